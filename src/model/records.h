@@ -1,0 +1,205 @@
+#pragma once
+
+// The record classes of a database. They are plain value types: records refer
+// to each other only by id (0 means none), and Flags and Scratch are run-time
+// fields that are never saved and never hold pointers.
+
+#include "model/gen_date.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kestrin {
+
+using RecordId = uint32_t;
+
+enum class BirthSexCode : uint8_t { Unknown = 0, Male = 1, Female = 2, Intersex = 3 };
+
+struct GenPerson {
+    // Run-time marks in Flags.
+    static constexpr uint16_t HasChildrenFlag = 0x0001;
+    static constexpr uint16_t LivingMarkFlag = 0x0002;
+    static constexpr uint16_t CloseRelativeMask = 0x007C;
+    static constexpr uint16_t BasePersonFlag = 0x0004;
+    static constexpr uint16_t ParentFlag = 0x0008;
+    static constexpr uint16_t SiblingFlag = 0x0010;
+    static constexpr uint16_t PartnerFlag = 0x0020;
+    static constexpr uint16_t ChildFlag = 0x0040;
+
+    RecordId ID = 0;
+    std::string UserID;
+    uint8_t BirthSex = 0; // 0 unknown, 1 male, 2 female, 3 intersex
+    RecordId NoteID = 0;
+    RecordId SourceID = 0;
+    bool IsPrivate = false;
+    uint16_t Flags = 0;
+    uint32_t Scratch = 0;
+};
+
+struct GenFamily {
+    RecordId ID = 0;
+    std::string UserID;
+    RecordId PrimeID = 0;
+    RecordId PartnerID = 0;
+    RecordId NoteID = 0;
+    RecordId SourceID = 0;
+    uint16_t Flags = 0;
+    uint32_t Scratch = 0;
+};
+
+// A child's relation to one parent: the parent's id and a Relations code.
+struct ParentRelation {
+    RecordId ParentID = 0;
+    int32_t Type = 6; // unknown
+};
+
+struct GenChild {
+    // The Ordinal a link carries when the main window has just added it, so
+    // that it sorts last until the family's children are renumbered.
+    static constexpr int32_t NewLinkOrdinal = 2147483647;
+
+    RecordId FamilyID = 0;
+    RecordId PersonID = 0;
+    ParentRelation Parent1Relation;
+    ParentRelation Parent2Relation;
+    RecordId NoteID = 0;
+    RecordId SourceID = 0;
+    int32_t Ordinal = 0; // 1 first; 0 not set
+    RecordId ID = 0;
+    uint16_t Flags = 0;
+    uint32_t Scratch = 0;
+};
+
+struct GenName {
+    RecordId PersonID = 0;
+    int32_t Type = 0;      // NameTypes code
+    int32_t DisplayAs = 0; // NameDisplays code
+    bool IsPreferred = false;
+    std::string Given;
+    std::string Surname;
+    std::string Title;
+    std::string Suffix;
+    std::string Familiar;
+    int32_t Surety = 0; // Surety code
+    GenDate Date;
+    RecordId NoteID = 0;
+    RecordId SourceID = 0;
+    RecordId ID = 0;
+    uint16_t Flags = 0;
+    uint32_t Scratch = 0;
+};
+
+struct GenFact {
+    static constexpr uint16_t FamilyFactFlag = 0x0002;
+
+    RecordId ReferenceID = 0; // a person, or a family when FamilyFactFlag is set
+    int32_t Type = -1;        // PersonalFacts or FamilyFacts code; -1 none
+    std::string Detail;
+    std::string Place;
+    GenDate Date;
+    int32_t Surety = 0;
+    RecordId NoteID = 0;
+    RecordId SourceID = 0;
+    RecordId ID = 0;
+    uint16_t Flags = 0;
+    uint32_t Scratch = 0;
+
+    bool IsFamilyFact() const { return (Flags & FamilyFactFlag) != 0; }
+};
+
+struct GenNote {
+    RecordId ID = 0;
+    std::string Detail; // inline markup
+    GenDate Date;
+    uint16_t Flags = 0;
+    uint32_t Scratch = 0;
+};
+
+struct GenSource {
+    RecordId ID = 0;
+    std::string SourceTitle;
+    std::string SourceLocation;
+    std::string SourceAuthor;
+    std::string Detail; // inline markup
+    GenDate Date;
+    RecordId HolderID = 0;
+    uint16_t Flags = 0;
+    uint32_t Scratch = 0;
+};
+
+struct GenHolder {
+    RecordId ID = 0;
+    std::string Name;
+    std::string AddressLine1;
+    std::string AddressLine2;
+    std::string AddressLine3;
+    std::string AddressLine4;
+    std::string AddressLine5;
+    std::string Phone; // one or more values separated by "|"
+    std::string Email; // likewise
+    std::string URL;   // likewise
+    std::string Abbreviation;
+    std::string Detail;
+    uint16_t Flags = 0;
+    uint32_t Scratch = 0;
+};
+
+struct GenAttach {
+    static constexpr uint16_t FamilyAttachFlag = 0x0001;
+
+    RecordId ReferenceID = 0; // a person, or a family when FamilyAttachFlag is set
+    std::string Filename;
+    std::string Fileinfo; // items separated by "|"
+    std::string Detail;
+    RecordId SourceID = 0;
+    RecordId ID = 0;
+    uint16_t Flags = 0;
+    uint32_t Scratch = 0;
+
+    bool IsFamilyAttachment() const { return (Flags & FamilyAttachFlag) != 0; }
+};
+
+// The database's own details; one per database.
+struct GenHeader {
+    GenHeader(); // Created: start part today, exact, Gregorian
+
+    GenDate Created;
+    std::string Version = "6.0.1";
+    std::string DBInfo;
+    std::string Copyright;
+    std::string Comment;
+    int32_t PeopleCount = 0;
+    int32_t FamilyCount = 0;
+    std::string Researcher;
+    std::string AddressLine1;
+    std::string AddressLine2;
+    std::string AddressLine3;
+    std::string AddressLine4;
+    std::string AddressLine5;
+    std::string Phone;
+    std::string Email;
+    std::string URL;
+};
+
+// One result of the search tool.
+struct GenSearch {
+    enum : int32_t {
+        NameKind = 1,
+        PersonalFactKind = 2,
+        FamilyFactKind = 3,
+        NoteKind = 4,
+        SourceKind = 5,
+        PersonalAttachKind = 6,
+        FamilyAttachKind = 7,
+        HolderKind = 11
+    };
+
+    std::string Label;
+    std::string Text;
+    GenDate Date;
+    const void* Record = nullptr; // borrowed: the found record in the store
+    int32_t Kind = 0;
+    bool Unmatched = true;
+};
+
+} // namespace kestrin

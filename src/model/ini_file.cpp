@@ -1,18 +1,13 @@
 #include "model/ini_file.h"
 
+#include "model/atomic_file.h"
 #include "model/win1252.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <climits>
-#include <cstring>
 #include <fstream>
 #include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // Debian's SimpleIni keeps its template bodies behind SI_IMPLEMENTATION; this
 // is the one file that includes it, so the instantiation lives here.
@@ -52,67 +47,6 @@ std::string SafeValue(std::string_view value)
         out += (c == '\r' || c == '\n') ? ' ' : c;
     }
     return out;
-}
-
-std::string ErrnoText(std::string_view what, const std::filesystem::path& path, int err)
-{
-    return std::string(what) + " " + path.string() + ": " + std::strerror(err);
-}
-
-// Writes all of data to fd, retrying short writes; false with errno set.
-bool WriteAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Writes data to a temporary file beside target and renames it over target.
-// The old file stays as it was unless every step succeeded.
-bool ReplaceFile(const std::filesystem::path& target, std::string_view data, std::string& error)
-{
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        error = ErrnoText("Cannot create a temporary file for", target, errno);
-        return false;
-    }
-    // Keep the permissions of the file being replaced; a new file gets the
-    // usual rw-r--r--.
-    struct stat st {};
-    const mode_t mode = (::stat(target.c_str(), &st) == 0) ? (st.st_mode & 07777) : 0644;
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(pattern.c_str(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(pattern.c_str());
-        error = ErrnoText("Cannot write", target, err);
-        return false;
-    }
-    // Make the rename itself durable; a failure here no longer risks the data.
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
 }
 
 bool ParseInteger(std::string_view s, int& out)
@@ -189,7 +123,7 @@ IniFile::IniFile(std::filesystem::path path, std::size_t maxFileSize)
     std::ifstream in(path_, std::ios::binary);
     std::string bytes(static_cast<std::size_t>(size), '\0');
     if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        error_ = ErrnoText("Cannot read", path_, errno);
+        error_ = "Cannot read " + path_.string() + ".";
         return;
     }
     LoadFromText(bytes);
@@ -282,7 +216,7 @@ bool IniFile::UpdateFile()
         return false;
     }
     error_.clear();
-    return ReplaceFile(path_, ToText(), error_);
+    return WriteFileAtomically(path_, ToText(), &error_);
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,

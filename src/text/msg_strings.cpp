@@ -11,8 +11,8 @@ namespace {
 
 constexpr TextEntry Entries[] = {
     {"MSG_BLANKVALUES",
-     "Some values are blank.\n"
-     "Do you want to continue?"},
+     "Blank entries have been assigned\n"
+     "the appropriate default value."},
     {"MSG_CLRMONTH_MENUITEM", "-- Clear Month --"},
     {"MSG_NUMSELECT", "[%d selected]"},
     {"MSG_COPYRIGHT", "Copyright"},
@@ -92,7 +92,7 @@ constexpr TextEntry Entries[] = {
      "Do you want to continue?"},
     {"MSG_SAVEBEFORENEW",
      "Make sure you have saved the current\n"
-     "database before starting a new one.\n"
+     "database before creating a new one.\n"
      "\n"
      "Do you want to continue?"},
     {"MSG_CHANGE_PARTNER",
@@ -155,18 +155,18 @@ constexpr TextEntry Entries[] = {
     {"MSG_LST_REPOS", "List of Repositories"},
     {"MSG_NMBRREPOS", "Repository Report (%d records)"},
     {"MSG_PRGRSREPOS", "Repository Report (%d of %d records)"},
-    {"MSG_WITH_PARTNER", "with partner"},
-    {"MSG_PSUM_BASIC", "Personal Summaries"},
+    {"MSG_WITH_PARTNER", "With"},
+    {"MSG_PSUM_BASIC", "Personal Summary"},
     {"MSG_NMBRPSUM", "Personal Summaries (%d sections)"},
     {"MSG_PRGRSPSUM", "Personal Summaries (%d of %d sections)"},
-    {"MSG_FGS_BASIC", "Family Group Sheets"},
+    {"MSG_FGS_BASIC", "Family Group Sheet"},
     {"MSG_NMBRFGS", "Family Group Sheets (%d sections)"},
     {"MSG_PRGRSFGS", "Family Group Sheets (%d of %d sections)"},
     {"MSG_PSUMFID", "[FID:%s%d]"},
     {"MSG_NODETAILS", "No details recorded"},
-    {"MSG_REFER2PSUM", "Refer to the Personal Summary"},
-    {"MSG_NOKIDS", "No children recorded"},
-    {"MSG_RPT_FILIAT", "Filiation Report"},
+    {"MSG_REFER2PSUM", "Refer to separate Personal Summaries for personal notes and sources."},
+    {"MSG_NOKIDS", "No children recorded for this family."},
+    {"MSG_RPT_FILIAT", "Filiation (Child Relationship) Report"},
     {"MSG_NONE2RPT", "Nothing to report"},
     {"MSG_PARENT1", "first parent"},
     {"MSG_PARENT2", "second parent"},
@@ -192,7 +192,7 @@ constexpr TextEntry Entries[] = {
     {"MSG_NMIDX_BASIC", "List of Names (Order: %s)"},
     {"MSG_NMBRNMIDX", "List of Names (%d names)"},
     {"MSG_PRGRSNMIDX", "List of Names (%d of %d names)"},
-    {"MSG_CSTMRPT_NONE", "No custom report definition has been selected."},
+    {"MSG_CSTMRPT_NONE", "No records to report"},
     {"MSG_CSTMRPT_BASIC", "Custom Report (%d records)"},
     {"MSG_CSTMRPT_PER", "Custom Report (%d of %d people)"},
     {"MSG_CSTMRPT_FAM", "Custom Report (%d of %d families)"},
@@ -311,8 +311,8 @@ constexpr TextEntry Entries[] = {
     {"MSG_PINDX_TITLE", "List of People (Order: %s)"},
     {"MSG_NUMBERPINDX", "List of People (%d people)"},
     {"MSG_PRGRSPINDX", "List of People (%d of %d people)"},
-    {"MSG_SOL_PPL", "Solitary people"},
-    {"MSG_NOLINK_PPL", "People without links"},
+    {"MSG_SOL_PPL", "List of Start-of-Line (Parent-less) People"},
+    {"MSG_NOLINK_PPL", "List of Unlinked/Unrelated People"},
     {"MSG_INTRST_PPL", "People of interest"},
     {"MSG_FINDX_TITLE", "List of Families (Order: %s)"},
     {"MSG_NUMBERFINDX", "List of Families (%d families)"},
@@ -461,9 +461,9 @@ constexpr TextEntry Entries[] = {
      "You appear to be using a different computer from last time.\n"
      "\n"
      "You can use the Attachment Locator tool to adjust where attachments are found."},
-    {"MSG_SELFACT", "Select a fact"},
-    {"MSG_NOT_APPLIC", "Not applicable"},
-    {"MSG_LVE_EMPTY", "Leave empty to include all places"},
+    {"MSG_SELFACT", "Select type of fact"},
+    {"MSG_NOT_APPLIC", "Not applicable for this fact"},
+    {"MSG_LVE_EMPTY", "Leave empty for any place"},
     {"MSG_PRIVATE_WITHHELD", "Private information withheld"},
     {"MSG_CONFIRMSTRIP",
      "This will strip \"private\" information\n"
@@ -478,14 +478,14 @@ constexpr TextEntry Entries[] = {
      "\n"
      "Replace it?"},
     {"MSG_EMPTYAUTOTEXT", "The Shortcut or Autotext cannot be empty."},
-    {"MSG_KID_VALID", "Checking the child"},
-    {"MSG_CHK_BYPASS", "Skip the checks"},
+    {"MSG_KID_VALID", "Checking child's validity"},
+    {"MSG_CHK_BYPASS", "Bypass Check"},
     {"MSG_REL_CALC", "Calculating relationship"},
     {"MSG_CALC_ABORT", "Abort Calculation"},
     {"MSG_DESC_COLCT", "Collecting descendants"},
     {"MSG_RLTV_COLCT", "Collecting relatives"},
     {"MSG_COLCT_ABORT", "Abort Collection"},
-    {"MSG_WORKING", "Working..."},
+    {"MSG_WORKING", "Working"},
     {"MSG_WORK_SPELL", "Working - press 'ESC' to abort..."},
     {"MSG_ABORT_SPELL", "Incomplete (aborted)"},
     {"MSG_DONE_SPELL", "Finished"},
@@ -569,7 +569,7 @@ constexpr TextEntry Entries[] = {
     {"MSG_FAM_FID", "family with FID"},
     {"MSG_PER_PID", "person with PID"},
     {"MSG_SCHEME_DEL", "Delete the selected scheme"},
-    {"MSG_DEFN_DEL", "Delete the selected report definition"},
+    {"MSG_DEFN_DEL", "Delete the selected definition"},
     {"MSG_SCHEME_NOT",
      "You cannot replace\n"
      "the Default settings"},
@@ -577,16 +577,18 @@ constexpr TextEntry Entries[] = {
      "That scheme name already exists.\n"
      "Replace its existing settings?"},
     {"MSG_DEFN_EXIST",
-     "That report definition already exists.\n"
+     "That definition name already exists.\n"
      "Replace its existing settings?"},
     {"MSG_COLCNT_HINT", "Portrait = %d columns max.<br>Landscape = %d columns max."},
     {"MSG_SPCL_FACT", "Special fact"},
-    {"MSG_MAXCOLMNS", "The maximum number of columns has been reached"},
+    {"MSG_MAXCOLMNS",
+     "Maximum number of report\n"
+     "columns has been reached"},
     {"MSG_PLUSMORECOLMNS",
      "Choose landscape report\n"
      "layout for %d more columns"},
-    {"MSG_PERS_CUST", "Custom Report (People)"},
-    {"MSG_FAM_CUST", "Custom Report (Families)"},
+    {"MSG_PERS_CUST", "Custom Personal Report"},
+    {"MSG_FAM_CUST", "Custom Family Report"},
     {"MSG_SECTION_KEY", "&Section Key"},
     {"MSG_RECORD_KEY", "&Record Highlight"},
     {"MSG_SECTION_KEY_SHORT", "&Section"},
@@ -788,7 +790,7 @@ constexpr TextEntry Entries[] = {
     {"CAP_BLOODREL_OF", "Select a potential blood relative of %s"},
     {"CAP_PRGYTLREPORT", "Select base person for report"},
     {"CAP_PRGYTIMELINE", "Select base person for timeline"},
-    {"CAP_PERREPORT_1", "Select a person for the report"},
+    {"CAP_PERREPORT_1", "Select people for report"},
     {"CAP_PERREPORT_PLURAL", "Select people for reports"},
     {"CAP_FAMREPORT", "Select families for reports"},
     {"CAP_PERTREEPAD", "Select people for Treepad export"},

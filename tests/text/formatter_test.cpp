@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <locale>
+#include <random>
 
 namespace kestrin {
 namespace {
@@ -108,6 +109,28 @@ TEST(Formatter, ConversionsMatchRule) {
   EXPECT_FALSE(FormatConversionsMatch("%d", "%d %d"));
   EXPECT_FALSE(FormatConversionsMatch("%d %d %d", "%d %d"));
   EXPECT_FALSE(FormatConversionsMatch("%s", "none"));
+}
+
+// Random texts made of the characters that matter to conversions, filled as
+// translations and as English texts with too few arguments. The sanitizers
+// catch any read past the arguments.
+TEST(Formatter, RandomTextsAreSafe) {
+  const std::string_view alphabet = "%%%%sdufxXeEgGnpc*$:.-+ #0123456789lhqLzjtab";
+  std::mt19937 random(20261216);
+  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> length(0, 24);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    for (int n = length(random); n > 0; --n) text += alphabet[pick(random)];
+    const std::string asTranslation = FormatChecked(text, "%s has %d at %1.1f", "x", 5, 2.5);
+    const bool matches = FormatConversionsMatch(text, "%s has %d at %1.1f");
+    if (!matches) {
+      EXPECT_EQ(asTranslation, "x has 5 at 2.5") << text;
+    }
+    FormatChecked(text, text, "x");
+    FormatChecked(text, text);
+    FormatChecked(text, text, 1, 2.0, "y", -3, 4u);
+  }
 }
 
 class FormatStrTest : public ::testing::Test {

@@ -1,0 +1,50 @@
+#pragma once
+
+// Writing a file without ever losing the old one: everything goes to a
+// temporary file in the target's folder, every write is checked, the data is
+// flushed and synced, and only then is the temporary file renamed over the
+// target. On any failure the target stays as it was.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kestrin {
+
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::filesystem::path target);
+    ~AtomicFileWriter(); // removes the temporary file unless Commit succeeded
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Creates the temporary file. False when the folder is missing or not writable.
+    bool Open();
+    bool Write(std::string_view data);
+    // Flushes, syncs, closes and renames over the target. False on any failure,
+    // which leaves the target untouched.
+    bool Commit();
+    // Gives up: the temporary file is removed and the target left as it was.
+    void Discard();
+
+    bool Failed() const { return failed_; }
+    const std::string& Error() const { return error_; }
+    const std::filesystem::path& TemporaryPath() const { return tempPath_; }
+
+private:
+    void Fail(std::string_view what);
+
+    std::filesystem::path target_;
+    std::filesystem::path tempPath_;
+    int fd_ = -1;
+    bool failed_ = false;
+    bool committed_ = false;
+    std::string error_;
+};
+
+// Writes the whole of data to target through an AtomicFileWriter.
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view data,
+                         std::string* error = nullptr);
+
+} // namespace kestrin

@@ -1,0 +1,31 @@
+#pragma once
+
+// The phonetic codes and similarity measures work on characters, not on
+// UTF-8 bytes: a rule written for the byte 0xC7 applies to the character Ç,
+// whose code point has the same value for every Windows-1252 letter above
+// 0x9F. These helpers move between the engine's UTF-8 texts and code points.
+
+#include <string>
+#include <string_view>
+
+namespace kestrin {
+
+// Decodes UTF-8; a byte that is not valid UTF-8 stands for its Windows-1252
+// character, so old single-byte texts still code sensibly.
+std::u32string ToCodePoints(std::string_view text);
+
+std::string ToUtf8(std::u32string_view text);
+
+// a-z to A-Z; every other character unchanged.
+inline char32_t AsciiUpper(char32_t c) { return (c >= U'a' && c <= U'z') ? c - 32 : c; }
+inline char32_t AsciiLower(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 32 : c; }
+inline bool IsAsciiUpper(char32_t c) { return c >= U'A' && c <= U'Z'; }
+inline bool IsAsciiLower(char32_t c) { return c >= U'a' && c <= U'z'; }
+inline bool IsAsciiLetter(char32_t c) { return IsAsciiUpper(c) || IsAsciiLower(c); }
+inline bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// Cuts blanks and control characters (everything up to the blank) at both
+// ends.
+std::u32string_view TrimCodePoints(std::u32string_view text);
+
+} // namespace kestrin

@@ -1,0 +1,111 @@
+#include "names/phonex.h"
+
+#include "names/code_points.h"
+
+namespace kestrin {
+
+namespace {
+
+constexpr char32_t NoDigit = 0;
+
+bool PhonexIsVowel(char32_t c)
+{
+    return c == U'A' || c == U'E' || c == U'I' || c == U'O' || c == U'U' || c == U'Y';
+}
+
+void PrepareText(std::u32string& text)
+{
+    while (!text.empty() && text.back() == U'S')
+        text.pop_back();
+    if (text.size() >= 2) {
+        const std::u32string_view pair = std::u32string_view(text).substr(0, 2);
+        if (pair == U"KN")
+            text[0] = U'N';
+        else if (pair == U"PH")
+            text[0] = U'F';
+        else if (pair == U"WR")
+            text[0] = U'R';
+    }
+    if (!text.empty() && text[0] == U'H') {
+        if (text.size() == 1)
+            text.clear();
+        else
+            text[0] = text[1];
+    }
+    if (text.empty())
+        return;
+    switch (text[0]) {
+    case U'E': case U'I': case U'O': case U'U': case U'Y': text[0] = U'A'; break;
+    case U'J': text[0] = U'G'; break;
+    case U'K': case U'Q': text[0] = U'C'; break;
+    case U'P': text[0] = U'B'; break;
+    case U'V': text[0] = U'F'; break;
+    case U'Z': text[0] = U'S'; break;
+    default: break;
+    }
+}
+
+std::string PhonexEncode(std::u32string text)
+{
+    PrepareText(text);
+    if (text.empty())
+        return {};
+    std::u32string code(4, U'0');
+    code[0] = text[0];
+    char32_t running = NoDigit;
+    char32_t lastDigit = NoDigit;
+    size_t i = 1;
+    for (size_t k = 0; k < text.size() && i < 4; ++k) {
+        const char32_t c = text[k];
+        if (c == U' ' || c == U',')
+            break;
+        const bool hasNext = k + 1 < text.size();
+        const char32_t n = hasNext ? text[k + 1] : U'\0';
+        const bool nextIsVowelOrEnd = !hasNext || PhonexIsVowel(n);
+        switch (c) {
+        case U'B': case U'F': case U'P': case U'V':
+            running = U'1';
+            break;
+        case U'C': case U'G': case U'J': case U'K': case U'Q': case U'S': case U'X': case U'Z':
+            running = U'2';
+            break;
+        case U'D': case U'T':
+            if (n != U'C')
+                running = U'3';
+            break;
+        case U'L':
+            if (nextIsVowelOrEnd)
+                running = U'4';
+            break;
+        case U'M': case U'N':
+            running = U'5';
+            if (n == U'D' || n == U'G')
+                text[k + 1] = c;
+            break;
+        case U'R':
+            if (nextIsVowelOrEnd)
+                running = U'6';
+            break;
+        default:
+            running = NoDigit;
+            break;
+        }
+        if (running != NoDigit && running != lastDigit && k != 0)
+            code[i++] = running;
+        lastDigit = i == 1 ? running : code[i - 1];
+    }
+    return ToUtf8(code);
+}
+
+} // namespace
+
+std::string PhonexCode(std::string_view name)
+{
+    const std::u32string all = ToCodePoints(name);
+    std::u32string text(TrimCodePoints(all));
+    for (char32_t& c : text)
+        c = AsciiUpper(c);
+    return PhonexEncode(std::move(text));
+}
+
+} // namespace kestrin

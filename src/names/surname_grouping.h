@@ -1,0 +1,52 @@
+#pragma once
+
+// Gathers the surnames of name records into groups of similar spellings:
+// a group is every surname connected to another through a Levenshtein
+// similarity above the threshold.
+
+#include "model/records.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestrin {
+
+struct NameInfo {
+    // The name record that stands for this surname.
+    const GenName* Name = nullptr;
+    // The other name records with exactly the same surname, in the order
+    // they were gathered.
+    std::vector<const GenName*> SameSurname;
+    // The trimmed surname.
+    std::string Surname;
+    // -2 not yet grouped, -1 no similar surname, 0 and up the group number.
+    int32_t Group = -2;
+};
+
+using NameInfoList = std::vector<NameInfo>;
+
+// Fills list (emptied first) with one entry per distinct surname that has a
+// similar one, ordered by group, and returns the number of groups. Name
+// records with an empty or blank surname are ignored. A null list gives 0.
+int GroupSimilarSurnames(const std::vector<const GenName*>& names, NameInfoList* list, double threshold);
+
+// Gathers the names of any container of GenName values or of pairs whose
+// second member is a GenName (the store's multimap), in container order.
+template <class NameContainer>
+int GroupSimilarSurnamesOf(const NameContainer& container, NameInfoList* list, double threshold)
+{
+    std::vector<const GenName*> names;
+    names.reserve(container.size());
+    for (const auto& item : container) {
+        if constexpr (requires { item.second.Surname; })
+            names.push_back(&item.second);
+        else
+            names.push_back(&item);
+    }
+    return GroupSimilarSurnames(names, list, threshold);
+}
+
+void FreeNameInfoList(NameInfoList& list);
+
+} // namespace kestrin

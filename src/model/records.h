@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kestrin {
 
@@ -105,6 +106,14 @@ struct GenFact {
     uint32_t Scratch = 0;
 
     bool IsFamilyFact() const { return (Flags & FamilyFactFlag) != 0; }
+
+    // A user-defined fact type keeps its name at the front of Detail between
+    // "##_USERTYPE=" and "_##".
+    std::string GetDetailText() const; // Detail without the marker
+    std::string GetUserType() const;   // the trimmed name; empty when none
+    // A new Detail carrying typeName as the user type (an empty name drops
+    // the marker); the fact itself is not changed.
+    std::string BuildUserTypeDetail(std::string_view typeName) const;
 };
 
 struct GenNote {
@@ -157,7 +166,20 @@ struct GenAttach {
     uint32_t Scratch = 0;
 
     bool IsFamilyAttachment() const { return (Flags & FamilyAttachFlag) != 0; }
+
+    // The file type (MIME type) from Fileinfo; empty when there is none.
+    std::string GetFileType() const;
+    // Remove or add the report tag in Fileinfo.
+    void ClearReportTag();
+    void SetReportTag();
 };
+
+// Marks an attachment that reports and web pages show as a picture.
+inline constexpr std::string_view ReportTag = "#TAGGED4REPORT#";
+
+// Removes the first occurrence of item from a "|"-separated list and tidies
+// the separators left behind.
+std::string RemoveListItem(std::string_view text, std::string_view item);
 
 // The database's own details; one per database.
 struct GenHeader {

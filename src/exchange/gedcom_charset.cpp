@@ -1,0 +1,274 @@
+#include "exchange/gedcom_charset.h"
+
+#include "model/win1252.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace kestrin {
+
+namespace {
+
+// ANSEL bytes 0xA1-0xCF: spacing characters (0 where ANSEL defines none).
+// 0xCD and 0xCE are the GEDCOM "midline e" and "midline o"; 0xCF is the
+// GEDCOM eszett and 0xC7 its MARC-21 twin.
+constexpr std::array<char32_t, 0x30> AnselSpacing = {
+    0,      0x0141, 0x00D8, 0x0110, 0x00DE, 0x00C6, 0x0152, 0x02B9, // A0-A7
+    0x00B7, 0x266D, 0x00AE, 0x00B1, 0x01A0, 0x01AF, 0x02BC, 0,      // A8-AF
+    0x02BB, 0x0142, 0x00F8, 0x0111, 0x00FE, 0x00E6, 0x0153, 0x02BA, // B0-B7
+    0x0131, 0x00A3, 0x00F0, 0,      0x01A1, 0x01B0, 0x25A1, 0x25A0, // B8-BF
+    0x00B0, 0x2113, 0x2117, 0x00A9, 0x266F, 0x00BF, 0x00A1, 0x00DF, // C0-C7
+    0x20AC, 0,      0,      0,      0,      0x0065, 0x006F, 0x00DF, // C8-CF
+};
+
+// ANSEL bytes 0xE0-0xFE: combining diacritics (0 where ANSEL defines none).
+constexpr std::array<char32_t, 0x20> AnselCombining = {
+    0x0309, 0x0300, 0x0301, 0x0302, 0x0303, 0x0304, 0x0306, 0x0307, // E0-E7
+    0x0308, 0x030C, 0x030A, 0xFE20, 0xFE21, 0x0315, 0x030B, 0x0310, // E8-EF
+    0x0327, 0x0328, 0x0323, 0x0324, 0x0325, 0x0333, 0x0332, 0x0326, // F0-F7
+    0x031C, 0x032E, 0xFE22, 0xFE23, 0,      0,      0x0313, 0,      // F8-FF
+};
+
+struct Composition {
+    char32_t Base;
+    char32_t Mark;
+    char32_t Composed;
+};
+
+constexpr Composition Compositions[] = {
+#include "exchange/gedcom_ansel_compose.inc"
+};
+
+char32_t Compose(char32_t base, char32_t mark)
+{
+    const auto* end = std::end(Compositions);
+    const auto* it = std::lower_bound(std::begin(Compositions), end, Composition{base, mark, 0},
+                                      [](const Composition& a, const Composition& b) {
+                                          return a.Base != b.Base ? a.Base < b.Base : a.Mark < b.Mark;
+                                      });
+    if (it != end && it->Base == base && it->Mark == mark)
+        return it->Composed;
+    return 0;
+}
+
+char32_t AnselCombiningMark(unsigned char byte)
+{
+    return byte >= 0xE0 ? AnselCombining[byte - 0xE0] : 0;
+}
+
+// One ANSEL byte that is not a combining mark.
+char32_t AnselSpacingChar(unsigned char byte)
+{
+    if (byte < 0x80)
+        return byte;
+    if (byte >= 0xA0 && byte <= 0xCF && AnselSpacing[byte - 0xA0] != 0)
+        return AnselSpacing[byte - 0xA0];
+    // Bytes ANSEL leaves undefined are kept as their Windows-1252 character:
+    // files labelled ANSEL are often really Windows-1252, and nothing is lost.
+    return FromWin1252(byte);
+}
+
+bool IsGedcomWhite(unsigned char c) { return c <= ' '; }
+
+// UTF-8 in which a stray byte is read as its Windows-1252 character, so the
+// valid characters around it are not garbled.
+std::string LenientUtf8(std::string_view bytes)
+{
+    if (IsValidUtf8(bytes))
+        return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    size_t pos = 0;
+    while (pos < bytes.size())
+        AppendUtf8(out, NextCodePoint(bytes, pos));
+    return out;
+}
+
+std::string UpperAscii(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return out;
+}
+
+} // namespace
+
+std::string AnselToUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    std::u32string marks;
+    for (const char ch : bytes) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (const char32_t mark = AnselCombiningMark(byte)) {
+            marks += mark;
+            continue;
+        }
+        const char32_t base = AnselSpacingChar(byte);
+        if (marks.empty()) {
+            AppendUtf8(out, base);
+            continue;
+        }
+        if (base < 0x20) {
+            // A diacritic with nothing to sit on before a line end stays on
+            // its own line rather than starting the next one.
+            for (const char32_t m : marks)
+                AppendUtf8(out, m);
+            AppendUtf8(out, base);
+            marks.clear();
+            continue;
+        }
+        char32_t composed = base;
+        size_t used = 0;
+        while (used < marks.size()) {
+            const char32_t next = Compose(composed, marks[used]);
+            if (next == 0)
+                break;
+            composed = next;
+            ++used;
+        }
+        AppendUtf8(out, composed);
+        for (size_t i = used; i < marks.size(); ++i)
+            AppendUtf8(out, marks[i]);
+        marks.clear();
+    }
+    for (const char32_t m : marks)
+        AppendUtf8(out, m);
+    return out;
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
+{
+    std::string out;
+    out.reserve(bytes.size() / 2 + bytes.size() / 16);
+    const size_t count = bytes.size() / 2;
+    auto unit = [&](size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(bytes[2 * i]);
+        const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
+        return bigEndian ? char32_t((a << 8) | b) : char32_t((b << 8) | a);
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const char32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count) {
+            const char32_t low = unit(i + 1);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? char32_t(0xFFFD) : u);
+    }
+    return out;
+}
+
+std::string FindGedcomCharValue(std::string_view bytes)
+{
+    size_t pos = 0;
+    bool firstLine = true;
+    while (pos < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        std::string_view line = bytes.substr(pos, end - pos);
+        pos = end + 1;
+        size_t i = 0;
+        while (i < line.size() && IsGedcomWhite(static_cast<unsigned char>(line[i])))
+            ++i;
+        line.remove_prefix(i);
+        if (line.empty())
+            continue;
+        // The header is the first record: stop at the next level-0 line.
+        if (!firstLine && line[0] == '0' && (line.size() == 1 || line[1] == ' ' || line[1] == '\t'))
+            break;
+        firstLine = false;
+        if (line.size() < 7 || line[0] != '1' || (line[1] != ' ' && line[1] != '\t'))
+            continue;
+        std::string_view rest = line.substr(2);
+        while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t'))
+            rest.remove_prefix(1);
+        if (rest.size() < 4 || UpperAscii(rest.substr(0, 4)) != "CHAR" ||
+            (rest.size() > 4 && rest[4] != ' ' && rest[4] != '\t'))
+            continue;
+        rest.remove_prefix(4);
+        while (!rest.empty() && IsGedcomWhite(static_cast<unsigned char>(rest.front())))
+            rest.remove_prefix(1);
+        while (!rest.empty() && IsGedcomWhite(static_cast<unsigned char>(rest.back())))
+            rest.remove_suffix(1);
+        return std::string(rest);
+    }
+    return {};
+}
+
+GedcomDecodedText DecodeGedcomFile(std::string_view bytes)
+{
+    GedcomDecodedText result;
+    auto startsWith = [&](std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; };
+
+    if (startsWith("\xEF\xBB\xBF")) {
+        result.Charset = GedcomCharset::Utf8;
+        bytes.remove_prefix(3);
+        result.CharValue = FindGedcomCharValue(bytes);
+        result.Text = LenientUtf8(bytes);
+        return result;
+    }
+    bool utf16 = false;
+    bool bigEndian = false;
+    if (startsWith("\xFF\xFE") || startsWith("\xFE\xFF")) {
+        utf16 = true;
+        bigEndian = bytes[0] == '\xFE';
+        bytes.remove_prefix(2);
+    } else if (bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0')) {
+        // No mark, but a file of ASCII text in UTF-16 shows a zero byte beside
+        // every character; the first one ("0" of "0 HEAD") tells the order.
+        utf16 = true;
+        bigEndian = bytes[0] == '\0';
+    }
+    if (utf16) {
+        result.Charset = bigEndian ? GedcomCharset::Utf16Be : GedcomCharset::Utf16Le;
+        result.Text = Utf16ToUtf8(bytes, bigEndian);
+        result.CharValue = FindGedcomCharValue(result.Text);
+        return result;
+    }
+
+    result.CharValue = FindGedcomCharValue(bytes);
+    const std::string name = UpperAscii(result.CharValue);
+    if (name == "ANSEL") {
+        result.Charset = GedcomCharset::Ansel;
+        result.Text = AnselToUtf8(bytes);
+    } else if (name == "UTF-8" || name == "UTF8") {
+        result.Charset = GedcomCharset::Utf8;
+        result.Text = LenientUtf8(bytes);
+    } else if (name == "ANSI" || name == "WINDOWS-1252" || name == "CP1252" || name == "WINDOWS" ||
+               name == "IBM WINDOWS" || name == "ISO-8859-1" || name == "LATIN1") {
+        result.Charset = GedcomCharset::Win1252;
+        result.Text = Win1252ToUtf8(bytes);
+    } else if (name.empty() || name == "ASCII" || name == "ANSI X3.4" || name == "UNICODE" ||
+               name == "UTF-16") {
+        // Files that say ASCII (or UNICODE without being UTF-16) often hold
+        // UTF-8 or Windows-1252 bytes all the same.
+        result.Charset = GedcomCharset::Ascii;
+        result.Text = DecodeLegacyText(bytes);
+    } else {
+        result.Charset = GedcomCharset::Win1252;
+        result.UnknownCharValue = true;
+        result.Text = Win1252ToUtf8(bytes);
+    }
+    return result;
+}
+
+bool GedcomTextFitsAnsi(std::string_view text) { return FitsWin1252(text); }
+
+std::string EncodeGedcomOutput(std::string_view text, bool asAnsi)
+{
+    if (!asAnsi)
+        return std::string(text);
+    std::string out;
+    Utf8ToWin1252(text, out);
+    return out;
+}
+
+} // namespace kestrin

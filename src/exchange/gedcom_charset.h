@@ -1,0 +1,57 @@
+#pragma once
+
+// Character sets of GEDCOM files. Reading turns every file into UTF-8 before
+// its lines are split; writing keeps Windows-1252 bytes when every character
+// fits and falls back to UTF-8 otherwise, so no character is lost.
+
+#include <string>
+#include <string_view>
+
+namespace kestrin {
+
+enum class GedcomCharset {
+    Ansel,
+    Win1252, // ANSI
+    Ascii,   // read as UTF-8 when valid, otherwise as Windows-1252
+    Utf8,
+    Utf16Le,
+    Utf16Be,
+};
+
+struct GedcomDecodedText {
+    std::string Text;           // the whole file in UTF-8, byte-order mark removed
+    GedcomCharset Charset = GedcomCharset::Ascii;
+    std::string CharValue;      // the header's CHAR value as found, empty when none
+    bool UnknownCharValue = false; // CHAR named a set we do not know; read as Windows-1252
+};
+
+// ANSEL bytes to UTF-8. Combining diacritics, which ANSEL writes before their
+// base letter, follow it in the result and are composed with it where Unicode
+// has a precomposed character.
+std::string AnselToUtf8(std::string_view bytes);
+
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD, an odd last byte is
+// dropped.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
+
+// The CHAR value of the header of an 8-bit (or UTF-8) file, or empty.
+std::string FindGedcomCharValue(std::string_view bytes);
+
+// Works out the character set from the byte-order mark, the shape of the
+// first bytes (UTF-16 without a mark) and the header's CHAR line, and
+// converts the file to UTF-8.
+GedcomDecodedText DecodeGedcomFile(std::string_view bytes);
+
+// Output side: true when every character of text has a Windows-1252 byte,
+// so the file can be written as `1 CHAR ANSI`.
+bool GedcomTextFitsAnsi(std::string_view text);
+
+// The bytes to write for UTF-8 text: Windows-1252 when asAnsi (characters
+// without a byte become '?', which GedcomTextFitsAnsi rules out), otherwise
+// the text unchanged.
+std::string EncodeGedcomOutput(std::string_view text, bool asAnsi);
+
+// The CHAR value that goes with the chosen output encoding.
+inline std::string_view GedcomOutputCharValue(bool asAnsi) { return asAnsi ? "ANSI" : "UTF-8"; }
+
+} // namespace kestrin

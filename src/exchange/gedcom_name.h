@@ -1,0 +1,27 @@
+#pragma once
+
+// Splitting a GEDCOM NAME value such as `Mary "Polly" /Brown/ Sr` into its
+// parts.
+
+#include <string>
+#include <string_view>
+
+namespace kestrin {
+
+struct GedcomNameParts {
+    std::string Surname;
+    std::string Given;
+    std::string Familiar;
+};
+
+GedcomNameParts SplitGedcomName(std::string_view value);
+
+// The characters strictly between the first and the last c; empty when c
+// occurs less than twice.
+std::string TextBetweenFirstAndLast(std::string_view text, char c);
+
+// text with everything from the first to the last c (both included)
+// replaced by filler; text unchanged when c occurs less than twice.
+std::string CutFirstToLast(std::string_view text, char c, char filler);
+
+} // namespace kestrin

@@ -1,0 +1,444 @@
+#include "exchange/gedcom_tag_tree.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace kestrin {
+
+namespace {
+
+bool IsWhite(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+// Where the parts of one line lie in the buffer it was split in.
+struct LineSpans {
+    int32_t Level = -1;
+    size_t XrefBegin = 0, XrefLength = 0;
+    size_t TagBegin = 0, TagLength = 0;
+    size_t PointerBegin = 0, PointerLength = 0;
+    size_t ValueBegin = 0, ValueLength = 0, RawValueLength = 0;
+};
+
+int32_t ParseLevel(std::string_view token)
+{
+    if (token.empty())
+        return -1;
+    int32_t level = 0;
+    for (const char c : token) {
+        if (c < '0' || c > '9')
+            return -1;
+        level = level * 10 + (c - '0');
+        if (level >= GedcomLevelTooDeep)
+            level = GedcomLevelTooDeep; // stays put: no overflow however long the token
+    }
+    return level;
+}
+
+// A pointer is a single token @...@ with no "@" inside, that is neither an
+// escaped "@@" nor a calendar escape "@#D...@".
+bool IsPointerToken(std::string_view token)
+{
+    if (token.size() < 3 || token.front() != '@' || token.back() != '@')
+        return false;
+    if (token[1] == '@' || token[1] == '#')
+        return false;
+    return token.substr(1, token.size() - 2).find('@') == std::string_view::npos;
+}
+
+// Splits the line buf[begin, end) in place: the value is unescaped where it
+// stands and the labels and tag are upper-cased. The line has no leading
+// white space and no terminator.
+LineSpans SplitInPlace(char* buf, size_t begin, size_t end)
+{
+    LineSpans s;
+    size_t pos = begin;
+    auto nextToken = [&](size_t& tokenBegin, size_t& tokenLength) {
+        while (pos < end && IsSeparator(buf[pos]))
+            ++pos;
+        tokenBegin = pos;
+        while (pos < end && !IsSeparator(buf[pos]))
+            ++pos;
+        tokenLength = pos - tokenBegin;
+    };
+
+    size_t levelBegin = 0, levelLength = 0;
+    nextToken(levelBegin, levelLength);
+    s.Level = ParseLevel(std::string_view(buf + levelBegin, levelLength));
+
+    size_t second = 0, secondLength = 0;
+    nextToken(second, secondLength);
+    if (secondLength > 2 && buf[second] == '@' && buf[second + secondLength - 1] == '@') {
+        s.XrefBegin = second;
+        s.XrefLength = secondLength;
+        nextToken(s.TagBegin, s.TagLength);
+    } else {
+        s.TagBegin = second;
+        s.TagLength = secondLength;
+    }
+    // The rest starts with the blank or tab that ended the tag.
+    size_t rest = s.TagLength > 0 ? s.TagBegin + s.TagLength : end;
+
+    size_t p = rest;
+    while (p < end && IsWhite(buf[p]))
+        ++p;
+    if (p < end && buf[p] == '@') {
+        size_t q = p;
+        while (q < end && !IsSeparator(buf[q]))
+            ++q;
+        if (IsPointerToken(std::string_view(buf + p, q - p))) {
+            s.PointerBegin = p;
+            s.PointerLength = q - p;
+            rest = q;
+        }
+    }
+
+    if (rest < end && buf[rest] == ' ')
+        ++rest;
+    // Unescape "@@" where the value stands; the value ends the line, so the
+    // bytes freed at its end are simply no longer part of it.
+    size_t out = rest;
+    for (size_t in = rest; in < end; ++in) {
+        buf[out++] = buf[in];
+        if (buf[in] == '@' && in + 1 < end && buf[in + 1] == '@')
+            ++in;
+    }
+    s.ValueBegin = rest;
+    s.RawValueLength = out - rest;
+    size_t valueEnd = out;
+    while (valueEnd > rest && IsWhite(buf[valueEnd - 1]))
+        --valueEnd;
+    s.ValueLength = valueEnd - rest;
+
+    for (size_t i = 0; i < s.XrefLength; ++i)
+        buf[s.XrefBegin + i] = UpperAscii(buf[s.XrefBegin + i]);
+    for (size_t i = 0; i < s.TagLength; ++i)
+        buf[s.TagBegin + i] = UpperAscii(buf[s.TagBegin + i]);
+    for (size_t i = 0; i < s.PointerLength; ++i)
+        buf[s.PointerBegin + i] = UpperAscii(buf[s.PointerBegin + i]);
+    return s;
+}
+
+size_t CountCodePoints(std::string_view text)
+{
+    return size_t(std::count_if(text.begin(), text.end(),
+                                [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+} // namespace
+
+GedcomLine SplitGedcomLine(std::string_view line)
+{
+    std::string buf(line);
+    const LineSpans s = SplitInPlace(buf.data(), 0, buf.size());
+    GedcomLine result;
+    result.Level = s.Level;
+    result.Xref = buf.substr(s.XrefBegin, s.XrefLength);
+    result.Tag = buf.substr(s.TagBegin, s.TagLength);
+    result.Pointer = buf.substr(s.PointerBegin, s.PointerLength);
+    result.Value = buf.substr(s.ValueBegin, s.ValueLength);
+    result.RawValue = buf.substr(s.ValueBegin, s.RawValueLength);
+    return result;
+}
+
+GedcomProbeResult ProbeGedcomBytes(std::string_view start)
+{
+    std::string_view first = start.substr(0, 255);
+    if (const size_t lf = first.find('\n'); lf != std::string_view::npos)
+        first = first.substr(0, lf + 1);
+    GedcomProbeResult result;
+    result.LineTerminator = first.find('\r') != std::string_view::npos ? '\r' : '\n';
+    if (first.substr(0, 3) == "\xEF\xBB\xBF")
+        result.ByteOrderMark = 1;
+    else if (first.substr(0, 2) == "\xFF\xFE" || first.substr(0, 2) == "\xFE\xFF")
+        result.ByteOrderMark = 2;
+    return result;
+}
+
+GedcomProbeResult ProbeGedcomFile(std::istream& stream)
+{
+    stream.clear();
+    stream.seekg(0);
+    char buf[255];
+    stream.read(buf, sizeof buf);
+    const auto got = static_cast<size_t>(std::max<std::streamsize>(stream.gcount(), 0));
+    stream.clear();
+    stream.seekg(0);
+    return ProbeGedcomBytes(std::string_view(buf, got));
+}
+
+// TagNode
+
+int32_t TagNode::Level() const { return tree_->Data(index_).Level; }
+
+std::string_view TagNode::Xref() const
+{
+    const auto& d = tree_->Data(index_);
+    return tree_->Text(d.XrefOffset, d.XrefLength);
+}
+
+std::string_view TagNode::Tag() const { return tree_->tags_[tree_->Data(index_).TagId]; }
+
+std::string_view TagNode::Value() const
+{
+    const auto& d = tree_->Data(index_);
+    return tree_->Text(d.ValueOffset, d.ValueLength);
+}
+
+std::string_view TagNode::RawValue() const
+{
+    const auto& d = tree_->Data(index_);
+    return tree_->Text(d.ValueOffset, d.RawValueLength);
+}
+
+std::string_view TagNode::Pointer() const
+{
+    const auto& d = tree_->Data(index_);
+    return tree_->Text(d.PointerOffset, d.PointerLength);
+}
+
+int32_t TagNode::LineNumber() const { return tree_->Data(index_).LineNumber; }
+TagNode TagNode::Parent() const { return tree_->Node(tree_->Data(index_).Parent); }
+TagNode TagNode::FirstChild() const { return tree_->Node(tree_->Data(index_).FirstChild); }
+TagNode TagNode::NextSibling() const { return tree_->Node(tree_->Data(index_).NextSibling); }
+
+uint32_t GedcomTree::FindTagId(std::string_view tag) const
+{
+    if (tag.empty())
+        return 0;
+    const auto it = tagIds_.find(tag);
+    return it == tagIds_.end() ? 0 : it->second;
+}
+
+// Builds a tree from the file's text, one line at a time.
+class GedcomTreeBuilder {
+public:
+    GedcomTreeBuilder(GedcomTree& tree, GedcomDecodedText decoded, const GedcomReadProgress& progress)
+        : tree_(tree), progress_(progress)
+    {
+        tree_.text_ = std::move(decoded.Text);
+        tree_.charset_ = decoded.Charset;
+        tree_.charValue_ = std::move(decoded.CharValue);
+        tree_.unknownCharValue_ = decoded.UnknownCharValue;
+    }
+
+    GedcomReadResult Build();
+
+private:
+    enum class LineRead { Line, End, Error };
+    LineRead NextLine(LineSpans& spans);
+    uint32_t InternTag(size_t begin, size_t length);
+    uint32_t AddNode(const LineSpans& spans, uint32_t parent);
+
+    GedcomTree& tree_;
+    const GedcomReadProgress& progress_;
+    size_t pos_ = 0;
+    int32_t lineCounter_ = 0;
+};
+
+GedcomTreeBuilder::LineRead GedcomTreeBuilder::NextLine(LineSpans& spans)
+{
+    std::string& text = tree_.text_;
+    const size_t size = text.size();
+    while (pos_ < size) {
+        const size_t begin = pos_;
+        size_t end = begin;
+        while (end < size && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        pos_ = end;
+        if (pos_ < size) {
+            // CR, LF and CR LF all end a line; a last line without one is
+            // read all the same.
+            ++pos_;
+            if (text[end] == '\r' && pos_ < size && text[pos_] == '\n')
+                ++pos_;
+        }
+        if (lineCounter_ < std::numeric_limits<int32_t>::max())
+            ++lineCounter_;
+        if (end - begin > GedcomMaxLineChars &&
+            CountCodePoints(std::string_view(text).substr(begin, end - begin)) > GedcomMaxLineChars)
+            return LineRead::Error;
+        size_t first = begin;
+        while (first < end && IsWhite(text[first]))
+            ++first;
+        if (first == end)
+            continue;
+        spans = SplitInPlace(text.data(), first, end);
+        return LineRead::Line;
+    }
+    return LineRead::End;
+}
+
+uint32_t GedcomTreeBuilder::InternTag(size_t begin, size_t length)
+{
+    if (length == 0)
+        return 0;
+    const std::string_view tag = std::string_view(tree_.text_).substr(begin, length);
+    const auto [it, added] = tree_.tagIds_.try_emplace(tag, uint32_t(tree_.tags_.size()));
+    if (added)
+        tree_.tags_.push_back(tag);
+    return it->second;
+}
+
+uint32_t GedcomTreeBuilder::AddNode(const LineSpans& s, uint32_t parent)
+{
+    GedcomTree::NodeData d;
+    d.Level = static_cast<int8_t>(s.Level);
+    d.LineNumber = lineCounter_;
+    d.Parent = parent;
+    d.TagId = InternTag(s.TagBegin, s.TagLength);
+    d.XrefOffset = uint32_t(s.XrefBegin);
+    d.XrefLength = uint16_t(s.XrefLength);
+    d.PointerOffset = uint32_t(s.PointerBegin);
+    d.PointerLength = uint16_t(s.PointerLength);
+    d.ValueOffset = uint32_t(s.ValueBegin);
+    d.ValueLength = uint16_t(s.ValueLength);
+    d.RawValueLength = uint16_t(s.RawValueLength);
+    tree_.nodes_.push_back(d);
+    return uint32_t(tree_.nodes_.size() - 1);
+}
+
+GedcomReadResult GedcomTreeBuilder::Build()
+{
+    GedcomReadResult result;
+    auto fail = [&](int code) {
+        result.ErrorCode = code;
+        result.ErrorLine = lineCounter_;
+        return std::move(result);
+    };
+    // Offsets are 32-bit; line lengths are bounded, so 16-bit lengths hold
+    // every part of a line that is read.
+    if (tree_.text_.size() >= std::numeric_limits<uint32_t>::max())
+        return fail(GedcomReadError);
+
+    size_t lineEnds = 0;
+    for (const char c : tree_.text_)
+        lineEnds += c == '\n';
+    if (lineEnds == 0)
+        for (const char c : tree_.text_)
+            lineEnds += c == '\r';
+    tree_.nodes_.reserve(lineEnds + 2);
+    tree_.nodes_.emplace_back();
+    tree_.tags_.emplace_back();
+
+    LineSpans spans;
+    LineRead read = NextLine(spans);
+    if (read == LineRead::End)
+        return fail(GedcomEofError);
+    if (read == LineRead::Error)
+        return fail(GedcomReadError);
+    if (spans.Level >= GedcomLevelTooDeep)
+        return fail(GedcomLevelError);
+
+    const int32_t baseLevel = spans.Level;
+    int32_t current = baseLevel;
+    uint32_t last = AddNode(spans, 0);
+    uint64_t lines = 0;
+    while ((read = NextLine(spans)) == LineRead::Line) {
+        if (progress_ && (++lines & 0xFFFF) == 0)
+            progress_(pos_, tree_.text_.size());
+        const int32_t level = spans.Level;
+        auto& nodes = tree_.nodes_;
+        if (level == current) {
+            const uint32_t node = AddNode(spans, nodes[last].Parent);
+            nodes[last].NextSibling = node;
+            last = node;
+        } else if (level == current + 1 && level < GedcomLevelTooDeep) {
+            const uint32_t node = AddNode(spans, last);
+            nodes[last].FirstChild = node;
+            last = node;
+            current = level;
+        } else if (level > current + 1 || level < baseLevel || level >= GedcomLevelTooDeep) {
+            return fail(GedcomLevelError);
+        } else {
+            while (current > level) {
+                last = nodes[last].Parent;
+                --current;
+            }
+            const uint32_t node = AddNode(spans, nodes[last].Parent);
+            nodes[last].NextSibling = node;
+            last = node;
+        }
+    }
+    if (read == LineRead::Error)
+        return fail(GedcomReadError);
+    return result;
+}
+
+GedcomReadResult ReadGedcomTagTree(std::string_view fileBytes, GedcomImportLog* log,
+                                   const GedcomReadProgress& progress)
+{
+    auto tree = std::make_unique<GedcomTree>();
+    GedcomReadResult result = GedcomTreeBuilder(*tree, DecodeGedcomFile(fileBytes), progress).Build();
+    if (result.ErrorCode != GedcomReadOk) {
+        (void)log;
+        return result;
+    }
+    result.Tree = std::move(tree);
+    return result;
+}
+
+void FreeTagTree(std::unique_ptr<GedcomTree>& tree) { tree.reset(); }
+
+TagNode FindSiblingTag(TagNode first, std::string_view tag)
+{
+    for (TagNode node = first; node; node = node.NextSibling())
+        if (node.Tag() == tag)
+            return node;
+    return {};
+}
+
+TagNode FindTagInTree(TagNode first, std::string_view tag)
+{
+    if (!first)
+        return {};
+    const TagNode top = first.Parent();
+    TagNode node = first;
+    while (node) {
+        if (node.Tag() == tag)
+            return node;
+        if (TagNode child = node.FirstChild()) {
+            node = child;
+            continue;
+        }
+        // Climb until a later sibling turns up, but never above the chain we
+        // started in.
+        while (node && !node.NextSibling()) {
+            node = node.Parent();
+            if (node == top)
+                return {};
+        }
+        if (node)
+            node = node.NextSibling();
+    }
+    return {};
+}
+
+std::string JoinContinuedValue(TagNode node, std::string_view separator)
+{
+    std::string out(node.RawValue());
+    // White space at the end of the piece last added: it stays when a CONC
+    // line follows (the writer may have cut at a blank) and goes otherwise.
+    size_t trailing = node.RawValue().size() - node.Value().size();
+    for (TagNode child = node.FirstChild(); child; child = child.NextSibling()) {
+        if (child.FirstChild())
+            break;
+        const std::string_view tag = child.Tag();
+        if (tag == "CONC") {
+            out += child.RawValue();
+            trailing = child.RawValue().size() - child.Value().size();
+        } else if (tag == "CONT") {
+            out.resize(out.size() - trailing);
+            out += separator;
+            out += child.RawValue();
+            trailing = child.RawValue().size() - child.Value().size();
+        } else {
+            break;
+        }
+    }
+    out.resize(out.size() - trailing);
+    return out;
+}
+
+} // namespace kestrin

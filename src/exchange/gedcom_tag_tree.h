@@ -1,0 +1,177 @@
+#pragma once
+
+// The lexical layer of the GEDCOM reader: the file becomes a tree of its
+// lines (one node per non-blank line, linked by level numbers) before any
+// record is made. The tree is compact: the nodes refer to one UTF-8 copy of
+// the file by offset, and tags are interned, so a file of millions of lines
+// costs a few dozen bytes per line beside its own text.
+
+#include "exchange/gedcom_charset.h"
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kestrin {
+
+class GedcomTree;
+class GedcomImportLog;
+
+// A line holds at most this many characters before its terminator.
+constexpr size_t GedcomMaxLineChars = 4094;
+// GEDCOM levels stay below 100; a level token of 100 or more is read as this
+// value, which the tree builder refuses as a level error.
+constexpr int32_t GedcomLevelTooDeep = 100;
+
+// Fatal reading errors (codes of the import log).
+enum GedcomReadCode : int {
+    GedcomReadOk = 0,
+    GedcomLevelError = -100,
+    GedcomReadError = -101,
+    GedcomEofError = -102,
+};
+
+// One GEDCOM line split into its parts.
+struct GedcomLine {
+    int32_t Level = -1;   // -1 when the first token is not a number
+    std::string Xref;     // the line's own label such as @I12@, upper case
+    std::string Tag;      // upper case
+    std::string Value;    // "@@" turned into "@", trailing white space removed
+    std::string Pointer;  // a leading @...@ token of the value, upper case
+    std::string RawValue; // Value with its trailing white space kept
+};
+
+// Splits one line without its terminator and leading white space.
+GedcomLine SplitGedcomLine(std::string_view line);
+
+struct GedcomProbeResult {
+    int ByteOrderMark = 0;     // 0 none, 1 UTF-8, 2 UTF-16
+    char LineTerminator = '\n'; // CR when the first line holds one
+};
+
+// Looks at the first line (at most 255 bytes) and leaves the stream at the
+// start of the file. A stream that cannot be read answers no mark and LF.
+GedcomProbeResult ProbeGedcomFile(std::istream& stream);
+GedcomProbeResult ProbeGedcomBytes(std::string_view start);
+
+// A handle to one line of a tree; empty (false) where the tree has no node.
+// It stays valid as long as its tree lives.
+class TagNode {
+public:
+    TagNode() = default;
+
+    explicit operator bool() const { return tree_ != nullptr && index_ != 0; }
+    friend bool operator==(const TagNode& a, const TagNode& b)
+    {
+        return a.index_ == b.index_ && (a.index_ == 0 || a.tree_ == b.tree_);
+    }
+
+    int32_t Level() const;
+    std::string_view Xref() const;
+    std::string_view Tag() const;
+    std::string_view Value() const;
+    std::string_view Pointer() const;
+    // The value with the white space at its end, as a CONC join needs it.
+    std::string_view RawValue() const;
+    int32_t LineNumber() const;
+
+    TagNode Parent() const;
+    TagNode FirstChild() const;
+    TagNode NextSibling() const;
+
+private:
+    friend class GedcomTree;
+    TagNode(const GedcomTree* tree, uint32_t index) : tree_(tree), index_(index) {}
+
+    const GedcomTree* tree_ = nullptr;
+    uint32_t index_ = 0;
+};
+
+class GedcomTree {
+public:
+    // The node of the file's first line; its later siblings are the other
+    // lines of its level (normally the level-0 records).
+    TagNode First() const { return Node(nodes_.size() > 1 ? 1 : 0); }
+    size_t NodeCount() const { return nodes_.size() - 1; }
+
+    GedcomCharset Charset() const { return charset_; }
+    std::string_view CharValue() const { return charValue_; }
+    // The header named a character set this reader does not know; the file
+    // was read as Windows-1252.
+    bool UnknownCharValue() const { return unknownCharValue_; }
+
+    // The interned id of a tag, 0 when no line of the file has it.
+    uint32_t FindTagId(std::string_view tag) const;
+
+private:
+    friend class TagNode;
+    friend class GedcomTreeBuilder;
+
+    struct NodeData {
+        uint32_t ValueOffset = 0;
+        uint32_t XrefOffset = 0;
+        uint32_t PointerOffset = 0;
+        uint32_t Parent = 0;
+        uint32_t FirstChild = 0;
+        uint32_t NextSibling = 0;
+        uint32_t TagId = 0;
+        int32_t LineNumber = 0;
+        uint16_t ValueLength = 0;
+        uint16_t RawValueLength = 0;
+        uint16_t XrefLength = 0;
+        uint16_t PointerLength = 0;
+        int8_t Level = 0;
+    };
+
+    TagNode Node(uint32_t index) const { return TagNode(this, index); }
+    const NodeData& Data(uint32_t index) const { return nodes_[index]; }
+    std::string_view Text(uint32_t offset, uint32_t length) const
+    {
+        return std::string_view(text_).substr(offset, length);
+    }
+
+    std::string text_;
+    std::vector<NodeData> nodes_; // nodes_[0] stands for "no node"
+    std::vector<std::string_view> tags_; // tags_[0] is the empty tag
+    std::unordered_map<std::string_view, uint32_t> tagIds_;
+    GedcomCharset charset_ = GedcomCharset::Ascii;
+    std::string charValue_;
+    bool unknownCharValue_ = false;
+};
+
+struct GedcomReadResult {
+    std::unique_ptr<GedcomTree> Tree; // null after a fatal error
+    int ErrorCode = GedcomReadOk;
+    int32_t ErrorLine = 0;            // the line counter when the error struck
+};
+
+// Called now and then while a tree is built, with bytes done and total.
+using GedcomReadProgress = std::function<void(uint64_t done, uint64_t total)>;
+
+// Reads a whole GEDCOM file, given as its bytes in any of the character sets
+// the header may name, into a tree. A fatal error is written to the import
+// log when one is given.
+GedcomReadResult ReadGedcomTagTree(std::string_view fileBytes, GedcomImportLog* log = nullptr,
+                                   const GedcomReadProgress& progress = {});
+
+// Frees a tree; nothing for null. Freeing never recurses, however deep or
+// long the tree.
+void FreeTagTree(std::unique_ptr<GedcomTree>& tree);
+
+// The first node from first along its sibling chain whose tag is tag.
+TagNode FindSiblingTag(TagNode first, std::string_view tag);
+
+// The first node in document order among first, its later siblings and all
+// their descendants whose tag is tag.
+TagNode FindTagInTree(TagNode first, std::string_view tag);
+
+// The node's value joined with its CONC and CONT child lines; separator goes
+// before each CONT line's value.
+std::string JoinContinuedValue(TagNode node, std::string_view separator);
+
+} // namespace kestrin

@@ -1,0 +1,96 @@
+#include "model/message_box.h"
+
+#include <cstdio>
+#include <string>
+
+namespace kestrin {
+
+namespace {
+
+// Used before the windows install their sink, and by tools without a screen.
+class StdErrMessageSink final : public MessageSink {
+public:
+    int ShowMessageBox(std::string_view text, int /*kind*/) override
+    {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+        return MrCancel;
+    }
+
+    int ShowMessageWithCheckBox(const CheckBoxMessage& message, bool& /*checked*/) override
+    {
+        std::fprintf(stderr, "%s\n", message.Text.c_str());
+        return MrCancel;
+    }
+};
+
+StdErrMessageSink& StdErrSink()
+{
+    static StdErrMessageSink sink;
+    return sink;
+}
+
+MessageSink* installedSink = nullptr;
+
+} // namespace
+
+MessageSink& ProgramMessages()
+{
+    return installedSink ? *installedSink : StdErrSink();
+}
+
+void SetProgramMessages(MessageSink* sink)
+{
+    installedSink = sink;
+}
+
+int ShowMessageBox(std::string_view text, int kind)
+{
+    return ProgramMessages().ShowMessageBox(text, kind);
+}
+
+int ShowMessageWithCheckBox(const CheckBoxMessage& message, bool& checked)
+{
+    return ProgramMessages().ShowMessageWithCheckBox(message, checked);
+}
+
+std::string ModuleErrorText(std::string_view moduleName, int errorCode, int errorType)
+{
+    // These texts stay in English on purpose: they go to the developers.
+    const std::string module(moduleName);
+    const std::string code = std::to_string(errorCode);
+    switch (errorType) {
+    case 1:
+        return "Memory error -\n   Module: " + module + "\n   Error code: " + code;
+    case 2:
+        return "TList error -\n   Module: " + module + "\n   Error code: " + code;
+    default:
+        return "General error in module " + module;
+    }
+}
+
+int ReportModuleError(std::string_view moduleName, int errorCode, int errorType)
+{
+    return ShowMessageBox(ModuleErrorText(moduleName, errorCode, errorType), MkError);
+}
+
+DialogPosition CalcDialogPosition(const DialogGeometry& g)
+{
+    // Integer division truncates toward zero, as the placement rule wants.
+    DialogPosition pos;
+    if (g.FormWidth > g.DialogWidth)
+        pos.Left = g.FormLeft + (g.FormWidth - g.DialogWidth) / 2;
+    else
+        pos.Left = g.FormLeft + g.FrameOffset;
+    if (g.ScreenWidth < pos.Left + g.DialogWidth)
+        pos.Left = (g.ScreenWidth - g.DialogWidth) / 2;
+
+    if (g.FormHeight > g.DialogHeight)
+        pos.Top = g.FormTop + (g.FormHeight - g.DialogHeight) / 2;
+    else
+        pos.Top = g.FormTop + g.FrameOffset;
+    if (g.ScreenHeight < pos.Top + g.DialogHeight)
+        pos.Top = (g.ScreenHeight - g.DialogHeight) / 2;
+    return pos;
+}
+
+} // namespace kestrin

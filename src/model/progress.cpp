@@ -1,0 +1,47 @@
+#include "model/progress.h"
+
+#include <utility>
+
+namespace kestrin {
+
+namespace {
+
+class NullWaitCursor final : public WaitCursor {
+public:
+    void Begin() override {}
+    void End() override {}
+};
+
+NullWaitCursor nullWaitCursor;
+WaitCursor* installedWaitCursor = nullptr;
+
+std::function<void()>& PendingEventsHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+} // namespace
+
+WaitCursor& ProgramWaitCursor()
+{
+    return installedWaitCursor ? *installedWaitCursor : nullWaitCursor;
+}
+
+void SetProgramWaitCursor(WaitCursor* cursor)
+{
+    installedWaitCursor = cursor;
+}
+
+void ProcessPendingEvents()
+{
+    if (const auto& handler = PendingEventsHandler())
+        handler();
+}
+
+void SetPendingEventsHandler(std::function<void()> handler)
+{
+    PendingEventsHandler() = std::move(handler);
+}
+
+} // namespace kestrin

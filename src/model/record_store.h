@@ -1,0 +1,406 @@
+#pragma once
+
+// The in-memory database: eleven id-keyed containers and the indexes that keep
+// look-ups over one person or family proportional to the answer.
+//
+// Records live in node-based containers, so a pointer to a record stays valid
+// until that record is deleted; lists handed to windows hold such pointers.
+// Records are read and written in place, except for the fields the indexes
+// are built on, which change only through the store:
+//   - the key field of every record (move a record with the Move* functions);
+//   - GenFamily::PrimeID and PartnerID (SetFamilyPartners);
+//   - GenChild::PersonID and the two ParentIDs (SetChildLinkPerson,
+//     SetChildLinkParents);
+//   - every NoteID and SourceID, and GenSource::HolderID (SetNoteId,
+//     SetSourceId, SetHolderId).
+// An edit dialog that copies a whole record back calls UpdateRecord, which
+// does all of that at once. CheckIndexes tells whether the indexes still match
+// the records.
+
+#include "model/records.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <ranges>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kestrin {
+
+class RecordStore;
+
+// The key under which a record sits in its container.
+inline RecordId StoreKey(const GenPerson& r) { return r.ID; }
+inline RecordId StoreKey(const GenFamily& r) { return r.ID; }
+inline RecordId StoreKey(const GenChild& r) { return r.FamilyID; }
+inline RecordId StoreKey(const GenNote& r) { return r.ID; }
+inline RecordId StoreKey(const GenSource& r) { return r.ID; }
+inline RecordId StoreKey(const GenName& r) { return r.PersonID; }
+inline RecordId StoreKey(const GenFact& r) { return r.ReferenceID; }
+inline RecordId StoreKey(const GenAttach& r) { return r.ReferenceID; }
+inline RecordId StoreKey(const GenHolder& r) { return r.ID; }
+
+// A unique map from a record's own id to the record, ascending by id.
+template <class T>
+class RecordMap {
+public:
+    using Map = std::map<RecordId, T>;
+    using iterator = typename Map::iterator;
+    using const_iterator = typename Map::const_iterator;
+
+    RecordMap(const RecordMap&) = delete;
+    RecordMap& operator=(const RecordMap&) = delete;
+
+    iterator begin() { return items.begin(); }
+    iterator end() { return items.end(); }
+    const_iterator begin() const { return items.begin(); }
+    const_iterator end() const { return items.end(); }
+    size_t size() const { return items.size(); }
+    bool empty() const { return items.empty(); }
+
+    T* Find(RecordId id)
+    {
+        auto it = items.find(id);
+        return it == items.end() ? nullptr : &it->second;
+    }
+    const T* Find(RecordId id) const
+    {
+        auto it = items.find(id);
+        return it == items.end() ? nullptr : &it->second;
+    }
+    bool Contains(RecordId id) const { return items.contains(id); }
+    const Map& Items() const { return items; }
+    iterator FindIterator(RecordId id) { return items.find(id); }
+    const_iterator FindIterator(RecordId id) const { return items.find(id); }
+
+    // The largest id in the map, 0 when it is empty.
+    RecordId MaxId() const { return items.empty() ? 0 : items.rbegin()->first; }
+
+    // The lowest id that no record has (ids start at 1).
+    RecordId NextFreeId() const;
+
+    RecordStore& Store() const { return store; }
+
+private:
+    friend class RecordStore;
+    explicit RecordMap(RecordStore& owner) : store(owner) {}
+
+    RecordStore& store;
+    Map items;
+    // Every id below this one is taken; deletions lower it, look-ups raise it.
+    mutable RecordId lowestFreeHint = 1;
+};
+
+// A multimap from an owner id to records, ascending by owner and, within one
+// owner, in the order of insertion.
+template <class T>
+class RecordMultiMap {
+public:
+    using Map = std::multimap<RecordId, T>;
+    using iterator = typename Map::iterator;
+    using const_iterator = typename Map::const_iterator;
+
+    RecordMultiMap(const RecordMultiMap&) = delete;
+    RecordMultiMap& operator=(const RecordMultiMap&) = delete;
+
+    iterator begin() { return items.begin(); }
+    iterator end() { return items.end(); }
+    const_iterator begin() const { return items.begin(); }
+    const_iterator end() const { return items.end(); }
+    size_t size() const { return items.size(); }
+    bool empty() const { return items.empty(); }
+    const Map& Items() const { return items; }
+
+    // The records of one owner, in container order: for (auto& [key, rec] : Range(id)).
+    std::ranges::subrange<iterator> Range(RecordId key)
+    {
+        auto [first, last] = items.equal_range(key);
+        return {first, last};
+    }
+    std::ranges::subrange<const_iterator> Range(RecordId key) const
+    {
+        auto [first, last] = items.equal_range(key);
+        return {first, last};
+    }
+    size_t Count(RecordId key) const { return items.count(key); }
+    bool Contains(RecordId key) const { return items.contains(key); }
+    // The container entry that holds exactly this record.
+    iterator FindEntry(const T* record);
+
+    RecordStore& Store() const { return store; }
+    bool HoldsFamilyRecords() const { return family; }
+
+private:
+    friend class RecordStore;
+    RecordMultiMap(RecordStore& owner, bool familyFlag) : store(owner), family(familyFlag) {}
+
+    RecordStore& store;
+    Map items;
+    bool family; // the family facts or attachments rather than the personal ones
+};
+
+using PERSONMAP = RecordMap<GenPerson>;
+using FAMILYMAP = RecordMap<GenFamily>;
+using CHILDMULTIMAP = RecordMultiMap<GenChild>;
+using NOTEMAP = RecordMap<GenNote>;
+using SOURCEMAP = RecordMap<GenSource>;
+using NAMEMULTIMAP = RecordMultiMap<GenName>;
+using FACTMULTIMAP = RecordMultiMap<GenFact>;
+using ATTACHMULTIMAP = RecordMultiMap<GenAttach>;
+using HOLDERMAP = RecordMap<GenHolder>;
+
+// The fact-type codes that many parts of the program consult.
+extern const std::set<int32_t> BirthFactTypes;
+extern const std::set<int32_t> DeathFactTypes;
+extern const std::set<int32_t> BirthDeathFactTypes;
+extern const std::set<int32_t> MarriageFactTypes;
+extern const std::set<int32_t> DivorceFactTypes;
+extern const std::set<int32_t> MarriageDivorceFactTypes;
+extern const std::set<int32_t> UndatedPersonFactTypes;
+extern const std::set<int32_t> UndatedFamilyFactTypes;
+extern const std::set<int32_t> PrivacyBirthFactTypes;
+extern const std::set<int32_t> PrivacyDeathFactTypes;
+extern const std::set<int32_t> PrivacyIdFactTypes;
+
+// Which record a citation of a note or source sits in.
+enum class CitingKind : uint8_t {
+    Name,
+    Person,
+    Family,
+    ChildLink,
+    PersonalFact,
+    FamilyFact,
+    PersonalAttachment,
+    FamilyAttachment
+};
+
+class RecordStore {
+public:
+    RecordStore();
+    ~RecordStore();
+    RecordStore(const RecordStore&) = delete;
+    RecordStore& operator=(const RecordStore&) = delete;
+
+    PERSONMAP People{*this};
+    FAMILYMAP Families{*this};
+    CHILDMULTIMAP ChildLinks{*this, false};
+    NOTEMAP Notes{*this};
+    SOURCEMAP Sources{*this};
+    NAMEMULTIMAP Names{*this, false};
+    FACTMULTIMAP PersonalFacts{*this, false};
+    FACTMULTIMAP FamilyFacts{*this, true};
+    ATTACHMULTIMAP PersonalAttachments{*this, false};
+    ATTACHMULTIMAP FamilyAttachments{*this, true};
+    HOLDERMAP Repositories{*this};
+
+    // The person and family that the main window shows.
+    GenPerson CurrentPerson;
+    GenFamily CurrentFamily;
+
+    // Insert ready records (loaders, importers, the clipboard reader, new
+    // child links). A record of a unique map needs a free id other than 0;
+    // otherwise, and when memory runs out, nothing is inserted and the result
+    // is null. Facts and attachments go to the personal or family container
+    // by their family bit.
+    GenPerson* InsertPerson(GenPerson person);
+    GenFamily* InsertFamily(GenFamily family);
+    GenNote* InsertNote(GenNote note);
+    GenSource* InsertSource(GenSource source);
+    GenHolder* InsertRepository(GenHolder holder);
+    GenChild* InsertChildLink(GenChild link);
+    GenName* InsertName(GenName name);
+    GenFact* InsertFact(GenFact fact);
+    GenAttach* InsertAttachment(GenAttach attachment);
+
+    // Remove single records; nothing cascades (see the Delete* functions).
+    bool ErasePerson(RecordId id);
+    bool EraseFamily(RecordId id);
+    bool EraseNote(RecordId id);
+    bool EraseSource(RecordId id);
+    bool EraseRepository(RecordId id);
+    bool EraseChildLink(const GenChild* link);
+    bool EraseName(const GenName* name);
+    bool EraseFact(FACTMULTIMAP& facts, const GenFact* fact);
+    bool EraseAttachment(ATTACHMULTIMAP& attachments, const GenAttach* attachment);
+
+    // Change indexed fields of a stored record.
+    void SetFamilyPartners(GenFamily& family, RecordId primeId, RecordId partnerId);
+    void SetChildLinkPerson(GenChild& link, RecordId personId);
+    void SetChildLinkParents(GenChild& link, ParentRelation parent1, ParentRelation parent2);
+    void SetNoteId(GenPerson& record, RecordId noteId);
+    void SetNoteId(GenFamily& record, RecordId noteId);
+    void SetNoteId(GenChild& record, RecordId noteId);
+    void SetNoteId(GenName& record, RecordId noteId);
+    void SetNoteId(GenFact& record, RecordId noteId);
+    void SetSourceId(GenPerson& record, RecordId sourceId);
+    void SetSourceId(GenFamily& record, RecordId sourceId);
+    void SetSourceId(GenChild& record, RecordId sourceId);
+    void SetSourceId(GenName& record, RecordId sourceId);
+    void SetSourceId(GenFact& record, RecordId sourceId);
+    void SetSourceId(GenAttach& record, RecordId sourceId);
+    void SetHolderId(GenSource& source, RecordId holderId);
+
+    // Copy an edited record over the stored one, keeping the stored record's
+    // key and own id, and bring the indexes up to date.
+    void UpdateRecord(GenPerson& target, const GenPerson& value);
+    void UpdateRecord(GenFamily& target, const GenFamily& value);
+    void UpdateRecord(GenChild& target, const GenChild& value);
+    void UpdateRecord(GenName& target, const GenName& value);
+    void UpdateRecord(GenFact& target, const GenFact& value);
+    void UpdateRecord(GenAttach& target, const GenAttach& value);
+    void UpdateRecord(GenSource& target, const GenSource& value);
+
+    // Move a record to another owner (merges). It goes after the new owner's
+    // records and keeps its address. False when it is not in the store or the
+    // new owner id is 0.
+    bool MoveChildLink(GenChild* link, RecordId familyId);
+    bool MoveName(GenName* name, RecordId personId);
+    bool MoveFact(GenFact* fact, RecordId ownerId);
+    bool MoveAttachment(GenAttach* attachment, RecordId ownerId);
+
+    // Puts the given facts of one owner first, in the given order; see
+    // ReorderFactsFromListView.
+    void ReorderFacts(FACTMULTIMAP& facts, RecordId ownerId, std::span<GenFact* const> order);
+
+    // Index look-ups. Each list is in container order and stays valid until
+    // the store changes.
+    std::span<GenChild* const> LinksOfChild(RecordId personId) const;
+    std::span<GenChild* const> LinksOfParent(RecordId personId) const;
+    std::span<GenFamily* const> FamiliesOfPartner(RecordId personId) const;
+
+    struct Citation {
+        RecordId Id; // the note, source or repository cited
+        CitingKind Kind;
+        void* Record;
+        friend auto operator<=>(const Citation&, const Citation&) = default;
+    };
+    // The records that cite one note or source, in no particular order.
+    std::vector<Citation> NoteCitations(RecordId noteId) const;
+    std::vector<Citation> SourceCitations(RecordId sourceId) const;
+    std::vector<GenSource*> SourcesInRepository(RecordId holderId) const;
+
+    // Empties all eleven containers and their indexes.
+    void Clear();
+
+    // Rebuilds every index from the records.
+    void RebuildIndexes();
+
+    // Empty when the indexes match the records; otherwise a description of
+    // the first difference.
+    std::string CheckIndexes() const;
+
+private:
+    template <class T>
+    friend class RecordMultiMap;
+
+    using LinkIndex = std::unordered_map<RecordId, std::vector<GenChild*>>;
+    using FamilyIndex = std::unordered_map<RecordId, std::vector<GenFamily*>>;
+
+    bool LinkPrecedes(const GenChild* a, const GenChild* b) const;
+    void AddLinkTo(LinkIndex& index, RecordId key, GenChild* link);
+    static void RemoveLinkFrom(LinkIndex& index, RecordId key, const GenChild* link);
+    void IndexLink(GenChild* link);
+    void UnindexLink(const GenChild* link);
+    void IndexFamily(GenFamily* family);
+    void UnindexFamily(const GenFamily* family);
+
+    void AddCitation(std::set<Citation>& index, RecordId id, CitingKind kind, void* record);
+    void RemoveCitation(std::set<Citation>& index, RecordId id, CitingKind kind, void* record);
+    template <class T>
+    void ChangeCitation(std::set<Citation>& index, RecordId& field, RecordId value, CitingKind kind, T& record);
+    void CiteAll(CitingKind kind, void* record, RecordId noteId, RecordId sourceId);
+    void UnciteAll(CitingKind kind, void* record, RecordId noteId, RecordId sourceId);
+
+    struct Indexes {
+        LinkIndex linksByChild;
+        LinkIndex linksByParent;
+        FamilyIndex familiesByPartner;
+        std::set<Citation> noteCitations;
+        std::set<Citation> sourceCitations;
+        std::set<Citation> holderCitations;
+    };
+    Indexes BuildIndexes() const;
+
+    Indexes index;
+};
+
+template <class T>
+RecordId RecordMap<T>::NextFreeId() const
+{
+    if (items.empty())
+        return 1;
+    // Ids exactly 1 to n: no gap to look for.
+    if (items.rbegin()->first == items.size())
+        return static_cast<RecordId>(items.size()) + 1;
+    // Walk on from the hint over the run of taken ids; the hint keeps what
+    // earlier calls learnt, so filling gaps one by one stays linear overall.
+    auto it = items.lower_bound(lowestFreeHint);
+    while (it != items.end() && it->first == lowestFreeHint) {
+        ++lowestFreeHint;
+        ++it;
+    }
+    return lowestFreeHint;
+}
+
+template <class T>
+typename RecordMultiMap<T>::iterator RecordMultiMap<T>::FindEntry(const T* record)
+{
+    if (record == nullptr)
+        return items.end();
+    auto [first, last] = items.equal_range(StoreKey(*record));
+    for (auto it = first; it != last; ++it) {
+        if (&it->second == record)
+            return it;
+    }
+    return items.end();
+}
+
+// Ids.
+RecordId NextFreeId(const PERSONMAP& map);
+RecordId NextFreeId(const FAMILYMAP& map);
+RecordId NextFreeId(const NOTEMAP& map);
+RecordId NextFreeId(const SOURCEMAP& map);
+RecordId NextFreeId(const HOLDERMAP& map);
+void AssignSequentialIds(RecordStore& store);
+
+// Create. Each returns the new record, or null when memory runs out or the
+// owner id is 0.
+GenPerson* NewPerson(RecordStore& store, std::string_view surname);
+GenFamily* NewFamily(FAMILYMAP& families);
+GenNote* NewNote(NOTEMAP& notes);
+GenSource* NewSource(SOURCEMAP& sources);
+GenHolder* NewRepository(HOLDERMAP& repositories);
+GenName* NewName(NAMEMULTIMAP& names, std::string_view surname, RecordId personId);
+GenFact* NewFact(FACTMULTIMAP& facts, RecordId ownerId, bool familyFlag);
+GenAttach* NewAttachment(ATTACHMULTIMAP& attachments, RecordId ownerId, bool familyFlag);
+
+// Delete. Each does nothing when the record or id is not found.
+void DeleteChildLink(CHILDMULTIMAP& links, const GenChild* link);
+void DeleteName(NAMEMULTIMAP& names, const GenName* name);
+void DeleteFact(FACTMULTIMAP& facts, const GenFact* fact);
+void DeleteAttachment(ATTACHMULTIMAP& attachments, const GenAttach* attachment);
+void DeleteChildLinksOf(CHILDMULTIMAP& links, RecordId familyId);
+void DeleteAllNamesOf(NAMEMULTIMAP& names, RecordId personId);
+void DeleteAllFactsOf(FACTMULTIMAP& facts, RecordId ownerId);
+void DeleteAllAttachmentsOf(ATTACHMULTIMAP& attachments, RecordId ownerId);
+void DeleteNote(NOTEMAP& notes, RecordId noteId);
+void DeleteSource(SOURCEMAP& sources, RecordId sourceId);
+void DeleteRepository(HOLDERMAP& repositories, RecordId repositoryId);
+void DeletePersonRecord(RecordStore& store, RecordId personId);
+void DeleteFamilyRecord(FAMILYMAP& families, RecordId familyId);
+void DeleteFamily(RecordStore& store, RecordId familyId);
+void DeletePerson(RecordStore& store, RecordId personId, bool deletePartnerFamilies);
+
+// Re-point every reference to the old id to the new id (0 clears them).
+void ReplaceNoteReferences(RecordStore& store, RecordId oldId, RecordId newId);
+void ReplaceSourceReferences(RecordStore& store, RecordId oldId, RecordId newId);
+void ReplaceRepositoryReferences(RecordStore& store, RecordId oldId, RecordId newId);
+
+void ClearRecordStore(RecordStore& store);
+
+} // namespace kestrin

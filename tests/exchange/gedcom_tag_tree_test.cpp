@@ -1,0 +1,308 @@
+#include "exchange/gedcom_tag_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kestrin {
+namespace {
+
+TEST(GedcomLineSplit, SplitsLevelLabelTagPointerAndValue)
+{
+    struct Case {
+        const char* line;
+        int32_t level;
+        const char* xref;
+        const char* tag;
+        const char* pointer;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"1 SEX M", 1, "", "SEX", "", "M"},
+        {"1 NAME  Mary", 1, "", "NAME", "", " Mary"},
+        {"2 CONT", 2, "", "CONT", "", ""},
+        {"1 NOTE a@@b", 1, "", "NOTE", "", "a@b"},
+        {"0 @i1@ indi", 0, "@I1@", "INDI", "", ""},
+        {"0 @@ INDI", 0, "", "@@", "", "INDI"},
+        {"1 FAMC @f3@", 1, "", "FAMC", "@F3@", ""},
+        {"1 NOTE @N7@ see above", 1, "", "NOTE", "@N7@", "see above"},
+        {"1 NOTE @ home", 1, "", "NOTE", "", "@ home"},
+        {"HEAD", -1, "", "", "", ""},
+        {"0", 0, "", "", "", ""},
+        {"0 @N1@", 0, "@N1@", "", "", ""},
+        {"1\tNAME\tJohn /Smith/  \t", 1, "", "NAME", "", "\tJohn /Smith/"},
+        {"0000099 X", 99, "", "X", "", ""},
+        {"100 X", GedcomLevelTooDeep, "", "X", "", ""},
+        {"99999999999999999999 X", GedcomLevelTooDeep, "", "X", "", ""},
+        {"-1 X", -1, "", "X", "", ""},
+        // Only a leading @...@ token is a pointer.
+        {"1 NOTE @N1@ mail a@b.org", 1, "", "NOTE", "@N1@", "mail a@b.org"},
+        {"1 NOTE mail@@home and @@x@@", 1, "", "NOTE", "", "mail@home and @x@"},
+        {"1 NOTE @@home", 1, "", "NOTE", "", "@home"},
+        {"1 NOTE @@ruby@@", 1, "", "NOTE", "", "@ruby@"},
+        {"2 DATE @#DJULIAN@ 1 JAN 1700", 2, "", "DATE", "", "@#DJULIAN@ 1 JAN 1700"},
+        {"1 NOTE @a@b@ c", 1, "", "NOTE", "", "@a@b@ c"},
+        {"1 NOTE @@@@", 1, "", "NOTE", "", "@@"},
+    };
+    for (const auto& c : cases) {
+        const GedcomLine line = SplitGedcomLine(c.line);
+        EXPECT_EQ(line.Level, c.level) << c.line;
+        EXPECT_EQ(line.Xref, c.xref) << c.line;
+        EXPECT_EQ(line.Tag, c.tag) << c.line;
+        EXPECT_EQ(line.Pointer, c.pointer) << c.line;
+        EXPECT_EQ(line.Value, c.value) << c.line;
+    }
+}
+
+TEST(GedcomProbe, ReportsMarkAndTerminatorAndRewinds)
+{
+    struct Case {
+        std::string bytes;
+        int mark;
+        char terminator;
+    };
+    const Case cases[] = {
+        {"0 HEAD\r\n1 CHAR ANSI\r\n", 0, '\r'},
+        {"0 HEAD\n1 CHAR ANSI\n", 0, '\n'},
+        {"0 HEAD\r1 CHAR ANSI\r", 0, '\r'},
+        {"\xEF\xBB\xBF" "0 HEAD\n", 1, '\n'},
+        {std::string("\xFF\xFE" "0\0", 4), 2, '\n'},
+        {std::string("\xFE\xFF\0" "0", 4), 2, '\n'},
+        {std::string(300, 'x') + "\r\n", 0, '\n'}, // no LF within the first 255 bytes
+        {"", 0, '\n'},
+    };
+    for (const auto& c : cases) {
+        std::istringstream stream(c.bytes);
+        const GedcomProbeResult probe = ProbeGedcomFile(stream);
+        EXPECT_EQ(probe.ByteOrderMark, c.mark) << c.bytes;
+        EXPECT_EQ(probe.LineTerminator, c.terminator) << c.bytes;
+        EXPECT_EQ(stream.tellg(), 0);
+        EXPECT_TRUE(stream.good());
+    }
+}
+
+std::string Dump(TagNode first)
+{
+    std::string out;
+    // Document order through the handles' own links.
+    TagNode node = first;
+    while (node) {
+        out += std::to_string(node.LineNumber()) + ":" + std::to_string(node.Level()) + " " +
+               std::string(node.Xref()) + "|" + std::string(node.Tag()) + "|" + std::string(node.Pointer()) +
+               "|" + std::string(node.Value()) + "\n";
+        if (node.FirstChild()) {
+            node = node.FirstChild();
+            continue;
+        }
+        while (node && !node.NextSibling())
+            node = node.Parent();
+        if (node)
+            node = node.NextSibling();
+    }
+    return out;
+}
+
+TEST(GedcomTagTree, BuildsTreeByLevelsAndCountsBlankLines)
+{
+    const std::string file = "0 HEAD\n1 SOUR X\n2 VERS 1\n\n  \n0 @I1@ INDI\n1 NAME A /B/\n2 GIVN A\n"
+                             "1 SEX F\n0 TRLR";
+    const GedcomReadResult result = ReadGedcomTagTree(file);
+    ASSERT_TRUE(result.Tree);
+    EXPECT_EQ(Dump(result.Tree->First()), "1:0 |HEAD||\n2:1 |SOUR||X\n3:2 |VERS||1\n6:0 @I1@|INDI||\n"
+                                          "7:1 |NAME||A /B/\n8:2 |GIVN||A\n9:1 |SEX||F\n10:0 |TRLR||\n");
+    EXPECT_EQ(result.Tree->NodeCount(), 8u);
+    const TagNode sex = FindTagInTree(result.Tree->First(), "SEX");
+    ASSERT_TRUE(sex);
+    EXPECT_EQ(sex.Parent().Xref(), "@I1@");
+}
+
+TEST(GedcomTagTree, LineEndsGiveTheSameTree)
+{
+    const std::string lf = "0 HEAD\n1 CHAR ANSI\n0 @N1@ NOTE a\n1 CONT b\n0 TRLR\n";
+    std::string crlf, cr;
+    for (const char c : lf) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        cr += c == '\n' ? '\r' : c;
+    }
+    const std::string expected = Dump(ReadGedcomTagTree(lf).Tree->First());
+    EXPECT_EQ(Dump(ReadGedcomTagTree(crlf).Tree->First()), expected);
+    EXPECT_EQ(Dump(ReadGedcomTagTree(cr).Tree->First()), expected);
+}
+
+TEST(GedcomTagTree, FatalErrorsCarryCodeAndLine)
+{
+    struct Case {
+        std::string file;
+        int code;
+        int32_t line;
+    };
+    const Case cases[] = {
+        {"", GedcomEofError, 0},
+        {"\n\n  \n", GedcomEofError, 3},
+        {"0 HEAD\n2 SOUR x\n", GedcomLevelError, 2},
+        {"1 HEAD\n2 X\n1 Y\n0 TRLR\n", GedcomLevelError, 4},
+        {"0 HEAD\nHEAD\n", GedcomLevelError, 2},
+        {"0 HEAD\n1 A\n\n100 B\n", GedcomLevelError, 4},
+        {"100 HEAD\n", GedcomLevelError, 1},
+        {"0 HEAD\n1 NOTE " + std::string(4095 - 7, 'x') + "\n", GedcomReadError, 2},
+    };
+    for (const auto& c : cases) {
+        const GedcomReadResult result = ReadGedcomTagTree(c.file);
+        EXPECT_FALSE(result.Tree) << c.file;
+        EXPECT_EQ(result.ErrorCode, c.code) << c.file;
+        EXPECT_EQ(result.ErrorLine, c.line) << c.file;
+    }
+}
+
+TEST(GedcomTagTree, LongestLineAndUnterminatedLastLineAreRead)
+{
+    const std::string longValue(4094 - 7, 'x');
+    const GedcomReadResult result = ReadGedcomTagTree("0 HEAD\n1 NOTE " + longValue + "\n0 TRLR");
+    ASSERT_TRUE(result.Tree);
+    EXPECT_EQ(result.Tree->First().FirstChild().Value(), longValue);
+    EXPECT_EQ(result.Tree->First().NextSibling().Tag(), "TRLR");
+    // The limit counts characters, not the bytes of their UTF-8 form.
+    std::string accented;
+    for (int i = 0; i < 4000; ++i)
+        accented += "\xC3\xA9";
+    EXPECT_TRUE(ReadGedcomTagTree("0 NOTE " + accented + "\n").Tree);
+}
+
+TEST(GedcomTagTree, DeepNestingAndManyRecordsAreFreedWithoutRecursion)
+{
+    std::string deep;
+    for (int level = 0; level < 100; ++level)
+        deep += std::to_string(level) + " X\n";
+    GedcomReadResult result = ReadGedcomTagTree(deep);
+    ASSERT_TRUE(result.Tree);
+    EXPECT_EQ(result.Tree->NodeCount(), 100u);
+    FreeTagTree(result.Tree);
+    EXPECT_FALSE(result.Tree);
+
+    std::string many;
+    for (int i = 0; i < 200000; ++i)
+        many += "0 @I" + std::to_string(i) + "@ INDI\n1 SEX M\n";
+    result = ReadGedcomTagTree(many);
+    ASSERT_TRUE(result.Tree);
+    EXPECT_EQ(result.Tree->NodeCount(), 400000u);
+}
+
+TEST(GedcomTagTree, JoinsContinuationLines)
+{
+    const std::string file = "0 @N1@ NOTE one\n1 CONC two\n1 CONT three\n1 SOUR @S1@\n1 CONT four\n"
+                             "0 @S1@ SOUR\n1 TITL A long\n2 CONT title\n"
+                             // Writers that cut at a blank leave it at a line's end or a
+                             // CONC line's start; it must survive the join.
+                             "0 @N2@ NOTE cut at \n1 CONC a blank and  \n1 CONC  another\n1 CONT  \n"
+                             "0 @N3@ NOTE\n1 CONT\n1 CONC x\n1 CONT\n";
+    const GedcomReadResult result = ReadGedcomTagTree(file);
+    ASSERT_TRUE(result.Tree);
+    const TagNode note1 = result.Tree->First();
+    EXPECT_EQ(JoinContinuedValue(note1, "\n"), "onetwo\nthree");
+    const TagNode titl = note1.NextSibling().FirstChild();
+    EXPECT_EQ(JoinContinuedValue(titl, " "), "A long title");
+    const TagNode note2 = note1.NextSibling().NextSibling();
+    EXPECT_EQ(JoinContinuedValue(note2, "\n"), "cut at a blank and   another\n");
+    EXPECT_EQ(JoinContinuedValue(note2.NextSibling(), "\n"), "\nx\n");
+}
+
+TEST(GedcomTagTree, LooksUpTags)
+{
+    const std::string file = "0 @I1@ INDI\n1 SOUR @S1@\n2 DATA\n3 TEXT a\n4 CONC b\n3 DATE 1 JAN 1900\n"
+                             "1 CHAN\n2 DATE 2 FEB 2000\n0 @I2@ INDI\n1 SEX F\n";
+    const GedcomReadResult result = ReadGedcomTagTree(file);
+    ASSERT_TRUE(result.Tree);
+    const TagNode data = FindTagInTree(result.Tree->First(), "DATA");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(FindTagInTree(data.FirstChild(), "DATE").Value(), "1 JAN 1900");
+    EXPECT_EQ(FindTagInTree(FindSiblingTag(result.Tree->First().FirstChild(), "CHAN"), "DATE").Value(),
+              "2 FEB 2000");
+    // FindSiblingTag does not look below; FindTagInTree stays within its chain.
+    EXPECT_FALSE(FindSiblingTag(result.Tree->First().FirstChild(), "DATA"));
+    EXPECT_FALSE(FindTagInTree(data.FirstChild(), "SEX"));
+    EXPECT_EQ(FindTagInTree(result.Tree->First(), "SEX").LineNumber(), 10);
+    EXPECT_FALSE(FindTagInTree(result.Tree->First(), "NOPE"));
+}
+
+TEST(GedcomTagTree, ReadsEveryCharacterSet)
+{
+    const std::string text = "\xC3\xA9\xC5\x81 \xE2\x82\xAC"; // é Ł €
+    auto valueOf = [](const std::string& file) {
+        const GedcomReadResult result = ReadGedcomTagTree(file);
+        return result.Tree ? std::string(FindTagInTree(result.Tree->First(), "NOTE").Value()) : "<none>";
+    };
+    auto utf16 = [](const std::string& ascii, bool bigEndian, std::u16string extra) {
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        std::u16string all;
+        for (const char c : ascii)
+            all += char16_t(static_cast<unsigned char>(c));
+        all += extra;
+        for (const char16_t u : all) {
+            const char hi = char(u >> 8), lo = char(u & 0xFF);
+            out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+        }
+        return out;
+    };
+    // ANSEL writes the acute (E2) before its letter.
+    EXPECT_EQ(valueOf("0 HEAD\n1 CHAR ANSEL\n0 NOTE \xE2" "e\xA1 \xC8\n"), text);
+    EXPECT_EQ(valueOf("0 HEAD\n1 CHAR UTF-8\n0 NOTE " + text + "\n"), text);
+    EXPECT_EQ(valueOf("\xEF\xBB\xBF" "0 HEAD\n1 CHAR UTF-8\n0 NOTE " + text + "\n"), text);
+    EXPECT_EQ(valueOf("0 HEAD\n1 CHAR ANSI\n0 NOTE \xE9\x80\n"), "\xC3\xA9\xE2\x82\xAC");
+    EXPECT_EQ(valueOf("0 HEAD\n1 CHAR ASCII\n0 NOTE \xE9\n"), "\xC3\xA9");
+    EXPECT_EQ(valueOf("0 HEAD\n1 CHAR ASCII\n0 NOTE " + text + "\n"), text);
+    for (const bool bigEndian : {false, true}) {
+        const std::string withMark = utf16("0 HEAD\n1 CHAR UNICODE\n0 NOTE ", bigEndian, u"\u00E9\u0141 \u20AC\n");
+        EXPECT_EQ(valueOf(withMark), text);
+        EXPECT_EQ(valueOf(withMark.substr(2)), text) << "without byte-order mark";
+    }
+    const GedcomReadResult unknown = ReadGedcomTagTree("0 HEAD\n1 CHAR MACROMAN\n0 NOTE \xE9\n");
+    ASSERT_TRUE(unknown.Tree);
+    EXPECT_TRUE(unknown.Tree->UnknownCharValue());
+    EXPECT_EQ(unknown.Tree->CharValue(), "MACROMAN");
+    EXPECT_EQ(FindTagInTree(unknown.Tree->First(), "NOTE").Value(), "\xC3\xA9");
+}
+
+TEST(GedcomTagTree, RealFilesRead)
+{
+    const std::filesystem::path dir = std::filesystem::path(KESTRIN_TESTDATA_DIR) / "gedcom";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::string ext = entry.path().extension().string();
+        for (char& c : ext)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (ext != ".ged")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const GedcomReadResult result = ReadGedcomTagTree(bytes);
+        ASSERT_TRUE(result.Tree) << entry.path() << " code " << result.ErrorCode << " line " << result.ErrorLine;
+        EXPECT_EQ(result.Tree->First().Tag(), "HEAD") << entry.path();
+        ++files;
+    }
+    EXPECT_GE(files, 10);
+}
+
+TEST(GedcomTagTree, TortureTestAnselLettersArrive)
+{
+    const std::filesystem::path file = std::filesystem::path(KESTRIN_TESTDATA_DIR) / "gedcom" / "TGC55C.ged";
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const GedcomReadResult result = ReadGedcomTagTree(bytes);
+    ASSERT_TRUE(result.Tree);
+    EXPECT_EQ(result.Tree->Charset(), GedcomCharset::Ansel);
+    const TagNode copr = FindSiblingTag(result.Tree->First().FirstChild(), "COPR");
+    ASSERT_TRUE(copr);
+    EXPECT_EQ(copr.Value(), "\xC2\xA9 1997 by H. Eichmann, parts \xC2\xA9 1999-2000 by J. A. Nairn.");
+    // The file lists every letter with each diacritic: those Unicode has
+    // precomposed arrive composed, the others as letter and combining mark.
+    std::string all;
+    for (TagNode n = result.Tree->First(); n; n = n.NextSibling())
+        for (TagNode c = n.FirstChild(); c; c = c.NextSibling())
+            all += JoinContinuedValue(c, "\n");
+    EXPECT_NE(all.find("\xC3\x80" "B\xCC\x80" "C\xCC\x80" "D\xCC\x80" "\xC3\x88"), std::string::npos);
+}
+
+} // namespace
+} // namespace kestrin

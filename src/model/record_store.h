@@ -287,6 +287,11 @@ public:
     // Empties all eleven containers and their indexes.
     void Clear();
 
+    // Exchanges every container, index and the current records with other,
+    // so that a store built aside (an import) replaces this one in one step.
+    // Records keep their addresses.
+    void Swap(RecordStore& other) noexcept;
+
     // Rebuilds every index from the records.
     void RebuildIndexes();
 

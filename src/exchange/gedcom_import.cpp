@@ -214,6 +214,58 @@ void GedcomImporter::LogDuplicateLabel(TagNode record, std::string_view kind, Re
     LogText(text);
 }
 
+void GedcomImporter::ReserveStaging(TagNode root)
+{
+    // One look over the records and their lines saves the staging vectors
+    // from growing by copies, which dominates large files otherwise.
+    size_t people = 0, families = 0, notes = 0, sources = 0, holders = 0;
+    size_t names = 0, links = 0, personalFacts = 0, familyFacts = 0;
+    for (TagNode n = root; n; n = n.NextSibling()) {
+        const std::string_view tag = n.Tag();
+        if (tag == "INDI") {
+            ++people;
+            for (TagNode c = n.FirstChild(); c; c = c.NextSibling()) {
+                const std::string_view t = c.Tag();
+                if (t == "NAME")
+                    ++names;
+                else if (t == "FAMC")
+                    ++links;
+                else if (t != "FAMS" && t != "SEX" && t != "NOTE" && t != "SOUR")
+                    ++personalFacts;
+            }
+        } else if (tag == "FAM") {
+            ++families;
+            for (TagNode c = n.FirstChild(); c; c = c.NextSibling()) {
+                const std::string_view t = c.Tag();
+                if (t != "HUSB" && t != "WIFE" && t != "CHIL" && t != "NOTE" && t != "SOUR")
+                    ++familyFacts;
+            }
+        } else if (tag == "NOTE") {
+            ++notes;
+        } else if (tag == "SOUR") {
+            ++sources;
+        } else if (tag == "REPO") {
+            ++holders;
+        }
+    }
+    staging_.People.reserve(people);
+    staging_.Families.reserve(families);
+    staging_.Notes.reserve(notes);
+    staging_.Sources.reserve(sources);
+    staging_.Repositories.reserve(holders);
+    staging_.Names.reserve(names);
+    staging_.ChildLinks.reserve(links);
+    linkFamily_.reserve(links);
+    staging_.PersonalFacts.reserve(personalFacts);
+    staging_.FamilyFacts.reserve(familyFacts);
+    staging_.PersonLabels.reserve(people);
+    staging_.FamilyLabels.reserve(families);
+    staging_.NoteLabels.reserve(notes);
+    staging_.SourceLabels.reserve(sources);
+    staging_.RepositoryLabels.reserve(holders);
+    nameRange_.reserve(people);
+}
+
 bool GedcomImporter::CreateImportRecords()
 {
     TagNode root = tree_.First();
@@ -223,6 +275,7 @@ bool GedcomImporter::CreateImportRecords()
     for (TagNode n = root; n; n = n.NextSibling())
         ++count;
     recordOf_.assign(count, NoRecord);
+    ReserveStaging(root);
     size_t k = 0;
     for (TagNode n = root; n; n = n.NextSibling(), ++k) {
         if (OnRecord)

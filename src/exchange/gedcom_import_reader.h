@@ -97,6 +97,12 @@ private:
     GenFamily* FamilyByLabel(std::string_view label);
     uint32_t PersonIndexByLabel(std::string_view label) const;
     uint32_t FamilyIndexByLabel(std::string_view label) const;
+    void ReserveStaging(TagNode root);
+    struct FactRule {
+        int32_t Type = -1;
+        enum { Table, Vendor, ReadAsEven, AncestralFile, Unsupported } Kind = Unsupported;
+    };
+    FactRule FindFactRule(std::string_view tag, bool family);
     void TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex);
     bool AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc);
     bool ReadAttachment(TagNode obje, RecordId ownerId, bool family);
@@ -124,6 +130,8 @@ private:
     // names are made together), for the titles.
     std::vector<std::pair<uint32_t, uint32_t>> nameRange_;
     int problems_ = 0;
+    // Per tag, personal [0] and family [1]; the tags live in the tree.
+    std::unordered_map<std::string_view, FactRule> factRules_[2];
 };
 
 } // namespace kestrin

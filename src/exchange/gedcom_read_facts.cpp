@@ -71,37 +71,50 @@ bool IsOwnAdoptionMarker(TagNode adop)
 
 } // namespace
 
+GedcomImporter::FactRule GedcomImporter::FindFactRule(std::string_view tag, bool family)
+{
+    // Tags repeat millions of times in large files; each is looked up once.
+    auto& cache = factRules_[family ? 1 : 0];
+    if (auto it = cache.find(tag); it != cache.end())
+        return it->second;
+    const CodeTable& table = family ? FamilyFacts() : PersonalFacts();
+    const int32_t userDefined = family ? codes::FamilyUserDefined : codes::PersonalUserDefined;
+    FactRule rule;
+    int32_t type = -1;
+    if (const CodeRow* row = table.FindByTag(tag)) {
+        rule = {row->Code, FactRule::Table};
+    } else if ((type = family ? FindTagCode(OtherFamilyTags, tag) : FindTagCode(OtherPersonalTags, tag)) >= 0) {
+        rule = {type, FactRule::Table};
+    } else if (OlderOwnVersion() &&
+               (type = family ? FindTagCode(OlderFamilyTags, tag) : FindTagCode(OlderPersonalTags, tag)) >= 0) {
+        rule = {type, FactRule::Table};
+    } else if (!tag.empty() && tag.front() == '_') {
+        rule = {userDefined, FactRule::Vendor};
+    } else if (tag == "FACT") {
+        rule = {userDefined, FactRule::ReadAsEven};
+    } else if (!family && tag == "AFN") {
+        rule = {userDefined, FactRule::AncestralFile};
+    } else {
+        rule = {-1, FactRule::Unsupported};
+    }
+    cache.emplace(tag, rule);
+    return rule;
+}
+
 bool GedcomImporter::ReadFactLine(TagNode line, RecordId ownerId, bool family)
 {
     const std::string_view tag = line.Tag();
-    const CodeTable& table = family ? FamilyFacts() : PersonalFacts();
-    const int32_t userDefined = family ? codes::FamilyUserDefined : codes::PersonalUserDefined;
-    int32_t type = -1;
-    std::string_view readAs = tag;
-    enum class Then { Nothing, VendorType, AncestralFile } then = Then::Nothing;
-
-    if (const CodeRow* row = table.FindByTag(tag)) {
-        if (!family && tag == "ADOP" && IsOwnAdoptionMarker(line))
-            return true;
-        if (family && tag == "DIV" && Trim(line.Value()) == "N")
-            return true;
-        type = row->Code;
-    } else if ((type = family ? FindTagCode(OtherFamilyTags, tag) : FindTagCode(OtherPersonalTags, tag)) >= 0) {
-    } else if (OlderOwnVersion() &&
-               (type = family ? FindTagCode(OlderFamilyTags, tag) : FindTagCode(OlderPersonalTags, tag)) >= 0) {
-    } else if (!tag.empty() && tag.front() == '_') {
-        type = userDefined;
-        then = Then::VendorType;
-    } else if (tag == "FACT") {
-        type = userDefined;
-        readAs = "EVEN";
-    } else if (!family && tag == "AFN") {
-        type = userDefined;
-        then = Then::AncestralFile;
-    } else {
+    const FactRule rule = FindFactRule(tag, family);
+    if (rule.Kind == FactRule::Unsupported) {
         Log(GedcomUnsupportedTag, line, {family ? "GED_PRSFAM" : "GED_PRSPERS", {}, ownerId});
         return true;
     }
+    if (!family && tag == "ADOP" && IsOwnAdoptionMarker(line))
+        return true;
+    if (family && tag == "DIV" && Trim(line.Value()) == "N")
+        return true;
+    const int32_t type = rule.Type;
+    const std::string_view readAs = rule.Kind == FactRule::ReadAsEven ? std::string_view("EVEN") : tag;
 
     GenFact fact;
     fact.ID = staging_.NextId(family ? ImportIdKind::FamilyFacts : ImportIdKind::PersonalFacts);
@@ -112,9 +125,9 @@ bool GedcomImporter::ReadFactLine(TagNode line, RecordId ownerId, bool family)
     if (family)
         fact.Flags |= GenFact::FamilyFactFlag;
     ReadEventStructure(line, fact, family, readAs);
-    if (then == Then::VendorType)
+    if (rule.Kind == FactRule::Vendor)
         fact.Detail = fact.BuildUserTypeDetail(VendorUserType(tag, fact, family));
-    else if (then == Then::AncestralFile)
+    else if (rule.Kind == FactRule::AncestralFile)
         fact.Detail = fact.BuildUserTypeDetail("Ancestral File No.");
     (family ? staging_.FamilyFacts : staging_.PersonalFacts).push_back(std::move(fact));
     return true;

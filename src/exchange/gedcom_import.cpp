@@ -466,8 +466,14 @@ public:
     }
     void Position(int position)
     {
-        if (throttle_.Due(position % 100))
+        // The clock is asked only now and then: on some machines reading it
+        // is a system call, and this runs once per record.
+        if (position == last_ || (++calls_ % 64 != 0 && position % 100 != 0))
+            return;
+        if (throttle_.Due(position % 100)) {
             progress_.SetPosition(position);
+            last_ = position;
+        }
     }
     Progress& Target() { return progress_; }
 
@@ -475,6 +481,8 @@ private:
     NullProgress null_;
     Progress& progress_;
     Throttle throttle_;
+    unsigned calls_ = 0;
+    int last_ = -1;
 };
 
 } // namespace

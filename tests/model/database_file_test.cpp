@@ -449,7 +449,9 @@ TEST_F(DatabaseFileTest, PersonClipCarriesThePersonAndItsEvidence)
     b.Person("B", "Two");
     b.Person("C", "Four");
     to.ErasePerson(3);
-    to.InsertPerson(GenPerson{.ID = 4});
+    GenPerson four;
+    four.ID = 4;
+    to.InsertPerson(four);
     b.Note("existing");
     const RecordId first = ReadPersonClip(to, clip);
     EXPECT_EQ(first, 3u); // the gap is filled first

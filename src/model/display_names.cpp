@@ -1,7 +1,9 @@
 #include "model/display_names.h"
 
+#include "model/access.h"
 #include "model/display_texts.h"
 #include "model/str_utils.h"
+#include "model/vital_dates.h"
 #include "reports/framework/markup.h"
 #include "text/text_tables.h"
 
@@ -16,31 +18,6 @@ std::string Escape(std::string_view text, int markup) {
     if (markup == MarkupRtf) return TextToRtf(text);
     if (markup == MarkupHtml) return MarkupToHtml(text, false);
     return std::string(text);
-}
-
-// The name that stands for a person: the first flagged preferred, else the
-// first.
-const GenName* PreferredNameOf(const NAMEMULTIMAP& names, RecordId personId) {
-    const GenName* first = nullptr;
-    for (const auto& [key, name] : names.Range(personId)) {
-        if (name.IsPreferred) return &name;
-        if (first == nullptr) first = &name;
-    }
-    return first;
-}
-
-// The date a family's union started: the first dated Marriage, else the last
-// dated other union-start fact, marked as a substitute.
-GenDate UnionStartDate(const FACTMULTIMAP& familyFacts, RecordId familyId) {
-    constexpr int32_t marriage = 6;
-    GenDate start;
-    for (const auto& [key, fact] : familyFacts.Range(familyId)) {
-        if (!fact.Date.IsSet() || !MarriageFactTypes.contains(fact.Type)) continue;
-        if (start.Flags & GenDate::FromMarriageFlag) continue;
-        start = fact.Date;
-        start.Flags |= fact.Type == marriage ? GenDate::FromMarriageFlag : GenDate::SubstituteFlag;
-    }
-    return start;
 }
 
 struct Partner {
@@ -68,7 +45,7 @@ std::string JoinPartnerCaptions(const RecordStore& store, const Partner& first, 
 
 std::string FormatPersonName(const NAMEMULTIMAP* names, RecordId personId, int markup, uint16_t options) {
     if (names == nullptr) return {};
-    const GenName* name = PreferredNameOf(*names, personId);
+    const GenName* name = GetPreferredName(*names, personId);
     if (name == nullptr) return {};
     const std::string unnamed = GetGeneralStr("STR_UNNAMED");
     std::string text = name->Surname == unnamed ? Escape(unnamed, markup) : name->FormatText(markup, options);
@@ -85,10 +62,10 @@ std::string GetPersonNameStyled(const NAMEMULTIMAP* names, RecordId personId, ui
 }
 
 std::string FormatFamilyName(const RecordStore& store, RecordId familyId, int markup, uint16_t options) {
-    const GenFamily* family = store.Families.Find(familyId);
+    const GenFamily* family = FindFamilyById(store.Families, familyId);
     if (family == nullptr) return {};
-    Partner first{store.People.Find(family->PrimeID), 0};
-    Partner second{store.People.Find(family->PartnerID), 0};
+    Partner first{FindPersonById(store.People, family->PrimeID), 0};
+    Partner second{FindPersonById(store.People, family->PartnerID), 0};
     if (first.Person) first.Sex = first.Person->BirthSex;
     if (second.Person) second.Sex = second.Person->BirthSex;
     // A woman as prime or a man as partner changes places, so two men or two
@@ -98,7 +75,10 @@ std::string FormatFamilyName(const RecordStore& store, RecordId familyId, int ma
     std::string text = JoinPartnerCaptions(store, first, second, markup, options);
 
     if (options & name_options::UnionDate) {
-        const std::string date = UnionStartDate(store.FamilyFacts, familyId).GetText();
+        GenDate start;
+        GenDate end;
+        GetUnionDates(store.FamilyFacts, start, end, familyId);
+        const std::string date = start.GetText();
         if (!date.empty()) {
             const std::string bracket =
                 "[" + Escape(GetGeneralStr("STR_MARRYABBREV"), markup) + ": " + Escape(date, markup) + "]";
@@ -158,7 +138,7 @@ int CollectSurnameStatistics(const RecordStore& store, std::vector<NameCount>& r
         const std::string lower = ToLowerText(name.Surname);
         if (lower == unknown || lower == unnamed) continue;
         if (Trim(name.Surname).empty() || SkipToFirstLetter(name.Surname).empty()) continue;
-        const GenPerson* person = store.People.Find(personId);
+        const GenPerson* person = FindPersonById(store.People, personId);
         const int sex = person ? person->BirthSex : 0;
         NameCount& count = counts[ApplySurnameCase(name.Surname, format)];
         ++count.All;

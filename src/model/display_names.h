@@ -22,15 +22,17 @@ std::string GetPersonName(const NAMEMULTIMAP* names, RecordId personId);
 std::string GetPersonNameStyled(const NAMEMULTIMAP* names, RecordId personId, uint16_t options);
 // The person's name in a markup; empty when names is null or the person has
 // no name record.
-std::string FormatPersonName(const NAMEMULTIMAP* names, RecordId personId, int markup, uint16_t options);
+std::string FormatPersonName(const NAMEMULTIMAP* names, RecordId personId, int markup,
+                             uint16_t options);
 
 // "prime & partner" with the options ColourBySex, UnionDate, ManFirst and
 // FamilyId; empty when the family does not exist.
-std::string FormatFamilyName(const RecordStore& store, RecordId familyId, int markup, uint16_t options);
+std::string FormatFamilyName(const RecordStore& store, RecordId familyId, int markup,
+                             uint16_t options);
 // "person1 & person2" (either may be null) with the option ColourBySex;
 // empty when both are null.
-std::string FormatCoupleName(const RecordStore& store, const GenPerson* person1, const GenPerson* person2,
-                             int markup, uint16_t options);
+std::string FormatCoupleName(const RecordStore& store, const GenPerson* person1,
+                             const GenPerson* person2, int markup, uint16_t options);
 
 // A couple's caption of two names (either may be null) fitted to a width in
 // pixels of the measurer's font.
@@ -43,10 +45,12 @@ std::string ApplySurnameCase(std::string_view surname, int mode);
 
 // The first entry of a list of name exceptions that equals the surname with
 // A-Z compared without regard to case; "" when there is none.
-std::string FindSurnameException(const std::vector<std::string>& exceptions, std::string_view surname);
+std::string FindSurnameException(const std::vector<std::string>& exceptions,
+                                 std::string_view surname);
 
 // One row of the surname statistics: counts of name records.
-struct NameCount {
+struct NameCount
+{
     std::string Text;
     int32_t Men = 0;
     int32_t Women = 0;

@@ -28,12 +28,12 @@ inline constexpr uint16_t Link = 0x0040;              // HTML: link to the perso
 inline constexpr uint16_t GivenFirst = 0x0080;        // "Given Surname" whatever the name says
 inline constexpr uint16_t SurnameFirst = 0x0100;      // "Surname, Given" (without GivenFirst)
 inline constexpr uint16_t NoSurname = 0x0200;
-inline constexpr uint16_t IndexEntry = 0x0400;    // RTF: hidden index entry before the name
-inline constexpr uint16_t ColourBySex = 0x0800;   // family and couple captions
-inline constexpr uint16_t UnionDate = 0x1000;     // family captions
-inline constexpr uint16_t ManFirst = 0x2000;      // family captions
-inline constexpr uint16_t FamilyId = 0x4000;      // family captions
-inline constexpr uint16_t Default = 0x0016;       // plain window texts
+inline constexpr uint16_t IndexEntry = 0x0400;  // RTF: hidden index entry before the name
+inline constexpr uint16_t ColourBySex = 0x0800; // family and couple captions
+inline constexpr uint16_t UnionDate = 0x1000;   // family captions
+inline constexpr uint16_t ManFirst = 0x2000;    // family captions
+inline constexpr uint16_t FamilyId = 0x4000;    // family captions
+inline constexpr uint16_t Default = 0x0016;     // plain window texts
 } // namespace name_options
 
 // Bits of the option word of GenFact::FormatText.
@@ -49,7 +49,8 @@ inline constexpr uint16_t NoDetail = 0x0020;
 // The program-wide values that display texts read. The windows that own
 // them write them here: the main window and the preferences (ShowPersonIds,
 // SurnameFormat, the name exceptions) and the web set-up (the page extension).
-struct DisplaySettings {
+struct DisplaySettings
+{
     // Names asked for with PersonIdWhenShown show the person id.
     bool ShowPersonIds = false;
     // Extension of generated web pages, ".html" or ".htm", for link targets.

@@ -12,9 +12,11 @@
 namespace kestrin {
 namespace {
 
-class DisplayTexts : public ::testing::Test {
-protected:
-    void SetUp() override {
+class DisplayTexts : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
         ResetTextTables();
         ResetCodeTables();
         ResetDisplaySettings();
@@ -22,7 +24,8 @@ protected:
     void TearDown() override { ResetDisplaySettings(); }
 };
 
-GenName FullName() {
+GenName FullName()
+{
     GenName name;
     name.PersonID = 12;
     name.Given = "John Paul";
@@ -35,13 +38,15 @@ GenName FullName() {
     return name;
 }
 
-struct NameCase {
+struct NameCase
+{
     int Markup;
     uint16_t Options;
     std::string Expected;
 };
 
-TEST_F(DisplayTexts, NameOptionBits) {
+TEST_F(DisplayTexts, NameOptionBits)
+{
     const std::vector<NameCase> cases = {
         // Plain: no bold, no marks, no links, no index.
         {0, 0x0000, "Smith, John Paul"},
@@ -71,15 +76,18 @@ TEST_F(DisplayTexts, NameOptionBits) {
         {2, 0x0001, "<b>Smith</b>, John Paul"},
         {2, 0x0002, "Smith, John Paul (\"Jack\")"},
         {2, 0x0048, "<a href=\"P12.html\">Smith, John Paul</a> [12]"},
-        {2, 0x0020, "Smith, John Paul<sup>&nbsp;<a href=\"N3.html\">N3</a>,<a href=\"S4.html\">S4</a></sup>"},
+        {2, 0x0020,
+         "Smith, John Paul<sup>&nbsp;<a href=\"N3.html\">N3</a>,<a href=\"S4.html\">S4</a></sup>"},
         {2, 0x0400, "Smith, John Paul"},
         {2, 0x0047, "<a href=\"P12.html\"><b>Smith</b>, John Paul (\"Jack\") [Dr/Jr]</a>"},
     };
     const GenName name = FullName();
-    for (const NameCase& c : cases) EXPECT_EQ(name.FormatText(c.Markup, c.Options), c.Expected) << c.Markup << " " << c.Options;
+    for (const NameCase& c : cases)
+        EXPECT_EQ(name.FormatText(c.Markup, c.Options), c.Expected) << c.Markup << " " << c.Options;
 }
 
-TEST_F(DisplayTexts, NameDisplayOrders) {
+TEST_F(DisplayTexts, NameDisplayOrders)
+{
     GenName name = FullName();
     const std::vector<std::pair<int32_t, std::string>> orders = {
         {0, "Smith, John Paul"}, {1, "Smith John Paul"}, {2, "John Paul, Smith"},
@@ -95,7 +103,8 @@ TEST_F(DisplayTexts, NameDisplayOrders) {
     EXPECT_EQ(name.FormatText(0, 0x0200), "John Paul") << "no separator without a surname";
 }
 
-TEST_F(DisplayTexts, NameWithMissingParts) {
+TEST_F(DisplayTexts, NameWithMissingParts)
+{
     GenName name;
     name.PersonID = 5;
     EXPECT_EQ(name.FormatText(0, 0x0016), "Nameless");
@@ -121,7 +130,8 @@ TEST_F(DisplayTexts, NameWithMissingParts) {
     EXPECT_EQ(onlySource.FormatText(2, 0x0020), "Ray<sup>&nbsp;<a href=\"S8.html\">S8</a></sup>");
 }
 
-TEST_F(DisplayTexts, NameIdFollowsShowPersonIds) {
+TEST_F(DisplayTexts, NameIdFollowsShowPersonIds)
+{
     const GenName name = FullName();
     EXPECT_EQ(name.GetFullText(), "Smith, John Paul (\"Jack\") [Dr/Jr]");
     ProgramDisplaySettings().ShowPersonIds = true;
@@ -131,7 +141,8 @@ TEST_F(DisplayTexts, NameIdFollowsShowPersonIds) {
     EXPECT_EQ(name.FormatText(2, 0x0050), "<a href=\"P12.htm\">Smith, John Paul</a> [12]");
 }
 
-TEST_F(DisplayTexts, NameTextsAreEscaped) {
+TEST_F(DisplayTexts, NameTextsAreEscaped)
+{
     GenName name;
     name.PersonID = 1;
     name.Surname = "O\"Neil {x}\\";
@@ -145,16 +156,20 @@ TEST_F(DisplayTexts, NameTextsAreEscaped) {
     EXPECT_EQ(name.FormatText(0, 0), "O\"Neil {x}\\, <i>Ann</i> & \xC3\x89va");
 }
 
-TEST_F(DisplayTexts, LookedUpWordsAreEscaped) {
+TEST_F(DisplayTexts, LookedUpWordsAreEscaped)
+{
     ASSERT_TRUE(SetTextStr(TextTable::General, "STR_NAMELESS", "{Sans} nom \xC3\xA9"));
     ASSERT_TRUE(SetTextStr(TextTable::General, "STR_NOTEABBREV", "<N>"));
     GenName name;
     name.NoteID = 2;
-    EXPECT_EQ(name.FormatText(1, 0x0020), "{\\{Sans\\} nom {\\'E9}{\\fs14{\\*\\updnprop10000}\\up11{\\~<N>2}}}");
-    EXPECT_EQ(name.FormatText(2, 0x0020), "{Sans} nom &#233;<sup>&nbsp;<a href=\"N2.html\">&lt;N&gt;2</a></sup>");
+    EXPECT_EQ(name.FormatText(1, 0x0020),
+              "{\\{Sans\\} nom {\\'E9}{\\fs14{\\*\\updnprop10000}\\up11{\\~<N>2}}}");
+    EXPECT_EQ(name.FormatText(2, 0x0020),
+              "{Sans} nom &#233;<sup>&nbsp;<a href=\"N2.html\">&lt;N&gt;2</a></sup>");
 }
 
-GenFact Fact(int32_t type, std::string place, std::string detail) {
+GenFact Fact(int32_t type, std::string place, std::string detail)
+{
     GenFact fact;
     fact.Type = type;
     fact.Place = std::move(place);
@@ -162,7 +177,8 @@ GenFact Fact(int32_t type, std::string place, std::string detail) {
     return fact;
 }
 
-TEST_F(DisplayTexts, FactOptionBits) {
+TEST_F(DisplayTexts, FactOptionBits)
+{
     const GenFact birth = Fact(5, "Paris", "at home");
     const std::vector<NameCase> cases = {
         {0, 0x0000, "Paris / at home."},
@@ -180,10 +196,13 @@ TEST_F(DisplayTexts, FactOptionBits) {
         {2, 0x000D, "<b><u>Birth</u></b>: Paris / at home."},
         {2, 0x0035, "<b>Birth</b>."},
     };
-    for (const NameCase& c : cases) EXPECT_EQ(birth.FormatText(c.Markup, c.Options), c.Expected) << c.Markup << " " << c.Options;
+    for (const NameCase& c : cases)
+        EXPECT_EQ(birth.FormatText(c.Markup, c.Options), c.Expected)
+            << c.Markup << " " << c.Options;
 }
 
-TEST_F(DisplayTexts, FactDateAndFullStops) {
+TEST_F(DisplayTexts, FactDateAndFullStops)
+{
     GenFact fact = Fact(5, "Paris", "");
     fact.Date.StartDate = DateVal{0, 0, 1900, 5, 17};
     fact.Date.UpdateSortValue();
@@ -199,7 +218,8 @@ TEST_F(DisplayTexts, FactDateAndFullStops) {
     EXPECT_EQ(Fact(-1, "Rome", "").FormatText(0, 0x0001), ": Rome.");
 }
 
-TEST_F(DisplayTexts, FactLabelsOfFamilyAndUserTypes) {
+TEST_F(DisplayTexts, FactLabelsOfFamilyAndUserTypes)
+{
     GenFact marriage = Fact(6, "Leeds", "");
     marriage.Flags = GenFact::FamilyFactFlag;
     EXPECT_EQ(marriage.FormatText(0, 0x0001), "Marriage: Leeds.");
@@ -217,13 +237,17 @@ TEST_F(DisplayTexts, FactLabelsOfFamilyAndUserTypes) {
     EXPECT_EQ(familyOwn.FormatText(0, 0x0001), "Feast.");
 }
 
-TEST_F(DisplayTexts, FactTextIsEscaped) {
+TEST_F(DisplayTexts, FactTextIsEscaped)
+{
     const GenFact fact = Fact(35, "S\xC3\xA3o Paulo {BR}", "<b>big</b> \"house\"\nline");
-    EXPECT_EQ(fact.FormatText(1, 0), "S{\\'E3}o Paulo \\{BR\\} / <b>big</b> \"house\"\\line\nline.");
-    EXPECT_EQ(fact.FormatText(2, 0), "S&#227;o Paulo {BR} / <b>big</b> &quot;house&quot;<br>\nline.");
+    EXPECT_EQ(fact.FormatText(1, 0),
+              "S{\\'E3}o Paulo \\{BR\\} / <b>big</b> \"house\"\\line\nline.");
+    EXPECT_EQ(fact.FormatText(2, 0),
+              "S&#227;o Paulo {BR} / <b>big</b> &quot;house&quot;<br>\nline.");
 }
 
-GenHolder Holder() {
+GenHolder Holder()
+{
     GenHolder holder;
     holder.Name = "County Archive";
     holder.Abbreviation = "CA";
@@ -237,22 +261,27 @@ GenHolder Holder() {
     return holder;
 }
 
-TEST_F(DisplayTexts, HolderTexts) {
+TEST_F(DisplayTexts, HolderTexts)
+{
     const GenHolder holder = Holder();
     EXPECT_EQ(holder.GetNameText(0, true), "County Archive [CA]");
     EXPECT_EQ(holder.GetNameText(0, false), "County Archive");
     EXPECT_EQ(holder.GetAddressText(0, false), "1 High St, Town, Shire.");
-    EXPECT_EQ(holder.GetAddressText(0, true),
-              "1 High St, Town, Shire. Phone: 555 1234. Email: a@b.org, c@d.org. Web Site: http://ca.example.");
-    EXPECT_EQ(holder.GetFullText(0), "County Archive [CA]. 1 High St, Town, Shire. Phone: 555 1234. Email: a@b.org, "
-                                     "c@d.org. Web Site: http://ca.example. Open Mondays.");
-    EXPECT_EQ(holder.GetFullText(1), "County Archive [CA]. 1 High St, Town, Shire. Phone: 555 1234. Email: a@b.org, "
-                                     "c@d.org. Web Site: http://ca.example. <b>Open</b> Mondays.");
-    EXPECT_EQ(holder.GetFullText(2), "County Archive [CA]. 1 High St, Town, Shire. Phone: 555 1234. Email: a@b.org, "
-                                     "c@d.org. Web Site: http://ca.example. <b>Open</b> Mondays.");
+    EXPECT_EQ(holder.GetAddressText(0, true), "1 High St, Town, Shire. Phone: 555 1234. Email: "
+                                              "a@b.org, c@d.org. Web Site: http://ca.example.");
+    EXPECT_EQ(holder.GetFullText(0),
+              "County Archive [CA]. 1 High St, Town, Shire. Phone: 555 1234. Email: a@b.org, "
+              "c@d.org. Web Site: http://ca.example. Open Mondays.");
+    EXPECT_EQ(holder.GetFullText(1),
+              "County Archive [CA]. 1 High St, Town, Shire. Phone: 555 1234. Email: a@b.org, "
+              "c@d.org. Web Site: http://ca.example. <b>Open</b> Mondays.");
+    EXPECT_EQ(holder.GetFullText(2),
+              "County Archive [CA]. 1 High St, Town, Shire. Phone: 555 1234. Email: a@b.org, "
+              "c@d.org. Web Site: http://ca.example. <b>Open</b> Mondays.");
 }
 
-TEST_F(DisplayTexts, HolderContactLists) {
+TEST_F(DisplayTexts, HolderContactLists)
+{
     GenHolder phones;
     phones.Phone = "1 ||  2 ";
     EXPECT_EQ(phones.GetAddressText(0, true), " Phone: 1, 2.");
@@ -269,13 +298,16 @@ TEST_F(DisplayTexts, HolderContactLists) {
     EXPECT_EQ(empty.GetFullText(0), "Attic.");
 }
 
-TEST_F(DisplayTexts, HolderTextsAreEscaped) {
+TEST_F(DisplayTexts, HolderTextsAreEscaped)
+{
     GenHolder holder;
     holder.Name = "Smith & Sons {Ltd}";
-    holder.AddressLine1 = "Stra\xC3\x9F" "e 1";
+    holder.AddressLine1 = "Stra\xC3\x9F"
+                          "e 1";
     holder.Detail = "first\n\nsecond";
     EXPECT_EQ(holder.GetFullText(2), "Smith &amp; Sons {Ltd}. Stra&#223;e 1. first\n<p>second.");
-    EXPECT_EQ(holder.GetFullText(1), "Smith & Sons \\{Ltd\\}. Stra{\\'DF}e 1. first\\line\n\\line\nsecond.");
+    EXPECT_EQ(holder.GetFullText(1),
+              "Smith & Sons \\{Ltd\\}. Stra{\\'DF}e 1. first\\line\n\\line\nsecond.");
     ASSERT_TRUE(SetTextStr(TextTable::General, "STR_PHONE", "T\xC3\xA9l"));
     holder.Phone = "1";
     EXPECT_EQ(holder.GetAddressText(2, true), "Stra&#223;e 1. T&#233;l: 1.");

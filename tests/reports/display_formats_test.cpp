@@ -29,7 +29,7 @@ class DisplayFormats : public ::testing::Test
         ResetTextTables();
         ResetDisplaySettings();
         AddPerson(1, 1, "O'Brien " + Hostile, "J\xC3\xBCrgen <Hans> & \"Hank\"", "Dr {Sir}");
-        AddPerson(2, 2, "M\xC3\xBCller}", "\\Zo\xC3\xAB\\", "");
+        AddPerson(2, 2, "M\xC3\xBCller}", "\\Zo\xC3\xAB\\\nJo", "");
         GenFamily family;
         family.ID = 7;
         family.PrimeID = 2;

@@ -2,6 +2,7 @@
 
 #include "model/access.h"
 #include "model/display_texts.h"
+#include "model/message_box.h"
 #include "model/str_utils.h"
 #include "model/vital_dates.h"
 #include "reports/framework/markup.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 
 namespace kestrin {
 
@@ -156,9 +158,10 @@ std::string ApplySurnameCase(std::string_view surname, int mode)
     return ToUpperText(surname);
 }
 
-int CollectSurnameStatistics(const RecordStore& store, std::vector<NameCount>& rows, int maximum)
+namespace {
+
+void CountSurnames(const RecordStore& store, std::vector<NameCount>& rows, int maximum)
 {
-    rows.clear();
     const std::string unknown = ToLowerText(GetGeneralStr("STR_UNKNOWN"));
     const std::string unnamed = ToLowerText(GetGeneralStr("STR_UNNAMED"));
     const int format = ProgramDisplaySettings().SurnameFormat;
@@ -189,6 +192,20 @@ int CollectSurnameStatistics(const RecordStore& store, std::vector<NameCount>& r
                      [](const NameCount& a, const NameCount& b) { return a.All > b.All; });
     if (maximum > 0 && static_cast<size_t>(maximum) < rows.size())
         rows.resize(static_cast<size_t>(maximum));
+}
+
+} // namespace
+
+int CollectSurnameStatistics(const RecordStore& store, std::vector<NameCount>& rows, int maximum)
+{
+    rows.clear();
+    try {
+        CountSurnames(store, rows, maximum);
+    } catch (const std::bad_alloc&) {
+        rows.clear();
+        ReportModuleError("m_access", 2, 1);
+        return 0;
+    }
     return static_cast<int>(rows.size());
 }
 

@@ -517,6 +517,14 @@ bool OpenLink(std::string_view link, Opener& opener)
     }
 }
 
+bool RestartProgram(const std::vector<std::string>& arguments, Opener& opener)
+{
+    const fs::path program = ProgramExecutable();
+    if (program.empty())
+        return false;
+    return opener.StartProgram(program, arguments);
+}
+
 // ---- Lists and screen -----------------------------------------------------
 
 void TruncateStringList(std::vector<std::string>* list, int index)

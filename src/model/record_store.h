@@ -198,6 +198,9 @@ public:
     ATTACHMULTIMAP FamilyAttachments{*this, true};
     HOLDERMAP Repositories{*this};
 
+    // The database's own details; ClearRecordStore leaves them alone.
+    GenHeader Header;
+
     // The person and family that the main window shows.
     GenPerson CurrentPerson;
     GenFamily CurrentFamily;

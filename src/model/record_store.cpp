@@ -210,7 +210,7 @@ std::vector<RecordStore::Citation> CitationsOf(const std::set<RecordStore::Citat
     std::vector<RecordStore::Citation> result;
     if (id == 0)
         return result;
-    for (auto it = idx.lower_bound(RecordStore::Citation{id, CitingKind::Name, nullptr});
+    for (auto it = idx.lower_bound(RecordStore::Citation{id, CitingKind::Source, nullptr});
          it != idx.end() && it->Id == id; ++it)
         result.push_back(*it);
     return result;
@@ -280,7 +280,7 @@ RecordStore::Indexes RecordStore::BuildIndexes() const
         cite(0, att.SourceID, CitingKind::FamilyAttachment, &att);
     for (const auto& [id, source] : Sources) {
         if (source.HolderID != 0)
-            built.holderCitations.insert(Citation{source.HolderID, CitingKind::Name, const_cast<GenSource*>(&source)});
+            built.holderCitations.insert(Citation{source.HolderID, CitingKind::Source, const_cast<GenSource*>(&source)});
     }
     return built;
 }
@@ -450,7 +450,7 @@ GenSource* RecordStore::InsertSource(GenSource source)
         if (s == nullptr)
             return nullptr;
         try {
-            AddCitation(index.holderCitations, s->HolderID, CitingKind::Name, s);
+            AddCitation(index.holderCitations, s->HolderID, CitingKind::Source, s);
         } catch (const std::bad_alloc&) {
             Sources.items.erase(s->ID);
             return nullptr;
@@ -593,7 +593,7 @@ bool RecordStore::EraseSource(RecordId id)
     auto it = Sources.items.find(id);
     if (it == Sources.items.end())
         return false;
-    RemoveCitation(index.holderCitations, it->second.HolderID, CitingKind::Name, &it->second);
+    RemoveCitation(index.holderCitations, it->second.HolderID, CitingKind::Source, &it->second);
     Sources.items.erase(it);
     LowerHint(id, Sources.lowestFreeHint);
     return true;
@@ -705,7 +705,7 @@ void RecordStore::SetSourceId(GenAttach& r, RecordId id)
     ChangeCitation(index.sourceCitations, r.SourceID, id,
         r.IsFamilyAttachment() ? CitingKind::FamilyAttachment : CitingKind::PersonalAttachment, r);
 }
-void RecordStore::SetHolderId(GenSource& s, RecordId id) { ChangeCitation(index.holderCitations, s.HolderID, id, CitingKind::Name, s); }
+void RecordStore::SetHolderId(GenSource& s, RecordId id) { ChangeCitation(index.holderCitations, s.HolderID, id, CitingKind::Source, s); }
 
 void RecordStore::UpdateRecord(GenPerson& target, const GenPerson& value)
 {
@@ -1146,6 +1146,7 @@ void ReplaceNoteReferences(RecordStore& store, RecordId oldId, RecordId newId)
         case CitingKind::ChildLink: SetNote<GenChild>(store, c.Record, newId); break;
         case CitingKind::PersonalFact:
         case CitingKind::FamilyFact: SetNote<GenFact>(store, c.Record, newId); break;
+        case CitingKind::Source:
         case CitingKind::PersonalAttachment:
         case CitingKind::FamilyAttachment: break;
         }
@@ -1166,6 +1167,7 @@ void ReplaceSourceReferences(RecordStore& store, RecordId oldId, RecordId newId)
         case CitingKind::FamilyFact: SetSource<GenFact>(store, c.Record, newId); break;
         case CitingKind::PersonalAttachment:
         case CitingKind::FamilyAttachment: SetSource<GenAttach>(store, c.Record, newId); break;
+        case CitingKind::Source: break;
         }
     }
 }

@@ -167,8 +167,9 @@ extern const std::set<int32_t> PrivacyBirthFactTypes;
 extern const std::set<int32_t> PrivacyDeathFactTypes;
 extern const std::set<int32_t> PrivacyIdFactTypes;
 
-// Which record a citation of a note or source sits in.
+// Which record a reference to a note, source or repository sits in.
 enum class CitingKind : uint8_t {
+    Source, // a source's repository
     Name,
     Person,
     Family,

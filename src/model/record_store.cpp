@@ -1,9 +1,6 @@
 #include "model/record_store.h"
 
-#if __has_include("text/text_tables.h")
 #include "text/text_tables.h"
-#define KESTRIN_HAVE_TEXT_TABLES 1
-#endif
 
 #include <algorithm>
 #include <new>
@@ -24,15 +21,6 @@ const std::set<int32_t> PrivacyDeathFactTypes = {7, 9, 16, 17, 32, 36, 40};
 const std::set<int32_t> PrivacyIdFactTypes = {24, 38};
 
 namespace {
-
-std::string UnnamedText()
-{
-#ifdef KESTRIN_HAVE_TEXT_TABLES
-    return GetGeneralStr("STR_UNNAMED");
-#else
-    return "Unnamed";
-#endif
-}
 
 // The keys under which a link or family appears in an index: each non-zero id
 // once.
@@ -975,7 +963,7 @@ GenName* NewName(NAMEMULTIMAP& names, std::string_view surname, RecordId personI
     try {
         GenName name;
         name.PersonID = personId;
-        name.Surname = surname.empty() ? UnnamedText() : std::string(surname);
+        name.Surname = surname.empty() ? GetGeneralStr("STR_UNNAMED") : std::string(surname);
         return names.Store().InsertName(std::move(name));
     } catch (const std::bad_alloc&) {
         return nullptr;

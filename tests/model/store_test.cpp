@@ -1,5 +1,6 @@
 #include "model/record_store.h"
 #include "support/store_builder.h"
+#include "text/text_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,12 @@ TEST(RecordStore, NewPersonHasOneUnpreferredName)
     GenPerson* unnamed = NewPerson(store, "");
     ASSERT_NE(unnamed, nullptr);
     EXPECT_EQ(store.Names.Range(unnamed->ID).begin()->second.Surname, "Unnamed");
+    // The text follows the user's language.
+    SetGeneralStr("STR_UNNAMED", "Sans nom");
+    GenPerson* translated = NewPerson(store, "");
+    ResetTextTables();
+    ASSERT_NE(translated, nullptr);
+    EXPECT_EQ(store.Names.Range(translated->ID).begin()->second.Surname, "Sans nom");
     EXPECT_CONSISTENT(store);
 }
 

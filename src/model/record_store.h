@@ -291,6 +291,11 @@ public:
     // Empties all eleven containers and their indexes.
     void Clear();
 
+    // Exchanges the whole contents (records, indexes, header, current person
+    // and family) with another store; records keep their addresses. A loader
+    // fills a fresh store and swaps it in only when the whole file was read.
+    void Swap(RecordStore& other);
+
     // Rebuilds every index from the records.
     void RebuildIndexes();
 
@@ -363,6 +368,9 @@ typename RecordMultiMap<T>::iterator RecordMultiMap<T>::FindEntry(const T* recor
     }
     return items.end();
 }
+
+// The program's one store, holding the open database.
+RecordStore& ProgramStore();
 
 // Ids.
 RecordId NextFreeId(const PERSONMAP& map);

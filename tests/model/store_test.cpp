@@ -280,6 +280,29 @@ TEST(RecordStore, ClearEmptiesEverythingAndRestartsIds)
     EXPECT_CONSISTENT(c.store);
 }
 
+TEST(RecordStore, SwapExchangesRecordsAndIndexes)
+{
+    Couple c;
+    GenChild& link = c.b.Child(c.fam, c.kid1);
+    c.store.Header.DBInfo = "open";
+    RecordStore loaded;
+    StoreBuilder lb(loaded);
+    lb.Note("n");
+    lb.Note("m");
+    DeleteNote(loaded.Notes, 1);
+    loaded.Header.DBInfo = "loaded";
+
+    c.store.Swap(loaded);
+    EXPECT_CONSISTENT(c.store);
+    EXPECT_CONSISTENT(loaded);
+    EXPECT_TRUE(c.store.People.empty());
+    EXPECT_EQ(c.store.Header.DBInfo, "loaded");
+    EXPECT_EQ(NextFreeId(c.store.Notes), 1u);
+    EXPECT_EQ(loaded.LinksOfChild(c.kid1).front(), &link);
+    EXPECT_EQ(NewFamily(loaded.Families)->ID, 2u);
+    EXPECT_CONSISTENT(loaded);
+}
+
 TEST(RecordStore, IndexesListLinksAndFamiliesInContainerOrder)
 {
     Couple c;

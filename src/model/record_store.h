@@ -381,7 +381,8 @@ RecordId NextFreeId(const HOLDERMAP& map);
 void AssignSequentialIds(RecordStore& store);
 
 // Create. Each returns the new record, or null when memory runs out or the
-// owner id is 0.
+// owner id is 0. NewFact and NewAttachment also refuse a family flag that
+// does not match the container.
 GenPerson* NewPerson(RecordStore& store, std::string_view surname);
 GenFamily* NewFamily(FAMILYMAP& families);
 GenNote* NewNote(NOTEMAP& notes);

@@ -204,10 +204,15 @@ TEST(FamilyLists, ParentFamiliesPutTheBirthFamilyFirst)
 
     // A link naming only one partner gives unknown (6) for the other.
     RecordId foster = f.b.Family(f.dad, f.mum);
-    f.b.Link(foster, kid, {f.dad, 3}, {});
+    GenChild& fosterLink = f.b.Link(foster, kid, {f.dad, 3}, {});
     ListParentFamilies(f.store, list, kid);
     EXPECT_EQ(list.back()->ID, foster);
     EXPECT_EQ(list.back()->Scratch, 3u * 256 + 6);
+
+    // A relation code read from a damaged file must not overflow.
+    f.store.SetChildLinkParents(fosterLink, {f.dad, 0x7fffffff}, {});
+    ListParentFamilies(f.store, list, kid);
+    EXPECT_EQ(list.back()->Scratch, 0x7fffffffu * 256u + 6u);
 }
 
 TEST(FamilyLists, PartnerFamiliesByUnionDateAndAligned)

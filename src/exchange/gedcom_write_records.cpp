@@ -8,6 +8,7 @@
 #include "text/formatter.h"
 #include "text/text_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -303,6 +304,23 @@ bool GedcomRecordWriter::EmitLine(std::string& line)
 void GedcomRecordWriter::AddValue(std::string& out, bool allowBreaks, int level, std::string_view tag,
                                   std::string_view value)
 {
+    // Most values are short plain text that fits one line as it stands;
+    // they skip the line former's copies. Bytes are never fewer than
+    // characters, so the length test holds for both units.
+    constexpr size_t LineRoom = 253;
+    const size_t prefix = 3 + tag.size() + 1;
+    if (level >= 0 && level <= 9 && prefix + value.size() <= LineRoom &&
+        value.find_first_of("\r\n@") == std::string_view::npos) {
+        out += static_cast<char>('0' + level);
+        out += ' ';
+        out += tag;
+        if (!value.empty()) {
+            out += ' ';
+            out += value;
+        }
+        out += "\r\n";
+        return;
+    }
     out += FormatGedcomValueLines(allowBreaks, level, std::string_view(), tag, value, ctx_.LengthUnit);
 }
 
@@ -865,8 +883,23 @@ bool GedcomRecordWriter::WriteFamily(const GenFamily& family)
     if (wife != nullptr && wife->ID != 0 && PersonExported(wife->ID))
         AddPointer(out, 1, "WIFE", 'I', wife->ID);
 
-    ChildInfoList children;
-    ListFamilyChildren(store, children, id, ChildSortByOrdinal);
+    // The children in their stored order. Numbered families sort by their
+    // numbers alone, which needs none of the birth dates that the family
+    // list would look up for every child.
+    std::vector<const GenChild*> children;
+    const auto links = store.ChildLinks.Range(id);
+    if (links.begin() != links.end() && links.begin()->second.Ordinal != 0) {
+        for (const auto& [key, link] : links)
+            children.push_back(&link);
+        std::stable_sort(children.begin(), children.end(),
+                         [](const GenChild* a, const GenChild* b) { return a->Ordinal < b->Ordinal; });
+    } else {
+        ChildInfoList listed;
+        ListFamilyChildren(store, listed, id, ChildSortByOrdinal);
+        for (const ChildInfo& info : listed)
+            children.push_back(info.Link);
+        ClearOwnedList(listed);
+    }
     std::string partnerNames;
     bool partnerNamed = false;
     if (ctx_.LogProblem) {
@@ -875,8 +908,8 @@ bool GedcomRecordWriter::WriteFamily(const GenFamily& family)
         partnerNamed = !name1.empty() || !name2.empty();
         partnerNames = UndefinedIfEmpty(name1) + " & " + UndefinedIfEmpty(name2);
     }
-    for (const ChildInfo& child : children) {
-        const GenChild& link = *child.Link;
+    for (const GenChild* child : children) {
+        const GenChild& link = *child;
         if (!ctx_.WholeDatabase && !PersonExported(link.PersonID))
             continue;
         AddPointer(out, 1, "CHIL", 'I', link.PersonID);
@@ -899,7 +932,6 @@ bool GedcomRecordWriter::WriteFamily(const GenFamily& family)
                           static_cast<int>(link.PersonID), partnerNames, static_cast<int>(id)),
                 warnings);
     }
-    ClearOwnedList(children);
     if (!family.UserID.empty())
         AddValue(out, false, 1, "REFN", family.UserID);
     AddNotePointer(out, 1, family.NoteID);

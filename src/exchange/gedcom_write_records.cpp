@@ -3,6 +3,7 @@
 #include "model/access.h"
 #include "model/clock.h"
 #include "model/code_tables.h"
+#include "model/display_names.h"
 #include "model/family_lists.h"
 #include "model/progress.h"
 #include "text/formatter.h"
@@ -254,32 +255,11 @@ std::string ExportDate(const GenDate& date, std::string& warnings)
 
 } // namespace
 
-std::string GedcomLogNameText(const GenName& name)
-{
-    std::string text;
-    auto add = [&text](std::string_view part, bool quoted) {
-        if (part.empty())
-            return;
-        if (!text.empty())
-            text += ' ';
-        if (quoted)
-            text += '"';
-        text += part;
-        if (quoted)
-            text += '"';
-    };
-    add(name.Title, false);
-    add(name.Given, false);
-    add(name.Familiar, true);
-    add(name.Surname, false);
-    add(name.Suffix, false);
-    return text;
-}
+std::string GedcomLogNameText(const GenName& name) { return name.GetFullText(); }
 
 std::string GedcomLogPersonName(const RecordStore& store, RecordId personId)
 {
-    const GenName* name = GetPreferredName(store.Names, personId);
-    return name == nullptr ? std::string() : GedcomLogNameText(*name);
+    return GetPersonName(&store.Names, personId);
 }
 
 // ---- output -----------------------------------------------------------

@@ -50,6 +50,8 @@ public:
     IniFile& operator=(const IniFile&) = delete;
 
     const std::filesystem::path& FileName() const { return path_; }
+    // Where UpdateFile writes; for content that was read by other means.
+    void SetFileName(std::filesystem::path path) { path_ = std::move(path); }
     LoadStatus Status() const { return status_; }
     // The reason of the last failed load or UpdateFile, in English.
     const std::string& ErrorText() const { return error_; }

@@ -17,7 +17,8 @@ TEST(LanguageText, StripsTranslatorComments)
         {"  as read  ", "  as read  "}, // untouched without a comment
         {"", ""},
         {"// only a note", ""},
-        {"see http://example.org", "see http:"},
+        {"see http://example.org", "see http://example.org"},
+        {"see http://example.org // web site", "see http://example.org"},
         {"a // b // c", "a"},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include "model/ini_file.h"
 
 #include "model/atomic_file.h"
+#include "model/paths.h"
 #include "model/win1252.h"
 
 #include <algorithm>
@@ -321,6 +322,18 @@ bool IniFile::IsValidKeyName(std::string_view name)
 bool IniFile::IsValidSectionName(std::string_view name)
 {
     return !HasLineBreakOrNul(name);
+}
+
+IniFile OpenSettingsFile() { return IniFile(SettingsFilePath()); }
+
+bool UpdateSettingsFile(IniFile& settings)
+{
+    const std::filesystem::path folder = settings.FileName().parent_path();
+    if (!folder.empty()) {
+        // When the folder cannot be made, UpdateFile fails and says why.
+        EnsureFolder(folder);
+    }
+    return settings.UpdateFile();
 }
 
 } // namespace kestrin

@@ -106,4 +106,10 @@ private:
     std::unique_ptr<Store> store_;
 };
 
+// The program's settings file (Kestrin.ini in the user's configuration
+// folder), read when it exists.
+IniFile OpenSettingsFile();
+// Writes the settings, creating the configuration folder when it is missing.
+bool UpdateSettingsFile(IniFile& settings);
+
 } // namespace kestrin

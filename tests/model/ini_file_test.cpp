@@ -211,5 +211,26 @@ TEST_F(IniFileDisk, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(entries, 2);
 }
 
+TEST_F(IniFileDisk, SettingsFileLivesInTheConfigurationFolder)
+{
+    const char* old = std::getenv("KESTRIN_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("KESTRIN_HOME", dir_.c_str(), 1);
+
+    IniFile settings = OpenSettingsFile();
+    EXPECT_EQ(settings.Status(), IniFile::LoadStatus::NoFile);
+    settings.WriteString("MainForm", "DispLanguage", "Deutsch");
+    EXPECT_TRUE(UpdateSettingsFile(settings));
+    EXPECT_EQ(OpenSettingsFile().ReadString("mainform", "displanguage", "Default"), "Deutsch");
+    EXPECT_EQ(settings.FileName().filename(), "Kestrin.ini");
+    EXPECT_EQ(settings.FileName().string().rfind(dir_.string(), 0), 0u);
+
+    if (old) {
+        ::setenv("KESTRIN_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("KESTRIN_HOME");
+    }
+}
+
 } // namespace
 } // namespace kestrin

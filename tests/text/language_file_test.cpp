@@ -214,6 +214,10 @@ TEST_F(LanguageFile, FixtureAppliesEachConvention)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(cases[i].actual, cases[i].expected) << "case " << i;
     }
+    // The tables own their translated texts: letting go of what applying
+    // kept leaves every text readable.
+    EXPECT_TRUE(ProcessLanguageFile({}, LanguageFileMode::Release).Ok);
+    EXPECT_EQ(NameTypes().FindByTag("BIRT")->String, "Geburts\nname");
     EXPECT_EQ(DateModifiers().Abbreviation(codes::ModifierExact), "");
     EXPECT_NE(GetMonthName(5760, 1, codes::CalendarHebrew), "Januar");
     EXPECT_EQ(Relations().Find(0)->Child2ParentAbbreviation, "leiblich");

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <bit>
 #include <deque>
-#include <map>
 #include <new>
 
 namespace kestrin {
@@ -24,12 +23,17 @@ struct SurnameKey {
 };
 
 // The surname grouping compares every surname with every other in the
-// worst case. Two facts keep that affordable: the distance is at least the
-// length difference, and at least the number of characters one surname has
-// and the other lacks; so for each pair of lengths the threshold gives the
-// largest distance that still counts as similar, and most pairs are rejected
-// before any distance is computed, the rest by a distance that stops at that
-// bound.
+// worst case. For each pair of lengths the threshold gives the largest
+// distance that still counts as similar, so candidates are found rather than
+// scanned: two texts within distance k become equal after at most k
+// deletions from each, so every surname is indexed under the hashes of its
+// deletion variants (up to the largest distance any partner allows) and a
+// query looks its own variants up. Surnames with too many variants (long
+// ones, or a low threshold) are not indexed and are compared directly,
+// after the cheap bounds: the length difference and the number of
+// characters one text has and the other lacks. Every candidate is confirmed
+// by a distance that stops at the bound, so the decisions are exactly those
+// of the full similarity.
 class SimilarSurnameFinder {
 public:
     SimilarSurnameFinder(const NameInfoList& list, double threshold)
@@ -44,12 +48,26 @@ public:
                 key.CharacterMask |= uint64_t{1} << (c % 64);
             }
             longest = std::max(longest, key.Letters.size());
-            byLength[key.Letters.size()].push_back(i);
             keys.push_back(std::move(key));
         }
         maxDistanceByTotal.assign(2 * longest + 1, -1);
         for (size_t total = 1; total < maxDistanceByTotal.size(); ++total)
             maxDistanceByTotal[total] = LargestSimilarDistance(total, threshold);
+
+        std::vector<bool> lengthPresent(longest + 1, false);
+        for (const SurnameKey& key : keys)
+            lengthPresent[key.Letters.size()] = true;
+        deletionDepth.assign(longest + 1, -1);
+        for (size_t la = 0; la <= longest; ++la) {
+            for (size_t lb = 0; lb <= longest; ++lb) {
+                const long bound = lengthPresent[lb] ? maxDistanceByTotal[la + lb] : -1;
+                const auto difference = static_cast<long>(la > lb ? la - lb : lb - la);
+                if (bound >= difference)
+                    deletionDepth[la] = std::max(deletionDepth[la], bound);
+            }
+        }
+        BuildIndex();
+        seenStamp.assign(keys.size(), 0);
     }
 
     // Every entry, this one included, whose similarity with entry index is
@@ -58,29 +76,184 @@ public:
     {
         std::vector<size_t> similar;
         const SurnameKey& key = keys[index];
-        const size_t length = key.Letters.size();
-        for (const auto& [otherLength, members] : byLength) {
-            const long bound = maxDistanceByTotal[length + otherLength];
-            if (bound < 0)
-                continue;
-            const auto maxDistance = static_cast<size_t>(bound);
-            const size_t difference = length > otherLength ? length - otherLength : otherLength - length;
-            if (difference > maxDistance)
-                continue;
-            for (const size_t other : members) {
-                const SurnameKey& otherKey = keys[other];
-                const auto onlyHere = static_cast<size_t>(std::popcount(key.CharacterMask & ~otherKey.CharacterMask));
-                const auto onlyThere = static_cast<size_t>(std::popcount(otherKey.CharacterMask & ~key.CharacterMask));
-                if (std::max(onlyHere, onlyThere) > maxDistance)
-                    continue;
-                if (BoundedLevenshteinDistance(key.Letters, otherKey.Letters, maxDistance) <= maxDistance)
-                    similar.push_back(other);
-            }
+        if (deletionDepth[key.Letters.size()] < 0)
+            return similar;
+        ++stamp;
+        const auto consider = [&](size_t other) {
+            if (seenStamp[other] == stamp)
+                return;
+            seenStamp[other] = stamp;
+            if (IsSimilar(key, keys[other]))
+                similar.push_back(other);
+        };
+        if (indexed[index]) {
+            const size_t length = key.Letters.size();
+            ForEachDeletionVariant(key.Letters, static_cast<size_t>(deletionDepth[length]),
+                                   [&](uint64_t hash, size_t deleted) {
+                const VariantRange* found = FindVariantRange(hash);
+                if (found == nullptr)
+                    return;
+                const auto first0 = variantIndex.begin() + found->Begin;
+                const auto last = variantIndex.begin() + found->End;
+                for (auto first = first0; first != last; ++first) {
+                    // Both sides may lose at most the pair's bound.
+                    const size_t otherLength = length - deleted + first->Deleted;
+                    const long bound = maxDistanceByTotal[length + otherLength];
+                    if (bound >= 0 && static_cast<size_t>(bound) >= std::max<size_t>(deleted, first->Deleted))
+                        consider(first->Entry);
+                }
+            });
+            for (const size_t other : unindexed)
+                consider(other);
+        } else {
+            for (size_t other = 0; other < keys.size(); ++other)
+                consider(other);
         }
+        std::sort(similar.begin(), similar.end());
         return similar;
     }
 
 private:
+    // More variants than this and a surname is compared directly instead.
+    static constexpr size_t MaxVariants = 2000;
+
+    struct VariantRange {
+        uint64_t Hash = 0;
+        uint32_t Begin = 0;
+        uint32_t End = 0;
+    };
+
+    const VariantRange* FindVariantRange(uint64_t hash) const
+    {
+        if (variantRanges.empty())
+            return nullptr;
+        const size_t mask = variantRanges.size() - 1;
+        for (size_t slot = hash & mask; variantRanges[slot].End != 0; slot = (slot + 1) & mask) {
+            if (variantRanges[slot].Hash == hash)
+                return &variantRanges[slot];
+        }
+        return nullptr;
+    }
+
+    struct Posting {
+        uint64_t Hash;
+        uint32_t Entry;
+        uint32_t Deleted; // characters deleted from the entry's surname
+    };
+
+
+    bool IsSimilar(const SurnameKey& a, const SurnameKey& b) const
+    {
+        const size_t la = a.Letters.size();
+        const size_t lb = b.Letters.size();
+        const long bound = maxDistanceByTotal[la + lb];
+        if (bound < 0)
+            return false;
+        const auto maxDistance = static_cast<size_t>(bound);
+        if ((la > lb ? la - lb : lb - la) > maxDistance)
+            return false;
+        const auto onlyInA = static_cast<size_t>(std::popcount(a.CharacterMask & ~b.CharacterMask));
+        const auto onlyInB = static_cast<size_t>(std::popcount(b.CharacterMask & ~a.CharacterMask));
+        if (std::max(onlyInA, onlyInB) > maxDistance)
+            return false;
+        return BoundedLevenshteinDistance(a.Letters, b.Letters, maxDistance) <= maxDistance;
+    }
+
+    static size_t VariantCount(size_t length, size_t depth)
+    {
+        size_t count = 0;
+        size_t choose = 1; // C(length, i)
+        for (size_t i = 0; i <= depth && i <= length; ++i) {
+            count += choose;
+            if (count > MaxVariants)
+                return count;
+            choose = choose * (length - i) / (i + 1);
+        }
+        return count;
+    }
+
+    // Calls visit(hash, deleted) for every text made by deleting up to depth
+    // characters (the same text may come more than once), hashing each
+    // without building it.
+    template <class Visit>
+    static void ForEachDeletionVariant(const std::u32string& text, size_t depth, Visit&& visit)
+    {
+        std::vector<size_t> deleted; // positions, ascending
+        const auto hashWithout = [&] {
+            uint64_t hash = 1469598103934665603ULL;
+            size_t skip = 0;
+            for (size_t i = 0; i < text.size(); ++i) {
+                if (skip < deleted.size() && deleted[skip] == i) {
+                    ++skip;
+                    continue;
+                }
+                hash ^= static_cast<uint64_t>(text[i]);
+                hash *= 1099511628211ULL;
+            }
+            return hash ^ (static_cast<uint64_t>(text.size() - deleted.size()) << 56);
+        };
+        const auto recurse = [&](auto& self, size_t from) -> void {
+            visit(hashWithout(), deleted.size());
+            if (deleted.size() == depth)
+                return;
+            for (size_t i = from; i < text.size(); ++i) {
+                // Deleting any one of a run of equal characters gives the same
+                // text; take the first of the run only.
+                if (i > from && text[i] == text[i - 1])
+                    continue;
+                deleted.push_back(i);
+                self(self, i + 1);
+                deleted.pop_back();
+            }
+        };
+        recurse(recurse, 0);
+    }
+
+    void BuildIndex()
+    {
+        indexed.assign(keys.size(), false);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const long depth = deletionDepth[keys[i].Letters.size()];
+            if (depth < 0)
+                continue; // similar to nothing, not even itself
+            if (VariantCount(keys[i].Letters.size(), static_cast<size_t>(depth)) > MaxVariants) {
+                unindexed.push_back(i);
+                continue;
+            }
+            indexed[i] = true;
+            ForEachDeletionVariant(keys[i].Letters, static_cast<size_t>(depth), [&](uint64_t hash, size_t deleted) {
+                variantIndex.push_back(Posting{hash, static_cast<uint32_t>(i), static_cast<uint32_t>(deleted)});
+            });
+        }
+        std::sort(variantIndex.begin(), variantIndex.end(), [](const Posting& a, const Posting& b) {
+            return a.Hash != b.Hash ? a.Hash < b.Hash : a.Entry != b.Entry ? a.Entry < b.Entry : a.Deleted < b.Deleted;
+        });
+        // One posting per text and entry, with the fewest deletions.
+        variantIndex.erase(std::unique(variantIndex.begin(), variantIndex.end(),
+                                       [](const Posting& a, const Posting& b) {
+                                           return a.Hash == b.Hash && a.Entry == b.Entry;
+                                       }),
+                           variantIndex.end());
+        // An open-addressing table of the ranges, at most half full: one
+        // probe finds most ranges, where a node-based map costs two cache
+        // misses per look-up.
+        size_t slots = 16;
+        while (slots < 2 * variantIndex.size())
+            slots *= 2;
+        variantRanges.assign(slots, VariantRange{});
+        for (size_t begin = 0; begin < variantIndex.size();) {
+            size_t end = begin + 1;
+            while (end < variantIndex.size() && variantIndex[end].Hash == variantIndex[begin].Hash)
+                ++end;
+            size_t slot = variantIndex[begin].Hash & (slots - 1);
+            while (variantRanges[slot].End != 0)
+                slot = (slot + 1) & (slots - 1);
+            variantRanges[slot] = VariantRange{variantIndex[begin].Hash, static_cast<uint32_t>(begin),
+                                               static_cast<uint32_t>(end)};
+            begin = end;
+        }
+    }
+
     // The largest distance whose ratio is still above the threshold, by the
     // very expression the similarity uses; -1 when not even equal texts are.
     static long LargestSimilarDistance(size_t total, double threshold)
@@ -94,8 +267,14 @@ private:
     }
 
     std::vector<SurnameKey> keys;
-    std::map<size_t, std::vector<size_t>> byLength;
     std::vector<long> maxDistanceByTotal; // index: sum of the two lengths
+    std::vector<long> deletionDepth;      // index: length; the largest bound any partner allows
+    std::vector<Posting> variantIndex; // ordered by hash
+    std::vector<VariantRange> variantRanges; // open addressing by hash; End 0 marks a free slot
+    std::vector<bool> indexed;
+    std::vector<size_t> unindexed;
+    mutable std::vector<uint64_t> seenStamp;
+    mutable uint64_t stamp = 0;
 };
 
 void GatherSurnames(const std::vector<const GenName*>& names, NameInfoList& list)

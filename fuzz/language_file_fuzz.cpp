@@ -22,7 +22,8 @@ namespace {
 
 using namespace kestrin;
 
-struct Key {
+struct Key
+{
     std::string Section;
     std::string Name;
 };
@@ -33,7 +34,8 @@ const std::vector<Key>& AllKeys()
         std::vector<Key> out;
         for (const TextTable table : AllTextTables) {
             for (const std::string_view key : TextTableKeys(table)) {
-                out.push_back({"CommonStrings", std::string(TextTableName(table)) + "." + std::string(key)});
+                out.push_back(
+                    {"CommonStrings", std::string(TextTableName(table)) + "." + std::string(key)});
             }
         }
         for (const auto& entry : MainGlobalsEntries()) {

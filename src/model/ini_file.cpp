@@ -19,7 +19,10 @@ namespace kestrin {
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 std::string_view Trim(std::string_view s)
 {
@@ -90,7 +93,8 @@ bool ParseInteger(std::string_view s, int& out)
 
 } // namespace
 
-struct IniFile::Store {
+struct IniFile::Store
+{
     CSimpleIniA ini{false, false, false};
 };
 
@@ -118,7 +122,8 @@ IniFile::IniFile(std::filesystem::path path, std::size_t maxFileSize)
         return;
     }
     if (size > maxFileSize) {
-        error_ = "The file " + path_.string() + " is too large (" + std::to_string(size) + " bytes).";
+        error_ =
+            "The file " + path_.string() + " is too large (" + std::to_string(size) + " bytes).";
         return;
     }
     std::ifstream in(path_, std::ios::binary);
@@ -309,7 +314,10 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key)
     store_->ini.Delete(std::string(section).c_str(), std::string(key).c_str(), false);
 }
 
-void IniFile::Clear() { store_->ini.Reset(); }
+void IniFile::Clear()
+{
+    store_->ini.Reset();
+}
 
 bool IniFile::IsValidKeyName(std::string_view name)
 {
@@ -324,7 +332,10 @@ bool IniFile::IsValidSectionName(std::string_view name)
     return !HasLineBreakOrNul(name);
 }
 
-IniFile OpenSettingsFile() { return IniFile(SettingsFilePath()); }
+IniFile OpenSettingsFile()
+{
+    return IniFile(SettingsFilePath());
+}
 
 bool UpdateSettingsFile(IniFile& settings)
 {

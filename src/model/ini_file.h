@@ -27,13 +27,14 @@
 
 namespace kestrin {
 
-class IniFile {
-public:
+class IniFile
+{
+  public:
     // What the constructor found at the path.
     enum class LoadStatus {
-        NoFile,   // no path, or no file at it: the object starts empty
-        Read,     // the file was read
-        Failed,   // the file exists but could not be read (see ErrorText)
+        NoFile, // no path, or no file at it: the object starts empty
+        Read,   // the file was read
+        Failed, // the file exists but could not be read (see ErrorText)
     };
 
     static constexpr std::size_t DefaultMaxFileSize = std::size_t{64} << 20;
@@ -41,8 +42,7 @@ public:
     IniFile();
     // Reads the file when it exists. A file larger than maxFileSize is not
     // read (LoadStatus::Failed); the object then starts empty.
-    explicit IniFile(std::filesystem::path path,
-                     std::size_t maxFileSize = DefaultMaxFileSize);
+    explicit IniFile(std::filesystem::path path, std::size_t maxFileSize = DefaultMaxFileSize);
     ~IniFile();
     IniFile(IniFile&&) noexcept;
     IniFile& operator=(IniFile&&) noexcept;
@@ -98,7 +98,7 @@ public:
     static bool IsValidKeyName(std::string_view name);
     static bool IsValidSectionName(std::string_view name);
 
-private:
+  private:
     struct Store;
     std::filesystem::path path_;
     LoadStatus status_ = LoadStatus::NoFile;

@@ -56,9 +56,8 @@ const std::vector<std::string> personOtherColumnsEnglish = {
     "Number of children",
     "Number of attachments",
 };
-const std::vector<std::string> familyOtherColumnsEnglish = {"Family ID", "User ID",
-                                                            "Number of children",
-                                                            "Number of attachments"};
+const std::vector<std::string> familyOtherColumnsEnglish = {
+    "Family ID", "User ID", "Number of children", "Number of attachments"};
 
 std::vector<std::string> personNameColumns = personNameColumnsEnglish;
 std::vector<std::string> familyNameColumns = familyNameColumnsEnglish;
@@ -85,11 +84,16 @@ MainGlobalsEntry TextEntry(std::string key, std::string& text, bool encode, bool
 std::string ColumnText(const CodeRow& row, CodeColumn column)
 {
     switch (column) {
-    case CodeColumn::String: return row.String;
-    case CodeColumn::Hint: return row.Hint;
-    case CodeColumn::Abbreviation: return row.Abbreviation;
-    case CodeColumn::Child2ParentAbbreviation: return row.Child2ParentAbbreviation;
-    case CodeColumn::Parent2ChildAbbreviation: return row.Parent2ChildAbbreviation;
+    case CodeColumn::String:
+        return row.String;
+    case CodeColumn::Hint:
+        return row.Hint;
+    case CodeColumn::Abbreviation:
+        return row.Abbreviation;
+    case CodeColumn::Child2ParentAbbreviation:
+        return row.Child2ParentAbbreviation;
+    case CodeColumn::Parent2ChildAbbreviation:
+        return row.Parent2ChildAbbreviation;
     }
     return {};
 }
@@ -97,11 +101,16 @@ std::string ColumnText(const CodeRow& row, CodeColumn column)
 std::string_view ColumnSuffix(CodeColumn column)
 {
     switch (column) {
-    case CodeColumn::String: return ".String";
-    case CodeColumn::Hint: return ".Hint";
-    case CodeColumn::Abbreviation: return ".Abbreviation";
-    case CodeColumn::Child2ParentAbbreviation: return ".Child2ParentAbbreviation";
-    case CodeColumn::Parent2ChildAbbreviation: return ".Parent2ChildAbbreviation";
+    case CodeColumn::String:
+        return ".String";
+    case CodeColumn::Hint:
+        return ".Hint";
+    case CodeColumn::Abbreviation:
+        return ".Abbreviation";
+    case CodeColumn::Child2ParentAbbreviation:
+        return ".Child2ParentAbbreviation";
+    case CodeColumn::Parent2ChildAbbreviation:
+        return ".Parent2ChildAbbreviation";
     }
     return {};
 }
@@ -121,7 +130,8 @@ void AddCodeTable(std::vector<MainGlobalsEntry>& entries, CodeTable& table, std:
                 continue;
             }
             MainGlobalsEntry entry;
-            entry.Key = std::string(prefix) + std::string(row.Tag) + std::string(ColumnSuffix(column));
+            entry.Key =
+                std::string(prefix) + std::string(row.Tag) + std::string(ColumnSuffix(column));
             entry.EncodeOnWrite = column == CodeColumn::Hint;
             entry.DecodeOnRead = column == CodeColumn::Hint || !plainLabels;
             entry.Get = [&table, code, column] {
@@ -207,15 +217,22 @@ void AddNumberWords(std::vector<MainGlobalsEntry>& entries)
 
 } // namespace
 
-std::array<FilterChoice, FilterChoiceCount>& FilterChoices() { return filterChoices; }
+std::array<FilterChoice, FilterChoiceCount>& FilterChoices()
+{
+    return filterChoices;
+}
 
 std::vector<std::string>& CustomReportColumnNames(CustomReportColumnList list)
 {
     switch (list) {
-    case CustomReportColumnList::PersonName: return personNameColumns;
-    case CustomReportColumnList::FamilyName: return familyNameColumns;
-    case CustomReportColumnList::PersonOther: return personOtherColumns;
-    case CustomReportColumnList::FamilyOther: return familyOtherColumns;
+    case CustomReportColumnList::PersonName:
+        return personNameColumns;
+    case CustomReportColumnList::FamilyName:
+        return familyNameColumns;
+    case CustomReportColumnList::PersonOther:
+        return personOtherColumns;
+    case CustomReportColumnList::FamilyOther:
+        return familyOtherColumns;
     }
     return personNameColumns;
 }
@@ -244,11 +261,13 @@ std::vector<MainGlobalsEntry> MainGlobalsEntries()
     AddCodeTable(entries, Surety(), "Surety.", {C::String, C::Hint}, false);
     AddCodeTable(entries, Calendars(), "Calendars.", {C::String, C::Hint}, false);
     // The modifiers share the calendars' prefix; their tags differ.
-    AddCodeTable(entries, DateModifiers(), "Calendars.", {C::String, C::Hint, C::Abbreviation}, false);
+    AddCodeTable(entries, DateModifiers(), "Calendars.", {C::String, C::Hint, C::Abbreviation},
+                 false);
     AddMonthNames(entries);
     AddWeekdayNames(entries);
     AddCodeTable(entries, Relations(), "Relations.",
-                 {C::String, C::Hint, C::Child2ParentAbbreviation, C::Parent2ChildAbbreviation}, false);
+                 {C::String, C::Hint, C::Child2ParentAbbreviation, C::Parent2ChildAbbreviation},
+                 false);
     AddFilterChoices(entries);
     AddCustomReportColumns(entries);
     AddNumberWords(entries);
@@ -267,7 +286,8 @@ void ProcessMainGlobals(IniFile* file, LanguageFileMode mode)
                               entry.EncodeOnWrite ? EncodeLanguageText(text) : text);
             continue;
         }
-        std::string value = ReadLanguageValue(*file, MainGlobalsSection, entry.Key, MainGlobalsMarker);
+        std::string value =
+            ReadLanguageValue(*file, MainGlobalsSection, entry.Key, MainGlobalsMarker);
         if (entry.DecodeOnRead) {
             value = DecodeLanguageText(value);
         }

@@ -22,7 +22,8 @@ namespace kestrin {
 class IniFile;
 
 // One choice of the people, family and name pick lists' filter box.
-struct FilterChoice {
+struct FilterChoice
+{
     std::string Choice;
     std::string Hint;
 };
@@ -39,7 +40,8 @@ enum class CustomReportColumnList { PersonName, FamilyName, PersonOther, FamilyO
 std::vector<std::string>& CustomReportColumnNames(CustomReportColumnList list);
 
 // One translatable text of the section.
-struct MainGlobalsEntry {
+struct MainGlobalsEntry
+{
     std::string Key;
     bool EncodeOnWrite = false; // written through EncodeLanguageText
     bool DecodeOnRead = false;  // read through DecodeLanguageText

@@ -83,15 +83,22 @@ std::string DecodeLanguageText(std::string_view value)
     return ReplaceAll(TrimLanguageValue(value), "#|#", "\n");
 }
 
-std::string EncodeLanguageTabs(std::string_view text) { return ReplaceAll(text, "\t", "\\t"); }
+std::string EncodeLanguageTabs(std::string_view text)
+{
+    return ReplaceAll(text, "\t", "\\t");
+}
 
-std::string DecodeLanguageTabs(std::string_view value) { return ReplaceAll(value, "\\t", "\t"); }
+std::string DecodeLanguageTabs(std::string_view value)
+{
+    return ReplaceAll(value, "\\t", "\t");
+}
 
 namespace {
 
 bool showMissingTranslations = false;
 
-struct CommonStringsTable {
+struct CommonStringsTable
+{
     TextTable Table;
     std::string_view Prefix;
     bool LineBreaks; // "#|#" for line breaks
@@ -99,23 +106,22 @@ struct CommonStringsTable {
 };
 
 constexpr CommonStringsTable CommonStringsTables[] = {
-    {TextTable::General, "General.", false, false},
-    {TextTable::Kin, "KinStr.", false, false},
-    {TextTable::Err, "ErrStr.", true, false},
-    {TextTable::Msg, "MsgStr.", true, true},
+    {TextTable::General, "General.", false, false}, {TextTable::Kin, "KinStr.", false, false},
+    {TextTable::Err, "ErrStr.", true, false},       {TextTable::Msg, "MsgStr.", true, true},
     {TextTable::Rpt, "RptStr.", false, false},
 };
 
 // Notes for translators on the General texts whose English word has more than
 // one meaning.
-struct GeneralComment {
+struct GeneralComment
+{
     std::string_view Key;
     std::string_view Comment;
 };
 constexpr GeneralComment GeneralComments[] = {
-    {"STR_NAMETITLE", " // Name title"},     {"STR_SOURCE_TITLE", " // Source title"},
-    {"STR_NAME", " // Personal name"},       {"STR_HLDR_NAME", " // Repository name"},
-    {"STR_LOCN", " // Physical place"},      {"STR_SOURCE_LOCN", " // Location in source"},
+    {"STR_NAMETITLE", " // Name title"}, {"STR_SOURCE_TITLE", " // Source title"},
+    {"STR_NAME", " // Personal name"},   {"STR_HLDR_NAME", " // Repository name"},
+    {"STR_LOCN", " // Physical place"},  {"STR_SOURCE_LOCN", " // Location in source"},
 };
 
 std::string WrittenCommonString(const CommonStringsTable& t, std::string_view key,
@@ -172,7 +178,10 @@ void ApplyCommonString(const IniFile& file, const CommonStringsTable& t, std::st
     SetTextStr(t.Table, key, value);
 }
 
-std::string FileText(const std::filesystem::path& path) { return path.string(); }
+std::string FileText(const std::filesystem::path& path)
+{
+    return path.string();
+}
 
 // Fills file from the language file at path. A file that does not exist
 // leaves it empty; one that cannot be read, is too large or holds NUL bytes
@@ -213,8 +222,14 @@ bool ReadLanguageFileText(const std::filesystem::path& path, IniFile& file, std:
 
 } // namespace
 
-bool ShowMissingTranslations() { return showMissingTranslations; }
-void SetShowMissingTranslations(bool show) { showMissingTranslations = show; }
+bool ShowMissingTranslations()
+{
+    return showMissingTranslations;
+}
+void SetShowMissingTranslations(bool show)
+{
+    showMissingTranslations = show;
+}
 
 std::string ReadLanguageValue(const IniFile& file, std::string_view section, std::string_view key,
                               std::string_view marker)
@@ -241,11 +256,13 @@ void WriteLanguageHeader(IniFile& file, LanguageFileMode mode, std::string_view 
     file.WriteString(section, "LanguageName",
                      "...language of translation... // The language name in its native language "
                      "(eg. Fran\u00E7ais, Deutsch, Espa\u00F1ol). Maximum of 20 characters.");
-    file.WriteString(section, "LanguageID", "1033 // Change this to reflect the language of translation");
+    file.WriteString(section, "LanguageID",
+                     "1033 // Change this to reflect the language of translation");
     file.WriteString(section, "Version",
                      std::string(programVersion) +
                          "/??? // Kestrin_Version/Translation_Version - e.g. 8.0/1.4");
-    file.WriteString(section, "RevisionDate", "...date of latest changes... // Maintained by translator");
+    file.WriteString(section, "RevisionDate",
+                     "...date of latest changes... // Maintained by translator");
     file.WriteString(section, "Translator",
                      "...name of translator... // Displayed in the program's \"About\" dialog");
 }
@@ -259,7 +276,8 @@ void ProcessCommonStrings(IniFile& file, LanguageFileMode mode)
         for (const std::string_view key : TextTableKeys(t.Table)) {
             const std::string fullKey = std::string(t.Prefix).append(key);
             if (mode == LanguageFileMode::Write) {
-                file.WriteString(CommonStringsSection, fullKey, WrittenCommonString(t, key, fullKey));
+                file.WriteString(CommonStringsSection, fullKey,
+                                 WrittenCommonString(t, key, fullKey));
             } else {
                 ApplyCommonString(file, t, key, fullKey);
             }

@@ -42,14 +42,16 @@ inline constexpr std::size_t MaxLanguageValueLength = std::size_t{64} << 10;
 bool ShowMissingTranslations();
 void SetShowMissingTranslations(bool show);
 
-struct LanguageFileOptions {
+struct LanguageFileOptions
+{
     // Major and minor version for the header's Version value ("8.3").
     std::string ProgramVersion;
     // The windows' pass over their own sections, run last; none when empty.
     std::function<void(IniFile&, LanguageFileMode)> FormSections;
 };
 
-struct LanguageFileResult {
+struct LanguageFileResult
+{
     bool Ok = true;
     std::string Message; // why the file was skipped, for the user
 };

@@ -26,7 +26,8 @@ std::map<std::string, std::string> AllTexts()
     std::map<std::string, std::string> texts;
     for (const TextTable table : AllTextTables) {
         for (const std::string_view key : TextTableKeys(table)) {
-            texts[std::string(TextTableName(table)) + "." + std::string(key)] = GetTextStr(table, key);
+            texts[std::string(TextTableName(table)) + "." + std::string(key)] =
+                GetTextStr(table, key);
         }
     }
     for (const auto& entry : MainGlobalsEntries()) {
@@ -55,8 +56,9 @@ std::string TrimKeepingLineBreaks(std::string_view text)
     return lf.substr(start);
 }
 
-class LanguageFile : public ::testing::Test {
-protected:
+class LanguageFile : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         Reset();
@@ -108,11 +110,12 @@ TEST_F(LanguageFile, TemplateHoldsEverySectionAndKeyInOrder)
 
     const auto mainGlobals = file.ReadSection("MainGlobals");
     ASSERT_EQ(mainGlobals.size(), 299u);
-    EXPECT_EQ(mainGlobals.front(), "PersonalFacts." + std::string(PersonalFacts().Tag(0)) + ".String");
+    EXPECT_EQ(mainGlobals.front(),
+              "PersonalFacts." + std::string(PersonalFacts().Tag(0)) + ".String");
     EXPECT_EQ(mainGlobals.back(), "Digit[9]");
     const std::map<std::string, int> familyCounts = {
-        {"PersonalFacts.", 82}, {"FamilyFacts.", 30}, {"NameTypes.", 24},   {"NameDisplays.", 8},
-        {"Surety.", 8},         {"Calendars.", 65},   {"Relations.", 28},   {"FilterChoices.", 10},
+        {"PersonalFacts.", 82}, {"FamilyFacts.", 30}, {"NameTypes.", 24}, {"NameDisplays.", 8},
+        {"Surety.", 8},         {"Calendars.", 65},   {"Relations.", 28}, {"FilterChoices.", 10},
         {"CustomReport.", 34},  {"Digit[", 10},
     };
     for (const auto& [prefix, count] : familyCounts) {
@@ -123,8 +126,9 @@ TEST_F(LanguageFile, TemplateHoldsEverySectionAndKeyInOrder)
         EXPECT_EQ(found, count) << prefix;
     }
     EXPECT_FALSE(file.ValueExists("MainGlobals", "Calendars.EXCT.Abbreviation"));
-    EXPECT_EQ(file.ReadString("MainGlobals", "NameTypes.BIRT.Hint", ""),
-              "A name that a person had shortly#|#after being born. Often the only#|#name a person has.");
+    EXPECT_EQ(
+        file.ReadString("MainGlobals", "NameTypes.BIRT.Hint", ""),
+        "A name that a person had shortly#|#after being born. Often the only#|#name a person has.");
 
     const auto common = file.ReadSection("CommonStrings");
     EXPECT_EQ(common.size(), 231u + 59u + 41u + 788u + 47u);
@@ -146,10 +150,10 @@ TEST_F(LanguageFile, AppliedTemplateLeavesEveryTextAsItWas)
     for (const auto& [key, text] : before) {
         // The file trims every value; texts that may span lines keep their
         // line breaks (as LF), also at the ends.
-        const bool multiLine = key.rfind("ErrStr.", 0) == 0 || key.rfind("MsgStr.", 0) == 0 ||
-                               key.ends_with(".Hint");
-        EXPECT_EQ(after.at(key), multiLine ? TrimKeepingLineBreaks(text)
-                                           : std::string(TrimLanguageValue(text)))
+        const bool multiLine =
+            key.rfind("ErrStr.", 0) == 0 || key.rfind("MsgStr.", 0) == 0 || key.ends_with(".Hint");
+        EXPECT_EQ(after.at(key),
+                  multiLine ? TrimKeepingLineBreaks(text) : std::string(TrimLanguageValue(text)))
             << key;
     }
 }
@@ -163,7 +167,8 @@ TEST_F(LanguageFile, FixtureAppliesEachConvention)
                               "General.STR_YES=\r\n"
                               "General.STR_NO=Nein#|#Doch\r\n"
                               "General.STR_NAME=a\\tb\r\n"
-                              "General.STR_LOCN=Stra\xDF" "e\r\n"
+                              "General.STR_LOCN=Stra\xDF"
+                              "e\r\n"
                               "General.OMITTED_NAMES=Von, DER, Zu\r\n"
                               "General.NOT_A_KEY=added?\r\n"
                               "KinStr.REL_GGU=CS_ERR\r\n"
@@ -184,19 +189,20 @@ TEST_F(LanguageFile, FixtureAppliesEachConvention)
                               "Digit[3]=drei\r\n");
     ASSERT_TRUE(result.Ok) << result.Message;
 
-    struct Case {
+    struct Case
+    {
         std::string actual;
         std::string expected;
     };
     const Case cases[] = {
-        {GetGeneralStr("STR_NAMETITLE"), "Titel"},     // comment cut, names ignore case
-        {GetGeneralStr("STR_YES"), ""},                // present and empty: applied
-        {GetGeneralStr("STR_NO"), "Nein#|#Doch"},      // no line breaks in General
-        {GetGeneralStr("STR_NAME"), "a\\tb"},          // no tabs outside MsgStr
-        {GetGeneralStr("STR_LOCN"), "Stra\u00DFe"},     // not UTF-8: read as Windows-1252
+        {GetGeneralStr("STR_NAMETITLE"), "Titel"},  // comment cut, names ignore case
+        {GetGeneralStr("STR_YES"), ""},             // present and empty: applied
+        {GetGeneralStr("STR_NO"), "Nein#|#Doch"},   // no line breaks in General
+        {GetGeneralStr("STR_NAME"), "a\\tb"},       // no tabs outside MsgStr
+        {GetGeneralStr("STR_LOCN"), "Stra\u00DFe"}, // not UTF-8: read as Windows-1252
         {GetGeneralStr("OMITTED_NAMES"), "von, der, zu"},
-        {GetGeneralStr("NOT_A_KEY"), "CS_ERR"},        // nothing added
-        {GetKinStr("REL_GGU"), "Great Grand-uncle"},   // the marker counts as missing
+        {GetGeneralStr("NOT_A_KEY"), "CS_ERR"},      // nothing added
+        {GetKinStr("REL_GGU"), "Great Grand-uncle"}, // the marker counts as missing
         {GetErrStr("ERR_PAT_REGEXSURN_STR"), "Fehler\nim Filter"},
         {GetMsgStr("STAT_MOSTKIDSPLUS"), "Meiste Kinder = %d\t[%s]"},
         {GetMsgStr("MSG_NUMSELECT"), "[%d selected]"}, // %s for %d: English kept
@@ -268,7 +274,9 @@ TEST_F(LanguageFile, HostileFilesAreSurvivedAndReported)
     ASSERT_TRUE(Apply("[CommonStrings]\n"
                       "MsgStr.MSG_NUMSELECT=%n%n%s%s%s%s\n"
                       "MsgStr.STAT_MOSTKIDSPLUS=%s\\t[%d]\n"
-                      "General.STR_YES=" + huge + "\n"
+                      "General.STR_YES=" +
+                      huge +
+                      "\n"
                       "[MainGlobals]\nDigit[0]=%s\n")
                     .Ok);
     EXPECT_EQ(GetMsgStr("MSG_NUMSELECT"), "[%d selected]");

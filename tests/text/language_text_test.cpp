@@ -7,7 +7,8 @@ namespace {
 
 TEST(LanguageText, StripsTranslatorComments)
 {
-    struct Case {
+    struct Case
+    {
         const char* value;
         const char* expected;
     };
@@ -28,7 +29,8 @@ TEST(LanguageText, StripsTranslatorComments)
 
 TEST(LanguageText, EncodesLineBreaksOnOneLineAndBack)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         const char* encoded;
         const char* decoded; // what decoding the encoded value gives

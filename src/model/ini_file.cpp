@@ -68,7 +68,8 @@ bool ParseInteger(std::string_view s, int& out)
         base = 16;
         s.remove_prefix(2);
     }
-    if (s.empty()) {
+    // from_chars would take a second sign.
+    if (s.empty() || s.front() == '-' || s.front() == '+') {
         return false;
     }
     long long value = 0;

@@ -2,6 +2,8 @@
 
 #include "names/code_points.h"
 #include "names/levenshtein.h"
+#include "model/message_box.h"
+#include "model/record_store.h"
 
 #include <algorithm>
 #include <bit>
@@ -376,6 +378,7 @@ int GroupSimilarSurnames(const std::vector<const GenName*>& names, NameInfoList*
         NumberSurnameGroups(*list, threshold);
     } catch (const std::bad_alloc&) {
         FreeNameInfoList(*list);
+        ReportModuleError("surname_similarity", 2, 1);
         return 0;
     }
     std::stable_sort(list->begin(), list->end(),
@@ -384,6 +387,11 @@ int GroupSimilarSurnames(const std::vector<const GenName*>& names, NameInfoList*
                                            [](const NameInfo& info) { return info.Group >= 0; });
     list->erase(list->begin(), firstGrouped);
     return list->empty() ? 0 : list->back().Group + 1;
+}
+
+int GroupSimilarSurnames(const RecordStore& store, NameInfoList* list, double threshold)
+{
+    return GroupSimilarSurnamesOf(store.Names, list, threshold);
 }
 
 void FreeNameInfoList(NameInfoList& list)

@@ -311,8 +311,10 @@ void SpellChecker::CloseDictionary(IniFile* settings)
     }
     // Saved even when the main dictionary never opened: the custom
     // dictionary window may have changed it all the same.
-    if (SaveCustomDictionary())
+    if (SaveCustomDictionary()) {
         CustomDict.clear();
+        customLoaded = false;
+    }
     if (settings != nullptr)
         WriteSettings(*settings);
 }
@@ -404,6 +406,13 @@ bool SpellChecker::SaveCustomDictionary()
 {
     if (!CustomDictModified)
         return true;
+    // Never replace a file whose words are not in memory.
+    if (!customLoaded)
+        LoadCustomDictionary();
+    if (!customLoaded) {
+        ShowError("ERR_SPELL_BADWRITE_STR");
+        return false;
+    }
     std::string content;
     for (const auto& [word, code] : CustomDict) {
         content += word;
@@ -420,27 +429,26 @@ bool SpellChecker::SaveCustomDictionary()
     return true;
 }
 
-void SpellChecker::LoadCustomDictionary()
+SpellChecker::FileRead SpellChecker::ReadCustomFile(CUSTOMDICTMAP& entries) const
 {
-    if (CustomDictModified)
-        return;
     const std::filesystem::path path = CustomDictionaryPath();
     std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return error ? FileRead::Unreadable : FileRead::Missing;
     if (!std::filesystem::is_regular_file(path, error))
-        return;
+        return FileRead::Unreadable;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error || size > MaxCustomDictionarySize)
-        return;
+        return FileRead::Unreadable;
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return;
+        return FileRead::Unreadable;
     std::ostringstream bytes;
     bytes << file.rdbuf();
     if (file.bad())
-        return;
+        return FileRead::Unreadable;
     const std::string text = DecodeLegacyText(bytes.str());
 
-    CustomDict.clear();
     size_t lineStart = 0;
     size_t lineEnd = 0;
     // A last line without a line end is not read: it may be cut short.
@@ -452,9 +460,26 @@ void SpellChecker::LoadCustomDictionary()
         const size_t comma = line.find(',');
         if (comma == std::string_view::npos || comma == 0 || comma + 1 == line.size())
             continue;
-        CustomDict.emplace(std::string(line.substr(0, comma)), std::string(line.substr(comma + 1)));
+        entries.emplace(std::string(line.substr(0, comma)), std::string(line.substr(comma + 1)));
     }
-    CustomDictModified = false;
+    return FileRead::Read;
+}
+
+void SpellChecker::LoadCustomDictionary()
+{
+    if (CustomDictModified && customLoaded)
+        return;
+    CUSTOMDICTMAP entries;
+    const FileRead result = ReadCustomFile(entries);
+    if (result == FileRead::Unreadable)
+        return;
+    if (CustomDictModified) {
+        // Words added before the file was read: keep them, add the file's.
+        CustomDict.merge(entries);
+    } else if (result == FileRead::Read) {
+        CustomDict = std::move(entries);
+    }
+    customLoaded = true;
 }
 
 void SpellChecker::ReadSettings(const IniFile& settings)

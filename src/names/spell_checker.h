@@ -76,7 +76,9 @@ public:
     // error box; the words stay in memory, still marked as changed.
     bool SaveCustomDictionary();
     // Replaces the custom dictionary by the file's entries, unless it holds
-    // changes not yet saved: those are newer than the file and are kept.
+    // changes not yet saved: those are newer than the file and are kept (and
+    // words added before the file was ever read are merged with its
+    // entries).
     void LoadCustomDictionary();
     std::filesystem::path CustomDictionaryPath() const;
 
@@ -108,10 +110,15 @@ private:
     class Engine;
 
     bool CreateEngine();
+    enum class FileRead { Missing, Read, Unreadable };
+    FileRead ReadCustomFile(CUSTOMDICTMAP& entries) const;
 
     std::filesystem::path customFolder;
     std::vector<std::filesystem::path> dictionaryFolders;
     std::unique_ptr<Engine> engine;
+    // CustomDict holds the file's entries (or there is no file), so saving
+    // it loses nothing.
+    bool customLoaded = false;
 };
 
 } // namespace kestrin

@@ -266,6 +266,27 @@ TEST_F(SpellCheckerTest, UnsavedCustomWordsSurviveReopeningAndClosing)
     EXPECT_TRUE(checker.CustomDict.empty());
 }
 
+TEST_F(SpellCheckerTest, WordsAddedBeforeTheFileWasReadAreMergedWithIt)
+{
+    WriteAll(CustomFile(), "Old,ALT\r\nBrown,XXX\r\n");
+    SpellChecker checker(UserFolder(), {});
+    ASSERT_TRUE(checker.AddCustomWord("Brown"));
+    ASSERT_TRUE(checker.SaveCustomDictionary());
+    EXPECT_EQ(ReadAll(CustomFile()), "Brown,PRN\r\nOld,ALT\r\n");
+}
+
+TEST_F(SpellCheckerTest, UnreadableFileIsNeverReplaced)
+{
+    fs::create_directories(CustomFile() / "inner");
+    SpellChecker checker(UserFolder(), {});
+    checker.LoadCustomDictionary();
+    ASSERT_TRUE(checker.AddCustomWord("Keep"));
+    EXPECT_FALSE(checker.SaveCustomDictionary());
+    EXPECT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(fs::is_directory(CustomFile() / "inner"));
+    EXPECT_TRUE(checker.CustomDictModified);
+}
+
 TEST_F(SpellCheckerTest, FailedSaveKeepsTheOldFileAndTheWords)
 {
     // A custom folder that is a file: nothing can be written below it.

@@ -895,6 +895,26 @@ void RecordStore::Clear()
     index = Indexes{};
 }
 
+void RecordStore::Swap(RecordStore& other)
+{
+    auto swapMap = [](auto& a, auto& b) {
+        a.items.swap(b.items);
+        std::swap(a.lowestFreeHint, b.lowestFreeHint);
+    };
+    swapMap(People, other.People);
+    swapMap(Families, other.Families);
+    swapMap(Notes, other.Notes);
+    swapMap(Sources, other.Sources);
+    swapMap(Repositories, other.Repositories);
+    ChildLinks.items.swap(other.ChildLinks.items);
+    Names.items.swap(other.Names.items);
+    PersonalFacts.items.swap(other.PersonalFacts.items);
+    FamilyFacts.items.swap(other.FamilyFacts.items);
+    PersonalAttachments.items.swap(other.PersonalAttachments.items);
+    FamilyAttachments.items.swap(other.FamilyAttachments.items);
+    std::swap(index, other.index);
+}
+
 // ---------------------------------------------------------------------------
 // The store's operations
 

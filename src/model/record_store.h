@@ -287,6 +287,11 @@ public:
     // Empties all eleven containers and their indexes.
     void Clear();
 
+    // Exchanges every record and index with another store (a database read
+    // in full replaces the open one only then). Records keep their addresses.
+    // The current person and family copies stay where they are.
+    void Swap(RecordStore& other);
+
     // Rebuilds every index from the records.
     void RebuildIndexes();
 

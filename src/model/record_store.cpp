@@ -862,30 +862,6 @@ void RecordStore::ReorderFacts(FACTMULTIMAP& facts, RecordId ownerId, std::span<
     }
 }
 
-void RecordStore::Swap(RecordStore& other) noexcept
-{
-    using std::swap;
-    swap(People.items, other.People.items);
-    swap(Families.items, other.Families.items);
-    swap(ChildLinks.items, other.ChildLinks.items);
-    swap(Notes.items, other.Notes.items);
-    swap(Sources.items, other.Sources.items);
-    swap(Names.items, other.Names.items);
-    swap(PersonalFacts.items, other.PersonalFacts.items);
-    swap(FamilyFacts.items, other.FamilyFacts.items);
-    swap(PersonalAttachments.items, other.PersonalAttachments.items);
-    swap(FamilyAttachments.items, other.FamilyAttachments.items);
-    swap(Repositories.items, other.Repositories.items);
-    swap(People.lowestFreeHint, other.People.lowestFreeHint);
-    swap(Families.lowestFreeHint, other.Families.lowestFreeHint);
-    swap(Notes.lowestFreeHint, other.Notes.lowestFreeHint);
-    swap(Sources.lowestFreeHint, other.Sources.lowestFreeHint);
-    swap(Repositories.lowestFreeHint, other.Repositories.lowestFreeHint);
-    swap(index, other.index);
-    swap(CurrentPerson, other.CurrentPerson);
-    swap(CurrentFamily, other.CurrentFamily);
-}
-
 void RecordStore::Clear()
 {
     Names.items.clear();

@@ -117,12 +117,22 @@ public:
     const Map& Items() const { return items; }
 
     // The records of one owner, in container order: for (auto& [key, rec] : Range(id)).
-    std::ranges::subrange<iterator> Range(RecordId key)
+    // A plain pair of iterators: clang 14 cannot instantiate std::ranges::subrange
+    // over these iterators with GCC 12's library, which broke the fuzz build.
+    template <class It>
+    struct OwnerRange {
+        It First;
+        It Last;
+        It begin() const { return First; }
+        It end() const { return Last; }
+        bool empty() const { return First == Last; }
+    };
+    OwnerRange<iterator> Range(RecordId key)
     {
         auto [first, last] = items.equal_range(key);
         return {first, last};
     }
-    std::ranges::subrange<const_iterator> Range(RecordId key) const
+    OwnerRange<const_iterator> Range(RecordId key) const
     {
         auto [first, last] = items.equal_range(key);
         return {first, last};

@@ -30,6 +30,33 @@ struct ImportContext {
     RecordId Id = 0;
 };
 
+// Blanks and tabs off both ends.
+inline std::string_view TrimValue(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Equal when A-Z and a-z are taken as the same.
+inline bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 'a' + 'A');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
 // Appends piece to text: text becomes piece when empty, else text, sep, piece.
 void AppendWithSeparator(std::string& text, std::string_view separator, std::string_view piece);
 

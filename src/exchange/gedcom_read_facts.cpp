@@ -12,23 +12,6 @@ namespace kestrin {
 
 namespace {
 
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-               return up(x) == up(y);
-           });
-}
-
 struct TagCode {
     std::string_view Tag;
     int32_t Code;
@@ -111,7 +94,7 @@ bool GedcomImporter::ReadFactLine(TagNode line, RecordId ownerId, bool family)
     }
     if (!family && tag == "ADOP" && IsOwnAdoptionMarker(line))
         return true;
-    if (family && tag == "DIV" && Trim(line.Value()) == "N")
+    if (family && tag == "DIV" && TrimValue(line.Value()) == "N")
         return true;
     const int32_t type = rule.Type;
     const std::string_view readAs = rule.Kind == FactRule::ReadAsEven ? std::string_view("EVEN") : tag;
@@ -149,7 +132,7 @@ std::string GedcomImporter::VendorUserType(std::string_view tag, GenFact& fact, 
 void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family, std::string_view effectiveTag)
 {
     fact.Detail = JoinContinuedValue(line, " ");
-    if (Trim(fact.Detail) == "Y")
+    if (TrimValue(fact.Detail) == "Y")
         fact.Detail.clear();
     const CodeTable& table = family ? FamilyFacts() : PersonalFacts();
     // The label is that of the fact's type when a problem is logged; a TYPE
@@ -217,7 +200,7 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
         } else if (sub == "FAMC" && tag == "ADOP") {
             // the last pass reads it
         } else if (sub == "TYPE" && effectiveTag == "EVEN") {
-            const std::string_view t = Trim(c.Value());
+            const std::string_view t = TrimValue(c.Value());
             const CodeRow* row = t != "EVEN" ? table.FindByTag(t) : nullptr;
             if (row != nullptr)
                 fact.Type = row->Code;
@@ -226,12 +209,12 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
         } else if (sub == "TYPE" && tag == "DIV") {
             // says nothing the fact type does not
         } else if (sub == "DATE") {
-            if (!EqualsNoCase(Trim(c.Value()), "UNKNOWN"))
+            if (!EqualsNoCase(TrimValue(c.Value()), "UNKNOWN"))
                 readDate(c);
         } else if (sub == "PLAC") {
             fact.Place = JoinContinuedValue(c, " ");
         } else if (sub == "QUAY") {
-            const std::string_view v = Trim(c.Value());
+            const std::string_view v = TrimValue(c.Value());
             int n = -1;
             const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
             if (ec == std::errc() && end == v.data() + v.size() && n >= 0 && n <= 3)

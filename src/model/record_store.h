@@ -116,23 +116,25 @@ public:
     bool empty() const { return items.empty(); }
     const Map& Items() const { return items; }
 
-    // The records of one owner, in container order: for (auto& [key, rec] : Range(id)).
-    // A plain pair of iterators: clang 14 cannot instantiate std::ranges::subrange
-    // over these iterators with GCC 12's library, which broke the fuzz build.
+    // A pair of iterators to loop over. (std::ranges::subrange would do, but
+    // clang 14, which builds the fuzz targets, cannot compile it with GCC 12's
+    // library.)
     template <class It>
-    struct OwnerRange {
+    struct IteratorRange {
         It First;
         It Last;
         It begin() const { return First; }
         It end() const { return Last; }
         bool empty() const { return First == Last; }
     };
-    OwnerRange<iterator> Range(RecordId key)
+
+    // The records of one owner, in container order: for (auto& [key, rec] : Range(id)).
+    IteratorRange<iterator> Range(RecordId key)
     {
         auto [first, last] = items.equal_range(key);
         return {first, last};
     }
-    OwnerRange<const_iterator> Range(RecordId key) const
+    IteratorRange<const_iterator> Range(RecordId key) const
     {
         auto [first, last] = items.equal_range(key);
         return {first, last};

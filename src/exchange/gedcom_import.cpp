@@ -489,8 +489,7 @@ private:
 
 // owned, when given, holds bytes and is freed once the tree is built.
 static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owned, std::string_view fileName,
-                                RecordStore& store, GenHeader& header, Progress& progress,
-                                const GedcomImportOptions& options)
+                                       RecordStore& store, Progress& progress, const GedcomImportOptions& options)
 {
     GedcomImportResult result;
     GedcomImportLog& log = options.Log ? *options.Log : ProgramImportLog();
@@ -565,15 +564,15 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
             return result;
         }
         if (!hadPeople)
-            header = std::move(newHeader);
+            store.Header = std::move(newHeader);
     } else {
         RecordStore fresh;
         if (!staging.StoreImportedRecords(fresh)) {
             result.Status = GedcomImportStatus::StoreFailed;
             return result;
         }
+        fresh.Header = std::move(newHeader);
         store.Swap(fresh);
-        header = std::move(newHeader);
     }
     result.Status = GedcomImportStatus::Imported;
     // Finish writes the clean log only when nothing was counted.
@@ -583,8 +582,8 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
     return result;
 }
 
-GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                                    Progress& progress, const GedcomImportOptions& options)
+GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store, Progress& progress,
+                                    const GedcomImportOptions& options)
 {
     GedcomImportResult result;
     std::error_code ec;
@@ -618,13 +617,13 @@ GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordSto
         result.Status = GedcomImportStatus::CannotOpen;
         return result;
     }
-    return ImportGedcom(bytes, &bytes, path.string(), store, header, progress, options);
+    return ImportGedcom(bytes, &bytes, path.string(), store, progress, options);
 }
 
 GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fileName, RecordStore& store,
-                                     GenHeader& header, Progress& progress, const GedcomImportOptions& options)
+                                     Progress& progress, const GedcomImportOptions& options)
 {
-    return ImportGedcom(bytes, nullptr, fileName, store, header, progress, options);
+    return ImportGedcom(bytes, nullptr, fileName, store, progress, options);
 }
 
 } // namespace kestrin

@@ -67,6 +67,15 @@ GenDate OnDay(int32_t dayNumber)
     return Day(y, m, d);
 }
 
+} // namespace
+
+void PrintTo(const DateAge& age, std::ostream* os)
+{
+    *os << "{" << age.Years << " years, grade " << age.Grade << "}";
+}
+
+namespace {
+
 TEST(DateChecks, ValidateDatePartsFollowsTheRulesInOrder)
 {
     struct Case {

@@ -274,14 +274,15 @@ TEST(GedcomTagTree, RealFilesRead)
             c = char(std::tolower(static_cast<unsigned char>(c)));
         if (ext != ".ged")
             continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const GedcomReadResult result = ReadGedcomTagTree(bytes);
+        std::optional<std::string> bytes = ReadGedcomFileBytes(entry.path());
+        ASSERT_TRUE(bytes) << entry.path();
+        const GedcomReadResult result = ReadGedcomTagTree(std::move(*bytes));
         ASSERT_TRUE(result.Tree) << entry.path() << " code " << result.ErrorCode << " line " << result.ErrorLine;
         EXPECT_EQ(result.Tree->First().Tag(), "HEAD") << entry.path();
         ++files;
     }
     EXPECT_GE(files, 10);
+    EXPECT_FALSE(ReadGedcomFileBytes(dir / "no such file.ged"));
 }
 
 TEST(GedcomTagTree, TortureTestAnselLettersArrive)

@@ -409,7 +409,15 @@ GedcomReadResult GedcomTreeBuilder::Build()
     return result;
 }
 
-GedcomReadResult ReadGedcomTagTree(std::string fileBytes, GedcomImportLog* log, const GedcomReadProgress& progress)
+GedcomReadResult ReadGedcomTagTree(std::string_view fileBytes, GedcomImportLog* log,
+                                   const GedcomReadProgress& progress)
+{
+    std::string copy = ReserveLargeString(fileBytes.size());
+    copy.append(fileBytes);
+    return ReadGedcomTagTree(std::move(copy), log, progress);
+}
+
+GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log, const GedcomReadProgress& progress)
 {
     auto tree = std::make_unique<GedcomTree>();
     GedcomReadResult result = GedcomTreeBuilder(*tree, DecodeGedcomFile(std::move(fileBytes)), progress).Build();

@@ -161,8 +161,16 @@ using GedcomReadProgress = std::function<void(uint64_t done, uint64_t total)>;
 // the header may name, into a tree; a UTF-8 file's bytes become the tree's
 // text without a copy when they are moved in. A fatal error is written to the
 // import log when one is given.
-GedcomReadResult ReadGedcomTagTree(std::string fileBytes, GedcomImportLog* log = nullptr,
+GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log = nullptr,
                                    const GedcomReadProgress& progress = {});
+// The same from bytes the caller keeps: they are copied first.
+GedcomReadResult ReadGedcomTagTree(std::string_view fileBytes, GedcomImportLog* log = nullptr,
+                                   const GedcomReadProgress& progress = {});
+inline GedcomReadResult ReadGedcomTagTree(const char* fileBytes, GedcomImportLog* log = nullptr,
+                                          const GedcomReadProgress& progress = {})
+{
+    return ReadGedcomTagTree(std::string_view(fileBytes), log, progress);
+}
 
 // The bytes of a GEDCOM file, read in one piece into memory suited to a large
 // tree; nothing when the file cannot be read or is too large for a tree

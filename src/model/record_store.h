@@ -167,8 +167,9 @@ extern const std::set<int32_t> PrivacyBirthFactTypes;
 extern const std::set<int32_t> PrivacyDeathFactTypes;
 extern const std::set<int32_t> PrivacyIdFactTypes;
 
-// Which record a citation of a note or source sits in.
+// Which record a reference to a note, source or repository sits in.
 enum class CitingKind : uint8_t {
+    Source, // a source's repository
     Name,
     Person,
     Family,
@@ -197,6 +198,9 @@ public:
     ATTACHMULTIMAP PersonalAttachments{*this, false};
     ATTACHMULTIMAP FamilyAttachments{*this, true};
     HOLDERMAP Repositories{*this};
+
+    // The database's own details; ClearRecordStore leaves them alone.
+    GenHeader Header;
 
     // The person and family that the main window shows.
     GenPerson CurrentPerson;
@@ -287,6 +291,11 @@ public:
     // Empties all eleven containers and their indexes.
     void Clear();
 
+    // Exchanges the whole contents (records, indexes, header, current person
+    // and family) with another store; records keep their addresses. A loader
+    // fills a fresh store and swaps it in only when the whole file was read.
+    void Swap(RecordStore& other);
+
     // Rebuilds every index from the records.
     void RebuildIndexes();
 
@@ -360,6 +369,9 @@ typename RecordMultiMap<T>::iterator RecordMultiMap<T>::FindEntry(const T* recor
     return items.end();
 }
 
+// The program's one store, holding the open database.
+RecordStore& ProgramStore();
+
 // Ids.
 RecordId NextFreeId(const PERSONMAP& map);
 RecordId NextFreeId(const FAMILYMAP& map);
@@ -369,7 +381,8 @@ RecordId NextFreeId(const HOLDERMAP& map);
 void AssignSequentialIds(RecordStore& store);
 
 // Create. Each returns the new record, or null when memory runs out or the
-// owner id is 0.
+// owner id is 0. NewFact and NewAttachment also refuse a family flag that
+// does not match the container.
 GenPerson* NewPerson(RecordStore& store, std::string_view surname);
 GenFamily* NewFamily(FAMILYMAP& families);
 GenNote* NewNote(NOTEMAP& notes);

@@ -10,11 +10,19 @@ constexpr size_t MaxCodeLength = 10;
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {
+    // Builds a new text rather than replacing in place: GCC 12 warns falsely
+    // about in-place replacement with string views at -O2.
+    std::string result;
+    result.reserve(text.size());
+    size_t start = 0;
     size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
+    while ((pos = text.find(from, start)) != std::string::npos) {
+        result.append(text, start, pos - start);
+        result.append(to);
+        start = pos + from.size();
     }
+    result.append(text, start, std::string::npos);
+    text = std::move(result);
 }
 
 void ReplaceStart(std::string& text, std::string_view from, std::string_view to)

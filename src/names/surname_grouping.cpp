@@ -2,11 +2,12 @@
 
 #include "names/code_points.h"
 #include "names/levenshtein.h"
+#include "model/message_box.h"
+#include "model/record_store.h"
 
 #include <algorithm>
 #include <bit>
 #include <deque>
-#include <map>
 #include <new>
 
 namespace kestrin {
@@ -24,12 +25,17 @@ struct SurnameKey {
 };
 
 // The surname grouping compares every surname with every other in the
-// worst case. Two facts keep that affordable: the distance is at least the
-// length difference, and at least the number of characters one surname has
-// and the other lacks; so for each pair of lengths the threshold gives the
-// largest distance that still counts as similar, and most pairs are rejected
-// before any distance is computed, the rest by a distance that stops at that
-// bound.
+// worst case. For each pair of lengths the threshold gives the largest
+// distance that still counts as similar, so candidates are found rather than
+// scanned: two texts within distance k become equal after at most k
+// deletions from each, so every surname is indexed under the hashes of its
+// deletion variants (up to the largest distance any partner allows) and a
+// query looks its own variants up. Surnames with too many variants (long
+// ones, or a low threshold) are not indexed and are compared directly,
+// after the cheap bounds: the length difference and the number of
+// characters one text has and the other lacks. Every candidate is confirmed
+// by a distance that stops at the bound, so the decisions are exactly those
+// of the full similarity.
 class SimilarSurnameFinder {
 public:
     SimilarSurnameFinder(const NameInfoList& list, double threshold)
@@ -44,12 +50,26 @@ public:
                 key.CharacterMask |= uint64_t{1} << (c % 64);
             }
             longest = std::max(longest, key.Letters.size());
-            byLength[key.Letters.size()].push_back(i);
             keys.push_back(std::move(key));
         }
         maxDistanceByTotal.assign(2 * longest + 1, -1);
         for (size_t total = 1; total < maxDistanceByTotal.size(); ++total)
             maxDistanceByTotal[total] = LargestSimilarDistance(total, threshold);
+
+        std::vector<bool> lengthPresent(longest + 1, false);
+        for (const SurnameKey& key : keys)
+            lengthPresent[key.Letters.size()] = true;
+        deletionDepth.assign(longest + 1, -1);
+        for (size_t la = 0; la <= longest; ++la) {
+            for (size_t lb = 0; lb <= longest; ++lb) {
+                const long bound = lengthPresent[lb] ? maxDistanceByTotal[la + lb] : -1;
+                const auto difference = static_cast<long>(la > lb ? la - lb : lb - la);
+                if (bound >= difference)
+                    deletionDepth[la] = std::max(deletionDepth[la], bound);
+            }
+        }
+        BuildIndex();
+        seenStamp.assign(keys.size(), 0);
     }
 
     // Every entry, this one included, whose similarity with entry index is
@@ -58,29 +78,173 @@ public:
     {
         std::vector<size_t> similar;
         const SurnameKey& key = keys[index];
-        const size_t length = key.Letters.size();
-        for (const auto& [otherLength, members] : byLength) {
-            const long bound = maxDistanceByTotal[length + otherLength];
-            if (bound < 0)
-                continue;
-            const auto maxDistance = static_cast<size_t>(bound);
-            const size_t difference = length > otherLength ? length - otherLength : otherLength - length;
-            if (difference > maxDistance)
-                continue;
-            for (const size_t other : members) {
-                const SurnameKey& otherKey = keys[other];
-                const auto onlyHere = static_cast<size_t>(std::popcount(key.CharacterMask & ~otherKey.CharacterMask));
-                const auto onlyThere = static_cast<size_t>(std::popcount(otherKey.CharacterMask & ~key.CharacterMask));
-                if (std::max(onlyHere, onlyThere) > maxDistance)
-                    continue;
-                if (BoundedLevenshteinDistance(key.Letters, otherKey.Letters, maxDistance) <= maxDistance)
-                    similar.push_back(other);
-            }
+        if (deletionDepth[key.Letters.size()] < 0)
+            return similar;
+        ++stamp;
+        const auto consider = [&](size_t other) {
+            if (seenStamp[other] == stamp)
+                return;
+            seenStamp[other] = stamp;
+            if (IsSimilar(key, keys[other]))
+                similar.push_back(other);
+        };
+        if (indexed[index]) {
+            const size_t length = key.Letters.size();
+            ForEachDeletionVariant(key.Letters, static_cast<size_t>(deletionDepth[length]),
+                                   [&](uint64_t hash, size_t deleted) {
+                const size_t bucket = hash >> bucketShift;
+                const auto bucketEnd = variantIndex.begin() + bucketStart[bucket + 1];
+                auto first = variantIndex.begin() + bucketStart[bucket];
+                while (first != bucketEnd && first->Hash < hash)
+                    ++first;
+                for (; first != bucketEnd && first->Hash == hash; ++first) {
+                    // Both sides may lose at most the pair's bound.
+                    const size_t otherLength = length - deleted + first->Deleted;
+                    const long bound = maxDistanceByTotal[length + otherLength];
+                    if (bound >= 0 && static_cast<size_t>(bound) >= std::max<size_t>(deleted, first->Deleted))
+                        consider(first->Entry);
+                }
+            });
+            for (const size_t other : unindexed)
+                consider(other);
+        } else {
+            for (size_t other = 0; other < keys.size(); ++other)
+                consider(other);
         }
+        std::sort(similar.begin(), similar.end());
         return similar;
     }
 
 private:
+    // More variants than this and a surname is compared directly instead.
+    static constexpr size_t MaxVariants = 2000;
+
+    struct Posting {
+        uint64_t Hash;
+        uint32_t Entry;
+        uint32_t Deleted; // characters deleted from the entry's surname
+    };
+
+
+    bool IsSimilar(const SurnameKey& a, const SurnameKey& b) const
+    {
+        const size_t la = a.Letters.size();
+        const size_t lb = b.Letters.size();
+        const long bound = maxDistanceByTotal[la + lb];
+        if (bound < 0)
+            return false;
+        const auto maxDistance = static_cast<size_t>(bound);
+        if ((la > lb ? la - lb : lb - la) > maxDistance)
+            return false;
+        const auto onlyInA = static_cast<size_t>(std::popcount(a.CharacterMask & ~b.CharacterMask));
+        const auto onlyInB = static_cast<size_t>(std::popcount(b.CharacterMask & ~a.CharacterMask));
+        if (std::max(onlyInA, onlyInB) > maxDistance)
+            return false;
+        return BoundedLevenshteinDistance(a.Letters, b.Letters, maxDistance) <= maxDistance;
+    }
+
+    static size_t VariantCount(size_t length, size_t depth)
+    {
+        size_t count = 0;
+        size_t choose = 1; // C(length, i)
+        for (size_t i = 0; i <= depth && i <= length; ++i) {
+            count += choose;
+            if (count > MaxVariants)
+                return count;
+            choose = choose * (length - i) / (i + 1);
+        }
+        return count;
+    }
+
+    // Calls visit(hash, deleted) for every text made by deleting up to depth
+    // characters (the same text may come more than once), hashing each
+    // without building it.
+    template <class Visit>
+    static void ForEachDeletionVariant(const std::u32string& text, size_t depth, Visit&& visit)
+    {
+        std::vector<size_t> deleted; // positions, ascending
+        const auto hashWithout = [&] {
+            uint64_t hash = 1469598103934665603ULL;
+            size_t skip = 0;
+            for (size_t i = 0; i < text.size(); ++i) {
+                if (skip < deleted.size() && deleted[skip] == i) {
+                    ++skip;
+                    continue;
+                }
+                hash ^= static_cast<uint64_t>(text[i]);
+                hash *= 1099511628211ULL;
+            }
+            hash ^= static_cast<uint64_t>(text.size() - deleted.size()) << 56;
+            // Spreads the bits: the index buckets by the top ones.
+            hash ^= hash >> 33;
+            hash *= 0xff51afd7ed558ccdULL;
+            return hash ^ (hash >> 33);
+        };
+        const auto recurse = [&](auto& self, size_t from) -> void {
+            visit(hashWithout(), deleted.size());
+            if (deleted.size() == depth)
+                return;
+            for (size_t i = from; i < text.size(); ++i) {
+                // Deleting any one of a run of equal characters gives the same
+                // text; take the first of the run only.
+                if (i > from && text[i] == text[i - 1])
+                    continue;
+                deleted.push_back(i);
+                self(self, i + 1);
+                deleted.pop_back();
+            }
+        };
+        recurse(recurse, 0);
+    }
+
+    void BuildIndex()
+    {
+        indexed.assign(keys.size(), false);
+        size_t expected = 0;
+        for (const SurnameKey& key : keys) {
+            const long depth = deletionDepth[key.Letters.size()];
+            const size_t count = depth < 0 ? 0 : VariantCount(key.Letters.size(), static_cast<size_t>(depth));
+            expected += count > MaxVariants ? 0 : count;
+        }
+        variantIndex.reserve(expected);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const long depth = deletionDepth[keys[i].Letters.size()];
+            if (depth < 0)
+                continue; // similar to nothing, not even itself
+            if (VariantCount(keys[i].Letters.size(), static_cast<size_t>(depth)) > MaxVariants) {
+                unindexed.push_back(i);
+                continue;
+            }
+            indexed[i] = true;
+            ForEachDeletionVariant(keys[i].Letters, static_cast<size_t>(depth), [&](uint64_t hash, size_t deleted) {
+                variantIndex.push_back(Posting{hash, static_cast<uint32_t>(i), static_cast<uint32_t>(deleted)});
+            });
+        }
+        std::sort(variantIndex.begin(), variantIndex.end(), [](const Posting& a, const Posting& b) {
+            return a.Hash != b.Hash ? a.Hash < b.Hash : a.Entry != b.Entry ? a.Entry < b.Entry : a.Deleted < b.Deleted;
+        });
+        // One posting per text and entry, with the fewest deletions.
+        variantIndex.erase(std::unique(variantIndex.begin(), variantIndex.end(),
+                                       [](const Posting& a, const Posting& b) {
+                                           return a.Hash == b.Hash && a.Entry == b.Entry;
+                                       }),
+                           variantIndex.end());
+        // A directory by the top bits of the hash, about two postings per
+        // bucket: a look-up costs one or two cache misses.
+        int bits = 1;
+        while (bits < 40 && (size_t{1} << bits) < variantIndex.size() / 2)
+            ++bits;
+        bucketShift = 64 - bits;
+        bucketStart.assign((size_t{1} << bits) + 1, 0);
+        size_t posting = 0;
+        for (size_t bucket = 0; bucket < bucketStart.size(); ++bucket) {
+            while (posting < variantIndex.size() && (variantIndex[posting].Hash >> bucketShift) < bucket)
+                ++posting;
+            bucketStart[bucket] = static_cast<uint32_t>(posting);
+        }
+        bucketStart.back() = static_cast<uint32_t>(variantIndex.size());
+    }
+
     // The largest distance whose ratio is still above the threshold, by the
     // very expression the similarity uses; -1 when not even equal texts are.
     static long LargestSimilarDistance(size_t total, double threshold)
@@ -94,8 +258,15 @@ private:
     }
 
     std::vector<SurnameKey> keys;
-    std::map<size_t, std::vector<size_t>> byLength;
     std::vector<long> maxDistanceByTotal; // index: sum of the two lengths
+    std::vector<long> deletionDepth;      // index: length; the largest bound any partner allows
+    std::vector<Posting> variantIndex; // ordered by hash
+    std::vector<uint32_t> bucketStart; // first posting of each bucket, and the end
+    int bucketShift = 63;
+    std::vector<bool> indexed;
+    std::vector<size_t> unindexed;
+    mutable std::vector<uint64_t> seenStamp;
+    mutable uint64_t stamp = 0;
 };
 
 void GatherSurnames(const std::vector<const GenName*>& names, NameInfoList& list)
@@ -197,6 +368,7 @@ int GroupSimilarSurnames(const std::vector<const GenName*>& names, NameInfoList*
         NumberSurnameGroups(*list, threshold);
     } catch (const std::bad_alloc&) {
         FreeNameInfoList(*list);
+        ReportModuleError("surname_similarity", 2, 1);
         return 0;
     }
     std::stable_sort(list->begin(), list->end(),
@@ -205,6 +377,11 @@ int GroupSimilarSurnames(const std::vector<const GenName*>& names, NameInfoList*
                                            [](const NameInfo& info) { return info.Group >= 0; });
     list->erase(list->begin(), firstGrouped);
     return list->empty() ? 0 : list->back().Group + 1;
+}
+
+int GroupSimilarSurnames(const RecordStore& store, NameInfoList* list, double threshold)
+{
+    return GroupSimilarSurnamesOf(store.Names, list, threshold);
 }
 
 void FreeNameInfoList(NameInfoList& list)

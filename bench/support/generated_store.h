@@ -1,0 +1,28 @@
+#pragma once
+
+// A realistic store of a chosen number of people for the benchmarks: couples
+// with children over generations, names, dated facts with places, union
+// facts, notes and sources cited by some records, and a few repositories.
+
+#include "model/record_store.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kestrin {
+
+struct GeneratedStoreStats {
+    size_t People = 0;
+    size_t Families = 0;
+    size_t ChildLinks = 0;
+    size_t Facts = 0;
+};
+
+// Fills an empty store with about `people` people. The same seed gives the
+// same store.
+GeneratedStoreStats GenerateStore(RecordStore& store, size_t people, uint32_t seed = 20261216);
+
+// The resident set size of this process in bytes (0 when unknown).
+size_t ResidentBytes();
+
+} // namespace kestrin

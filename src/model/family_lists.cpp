@@ -1,0 +1,405 @@
+#include "model/family_lists.h"
+
+#include "model/message_box.h"
+#include "model/vital_dates.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+namespace kestrin {
+
+namespace {
+
+constexpr int32_t BirthRelation = 0;
+constexpr int32_t UnknownRelation = 6;
+
+bool IsBirthSlot(const ParentRelation& slot) { return slot.ParentID != 0 && slot.Type == BirthRelation; }
+
+// The birth parents named by some links, as the two ids in the order found.
+template <class Links>
+std::pair<RecordId, RecordId> CollectBirthParentIds(const Links& links)
+{
+    RecordId first = 0;
+    RecordId second = 0;
+    for (const GenChild* link : links) {
+        for (const ParentRelation* slot : {&link->Parent1Relation, &link->Parent2Relation}) {
+            if (!IsBirthSlot(*slot) || slot->ParentID == first || slot->ParentID == second)
+                continue;
+            if (first == 0)
+                first = slot->ParentID;
+            else if (second == 0)
+                second = slot->ParentID;
+        }
+        if (first != 0 && second != 0)
+            break;
+    }
+    return {first, second};
+}
+
+BirthParents PairFromIds(RecordStore& store, RecordId firstId, RecordId secondId)
+{
+    GenPerson* first = store.People.Find(firstId);
+    GenPerson* second = store.People.Find(secondId);
+    uint8_t firstSex = first != nullptr ? first->BirthSex : 0;
+    uint8_t secondSex = second != nullptr ? second->BirthSex : 0;
+    if (firstSex == 2 || secondSex == 1) {
+        std::swap(first, second);
+        std::swap(firstSex, secondSex);
+    }
+    if (firstSex == secondSex)
+        return {};
+    BirthParents result;
+    if (firstSex == 1)
+        result.Father = first;
+    if (secondSex == 2)
+        result.Mother = second;
+    return result;
+}
+
+// Birth date first, then the stored position.
+bool BirthLess(const ChildInfo& a, const ChildInfo& b)
+{
+    if (a.BirthDate.SortValue != b.BirthDate.SortValue)
+        return a.BirthDate.SortValue < b.BirthDate.SortValue;
+    return a.Link->Ordinal < b.Link->Ordinal;
+}
+
+bool OrdinalLess(const ChildInfo& a, const ChildInfo& b) { return a.Link->Ordinal < b.Link->Ordinal; }
+
+int32_t UnionStartSortValue(const RecordStore& store, const GenFamily* family)
+{
+    GenDate start;
+    GenDate end;
+    GetUnionDates(store.FamilyFacts, start, end, family->ID);
+    return start.SortValue;
+}
+
+// Orders families by the sort value of their union start; families without
+// one come first. Equal values keep the list's order.
+void SortByUnionDate(const RecordStore& store, FamilyList& list)
+{
+    std::vector<std::pair<int32_t, GenFamily*>> keyed;
+    keyed.reserve(list.size());
+    for (GenFamily* family : list)
+        keyed.emplace_back(family != nullptr ? UnionStartSortValue(store, family) : 0, family);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        list[i] = keyed[i].second;
+}
+
+} // namespace
+
+BirthParents GetBirthParents(RecordStore& store, RecordId personId)
+{
+    if (!store.People.Contains(personId))
+        return {};
+    auto [first, second] = CollectBirthParentIds(store.LinksOfChild(personId));
+    return PairFromIds(store, first, second);
+}
+
+void CollectBirthParents(RecordStore& store, BirthParentMap& parents)
+{
+    for (auto& [familyId, link] : store.ChildLinks) {
+        const GenChild* one[] = {&link};
+        auto [first, second] = CollectBirthParentIds(one);
+        if (first == 0 && second == 0)
+            continue;
+        BirthParents pair = PairFromIds(store, first, second);
+        auto [it, inserted] = parents.try_emplace(link.PersonID, pair);
+        if (inserted)
+            continue;
+        if (it->second.Father == nullptr)
+            it->second.Father = pair.Father;
+        if (it->second.Mother == nullptr)
+            it->second.Mother = pair.Mother;
+    }
+}
+
+bool HasBirthParent(const GenChild* link, RecordId personId)
+{
+    if (link == nullptr || personId == 0)
+        return false;
+    return (link->Parent1Relation.ParentID == personId && link->Parent1Relation.Type == BirthRelation) ||
+           (link->Parent2Relation.ParentID == personId && link->Parent2Relation.Type == BirthRelation);
+}
+
+int ListFamilyChildrenFiltered(RecordStore& store, ChildInfoList& list, RecordId familyId, int sortFlags,
+    RecordId parentId)
+{
+    ClearOwnedList(list);
+    try {
+        for (auto& [key, link] : store.ChildLinks.Range(familyId)) {
+            ChildInfo info;
+            info.Link = &link;
+            info.Person = store.People.Find(link.PersonID);
+            if (info.Person != nullptr) {
+                info.Name = GetPreferredName(store.Names, link.PersonID);
+                info.BirthSex = info.Person->BirthSex;
+            }
+            GetBirthDeathDates(store.PersonalFacts, info.BirthDate, info.DeathDate, link.PersonID);
+            list.push_back(info);
+        }
+    } catch (const std::bad_alloc&) {
+        ClearOwnedList(list);
+        ReportModuleError("m_access", 1, 1);
+        return 0;
+    }
+    if (list.empty())
+        return 0;
+
+    // Unnumbered families take birth-date order; numbered ones keep theirs
+    // with gaps and repeats closed. Stable sorts keep the container order
+    // among equal keys, so saving twice never shuffles children.
+    const bool byBirth = list.front().Link->Ordinal == 0;
+    std::stable_sort(list.begin(), list.end(), byBirth ? BirthLess : OrdinalLess);
+    int32_t position = 1;
+    for (ChildInfo& info : list)
+        info.Link->Ordinal = position++;
+
+    if ((sortFlags & ChildSortByBirth) != 0)
+        std::stable_sort(list.begin(), list.end(), BirthLess);
+    else if ((sortFlags & ChildSortByOrdinal) != 0 && byBirth)
+        std::stable_sort(list.begin(), list.end(), OrdinalLess);
+
+    if (parentId != 0)
+        std::erase_if(list, [parentId](const ChildInfo& info) { return !HasBirthParent(info.Link, parentId); });
+    return static_cast<int>(list.size());
+}
+
+int ListFamilyChildren(RecordStore& store, ChildInfoList& list, RecordId familyId, int sortFlags)
+{
+    return ListFamilyChildrenFiltered(store, list, familyId, sortFlags, 0);
+}
+
+void NormaliseChildOrders(RecordStore& store)
+{
+    ChildInfoList list;
+    for (auto& [id, family] : store.Families) {
+        ListFamilyChildren(store, list, id, ChildSortByOrdinal);
+        ClearOwnedList(list);
+    }
+}
+
+void ClearOwnedList(ChildInfoList& list) { list.clear(); }
+
+int ListChildLinksOfParent(RecordStore& store, ChildLinkList* list, RecordId personId, bool birthOnly)
+{
+    if (list != nullptr)
+        list->clear();
+    if (personId == 0)
+        return 0;
+    std::set<RecordId> seen;
+    int count = 0;
+    for (GenChild* link : store.LinksOfParent(personId)) {
+        auto matches = [&](const ParentRelation& slot) {
+            return slot.ParentID == personId && (!birthOnly || slot.Type == BirthRelation);
+        };
+        if (!matches(link->Parent1Relation) && !matches(link->Parent2Relation))
+            continue;
+        if (!seen.insert(link->PersonID).second)
+            continue;
+        ++count;
+        if (list != nullptr)
+            list->push_back(link);
+    }
+    return count;
+}
+
+int CountChildrenOf(RecordStore& store, RecordId personId, bool birthOnly)
+{
+    return ListChildLinksOfParent(store, nullptr, personId, birthOnly);
+}
+
+int ListParentFamilies(RecordStore& store, FamilyList& list, RecordId personId)
+{
+    list.clear();
+    bool birthFamilyFound = false;
+    for (const GenChild* link : store.LinksOfChild(personId)) {
+        GenFamily* family = store.Families.Find(link->FamilyID);
+        if (family == nullptr)
+            continue;
+        auto relationTo = [link](RecordId partner) -> int32_t {
+            if (link->Parent1Relation.ParentID != 0 && link->Parent1Relation.ParentID == partner)
+                return link->Parent1Relation.Type;
+            if (link->Parent2Relation.ParentID != 0 && link->Parent2Relation.ParentID == partner)
+                return link->Parent2Relation.Type;
+            return UnknownRelation;
+        };
+        // Relation codes come from files; unsigned arithmetic keeps odd ones
+        // from overflowing.
+        family->Scratch = static_cast<uint32_t>(relationTo(family->PrimeID)) * 256u +
+                          static_cast<uint32_t>(relationTo(family->PartnerID));
+        if (birthFamilyFound) {
+            list.push_back(family);
+            continue;
+        }
+        const bool set1 = link->Parent1Relation.ParentID != 0;
+        const bool set2 = link->Parent2Relation.ParentID != 0;
+        const bool bothBirth = set1 && set2 && IsBirthSlot(link->Parent1Relation) && IsBirthSlot(link->Parent2Relation);
+        const bool loneBirth = set1 != set2 && (IsBirthSlot(link->Parent1Relation) || IsBirthSlot(link->Parent2Relation));
+        if (bothBirth || loneBirth) {
+            family->Scratch = 0;
+            list.insert(list.begin(), family);
+            birthFamilyFound = bothBirth;
+        } else {
+            list.push_back(family);
+        }
+    }
+    return static_cast<int>(list.size());
+}
+
+int ListFamiliesOfPartner(FAMILYMAP& families, FamilyList& list, RecordId personId)
+{
+    list.clear();
+    if (personId == 0)
+        return 0;
+    for (GenFamily* family : families.Store().FamiliesOfPartner(personId)) {
+        family->Scratch = personId;
+        list.push_back(family);
+    }
+    return static_cast<int>(list.size());
+}
+
+int ListFamiliesOfPartnerSorted(RecordStore& store, FamilyList& list, RecordId personId, bool byUnionDate)
+{
+    const int count = ListFamiliesOfPartner(store.Families, list, personId);
+    if (byUnionDate && count > 1)
+        SortByUnionDate(store, list);
+    return count;
+}
+
+int ListPartnerFamiliesAligned(RecordStore& store, FamilyList& list, RecordId personId, bool firstSide)
+{
+    list.clear();
+    if (personId == 0)
+        return 0;
+    for (GenFamily* family : store.FamiliesOfPartner(personId)) {
+        const bool isPrime = family->PrimeID == personId;
+        // Exchanging the two slots leaves the same partners, so the index of
+        // families by partner stays as it is.
+        if (isPrime != firstSide)
+            std::swap(family->PrimeID, family->PartnerID);
+        list.push_back(family);
+    }
+    if (list.size() > 1)
+        SortByUnionDate(store, list);
+    return static_cast<int>(list.size());
+}
+
+int ListSiblings(RecordStore& store, PersonList& list, RecordId personId, bool halfSiblings)
+{
+    list.clear();
+    if (personId == 0)
+        return 0;
+    std::set<RecordId> familyIds;
+    for (const GenChild* link : store.LinksOfChild(personId)) {
+        if (store.Families.Contains(link->FamilyID))
+            familyIds.insert(link->FamilyID);
+    }
+    if (halfSiblings) {
+        const BirthParents parents = GetBirthParents(store, personId);
+        for (const GenPerson* parent : {parents.Father, parents.Mother}) {
+            if (parent == nullptr)
+                continue;
+            for (const GenChild* link : store.LinksOfParent(parent->ID)) {
+                if (HasBirthParent(link, parent->ID) && store.Families.Contains(link->FamilyID))
+                    familyIds.insert(link->FamilyID);
+            }
+        }
+    }
+    std::set<RecordId> listed;
+    std::vector<GenChild*> links;
+    for (RecordId familyId : familyIds) {
+        links.clear();
+        for (auto& [key, link] : store.ChildLinks.Range(familyId)) {
+            if (link.PersonID != personId)
+                links.push_back(&link);
+        }
+        std::stable_sort(links.begin(), links.end(),
+            [](const GenChild* a, const GenChild* b) { return a->Ordinal < b->Ordinal; });
+        for (const GenChild* link : links) {
+            GenPerson* sibling = store.People.Find(link->PersonID);
+            if (sibling != nullptr && listed.insert(sibling->ID).second)
+                list.push_back(sibling);
+        }
+    }
+    return static_cast<int>(list.size());
+}
+
+bool IdSetContains(const GENIDSET& set, RecordId id) { return set.contains(id); }
+
+void CollectPersonsWithBirthParents(RecordStore& store, GENIDSET& set)
+{
+    set.clear();
+    for (const auto& [familyId, link] : store.ChildLinks) {
+        if (IsBirthSlot(link.Parent1Relation) && IsBirthSlot(link.Parent2Relation))
+            set.insert(link.PersonID);
+    }
+}
+
+namespace {
+
+// Ids in exactly one of the two sets.
+void SymmetricDifference(const GENIDSET& a, const GENIDSET& b, GENIDSET& result)
+{
+    std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(result, result.end()));
+}
+
+template <class Map>
+GENIDSET KeysOf(const Map& map)
+{
+    GENIDSET ids;
+    for (const auto& [id, record] : map) {
+        if (id != 0)
+            ids.insert(ids.end(), id);
+    }
+    return ids;
+}
+
+template <class Container, class Field>
+void AddReferences(const Container& container, Field field, GENIDSET& ids)
+{
+    for (const auto& [key, record] : container) {
+        if (record.*field != 0)
+            ids.insert(record.*field);
+    }
+}
+
+} // namespace
+
+void CollectUnusedEvidence(RecordStore& store, GENIDSET& set, int kind)
+{
+    set.clear();
+    GENIDSET used;
+    switch (kind) {
+    case UnusedNotes:
+        AddReferences(store.People, &GenPerson::NoteID, used);
+        AddReferences(store.Families, &GenFamily::NoteID, used);
+        AddReferences(store.ChildLinks, &GenChild::NoteID, used);
+        AddReferences(store.Names, &GenName::NoteID, used);
+        AddReferences(store.PersonalFacts, &GenFact::NoteID, used);
+        AddReferences(store.FamilyFacts, &GenFact::NoteID, used);
+        SymmetricDifference(KeysOf(store.Notes), used, set);
+        break;
+    case UnusedSources:
+        AddReferences(store.People, &GenPerson::SourceID, used);
+        AddReferences(store.Families, &GenFamily::SourceID, used);
+        AddReferences(store.ChildLinks, &GenChild::SourceID, used);
+        AddReferences(store.Names, &GenName::SourceID, used);
+        AddReferences(store.PersonalFacts, &GenFact::SourceID, used);
+        AddReferences(store.FamilyFacts, &GenFact::SourceID, used);
+        AddReferences(store.PersonalAttachments, &GenAttach::SourceID, used);
+        AddReferences(store.FamilyAttachments, &GenAttach::SourceID, used);
+        SymmetricDifference(KeysOf(store.Sources), used, set);
+        break;
+    case UnusedRepositories:
+        AddReferences(store.Sources, &GenSource::HolderID, used);
+        SymmetricDifference(KeysOf(store.Repositories), used, set);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace kestrin

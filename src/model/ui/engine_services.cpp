@@ -1,0 +1,25 @@
+#include "model/ui/engine_services.h"
+
+#include "model/file_utils.h"
+#include "model/progress.h"
+
+namespace kestrin {
+
+EngineServices::EngineServices(QWidget* mainWindow) : messages_(mainWindow)
+{
+    SetProgramMessages(&messages_);
+    SetProgramWaitCursor(&waitCursor_);
+    SetProgramOpener(&opener_);
+    InstallQtPendingEventsHandler();
+    ProgramHelp() = LocateHelp();
+}
+
+EngineServices::~EngineServices()
+{
+    SetPendingEventsHandler(nullptr);
+    SetProgramOpener(nullptr);
+    SetProgramWaitCursor(nullptr);
+    SetProgramMessages(nullptr);
+}
+
+} // namespace kestrin

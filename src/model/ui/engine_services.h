@@ -1,0 +1,30 @@
+#pragma once
+
+// Installs the windows' implementations of the engine's interfaces (message
+// boxes, wait cursor, opener, event processing, help) for the lifetime of the
+// object. The main window creates one when it is created.
+
+#include "model/ui/desktop_opener.h"
+#include "model/ui/message_dialog.h"
+#include "model/ui/qt_wait_cursor.h"
+
+class QWidget;
+
+namespace kestrin {
+
+class EngineServices {
+public:
+    explicit EngineServices(QWidget* mainWindow);
+    ~EngineServices();
+    EngineServices(const EngineServices&) = delete;
+    EngineServices& operator=(const EngineServices&) = delete;
+
+    QtMessageSink& Messages() { return messages_; }
+
+private:
+    QtMessageSink messages_;
+    QtWaitCursor waitCursor_;
+    DesktopOpener opener_;
+};
+
+} // namespace kestrin

@@ -4,6 +4,7 @@
 
 #include "exchange/gedcom_export.h"
 #include "exchange/gedcom_import.h"
+#include "exchange/gedcom_log.h"
 
 #include "model/access.h"
 #include "model/clock.h"
@@ -58,17 +59,9 @@ protected:
     {
         std::string pattern = (fs::temp_directory_path() / "kestrin-roundtrip-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
-        const char* old = std::getenv("KESTRIN_HOME");
-        if (old != nullptr)
-            oldHome_ = old;
-        setenv("KESTRIN_HOME", dir_.c_str(), 1);
     }
     ~GedcomRoundTripTest() override
     {
-        if (oldHome_.empty())
-            unsetenv("KESTRIN_HOME");
-        else
-            setenv("KESTRIN_HOME", oldHome_.c_str(), 1);
         fs::remove_all(dir_);
     }
 
@@ -76,14 +69,20 @@ protected:
     {
         const fs::path file = dir_ / "tree.ged";
         GedcomExportResult result;
-        EXPECT_TRUE(ExportGedcom(store, header, file, {}, &result)) << result.Error;
+        GedcomExportLog log(dir_ / "EXPORT_ERR.TXT");
+        GedcomExportOptions options;
+        options.Log = &log;
+        EXPECT_TRUE(ExportGedcom(store, header, file, options, &result)) << result.Error;
         return ReadBytes(file);
     }
 
     void Import(std::string_view bytes, RecordStore& store, GenHeader& header)
     {
         NullProgress progress;
-        const GedcomImportResult result = ImportGedcomBytes(bytes, "tree.ged", store, header, progress);
+        GedcomImportLog log(dir_ / "IMPORT_ERR.TXT");
+        GedcomImportOptions options;
+        options.Log = &log;
+        const GedcomImportResult result = ImportGedcomBytes(bytes, "tree.ged", store, header, progress, options);
         ASSERT_TRUE(result.Ok()) << static_cast<int>(result.Status);
     }
 
@@ -108,7 +107,6 @@ protected:
     FixedClock clock_;
     ScopedProgramClock scoped_;
     fs::path dir_;
-    std::string oldHome_;
 };
 
 // What round trips tend to lose: titles, one-character values, user-defined

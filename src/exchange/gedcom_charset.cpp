@@ -1,6 +1,6 @@
 #include "exchange/gedcom_charset.h"
 
-#include "exchange/gedcom_memory.h"
+#include "model/large_memory.h"
 #include "model/win1252.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 // costs a few dozen bytes per line beside its own text.
 
 #include "exchange/gedcom_charset.h"
-#include "exchange/gedcom_memory.h"
+#include "model/large_memory.h"
 
 #include <cstdint>
 #include <filesystem>

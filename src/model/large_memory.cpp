@@ -1,4 +1,4 @@
-#include "exchange/gedcom_memory.h"
+#include "model/large_memory.h"
 
 #include <sys/mman.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-// Memory for the reader's large buffers. A big GEDCOM file makes a text and a
-// node array of hundreds of megabytes, written once from start to end; with
-// ordinary 4 KiB pages the page faults cost more than the reading itself, so
-// these buffers ask the kernel for transparent huge pages.
+// Memory for the readers' large buffers. A big database or GEDCOM file makes
+// a text and arrays of hundreds of megabytes, written once from start to end;
+// with ordinary 4 KiB pages the page faults cost more than the reading
+// itself, so these buffers ask the kernel for transparent huge pages.
 
 #include <cstddef>
 #include <new>

@@ -36,7 +36,8 @@ void BM_BuildStore(benchmark::State& state)
         const size_t before = ResidentBytes();
         auto store = std::make_unique<RecordStore>();
         stats = GenerateStore(*store, people);
-        bytesPerPerson = static_cast<double>(ResidentBytes() - before) / static_cast<double>(people);
+        bytesPerPerson =
+            static_cast<double>(ResidentBytes() - before) / static_cast<double>(people);
         state.PauseTiming();
         store.reset();
         state.ResumeTiming();
@@ -48,8 +49,7 @@ void BM_BuildStore(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * people));
 }
 
-template <class Look>
-void OverAllPeople(benchmark::State& state, Look look)
+template <class Look> void OverAllPeople(benchmark::State& state, Look look)
 {
     RecordStore& store = StoreOf(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
@@ -109,7 +109,8 @@ void BM_ChildrenOfPartnerFamilies(benchmark::State& state)
         size_t found = 0;
         ListFamiliesOfPartner(store.Families, families, id);
         for (GenFamily* family : families)
-            found += static_cast<size_t>(ListFamilyChildren(store, children, family->ID, ChildSortByBirth));
+            found += static_cast<size_t>(
+                ListFamilyChildren(store, children, family->ID, ChildSortByBirth));
         return found;
     });
 }

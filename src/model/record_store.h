@@ -35,20 +35,47 @@ namespace kestrin {
 class RecordStore;
 
 // The key under which a record sits in its container.
-inline RecordId StoreKey(const GenPerson& r) { return r.ID; }
-inline RecordId StoreKey(const GenFamily& r) { return r.ID; }
-inline RecordId StoreKey(const GenChild& r) { return r.FamilyID; }
-inline RecordId StoreKey(const GenNote& r) { return r.ID; }
-inline RecordId StoreKey(const GenSource& r) { return r.ID; }
-inline RecordId StoreKey(const GenName& r) { return r.PersonID; }
-inline RecordId StoreKey(const GenFact& r) { return r.ReferenceID; }
-inline RecordId StoreKey(const GenAttach& r) { return r.ReferenceID; }
-inline RecordId StoreKey(const GenHolder& r) { return r.ID; }
+inline RecordId StoreKey(const GenPerson& r)
+{
+    return r.ID;
+}
+inline RecordId StoreKey(const GenFamily& r)
+{
+    return r.ID;
+}
+inline RecordId StoreKey(const GenChild& r)
+{
+    return r.FamilyID;
+}
+inline RecordId StoreKey(const GenNote& r)
+{
+    return r.ID;
+}
+inline RecordId StoreKey(const GenSource& r)
+{
+    return r.ID;
+}
+inline RecordId StoreKey(const GenName& r)
+{
+    return r.PersonID;
+}
+inline RecordId StoreKey(const GenFact& r)
+{
+    return r.ReferenceID;
+}
+inline RecordId StoreKey(const GenAttach& r)
+{
+    return r.ReferenceID;
+}
+inline RecordId StoreKey(const GenHolder& r)
+{
+    return r.ID;
+}
 
 // A unique map from a record's own id to the record, ascending by id.
-template <class T>
-class RecordMap {
-public:
+template <class T> class RecordMap
+{
+  public:
     using Map = std::map<RecordId, T>;
     using iterator = typename Map::iterator;
     using const_iterator = typename Map::const_iterator;
@@ -86,7 +113,7 @@ public:
 
     RecordStore& Store() const { return store; }
 
-private:
+  private:
     friend class RecordStore;
     explicit RecordMap(RecordStore& owner) : store(owner) {}
 
@@ -98,9 +125,9 @@ private:
 
 // A multimap from an owner id to records, ascending by owner and, within one
 // owner, in the order of insertion.
-template <class T>
-class RecordMultiMap {
-public:
+template <class T> class RecordMultiMap
+{
+  public:
     using Map = std::multimap<RecordId, T>;
     using iterator = typename Map::iterator;
     using const_iterator = typename Map::const_iterator;
@@ -135,7 +162,7 @@ public:
     RecordStore& Store() const { return store; }
     bool HoldsFamilyRecords() const { return family; }
 
-private:
+  private:
     friend class RecordStore;
     RecordMultiMap(RecordStore& owner, bool familyFlag) : store(owner), family(familyFlag) {}
 
@@ -180,8 +207,9 @@ enum class CitingKind : uint8_t {
     FamilyAttachment
 };
 
-class RecordStore {
-public:
+class RecordStore
+{
+  public:
     RecordStore();
     ~RecordStore();
     RecordStore(const RecordStore&) = delete;
@@ -277,7 +305,8 @@ public:
     std::span<GenChild* const> LinksOfParent(RecordId personId) const;
     std::span<GenFamily* const> FamiliesOfPartner(RecordId personId) const;
 
-    struct Citation {
+    struct Citation
+    {
         RecordId Id; // the note, source or repository cited
         CitingKind Kind;
         void* Record;
@@ -303,9 +332,8 @@ public:
     // the first difference.
     std::string CheckIndexes() const;
 
-private:
-    template <class T>
-    friend class RecordMultiMap;
+  private:
+    template <class T> friend class RecordMultiMap;
 
     using LinkIndex = std::unordered_map<RecordId, std::vector<GenChild*>>;
     using FamilyIndex = std::unordered_map<RecordId, std::vector<GenFamily*>>;
@@ -321,11 +349,13 @@ private:
     void AddCitation(std::set<Citation>& index, RecordId id, CitingKind kind, void* record);
     void RemoveCitation(std::set<Citation>& index, RecordId id, CitingKind kind, void* record);
     template <class T>
-    void ChangeCitation(std::set<Citation>& index, RecordId& field, RecordId value, CitingKind kind, T& record);
+    void ChangeCitation(std::set<Citation>& index, RecordId& field, RecordId value, CitingKind kind,
+                        T& record);
     void CiteAll(CitingKind kind, void* record, RecordId noteId, RecordId sourceId);
     void UnciteAll(CitingKind kind, void* record, RecordId noteId, RecordId sourceId);
 
-    struct Indexes {
+    struct Indexes
+    {
         LinkIndex linksByChild;
         LinkIndex linksByParent;
         FamilyIndex familiesByPartner;
@@ -338,8 +368,7 @@ private:
     Indexes index;
 };
 
-template <class T>
-RecordId RecordMap<T>::NextFreeId() const
+template <class T> RecordId RecordMap<T>::NextFreeId() const
 {
     if (items.empty())
         return 1;

@@ -136,14 +136,14 @@ void RecordStore::UnindexFamily(const GenFamily* family)
 
 void RecordStore::AddCitation(std::set<Citation>& idx, RecordId id, CitingKind kind, void* record)
 {
-    if (id != 0)
+    if (id != 0 && index.citationsBuilt)
         idx.insert(Citation{id, kind, record});
 }
 
 void RecordStore::RemoveCitation(std::set<Citation>& idx, RecordId id, CitingKind kind,
                                  void* record)
 {
-    if (id != 0)
+    if (id != 0 && index.citationsBuilt)
         idx.erase(Citation{id, kind, record});
 }
 
@@ -210,34 +210,30 @@ std::vector<RecordStore::Citation> CitationsOf(const std::set<RecordStore::Citat
 
 } // namespace
 
-std::vector<RecordStore::Citation> RecordStore::NoteCitations(RecordId noteId) const
+std::vector<RecordStore::Citation> RecordStore::NoteCitations(RecordId noteId)
 {
+    EnsureCitations();
     return CitationsOf(index.noteCitations, noteId);
 }
 
-std::vector<RecordStore::Citation> RecordStore::SourceCitations(RecordId sourceId) const
+std::vector<RecordStore::Citation> RecordStore::SourceCitations(RecordId sourceId)
 {
+    EnsureCitations();
     return CitationsOf(index.sourceCitations, sourceId);
 }
 
-std::vector<GenSource*> RecordStore::SourcesInRepository(RecordId holderId) const
+std::vector<GenSource*> RecordStore::SourcesInRepository(RecordId holderId)
 {
+    EnsureCitations();
     std::vector<GenSource*> result;
     for (const Citation& c : CitationsOf(index.holderCitations, holderId))
         result.push_back(static_cast<GenSource*>(c.Record));
     return result;
 }
 
-RecordStore::Indexes RecordStore::BuildIndexes() const
+RecordStore::Indexes RecordStore::BuildIndexes(bool withCitations) const
 {
     Indexes built;
-    auto cite = [&built](RecordId noteId, RecordId sourceId, CitingKind kind, const void* record) {
-        void* r = const_cast<void*>(record);
-        if (noteId != 0)
-            built.noteCitations.insert(Citation{noteId, kind, r});
-        if (sourceId != 0)
-            built.sourceCitations.insert(Citation{sourceId, kind, r});
-    };
     for (const auto& [key, link] : ChildLinks) {
         auto* l = const_cast<GenChild*>(&link);
         if (link.PersonID != 0)
@@ -247,7 +243,6 @@ RecordStore::Indexes RecordStore::BuildIndexes() const
             built.linksByParent[p1].push_back(l);
         if (p2 != 0)
             built.linksByParent[p2].push_back(l);
-        cite(link.NoteID, link.SourceID, CitingKind::ChildLink, &link);
     }
     for (const auto& [id, family] : Families) {
         auto* f = const_cast<GenFamily*>(&family);
@@ -256,8 +251,28 @@ RecordStore::Indexes RecordStore::BuildIndexes() const
             built.familiesByPartner[a].push_back(f);
         if (b != 0)
             built.familiesByPartner[b].push_back(f);
-        cite(family.NoteID, family.SourceID, CitingKind::Family, &family);
     }
+    if (withCitations)
+        BuildCitations(built);
+    return built;
+}
+
+void RecordStore::BuildCitations(Indexes& built) const
+{
+    built.noteCitations.clear();
+    built.sourceCitations.clear();
+    built.holderCitations.clear();
+    auto cite = [&built](RecordId noteId, RecordId sourceId, CitingKind kind, const void* record) {
+        void* r = const_cast<void*>(record);
+        if (noteId != 0)
+            built.noteCitations.insert(Citation{noteId, kind, r});
+        if (sourceId != 0)
+            built.sourceCitations.insert(Citation{sourceId, kind, r});
+    };
+    for (const auto& [key, link] : ChildLinks)
+        cite(link.NoteID, link.SourceID, CitingKind::ChildLink, &link);
+    for (const auto& [id, family] : Families)
+        cite(family.NoteID, family.SourceID, CitingKind::Family, &family);
     for (const auto& [id, person] : People)
         cite(person.NoteID, person.SourceID, CitingKind::Person, &person);
     for (const auto& [key, name] : Names)
@@ -275,12 +290,18 @@ RecordStore::Indexes RecordStore::BuildIndexes() const
             built.holderCitations.insert(
                 Citation{source.HolderID, CitingKind::Source, const_cast<GenSource*>(&source)});
     }
-    return built;
+    built.citationsBuilt = true;
+}
+
+void RecordStore::EnsureCitations()
+{
+    if (!index.citationsBuilt)
+        BuildCitations(index);
 }
 
 void RecordStore::RebuildIndexes()
 {
-    index = BuildIndexes();
+    index = BuildIndexes(false);
 }
 
 namespace {
@@ -363,7 +384,7 @@ std::string RecordStore::CheckIndexes() const
     checkHint(Sources, names[4]);
     checkHint(Repositories, names[10]);
 
-    Indexes built = BuildIndexes();
+    Indexes built = BuildIndexes(index.citationsBuilt);
     if (built.linksByChild != index.linksByChild)
         check("index of child links by child differs");
     if (built.linksByParent != index.linksByParent)

@@ -312,10 +312,12 @@ class RecordStore
         void* Record;
         friend auto operator<=>(const Citation&, const Citation&) = default;
     };
-    // The records that cite one note or source, in no particular order.
-    std::vector<Citation> NoteCitations(RecordId noteId) const;
-    std::vector<Citation> SourceCitations(RecordId sourceId) const;
-    std::vector<GenSource*> SourcesInRepository(RecordId holderId) const;
+    // The records that cite one note or source, in no particular order. The
+    // index behind them is built on first use (re-pointing is rare, loading
+    // is not) and kept up to date from then on.
+    std::vector<Citation> NoteCitations(RecordId noteId);
+    std::vector<Citation> SourceCitations(RecordId sourceId);
+    std::vector<GenSource*> SourcesInRepository(RecordId holderId);
 
     // Empties all eleven containers and their indexes.
     void Clear();
@@ -362,8 +364,11 @@ class RecordStore
         std::set<Citation> noteCitations;
         std::set<Citation> sourceCitations;
         std::set<Citation> holderCitations;
+        bool citationsBuilt = false;
     };
-    Indexes BuildIndexes() const;
+    Indexes BuildIndexes(bool withCitations) const;
+    void BuildCitations(Indexes& built) const;
+    void EnsureCitations();
 
     Indexes index;
 };

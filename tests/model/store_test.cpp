@@ -365,10 +365,18 @@ TEST(RecordStore, UpdateRecordKeepsKeyAndReindexes)
 }
 
 // A long random mix of operations with the consistency check after each.
-TEST(RecordStore, IndexesStayConsistentThroughRandomEdits)
+// The citation index is built on first use; both ways through the edits are
+// checked.
+class RandomEdits : public testing::TestWithParam<bool>
+{
+};
+
+TEST_P(RandomEdits, IndexesStayConsistent)
 {
     RecordStore store;
     StoreBuilder b(store);
+    if (GetParam())
+        store.NoteCitations(1);
     std::mt19937 rng(12345);
     auto pick = [&rng](auto& container) -> decltype(&container.begin()->second) {
         if (container.empty())
@@ -447,6 +455,11 @@ TEST(RecordStore, IndexesStayConsistentThroughRandomEdits)
         ASSERT_EQ(store.CheckIndexes(), "") << "after step " << step << " (operation " << op << ")";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(RecordStore, RandomEdits, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "CitationsFromTheStart" : "CitationsOnFirstUse";
+                         });
 
 } // namespace
 } // namespace kestrin

@@ -123,6 +123,25 @@ void BM_NormaliseChildOrders(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * store.Families.size()));
 }
 
+// Re-pointing the citations of one source after another, as merging
+// duplicate sources does. Each iteration moves one source's citations to a
+// spare id and back, so the store is the same afterwards. The first call
+// builds the citation index (outside the timing).
+void BM_RepointSource(benchmark::State& state)
+{
+    RecordStore& store = StoreOf(static_cast<size_t>(state.range(0)));
+    store.SourceCitations(1);
+    const auto sources = static_cast<RecordId>(store.Sources.size());
+    const RecordId spare = sources + 1;
+    RecordId source = 1;
+    for (auto _ : state) {
+        ReplaceSourceReferences(store, source, spare);
+        ReplaceSourceReferences(store, spare, source);
+        source = source % sources + 1;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
 // New records filling an id space with a gap at every other id: each new id
 // must be found without walking from 1.
 void BM_FillSparseIds(benchmark::State& state)
@@ -157,6 +176,7 @@ BENCHMARK(BM_Siblings) KESTRIN_SIZES;
 BENCHMARK(BM_ChildrenOfParent) KESTRIN_SIZES;
 BENCHMARK(BM_ChildrenOfPartnerFamilies) KESTRIN_SIZES;
 BENCHMARK(BM_NormaliseChildOrders) KESTRIN_SIZES;
+BENCHMARK(BM_RepointSource)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kestrin

@@ -18,7 +18,9 @@ endfunction()
 # kestrin_ui_library(NAME DIR [DEPS ...])
 # A static library of the windows in DIR (.cpp files and their forms).
 function(kestrin_ui_library name dir)
-  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  # Headers are listed too, so that moc sees every Q_OBJECT class even when
+  # files are added to an existing build folder.
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
   if(NOT sources)
     set(sources "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
   endif()

@@ -37,7 +37,7 @@ bool MatchesMask(const std::string& name, const std::string& mask)
     // "*.*" is every file, with or without an extension.
     if (mask.empty() || mask == "*.*" || mask == "*")
         return true;
-    return fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0;
+    return fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
 }
 
 void FindFilesIn(std::vector<std::string>& list, const fs::path& folder, const std::string& mask, bool recurse,
@@ -515,6 +515,14 @@ bool OpenLink(std::string_view link, Opener& opener)
     default:
         return false;
     }
+}
+
+bool RestartProgram(const std::vector<std::string>& arguments, Opener& opener)
+{
+    const fs::path program = ProgramExecutable();
+    if (program.empty())
+        return false;
+    return opener.StartProgram(program, arguments);
 }
 
 // ---- Lists and screen -----------------------------------------------------

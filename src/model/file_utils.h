@@ -97,6 +97,11 @@ OpenableLink MakeOpenableLink(std::string_view link);
 // opener failed.
 bool OpenLink(std::string_view link, Opener& opener);
 
+// Starts the program's own executable again with the arguments (the restart
+// after a change of language), as a list and never through a shell. False
+// when the executable is unknown or could not be started.
+bool RestartProgram(const std::vector<std::string>& arguments, Opener& opener);
+
 // ---- Lists and screen -----------------------------------------------------
 
 // Keeps items 0 to index; a negative index empties the list, a null list is

@@ -88,10 +88,20 @@ struct GenName {
     RecordId ID = 0;
     uint16_t Flags = 0;
     uint32_t Scratch = 0;
+
+    // Display texts in a markup (0 plain, 1 RTF, 2 HTML) with the option bits
+    // of display_texts.h; GetText is plain, GetFullText plain with 0x16.
+    std::string FormatText(int markup, uint16_t options) const;
+    std::string GetText(uint16_t options) const;
+    std::string GetFullText() const;
 };
 
 struct GenFact {
     static constexpr uint16_t FamilyFactFlag = 0x0002;
+
+    // Display text in a markup (0 plain, 1 RTF, 2 HTML) with the option bits
+    // of display_texts.h.
+    std::string FormatText(int markup, uint16_t options) const;
 
     RecordId ReferenceID = 0; // a person, or a family when FamilyFactFlag is set
     int32_t Type = -1;        // PersonalFacts or FamilyFacts code; -1 none
@@ -151,6 +161,11 @@ struct GenHolder {
     std::string Detail;
     uint16_t Flags = 0;
     uint32_t Scratch = 0;
+
+    // Display texts in a markup (0 plain, 1 RTF, 2 HTML).
+    std::string GetNameText(int markup, bool withAbbreviation) const;
+    std::string GetAddressText(int markup, bool withContacts) const;
+    std::string GetFullText(int markup) const;
 };
 
 struct GenAttach {

@@ -448,7 +448,7 @@ std::string MakeTextPreview(std::string_view text, int maxLength)
     std::string ending;
     if (chars.size() > n) {
         // Tags still to be removed could make the text fit; keep some spare.
-        chars.resize(n + 50);
+        chars.resize(std::min(chars.size(), n + 50));
         ending = "...";
     }
     chars = TrimLeftChars(chars);

@@ -53,9 +53,12 @@ public:
         Opened.push_back("url " + std::string(url));
         return true;
     }
-    bool StartProgram(const fs::path& program, const std::vector<std::string>&) override
+    bool StartProgram(const fs::path& program, const std::vector<std::string>& arguments) override
     {
-        Opened.push_back("run " + program.string());
+        std::string line = "run " + program.string();
+        for (const auto& argument : arguments)
+            line += " [" + argument + "]";
+        Opened.push_back(line);
         return true;
     }
     std::vector<std::string> Opened;
@@ -318,6 +321,28 @@ TEST(MakeOpenableLink, LocalFilesThatCannotRun)
     EXPECT_FALSE(OpenLink(script.string(), opener));
     EXPECT_TRUE(OpenLink("ann@example.org", opener));
     EXPECT_EQ(opener.Opened, (std::vector<std::string> {"file " + doc.string(), "url mailto:ann@example.org"}));
+}
+
+TEST(RestartProgram, StartsOwnExecutableWithArgumentList)
+{
+    RecordingOpener opener;
+    EXPECT_TRUE(RestartProgram({"my family.kvx", "; rm -rf ~"}, opener));
+    EXPECT_EQ(opener.Opened,
+              (std::vector<std::string> {"run " + fs::read_symlink("/proc/self/exe").string()
+                                         + " [my family.kvx] [; rm -rf ~]"}));
+}
+
+TEST(SpawnOpener, StartsProgramsWithoutShell)
+{
+    TempFolder t;
+    const fs::path marker = t.Root() / "started; touch injected";
+    SpawnOpener opener;
+    EXPECT_TRUE(opener.StartProgram("/usr/bin/touch", {marker.string()}));
+    for (int i = 0; i < 200 && !fs::exists(marker); ++i)
+        usleep(10000);
+    EXPECT_TRUE(fs::exists(marker));
+    EXPECT_FALSE(fs::exists(t.Root() / "injected"));
+    EXPECT_FALSE(opener.StartProgram(t.Root() / "no such program", {}));
 }
 
 // ---- Lists and screen -----------------------------------------------------

@@ -5,7 +5,8 @@
 namespace kestrin {
 namespace {
 
-TEST(CustomColumns, ListsKeepTheirIdsWhenNamesChange) {
+TEST(CustomColumns, ListsKeepTheirIdsWhenNamesChange)
+{
     ResetCustomColumnNames();
     EXPECT_EQ(CustomColumnNames(CustomColumnList::PersName).size(), 16u);
     EXPECT_EQ(CustomColumnNames(CustomColumnList::FamName).size(), 2u);

@@ -27,60 +27,75 @@ extern char** environ;
 
 namespace kestrin::test {
 
-struct ProgramResult {
+struct ProgramResult
+{
     int ExitCode = -1;
     std::string Out;
     std::string Err;
 };
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrin-fmt-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+class TempFolder
+{
+  public:
+    TempFolder()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kestrin-fmt-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            path = pattern;
     }
-    ~TempFolder() {
+    ~TempFolder()
+    {
         std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     const std::filesystem::path& Path() const { return path; }
 
-private:
+  private:
     std::filesystem::path path;
 };
 
-inline std::string ReadWholeFile(const std::filesystem::path& file) {
+inline std::string ReadWholeFile(const std::filesystem::path& file)
+{
     std::ifstream in(file, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-inline void WriteWholeFile(const std::filesystem::path& file, const std::string& text) {
+inline void WriteWholeFile(const std::filesystem::path& file, const std::string& text)
+{
     std::ofstream out(file, std::ios::binary);
     out << text;
 }
 
-inline ProgramResult RunProgram(const std::vector<std::string>& args) {
+inline ProgramResult RunProgram(const std::vector<std::string>& args)
+{
     ProgramResult result;
     TempFolder folder;
     const std::string outPath = (folder.Path() / "out").string();
     const std::string errPath = (folder.Path() / "err").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return result;
+    if (rc != 0)
+        return result;
     int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        result.ExitCode = WEXITSTATUS(status);
     result.Out = ReadWholeFile(outPath);
     result.Err = ReadWholeFile(errPath);
     return result;
@@ -88,13 +103,15 @@ inline ProgramResult RunProgram(const std::vector<std::string>& args) {
 
 // Named character references that the two readers write, by name. unrtf's
 // own table supplies the rest (its html.conf maps code points to names).
-inline const std::map<std::string, char32_t>& EntityTable() {
+inline const std::map<std::string, char32_t>& EntityTable()
+{
     static const std::map<std::string, char32_t> table = [] {
         std::map<std::string, char32_t> t = {
-            {"amp", '&'},       {"lt", '<'},        {"gt", '>'},        {"quot", '"'},      {"nbsp", 0xA0},
-            {"rsquo", 0x2019},  {"lsquo", 0x2018},  {"rdquo", 0x201D},  {"ldquo", 0x201C},  {"ndash", 0x2013},
-            {"mdash", 0x2014},  {"bull", 0x2022},   {"copy", 0xA9},     {"trade", 0x2122},  {"euro", 0x20AC},
-            {"times", 0xD7},    {"divide", 0xF7},   {"Agrave", 0xC0},   {"eacute", 0xE9},   {"yuml", 0xFF},
+            {"amp", '&'},      {"lt", '<'},       {"gt", '>'},       {"quot", '"'},
+            {"nbsp", 0xA0},    {"rsquo", 0x2019}, {"lsquo", 0x2018}, {"rdquo", 0x201D},
+            {"ldquo", 0x201C}, {"ndash", 0x2013}, {"mdash", 0x2014}, {"bull", 0x2022},
+            {"copy", 0xA9},    {"trade", 0x2122}, {"euro", 0x20AC},  {"times", 0xD7},
+            {"divide", 0xF7},  {"Agrave", 0xC0},  {"eacute", 0xE9},  {"yuml", 0xFF},
         };
         std::ifstream conf("/usr/share/unrtf/html.conf");
         std::string line;
@@ -104,8 +121,8 @@ inline const std::map<std::string, char32_t>& EntityTable() {
                 codePoint = std::strtol(line.c_str(), nullptr, 10);
                 continue;
             }
-            if (codePoint > 0 && codePoint < 0xE000 && line.size() > 3 && line[0] == '\t' && line[1] == '&' &&
-                line.back() == ';') {
+            if (codePoint > 0 && codePoint < 0xE000 && line.size() > 3 && line[0] == '\t' &&
+                line[1] == '&' && line.back() == ';') {
                 t.emplace(line.substr(2, line.size() - 3), static_cast<char32_t>(codePoint));
             }
             codePoint = -1;
@@ -118,7 +135,8 @@ inline const std::map<std::string, char32_t>& EntityTable() {
 // The text a browser shows for an HTML fragment of the kinds written here:
 // tags dropped ("<br>" a line feed, "<p>" two), source line feeds dropped,
 // character references decoded (surrogate pairs joined).
-inline std::string HtmlVisibleText(std::string_view html) {
+inline std::string HtmlVisibleText(std::string_view html)
+{
     std::string out;
     char32_t highSurrogate = 0;
     size_t pos = 0;
@@ -126,11 +144,15 @@ inline std::string HtmlVisibleText(std::string_view html) {
         const char c = html[pos];
         if (c == '<') {
             const size_t end = html.find('>', pos);
-            if (end == std::string_view::npos) break;
+            if (end == std::string_view::npos)
+                break;
             std::string tag(html.substr(pos + 1, end - pos - 1));
-            for (char& ch : tag) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            if (tag == "br" || tag == "br /") out += '\n';
-            if (tag == "p") out += "\n\n";
+            for (char& ch : tag)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            if (tag == "br" || tag == "br /")
+                out += '\n';
+            if (tag == "p")
+                out += "\n\n";
             pos = end + 1;
             continue;
         }
@@ -140,7 +162,8 @@ inline std::string HtmlVisibleText(std::string_view html) {
         }
         if (c == '&') {
             const size_t end = html.find(';', pos);
-            if (end == std::string_view::npos) break;
+            if (end == std::string_view::npos)
+                break;
             const std::string name(html.substr(pos + 1, end - pos - 1));
             char32_t cp = 0xFFFD;
             if (!name.empty() && name[0] == '#') {
@@ -167,7 +190,8 @@ inline std::string HtmlVisibleText(std::string_view html) {
 }
 
 // A complete HTML 4.01 page around a fragment, as tidy wants it.
-inline std::string HtmlPage(std::string_view body) {
+inline std::string HtmlPage(std::string_view body)
+{
     return "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
            "\"http://www.w3.org/TR/html4/loose.dtd\">\n"
            "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
@@ -176,25 +200,30 @@ inline std::string HtmlPage(std::string_view body) {
 }
 
 // tidy's verdict on an HTML page: empty when it has neither errors nor warnings.
-inline std::string TidyComplaints(const std::string& page) {
+inline std::string TidyComplaints(const std::string& page)
+{
     TempFolder folder;
     const auto file = folder.Path() / "page.html";
     WriteWholeFile(file, page);
     const ProgramResult r = RunProgram({"tidy", "-q", "-e", "-utf8", file.string()});
-    if (r.ExitCode == 0) return {};
+    if (r.ExitCode == 0)
+        return {};
     return "tidy exit " + std::to_string(r.ExitCode) + ": " + r.Err;
 }
 
 // A complete RTF document around a fragment, with the colour table that
 // coloured names refer to.
-inline std::string RtfDocument(std::string_view fragment) {
-    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;"
+inline std::string RtfDocument(std::string_view fragment)
+{
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 "
+           "Arial;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;"
            "\\red153\\green102\\blue0;\\red0\\green176\\blue0;}\\pard\\plain\\fs16{" +
            std::string(fragment) + "}}";
 }
 
 // Braces balance when every unescaped "{" has its "}" and no "}" comes first.
-inline bool RtfBracesBalance(std::string_view rtf) {
+inline bool RtfBracesBalance(std::string_view rtf)
+{
     int depth = 0;
     for (size_t i = 0; i < rtf.size(); ++i) {
         if (rtf[i] == '\\') {
@@ -202,25 +231,30 @@ inline bool RtfBracesBalance(std::string_view rtf) {
         } else if (rtf[i] == '{') {
             ++depth;
         } else if (rtf[i] == '}') {
-            if (--depth < 0) return false;
+            if (--depth < 0)
+                return false;
         }
     }
     return depth == 0;
 }
 
-inline bool IsAscii(std::string_view text) {
+inline bool IsAscii(std::string_view text)
+{
     for (const char c : text)
-        if (static_cast<unsigned char>(c) > 0x7F) return false;
+        if (static_cast<unsigned char>(c) > 0x7F)
+            return false;
     return true;
 }
 
 // The text unrtf shows for an RTF document, or a failure with its messages.
-inline testing::AssertionResult UnrtfVisibleText(const std::string& rtf, std::string& visible) {
+inline testing::AssertionResult UnrtfVisibleText(const std::string& rtf, std::string& visible)
+{
     TempFolder folder;
     const auto file = folder.Path() / "doc.rtf";
     WriteWholeFile(file, rtf);
     const ProgramResult r = RunProgram({"unrtf", "--html", "--nopict", file.string()});
-    if (r.ExitCode != 0) return testing::AssertionFailure() << "unrtf exit " << r.ExitCode << ": " << r.Err;
+    if (r.ExitCode != 0)
+        return testing::AssertionFailure() << "unrtf exit " << r.ExitCode << ": " << r.Err;
     const size_t bodyTag = r.Out.find("<body>");
     const size_t bodyEnd = r.Out.rfind("</body>");
     if (bodyTag == std::string::npos || bodyEnd == std::string::npos || bodyEnd < bodyTag)

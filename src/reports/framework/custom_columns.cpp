@@ -7,7 +7,8 @@ namespace kestrin {
 
 namespace {
 
-struct BuiltInColumn {
+struct BuiltInColumn
+{
     uint16_t ColumnId;
     std::string_view Name;
 };
@@ -58,23 +59,31 @@ constexpr std::array<BuiltInColumn, 4> familyOther = {{
     {0x60F0, "Number of attachments"},
 }};
 
-std::span<const BuiltInColumn> BuiltIn(CustomColumnList list) {
+std::span<const BuiltInColumn> BuiltIn(CustomColumnList list)
+{
     switch (list) {
-    case CustomColumnList::PersName: return personNames;
-    case CustomColumnList::FamName: return familyNames;
-    case CustomColumnList::PersOther: return personOther;
-    case CustomColumnList::FamOther: return familyOther;
+    case CustomColumnList::PersName:
+        return personNames;
+    case CustomColumnList::FamName:
+        return familyNames;
+    case CustomColumnList::PersOther:
+        return personOther;
+    case CustomColumnList::FamOther:
+        return familyOther;
     }
     return {};
 }
 
-std::vector<CustomColumnName> MakeList(CustomColumnList list) {
+std::vector<CustomColumnName> MakeList(CustomColumnList list)
+{
     std::vector<CustomColumnName> names;
-    for (const BuiltInColumn& column : BuiltIn(list)) names.push_back({std::string(column.Name), column.ColumnId});
+    for (const BuiltInColumn& column : BuiltIn(list))
+        names.push_back({std::string(column.Name), column.ColumnId});
     return names;
 }
 
-std::array<std::vector<CustomColumnName>, 4>& Lists() {
+std::array<std::vector<CustomColumnName>, 4>& Lists()
+{
     static std::array<std::vector<CustomColumnName>, 4> lists = {
         MakeList(CustomColumnList::PersName), MakeList(CustomColumnList::FamName),
         MakeList(CustomColumnList::PersOther), MakeList(CustomColumnList::FamOther)};
@@ -83,22 +92,30 @@ std::array<std::vector<CustomColumnName>, 4>& Lists() {
 
 } // namespace
 
-std::span<CustomColumnName> CustomColumnNames(CustomColumnList list) {
+std::span<CustomColumnName> CustomColumnNames(CustomColumnList list)
+{
     return Lists()[static_cast<size_t>(list)];
 }
 
-std::string_view CustomColumnListKey(CustomColumnList list) {
+std::string_view CustomColumnListKey(CustomColumnList list)
+{
     switch (list) {
-    case CustomColumnList::PersName: return "PersName";
-    case CustomColumnList::FamName: return "FamName";
-    case CustomColumnList::PersOther: return "PersOther";
-    case CustomColumnList::FamOther: return "FamOther";
+    case CustomColumnList::PersName:
+        return "PersName";
+    case CustomColumnList::FamName:
+        return "FamName";
+    case CustomColumnList::PersOther:
+        return "PersOther";
+    case CustomColumnList::FamOther:
+        return "FamOther";
     }
     return {};
 }
 
-void ResetCustomColumnNames() {
-    for (const CustomColumnList list : AllCustomColumnLists) Lists()[static_cast<size_t>(list)] = MakeList(list);
+void ResetCustomColumnNames()
+{
+    for (const CustomColumnList list : AllCustomColumnLists)
+        Lists()[static_cast<size_t>(list)] = MakeList(list);
 }
 
 } // namespace kestrin

@@ -12,15 +12,17 @@
 
 namespace kestrin {
 
-struct CustomColumnName {
+struct CustomColumnName
+{
     std::string Name;
     uint16_t ColumnId = 0;
 };
 
 enum class CustomColumnList { PersName, FamName, PersOther, FamOther };
 
-inline constexpr CustomColumnList AllCustomColumnLists[] = {CustomColumnList::PersName, CustomColumnList::FamName,
-                                                            CustomColumnList::PersOther, CustomColumnList::FamOther};
+inline constexpr CustomColumnList AllCustomColumnLists[] = {
+    CustomColumnList::PersName, CustomColumnList::FamName, CustomColumnList::PersOther,
+    CustomColumnList::FamOther};
 
 // The entries of one list: 16 person-name, 2 family-name, 12 other person
 // and 4 other family columns.

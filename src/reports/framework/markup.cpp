@@ -9,14 +9,20 @@ namespace kestrin {
 
 namespace {
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-bool MatchesAt(std::string_view text, size_t pos, std::string_view pattern, bool anyCase) {
-    if (text.size() - pos < pattern.size()) return false;
+bool MatchesAt(std::string_view text, size_t pos, std::string_view pattern, bool anyCase)
+{
+    if (text.size() - pos < pattern.size())
+        return false;
     for (size_t i = 0; i < pattern.size(); ++i) {
         const char a = text[pos + i];
         const char b = pattern[i];
-        if (anyCase ? AsciiLower(a) != AsciiLower(b) : a != b) return false;
+        if (anyCase ? AsciiLower(a) != AsciiLower(b) : a != b)
+            return false;
     }
     return true;
 }
@@ -24,8 +30,11 @@ bool MatchesAt(std::string_view text, size_t pos, std::string_view pattern, bool
 // One left-to-right pass; the search resumes after each inserted text, so an
 // inserted text is never matched again. The patterns are ASCII, so comparing
 // bytes without regard to ASCII case never splits a multi-byte character.
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to, bool anyCase) {
-    if (from.empty()) return std::string(text);
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to,
+                       bool anyCase)
+{
+    if (from.empty())
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     size_t pos = 0;
@@ -40,25 +49,30 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     return out;
 }
 
-struct Replacement {
+struct Replacement
+{
     std::string_view From;
     std::string_view To;
 };
 
 template <size_t N>
-std::string ReplaceEachAnyCase(std::string text, const std::array<Replacement, N>& steps) {
-    for (const Replacement& step : steps) text = ReplaceAll(text, step.From, step.To, true);
+std::string ReplaceEachAnyCase(std::string text, const std::array<Replacement, N>& steps)
+{
+    for (const Replacement& step : steps)
+        text = ReplaceAll(text, step.From, step.To, true);
     return text;
 }
 
 // Every line break (CR LF, a lone CR or a lone LF) becomes one line feed.
-std::string NormaliseLineBreaks(std::string_view text) {
+std::string NormaliseLineBreaks(std::string_view text)
+{
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
             out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
         } else {
             out += text[i];
         }
@@ -68,14 +82,17 @@ std::string NormaliseLineBreaks(std::string_view text) {
 
 // The HTML 4 names of the Latin-1 characters U+00C0 to U+00FF.
 constexpr std::array<std::string_view, 64> Latin1EntityNames = {
-    "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",
-    "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde",
-    "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave",
-    "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",
-    "igrave", "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",
-    "divide", "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+    "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig", "Ccedil",
+    "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc", "Iuml",
+    "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",  "times",
+    "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN", "szlig",
+    "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig", "ccedil",
+    "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc", "iuml",
+    "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",  "divide",
+    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn", "yuml"};
 
-void AppendHtmlChar(std::string& out, char32_t ch, bool namedEntities) {
+void AppendHtmlChar(std::string& out, char32_t ch, bool namedEntities)
+{
     if (namedEntities && ch == 0xA0) {
         out += "&nbsp;";
     } else if (namedEntities && ch >= 0xC0 && ch <= 0xFF) {
@@ -89,7 +106,8 @@ void AppendHtmlChar(std::string& out, char32_t ch, bool namedEntities) {
     }
 }
 
-void AppendRtfUnicodeUnit(std::string& out, uint16_t unit) {
+void AppendRtfUnicodeUnit(std::string& out, uint16_t unit)
+{
     // RTF writes \u with a signed 16-bit number; "?" is what a reader that
     // cannot show the character shows instead.
     out += "\\u";
@@ -99,7 +117,8 @@ void AppendRtfUnicodeUnit(std::string& out, uint16_t unit) {
 
 } // namespace
 
-void AppendRtfChar(std::string& out, char32_t ch) {
+void AppendRtfChar(std::string& out, char32_t ch)
+{
     static constexpr char hexDigits[] = "0123456789ABCDEF";
     const int byte = ToWin1252(ch);
     if (byte >= 0x80) {
@@ -118,7 +137,8 @@ void AppendRtfChar(std::string& out, char32_t ch) {
     AppendRtfUnicodeUnit(out, static_cast<uint16_t>(ch <= 0xFFFF ? ch : 0xFFFD));
 }
 
-std::string MarkupToHtml(std::string_view text, bool paragraphs) {
+std::string MarkupToHtml(std::string_view text, bool paragraphs)
+{
     const std::string lines = NormaliseLineBreaks(text);
     std::string out;
     out.reserve(lines.size() + lines.size() / 4);
@@ -126,12 +146,24 @@ std::string MarkupToHtml(std::string_view text, bool paragraphs) {
     while (pos < lines.size()) {
         const char32_t ch = NextCodePoint(lines, pos);
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\n': out += "<br>\n"; break;
-        case '\t': out += "&nbsp;&nbsp;&nbsp;&nbsp;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\n':
+            out += "<br>\n";
+            break;
+        case '\t':
+            out += "&nbsp;&nbsp;&nbsp;&nbsp;";
+            break;
         default:
             if (ch < 0x80) {
                 out += static_cast<char>(ch);
@@ -140,7 +172,8 @@ std::string MarkupToHtml(std::string_view text, bool paragraphs) {
             }
         }
     }
-    if (paragraphs) out = ReplaceAll(out, "<br>\n<br>\n", "\n<p>", true);
+    if (paragraphs)
+        out = ReplaceAll(out, "<br>\n<br>\n", "\n<p>", true);
 
     static constexpr std::array<Replacement, 10> givenBack = {{
         {"&lt;b&gt;", "<b>"},
@@ -159,18 +192,29 @@ std::string MarkupToHtml(std::string_view text, bool paragraphs) {
 
 namespace {
 
-std::string EscapeForRtf(std::string_view text, bool lineBreaks) {
+std::string EscapeForRtf(std::string_view text, bool lineBreaks)
+{
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     size_t pos = 0;
     while (pos < text.size()) {
         const char32_t ch = NextCodePoint(text, pos);
         switch (ch) {
-        case '\\': out += "\\\\"; break;
-        case '{': out += "\\{"; break;
-        case '}': out += "\\}"; break;
-        case '\n': out += lineBreaks ? "\\line\n" : "\n"; break;
-        case '\f': out += lineBreaks ? "\\page " : "\f"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '{':
+            out += "\\{";
+            break;
+        case '}':
+            out += "\\}";
+            break;
+        case '\n':
+            out += lineBreaks ? "\\line\n" : "\n";
+            break;
+        case '\f':
+            out += lineBreaks ? "\\page " : "\f";
+            break;
         default:
             if (ch < 0x80) {
                 out += static_cast<char>(ch);
@@ -184,11 +228,18 @@ std::string EscapeForRtf(std::string_view text, bool lineBreaks) {
 
 } // namespace
 
-std::string TextToRtf(std::string_view text) { return EscapeForRtf(text, true); }
+std::string TextToRtf(std::string_view text)
+{
+    return EscapeForRtf(text, true);
+}
 
-std::string EscapeRtfChars(std::string_view text) { return EscapeForRtf(text, false); }
+std::string EscapeRtfChars(std::string_view text)
+{
+    return EscapeForRtf(text, false);
+}
 
-std::string MarkupTagsToRtf(std::string_view rtfText) {
+std::string MarkupTagsToRtf(std::string_view rtfText)
+{
     static constexpr std::array<Replacement, 13> steps = {{
         {"<b>", "\\b "},
         {"</b>", "\\b0 "},
@@ -207,7 +258,8 @@ std::string MarkupTagsToRtf(std::string_view rtfText) {
     return ReplaceEachAnyCase(std::string(rtfText), steps);
 }
 
-std::string MarkupToPlainText(std::string_view text, bool trim) {
+std::string MarkupToPlainText(std::string_view text, bool trim)
+{
     static constexpr std::array<Replacement, 13> steps = {{
         {"<b>", ""},
         {"</b>", ""},
@@ -231,8 +283,19 @@ std::string MarkupToPlainText(std::string_view text, bool trim) {
     return out;
 }
 
-std::string WrapInColour(std::string_view text, int outputKind, int colourKind) {
-    struct Colour {
+std::string EscapeForMarkup(std::string_view text, int outputKind)
+{
+    if (outputKind == MarkupRtf)
+        return TextToRtf(text);
+    if (outputKind == MarkupHtml)
+        return MarkupToHtml(text, false);
+    return std::string(text);
+}
+
+std::string WrapInColour(std::string_view text, int outputKind, int colourKind)
+{
+    struct Colour
+    {
         std::string_view RtfOpening;
         std::string_view HtmlOpening;
     };
@@ -240,7 +303,10 @@ std::string WrapInColour(std::string_view text, int outputKind, int colourKind) 
     static constexpr Colour female = {"{\\cf1 ", "<font color=\"#ff0000\">"};
     static constexpr Colour intersex = {"{\\cf4 ", "<font color=\"#00b000\">"};
     static constexpr Colour unknown = {"{\\cf3 ", "<font color=\"#996600\">"};
-    const Colour& colour = colourKind == 1 ? male : colourKind == 2 ? female : colourKind == 3 ? intersex : unknown;
+    const Colour& colour = colourKind == 1   ? male
+                           : colourKind == 2 ? female
+                           : colourKind == 3 ? intersex
+                                             : unknown;
 
     std::string out;
     if (outputKind == MarkupRtf) {

@@ -45,6 +45,10 @@ std::string MarkupTagsToRtf(std::string_view rtfText);
 // Removes the markup; with trim, trailing white space is cut.
 std::string MarkupToPlainText(std::string_view text, bool trim);
 
+// A stored or looked-up text made safe for an output kind: TextToRtf for RTF,
+// MarkupToHtml without paragraphs for HTML, unchanged for plain text.
+std::string EscapeForMarkup(std::string_view text, int outputKind);
+
 // Wraps a text in the colour of a birth sex (1 male blue, 2 female red,
 // 3 intersex green, any other brown). The RTF form refers to colours 1 to 4 of
 // the detail panes' and reports' colour table. The text is not escaped.

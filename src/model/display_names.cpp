@@ -1,0 +1,212 @@
+#include "model/display_names.h"
+
+#include "model/access.h"
+#include "model/display_texts.h"
+#include "model/message_box.h"
+#include "model/str_utils.h"
+#include "model/vital_dates.h"
+#include "reports/framework/markup.h"
+#include "text/text_tables.h"
+
+#include <algorithm>
+#include <map>
+#include <new>
+
+namespace kestrin {
+
+namespace {
+
+struct Partner
+{
+    const GenPerson* Person = nullptr;
+    int Sex = 0;
+};
+
+// Steps shared by family and couple captions: each partner's name (or the
+// placeholder), coloured on request, joined by "&".
+std::string JoinPartnerCaptions(const RecordStore& store, const Partner& first,
+                                const Partner& second, int markup, uint16_t options)
+{
+    const std::string placeholder = EscapeForMarkup(GetGeneralStr("STR_NDEFPARTNR"), markup);
+    std::string captions[2];
+    const Partner* partners[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        const Partner& p = *partners[i];
+        captions[i] =
+            p.Person ? FormatPersonName(&store.Names, p.Person->ID, markup, options) : placeholder;
+        if (options & name_options::ColourBySex)
+            captions[i] = WrapInColour(captions[i], markup, p.Sex);
+    }
+    if (captions[0].empty() || captions[1].empty())
+        return captions[0] + captions[1];
+    return captions[0] + (markup == MarkupHtml ? " &amp; " : " & ") + captions[1];
+}
+
+} // namespace
+
+std::string FormatPersonName(const NAMEMULTIMAP* names, RecordId personId, int markup,
+                             uint16_t options)
+{
+    if (names == nullptr)
+        return {};
+    const GenName* name = GetPreferredName(*names, personId);
+    if (name == nullptr)
+        return {};
+    const std::string unnamed = GetGeneralStr("STR_UNNAMED");
+    std::string text = name->Surname == unnamed ? EscapeForMarkup(unnamed, markup)
+                                                : name->FormatText(markup, options);
+    if (markup == MarkupRtf && !text.empty())
+        text = "{" + text + "}";
+    return text;
+}
+
+std::string GetPersonName(const NAMEMULTIMAP* names, RecordId personId)
+{
+    return FormatPersonName(names, personId, MarkupPlain, name_options::Default);
+}
+
+std::string GetPersonNameStyled(const NAMEMULTIMAP* names, RecordId personId, uint16_t options)
+{
+    return FormatPersonName(names, personId, MarkupPlain, options);
+}
+
+std::string FormatFamilyName(const RecordStore& store, RecordId familyId, int markup,
+                             uint16_t options)
+{
+    const GenFamily* family = FindFamilyById(store.Families, familyId);
+    if (family == nullptr)
+        return {};
+    Partner first{FindPersonById(store.People, family->PrimeID), 0};
+    Partner second{FindPersonById(store.People, family->PartnerID), 0};
+    if (first.Person)
+        first.Sex = first.Person->BirthSex;
+    if (second.Person)
+        second.Sex = second.Person->BirthSex;
+    // A woman as prime or a man as partner changes places, so two men or two
+    // women show in reverse order.
+    if ((options & name_options::ManFirst) && (first.Sex == 2 || second.Sex == 1))
+        std::swap(first, second);
+
+    std::string text = JoinPartnerCaptions(store, first, second, markup, options);
+
+    if (options & name_options::UnionDate) {
+        GenDate start;
+        GenDate end;
+        GetUnionDates(store.FamilyFacts, start, end, familyId);
+        const std::string date = start.GetText();
+        if (!date.empty()) {
+            const std::string bracket = "[" +
+                                        EscapeForMarkup(GetGeneralStr("STR_MARRYABBREV"), markup) +
+                                        ": " + EscapeForMarkup(date, markup) + "]";
+            text += markup == MarkupHtml ? "<span class=\"supp_dates\">" + bracket + "</span>"
+                                         : " " + bracket;
+        }
+    }
+    if (options & name_options::FamilyId)
+        text += " [" + EscapeForMarkup(GetGeneralStr("STR_FIDABBREV"), markup) + ":" +
+                std::to_string(familyId) + "]";
+    return text;
+}
+
+std::string FormatCoupleName(const RecordStore& store, const GenPerson* person1,
+                             const GenPerson* person2, int markup, uint16_t options)
+{
+    if (person1 == nullptr && person2 == nullptr)
+        return {};
+    const Partner first{person1, person1 ? person1->BirthSex : 0};
+    const Partner second{person2, person2 ? person2->BirthSex : 0};
+    return JoinPartnerCaptions(store, first, second, markup, options);
+}
+
+std::string FitCoupleNamesToWidth(const GenName* primeName, const GenName* partnerName,
+                                  const TextMeasurer& measurer, int width)
+{
+    const std::string first =
+        primeName ? primeName->GetText(name_options::PersonIdWhenShown) : std::string();
+    const std::string second =
+        partnerName ? partnerName->GetText(name_options::PersonIdWhenShown) : std::string();
+    return FitCoupleNamesToWidth(primeName ? &first : nullptr, partnerName ? &second : nullptr,
+                                 GetGeneralStr("STR_UNDEFINED"), measurer, width);
+}
+
+std::string FindSurnameException(const std::vector<std::string>& exceptions,
+                                 std::string_view surname)
+{
+    const auto asciiLower = [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    for (const std::string& entry : exceptions) {
+        if (entry.size() == surname.size() &&
+            std::equal(entry.begin(), entry.end(), surname.begin(),
+                       [&](char a, char b) { return asciiLower(a) == asciiLower(b); }))
+            return entry;
+    }
+    return {};
+}
+
+std::string ApplySurnameCase(std::string_view surname, int mode)
+{
+    if (const auto& exception = ProgramDisplaySettings().SurnameException) {
+        std::string listed = exception(surname);
+        if (!listed.empty())
+            return listed;
+    }
+    if (mode == 1)
+        return ChangeTextCase(surname, CaseFirstLetter);
+    if (mode == 2)
+        return std::string(surname);
+    return ToUpperText(surname);
+}
+
+namespace {
+
+void CountSurnames(const RecordStore& store, std::vector<NameCount>& rows, int maximum)
+{
+    const std::string unknown = ToLowerText(GetGeneralStr("STR_UNKNOWN"));
+    const std::string unnamed = ToLowerText(GetGeneralStr("STR_UNNAMED"));
+    const int format = ProgramDisplaySettings().SurnameFormat;
+
+    std::map<std::string, NameCount> counts;
+    for (const auto& [personId, name] : store.Names) {
+        const std::string lower = ToLowerText(name.Surname);
+        if (lower == unknown || lower == unnamed)
+            continue;
+        if (Trim(name.Surname).empty() || SkipToFirstLetter(name.Surname).empty())
+            continue;
+        const GenPerson* person = FindPersonById(store.People, personId);
+        const int sex = person ? person->BirthSex : 0;
+        NameCount& count = counts[ApplySurnameCase(name.Surname, format)];
+        ++count.All;
+        if (sex == 1)
+            ++count.Men;
+        if (sex == 2)
+            ++count.Women;
+    }
+
+    rows.reserve(counts.size());
+    for (auto& [key, count] : counts) {
+        count.Text = Trim(key);
+        rows.push_back(std::move(count));
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const NameCount& a, const NameCount& b) { return a.All > b.All; });
+    if (maximum > 0 && static_cast<size_t>(maximum) < rows.size())
+        rows.resize(static_cast<size_t>(maximum));
+}
+
+} // namespace
+
+int CollectSurnameStatistics(const RecordStore& store, std::vector<NameCount>& rows, int maximum)
+{
+    rows.clear();
+    try {
+        CountSurnames(store, rows, maximum);
+    } catch (const std::bad_alloc&) {
+        rows.clear();
+        ReportModuleError("m_access", 2, 1);
+        return 0;
+    }
+    return static_cast<int>(rows.size());
+}
+
+} // namespace kestrin

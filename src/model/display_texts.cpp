@@ -1,0 +1,338 @@
+#include "model/display_texts.h"
+
+#include "model/code_tables.h"
+#include "model/records.h"
+#include "model/str_utils.h"
+#include "reports/framework/markup.h"
+#include "text/text_tables.h"
+
+#include <string>
+
+namespace kestrin {
+
+DisplaySettings& ProgramDisplaySettings()
+{
+    static DisplaySettings settings;
+    return settings;
+}
+
+void ResetDisplaySettings()
+{
+    ProgramDisplaySettings() = DisplaySettings{};
+}
+
+namespace {
+
+// Joins surname and given names in a display order; the separator stands
+// only between two non-empty parts. An unknown order gives nothing.
+std::string JoinNameParts(const std::string& surname, const std::string& given, int32_t order)
+{
+    std::string_view separator;
+    bool givenFirst = false;
+    switch (order) {
+    case 0:
+        separator = ", ";
+        break;
+    case 1:
+        separator = " ";
+        break;
+    case 2:
+        separator = ", ";
+        givenFirst = true;
+        break;
+    case 3:
+        separator = " ";
+        givenFirst = true;
+        break;
+    default:
+        return {};
+    }
+    const std::string& first = givenFirst ? given : surname;
+    const std::string& second = givenFirst ? surname : given;
+    if (first.empty())
+        return second;
+    if (second.empty())
+        return first;
+    std::string out = first;
+    out += separator;
+    out += second;
+    return out;
+}
+
+// "title", "suffix" or "title/suffix".
+std::string TitleSuffixTag(const std::string& title, const std::string& suffix)
+{
+    if (suffix.empty())
+        return title;
+    if (title.empty())
+        return suffix;
+    return title + "/" + suffix;
+}
+
+std::string HtmlLink(std::string_view target, std::string_view text)
+{
+    std::string out = "<a href=\"";
+    out += target;
+    out += "\">";
+    out += text;
+    out += "</a>";
+    return out;
+}
+
+std::string PageTarget(char kind, RecordId id)
+{
+    return kind + std::to_string(id) + ProgramDisplaySettings().WebPageExtension;
+}
+
+// The note and source marks after a name: "N12,S3" raised in RTF, links in
+// HTML; empty when the name cites neither.
+std::string CitationMarks(const GenName& name, int markup)
+{
+    std::string noteMark;
+    std::string sourceMark;
+    const std::string noteAbbrev = EscapeForMarkup(GetGeneralStr("STR_NOTEABBREV"), markup);
+    const std::string sourceAbbrev = EscapeForMarkup(GetGeneralStr("STR_SOURCEABBREV"), markup);
+    if (name.NoteID != 0) {
+        noteMark = noteAbbrev + std::to_string(name.NoteID);
+        if (markup == MarkupHtml)
+            noteMark = HtmlLink(PageTarget('N', name.NoteID), noteMark);
+    }
+    if (name.SourceID != 0) {
+        sourceMark = sourceAbbrev + std::to_string(name.SourceID);
+        if (markup == MarkupHtml)
+            sourceMark = HtmlLink(PageTarget('S', name.SourceID), sourceMark);
+    }
+    if (noteMark.empty() && sourceMark.empty())
+        return {};
+    const std::string marks = noteMark.empty()     ? sourceMark
+                              : sourceMark.empty() ? noteMark
+                                                   : noteMark + "," + sourceMark;
+    if (markup == MarkupRtf)
+        return "{\\fs14{\\*\\updnprop10000}\\up11{\\~" + marks + "}}";
+    return "<sup>&nbsp;" + marks + "</sup>";
+}
+
+} // namespace
+
+std::string GenName::FormatText(int markup, uint16_t options) const
+{
+    namespace opt = name_options;
+    if (markup != MarkupRtf && markup != MarkupHtml)
+        markup = MarkupPlain;
+
+    // 1. The pieces, escaped for the markup.
+    std::string surname = EscapeForMarkup(Surname, markup);
+    std::string given = EscapeForMarkup(Given, markup);
+    const std::string familiar = EscapeForMarkup(Familiar, markup);
+    const std::string title = EscapeForMarkup(Title, markup);
+    const std::string suffix = EscapeForMarkup(Suffix, markup);
+    std::string_view openQuote = "\"";
+    std::string_view closeQuote = "\"";
+    std::string_view boldOn;
+    std::string_view boldOff;
+    if (markup == MarkupRtf) {
+        openQuote = "\\ldblquote ";
+        closeQuote = "\\rdblquote ";
+        boldOn = "\\b ";
+        boldOff = "\\b0 ";
+    } else if (markup == MarkupHtml) {
+        boldOn = "<b>";
+        boldOff = "</b>";
+    }
+    const std::string indexSurname = surname;
+    std::string indexGiven = given;
+
+    // 2.-4.
+    if (options & opt::NoSurname)
+        surname.clear();
+    if ((options & opt::BoldSurname) && !surname.empty())
+        surname = std::string(boldOn) + surname + std::string(boldOff);
+    if ((options & opt::Familiar) && !familiar.empty()) {
+        given += " (";
+        given += openQuote;
+        given += familiar;
+        given += closeQuote;
+        given += ")";
+    }
+
+    // 5. The index entry keeps the surname and always shows the familiar
+    // name, in the name's own order.
+    const bool indexed = markup == MarkupRtf && (options & opt::IndexEntry);
+    std::string indexEntry;
+    if (indexed) {
+        if (!familiar.empty())
+            indexGiven += " (" + familiar + ")";
+        indexEntry = JoinNameParts(indexSurname, indexGiven, DisplayAs);
+    }
+
+    // 6.-9.
+    const int32_t order = (options & opt::GivenFirst)     ? 3
+                          : (options & opt::SurnameFirst) ? 0
+                                                          : DisplayAs;
+    std::string text = JoinNameParts(surname, given, order);
+    const std::string tag = TitleSuffixTag(title, suffix);
+    if ((options & opt::TitleSuffix) && !tag.empty())
+        text += " [" + tag + "]";
+    if (text.empty())
+        text = EscapeForMarkup(GetGeneralStr("STR_NAMELESS"), markup);
+
+    // 10.-13.
+    if (indexed && !tag.empty())
+        indexEntry += " [" + tag + "]";
+    if (markup == MarkupHtml && (options & opt::Link))
+        text = HtmlLink(PageTarget('P', PersonID), text);
+    if ((options & opt::PersonId) ||
+        ((options & opt::PersonIdWhenShown) && ProgramDisplaySettings().ShowPersonIds))
+        text += " [" + std::to_string(PersonID) + "]";
+    if ((options & opt::Citations) && markup != MarkupPlain)
+        text += CitationMarks(*this, markup);
+
+    // 14. RTF: a group, after the hidden index field when there is one.
+    if (markup != MarkupRtf)
+        return text;
+    text = "{" + text + "}";
+    if (!indexed || indexEntry.empty())
+        return text;
+    indexEntry += " [" + std::to_string(PersonID) + "]";
+    std::erase(indexEntry, '"');
+    return "{{\\v{\\xe " + indexEntry + "}}" + text + "}";
+}
+
+std::string GenName::GetText(uint16_t options) const
+{
+    return FormatText(MarkupPlain, options);
+}
+
+std::string GenName::GetFullText() const
+{
+    return FormatText(MarkupPlain, name_options::Default);
+}
+
+std::string GenFact::FormatText(int markup, uint16_t options) const
+{
+    namespace opt = fact_options;
+    const bool userType =
+        IsFamilyFact() ? Type == codes::FamilyUserDefined : Type == codes::PersonalUserDefined;
+
+    // 1. Pieces.
+    const std::string place = (options & opt::NoPlace) ? std::string() : Place;
+    std::string date = (options & opt::DateFirst) ? Date.GetText() : std::string();
+    std::string detail;
+    if (!(options & opt::NoDetail))
+        detail = userType ? GetDetailText() : Detail;
+
+    // 2. Label.
+    std::string label;
+    if (options & opt::Label) {
+        if (userType) {
+            label = GetUserType();
+        } else {
+            label = IsFamilyFact() ? FamilyFacts().Label(Type) : PersonalFacts().Label(Type);
+        }
+    }
+
+    // 3.-4. "date, place / detail."
+    std::string body = place;
+    if (!place.empty() && !detail.empty())
+        body += " / ";
+    body += detail;
+    if (!date.empty() && !body.empty())
+        date += ", ";
+    std::string text = TrimRight(date + body);
+    EnsureFullStop(text);
+
+    // 5. The label is a code table text from a language file or the user's
+    // own type name, so it is escaped like every stored text.
+    if (markup == MarkupRtf || markup == MarkupHtml) {
+        text = EscapeForMarkup(text, markup);
+        label = EscapeForMarkup(label, markup);
+        const bool rtf = markup == MarkupRtf;
+        if (options & opt::UnderlineLabel)
+            label = (rtf ? "\\ul " : "<u>") + label + (rtf ? "\\ul0 " : "</u>");
+        if (options & opt::BoldLabel)
+            label = (rtf ? "\\b " : "<b>") + label + (rtf ? "\\b0 " : "</b>");
+    }
+
+    // 6.
+    if (!(options & opt::Label))
+        return text;
+    return text.empty() ? label + "." : label + ": " + text;
+}
+
+std::string GenHolder::GetNameText(int markup, bool withAbbreviation) const
+{
+    std::string text = Name;
+    if (withAbbreviation && !Abbreviation.empty())
+        text += " [" + Abbreviation + "]";
+    return EscapeForMarkup(text, markup);
+}
+
+namespace {
+
+// The items of a "|"-list, each trimmed, joined by ", "; runs of "|" give
+// no empty items.
+std::string JoinListItems(std::string_view list)
+{
+    std::string out;
+    Tokenizer items(list, "|");
+    for (std::string item = items.NextToken(); !item.empty(); item = items.NextToken()) {
+        if (!out.empty())
+            out += ", ";
+        out += Trim(item);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string GenHolder::GetAddressText(int markup, bool withContacts) const
+{
+    std::string text = AddressLine1;
+    for (const std::string* line : {&AddressLine2, &AddressLine3, &AddressLine4, &AddressLine5}) {
+        if (!line->empty())
+            text = AppendCommaSeparator(text) + *line;
+    }
+    text = Trim(text);
+
+    if (withContacts && (!Phone.empty() || !Email.empty() || !URL.empty())) {
+        EnsureFullStop(text);
+        bool written = false;
+        const std::pair<const std::string*, std::string_view> contacts[] = {
+            {&Phone, "STR_PHONE"}, {&Email, "STR_EMAIL"}, {&URL, "STR_WEBSITE"}};
+        for (const auto& [list, labelKey] : contacts) {
+            if (list->empty())
+                continue;
+            if (written)
+                EnsureFullStop(text);
+            text += " " + GetGeneralStr(labelKey) + ": " + JoinListItems(*list);
+            written = true;
+        }
+    }
+    EnsureFullStop(text);
+    return EscapeForMarkup(text, markup);
+}
+
+std::string GenHolder::GetFullText(int markup) const
+{
+    std::string text = GetNameText(markup, true);
+    EnsureFullStop(text);
+    const std::string address = GetAddressText(markup, true);
+    if (!address.empty())
+        text += " " + address;
+    if (!Detail.empty()) {
+        const std::string detail = Trim(Detail);
+        std::string converted;
+        if (markup == MarkupRtf) {
+            converted = TextToRtf(detail);
+        } else if (markup == MarkupHtml) {
+            converted = MarkupToHtml(detail, true);
+        } else {
+            converted = MarkupToPlainText(detail, true);
+        }
+        text += " " + converted;
+        EnsureFullStop(text);
+    }
+    return text;
+}
+
+} // namespace kestrin

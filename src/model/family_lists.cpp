@@ -310,25 +310,42 @@ int ListSiblings(RecordStore& store, PersonList& list, RecordId personId, bool h
     list.clear();
     if (personId == 0)
         return 0;
-    std::set<RecordId> familyIds;
-    for (const GenChild* link : store.LinksOfChild(personId)) {
-        if (store.Families.Contains(link->FamilyID))
-            familyIds.insert(link->FamilyID);
-    }
+    // Families in ascending id, once each.
+    std::vector<RecordId> familyIds;
+    for (const GenChild* link : store.LinksOfChild(personId))
+        familyIds.push_back(link->FamilyID);
     if (halfSiblings) {
         const BirthParents parents = GetBirthParents(store, personId);
         for (const GenPerson* parent : {parents.Father, parents.Mother}) {
             if (parent == nullptr)
                 continue;
             for (const GenChild* link : store.LinksOfParent(parent->ID)) {
-                if (HasBirthParent(link, parent->ID) && store.Families.Contains(link->FamilyID))
-                    familyIds.insert(link->FamilyID);
+                if (HasBirthParent(link, parent->ID))
+                    familyIds.push_back(link->FamilyID);
             }
         }
     }
-    std::set<RecordId> listed;
+    std::sort(familyIds.begin(), familyIds.end());
+    familyIds.erase(std::unique(familyIds.begin(), familyIds.end()), familyIds.end());
+
+    // Most people have a handful of siblings: a scan of the list finds
+    // repeats; a set takes over for large families.
+    std::set<RecordId> listedMany;
+    auto firstTime = [&list, &listedMany](RecordId id) {
+        constexpr size_t ScanLimit = 32;
+        if (list.size() < ScanLimit)
+            return std::none_of(list.begin(), list.end(),
+                                [id](const GenPerson* p) { return p->ID == id; });
+        if (listedMany.empty()) {
+            for (const GenPerson* p : list)
+                listedMany.insert(p->ID);
+        }
+        return listedMany.insert(id).second;
+    };
     std::vector<GenChild*> links;
     for (RecordId familyId : familyIds) {
+        if (!store.Families.Contains(familyId))
+            continue;
         links.clear();
         for (auto& [key, link] : store.ChildLinks.Range(familyId)) {
             if (link.PersonID != personId)
@@ -339,7 +356,7 @@ int ListSiblings(RecordStore& store, PersonList& list, RecordId personId, bool h
         });
         for (const GenChild* link : links) {
             GenPerson* sibling = store.People.Find(link->PersonID);
-            if (sibling != nullptr && listed.insert(sibling->ID).second)
+            if (sibling != nullptr && firstTime(sibling->ID))
                 list.push_back(sibling);
         }
     }

@@ -315,3 +315,32 @@ TEST(FamilyLists, UnusedEvidence)
 
 } // namespace
 } // namespace kestrin
+
+namespace kestrin {
+namespace {
+
+TEST(FamilyLists, LargeFamilyListsEachSiblingOnce)
+{
+    RecordStore store;
+    StoreBuilder b(store);
+    RecordId dad = b.Man("D", "X");
+    RecordId mum = b.Woman("M", "X");
+    RecordId fam = b.Family(dad, mum);
+    RecordId other = b.Family(dad, 0);
+    std::vector<RecordId> kids;
+    for (int i = 0; i < 50; ++i) {
+        kids.push_back(b.Person("K", "X"));
+        b.Child(fam, kids.back());
+        // Every child is also linked to the father's other family.
+        b.Child(other, kids.back());
+    }
+    PersonList list;
+    EXPECT_EQ(ListSiblings(store, list, kids[0], true), 49);
+    std::vector<RecordId> ids;
+    for (const GenPerson* p : list)
+        ids.push_back(p->ID);
+    EXPECT_EQ(ids, std::vector<RecordId>(kids.begin() + 1, kids.end()));
+}
+
+} // namespace
+} // namespace kestrin

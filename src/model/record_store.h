@@ -143,13 +143,25 @@ template <class T> class RecordMultiMap
     bool empty() const { return items.empty(); }
     const Map& Items() const { return items; }
 
+    // A pair of iterators to loop over. (std::ranges::subrange would do, but
+    // clang 14, which builds the fuzz targets, cannot compile it with GCC 12's
+    // library.)
+    template <class It>
+    struct IteratorRange {
+        It First;
+        It Last;
+        It begin() const { return First; }
+        It end() const { return Last; }
+        bool empty() const { return First == Last; }
+    };
+
     // The records of one owner, in container order: for (auto& [key, rec] : Range(id)).
-    std::ranges::subrange<iterator> Range(RecordId key)
+    IteratorRange<iterator> Range(RecordId key)
     {
         auto [first, last] = items.equal_range(key);
         return {first, last};
     }
-    std::ranges::subrange<const_iterator> Range(RecordId key) const
+    IteratorRange<const_iterator> Range(RecordId key) const
     {
         auto [first, last] = items.equal_range(key);
         return {first, last};

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (const auto& section : ini.ReadSections()) {
         for (const auto& key : ini.ReadSection(section)) {
-            if (reread.ReadString(section, key, "\x01missing") != ini.ReadString(section, key, "")) {
+            if (reread.ReadString(section, key, "\x01missing") !=
+                ini.ReadString(section, key, "")) {
                 std::abort();
             }
         }

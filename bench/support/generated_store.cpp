@@ -23,17 +23,13 @@ constexpr std::array<const char*, 12> Places = {"London, England", "Leeds, Yorks
     "Bath, Somerset, England", "Dundee, Angus, Scotland", "Cork, County Cork, Ireland", "Cardiff, Glamorgan, Wales",
     "Boston, Massachusetts, USA", "Toronto, Ontario, Canada", "Sydney, New South Wales, Australia"};
 
-// A day date with a sort value of the same shape as the program's (day
-// number times 16); the benchmark needs realistic ordering, not calendar
-// accuracy.
 GenDate DayDate(int32_t year, int32_t month, int32_t day)
 {
     GenDate date;
     date.StartDate.Year = year;
     date.StartDate.Month = month;
     date.StartDate.Day = day;
-    const int32_t dayNumber = 1721426 + (year - 1) * 365 + (year - 1) / 4 + (month - 1) * 30 + day;
-    date.SortValue = dayNumber * 16;
+    date.UpdateSortValue();
     return date;
 }
 

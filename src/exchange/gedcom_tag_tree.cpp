@@ -1,5 +1,8 @@
 #include "exchange/gedcom_tag_tree.h"
 
+#include "exchange/gedcom_log.h"
+#include "text/formatter.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -372,8 +375,16 @@ GedcomReadResult ReadGedcomTagTree(std::string_view fileBytes, GedcomImportLog* 
     auto tree = std::make_unique<GedcomTree>();
     GedcomReadResult result = GedcomTreeBuilder(*tree, DecodeGedcomFile(fileBytes), progress).Build();
     if (result.ErrorCode != GedcomReadOk) {
-        (void)log;
+        if (log)
+            log->LogReadError(result.ErrorCode, result.ErrorLine);
         return result;
+    }
+    if (log && tree->UnknownCharValue()) {
+        // The text tables have no entry for this yet; the English text is
+        // the one the log shows.
+        constexpr std::string_view english =
+            "INFORMATION: Unknown character set \"%s\" named in the header. The file was read as ANSI (Windows-1252).\n\n";
+        log->LogText(FormatChecked(english, english, tree->CharValue()));
     }
     result.Tree = std::move(tree);
     return result;

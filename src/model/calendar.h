@@ -46,7 +46,8 @@ std::string GetMonthAbbrev(int32_t year, int32_t month, int32_t calendar);
 std::string GetWeekdayName(int32_t dayNumber);
 
 // Language files replace month names (per calendar code; codes 8, 9 and
-// unknown codes share one list) and weekday names (0 Sunday .. 6 Saturday).
+// unknown codes share one list, while Gregorian and Julian keep one list each,
+// so a translation sets both) and weekday names (0 Sunday .. 6 Saturday).
 // False when the calendar, month or weekday does not exist.
 bool SetMonthName(int32_t calendar, int32_t month, bool longName, std::string_view text);
 bool SetWeekdayName(int32_t weekday, std::string_view text);

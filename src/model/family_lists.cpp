@@ -226,7 +226,10 @@ int ListParentFamilies(RecordStore& store, FamilyList& list, RecordId personId)
                 return link->Parent2Relation.Type;
             return UnknownRelation;
         };
-        family->Scratch = static_cast<uint32_t>(relationTo(family->PrimeID) * 256 + relationTo(family->PartnerID));
+        // Relation codes come from files; unsigned arithmetic keeps odd ones
+        // from overflowing.
+        family->Scratch = static_cast<uint32_t>(relationTo(family->PrimeID)) * 256u +
+                          static_cast<uint32_t>(relationTo(family->PartnerID));
         if (birthFamilyFound) {
             list.push_back(family);
             continue;

@@ -1,6 +1,7 @@
 #include "model/ini_file.h"
 
 #include "model/atomic_file.h"
+#include "model/paths.h"
 #include "model/win1252.h"
 
 #include <algorithm>
@@ -18,7 +19,10 @@ namespace kestrin {
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 std::string_view Trim(std::string_view s)
 {
@@ -64,7 +68,8 @@ bool ParseInteger(std::string_view s, int& out)
         base = 16;
         s.remove_prefix(2);
     }
-    if (s.empty()) {
+    // from_chars would take a second sign.
+    if (s.empty() || s.front() == '-' || s.front() == '+') {
         return false;
     }
     long long value = 0;
@@ -89,7 +94,8 @@ bool ParseInteger(std::string_view s, int& out)
 
 } // namespace
 
-struct IniFile::Store {
+struct IniFile::Store
+{
     CSimpleIniA ini{false, false, false};
 };
 
@@ -117,7 +123,8 @@ IniFile::IniFile(std::filesystem::path path, std::size_t maxFileSize)
         return;
     }
     if (size > maxFileSize) {
-        error_ = "The file " + path_.string() + " is too large (" + std::to_string(size) + " bytes).";
+        error_ =
+            "The file " + path_.string() + " is too large (" + std::to_string(size) + " bytes).";
         return;
     }
     std::ifstream in(path_, std::ios::binary);
@@ -308,7 +315,10 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key)
     store_->ini.Delete(std::string(section).c_str(), std::string(key).c_str(), false);
 }
 
-void IniFile::Clear() { store_->ini.Reset(); }
+void IniFile::Clear()
+{
+    store_->ini.Reset();
+}
 
 bool IniFile::IsValidKeyName(std::string_view name)
 {
@@ -321,6 +331,21 @@ bool IniFile::IsValidKeyName(std::string_view name)
 bool IniFile::IsValidSectionName(std::string_view name)
 {
     return !HasLineBreakOrNul(name);
+}
+
+IniFile OpenSettingsFile()
+{
+    return IniFile(SettingsFilePath());
+}
+
+bool UpdateSettingsFile(IniFile& settings)
+{
+    const std::filesystem::path folder = settings.FileName().parent_path();
+    if (!folder.empty()) {
+        // When the folder cannot be made, UpdateFile fails and says why.
+        EnsureFolder(folder);
+    }
+    return settings.UpdateFile();
 }
 
 } // namespace kestrin

@@ -27,13 +27,14 @@
 
 namespace kestrin {
 
-class IniFile {
-public:
+class IniFile
+{
+  public:
     // What the constructor found at the path.
     enum class LoadStatus {
-        NoFile,   // no path, or no file at it: the object starts empty
-        Read,     // the file was read
-        Failed,   // the file exists but could not be read (see ErrorText)
+        NoFile, // no path, or no file at it: the object starts empty
+        Read,   // the file was read
+        Failed, // the file exists but could not be read (see ErrorText)
     };
 
     static constexpr std::size_t DefaultMaxFileSize = std::size_t{64} << 20;
@@ -41,8 +42,7 @@ public:
     IniFile();
     // Reads the file when it exists. A file larger than maxFileSize is not
     // read (LoadStatus::Failed); the object then starts empty.
-    explicit IniFile(std::filesystem::path path,
-                     std::size_t maxFileSize = DefaultMaxFileSize);
+    explicit IniFile(std::filesystem::path path, std::size_t maxFileSize = DefaultMaxFileSize);
     ~IniFile();
     IniFile(IniFile&&) noexcept;
     IniFile& operator=(IniFile&&) noexcept;
@@ -50,6 +50,8 @@ public:
     IniFile& operator=(const IniFile&) = delete;
 
     const std::filesystem::path& FileName() const { return path_; }
+    // Where UpdateFile writes; for content that was read by other means.
+    void SetFileName(std::filesystem::path path) { path_ = std::move(path); }
     LoadStatus Status() const { return status_; }
     // The reason of the last failed load or UpdateFile, in English.
     const std::string& ErrorText() const { return error_; }
@@ -96,12 +98,18 @@ public:
     static bool IsValidKeyName(std::string_view name);
     static bool IsValidSectionName(std::string_view name);
 
-private:
+  private:
     struct Store;
     std::filesystem::path path_;
     LoadStatus status_ = LoadStatus::NoFile;
     std::string error_;
     std::unique_ptr<Store> store_;
 };
+
+// The program's settings file (Kestrin.ini in the user's configuration
+// folder), read when it exists.
+IniFile OpenSettingsFile();
+// Writes the settings, creating the configuration folder when it is missing.
+bool UpdateSettingsFile(IniFile& settings);
 
 } // namespace kestrin

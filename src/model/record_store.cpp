@@ -1,9 +1,6 @@
 #include "model/record_store.h"
 
-#if __has_include("text/text_tables.h")
 #include "text/text_tables.h"
-#define KESTRIN_HAVE_TEXT_TABLES 1
-#endif
 
 #include <algorithm>
 #include <new>
@@ -24,15 +21,6 @@ const std::set<int32_t> PrivacyDeathFactTypes = {7, 9, 16, 17, 32, 36, 40};
 const std::set<int32_t> PrivacyIdFactTypes = {24, 38};
 
 namespace {
-
-std::string UnnamedText()
-{
-#ifdef KESTRIN_HAVE_TEXT_TABLES
-    return GetGeneralStr("STR_UNNAMED");
-#else
-    return "Unnamed";
-#endif
-}
 
 // The keys under which a link or family appears in an index: each non-zero id
 // once.
@@ -210,7 +198,7 @@ std::vector<RecordStore::Citation> CitationsOf(const std::set<RecordStore::Citat
     std::vector<RecordStore::Citation> result;
     if (id == 0)
         return result;
-    for (auto it = idx.lower_bound(RecordStore::Citation{id, CitingKind::Name, nullptr});
+    for (auto it = idx.lower_bound(RecordStore::Citation{id, CitingKind::Source, nullptr});
          it != idx.end() && it->Id == id; ++it)
         result.push_back(*it);
     return result;
@@ -280,7 +268,7 @@ RecordStore::Indexes RecordStore::BuildIndexes() const
         cite(0, att.SourceID, CitingKind::FamilyAttachment, &att);
     for (const auto& [id, source] : Sources) {
         if (source.HolderID != 0)
-            built.holderCitations.insert(Citation{source.HolderID, CitingKind::Name, const_cast<GenSource*>(&source)});
+            built.holderCitations.insert(Citation{source.HolderID, CitingKind::Source, const_cast<GenSource*>(&source)});
     }
     return built;
 }
@@ -450,7 +438,7 @@ GenSource* RecordStore::InsertSource(GenSource source)
         if (s == nullptr)
             return nullptr;
         try {
-            AddCitation(index.holderCitations, s->HolderID, CitingKind::Name, s);
+            AddCitation(index.holderCitations, s->HolderID, CitingKind::Source, s);
         } catch (const std::bad_alloc&) {
             Sources.items.erase(s->ID);
             return nullptr;
@@ -593,7 +581,7 @@ bool RecordStore::EraseSource(RecordId id)
     auto it = Sources.items.find(id);
     if (it == Sources.items.end())
         return false;
-    RemoveCitation(index.holderCitations, it->second.HolderID, CitingKind::Name, &it->second);
+    RemoveCitation(index.holderCitations, it->second.HolderID, CitingKind::Source, &it->second);
     Sources.items.erase(it);
     LowerHint(id, Sources.lowestFreeHint);
     return true;
@@ -705,7 +693,7 @@ void RecordStore::SetSourceId(GenAttach& r, RecordId id)
     ChangeCitation(index.sourceCitations, r.SourceID, id,
         r.IsFamilyAttachment() ? CitingKind::FamilyAttachment : CitingKind::PersonalAttachment, r);
 }
-void RecordStore::SetHolderId(GenSource& s, RecordId id) { ChangeCitation(index.holderCitations, s.HolderID, id, CitingKind::Name, s); }
+void RecordStore::SetHolderId(GenSource& s, RecordId id) { ChangeCitation(index.holderCitations, s.HolderID, id, CitingKind::Source, s); }
 
 void RecordStore::UpdateRecord(GenPerson& target, const GenPerson& value)
 {
@@ -897,6 +885,8 @@ void RecordStore::Clear()
 
 void RecordStore::Swap(RecordStore& other)
 {
+    if (&other == this)
+        return;
     auto swapMap = [](auto& a, auto& b) {
         a.items.swap(b.items);
         std::swap(a.lowestFreeHint, b.lowestFreeHint);
@@ -913,6 +903,15 @@ void RecordStore::Swap(RecordStore& other)
     PersonalAttachments.items.swap(other.PersonalAttachments.items);
     FamilyAttachments.items.swap(other.FamilyAttachments.items);
     std::swap(index, other.index);
+    std::swap(Header, other.Header);
+    std::swap(CurrentPerson, other.CurrentPerson);
+    std::swap(CurrentFamily, other.CurrentFamily);
+}
+
+RecordStore& ProgramStore()
+{
+    static RecordStore store;
+    return store;
 }
 
 // ---------------------------------------------------------------------------
@@ -995,7 +994,7 @@ GenName* NewName(NAMEMULTIMAP& names, std::string_view surname, RecordId personI
     try {
         GenName name;
         name.PersonID = personId;
-        name.Surname = surname.empty() ? UnnamedText() : std::string(surname);
+        name.Surname = surname.empty() ? GetGeneralStr("STR_UNNAMED") : std::string(surname);
         return names.Store().InsertName(std::move(name));
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -1166,6 +1165,7 @@ void ReplaceNoteReferences(RecordStore& store, RecordId oldId, RecordId newId)
         case CitingKind::ChildLink: SetNote<GenChild>(store, c.Record, newId); break;
         case CitingKind::PersonalFact:
         case CitingKind::FamilyFact: SetNote<GenFact>(store, c.Record, newId); break;
+        case CitingKind::Source:
         case CitingKind::PersonalAttachment:
         case CitingKind::FamilyAttachment: break;
         }
@@ -1186,6 +1186,7 @@ void ReplaceSourceReferences(RecordStore& store, RecordId oldId, RecordId newId)
         case CitingKind::FamilyFact: SetSource<GenFact>(store, c.Record, newId); break;
         case CitingKind::PersonalAttachment:
         case CitingKind::FamilyAttachment: SetSource<GenAttach>(store, c.Record, newId); break;
+        case CitingKind::Source: break;
         }
     }
 }

@@ -116,13 +116,25 @@ public:
     bool empty() const { return items.empty(); }
     const Map& Items() const { return items; }
 
+    // A pair of iterators to loop over. (std::ranges::subrange would do, but
+    // clang 14, which builds the fuzz targets, cannot compile it with GCC 12's
+    // library.)
+    template <class It>
+    struct IteratorRange {
+        It First;
+        It Last;
+        It begin() const { return First; }
+        It end() const { return Last; }
+        bool empty() const { return First == Last; }
+    };
+
     // The records of one owner, in container order: for (auto& [key, rec] : Range(id)).
-    std::ranges::subrange<iterator> Range(RecordId key)
+    IteratorRange<iterator> Range(RecordId key)
     {
         auto [first, last] = items.equal_range(key);
         return {first, last};
     }
-    std::ranges::subrange<const_iterator> Range(RecordId key) const
+    IteratorRange<const_iterator> Range(RecordId key) const
     {
         auto [first, last] = items.equal_range(key);
         return {first, last};
@@ -167,8 +179,9 @@ extern const std::set<int32_t> PrivacyBirthFactTypes;
 extern const std::set<int32_t> PrivacyDeathFactTypes;
 extern const std::set<int32_t> PrivacyIdFactTypes;
 
-// Which record a citation of a note or source sits in.
+// Which record a reference to a note, source or repository sits in.
 enum class CitingKind : uint8_t {
+    Source, // a source's repository
     Name,
     Person,
     Family,
@@ -197,6 +210,9 @@ public:
     ATTACHMULTIMAP PersonalAttachments{*this, false};
     ATTACHMULTIMAP FamilyAttachments{*this, true};
     HOLDERMAP Repositories{*this};
+
+    // The database's own details; ClearRecordStore leaves them alone.
+    GenHeader Header;
 
     // The person and family that the main window shows.
     GenPerson CurrentPerson;
@@ -287,9 +303,9 @@ public:
     // Empties all eleven containers and their indexes.
     void Clear();
 
-    // Exchanges every record and index with another store (a database read
-    // in full replaces the open one only then). Records keep their addresses.
-    // The current person and family copies stay where they are.
+    // Exchanges the whole contents (records, indexes, header, current person
+    // and family) with another store; records keep their addresses. A loader
+    // fills a fresh store and swaps it in only when the whole file was read.
     void Swap(RecordStore& other);
 
     // Rebuilds every index from the records.
@@ -365,6 +381,9 @@ typename RecordMultiMap<T>::iterator RecordMultiMap<T>::FindEntry(const T* recor
     return items.end();
 }
 
+// The program's one store, holding the open database.
+RecordStore& ProgramStore();
+
 // Ids.
 RecordId NextFreeId(const PERSONMAP& map);
 RecordId NextFreeId(const FAMILYMAP& map);
@@ -374,7 +393,8 @@ RecordId NextFreeId(const HOLDERMAP& map);
 void AssignSequentialIds(RecordStore& store);
 
 // Create. Each returns the new record, or null when memory runs out or the
-// owner id is 0.
+// owner id is 0. NewFact and NewAttachment also refuse a family flag that
+// does not match the container.
 GenPerson* NewPerson(RecordStore& store, std::string_view surname);
 GenFamily* NewFamily(FAMILYMAP& families);
 GenNote* NewNote(NOTEMAP& notes);

@@ -1,9 +1,11 @@
 #include "names/jaro_winkler.h"
 
+#include "model/ini_file.h"
 #include "names/code_points.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,18 @@ double& ThresholdValue()
 
 double JaroWinklerThreshold() { return ThresholdValue(); }
 void SetJaroWinklerThreshold(double threshold) { ThresholdValue() = threshold; }
+
+void LoadJaroWinklerThreshold(const IniFile& settings)
+{
+    std::string text = settings.ReadString("MainForm", "JaroWinkler", "");
+    // Files written where the decimal separator is a comma hold "0,85".
+    std::replace(text.begin(), text.end(), ',', '.');
+    double value = DefaultJaroWinklerThreshold;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(value >= 0.0 && value <= 1.0))
+        value = DefaultJaroWinklerThreshold;
+    SetJaroWinklerThreshold(value);
+}
 
 double JaroWinklerWeight(std::u32string_view a, std::u32string_view b, size_t length, bool noLongStrings,
                          bool noUpperCasing)

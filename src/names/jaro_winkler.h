@@ -7,12 +7,17 @@
 
 namespace kestrin {
 
+class IniFile;
+
 constexpr double DefaultJaroWinklerThreshold = 0.8;
 
 // The program-wide threshold of JaroWinklerMatch, read from the settings at
 // start-up (section MainForm, key JaroWinkler) and never written back.
 double JaroWinklerThreshold();
 void SetJaroWinklerThreshold(double threshold);
+// Takes the threshold from the settings; a missing or unreadable value
+// leaves the default.
+void LoadJaroWinklerThreshold(const IniFile& settings);
 
 // Similarity in [0, 1] of the first 20 characters of each text; two empty
 // texts give 0.0 so that an empty name never passes a filter.

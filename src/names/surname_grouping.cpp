@@ -2,6 +2,8 @@
 
 #include "names/code_points.h"
 #include "names/levenshtein.h"
+#include "model/message_box.h"
+#include "model/record_store.h"
 
 #include <algorithm>
 #include <bit>
@@ -90,12 +92,12 @@ public:
             const size_t length = key.Letters.size();
             ForEachDeletionVariant(key.Letters, static_cast<size_t>(deletionDepth[length]),
                                    [&](uint64_t hash, size_t deleted) {
-                const VariantRange* found = FindVariantRange(hash);
-                if (found == nullptr)
-                    return;
-                const auto first0 = variantIndex.begin() + found->Begin;
-                const auto last = variantIndex.begin() + found->End;
-                for (auto first = first0; first != last; ++first) {
+                const size_t bucket = hash >> bucketShift;
+                const auto bucketEnd = variantIndex.begin() + bucketStart[bucket + 1];
+                auto first = variantIndex.begin() + bucketStart[bucket];
+                while (first != bucketEnd && first->Hash < hash)
+                    ++first;
+                for (; first != bucketEnd && first->Hash == hash; ++first) {
                     // Both sides may lose at most the pair's bound.
                     const size_t otherLength = length - deleted + first->Deleted;
                     const long bound = maxDistanceByTotal[length + otherLength];
@@ -116,24 +118,6 @@ public:
 private:
     // More variants than this and a surname is compared directly instead.
     static constexpr size_t MaxVariants = 2000;
-
-    struct VariantRange {
-        uint64_t Hash = 0;
-        uint32_t Begin = 0;
-        uint32_t End = 0;
-    };
-
-    const VariantRange* FindVariantRange(uint64_t hash) const
-    {
-        if (variantRanges.empty())
-            return nullptr;
-        const size_t mask = variantRanges.size() - 1;
-        for (size_t slot = hash & mask; variantRanges[slot].End != 0; slot = (slot + 1) & mask) {
-            if (variantRanges[slot].Hash == hash)
-                return &variantRanges[slot];
-        }
-        return nullptr;
-    }
 
     struct Posting {
         uint64_t Hash;
@@ -190,7 +174,11 @@ private:
                 hash ^= static_cast<uint64_t>(text[i]);
                 hash *= 1099511628211ULL;
             }
-            return hash ^ (static_cast<uint64_t>(text.size() - deleted.size()) << 56);
+            hash ^= static_cast<uint64_t>(text.size() - deleted.size()) << 56;
+            // Spreads the bits: the index buckets by the top ones.
+            hash ^= hash >> 33;
+            hash *= 0xff51afd7ed558ccdULL;
+            return hash ^ (hash >> 33);
         };
         const auto recurse = [&](auto& self, size_t from) -> void {
             visit(hashWithout(), deleted.size());
@@ -212,6 +200,13 @@ private:
     void BuildIndex()
     {
         indexed.assign(keys.size(), false);
+        size_t expected = 0;
+        for (const SurnameKey& key : keys) {
+            const long depth = deletionDepth[key.Letters.size()];
+            const size_t count = depth < 0 ? 0 : VariantCount(key.Letters.size(), static_cast<size_t>(depth));
+            expected += count > MaxVariants ? 0 : count;
+        }
+        variantIndex.reserve(expected);
         for (size_t i = 0; i < keys.size(); ++i) {
             const long depth = deletionDepth[keys[i].Letters.size()];
             if (depth < 0)
@@ -234,24 +229,20 @@ private:
                                            return a.Hash == b.Hash && a.Entry == b.Entry;
                                        }),
                            variantIndex.end());
-        // An open-addressing table of the ranges, at most half full: one
-        // probe finds most ranges, where a node-based map costs two cache
-        // misses per look-up.
-        size_t slots = 16;
-        while (slots < 2 * variantIndex.size())
-            slots *= 2;
-        variantRanges.assign(slots, VariantRange{});
-        for (size_t begin = 0; begin < variantIndex.size();) {
-            size_t end = begin + 1;
-            while (end < variantIndex.size() && variantIndex[end].Hash == variantIndex[begin].Hash)
-                ++end;
-            size_t slot = variantIndex[begin].Hash & (slots - 1);
-            while (variantRanges[slot].End != 0)
-                slot = (slot + 1) & (slots - 1);
-            variantRanges[slot] = VariantRange{variantIndex[begin].Hash, static_cast<uint32_t>(begin),
-                                               static_cast<uint32_t>(end)};
-            begin = end;
+        // A directory by the top bits of the hash, about two postings per
+        // bucket: a look-up costs one or two cache misses.
+        int bits = 1;
+        while (bits < 40 && (size_t{1} << bits) < variantIndex.size() / 2)
+            ++bits;
+        bucketShift = 64 - bits;
+        bucketStart.assign((size_t{1} << bits) + 1, 0);
+        size_t posting = 0;
+        for (size_t bucket = 0; bucket < bucketStart.size(); ++bucket) {
+            while (posting < variantIndex.size() && (variantIndex[posting].Hash >> bucketShift) < bucket)
+                ++posting;
+            bucketStart[bucket] = static_cast<uint32_t>(posting);
         }
+        bucketStart.back() = static_cast<uint32_t>(variantIndex.size());
     }
 
     // The largest distance whose ratio is still above the threshold, by the
@@ -270,7 +261,8 @@ private:
     std::vector<long> maxDistanceByTotal; // index: sum of the two lengths
     std::vector<long> deletionDepth;      // index: length; the largest bound any partner allows
     std::vector<Posting> variantIndex; // ordered by hash
-    std::vector<VariantRange> variantRanges; // open addressing by hash; End 0 marks a free slot
+    std::vector<uint32_t> bucketStart; // first posting of each bucket, and the end
+    int bucketShift = 63;
     std::vector<bool> indexed;
     std::vector<size_t> unindexed;
     mutable std::vector<uint64_t> seenStamp;
@@ -376,6 +368,7 @@ int GroupSimilarSurnames(const std::vector<const GenName*>& names, NameInfoList*
         NumberSurnameGroups(*list, threshold);
     } catch (const std::bad_alloc&) {
         FreeNameInfoList(*list);
+        ReportModuleError("surname_similarity", 2, 1);
         return 0;
     }
     std::stable_sort(list->begin(), list->end(),
@@ -384,6 +377,11 @@ int GroupSimilarSurnames(const std::vector<const GenName*>& names, NameInfoList*
                                            [](const NameInfo& info) { return info.Group >= 0; });
     list->erase(list->begin(), firstGrouped);
     return list->empty() ? 0 : list->back().Group + 1;
+}
+
+int GroupSimilarSurnames(const RecordStore& store, NameInfoList* list, double threshold)
+{
+    return GroupSimilarSurnamesOf(store.Names, list, threshold);
 }
 
 void FreeNameInfoList(NameInfoList& list)

@@ -28,7 +28,8 @@ using NameInfoList = std::vector<NameInfo>;
 
 // Fills list (emptied first) with one entry per distinct surname that has a
 // similar one, ordered by group, and returns the number of groups. Name
-// records with an empty or blank surname are ignored. A null list gives 0.
+// records with an empty or blank surname are ignored. A null list gives 0;
+// when memory runs out the error is reported and the list left empty.
 int GroupSimilarSurnames(const std::vector<const GenName*>& names, NameInfoList* list, double threshold);
 
 // Gathers the names of any container of GenName values or of pairs whose
@@ -46,6 +47,11 @@ int GroupSimilarSurnamesOf(const NameContainer& container, NameInfoList* list, d
     }
     return GroupSimilarSurnames(names, list, threshold);
 }
+
+class RecordStore;
+
+// The grouping over every name record of the store, in container order.
+int GroupSimilarSurnames(const RecordStore& store, NameInfoList* list, double threshold);
 
 void FreeNameInfoList(NameInfoList& list);
 

@@ -78,10 +78,14 @@ TEST(FamilyLists, NumberedFamilyKeepsItsOrderWithGapsClosed)
     f.b.Child(f.fam, kids[0], 0, 0, 5);
     f.b.Child(f.fam, kids[1], 0, 0, 9);
     f.b.Child(f.fam, kids[2], 0, 0, GenChild::NewLinkOrdinal);
+    f.b.Child(f.fam, 999, 0, 0, 7); // names no person
     ChildInfoList list;
     ListFamilyChildren(f.store, list, f.fam, ChildSortByOrdinal);
-    EXPECT_EQ(ChildIds(list), (std::vector<RecordId>{kids[0], kids[1], kids[2]}));
-    EXPECT_EQ(Ordinals(f.store, f.fam), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(ChildIds(list), (std::vector<RecordId>{kids[0], 999, kids[1], kids[2]}));
+    EXPECT_EQ(Ordinals(f.store, f.fam), (std::vector<int32_t>{1, 3, 4, 2}));
+    EXPECT_EQ(list[1].Person, nullptr);
+    EXPECT_EQ(list[1].Name, nullptr);
+    DeleteChildLink(f.store.ChildLinks, list[1].Link);
     // Asking for birth order sorts the list but keeps the stored numbers.
     ListFamilyChildren(f.store, list, f.fam, ChildSortByBirth);
     EXPECT_EQ(ChildIds(list), (std::vector<RecordId>{kids[1], kids[2], kids[0]}));
@@ -200,10 +204,15 @@ TEST(FamilyLists, ParentFamiliesPutTheBirthFamilyFirst)
 
     // A link naming only one partner gives unknown (6) for the other.
     RecordId foster = f.b.Family(f.dad, f.mum);
-    f.b.Link(foster, kid, {f.dad, 3}, {});
+    GenChild& fosterLink = f.b.Link(foster, kid, {f.dad, 3}, {});
     ListParentFamilies(f.store, list, kid);
     EXPECT_EQ(list.back()->ID, foster);
     EXPECT_EQ(list.back()->Scratch, 3u * 256 + 6);
+
+    // A relation code read from a damaged file must not overflow.
+    f.store.SetChildLinkParents(fosterLink, {f.dad, 0x7fffffff}, {});
+    ListParentFamilies(f.store, list, kid);
+    EXPECT_EQ(list.back()->Scratch, 0x7fffffffu * 256u + 6u);
 }
 
 TEST(FamilyLists, PartnerFamiliesByUnionDateAndAligned)

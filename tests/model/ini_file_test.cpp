@@ -12,8 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class IniFileDisk : public ::testing::Test {
-protected:
+class IniFileDisk : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         std::string pattern = (fs::temp_directory_path() / "kestrin-ini-XXXXXX").string();
@@ -52,7 +53,8 @@ TEST(IniFile, ReadsLinesByTheOldRules)
                      "[main]\n"
                      "Key4=merged\n");
 
-    struct Case {
+    struct Case
+    {
         const char* section;
         const char* key;
         const char* value; // nullptr: absent
@@ -98,14 +100,25 @@ TEST(IniFile, WritesSectionsAndKeysInFirstWrittenOrderWithCrLf)
 
 TEST(IniFile, ReadsWholeNumbersOrTheDefault)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         int expected;
     };
     const Case cases[] = {
-        {"42", 42},          {"-7", -7},           {"$1F", 31},      {"0x1f", 31},
-        {"$FFFFFFFF", -1},   {"2147483647", 2147483647},             {"2147483648", 99},
-        {"12abc", 99},       {"", 99},             {"abc", 99},      {"99999999999999999999", 99},
+        {"42", 42},
+        {"-7", -7},
+        {"$1F", 31},
+        {"0x1f", 31},
+        {"$FFFFFFFF", -1},
+        {"2147483647", 2147483647},
+        {"2147483648", 99},
+        {"12abc", 99},
+        {"--5", 99},
+        {"$-1", 99},
+        {"", 99},
+        {"abc", 99},
+        {"99999999999999999999", 99},
     };
     for (const auto& c : cases) {
         IniFile ini;
@@ -122,14 +135,14 @@ TEST(IniFile, ReadsWholeNumbersOrTheDefault)
 
 TEST(IniFile, RefusesNamesThatWouldNotReadBackAsTheSameKey)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool valid;
     };
     const Case cases[] = {
-        {"My scheme", true}, {"a[b]", true},     {"a;b", true},   {"a=b", false},
-        {"[scheme", false},  {";scheme", false}, {"  ;x", false}, {"", false},
-        {"   ", false},      {"two\nlines", false},
+        {"My scheme", true}, {"a[b]", true},  {"a;b", true}, {"a=b", false}, {"[scheme", false},
+        {";scheme", false},  {"  ;x", false}, {"", false},   {"   ", false}, {"two\nlines", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IniFile::IsValidKeyName(c.name), c.valid) << c.name;
@@ -150,12 +163,14 @@ TEST(IniFile, RefusesNamesThatWouldNotReadBackAsTheSameKey)
 TEST_F(IniFileDisk, ReadsWindows1252WhenNotUtf8AndWritesUtf8)
 {
     const fs::path path = dir_ / "Old.ini";
-    WriteBytes(path, "[Header]\r\nName=Fran\xE7" "ais\r\n");
+    WriteBytes(path, "[Header]\r\nName=Fran\xE7"
+                     "ais\r\n");
     IniFile ini(path);
     EXPECT_EQ(ini.Status(), IniFile::LoadStatus::Read);
     EXPECT_EQ(ini.ReadString("Header", "Name", ""), "Fran\u00E7ais");
     ASSERT_TRUE(ini.UpdateFile());
-    EXPECT_EQ(ReadBytes(path), "[Header]\r\nName=Fran\xC3\xA7" "ais\r\n\r\n");
+    EXPECT_EQ(ReadBytes(path), "[Header]\r\nName=Fran\xC3\xA7"
+                               "ais\r\n\r\n");
 
     WriteBytes(path, "\xEF\xBB\xBF[S]\nK=\xE2\x82\xAC\n");
     EXPECT_EQ(IniFile(path).ReadString("S", "K", ""), "\u20AC");
@@ -209,6 +224,27 @@ TEST_F(IniFileDisk, FailedWriteKeepsTheOldFile)
         ++entries;
     }
     EXPECT_EQ(entries, 2);
+}
+
+TEST_F(IniFileDisk, SettingsFileLivesInTheConfigurationFolder)
+{
+    const char* old = std::getenv("KESTRIN_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("KESTRIN_HOME", dir_.c_str(), 1);
+
+    IniFile settings = OpenSettingsFile();
+    EXPECT_EQ(settings.Status(), IniFile::LoadStatus::NoFile);
+    settings.WriteString("MainForm", "DispLanguage", "Deutsch");
+    EXPECT_TRUE(UpdateSettingsFile(settings));
+    EXPECT_EQ(OpenSettingsFile().ReadString("mainform", "displanguage", "Default"), "Deutsch");
+    EXPECT_EQ(settings.FileName().filename(), "Kestrin.ini");
+    EXPECT_EQ(settings.FileName().string().rfind(dir_.string(), 0), 0u);
+
+    if (old) {
+        ::setenv("KESTRIN_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("KESTRIN_HOME");
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "model/record_store.h"
 #include "support/store_builder.h"
+#include "text/text_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,12 @@ TEST(RecordStore, NewPersonHasOneUnpreferredName)
     GenPerson* unnamed = NewPerson(store, "");
     ASSERT_NE(unnamed, nullptr);
     EXPECT_EQ(store.Names.Range(unnamed->ID).begin()->second.Surname, "Unnamed");
+    // The text follows the user's language.
+    SetGeneralStr("STR_UNNAMED", "Sans nom");
+    GenPerson* translated = NewPerson(store, "");
+    ResetTextTables();
+    ASSERT_NE(translated, nullptr);
+    EXPECT_EQ(store.Names.Range(translated->ID).begin()->second.Surname, "Sans nom");
     EXPECT_CONSISTENT(store);
 }
 
@@ -271,6 +278,29 @@ TEST(RecordStore, ClearEmptiesEverythingAndRestartsIds)
     EXPECT_EQ(NextFreeId(c.store.Repositories), 1u);
     ClearRecordStore(c.store);
     EXPECT_CONSISTENT(c.store);
+}
+
+TEST(RecordStore, SwapExchangesRecordsAndIndexes)
+{
+    Couple c;
+    GenChild& link = c.b.Child(c.fam, c.kid1);
+    c.store.Header.DBInfo = "open";
+    RecordStore loaded;
+    StoreBuilder lb(loaded);
+    lb.Note("n");
+    lb.Note("m");
+    DeleteNote(loaded.Notes, 1);
+    loaded.Header.DBInfo = "loaded";
+
+    c.store.Swap(loaded);
+    EXPECT_CONSISTENT(c.store);
+    EXPECT_CONSISTENT(loaded);
+    EXPECT_TRUE(c.store.People.empty());
+    EXPECT_EQ(c.store.Header.DBInfo, "loaded");
+    EXPECT_EQ(NextFreeId(c.store.Notes), 1u);
+    EXPECT_EQ(loaded.LinksOfChild(c.kid1).front(), &link);
+    EXPECT_EQ(NewFamily(loaded.Families)->ID, 2u);
+    EXPECT_CONSISTENT(loaded);
 }
 
 TEST(RecordStore, IndexesListLinksAndFamiliesInContainerOrder)

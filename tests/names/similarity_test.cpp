@@ -1,3 +1,4 @@
+#include "model/ini_file.h"
 #include "names/jaro_winkler.h"
 #include "names/levenshtein.h"
 
@@ -43,6 +44,21 @@ TEST(JaroWinkler, MatchUsesTheProgramThreshold)
     EXPECT_TRUE(JaroWinklerMatch("DIXON", "DICKSON"));
     SetJaroWinklerThreshold(0.9);
     EXPECT_FALSE(JaroWinklerMatch("DIXON", "DICKSON"));
+    SetJaroWinklerThreshold(DefaultJaroWinklerThreshold);
+}
+
+TEST(JaroWinkler, ThresholdComesFromTheSettings)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"0.9", 0.9}, {"0,85", 0.85}, {"", DefaultJaroWinklerThreshold}, {"high", DefaultJaroWinklerThreshold},
+        {"7", DefaultJaroWinklerThreshold}};
+    for (const auto& [text, expected] : cases) {
+        IniFile settings;
+        if (*text != '\0')
+            settings.WriteString("MainForm", "JaroWinkler", text);
+        LoadJaroWinklerThreshold(settings);
+        EXPECT_DOUBLE_EQ(JaroWinklerThreshold(), expected) << text;
+    }
     SetJaroWinklerThreshold(DefaultJaroWinklerThreshold);
 }
 

@@ -1,5 +1,6 @@
 #include "names/levenshtein.h"
 #include "names/surname_grouping.h"
+#include "support/store_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -52,21 +53,25 @@ TEST(SurnameGrouping, ConnectsSurnamesThroughSimilarOnes)
 
 TEST(SurnameGrouping, RecordsOfOneSurnameShareAnEntry)
 {
-    std::multimap<RecordId, GenName> store = {{1, Name(1, "SMITH")}, {2, Name(2, " SMITH ")}, {3, Name(3, "SMYTH")},
-                                              {4, Name(4, "SMITH")}};
+    RecordStore store;
+    StoreBuilder builder(store);
+    const RecordId first = builder.Person("John", "SMITH");
+    const RecordId second = builder.Person("Ann", " SMITH ");
+    builder.Person("Tom", "SMYTH");
+    const RecordId third = builder.Person("Bob", "SMITH");
     NameInfoList list;
-    EXPECT_EQ(GroupSimilarSurnamesOf(store, &list, 0.88), 1);
+    EXPECT_EQ(GroupSimilarSurnames(store, &list, 0.88), 1);
     ASSERT_EQ(list.size(), 2u);
     const NameInfo& smith = list[0].Surname == "SMITH" ? list[0] : list[1];
-    EXPECT_EQ(smith.Name->ID, 1u);
+    EXPECT_EQ(smith.Name->PersonID, first);
     ASSERT_EQ(smith.SameSurname.size(), 2u);
-    EXPECT_EQ(smith.SameSurname[0]->ID, 2u);
-    EXPECT_EQ(smith.SameSurname[1]->ID, 4u);
+    EXPECT_EQ(smith.SameSurname[0]->PersonID, second);
+    EXPECT_EQ(smith.SameSurname[1]->PersonID, third);
 }
 
 TEST(SurnameGrouping, NothingToGroup)
 {
-    EXPECT_EQ(GroupSimilarSurnames({}, nullptr, 0.88), 0);
+    EXPECT_EQ(GroupSimilarSurnames(std::vector<const GenName*>{}, nullptr, 0.88), 0);
     const std::vector<GenName> names = {Name(1, "ADAMS"), Name(2, "ZYGMUNT")};
     NameInfoList list = {NameInfo{}};
     EXPECT_EQ(GroupSimilarSurnames(Pointers(names), &list, 0.88), 0);

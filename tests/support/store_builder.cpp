@@ -24,6 +24,16 @@ GenDate SortDate(int32_t sortValue)
     return date;
 }
 
+GenDate DayDate(int32_t year, int32_t month, int32_t day)
+{
+    GenDate date;
+    date.StartDate.Year = year;
+    date.StartDate.Month = month;
+    date.StartDate.Day = day;
+    date.UpdateSortValue();
+    return date;
+}
+
 RecordId StoreBuilder::Person(std::string_view given, std::string_view surname, uint8_t sex)
 {
     RecordId id = Nameless(sex);

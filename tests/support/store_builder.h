@@ -9,7 +9,7 @@
 //   RecordId fam = b.Family(dad, mum);
 //   RecordId kid = b.Person("Ann", "Smith");
 //   b.Child(fam, kid);                       // birth child of both partners
-//   b.Fact(kid, 5, SortDate(100));           // a dated Birth fact
+//   b.Fact(kid, 5, DayDate(1900, 3, 1));     // Birth on 1 March 1900
 //
 // Every record goes in through the store's own insert operations, so the
 // indexes are kept as the program keeps them.
@@ -29,6 +29,9 @@ constexpr int32_t UnknownRelation = 6;
 // A single date that sorts at the given value, for tests that only need an
 // order of dates.
 GenDate SortDate(int32_t sortValue);
+
+// An exact Gregorian date (month and day 0 for unknown).
+GenDate DayDate(int32_t year, int32_t month = 0, int32_t day = 0);
 
 class StoreBuilder {
 public:

@@ -7,7 +7,8 @@ namespace {
 
 TEST(LanguageText, StripsTranslatorComments)
 {
-    struct Case {
+    struct Case
+    {
         const char* value;
         const char* expected;
     };
@@ -17,7 +18,8 @@ TEST(LanguageText, StripsTranslatorComments)
         {"  as read  ", "  as read  "}, // untouched without a comment
         {"", ""},
         {"// only a note", ""},
-        {"see http://example.org", "see http:"},
+        {"see http://example.org", "see http://example.org"},
+        {"see http://example.org // web site", "see http://example.org"},
         {"a // b // c", "a"},
     };
     for (const auto& c : cases) {
@@ -27,7 +29,8 @@ TEST(LanguageText, StripsTranslatorComments)
 
 TEST(LanguageText, EncodesLineBreaksOnOneLineAndBack)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         const char* encoded;
         const char* decoded; // what decoding the encoded value gives

@@ -1,0 +1,55 @@
+// Exporting a whole generated store as GEDCOM. Goal: a million people in
+// under ten seconds on one core.
+
+#include "exchange/gedcom_export.h"
+#include "support/generated_store.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <unistd.h>
+
+namespace kestrin {
+namespace {
+
+RecordStore& StoreOf(size_t people)
+{
+    static std::map<size_t, std::unique_ptr<RecordStore>> stores;
+    auto& store = stores[people];
+    if (!store) {
+        store = std::make_unique<RecordStore>();
+        GenerateStore(*store, people);
+    }
+    return *store;
+}
+
+void BM_ExportGedcom(benchmark::State& state)
+{
+    const auto people = static_cast<size_t>(state.range(0));
+    RecordStore& store = StoreOf(people);
+    const GenHeader header;
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("kestrin-export-bench-" + std::to_string(getpid()) + ".ged");
+    uintmax_t bytes = 0;
+    for (auto _ : state) {
+        GedcomExportResult result;
+        if (!ExportGedcom(store, header, file, {}, &result))
+            state.SkipWithError(result.Error.c_str());
+        state.PauseTiming();
+        bytes = std::filesystem::file_size(file);
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(file);
+    state.counters["people"] = static_cast<double>(store.People.size());
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(store.People.size()));
+}
+
+BENCHMARK(BM_ExportGedcom)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+} // namespace kestrin
+
+BENCHMARK_MAIN();

@@ -1,0 +1,102 @@
+#pragma once
+
+// GEDCOM 5.5 export: the whole database or a selection of people, written
+// through a temporary file that replaces the target only when the whole file
+// was written. The file is Windows-1252 ("1 CHAR ANSI") when every text fits,
+// otherwise UTF-8 ("1 CHAR UTF-8").
+
+#include "model/record_store.h"
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrin {
+
+class Progress;
+
+// What the selection dialog decides.
+struct GedcomSelectionOptions {
+    // Selected people with their partners and children; false exports the
+    // selected people only, optionally with ancestors and descendants.
+    bool PersonAndFamily = true;
+    bool WithAncestors = false;
+    int AncestorGenerations = 0;
+    bool WithDescendants = false;
+    int DescendantGenerations = 0;
+    // Notes, sources and repositories, and every pointer to them.
+    bool WithEvidence = true;
+    // The people picked in the people picker.
+    std::vector<RecordId> SelectedPeople;
+};
+
+// The records of a selected export. People and families come from the
+// selection; notes, sources and repositories are added while the records
+// that point to them are written.
+struct GedcomExportSets {
+    std::set<RecordId> People;
+    std::set<RecordId> Families;
+    std::set<RecordId> Notes;
+    std::set<RecordId> Sources;
+    std::set<RecordId> Repositories;
+
+    void Clear();
+};
+
+// How the program names itself in the header's SOUR block.
+struct GedcomProgramInfo {
+    std::string ProductName = "Kestrin";
+    std::string FileDescription = "Kestrin genealogy database manager";
+    std::string FileVersion = "0.1.0";
+    std::string CompanyName = "Kestrin developers";
+    std::string AddressLine1 = "Kestrin project";
+    std::string AddressLine2 = "https://kestrin.invalid/";
+    std::string AddressLine3 = "";
+    std::string Phone = "";
+};
+
+// Progress opens only for exports of more than this many steps (records plus
+// three for header, submitter and trailer).
+inline constexpr int GedcomExportProgressThreshold = 2000;
+
+struct GedcomExportOptions {
+    bool WholeDatabase = true;
+    GedcomSelectionOptions Selection; // used when WholeDatabase is false
+    GedcomProgramInfo Program;
+    // Receives each export-log entry as one text. Null drops them.
+    std::function<void(std::string_view)> LogProblem;
+    // Null runs without progress or abort.
+    Progress* ProgressWindow = nullptr;
+};
+
+enum class GedcomExportStatus {
+    Written,    // the file is in place
+    Aborted,    // the user stopped it; the old file is untouched
+    OpenFailed, // the temporary file could not be created
+    WriteFailed // a write, the flush or the rename failed; the old file is untouched
+};
+
+struct GedcomExportResult {
+    GedcomExportStatus Status = GedcomExportStatus::WriteFailed;
+    bool Utf8 = false;      // written as UTF-8 because some text has no Windows-1252 byte
+    std::string Error;      // the system's reason for a failure
+    int PeopleWritten = 0;
+    int FamiliesWritten = 0;
+};
+
+// Writes the GEDCOM file. True only when the file was written completely and
+// put in place; an aborted or failed export leaves any old file as it was.
+bool ExportGedcom(RecordStore& store, const GenHeader& header, const std::filesystem::path& fileName,
+                  const GedcomExportOptions& options, GedcomExportResult* result = nullptr);
+
+// Turns the picked people into the people and families of a selected export
+// (sets.Notes, Sources and Repositories are emptied). ProgressWindow, when
+// given, is polled for Abort; an aborted collection keeps what it has.
+// False only when memory runs out.
+bool CollectGedcomSelection(RecordStore& store, const GedcomSelectionOptions& options, GedcomExportSets& sets,
+                            Progress* progress = nullptr);
+
+} // namespace kestrin

@@ -1,0 +1,569 @@
+#include "exchange/gedcom_import.h"
+
+#include "exchange/gedcom_import_reader.h"
+#include "exchange/gedcom_log.h"
+#include "model/progress.h"
+#include "text/formatter.h"
+#include "text/text_tables.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <limits>
+#include <memory>
+
+namespace kestrin {
+
+void AppendWithSeparator(std::string& text, std::string_view separator, std::string_view piece)
+{
+    if (text.empty()) {
+        text.assign(piece);
+        return;
+    }
+    text += separator;
+    text += piece;
+}
+
+namespace {
+
+// Adds a value to a "|"-separated list.
+void AddToList(std::string& list, std::string_view value)
+{
+    AppendWithSeparator(list, "|", value);
+}
+
+bool IsEmailTag(std::string_view tag) { return tag == "EMAIL" || tag == "_EMAIL" || tag == "EMAI"; }
+bool IsWebTag(std::string_view tag) { return tag == "WWW" || tag == "_URL" || tag == "URL"; }
+
+} // namespace
+
+void SpreadAddressLines(std::string_view address, std::string* lines[5])
+{
+    for (int i = 0; i < 5; ++i)
+        lines[i]->clear();
+    size_t pos = 0;
+    // The next non-empty piece between "|" signs.
+    auto nextPiece = [&]() -> std::string_view {
+        while (pos < address.size()) {
+            size_t end = address.find('|', pos);
+            if (end == std::string_view::npos)
+                end = address.size();
+            std::string_view piece = address.substr(pos, end - pos);
+            pos = end; // at the "|" after the piece
+            if (pos < address.size())
+                ++pos;
+            if (!piece.empty())
+                return piece;
+        }
+        return {};
+    };
+    for (int i = 0; i < 4 && pos < address.size(); ++i)
+        lines[i]->assign(nextPiece());
+    if (pos < address.size()) {
+        std::string_view rest = address.substr(pos);
+        std::string line5;
+        for (char c : rest) {
+            if (c == '|') {
+                if (!line5.empty())
+                    line5 += ", ";
+            } else {
+                line5 += c;
+            }
+        }
+        lines[4]->assign(line5);
+    }
+}
+
+// GedcomImporter: driver and common rules
+
+GedcomImporter::GedcomImporter(const GedcomTree& tree, GedcomStaging& staging, GenHeader& header,
+                               GedcomImportLog& log, const GedcomImportOptions& options)
+    : tree_(tree), staging_(staging), header_(header), log_(log), options_(options)
+{
+}
+
+void GedcomImporter::Log(int code, TagNode node, const ImportContext& context)
+{
+    ++problems_;
+    std::string text;
+    if (!context.Key.empty()) {
+        const auto id = static_cast<long long>(context.Id);
+        text = context.Label.empty() && context.Key != "GED_PRSPERFACT" && context.Key != "GED_PRSFAMFACT"
+                   ? FormatStr(TextTable::Msg, context.Key, id)
+                   : FormatStr(TextTable::Msg, context.Key, std::string(context.Label), id);
+    }
+    log_.LogImportProblem(code, node, text);
+}
+
+void GedcomImporter::LogText(std::string_view text)
+{
+    ++problems_;
+    log_.LogText(text);
+}
+
+bool GedcomImporter::OlderOwnVersion() const
+{
+    return !OwnExportVersion.empty() && OwnExportVersion <= std::string_view("7.0.1.0");
+}
+
+namespace {
+
+// Calls back at most every 50 ms, and always at 0 and 100.
+class Throttle {
+public:
+    bool Due(int percent)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (percent != 0 && percent != 100 && now - last_ < std::chrono::milliseconds(50))
+            return false;
+        last_ = now;
+        return true;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_{};
+};
+
+} // namespace
+
+uint32_t GedcomImporter::CreateLabelled(TagNode record)
+{
+    const std::string_view tag = record.Tag();
+    const std::string_view label = record.Xref();
+    GedcomStaging::LabelMap* labels = nullptr;
+    ImportIdKind kind{};
+    if (tag == "INDI") {
+        labels = &staging_.PersonLabels;
+        kind = ImportIdKind::People;
+    } else if (tag == "FAM") {
+        labels = &staging_.FamilyLabels;
+        kind = ImportIdKind::Families;
+    } else if (tag == "NOTE") {
+        labels = &staging_.NoteLabels;
+        kind = ImportIdKind::Notes;
+    } else if (tag == "SOUR") {
+        labels = &staging_.SourceLabels;
+        kind = ImportIdKind::Sources;
+    } else if (tag == "REPO") {
+        labels = &staging_.RepositoryLabels;
+        kind = ImportIdKind::Repositories;
+    } else {
+        return NoRecord;
+    }
+    const RecordId id = staging_.AssignImportId(label, kind);
+    if (id == 0)
+        return NoRecord - 1; // cannot be made
+    uint32_t index = 0;
+    // The user id is the text between the first and the last "@".
+    auto userId = [&]() -> std::string {
+        const size_t first = label.find('@');
+        const size_t last = label.rfind('@');
+        if (first == std::string_view::npos || last == first)
+            return {};
+        return std::string(label.substr(first + 1, last - first - 1));
+    };
+    switch (kind) {
+    case ImportIdKind::People: {
+        index = static_cast<uint32_t>(staging_.People.size());
+        GenPerson& p = staging_.People.emplace_back();
+        p.ID = id;
+        p.UserID = userId();
+        break;
+    }
+    case ImportIdKind::Families: {
+        index = static_cast<uint32_t>(staging_.Families.size());
+        GenFamily& f = staging_.Families.emplace_back();
+        f.ID = id;
+        f.UserID = userId();
+        break;
+    }
+    case ImportIdKind::Notes: {
+        index = static_cast<uint32_t>(staging_.Notes.size());
+        staging_.Notes.emplace_back().ID = id;
+        break;
+    }
+    case ImportIdKind::Sources: {
+        index = static_cast<uint32_t>(staging_.Sources.size());
+        staging_.Sources.emplace_back().ID = id;
+        break;
+    }
+    default: {
+        index = static_cast<uint32_t>(staging_.Repositories.size());
+        staging_.Repositories.emplace_back().ID = id;
+        break;
+    }
+    }
+    // A second record with a label already used is a record of its own with
+    // the id it was given; pointers keep naming the first.
+    if (!labels->emplace(label, index).second)
+        LogDuplicateLabel(record, tag, id);
+    return index;
+}
+
+void GedcomImporter::LogDuplicateLabel(TagNode record, std::string_view kind, RecordId id)
+{
+    // No table text exists for this; the English text is the one the log
+    // shows.
+    constexpr std::string_view english =
+        "Line %s: DUPLICATE IDENTIFIER %s - this %s record was imported as a record of its own with ID %d;"
+        " links to the identifier lead to the first record of that name\n";
+    std::string text = FormatChecked(english, english, std::to_string(record.LineNumber()),
+                                     std::string(record.Xref()), std::string(kind), static_cast<long long>(id));
+    text += FormatStr(TextTable::Msg, "GED_LINEREADS", std::to_string(record.LineNumber()), TagNodeLineText(record));
+    text += '\n';
+    LogText(text);
+}
+
+bool GedcomImporter::CreateImportRecords()
+{
+    TagNode root = tree_.First();
+    if (!root || root.Level() != 0)
+        return false;
+    size_t count = 0;
+    for (TagNode n = root; n; n = n.NextSibling())
+        ++count;
+    recordOf_.assign(count, NoRecord);
+    size_t k = 0;
+    for (TagNode n = root; n; n = n.NextSibling(), ++k) {
+        if (OnRecord)
+            OnRecord(1, static_cast<int>(k * 100 / count));
+        const std::string_view tag = n.Tag();
+        if (tag == "HEAD") {
+            ReadHeaderRecord(n);
+            continue;
+        }
+        if (tag != "INDI" && tag != "FAM" && tag != "NOTE" && tag != "SOUR" && tag != "REPO")
+            continue;
+        const uint32_t index = CreateLabelled(n);
+        if (index == NoRecord - 1)
+            return false;
+        recordOf_[k] = index;
+        if (tag == "NOTE") {
+            ReadNoteRecord(n, staging_.Notes[index]);
+        } else if (tag == "REPO") {
+            staging_.Repositories[index].Detail = JoinContinuedValue(n, "\n");
+        }
+    }
+    return true;
+}
+
+bool GedcomImporter::ReadImportRecords()
+{
+    size_t count = recordOf_.size();
+    size_t k = 0;
+    for (TagNode n = tree_.First(); n; n = n.NextSibling(), ++k) {
+        if (OnRecord)
+            OnRecord(2, static_cast<int>(k * 100 / std::max<size_t>(count, 1)));
+        const std::string_view tag = n.Tag();
+        const uint32_t index = k < recordOf_.size() ? recordOf_[k] : NoRecord;
+        if (tag == "INDI") {
+            if (index != NoRecord && !ReadIndividualRecord(n, index))
+                return false;
+        } else if (tag == "FAM") {
+            if (index != NoRecord && !ReadFamilyRecord(n, index))
+                return false;
+        } else if (tag == "SOUR") {
+            if (index != NoRecord)
+                ReadSourceRecord(n, index);
+        } else if (tag == "REPO") {
+            if (index != NoRecord)
+                ReadRepositoryRecord(n, index);
+        } else if (tag == "SUBM") {
+            ReadSubmitterRecord(n);
+        } else if (tag == "HEAD" || tag == "NOTE" || tag == "SUBN" || tag == "OBJE" || tag == "TRLR") {
+            // read in pass 1, or not read at all
+        } else {
+            Log(GedcomUnknownLevel0Tag, n, {});
+        }
+    }
+    // Each link takes the final couple of its family as its parents.
+    for (size_t i = 0; i < staging_.ChildLinks.size(); ++i) {
+        GenChild& link = staging_.ChildLinks[i];
+        const GenFamily& family = staging_.Families[linkFamily_[i]];
+        link.Parent1Relation.ParentID = family.PrimeID;
+        link.Parent2Relation.ParentID = family.PartnerID;
+    }
+    return true;
+}
+
+void GedcomImporter::ApplyImportAdoptions()
+{
+    size_t count = recordOf_.size();
+    size_t k = 0;
+    for (TagNode n = tree_.First(); n; n = n.NextSibling(), ++k) {
+        if (OnRecord)
+            OnRecord(3, static_cast<int>(k * 100 / std::max<size_t>(count, 1)));
+        if (n.Tag() != "INDI" || recordOf_[k] == NoRecord)
+            continue;
+        for (TagNode c = n.FirstChild(); c; c = c.NextSibling()) {
+            if (c.Tag() == "ADOP")
+                ApplyAdoption(c, recordOf_[k]);
+        }
+        if (TagNode titl = FindSiblingTag(n.FirstChild(), "TITL"))
+            ApplyTitle(titl, recordOf_[k]);
+    }
+}
+
+void GedcomImporter::ReadHeaderRecord(TagNode head)
+{
+    SourceSystem.clear();
+    SourceProductName.clear();
+    SourceVersion.clear();
+    ExportedFromText.clear();
+    for (TagNode c = head.FirstChild(); c; c = c.NextSibling()) {
+        const std::string_view tag = c.Tag();
+        if (tag == "COPR") {
+            header_.Copyright = JoinContinuedValue(c, " ");
+        } else if (tag == "NOTE") {
+            header_.Comment = JoinContinuedValue(c, "\n");
+        } else if (tag == "SOUR") {
+            SourceSystem = JoinContinuedValue(c, "\n");
+            for (TagNode s = c.FirstChild(); s; s = s.NextSibling()) {
+                if (s.Tag() == "VERS")
+                    SourceVersion = s.Value();
+                else if (s.Tag() == "NAME")
+                    SourceProductName = s.Value();
+            }
+        }
+    }
+    OwnExportVersion.clear();
+    if (!options_.OwnProductName.empty() && options_.OwnProductName == SourceSystem)
+        OwnExportVersion = SourceVersion;
+    std::string product = SourceProductName.empty() ? std::string() : " [" + SourceProductName + "]";
+    std::string version = SourceVersion.empty()
+                              ? std::string()
+                              : ". " + GetGeneralStr("STR_VERSION") + ": " + SourceVersion;
+    // A header that names no system gives no line in the log.
+    if (!SourceSystem.empty())
+        ExportedFromText = FormatStr(TextTable::Msg, "GED_EXPFROM", SourceSystem, product, version);
+    log_.SetExportedFromText(ExportedFromText);
+}
+
+void GedcomImporter::ReadSubmitterRecord(TagNode subm)
+{
+    std::string address, phones, emails, urls;
+    for (TagNode c = subm.FirstChild(); c; c = c.NextSibling()) {
+        const std::string_view tag = c.Tag();
+        if (tag == "NAME")
+            header_.Researcher = c.Value();
+        else if (tag == "ADDR")
+            address = JoinContinuedValue(c, "|");
+        else if (tag == "PHON")
+            AddToList(phones, c.Value());
+        else if (IsEmailTag(tag))
+            AddToList(emails, c.Value());
+        else if (IsWebTag(tag))
+            AddToList(urls, c.Value());
+    }
+    if (!phones.empty())
+        header_.Phone = phones;
+    if (!emails.empty())
+        header_.Email = emails;
+    if (!urls.empty())
+        header_.URL = urls;
+    std::string lines[5];
+    std::string* targets[5] = {&lines[0], &lines[1], &lines[2], &lines[3], &lines[4]};
+    SpreadAddressLines(address, targets);
+    std::string* headerLines[5] = {&header_.AddressLine1, &header_.AddressLine2, &header_.AddressLine3,
+                                   &header_.AddressLine4, &header_.AddressLine5};
+    for (int i = 0; i < 5; ++i) {
+        if (!lines[i].empty())
+            *headerLines[i] = lines[i];
+    }
+}
+
+std::string MimeTypeFromFileName(std::string_view path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos)
+        return {};
+    std::string ext(name.substr(dot + 1));
+    for (char& c : ext)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    static const std::pair<std::string_view, std::string_view> types[] = {
+        {"jpg", "image/jpeg"}, {"jpeg", "image/jpeg"}, {"jpe", "image/jpeg"},  {"png", "image/png"},
+        {"gif", "image/gif"},  {"bmp", "image/bmp"},   {"tif", "image/tiff"},  {"tiff", "image/tiff"},
+        {"ico", "image/x-icon"}, {"pdf", "application/pdf"}, {"htm", "text/html"}, {"html", "text/html"},
+        {"txt", "text/plain"}, {"rtf", "text/rtf"},    {"wav", "audio/wav"},   {"mp3", "audio/mpeg"},
+        {"avi", "video/avi"},  {"mp4", "video/mp4"},   {"mpg", "video/mpeg"},  {"mpeg", "video/mpeg"},
+        {"zip", "application/zip"}, {"doc", "application/msword"},
+    };
+    for (const auto& [e, type] : types) {
+        if (ext == e)
+            return std::string(type);
+    }
+    return {};
+}
+
+// The whole import
+
+namespace {
+
+// Sends the positions of the four steps to the progress window, at most
+// every 50 ms.
+class ImportProgress {
+public:
+    ImportProgress(Progress& progress, bool show) : progress_(show ? progress : null_) {}
+    void Step(int base, std::string_view key)
+    {
+        progress_.SetPosition(base);
+        progress_.SetText(GetMsgStr(key));
+    }
+    void Position(int position)
+    {
+        if (throttle_.Due(position % 100))
+            progress_.SetPosition(position);
+    }
+    Progress& Target() { return progress_; }
+
+private:
+    NullProgress null_;
+    Progress& progress_;
+    Throttle throttle_;
+};
+
+} // namespace
+
+// owned, when given, holds bytes and is freed once the tree is built.
+static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owned, std::string_view fileName,
+                                RecordStore& store, GenHeader& header, Progress& progress,
+                                const GedcomImportOptions& options)
+{
+    GedcomImportResult result;
+    GedcomImportLog& log = options.Log ? *options.Log : ProgramImportLog();
+    log.Reset();
+    log.SetFileName(fileName);
+    log.SetExportedFromText({});
+
+    constexpr size_t progressWindowSize = 400000;
+    ImportProgress bar(progress, bytes.size() > progressWindowSize);
+    std::unique_ptr<ProgressRun> run;
+    if (bytes.size() > progressWindowSize)
+        run = std::make_unique<ProgressRun>(progress, GetMsgStr("GED_READ1"), 400, false);
+
+    GedcomReadResult read = ReadGedcomTagTree(bytes, &log, [&](uint64_t done, uint64_t total) {
+        bar.Position(static_cast<int>(total == 0 ? 0 : done * 100 / total));
+    });
+    if (owned != nullptr)
+        std::string().swap(*owned);
+
+    GedcomStaging staging(options.AppendMode);
+    GenHeader newHeader;
+    bool ok = false;
+    if (read.Tree) {
+        if (options.AppendMode)
+            staging.RecordExistingIds(store);
+        GedcomImporter importer(*read.Tree, staging, newHeader, log, options);
+        importer.OnRecord = [&](int pass, int percent) { bar.Position(pass * 100 + percent); };
+        bar.Step(100, "GED_READ2");
+        if (importer.CreateImportRecords()) {
+            bar.Step(200, "GED_READ3");
+            if (importer.ReadImportRecords()) {
+                bar.Step(300, "GED_READ4");
+                importer.ApplyImportAdoptions();
+                ok = true;
+            }
+        }
+        result.SourceSystem = importer.SourceSystem;
+        result.SourceProductName = importer.SourceProductName;
+        result.SourceVersion = importer.SourceVersion;
+        result.OwnExportVersion = importer.OwnExportVersion;
+    }
+    // The tree's text backs the label maps; they go first.
+    staging.PersonLabels.clear();
+    staging.FamilyLabels.clear();
+    staging.NoteLabels.clear();
+    staging.SourceLabels.clear();
+    staging.RepositoryLabels.clear();
+    FreeTagTree(read.Tree);
+    log.Close();
+
+    result.ProblemCount = log.ProblemCount();
+    if (!ok) {
+        staging.Clear();
+        result.Status = GedcomImportStatus::NotGedcom;
+        result.LogWriteFailed = log.WriteFailed();
+        result.LogError = log.Error();
+        return result;
+    }
+
+    result.People = staging.People.size();
+    result.Families = staging.Families.size();
+    result.Notes = staging.Notes.size();
+    result.Sources = staging.Sources.size();
+    result.Repositories = staging.Repositories.size();
+
+    const bool hadPeople = !store.People.empty();
+    if (options.AppendMode) {
+        // New ids lie above every id in the store, so no insert can clash;
+        // a refusal can only mean that memory ran out.
+        if (!staging.StoreImportedRecords(store)) {
+            result.Status = GedcomImportStatus::StoreFailed;
+            return result;
+        }
+        if (!hadPeople)
+            header = std::move(newHeader);
+    } else {
+        RecordStore fresh;
+        if (!staging.StoreImportedRecords(fresh)) {
+            result.Status = GedcomImportStatus::StoreFailed;
+            return result;
+        }
+        store.Swap(fresh);
+        header = std::move(newHeader);
+    }
+    result.Status = GedcomImportStatus::Imported;
+    // Finish writes the clean log only when nothing was counted.
+    log.Finish();
+    result.LogWriteFailed = log.WriteFailed();
+    result.LogError = log.Error();
+    return result;
+}
+
+GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
+                                    Progress& progress, const GedcomImportOptions& options)
+{
+    GedcomImportResult result;
+    std::error_code ec;
+    // Only regular files: a device or a pipe named by the user is refused
+    // before anything is read.
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        result.Status = GedcomImportStatus::CannotOpen;
+        return result;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        result.Status = GedcomImportStatus::CannotOpen;
+        return result;
+    }
+    std::string bytes;
+    try {
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size < 0 || static_cast<uint64_t>(size) > std::numeric_limits<uint32_t>::max()) {
+            result.Status = GedcomImportStatus::CannotOpen;
+            return result;
+        }
+        bytes.resize(static_cast<size_t>(size));
+        in.read(bytes.data(), size);
+        if (in.gcount() != size) {
+            result.Status = GedcomImportStatus::CannotOpen;
+            return result;
+        }
+    } catch (const std::bad_alloc&) {
+        result.Status = GedcomImportStatus::CannotOpen;
+        return result;
+    }
+    return ImportGedcom(bytes, &bytes, path.string(), store, header, progress, options);
+}
+
+GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fileName, RecordStore& store,
+                                     GenHeader& header, Progress& progress, const GedcomImportOptions& options)
+{
+    return ImportGedcom(bytes, nullptr, fileName, store, header, progress, options);
+}
+
+} // namespace kestrin

@@ -1,0 +1,85 @@
+#pragma once
+
+// GEDCOM import and append: one call reads a whole file into new records and,
+// only when the file was read, hands them to the open database. A file that
+// cannot be opened or is not GEDCOM changes nothing.
+
+#include "model/record_store.h"
+#include "model/records.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kestrin {
+
+class GedcomImportLog;
+class Progress;
+
+struct GedcomImportOptions {
+    // Append: the file's records are added after the store's, numbered after
+    // its largest ids. Import: the file's records replace the store's.
+    bool AppendMode = false;
+    // How surnames are stored (the surname appearance setting); null keeps
+    // them as the file has them.
+    std::function<std::string(std::string_view)> CaseSurname;
+    // The program's own product name, as its GEDCOM files name it in the
+    // header's SOUR line; files written by older versions use older tags.
+    std::string OwnProductName = "Kestrin";
+    // Where problems go; null means the program's IMPORT_ERR.TXT.
+    GedcomImportLog* Log = nullptr;
+};
+
+enum class GedcomImportStatus {
+    Imported,
+    CannotOpen, // the file could not be opened or read
+    NotGedcom,  // the file could not be read as GEDCOM; see the log
+    StoreFailed // memory ran out while the records were handed to the store
+};
+
+struct GedcomImportResult {
+    GedcomImportStatus Status = GedcomImportStatus::NotGedcom;
+    // Problems found while reading, whether or not the log could hold them.
+    int ProblemCount = 0;
+    // The log could not be written; LogError says why. The problems were
+    // still counted and no "no errors" log was written over them.
+    bool LogWriteFailed = false;
+    std::string LogError;
+
+    std::string SourceSystem;
+    std::string SourceProductName;
+    std::string SourceVersion;
+    std::string OwnExportVersion;
+
+    // What was added.
+    size_t People = 0;
+    size_t Families = 0;
+    size_t Notes = 0;
+    size_t Sources = 0;
+    size_t Repositories = 0;
+
+    bool Ok() const { return Status == GedcomImportStatus::Imported; }
+};
+
+// Reads the GEDCOM file at path. On success an import replaces the store's
+// records and the header; an append adds the records after the store's and
+// replaces the header only when the store held no people. On failure the
+// store and the header are left exactly as they were.
+GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
+                                    Progress& progress, const GedcomImportOptions& options = {});
+
+// The same for a file already in memory; fileName is what the log names.
+GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fileName, RecordStore& store,
+                                     GenHeader& header, Progress& progress, const GedcomImportOptions& options = {});
+
+// Spreads a "|"-separated address over the five address lines: the first
+// four non-empty pieces, then everything left joined with ", ".
+void SpreadAddressLines(std::string_view address, std::string* lines[5]);
+
+// The MIME type of an attachment judged by its file name alone; the file is
+// never opened. Empty for names we do not know.
+std::string MimeTypeFromFileName(std::string_view path);
+
+} // namespace kestrin

@@ -1,0 +1,129 @@
+#pragma once
+
+// The record readers of a GEDCOM import, shared by the files that hold them:
+// gedcom_import.cpp (the passes, the header and the submitter),
+// gedcom_read_people.cpp (INDI and FAM), gedcom_read_facts.cpp (events and
+// attributes) and gedcom_read_evidence.cpp (notes, sources, repositories).
+
+#include "exchange/gedcom_import.h"
+#include "exchange/gedcom_staging.h"
+#include "exchange/gedcom_tag_tree.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kestrin {
+
+class GedcomImportLog;
+
+constexpr uint32_t NoRecord = UINT32_MAX;
+
+// Says which record a logged line belongs to; the text is only made when a
+// problem is logged.
+struct ImportContext {
+    std::string_view Key;   // a GED_PRS... key of the message table
+    std::string_view Label; // the fact type's label for the fact contexts
+    RecordId Id = 0;
+};
+
+// Appends piece to text: text becomes piece when empty, else text, sep, piece.
+void AppendWithSeparator(std::string& text, std::string_view separator, std::string_view piece);
+
+class GedcomImporter {
+public:
+    GedcomImporter(const GedcomTree& tree, GedcomStaging& staging, GenHeader& header, GedcomImportLog& log,
+                   const GedcomImportOptions& options);
+
+    // Pass 1 (records with a level-0 line), pass 2 (their lines) and pass 3
+    // (adoptions and titles). False when the file cannot be imported; the
+    // staging then holds whatever was made and the caller drops it.
+    bool CreateImportRecords();
+    bool ReadImportRecords();
+    void ApplyImportAdoptions();
+
+    // Called with 0 to 100 as each pass goes through the records.
+    std::function<void(int pass, int percent)> OnRecord;
+
+    std::string SourceSystem;
+    std::string SourceProductName;
+    std::string SourceVersion;
+    std::string OwnExportVersion;
+    std::string ExportedFromText;
+
+    int ProblemCount() const { return problems_; }
+
+    // Readers, public for the tests of single records.
+    void ReadHeaderRecord(TagNode head);
+    void ReadSubmitterRecord(TagNode subm);
+    bool ReadIndividualRecord(TagNode indi, uint32_t personIndex);
+    bool ReadFamilyRecord(TagNode fam, uint32_t familyIndex);
+    void ReadNameStructure(TagNode nameLine, GenName& name, RecordId personId);
+    void ApplyAdoption(TagNode adop, uint32_t personIndex);
+    void ApplyTitle(TagNode titl, uint32_t personIndex);
+    // A personal or family fact, or a log entry, for a line that is not one
+    // of the record's own tags. False when the fact cannot be made.
+    bool ReadFactLine(TagNode line, RecordId ownerId, bool family);
+    void ReadEventStructure(TagNode line, GenFact& fact, bool family, std::string_view effectiveTag);
+    std::string VendorUserType(std::string_view tag, GenFact& fact, bool family) const;
+
+    void ReadNoteRecord(TagNode note, GenNote& record);
+    void ReadSourceRecord(TagNode sour, uint32_t sourceIndex);
+    void ReadRepositoryRecord(TagNode repo, uint32_t holderIndex);
+    RecordId ReadNoteLink(TagNode note);
+    RecordId ReadSourceCitation(TagNode sour);
+    RecordId ReadRepositoryCitation(TagNode repo);
+
+    // The single-link rule: the first line that yields a record sets the
+    // link, later ones are logged with code and not read.
+    void LinkNote(TagNode line, RecordId& noteId, const ImportContext& context);
+    void LinkSource(TagNode line, RecordId& sourceId, const ImportContext& context);
+
+    void Log(int code, TagNode node, const ImportContext& context);
+    void LogText(std::string_view text);
+
+    // Outcome of reading a DATE line. Incomplete: the value held text that
+    // gave no date ("190X"); callers treat it as rejected and log it.
+    enum class DateRead { Recognised, OldStyle, Rejected, Incomplete };
+    DateRead ReadDate(TagNode dateLine, GenDate& date, const ImportContext& context);
+
+    bool OlderOwnVersion() const;
+
+private:
+    GenPerson* PersonByLabel(std::string_view label);
+    GenFamily* FamilyByLabel(std::string_view label);
+    uint32_t PersonIndexByLabel(std::string_view label) const;
+    uint32_t FamilyIndexByLabel(std::string_view label) const;
+    void TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex);
+    bool AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc);
+    bool ReadAttachment(TagNode obje, RecordId ownerId, bool family);
+    const GenPerson* PersonById(RecordId id);
+    // The first level-0 record of a kind under a label, after a duplicate
+    // has been renumbered.
+    uint32_t CreateLabelled(TagNode record);
+    void LogDuplicateLabel(TagNode record, std::string_view kind, RecordId id);
+
+    const GedcomTree& tree_;
+    GedcomStaging& staging_;
+    GenHeader& header_;
+    GedcomImportLog& log_;
+    const GedcomImportOptions& options_;
+
+    // Per level-0 line (in file order) the index of the record it made in
+    // its kind's staging vector, or NoRecord.
+    std::vector<uint32_t> recordOf_;
+    // Child links by (person id, family id), for the one-link-per-pair rule
+    // and the adoptions.
+    std::unordered_map<uint64_t, uint32_t> linkOf_;
+    std::vector<uint32_t> linkFamily_; // per child link, its family's index
+    std::unordered_map<RecordId, uint32_t> personById_;
+    // Per person index, the range of its names in the staging (a record's
+    // names are made together), for the titles.
+    std::vector<std::pair<uint32_t, uint32_t>> nameRange_;
+    int problems_ = 0;
+};
+
+} // namespace kestrin

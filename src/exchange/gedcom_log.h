@@ -1,0 +1,135 @@
+#pragma once
+
+// The GEDCOM problem logs IMPORT_ERR.TXT and EXPORT_ERR.TXT in the user's
+// data folder. A log is created at the first problem of an operation and
+// receives every later one; an operation without problems leaves a short log
+// saying so, so the file always describes the last operation of its kind.
+//
+// Problems are counted apart from the file: when the log cannot be written
+// the count still says that problems were found, WriteFailed() says that the
+// log is missing them, and the clean "no errors" log is never written over a
+// lost problem.
+
+#include "exchange/gedcom_tag_tree.h"
+#include "model/atomic_file.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kestrin {
+
+// Import problem codes beside the reader's fatal ones (-100 to -102).
+enum GedcomImportProblem : int {
+    GedcomUnknownLevel0Tag = -103,
+    GedcomUnsupportedTag = -104,
+    GedcomMultipleSources = -105,
+    GedcomMultipleNotes = -106,
+    GedcomBadDate = -107,
+    GedcomMultipleHolders = -108,
+    GedcomAnnunciationDate = -109,
+};
+
+// The current date and time of the program's clock as the logs show them:
+// "2026-12-16 03:45:00", the date alone at exactly midnight.
+std::string GedcomLogNowText();
+
+// What the two logs share: the file, created at the first write, and the
+// problem count.
+class GedcomLogFile {
+public:
+    explicit GedcomLogFile(std::filesystem::path path);
+    virtual ~GedcomLogFile();
+    GedcomLogFile(const GedcomLogFile&) = delete;
+    GedcomLogFile& operator=(const GedcomLogFile&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+    // Clears the problem count and the write failure before an operation.
+    void Reset();
+    // Closes the log if it is open, putting it in place of the old one.
+    void Close();
+    // Whether problems were found; writes the clean log when none were, and
+    // clears the count. Call after a successful operation.
+    bool Finish();
+
+    int ProblemCount() const { return problemCount_; }
+    bool ProblemsLogged() const { return problemCount_ > 0; }
+    // A problem or the clean log could not be written; Error() says why.
+    bool WriteFailed() const { return writeFailed_; }
+    const std::string& Error() const { return error_; }
+
+protected:
+    // Counts the problem, opens the log with its header when needed and
+    // writes the text unchanged.
+    void WriteProblem(std::string_view text);
+    static std::string NowText() { return GedcomLogNowText(); }
+
+    virtual std::string Header() const = 0;
+    virtual std::string CleanLog() const = 0;
+
+private:
+    void Fail(std::string_view what);
+
+    std::filesystem::path path_;
+    std::unique_ptr<AtomicFileWriter> writer_;
+    int problemCount_ = 0;
+    bool writeFailed_ = false;
+    std::string error_;
+};
+
+class GedcomImportLog final : public GedcomLogFile {
+public:
+    explicit GedcomImportLog(std::filesystem::path path);
+
+    // The GEDCOM file being imported, named in the log's header.
+    void SetFileName(std::string_view name) { fileName_ = name; }
+    // The header line naming the system that wrote the file; ends with a line
+    // feed when not empty.
+    void SetExportedFromText(std::string_view text) { exportedFrom_ = text; }
+    const std::string& ExportedFromText() const { return exportedFrom_; }
+
+    // One problem; the node is the offending line, the context says which
+    // record was being read. Code 0 writes nothing.
+    void LogImportProblem(int code, TagNode node, std::string_view context);
+    // A fatal reading error, which has only a line number.
+    void LogReadError(int code, int32_t lineNumber);
+    // A text of its own, written unchanged.
+    void LogText(std::string_view text) { WriteProblem(text); }
+
+private:
+    std::string Header() const override;
+    std::string CleanLog() const override;
+    std::string Message(int code, std::string_view lineNumber, TagNode node) const;
+
+    std::string fileName_;
+    std::string exportedFrom_;
+};
+
+class GedcomExportLog final : public GedcomLogFile {
+public:
+    explicit GedcomExportLog(std::filesystem::path path);
+
+    void SetFileName(std::string_view name) { fileName_ = name; }
+    // One problem text as the writer made it, written unchanged.
+    void LogExportProblem(std::string_view text) { WriteProblem(text); }
+
+private:
+    std::string Header() const override;
+    std::string CleanLog() const override;
+
+    std::string fileName_;
+};
+
+// The program's two logs, in the user's data folder.
+GedcomImportLog& ProgramImportLog();
+GedcomExportLog& ProgramExportLog();
+
+// One node written back as a line: " 1 FAMC @F3@\n".
+std::string TagNodeLineText(TagNode node);
+// GED_LINEREADS for every node of the chain from first and all their
+// descendants, in document order.
+std::string TagNodeChainText(TagNode first);
+
+} // namespace kestrin

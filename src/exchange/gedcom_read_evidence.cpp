@@ -1,0 +1,240 @@
+// NOTE, SOUR and REPO records, and the note links, source citations and
+// repository citations that point to them.
+
+#include "exchange/gedcom_import_reader.h"
+#include "exchange/gedcom_log.h"
+#include "text/formatter.h"
+#include "text/text_tables.h"
+
+namespace kestrin {
+
+namespace {
+
+// Names the online service whose record numbers "_APID" lines carry.
+constexpr std::string_view ApidServiceLabel = "ancestry.com";
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool IsRejected(GedcomImporter::DateRead read)
+{
+    return read == GedcomImporter::DateRead::Rejected || read == GedcomImporter::DateRead::Incomplete;
+}
+
+std::string ApidText(TagNode line)
+{
+    std::string text(ApidServiceLabel);
+    text += " _APID: ";
+    text += JoinContinuedValue(line, "\n");
+    return text;
+}
+
+} // namespace
+
+void GedcomImporter::ReadNoteRecord(TagNode note, GenNote& record)
+{
+    record.Detail = JoinContinuedValue(note, "\n");
+    const ImportContext context{"GED_PRSNOTE", {}, record.ID};
+    if (TagNode chan = FindSiblingTag(note.FirstChild(), "CHAN")) {
+        if (TagNode date = FindTagInTree(chan.FirstChild(), "DATE")) {
+            GenDate value;
+            if (IsRejected(ReadDate(date, value, context)))
+                Log(GedcomBadDate, date, context);
+            else
+                record.Date = value;
+        }
+    }
+    if (TagNode refn = FindSiblingTag(note.FirstChild(), "REFN"); refn && !refn.Value().empty()) {
+        std::string detail = GetMsgStr("GED_USRREF");
+        detail += ": ";
+        detail += refn.Value();
+        detail += '\n';
+        detail += record.Detail;
+        record.Detail = std::move(detail);
+    }
+}
+
+void GedcomImporter::ReadSourceRecord(TagNode sour, uint32_t sourceIndex)
+{
+    const RecordId sourceId = staging_.Sources[sourceIndex].ID;
+    if (sourceId == 0)
+        return;
+    const ImportContext context{"GED_PRSSRCE", {}, sourceId};
+    for (TagNode c = sour.FirstChild(); c; c = c.NextSibling()) {
+        // Nothing below makes sources, so the reference stays valid for
+        // the line.
+        GenSource& source = staging_.Sources[sourceIndex];
+        const std::string_view tag = c.Tag();
+        if (tag == "AUTH") {
+            source.SourceAuthor = JoinContinuedValue(c, " ");
+        } else if (tag == "TITL") {
+            source.SourceTitle = JoinContinuedValue(c, " ");
+        } else if (tag == "ABBR") {
+            if (source.SourceTitle.empty())
+                source.SourceTitle = JoinContinuedValue(c, " ");
+        } else if (tag == "PUBL") {
+            AppendWithSeparator(source.SourceLocation, " ", JoinContinuedValue(c, " "));
+        } else if (tag == "TEXT" || tag == "NOTE") {
+            AppendWithSeparator(source.Detail, "\n\n", JoinContinuedValue(c, "\n"));
+        } else if (tag == "CHAN") {
+            if (TagNode date = FindTagInTree(c.FirstChild(), "DATE")) {
+                GenDate value;
+                if (IsRejected(ReadDate(date, value, context)))
+                    Log(GedcomBadDate, date, context);
+                else
+                    source.Date = value;
+            }
+        } else if (tag == "_APID") {
+            AppendWithSeparator(source.Detail, "\n\n", ApidText(c));
+        } else if (tag == "REPO") {
+            if (source.HolderID != 0) {
+                Log(GedcomMultipleHolders, c, {"GED_PRSHLDR", {}, source.HolderID});
+            } else {
+                const RecordId holder = ReadRepositoryCitation(c);
+                staging_.Sources[sourceIndex].HolderID = holder;
+            }
+        } else if (tag == "_ITALIC" || tag == "_PAREN" || tag == "_MASTER") {
+            // layout hints of another program
+        } else {
+            Log(GedcomUnsupportedTag, c, context);
+        }
+    }
+}
+
+void GedcomImporter::ReadRepositoryRecord(TagNode repo, uint32_t holderIndex)
+{
+    GenHolder& holder = staging_.Repositories[holderIndex];
+    if (holder.ID == 0)
+        return;
+    const ImportContext context{"GED_PRSHLDR", {}, holder.ID};
+    std::string address, phones, emails, urls;
+    for (TagNode c = repo.FirstChild(); c; c = c.NextSibling()) {
+        const std::string_view tag = c.Tag();
+        if (tag == "NAME") {
+            holder.Name = JoinContinuedValue(c, " ");
+        } else if (tag == "REFN") {
+            holder.Detail += FormatStr(TextTable::Msg, "GED_REPOREFNVAL", holder.Detail.empty() ? "" : "\n",
+                                       std::string(c.Value()));
+            if (TagNode type = FindSiblingTag(c.FirstChild(), "TYPE")) {
+                holder.Detail += ' ';
+                holder.Detail += FormatStr(TextTable::Msg, "GED_REPOREFNTYPE", std::string(type.Value()));
+            }
+            holder.Detail += '\n';
+        } else if (tag == "NOTE") {
+            AppendWithSeparator(holder.Detail, "\n", JoinContinuedValue(c, "\n"));
+        } else if (tag == "ADDR") {
+            address = JoinContinuedValue(c, "|");
+        } else if (tag == "PHON") {
+            AppendWithSeparator(phones, "|", c.Value());
+        } else if (tag == "EMAIL" || tag == "_EMAIL" || tag == "EMAI") {
+            AppendWithSeparator(emails, "|", c.Value());
+        } else if (tag == "WWW" || tag == "_URL" || tag == "URL") {
+            AppendWithSeparator(urls, "|", c.Value());
+        } else {
+            Log(GedcomUnsupportedTag, c, context);
+        }
+    }
+    std::string* lines[5] = {&holder.AddressLine1, &holder.AddressLine2, &holder.AddressLine3,
+                             &holder.AddressLine4, &holder.AddressLine5};
+    SpreadAddressLines(address, lines);
+    if (!phones.empty())
+        holder.Phone = phones;
+    if (!emails.empty())
+        holder.Email = emails;
+    if (!urls.empty())
+        holder.URL = urls;
+}
+
+RecordId GedcomImporter::ReadNoteLink(TagNode note)
+{
+    const std::string_view pointer = note.Pointer();
+    if (!pointer.empty()) {
+        auto it = staging_.NoteLabels.find(pointer);
+        return it == staging_.NoteLabels.end() ? 0 : staging_.Notes[it->second].ID;
+    }
+    GenNote record;
+    record.ID = staging_.NextId(ImportIdKind::Notes);
+    if (record.ID == 0)
+        return 0;
+    record.Detail = JoinContinuedValue(note, "\n");
+    staging_.Notes.push_back(std::move(record));
+    return staging_.Notes.back().ID;
+}
+
+RecordId GedcomImporter::ReadSourceCitation(TagNode sour)
+{
+    const std::string_view pointer = sour.Pointer();
+    if (pointer.empty()) {
+        GenSource record;
+        record.ID = staging_.NextId(ImportIdKind::Sources);
+        if (record.ID == 0)
+            return 0;
+        record.Detail = JoinContinuedValue(sour, "\n");
+        if (TagNode text = FindSiblingTag(sour.FirstChild(), "TEXT"))
+            AppendWithSeparator(record.Detail, "\n\n", JoinContinuedValue(text, "\n"));
+        if (TagNode note = FindSiblingTag(sour.FirstChild(), "NOTE"))
+            AppendWithSeparator(record.Detail, "\n\n", JoinContinuedValue(note, "\n"));
+        staging_.Sources.push_back(std::move(record));
+        return staging_.Sources.back().ID;
+    }
+    auto it = staging_.SourceLabels.find(pointer);
+    if (it == staging_.SourceLabels.end())
+        return 0;
+    GenSource& source = staging_.Sources[it->second];
+    const ImportContext context{"GED_PRSCITESRC", {}, source.ID};
+    for (TagNode c = sour.FirstChild(); c; c = c.NextSibling()) {
+        const std::string_view tag = c.Tag();
+        if (tag == "PAGE") {
+            AppendWithSeparator(source.SourceLocation, " ", c.Value());
+        } else if (tag == "DATA") {
+            if (TagNode text = FindTagInTree(c.FirstChild(), "TEXT"))
+                AppendWithSeparator(source.Detail, "\n\n", JoinContinuedValue(text, "\n"));
+            if (TagNode date = FindTagInTree(c.FirstChild(), "DATE")) {
+                GenDate value;
+                if (IsRejected(ReadDate(date, value, context)))
+                    Log(GedcomBadDate, date, context);
+                else
+                    source.Date = value;
+            }
+        } else if (tag == "NOTE") {
+            AppendWithSeparator(source.Detail, "\n\n", JoinContinuedValue(c, "\n"));
+        } else if (tag == "_APID") {
+            AppendWithSeparator(source.Detail, "\n\n", ApidText(c));
+        } else {
+            Log(GedcomUnsupportedTag, c, context);
+        }
+    }
+    return source.ID;
+}
+
+RecordId GedcomImporter::ReadRepositoryCitation(TagNode repo)
+{
+    const std::string_view pointer = repo.Pointer();
+    if (pointer.empty())
+        return 0;
+    auto it = staging_.RepositoryLabels.find(pointer);
+    if (it == staging_.RepositoryLabels.end())
+        return 0;
+    GenHolder& holder = staging_.Repositories[it->second];
+    const ImportContext context{"GED_PRSCITEHLDR", {}, holder.ID};
+    for (TagNode c = repo.FirstChild(); c; c = c.NextSibling()) {
+        const std::string_view tag = c.Tag();
+        if (tag == "NOTE") {
+            AppendWithSeparator(holder.Detail, "\n\n", JoinContinuedValue(c, "\n"));
+        } else if (tag == "CALN") {
+            holder.Detail += FormatStr(TextTable::Msg, "GED_REPOCALN", holder.Detail.empty() ? "" : "\n",
+                                       std::string(Trim(c.Value())));
+        } else {
+            Log(GedcomUnsupportedTag, c, context);
+        }
+    }
+    return holder.ID;
+}
+
+} // namespace kestrin

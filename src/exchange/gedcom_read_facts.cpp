@@ -1,0 +1,247 @@
+// Events and attributes under INDI and FAM records.
+
+#include "exchange/gedcom_import_reader.h"
+#include "exchange/gedcom_log.h"
+#include "model/code_tables.h"
+#include "text/text_tables.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace kestrin {
+
+namespace {
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+               return up(x) == up(y);
+           });
+}
+
+struct TagCode {
+    std::string_view Tag;
+    int32_t Code;
+};
+
+constexpr TagCode OtherPersonalTags[] = {
+    {"HONO", 23}, {"_HONO", 23}, {"MILT", 26}, {"_MILT", 26}, {"MILI", 26},
+    {"_MILI", 26}, {"MILITARY", 26}, {"_MILITARY", 26},
+};
+constexpr TagCode OlderPersonalTags[] = {
+    {"CAUD", 9}, {"ELEC", 19}, {"HONR", 23}, {"MILI", 26}, {"SEXC", 37},
+};
+constexpr TagCode OtherFamilyTags[] = {
+    {"_COML", 12}, {"_MARR_CMLAW", 12}, {"_DIV_ANUL", 0}, {"SEPA", 11},       {"_DIV_SEP", 11},
+    {"_SEPRTN", 11}, {"_SEPR", 11},     {"_MARR_ENGA", 5}, {"_MARR_BANN", 7},
+};
+constexpr TagCode OlderFamilyTags[] = {
+    {"CELE", 1}, {"SEPN", 11}, {"UNIO", 12}, {"WITN", 14},
+};
+
+template <size_t N>
+int32_t FindTagCode(const TagCode (&table)[N], std::string_view tag)
+{
+    for (const TagCode& row : table) {
+        if (row.Tag == tag)
+            return row.Code;
+    }
+    return -1;
+}
+
+// The export writes an adoption as an ADOP line with this text in its
+// detail; it is applied as an adoption, not kept as a fact.
+bool IsOwnAdoptionMarker(TagNode adop)
+{
+    if (!FindSiblingTag(adop.FirstChild(), "FAMC"))
+        return false;
+    TagNode detail = FindSiblingTag(adop.FirstChild(), "_EVENTDETAIL");
+    return detail && detail.Value().find("PROGRAM MESSAGE: Adopted into Family") != std::string_view::npos;
+}
+
+} // namespace
+
+bool GedcomImporter::ReadFactLine(TagNode line, RecordId ownerId, bool family)
+{
+    const std::string_view tag = line.Tag();
+    const CodeTable& table = family ? FamilyFacts() : PersonalFacts();
+    const int32_t userDefined = family ? codes::FamilyUserDefined : codes::PersonalUserDefined;
+    int32_t type = -1;
+    std::string_view readAs = tag;
+    enum class Then { Nothing, VendorType, AncestralFile } then = Then::Nothing;
+
+    if (const CodeRow* row = table.FindByTag(tag)) {
+        if (!family && tag == "ADOP" && IsOwnAdoptionMarker(line))
+            return true;
+        if (family && tag == "DIV" && Trim(line.Value()) == "N")
+            return true;
+        type = row->Code;
+    } else if ((type = family ? FindTagCode(OtherFamilyTags, tag) : FindTagCode(OtherPersonalTags, tag)) >= 0) {
+    } else if (OlderOwnVersion() &&
+               (type = family ? FindTagCode(OlderFamilyTags, tag) : FindTagCode(OlderPersonalTags, tag)) >= 0) {
+    } else if (!tag.empty() && tag.front() == '_') {
+        type = userDefined;
+        then = Then::VendorType;
+    } else if (tag == "FACT") {
+        type = userDefined;
+        readAs = "EVEN";
+    } else if (!family && tag == "AFN") {
+        type = userDefined;
+        then = Then::AncestralFile;
+    } else {
+        Log(GedcomUnsupportedTag, line, {family ? "GED_PRSFAM" : "GED_PRSPERS", {}, ownerId});
+        return true;
+    }
+
+    GenFact fact;
+    fact.ID = staging_.NextId(family ? ImportIdKind::FamilyFacts : ImportIdKind::PersonalFacts);
+    if (fact.ID == 0)
+        return false;
+    fact.ReferenceID = ownerId;
+    fact.Type = type;
+    if (family)
+        fact.Flags |= GenFact::FamilyFactFlag;
+    ReadEventStructure(line, fact, family, readAs);
+    if (then == Then::VendorType)
+        fact.Detail = fact.BuildUserTypeDetail(VendorUserType(tag, fact, family));
+    else if (then == Then::AncestralFile)
+        fact.Detail = fact.BuildUserTypeDetail("Ancestral File No.");
+    (family ? staging_.FamilyFacts : staging_.PersonalFacts).push_back(std::move(fact));
+    return true;
+}
+
+std::string GedcomImporter::VendorUserType(std::string_view tag, GenFact& fact, bool family) const
+{
+    if (family && EqualsNoCase(SourceSystem, "AncestQuest") && tag == "_STAT" &&
+        (fact.Detail == "MARRIED" || fact.Detail == "NOT_MARRIED")) {
+        if (fact.Detail.size() > 3 && fact.Detail[3] == '_')
+            fact.Detail[3] = ' ';
+        return GetMsgStr("GED_MARRYSTAT");
+    }
+    if (!family && EqualsNoCase(SourceSystem, "FTW") && tag == "_MDCL")
+        return GetMsgStr("GED_MEDCLCOND");
+    return std::string(tag);
+}
+
+void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family, std::string_view effectiveTag)
+{
+    fact.Detail = JoinContinuedValue(line, " ");
+    if (Trim(fact.Detail) == "Y")
+        fact.Detail.clear();
+    const CodeTable& table = family ? FamilyFacts() : PersonalFacts();
+    // The label is that of the fact's type when a problem is logged; a TYPE
+    // line may change it on the way.
+    auto context = [&]() {
+        return ImportContext{family ? "GED_PRSFAMFACT" : "GED_PRSPERFACT", table.Label(fact.Type),
+                             fact.ReferenceID};
+    };
+    auto readDate = [&](TagNode c) {
+        GenDate date;
+        switch (ReadDate(c, date, context())) {
+        case DateRead::Recognised:
+        case DateRead::OldStyle:
+            fact.Date = date;
+            break;
+        case DateRead::Incomplete:
+            // Read only in part: kept as text like a rejected value, and
+            // logged, since the parser took something from it.
+            Log(GedcomBadDate, c, context());
+            [[fallthrough]];
+        case DateRead::Rejected:
+            AppendWithSeparator(fact.Detail, " ",
+                                "[" + GetMsgStr("GED_FAULTYDATE") + " " + std::string(c.Value()) + "]");
+            break;
+        }
+    };
+    auto prependDetail = [&](TagNode c, std::string_view separator) {
+        std::string text = JoinContinuedValue(c, " ");
+        if (!fact.Detail.empty()) {
+            text += separator;
+            text += fact.Detail;
+        }
+        fact.Detail = std::move(text);
+    };
+
+    const std::string_view tag = line.Tag();
+    const bool ordinance = tag == "BAPL" || tag == "CONL" || tag == "ENDL" || tag == "SLGC" || tag == "SLGS";
+    for (TagNode c = line.FirstChild(); c; c = c.NextSibling()) {
+        const std::string_view sub = c.Tag();
+        if (sub == "CONC" || sub == "CONT")
+            continue;
+        if (sub == "SOUR") {
+            LinkSource(c, fact.SourceID, context());
+        } else if (sub == "NOTE") {
+            LinkNote(c, fact.NoteID, context());
+        } else if (sub == "_EVENTDETAIL") {
+            prependDetail(c, "; ");
+        } else if (ordinance) {
+            if (sub == "STAT") {
+                AppendWithSeparator(fact.Detail, " ", JoinContinuedValue(c, " "));
+            } else if (sub == "DATE") {
+                readDate(c);
+            } else if (sub == "TEMP") {
+                std::string place = JoinContinuedValue(c, " ");
+                if (!fact.Place.empty()) {
+                    place += ' ';
+                    place += fact.Place;
+                }
+                fact.Place = std::move(place);
+            } else if (sub == "PLAC") {
+                AppendWithSeparator(fact.Place, " ", JoinContinuedValue(c, " "));
+            } else {
+                Log(GedcomUnsupportedTag, c, context());
+            }
+        } else if (sub == "FAMC" && tag == "ADOP") {
+            // the last pass reads it
+        } else if (sub == "TYPE" && effectiveTag == "EVEN") {
+            const std::string_view t = Trim(c.Value());
+            const CodeRow* row = t != "EVEN" ? table.FindByTag(t) : nullptr;
+            if (row != nullptr)
+                fact.Type = row->Code;
+            else
+                fact.Detail = fact.BuildUserTypeDetail(JoinContinuedValue(c, ""));
+        } else if (sub == "TYPE" && tag == "DIV") {
+            // says nothing the fact type does not
+        } else if (sub == "DATE") {
+            if (!EqualsNoCase(Trim(c.Value()), "UNKNOWN"))
+                readDate(c);
+        } else if (sub == "PLAC") {
+            fact.Place = JoinContinuedValue(c, " ");
+        } else if (sub == "QUAY") {
+            const std::string_view v = Trim(c.Value());
+            int n = -1;
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec == std::errc() && end == v.data() + v.size() && n >= 0 && n <= 3)
+                fact.Surety = 3 - n;
+        } else if (sub == "AGNC") {
+            AppendWithSeparator(fact.Detail, "; ", "Agency:" + JoinContinuedValue(c, " "));
+        } else if (sub == "CAUS") {
+            AppendWithSeparator(fact.Detail, "; ", "Cause:" + JoinContinuedValue(c, " "));
+        } else if (sub == "WITN" && tag == "MARR") {
+            AppendWithSeparator(fact.Detail, "; ", "Witness(es):" + JoinContinuedValue(c, " "));
+        } else if (sub == "OFFI" && tag == "MARR") {
+            AppendWithSeparator(fact.Detail, "; ", "Celebrant(s):" + JoinContinuedValue(c, " "));
+        } else if (sub == "TYPE") {
+            std::string text = JoinContinuedValue(c, " ");
+            if (!fact.Detail.empty()) {
+                text += ' ';
+                text += fact.Detail;
+            }
+            fact.Detail = std::move(text);
+        } else {
+            Log(GedcomUnsupportedTag, c, context());
+        }
+    }
+}
+
+} // namespace kestrin

@@ -1,0 +1,370 @@
+// INDI and FAM records: names, sex, links, attachments, child links and the
+// couple; adoptions and titles in the last pass.
+
+#include "exchange/gedcom_import_reader.h"
+#include "exchange/gedcom_log.h"
+#include "exchange/gedcom_name.h"
+#include "model/code_tables.h"
+
+#include <algorithm>
+
+namespace kestrin {
+
+namespace {
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+               return up(x) == up(y);
+           });
+}
+
+uint64_t PairKey(RecordId personId, RecordId familyId)
+{
+    return (static_cast<uint64_t>(personId) << 32) | familyId;
+}
+
+} // namespace
+
+uint32_t GedcomImporter::PersonIndexByLabel(std::string_view label) const
+{
+    if (label.empty())
+        return NoRecord;
+    auto it = staging_.PersonLabels.find(label);
+    return it == staging_.PersonLabels.end() ? NoRecord : it->second;
+}
+
+uint32_t GedcomImporter::FamilyIndexByLabel(std::string_view label) const
+{
+    if (label.empty())
+        return NoRecord;
+    auto it = staging_.FamilyLabels.find(label);
+    return it == staging_.FamilyLabels.end() ? NoRecord : it->second;
+}
+
+void GedcomImporter::LinkNote(TagNode line, RecordId& noteId, const ImportContext& context)
+{
+    if (noteId != 0) {
+        Log(GedcomMultipleNotes, line, context);
+        return;
+    }
+    noteId = ReadNoteLink(line);
+}
+
+void GedcomImporter::LinkSource(TagNode line, RecordId& sourceId, const ImportContext& context)
+{
+    if (sourceId != 0) {
+        Log(GedcomMultipleSources, line, context);
+        return;
+    }
+    sourceId = ReadSourceCitation(line);
+}
+
+void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex)
+{
+    if (familyIndex == NoRecord || personIndex == NoRecord)
+        return;
+    GenFamily& family = staging_.Families[familyIndex];
+    const RecordId person = staging_.People[personIndex].ID;
+    if (family.PrimeID == 0 && person != family.PartnerID)
+        family.PrimeID = person;
+    else if (family.PartnerID == 0 && person != family.PrimeID)
+        family.PartnerID = person;
+}
+
+bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc)
+{
+    if (personIndex == NoRecord || familyIndex == NoRecord)
+        return true;
+    const GenFamily& family = staging_.Families[familyIndex];
+    const RecordId personId = staging_.People[personIndex].ID;
+    const uint64_t key = PairKey(personId, family.ID);
+    if (linkOf_.contains(key))
+        return true;
+    GenChild link;
+    link.ID = staging_.NextId(ImportIdKind::ChildLinks);
+    if (link.ID == 0)
+        return false;
+    link.PersonID = personId;
+    link.FamilyID = family.ID;
+    link.Parent1Relation = {family.PrimeID, 0};
+    link.Parent2Relation = {family.PartnerID, 0};
+    if (famc) {
+        if (TagNode pedi = FindSiblingTag(famc.FirstChild(), "PEDI")) {
+            std::string value(Trim(pedi.Value()));
+            for (char& c : value)
+                c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+            int32_t relation = 0;
+            if (value == "ADOPTED")
+                relation = 1;
+            else if (value == "FOSTER")
+                relation = 3;
+            else if (value == "SEALING")
+                relation = 4;
+            else if (value == "STEP")
+                relation = 2;
+            else if (value == "OTHER")
+                relation = 5;
+            else if (value == "UNKNOWN")
+                relation = 6;
+            link.Parent1Relation.Type = relation;
+            link.Parent2Relation.Type = relation;
+        }
+        if (TagNode note = FindSiblingTag(famc.FirstChild(), "NOTE"))
+            link.NoteID = ReadNoteLink(note);
+    }
+    linkOf_.emplace(key, static_cast<uint32_t>(staging_.ChildLinks.size()));
+    staging_.ChildLinks.push_back(std::move(link));
+    linkFamily_.push_back(familyIndex);
+    return true;
+}
+
+bool GedcomImporter::ReadAttachment(TagNode obje, RecordId ownerId, bool family)
+{
+    GenAttach attachment;
+    attachment.ID = staging_.NextId(family ? ImportIdKind::FamilyAttachments : ImportIdKind::PersonalAttachments);
+    if (attachment.ID == 0)
+        return false;
+    attachment.ReferenceID = ownerId;
+    if (TagNode file = FindSiblingTag(obje.FirstChild(), "FILE")) {
+        const std::string_view path = Trim(file.Value());
+        if (!path.empty()) {
+            attachment.Filename = path;
+            // Judged by the name only: a path from a file is never opened
+            // while it is read.
+            attachment.Fileinfo = MimeTypeFromFileName(path);
+        }
+    }
+    if (TagNode note = FindSiblingTag(obje.FirstChild(), "NOTE"))
+        attachment.Detail = JoinContinuedValue(note, "\n");
+    if (TagNode sour = FindSiblingTag(obje.FirstChild(), "SOUR"))
+        attachment.SourceID = ReadSourceCitation(sour);
+    if (family) {
+        attachment.Flags |= GenAttach::FamilyAttachFlag;
+        staging_.FamilyAttachments.push_back(std::move(attachment));
+    } else {
+        staging_.PersonalAttachments.push_back(std::move(attachment));
+    }
+    return true;
+}
+
+void GedcomImporter::ReadNameStructure(TagNode nameLine, GenName& name, RecordId personId)
+{
+    GedcomNameParts parts = SplitGedcomName(nameLine.Value());
+    const ImportContext context{"GED_PRSNAME", {}, personId};
+    int32_t type = -1;
+    for (TagNode c = nameLine.FirstChild(); c; c = c.NextSibling()) {
+        const std::string_view tag = c.Tag();
+        if (tag == "SURN") {
+            if (parts.Surname.empty())
+                parts.Surname = c.Value();
+        } else if (tag == "GIVN") {
+            if (parts.Given.empty())
+                parts.Given = c.Value();
+        } else if (tag == "NICK" || tag == "_NICN") {
+            if (parts.Familiar.empty())
+                parts.Familiar = c.Value();
+        } else if (tag == "NPFX") {
+            name.Title = Trim(c.Value());
+        } else if (tag == "NSFX") {
+            name.Suffix = Trim(c.Value());
+        } else if (tag == "_NAMETYPE") {
+            if (const CodeRow* row = NameTypes().FindByKeyword(c.Value()))
+                type = row->Code;
+        } else if (tag == "SOUR") {
+            LinkSource(c, name.SourceID, context);
+        } else if (tag == "NOTE") {
+            LinkNote(c, name.NoteID, context);
+        } else {
+            Log(GedcomUnsupportedTag, c, context);
+        }
+    }
+    name.Given = std::move(parts.Given);
+    name.Surname = options_.CaseSurname ? options_.CaseSurname(parts.Surname) : std::move(parts.Surname);
+    name.Familiar = std::move(parts.Familiar);
+    name.Type = type >= 0 ? type : 0;
+}
+
+bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
+{
+    const RecordId personId = staging_.People[personIndex].ID;
+    const ImportContext context{"GED_PRSPERS", {}, personId};
+    const bool ftwOrFtm = SourceSystem == "FTW" || SourceSystem == "FTM";
+    const bool broskeep = SourceSystem == "BROSKEEP";
+    if (nameRange_.size() < staging_.People.size())
+        nameRange_.resize(staging_.People.size(), {0, 0});
+    const auto namesBegin = static_cast<uint32_t>(staging_.Names.size());
+    bool firstName = true;
+
+    auto newName = [&](TagNode line, bool preferred, int32_t aliasType) {
+        GenName name;
+        name.ID = staging_.NextId(ImportIdKind::Names);
+        if (name.ID == 0)
+            return false;
+        name.PersonID = personId;
+        name.IsPreferred = preferred;
+        ReadNameStructure(line, name, personId);
+        if (aliasType >= 0)
+            name.Type = aliasType;
+        staging_.Names.push_back(std::move(name));
+        return true;
+    };
+
+    for (TagNode c = indi.FirstChild(); c; c = c.NextSibling()) {
+        const std::string_view tag = c.Tag();
+        // Only the person's own fields are reached through this reference;
+        // nothing below adds people.
+        GenPerson& person = staging_.People[personIndex];
+        if (tag == "TITL") {
+            // the last pass
+        } else if (tag == "NAME") {
+            if (!newName(c, firstName, -1))
+                return false;
+            firstName = false;
+        } else if ((tag == "ALIA" && (ftwOrFtm || broskeep)) || (tag == "_AKAN" && broskeep)) {
+            if (!newName(c, false, ftwOrFtm ? 1 : 6))
+                return false;
+        } else if (tag == "SEX") {
+            const std::string_view v = Trim(c.Value());
+            person.BirthSex = (v == "M" || EqualsNoCase(v, "MALE"))     ? 1
+                              : (v == "F" || EqualsNoCase(v, "FEMALE")) ? 2
+                                                                        : 0;
+        } else if (tag == "RESN") {
+            person.IsPrivate = true;
+        } else if (tag == "REFN") {
+            person.UserID = Trim(c.Value());
+        } else if (tag == "NOTE") {
+            LinkNote(c, person.NoteID, context);
+        } else if (tag == "SOUR") {
+            LinkSource(c, person.SourceID, context);
+        } else if (tag == "OBJE") {
+            if (!ReadAttachment(c, personId, false))
+                return false;
+        } else if (tag == "FAMC") {
+            if (!AddChildLink(personIndex, FamilyIndexByLabel(c.Pointer()), c))
+                return false;
+        } else if (tag == "FAMS") {
+            TakeCouplePlace(FamilyIndexByLabel(c.Pointer()), personIndex);
+        } else if (tag == "CHAN" || tag == "_UID") {
+            // not kept
+        } else if (!ReadFactLine(c, personId, false)) {
+            return false;
+        }
+    }
+    nameRange_[personIndex] = {namesBegin, static_cast<uint32_t>(staging_.Names.size())};
+    return true;
+}
+
+bool GedcomImporter::ReadFamilyRecord(TagNode fam, uint32_t familyIndex)
+{
+    const RecordId familyId = staging_.Families[familyIndex].ID;
+    const ImportContext context{"GED_PRSFAM", {}, familyId};
+    for (TagNode c = fam.FirstChild(); c; c = c.NextSibling()) {
+        const std::string_view tag = c.Tag();
+        GenFamily& family = staging_.Families[familyIndex];
+        if (tag == "REFN") {
+            family.UserID = Trim(c.Value());
+        } else if (tag == "HUSB" || tag == "WIFE") {
+            TakeCouplePlace(familyIndex, PersonIndexByLabel(c.Pointer()));
+        } else if (tag == "CHIL") {
+            if (!AddChildLink(PersonIndexByLabel(c.Pointer()), familyIndex, {}))
+                return false;
+        } else if (tag == "NOTE") {
+            LinkNote(c, family.NoteID, context);
+        } else if (tag == "SOUR") {
+            LinkSource(c, family.SourceID, context);
+        } else if (tag == "OBJE") {
+            if (!ReadAttachment(c, familyId, true))
+                return false;
+        } else if (tag == "CHAN" || tag == "_UID") {
+            // not kept
+        } else if (!ReadFactLine(c, familyId, true)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const GenPerson* GedcomImporter::PersonById(RecordId id)
+{
+    if (id == 0)
+        return nullptr;
+    if (personById_.empty()) {
+        personById_.reserve(staging_.People.size());
+        for (uint32_t i = 0; i < staging_.People.size(); ++i)
+            personById_.emplace(staging_.People[i].ID, i);
+    }
+    auto it = personById_.find(id);
+    return it == personById_.end() ? nullptr : &staging_.People[it->second];
+}
+
+void GedcomImporter::ApplyAdoption(TagNode adop, uint32_t personIndex)
+{
+    TagNode famc = FindSiblingTag(adop.FirstChild(), "FAMC");
+    if (!famc)
+        return;
+    TagNode inner = FindSiblingTag(famc.FirstChild(), "ADOP");
+    if (!inner)
+        return;
+    const uint32_t familyIndex = FamilyIndexByLabel(famc.Pointer());
+    if (familyIndex == NoRecord)
+        return;
+    const GenFamily& family = staging_.Families[familyIndex];
+    auto it = linkOf_.find(PairKey(staging_.People[personIndex].ID, family.ID));
+    if (it == linkOf_.end())
+        return;
+    GenChild& link = staging_.ChildLinks[it->second];
+    const GenPerson* prime = PersonById(family.PrimeID);
+    const GenPerson* partner = PersonById(family.PartnerID);
+    const int primeSex = prime ? prime->BirthSex : 0;
+    const int partnerSex = partner ? partner->BirthSex : 0;
+    link.Parent1Relation.Type = 0;
+    link.Parent2Relation.Type = 0;
+
+    auto markAdoptive = [&](RecordId parent) {
+        if (parent == 0)
+            return;
+        if (link.Parent1Relation.ParentID == parent)
+            link.Parent1Relation.Type = 1;
+        else if (link.Parent2Relation.ParentID == parent)
+            link.Parent2Relation.Type = 1;
+    };
+    const std::string_view value = Trim(inner.Value());
+    if (value == "HUSB" || value == "WIFE") {
+        const int sex = value == "HUSB" ? 1 : 2;
+        if (primeSex == sex)
+            markAdoptive(family.PrimeID);
+        else if (partnerSex == sex)
+            markAdoptive(family.PartnerID);
+    } else if (value == "BOTH") {
+        link.Parent1Relation.Type = 1;
+        link.Parent2Relation.Type = 1;
+    }
+}
+
+void GedcomImporter::ApplyTitle(TagNode titl, uint32_t personIndex)
+{
+    const std::string_view title = Trim(titl.Value());
+    if (title.empty() || personIndex >= nameRange_.size())
+        return;
+    const auto [first, last] = nameRange_[personIndex];
+    for (uint32_t i = first; i < last; ++i) {
+        GenName& name = staging_.Names[i];
+        if (name.Title.empty()) {
+            name.Title = title;
+            return;
+        }
+    }
+}
+
+} // namespace kestrin

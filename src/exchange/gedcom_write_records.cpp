@@ -1,0 +1,952 @@
+#include "exchange/gedcom_write_records.h"
+
+#include "model/access.h"
+#include "model/clock.h"
+#include "model/code_tables.h"
+#include "model/display_names.h"
+#include "model/family_lists.h"
+#include "model/progress.h"
+#include "text/formatter.h"
+#include "text/text_tables.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace kestrin {
+
+namespace {
+
+constexpr size_t FlushSize = 1 << 16;
+
+constexpr std::string_view AdoptedIntoFamily = "PROGRAM MESSAGE: Adopted into Family";
+constexpr std::string_view AbbreviationNote = "Repository Name Abbrev. Code: ";
+
+constexpr int32_t AdoptedRelation = 1;
+
+// The personal and family fact codes written as attributes: the value is the
+// detail itself.
+bool IsAttributeType(int32_t code, bool familyFact)
+{
+    if (familyFact)
+        return code == 1 || code == 14;
+    switch (code) {
+    case 8: case 9: case 18: case 24: case 27: case 29: case 31: case 33: case 34: case 35: case 38:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsUserDefinedType(int32_t code, bool familyFact)
+{
+    return familyFact ? code == codes::FamilyUserDefined : code == codes::PersonalUserDefined;
+}
+
+// A value that a template puts on one line: line breaks become blanks and
+// "@" is doubled, so no text can start a line or a pointer of its own.
+void AppendTemplateValue(std::string& out, std::string_view value)
+{
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n')
+                ++i;
+            out += ' ';
+        } else {
+            out += c;
+            if (c == '@')
+                out += '@';
+        }
+    }
+}
+
+// A template line keeps the blank before an empty value.
+void AddTemplateLine(std::string& out, std::string_view prefix, std::string_view value)
+{
+    out += prefix;
+    out += ' ';
+    AppendTemplateValue(out, value);
+    out += "\r\n";
+}
+
+void AddFixedLine(std::string& out, std::string_view line)
+{
+    out += line;
+    out += "\r\n";
+}
+
+void AppendId(std::string& out, char letter, RecordId id)
+{
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%u", static_cast<unsigned>(id));
+    out += '@';
+    out += letter;
+    out.append(digits, static_cast<size_t>(n));
+    out += '@';
+}
+
+std::string Xref(char letter, RecordId id)
+{
+    std::string out;
+    AppendId(out, letter, id);
+    return out;
+}
+
+void AddRecordLine(std::string& out, char letter, RecordId id, std::string_view tag)
+{
+    out += "0 ";
+    AppendId(out, letter, id);
+    out += ' ';
+    out += tag;
+    out += "\r\n";
+}
+
+// "#TAGGED4REPORT#" is a program mark, not part of the file's format list.
+std::string TidyFileInfo(std::string_view info)
+{
+    std::string text(info);
+    const size_t mark = text.find(ReportTag);
+    if (mark == std::string::npos)
+        return text;
+    text.erase(mark, ReportTag.size());
+    std::string tidy;
+    for (size_t i = 0; i < text.size(); ++i) {
+        tidy += text[i];
+        if (text[i] == '|' && i + 1 < text.size() && text[i + 1] == '|')
+            ++i;
+    }
+    if (!tidy.empty() && tidy.back() == '|')
+        tidy.pop_back();
+    if (!tidy.empty() && tidy.front() == '|')
+        tidy.erase(0, 1);
+    return tidy;
+}
+
+std::string TwoDigits(int value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", value < 0 ? 0 : value % 100);
+    return text;
+}
+
+std::string UndefinedIfEmpty(std::string text)
+{
+    return text.empty() ? GetGeneralStr("STR_UNDEFINED") : text;
+}
+
+std::string TrimBlanks(std::string_view text)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && text[begin] == ' ')
+        ++begin;
+    while (end > begin && text[end - 1] == ' ')
+        --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+// ---- GEDCOM date text -------------------------------------------------
+// Until the model's shared GEDCOM date writer is available every call goes
+// through GedcomExportDateText, so that it is replaced in one place.
+
+constexpr std::array<std::string_view, 12> GregorianMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                              "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr std::array<std::string_view, 13> HebrewMonths = {"TSH", "CSH", "KSL", "TVT", "SHV", "ADR", "ADS",
+                                                           "NSN", "IYR", "SVN", "TMZ", "AAV", "ELL"};
+constexpr std::array<std::string_view, 13> FrenchMonths = {"VEND", "BRUM", "FRIM", "NIVO", "PLUV", "VENT", "GERM",
+                                                           "FLOR", "PRAI", "MESS", "THER", "FRUC", "COMP"};
+
+std::string_view MonthWord(const DateVal& part)
+{
+    const int m = part.Month;
+    if (part.Calendar == codes::CalendarHebrew)
+        return m >= 1 && m <= 13 ? HebrewMonths[static_cast<size_t>(m - 1)] : std::string_view();
+    if (part.Calendar == codes::CalendarFrench)
+        return m >= 1 && m <= 13 ? FrenchMonths[static_cast<size_t>(m - 1)] : std::string_view();
+    return m >= 1 && m <= 12 ? GregorianMonths[static_cast<size_t>(m - 1)] : std::string_view();
+}
+
+std::string_view CalendarEscape(int32_t calendar)
+{
+    switch (calendar) {
+    case codes::CalendarGregorian: return "";
+    case codes::CalendarJulian: return "@#DJULIAN@ ";
+    case codes::CalendarHebrew: return "@#DHEBREW@ ";
+    case codes::CalendarFrench: return "@#DFRENCH R@ ";
+    default: return "@#DUNKNOWN@ ";
+    }
+}
+
+std::string_view ModifierWord(int32_t modifier)
+{
+    switch (modifier) {
+    case codes::ModifierAbout: return "ABT ";
+    case codes::ModifierBefore: return "BEF ";
+    case codes::ModifierAfter: return "AFT ";
+    case codes::ModifierEstimated: return "EST ";
+    default: return "";
+    }
+}
+
+// Returns whether the part's modifier was dropped (inside a range).
+bool AppendDatePart(std::string& out, const DateVal& part, bool inRange)
+{
+    out += CalendarEscape(part.Calendar);
+    if (!inRange)
+        out += ModifierWord(part.Modifier);
+    if (part.Day != 0) {
+        out += std::to_string(part.Day);
+        out += ' ';
+    }
+    const std::string_view month = MonthWord(part);
+    if (!month.empty()) {
+        out += month;
+        out += ' ';
+    }
+    out += std::to_string(part.Year);
+    return inRange && part.Modifier != codes::ModifierExact;
+}
+
+} // namespace
+
+std::string GedcomExportDateText(const GenDate& date, std::string& warnings)
+{
+    std::string text;
+    if (!date.StartDate.IsPresent())
+        return text;
+    std::string found;
+    if (date.Type == GenDate::Single) {
+        AppendDatePart(text, date.StartDate, false);
+    } else if (date.Type == GenDate::Range && date.EndDate.IsPresent()) {
+        text = "BET ";
+        const bool start = AppendDatePart(text, date.StartDate, true);
+        text += " AND ";
+        const bool end = AppendDatePart(text, date.EndDate, true);
+        const std::string startWord = DateModifiers().Label(date.StartDate.Modifier);
+        const std::string endWord = DateModifiers().Label(date.EndDate.Modifier);
+        if (start && end)
+            found = FormatStr(TextTable::Msg, "GED_BOTHSUP", startWord, endWord);
+        else if (start)
+            found = FormatStr(TextTable::Msg, "GED_STARTSUP", startWord);
+        else if (end)
+            found = FormatStr(TextTable::Msg, "GED_ENDSUP", endWord);
+    }
+    if (text.find("@#DUNKNOWN@") != std::string::npos)
+        found = GetMsgStr("GED_CALUNSUP") + found;
+    if (!found.empty())
+        warnings = found;
+    return text;
+}
+
+namespace {
+
+// A date that GEDCOM cannot carry at all (a dual date, a range without its
+// end) is reported with its text, so that it is not lost in silence.
+std::string ExportDate(const GenDate& date, std::string& warnings)
+{
+    std::string found;
+    std::string text = GedcomExportDateText(date, found);
+    if (text.empty() && found.empty() && date.StartDate.IsPresent())
+        found = "...Date: " + date.GetText() + "\n";
+    warnings += found;
+    return text;
+}
+
+} // namespace
+
+std::string GedcomLogNameText(const GenName& name) { return name.GetFullText(); }
+
+std::string GedcomLogPersonName(const RecordStore& store, RecordId personId)
+{
+    return GetPersonName(&store.Names, personId);
+}
+
+// ---- output -----------------------------------------------------------
+
+bool GedcomRecordWriter::Emit(std::string_view lines)
+{
+    buffer_ += lines;
+    if (buffer_.size() < FlushSize)
+        return true;
+    const bool ok = ctx_.Output.Write(buffer_);
+    buffer_.clear();
+    return ok;
+}
+
+bool GedcomRecordWriter::EmitLine(std::string& line)
+{
+    const bool ok = Emit(line);
+    line.clear();
+    return ok;
+}
+
+void GedcomRecordWriter::AddValue(std::string& out, bool allowBreaks, int level, std::string_view tag,
+                                  std::string_view value)
+{
+    // Most values are short plain text that fits one line as it stands;
+    // they skip the line former's copies. Bytes are never fewer than
+    // characters, so the length test holds for both units.
+    constexpr size_t LineRoom = 253;
+    const size_t prefix = 3 + tag.size() + 1;
+    if (level >= 0 && level <= 9 && prefix + value.size() <= LineRoom &&
+        value.find_first_of("\r\n@") == std::string_view::npos) {
+        out += static_cast<char>('0' + level);
+        out += ' ';
+        out += tag;
+        if (!value.empty()) {
+            out += ' ';
+            out += value;
+        }
+        out += "\r\n";
+        return;
+    }
+    out += FormatGedcomValueLines(allowBreaks, level, std::string_view(), tag, value, ctx_.LengthUnit);
+}
+
+void GedcomRecordWriter::AddPointer(std::string& out, int level, std::string_view tag, char letter, RecordId id)
+{
+    out += static_cast<char>('0' + level);
+    out += ' ';
+    out += tag;
+    out += ' ';
+    AppendId(out, letter, id);
+    out += "\r\n";
+}
+
+void GedcomRecordWriter::AddNotePointer(std::string& out, int level, RecordId noteId)
+{
+    if (noteId == 0 || !ctx_.IncludeNotes)
+        return;
+    AddPointer(out, level, "NOTE", 'N', noteId);
+    if (!ctx_.WholeDatabase && ctx_.Store.Notes.Contains(noteId))
+        ctx_.Sets->Notes.insert(noteId);
+}
+
+void GedcomRecordWriter::AddSourcePointer(std::string& out, int level, RecordId sourceId)
+{
+    if (sourceId == 0 || !ctx_.IncludeSources)
+        return;
+    AddPointer(out, level, "SOUR", 'S', sourceId);
+    if (!ctx_.WholeDatabase && ctx_.Store.Sources.Contains(sourceId))
+        ctx_.Sets->Sources.insert(sourceId);
+}
+
+void GedcomRecordWriter::AddContacts(std::string& out, std::string_view phone, std::string_view email,
+                                     std::string_view url)
+{
+    auto addItems = [&out](std::string_view list, std::string_view prefix) {
+        size_t start = 0;
+        while (start <= list.size()) {
+            size_t bar = list.find('|', start);
+            if (bar == std::string_view::npos)
+                bar = list.size();
+            const std::string_view item = list.substr(start, bar - start);
+            if (!item.empty())
+                AddTemplateLine(out, prefix, TrimBlanks(item));
+            start = bar + 1;
+        }
+    };
+    addItems(phone, "1 PHON");
+    addItems(email, "1 EMAIL");
+    addItems(url, "1 WWW");
+}
+
+void GedcomRecordWriter::AddChangeDate(std::string& out, const GenDate& date, std::string& warnings)
+{
+    if (!date.StartDate.IsPresent())
+        return;
+    out += "1 CHAN\r\n2 DATE ";
+    out += ExportDate(date, warnings);
+    out += "\r\n";
+}
+
+void GedcomRecordWriter::Log(std::string_view heading, std::string_view lines)
+{
+    if (!ctx_.LogProblem)
+        return;
+    std::string entry(heading);
+    entry += lines;
+    entry += '\n';
+    ctx_.LogProblem(entry);
+}
+
+bool GedcomRecordWriter::ProgressStep()
+{
+    if (ctx_.ExportCount != nullptr) {
+        if (ctx_.ProgressWindow != nullptr)
+            ctx_.ProgressWindow->SetPosition(*ctx_.ExportCount);
+        ++*ctx_.ExportCount;
+    }
+    if (ctx_.ProgressWindow != nullptr && ctx_.ProgressWindow->Aborted())
+        aborted_ = true;
+    return !aborted_;
+}
+
+bool GedcomRecordWriter::PersonExported(RecordId id) const
+{
+    return ctx_.WholeDatabase || ctx_.Sets->People.contains(id);
+}
+
+bool GedcomRecordWriter::FamilyExported(RecordId id) const
+{
+    return ctx_.WholeDatabase || ctx_.Sets->Families.contains(id);
+}
+
+// ---- HEAD, SUBM, TRLR ---------------------------------------------------
+
+bool GedcomRecordWriter::WriteGedcomHeader()
+{
+    const GedcomProgramInfo& program = ctx_.Program;
+    GenDate today;
+    today.SetToday();
+    const ClockDateTime now = ProgramClock().Now();
+
+    std::string out = "0 HEAD\r\n";
+    AddTemplateLine(out, "1 SOUR", program.ProductName);
+    AddTemplateLine(out, "2 NAME", program.FileDescription);
+    AddTemplateLine(out, "2 VERS", program.FileVersion);
+    AddTemplateLine(out, "2 CORP", program.CompanyName);
+    AddTemplateLine(out, "3 ADDR", program.AddressLine1);
+    AddTemplateLine(out, "4 CONT", program.AddressLine2);
+    AddTemplateLine(out, "4 CONT", program.AddressLine3);
+    AddTemplateLine(out, "3 PHON", program.Phone);
+    AddFixedLine(out, "1 DEST Other");
+    AddTemplateLine(out, "1 DATE", today.GetText());
+    AddTemplateLine(out, "2 TIME", TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute) + ":" + TwoDigits(now.Second));
+    AddValue(out, false, 1, "FILE", ctx_.ExportFileName);
+    AddValue(out, false, 1, "COPR", ctx_.Header.Copyright.empty() ? "Copyright" : ctx_.Header.Copyright);
+    AddFixedLine(out, "1 GEDC");
+    AddFixedLine(out, "2 VERS 5.5");
+    AddFixedLine(out, "2 FORM LINEAGE-LINKED");
+    AddFixedLine(out, ctx_.Utf8 ? "1 CHAR UTF-8" : "1 CHAR ANSI");
+    AddFixedLine(out, "1 SUBM @SUB1@");
+    if (!ctx_.Header.Comment.empty())
+        out += FormatGedcomValueLines(true, 1, std::nullopt, "NOTE", ctx_.Header.Comment, ctx_.LengthUnit);
+    return Emit(out);
+}
+
+bool GedcomRecordWriter::WriteGedcomSubmitter()
+{
+    const GenHeader& header = ctx_.Header;
+    std::string out = "0 @SUB1@ SUBM\r\n";
+    AddTemplateLine(out, "1 NAME", header.Researcher.empty() ? "Submitter" : header.Researcher);
+    if (!header.AddressLine1.empty()) {
+        AddTemplateLine(out, "1 ADDR", header.AddressLine1);
+        for (const std::string* line : {&header.AddressLine2, &header.AddressLine3, &header.AddressLine4,
+                                        &header.AddressLine5}) {
+            if (!line->empty())
+                AddTemplateLine(out, "2 CONT", *line);
+        }
+    }
+    AddContacts(out, header.Phone, header.Email, header.URL);
+    return Emit(out);
+}
+
+bool GedcomRecordWriter::WriteGedcomTrailer()
+{
+    if (!Emit("0 TRLR\r\n"))
+        return false;
+    const bool ok = ctx_.Output.Write(buffer_);
+    buffer_.clear();
+    return ok;
+}
+
+// ---- NOTE, SOUR, REPO -------------------------------------------------
+
+bool GedcomRecordWriter::WriteNote(const GenNote& note)
+{
+    std::string out = FormatGedcomValueLines(true, 0, Xref('N', note.ID), "NOTE", note.Detail, ctx_.LengthUnit);
+    std::string warnings;
+    AddChangeDate(out, note.Date, warnings);
+    if (!warnings.empty())
+        Log(FormatStr(TextTable::Msg, "GED_NOTEWARN", static_cast<int>(note.ID)), warnings);
+    return Emit(out);
+}
+
+bool GedcomRecordWriter::WriteGedcomNotes()
+{
+    if (ctx_.WholeDatabase) {
+        for (const auto& [id, note] : ctx_.Store.Notes) {
+            if (!ProgressStep())
+                return true;
+            if (!WriteNote(note))
+                return false;
+        }
+        return true;
+    }
+    for (const RecordId id : ctx_.Sets->Notes) {
+        const GenNote* note = ctx_.Store.Notes.Find(id);
+        if (note == nullptr)
+            continue;
+        if (!ProgressStep())
+            return true;
+        if (!WriteNote(*note))
+            return false;
+    }
+    return true;
+}
+
+bool GedcomRecordWriter::WriteSource(const GenSource& source)
+{
+    std::string out;
+    AddRecordLine(out, 'S', source.ID, "SOUR");
+    if (!source.SourceAuthor.empty())
+        AddValue(out, true, 1, "AUTH", source.SourceAuthor);
+    if (!source.SourceTitle.empty())
+        AddValue(out, true, 1, "TITL", source.SourceTitle);
+    if (!source.SourceLocation.empty())
+        AddValue(out, true, 1, "PUBL", source.SourceLocation);
+    if (!source.Detail.empty())
+        AddValue(out, true, 1, "TEXT", source.Detail);
+    std::string warnings;
+    AddChangeDate(out, source.Date, warnings);
+    if (!warnings.empty())
+        Log(FormatStr(TextTable::Msg, "GED_SRCEWARN", static_cast<int>(source.ID)), warnings);
+    if (source.HolderID != 0) {
+        AddPointer(out, 1, "REPO", 'R', source.HolderID);
+        if (!ctx_.WholeDatabase && ctx_.Store.Repositories.Contains(source.HolderID))
+            ctx_.Sets->Repositories.insert(source.HolderID);
+    }
+    return Emit(out);
+}
+
+bool GedcomRecordWriter::WriteGedcomSources()
+{
+    if (ctx_.WholeDatabase) {
+        for (const auto& [id, source] : ctx_.Store.Sources) {
+            if (!ProgressStep())
+                return true;
+            if (!WriteSource(source))
+                return false;
+        }
+        return true;
+    }
+    for (const RecordId id : ctx_.Sets->Sources) {
+        const GenSource* source = ctx_.Store.Sources.Find(id);
+        if (source == nullptr)
+            continue;
+        if (!ProgressStep())
+            return true;
+        if (!WriteSource(*source))
+            return false;
+    }
+    return true;
+}
+
+bool GedcomRecordWriter::WriteRepository(const GenHolder& holder)
+{
+    std::string out;
+    AddRecordLine(out, 'R', holder.ID, "REPO");
+    AddTemplateLine(out, "1 NAME", holder.Name);
+    if (!holder.AddressLine1.empty()) {
+        AddTemplateLine(out, "1 ADDR", holder.AddressLine1);
+        for (const std::string* line : {&holder.AddressLine2, &holder.AddressLine3, &holder.AddressLine4,
+                                        &holder.AddressLine5}) {
+            if (!line->empty())
+                AddTemplateLine(out, "2 CONT", *line);
+        }
+    }
+    AddContacts(out, holder.Phone, holder.Email, holder.URL);
+    if (!holder.Abbreviation.empty() || !holder.Detail.empty()) {
+        std::string note;
+        if (!holder.Abbreviation.empty()) {
+            note = AbbreviationNote;
+            note += holder.Abbreviation;
+            note += '\n';
+        }
+        note += holder.Detail;
+        AddValue(out, true, 1, "NOTE", note);
+    }
+    return Emit(out);
+}
+
+bool GedcomRecordWriter::WriteGedcomRepositories()
+{
+    if (ctx_.WholeDatabase) {
+        for (const auto& [id, holder] : ctx_.Store.Repositories) {
+            if (!ProgressStep())
+                return true;
+            if (!WriteRepository(holder))
+                return false;
+        }
+        return true;
+    }
+    for (const RecordId id : ctx_.Sets->Repositories) {
+        const GenHolder* holder = ctx_.Store.Repositories.Find(id);
+        if (holder == nullptr)
+            continue;
+        if (!ProgressStep())
+            return true;
+        if (!WriteRepository(*holder))
+            return false;
+    }
+    return true;
+}
+
+// ---- INDI ---------------------------------------------------------------
+
+bool GedcomRecordWriter::WriteGedcomName(const GenName& name, bool preferred)
+{
+    std::string out;
+    std::string value = name.Given;
+    value += '/';
+    value += name.Surname;
+    value += '/';
+    if (!name.Familiar.empty()) {
+        value += '"';
+        value += name.Familiar;
+        value += '"';
+    }
+    AddValue(out, false, 1, "NAME", value);
+    if (!name.Title.empty())
+        AddValue(out, false, 2, "NPFX", name.Title);
+    if (!name.Given.empty())
+        AddValue(out, false, 2, "GIVN", name.Given);
+    if (!name.Familiar.empty())
+        AddValue(out, false, 2, "NICK", name.Familiar);
+    if (!name.Surname.empty())
+        AddValue(out, false, 2, "SURN", name.Surname);
+    if (!name.Suffix.empty())
+        AddValue(out, false, 2, "NSFX", name.Suffix);
+    if (name.Type != 0) {
+        const std::string_view keyword = NameTypes().Keyword(name.Type);
+        if (!keyword.empty())
+            AddValue(out, false, 2, "_NAMETYPE", keyword);
+    }
+    AddNotePointer(out, 2, name.NoteID);
+    AddSourcePointer(out, 2, name.SourceID);
+    if (preferred && !name.Title.empty())
+        AddValue(out, false, 1, "TITL", name.Title);
+
+    std::string warnings;
+    if (name.Surety != 0)
+        warnings += "...Surety: " + Surety().Label(name.Surety) + "\n";
+    if (name.Date.StartDate.IsPresent())
+        warnings += "...Date: " + name.Date.GetText() + "\n";
+    if (!warnings.empty())
+        Log(FormatStr(TextTable::Msg, "GED_NAMEUNSUP", GedcomLogNameText(name), static_cast<int>(name.PersonID)),
+            warnings);
+    return Emit(out);
+}
+
+bool GedcomRecordWriter::WriteGedcomNames(RecordId personId)
+{
+    const GenName* preferred = GetPreferredName(ctx_.Store.Names, personId);
+    if (preferred == nullptr)
+        return true;
+    if (!WriteGedcomName(*preferred, true))
+        return false;
+    for (const auto& [key, name] : ctx_.Store.Names.Range(personId)) {
+        if (&name != preferred && !WriteGedcomName(name, false))
+            return false;
+    }
+    return true;
+}
+
+bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact)
+{
+    if (fact == nullptr)
+        return true;
+    const CodeTable& table = familyFact ? FamilyFacts() : PersonalFacts();
+    const std::string_view tag = table.Tag(fact->Type);
+    const bool hasDate = fact->Date.StartDate.IsPresent();
+    std::string out;
+    if (IsAttributeType(fact->Type, familyFact)) {
+        AddValue(out, true, 1, tag, fact->Detail);
+    } else if (tag.empty() || IsUserDefinedType(fact->Type, familyFact)) {
+        // A type outside the tables is kept as a plain event too.
+        AddValue(out, true, 1, "EVEN", fact->GetDetailText());
+        std::string type = fact->GetUserType();
+        if (type.empty())
+            type = table.Label(fact->Type);
+        if (!type.empty())
+            AddValue(out, false, 2, "TYPE", type);
+    } else {
+        out += "1 ";
+        out += tag;
+        if (fact->Detail.empty() && !hasDate)
+            out += " Y";
+        out += "\r\n";
+        if (!fact->Detail.empty())
+            AddValue(out, true, 2, "_EVENTDETAIL", fact->Detail);
+    }
+    std::string warnings;
+    if (hasDate)
+        out += FormatGedcomLine(2, "", "DATE", ExportDate(fact->Date, warnings));
+    if (!fact->Place.empty())
+        AddValue(out, false, 2, "PLAC", fact->Place);
+    AddNotePointer(out, 2, fact->NoteID);
+    AddSourcePointer(out, 2, fact->SourceID);
+
+    if (fact->Surety != 0)
+        warnings += "...Surety: " + Surety().Label(fact->Surety) + "\n";
+    if (!warnings.empty() && ctx_.LogProblem) {
+        std::string owner;
+        if (familyFact) {
+            if (const GenFamily* family = ctx_.Store.Families.Find(fact->ReferenceID)) {
+                owner = UndefinedIfEmpty(GedcomLogPersonName(ctx_.Store, family->PrimeID)) + " & " +
+                        UndefinedIfEmpty(GedcomLogPersonName(ctx_.Store, family->PartnerID)) + "[Family ID " +
+                        std::to_string(family->ID) + "]";
+            }
+        } else {
+            owner = GedcomLogPersonName(ctx_.Store, fact->ReferenceID) + " [Person ID " +
+                    std::to_string(fact->ReferenceID) + "]";
+        }
+        Log(FormatStr(TextTable::Msg, "GED_FACTUNSUP", table.Label(fact->Type), owner), warnings);
+    }
+    return Emit(out);
+}
+
+bool GedcomRecordWriter::WriteAttachment(const GenAttach& attachment)
+{
+    std::string out = "1 OBJE\r\n";
+    if (!attachment.Fileinfo.empty())
+        AddValue(out, false, 2, "FORM", TidyFileInfo(attachment.Fileinfo));
+    if (!attachment.Detail.empty())
+        AddValue(out, true, 2, "NOTE", attachment.Detail);
+    if (!attachment.Filename.empty())
+        AddValue(out, false, 2, "FILE", attachment.Filename);
+    AddSourcePointer(out, 2, attachment.SourceID);
+    return Emit(out);
+}
+
+bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
+{
+    RecordStore& store = ctx_.Store;
+    const RecordId id = person.ID;
+    FamilyList parentFamilies;
+    ListParentFamilies(store, parentFamilies, id);
+
+    std::string out;
+    AddRecordLine(out, 'I', id, "INDI");
+    if (person.IsPrivate)
+        out += "1 RESN Privacy\r\n";
+    if (!EmitLine(out) || !WriteGedcomNames(id))
+        return false;
+
+    switch (person.BirthSex) {
+    case 1: out += "1 SEX M\r\n"; break;
+    case 2: out += "1 SEX F\r\n"; break;
+    default: out += "1 SEX ?\r\n"; break;
+    }
+    if (!EmitLine(out))
+        return false;
+    if (person.BirthSex == 3)
+        Log(FormatStr(TextTable::Msg, "GED_INTERUNSUP", GedcomLogPersonName(store, id), static_cast<int>(id)), "");
+
+    for (const auto& [key, fact] : store.PersonalFacts.Range(id)) {
+        if (!WriteGedcomFact(&fact, false))
+            return false;
+    }
+
+    // The relations were left in each family's Scratch by ListParentFamilies;
+    // read them before anything else lists families.
+    struct ParentFamily {
+        const GenFamily* Family;
+        int32_t ToPrime;
+        int32_t ToPartner;
+    };
+    std::vector<ParentFamily> parents;
+    for (const GenFamily* family : parentFamilies) {
+        if (family != nullptr && FamilyExported(family->ID))
+            parents.push_back({family, static_cast<int32_t>(family->Scratch >> 8),
+                               static_cast<int32_t>(family->Scratch & 0xFF)});
+    }
+    for (const ParentFamily& parent : parents) {
+        std::string_view word;
+        if (parent.ToPrime == AdoptedRelation && parent.ToPartner == AdoptedRelation) {
+            word = "BOTH";
+        } else if ((parent.ToPrime == AdoptedRelation) != (parent.ToPartner == AdoptedRelation)) {
+            const RecordId adopter =
+                parent.ToPrime == AdoptedRelation ? parent.Family->PrimeID : parent.Family->PartnerID;
+            if (const GenPerson* adopterPerson = store.People.Find(adopter)) {
+                if (adopterPerson->BirthSex == 1)
+                    word = "HUSB";
+                else if (adopterPerson->BirthSex == 2)
+                    word = "WIFE";
+            }
+        }
+        if (word.empty())
+            continue;
+        out += "1 ADOP Y\r\n";
+        AddPointer(out, 2, "FAMC", 'F', parent.Family->ID);
+        out += "3 ADOP ";
+        out += word;
+        out += "\r\n2 _EVENTDETAIL ";
+        out += AdoptedIntoFamily;
+        out += " @@F";
+        out += std::to_string(parent.Family->ID);
+        out += "@@\r\n";
+    }
+    static constexpr std::array<std::string_view, 7> PedigreeWords = {"birth", "adopted", "step", "foster",
+                                                                      "sealing", "other", "unknown"};
+    for (const ParentFamily& parent : parents) {
+        AddPointer(out, 1, "FAMC", 'F', parent.Family->ID);
+        if (parent.ToPrime == parent.ToPartner && parent.ToPrime >= 0 &&
+            parent.ToPrime < static_cast<int32_t>(PedigreeWords.size())) {
+            out += "2 PEDI ";
+            out += PedigreeWords[static_cast<size_t>(parent.ToPrime)];
+            out += "\r\n";
+        }
+        if (ctx_.IncludeNotes) {
+            for (const GenChild* link : store.LinksOfChild(id)) {
+                if (link->FamilyID == parent.Family->ID)
+                    AddNotePointer(out, 2, link->NoteID);
+            }
+        }
+    }
+    for (const GenFamily* family : store.FamiliesOfPartner(id)) {
+        if (FamilyExported(family->ID))
+            AddPointer(out, 1, "FAMS", 'F', family->ID);
+    }
+    if (!person.UserID.empty())
+        AddValue(out, false, 1, "REFN", person.UserID);
+    AddNotePointer(out, 1, person.NoteID);
+    AddSourcePointer(out, 1, person.SourceID);
+    if (!EmitLine(out))
+        return false;
+    for (const auto& [key, attachment] : store.PersonalAttachments.Range(id)) {
+        if (!WriteAttachment(attachment))
+            return false;
+    }
+    ++peopleWritten_;
+    return true;
+}
+
+bool GedcomRecordWriter::WriteGedcomIndividuals()
+{
+    if (ctx_.WholeDatabase) {
+        for (const auto& [id, person] : ctx_.Store.People) {
+            if (!ProgressStep())
+                return true;
+            if (!WriteIndividual(person))
+                return false;
+        }
+        return true;
+    }
+    for (const RecordId id : ctx_.Sets->People) {
+        const GenPerson* person = ctx_.Store.People.Find(id);
+        if (person == nullptr)
+            continue;
+        if (!ProgressStep())
+            return true;
+        if (!WriteIndividual(*person))
+            return false;
+    }
+    return true;
+}
+
+// ---- FAM ----------------------------------------------------------------
+
+bool GedcomRecordWriter::WriteFamily(const GenFamily& family)
+{
+    RecordStore& store = ctx_.Store;
+    const RecordId id = family.ID;
+    std::string out;
+    AddRecordLine(out, 'F', id, "FAM");
+    if (!EmitLine(out))
+        return false;
+    for (const auto& [key, fact] : store.FamilyFacts.Range(id)) {
+        if (!WriteGedcomFact(&fact, true))
+            return false;
+    }
+
+    const GenPerson* husband = store.People.Find(family.PrimeID);
+    const GenPerson* wife = store.People.Find(family.PartnerID);
+    const int sexA = husband != nullptr ? husband->BirthSex : 0;
+    const int sexB = wife != nullptr ? wife->BirthSex : 0;
+    if (sexA == 2 || sexB == 1)
+        std::swap(husband, wife);
+    if (husband != nullptr && husband->ID != 0 && PersonExported(husband->ID))
+        AddPointer(out, 1, "HUSB", 'I', husband->ID);
+    if (wife != nullptr && wife->ID != 0 && PersonExported(wife->ID))
+        AddPointer(out, 1, "WIFE", 'I', wife->ID);
+
+    // The children in their stored order. Numbered families sort by their
+    // numbers alone, which needs none of the birth dates that the family
+    // list would look up for every child.
+    std::vector<const GenChild*> children;
+    const auto links = store.ChildLinks.Range(id);
+    if (links.begin() != links.end() && links.begin()->second.Ordinal != 0) {
+        for (const auto& [key, link] : links)
+            children.push_back(&link);
+        std::stable_sort(children.begin(), children.end(),
+                         [](const GenChild* a, const GenChild* b) { return a->Ordinal < b->Ordinal; });
+    } else {
+        ChildInfoList listed;
+        ListFamilyChildren(store, listed, id, ChildSortByOrdinal);
+        for (const ChildInfo& info : listed)
+            children.push_back(info.Link);
+        ClearOwnedList(listed);
+    }
+    std::string partnerNames;
+    bool partnerNamed = false;
+    if (ctx_.LogProblem) {
+        const std::string name1 = GedcomLogPersonName(store, family.PrimeID);
+        const std::string name2 = GedcomLogPersonName(store, family.PartnerID);
+        partnerNamed = !name1.empty() || !name2.empty();
+        partnerNames = UndefinedIfEmpty(name1) + " & " + UndefinedIfEmpty(name2);
+    }
+    for (const GenChild* child : children) {
+        const GenChild& link = *child;
+        if (!ctx_.WholeDatabase && !PersonExported(link.PersonID))
+            continue;
+        AddPointer(out, 1, "CHIL", 'I', link.PersonID);
+        if (!ctx_.LogProblem)
+            continue;
+        std::string warnings;
+        if (link.SourceID != 0 && ctx_.IncludeSources)
+            warnings += "...Source: ID " + std::to_string(link.SourceID) + "\n";
+        if (link.Parent1Relation.Type != link.Parent2Relation.Type) {
+            for (const ParentRelation* relation : {&link.Parent1Relation, &link.Parent2Relation}) {
+                if (relation->ParentID == 0 || relation->Type == AdoptedRelation)
+                    continue;
+                warnings += "...Relationship: " + Relations().Label(relation->Type) + " - to parent " +
+                            UndefinedIfEmpty(GedcomLogPersonName(store, relation->ParentID)) + " [Person ID " +
+                            std::to_string(relation->ParentID) + "] \n";
+            }
+        }
+        if (!warnings.empty() && partnerNamed)
+            Log(FormatStr(TextTable::Msg, "GED_KIDUNSUP", GedcomLogPersonName(store, link.PersonID),
+                          static_cast<int>(link.PersonID), partnerNames, static_cast<int>(id)),
+                warnings);
+    }
+    if (!family.UserID.empty())
+        AddValue(out, false, 1, "REFN", family.UserID);
+    AddNotePointer(out, 1, family.NoteID);
+    AddSourcePointer(out, 1, family.SourceID);
+    if (!EmitLine(out))
+        return false;
+    for (const auto& [key, attachment] : store.FamilyAttachments.Range(id)) {
+        if (!WriteAttachment(attachment))
+            return false;
+    }
+    ++familiesWritten_;
+    return true;
+}
+
+bool GedcomRecordWriter::WriteGedcomFamilies()
+{
+    if (ctx_.WholeDatabase) {
+        for (const auto& [id, family] : ctx_.Store.Families) {
+            if (!ProgressStep())
+                return true;
+            if (!WriteFamily(family))
+                return false;
+        }
+        return true;
+    }
+    for (const RecordId id : ctx_.Sets->Families) {
+        const GenFamily* family = ctx_.Store.Families.Find(id);
+        if (family == nullptr)
+            continue;
+        if (!ProgressStep())
+            return true;
+        if (!WriteFamily(*family))
+            return false;
+    }
+    return true;
+}
+
+} // namespace kestrin

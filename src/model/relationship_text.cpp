@@ -62,11 +62,11 @@ std::string ArticleFor(const GenPerson& relative, std::string_view term)
 
 std::string SideEnding(int32_t side)
 {
-    if (side == SideFather)
-        return " " + GetMsgStr("MSG_SIDE_FATHER");
-    if (side == SideMother)
-        return " " + GetMsgStr("MSG_SIDE_MOTHER");
-    return ".";
+    if (side != SideFather && side != SideMother)
+        return ".";
+    std::string ending(" ");
+    ending += GetMsgStr(side == SideFather ? "MSG_SIDE_FATHER" : "MSG_SIDE_MOTHER");
+    return ending;
 }
 
 // The common ancestor, with the partner on the first person's line when one
@@ -101,8 +101,10 @@ std::string FormatRelationshipText(const RecordStore& store, const BloodRelative
     if (!relation.IsRelated) {
         const EscapedText notRelated = Message("MSG_REL_TXTNOT", outputKind);
         std::string result = FormatChecked(notRelated.Text, notRelated.English, nameB, nameA);
-        if (relation.Truncated == 1)
-            result += " " + EscapeForMarkup(GetMsgStr("MSG_REL_TXTTOOBIG"), outputKind);
+        if (relation.Truncated == 1) {
+            result += ' ';
+            result += EscapeForMarkup(GetMsgStr("MSG_REL_TXTTOOBIG"), outputKind);
+        }
         return result;
     }
 

@@ -2,6 +2,7 @@
 // under ten seconds on one core.
 
 #include "exchange/gedcom_export.h"
+#include "exchange/gedcom_log.h"
 #include "support/generated_store.h"
 
 #include <benchmark/benchmark.h>
@@ -32,16 +33,20 @@ void BM_ExportGedcom(benchmark::State& state)
     const GenHeader header;
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("kestrin-export-bench-" + std::to_string(getpid()) + ".ged");
+    GedcomExportLog log(file.string() + ".log");
+    GedcomExportOptions options;
+    options.Log = &log;
     uintmax_t bytes = 0;
     for (auto _ : state) {
         GedcomExportResult result;
-        if (!ExportGedcom(store, header, file, {}, &result))
+        if (!ExportGedcom(store, header, file, options, &result))
             state.SkipWithError(result.Error.c_str());
         state.PauseTiming();
         bytes = std::filesystem::file_size(file);
         state.ResumeTiming();
     }
     std::filesystem::remove(file);
+    std::filesystem::remove(file.string() + ".log");
     state.counters["people"] = static_cast<double>(store.People.size());
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(store.People.size()));

@@ -36,7 +36,8 @@ void BM_BuildStore(benchmark::State& state)
         const size_t before = ResidentBytes();
         auto store = std::make_unique<RecordStore>();
         stats = GenerateStore(*store, people);
-        bytesPerPerson = static_cast<double>(ResidentBytes() - before) / static_cast<double>(people);
+        bytesPerPerson =
+            static_cast<double>(ResidentBytes() - before) / static_cast<double>(people);
         state.PauseTiming();
         store.reset();
         state.ResumeTiming();
@@ -48,8 +49,7 @@ void BM_BuildStore(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * people));
 }
 
-template <class Look>
-void OverAllPeople(benchmark::State& state, Look look)
+template <class Look> void OverAllPeople(benchmark::State& state, Look look)
 {
     RecordStore& store = StoreOf(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
@@ -109,7 +109,8 @@ void BM_ChildrenOfPartnerFamilies(benchmark::State& state)
         size_t found = 0;
         ListFamiliesOfPartner(store.Families, families, id);
         for (GenFamily* family : families)
-            found += static_cast<size_t>(ListFamilyChildren(store, children, family->ID, ChildSortByBirth));
+            found += static_cast<size_t>(
+                ListFamilyChildren(store, children, family->ID, ChildSortByBirth));
         return found;
     });
 }
@@ -120,6 +121,25 @@ void BM_NormaliseChildOrders(benchmark::State& state)
     for (auto _ : state)
         NormaliseChildOrders(store);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * store.Families.size()));
+}
+
+// Re-pointing the citations of one source after another, as merging
+// duplicate sources does. Each iteration moves one source's citations to a
+// spare id and back, so the store is the same afterwards. The first call
+// builds the citation index (outside the timing).
+void BM_RepointSource(benchmark::State& state)
+{
+    RecordStore& store = StoreOf(static_cast<size_t>(state.range(0)));
+    store.SourceCitations(1);
+    const auto sources = static_cast<RecordId>(store.Sources.size());
+    const RecordId spare = sources + 1;
+    RecordId source = 1;
+    for (auto _ : state) {
+        ReplaceSourceReferences(store, source, spare);
+        ReplaceSourceReferences(store, spare, source);
+        source = source % sources + 1;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
 // New records filling an id space with a gap at every other id: each new id
@@ -156,6 +176,7 @@ BENCHMARK(BM_Siblings) KESTRIN_SIZES;
 BENCHMARK(BM_ChildrenOfParent) KESTRIN_SIZES;
 BENCHMARK(BM_ChildrenOfPartnerFamilies) KESTRIN_SIZES;
 BENCHMARK(BM_NormaliseChildOrders) KESTRIN_SIZES;
+BENCHMARK(BM_RepointSource)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kestrin

@@ -17,7 +17,7 @@ using namespace kestrin;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    GedcomReadResult result = ReadGedcomTagTree(bytes);
+    GedcomReadResult result = ReadGedcomTagTree(std::string(bytes));
     if (!result.Tree)
         return 0;
     size_t visited = 0;

@@ -11,17 +11,28 @@ namespace kestrin {
 
 namespace {
 
-constexpr std::array<const char*, 16> MaleNames = {"John", "William", "James", "George", "Charles", "Thomas",
-    "Henry", "Joseph", "Edward", "Robert", "Frederick", "Albert", "Arthur", "Walter", "Samuel", "Peter"};
-constexpr std::array<const char*, 16> FemaleNames = {"Mary", "Elizabeth", "Sarah", "Ann", "Jane", "Margaret",
-    "Emma", "Alice", "Ellen", "Martha", "Hannah", "Catherine", "Harriet", "Susan", "Agnes", "Louisa"};
-constexpr std::array<const char*, 20> Surnames = {"Smith", "Jones", "Taylor", "Brown", "Williams", "Wilson",
-    "Johnson", "Davies", "Robinson", "Wright", "Thompson", "Evans", "Walker", "White", "Roberts", "Green", "Hall",
-    "Wood", "Jackson", "Clarke"};
-constexpr std::array<const char*, 12> Places = {"London, England", "Leeds, Yorkshire, England",
-    "Bristol, Gloucestershire, England", "York, Yorkshire, England", "Norwich, Norfolk, England",
-    "Bath, Somerset, England", "Dundee, Angus, Scotland", "Cork, County Cork, Ireland", "Cardiff, Glamorgan, Wales",
-    "Boston, Massachusetts, USA", "Toronto, Ontario, Canada", "Sydney, New South Wales, Australia"};
+constexpr std::array<const char*, 16> MaleNames = {
+    "John",   "William", "James",     "George", "Charles", "Thomas", "Henry",  "Joseph",
+    "Edward", "Robert",  "Frederick", "Albert", "Arthur",  "Walter", "Samuel", "Peter"};
+constexpr std::array<const char*, 16> FemaleNames = {
+    "Mary",  "Elizabeth", "Sarah",  "Ann",       "Jane",    "Margaret", "Emma",  "Alice",
+    "Ellen", "Martha",    "Hannah", "Catherine", "Harriet", "Susan",    "Agnes", "Louisa"};
+constexpr std::array<const char*, 20> Surnames = {
+    "Smith",   "Jones",    "Taylor", "Brown",    "Williams", "Wilson", "Johnson",
+    "Davies",  "Robinson", "Wright", "Thompson", "Evans",    "Walker", "White",
+    "Roberts", "Green",    "Hall",   "Wood",     "Jackson",  "Clarke"};
+constexpr std::array<const char*, 12> Places = {"London, England",
+                                                "Leeds, Yorkshire, England",
+                                                "Bristol, Gloucestershire, England",
+                                                "York, Yorkshire, England",
+                                                "Norwich, Norfolk, England",
+                                                "Bath, Somerset, England",
+                                                "Dundee, Angus, Scotland",
+                                                "Cork, County Cork, Ireland",
+                                                "Cardiff, Glamorgan, Wales",
+                                                "Boston, Massachusetts, USA",
+                                                "Toronto, Ontario, Canada",
+                                                "Sydney, New South Wales, Australia"};
 
 GenDate DayDate(int32_t year, int32_t month, int32_t day)
 {
@@ -33,8 +44,9 @@ GenDate DayDate(int32_t year, int32_t month, int32_t day)
     return date;
 }
 
-class Generator {
-public:
+class Generator
+{
+  public:
     Generator(RecordStore& store, uint32_t seed) : store(store), rng(seed) {}
 
     GeneratedStoreStats Run(size_t people)
@@ -64,16 +76,23 @@ public:
         return stats;
     }
 
-private:
-    int32_t Uniform(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(rng); }
+  private:
+    int32_t Uniform(int32_t low, int32_t high)
+    {
+        return std::uniform_int_distribution<int32_t>(low, high)(rng);
+    }
     bool Chance(double p) { return std::bernoulli_distribution(p)(rng); }
-    template <class A>
-    const char* Pick(const A& array)
+    template <class A> const char* Pick(const A& array)
     {
         return array[static_cast<size_t>(Uniform(0, static_cast<int32_t>(array.size()) - 1))];
     }
 
-    RecordId SomeSource() { return Chance(0.3) ? static_cast<RecordId>(Uniform(1, static_cast<int32_t>(store.Sources.size()))) : 0; }
+    RecordId SomeSource()
+    {
+        return Chance(0.3)
+                   ? static_cast<RecordId>(Uniform(1, static_cast<int32_t>(store.Sources.size())))
+                   : 0;
+    }
 
     void AddRepository()
     {
@@ -91,7 +110,8 @@ private:
         source.SourceTitle = std::string("Parish register ") + std::to_string(source.ID);
         source.SourceAuthor = "Church of England";
         source.SourceLocation = Pick(Places);
-        source.HolderID = static_cast<RecordId>(Uniform(1, static_cast<int32_t>(store.Repositories.size())));
+        source.HolderID =
+            static_cast<RecordId>(Uniform(1, static_cast<int32_t>(store.Repositories.size())));
         store.InsertSource(std::move(source));
     }
 
@@ -137,7 +157,8 @@ private:
         if (Chance(0.3))
             AddFact(id, 29, GenDate{}, false);
         if (Chance(0.6))
-            AddFact(id, 17, DayDate(birthYear + Uniform(1, 90), Uniform(1, 12), Uniform(1, 28)), false);
+            AddFact(id, 17, DayDate(birthYear + Uniform(1, 90), Uniform(1, 12), Uniform(1, 28)),
+                    false);
         (sex == 1 ? men : women).push_back(id);
         birthYears.push_back(birthYear);
         return id;
@@ -155,13 +176,14 @@ private:
         if (Chance(0.8))
             AddFact(familyId, 6, DayDate(unionYear, Uniform(1, 12), Uniform(1, 28)), true);
         if (Chance(0.04))
-            AddFact(familyId, 3, DayDate(unionYear + Uniform(2, 20), Uniform(1, 12), Uniform(1, 28)), true);
+            AddFact(familyId, 3,
+                    DayDate(unionYear + Uniform(2, 20), Uniform(1, 12), Uniform(1, 28)), true);
 
         const int32_t children = Uniform(0, 5);
         const std::string surname = store.Names.Range(man).begin()->second.Surname;
         for (int32_t i = 0; i < children && count < people; ++i) {
-            const RecordId child = AddPerson(static_cast<uint8_t>(Uniform(1, 2)), unionYear + 1 + 2 * i,
-                surname.c_str());
+            const RecordId child = AddPerson(static_cast<uint8_t>(Uniform(1, 2)),
+                                             unionYear + 1 + 2 * i, surname.c_str());
             GenChild link;
             link.FamilyID = familyId;
             link.PersonID = child;

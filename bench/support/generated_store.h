@@ -11,7 +11,8 @@
 
 namespace kestrin {
 
-struct GeneratedStoreStats {
+struct GeneratedStoreStats
+{
     size_t People = 0;
     size_t Families = 0;
     size_t ChildLinks = 0;

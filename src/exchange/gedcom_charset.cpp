@@ -1,5 +1,6 @@
 #include "exchange/gedcom_charset.h"
 
+#include "model/large_memory.h"
 #include "model/win1252.h"
 
 #include <algorithm>
@@ -73,12 +74,11 @@ bool IsGedcomWhite(unsigned char c) { return c <= ' '; }
 
 // UTF-8 in which a stray byte is read as its Windows-1252 character, so the
 // valid characters around it are not garbled.
-std::string LenientUtf8(std::string_view bytes)
+std::string LenientUtf8(std::string bytes)
 {
     if (IsValidUtf8(bytes))
-        return std::string(bytes);
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
+        return bytes;
+    std::string out = ReserveLargeString(bytes.size() + bytes.size() / 8);
     size_t pos = 0;
     while (pos < bytes.size())
         AppendUtf8(out, NextCodePoint(bytes, pos));
@@ -94,12 +94,27 @@ std::string UpperAscii(std::string_view text)
     return out;
 }
 
+std::string Win1252TextToUtf8(std::string_view bytes)
+{
+    std::string out = ReserveLargeString(bytes.size() + bytes.size() / 8);
+    for (const char c : bytes)
+        AppendUtf8(out, FromWin1252(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The legacy rule: UTF-8 when valid, otherwise Windows-1252.
+std::string LegacyText(std::string bytes)
+{
+    if (IsValidUtf8(bytes))
+        return bytes;
+    return Win1252TextToUtf8(bytes);
+}
+
 } // namespace
 
 std::string AnselToUtf8(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
+    std::string out = ReserveLargeString(bytes.size() + bytes.size() / 8);
     std::u32string marks;
     for (const char ch : bytes) {
         const auto byte = static_cast<unsigned char>(ch);
@@ -142,8 +157,7 @@ std::string AnselToUtf8(std::string_view bytes)
 
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
 {
-    std::string out;
-    out.reserve(bytes.size() / 2 + bytes.size() / 16);
+    std::string out = ReserveLargeString(bytes.size() / 2 + bytes.size() / 16);
     const size_t count = bytes.size() / 2;
     auto unit = [&](size_t i) -> char32_t {
         const auto a = static_cast<unsigned char>(bytes[2 * i]);
@@ -203,24 +217,25 @@ std::string FindGedcomCharValue(std::string_view bytes)
     return {};
 }
 
-GedcomDecodedText DecodeGedcomFile(std::string_view bytes)
+GedcomDecodedText DecodeGedcomFile(std::string bytes)
 {
     GedcomDecodedText result;
-    auto startsWith = [&](std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; };
+    auto startsWith = [&](std::string_view prefix) { return std::string_view(bytes).substr(0, prefix.size()) == prefix; };
 
     if (startsWith("\xEF\xBB\xBF")) {
         result.Charset = GedcomCharset::Utf8;
-        bytes.remove_prefix(3);
+        bytes.erase(0, 3);
         result.CharValue = FindGedcomCharValue(bytes);
-        result.Text = LenientUtf8(bytes);
+        result.Text = LenientUtf8(std::move(bytes));
         return result;
     }
     bool utf16 = false;
     bool bigEndian = false;
+    size_t skip = 0;
     if (startsWith("\xFF\xFE") || startsWith("\xFE\xFF")) {
         utf16 = true;
         bigEndian = bytes[0] == '\xFE';
-        bytes.remove_prefix(2);
+        skip = 2;
     } else if (bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0')) {
         // No mark, but a file of ASCII text in UTF-16 shows a zero byte beside
         // every character; the first one ("0" of "0 HEAD") tells the order.
@@ -229,7 +244,7 @@ GedcomDecodedText DecodeGedcomFile(std::string_view bytes)
     }
     if (utf16) {
         result.Charset = bigEndian ? GedcomCharset::Utf16Be : GedcomCharset::Utf16Le;
-        result.Text = Utf16ToUtf8(bytes, bigEndian);
+        result.Text = Utf16ToUtf8(std::string_view(bytes).substr(skip), bigEndian);
         result.CharValue = FindGedcomCharValue(result.Text);
         return result;
     }
@@ -241,21 +256,21 @@ GedcomDecodedText DecodeGedcomFile(std::string_view bytes)
         result.Text = AnselToUtf8(bytes);
     } else if (name == "UTF-8" || name == "UTF8") {
         result.Charset = GedcomCharset::Utf8;
-        result.Text = LenientUtf8(bytes);
+        result.Text = LenientUtf8(std::move(bytes));
     } else if (name == "ANSI" || name == "WINDOWS-1252" || name == "CP1252" || name == "WINDOWS" ||
                name == "IBM WINDOWS" || name == "ISO-8859-1" || name == "LATIN1") {
         result.Charset = GedcomCharset::Win1252;
-        result.Text = Win1252ToUtf8(bytes);
+        result.Text = Win1252TextToUtf8(bytes);
     } else if (name.empty() || name == "ASCII" || name == "ANSI X3.4" || name == "UNICODE" ||
                name == "UTF-16") {
         // Files that say ASCII (or UNICODE without being UTF-16) often hold
         // UTF-8 or Windows-1252 bytes all the same.
         result.Charset = GedcomCharset::Ascii;
-        result.Text = DecodeLegacyText(bytes);
+        result.Text = LegacyText(std::move(bytes));
     } else {
         result.Charset = GedcomCharset::Win1252;
         result.UnknownCharValue = true;
-        result.Text = Win1252ToUtf8(bytes);
+        result.Text = Win1252TextToUtf8(bytes);
     }
     return result;
 }

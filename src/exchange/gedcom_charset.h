@@ -39,8 +39,9 @@ std::string FindGedcomCharValue(std::string_view bytes);
 
 // Works out the character set from the byte-order mark, the shape of the
 // first bytes (UTF-16 without a mark) and the header's CHAR line, and
-// converts the file to UTF-8.
-GedcomDecodedText DecodeGedcomFile(std::string_view bytes);
+// converts the file to UTF-8. A file that is UTF-8 already is taken over
+// without a copy.
+GedcomDecodedText DecodeGedcomFile(std::string bytes);
 
 // Output side: true when every character of text has a Windows-1252 byte,
 // so the file can be written as `1 CHAR ANSI`.

@@ -1,6 +1,7 @@
 #include "exchange/gedcom_export.h"
 
 #include "exchange/gedcom_charset.h"
+#include "exchange/gedcom_log.h"
 #include "exchange/gedcom_write_records.h"
 #include "model/atomic_file.h"
 #include "model/family_lists.h"
@@ -410,6 +411,14 @@ bool ExportGedcom(RecordStore& store, const GenHeader& header, const std::filesy
     }
     const std::string exportFileName = fileName.filename().string();
 
+    GedcomExportLog& log = options.Log != nullptr ? *options.Log : ProgramExportLog();
+    log.Reset();
+    log.SetFileName(exportFileName);
+    struct LogCloser {
+        GedcomExportLog& Log;
+        ~LogCloser() { Log.Close(); }
+    } logCloser{log};
+
     GedcomExportSets sets;
     if (!options.WholeDatabase) {
         if (!options.Selection.WithEvidence) {
@@ -458,7 +467,7 @@ bool ExportGedcom(RecordStore& store, const GenHeader& header, const std::filesy
                                .Utf8 = !asAnsi,
                                .ExportFileName = exportFileName,
                                .Sets = &sets,
-                               .LogProblem = options.LogProblem,
+                               .LogProblem = [&log](std::string_view text) { log.LogExportProblem(text); },
                                .ProgressWindow = progress,
                                .ExportCount = &count};
     GedcomRecordWriter writer(context);

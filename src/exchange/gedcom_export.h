@@ -8,7 +8,6 @@
 #include "model/record_store.h"
 
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 
 namespace kestrin {
 
+class GedcomExportLog;
 class Progress;
 
 // What the selection dialog decides.
@@ -66,8 +66,10 @@ struct GedcomExportOptions {
     bool WholeDatabase = true;
     GedcomSelectionOptions Selection; // used when WholeDatabase is false
     GedcomProgramInfo Program;
-    // Receives each export-log entry as one text. Null drops them.
-    std::function<void(std::string_view)> LogProblem;
+    // Where the problems go; null means the program's EXPORT_ERR.TXT. The
+    // export resets the log, names the file in it and closes it at the end;
+    // the caller then asks the log's Finish() whether problems were logged.
+    GedcomExportLog* Log = nullptr;
     // Null runs without progress or abort.
     Progress* ProgressWindow = nullptr;
 };

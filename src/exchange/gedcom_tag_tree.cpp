@@ -4,6 +4,8 @@
 #include "text/formatter.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <limits>
 
 namespace kestrin {
@@ -17,6 +19,7 @@ char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : 
 
 // Where the parts of one line lie in the buffer it was split in.
 struct LineSpans {
+    size_t LineBegin = 0;
     int32_t Level = -1;
     size_t XrefBegin = 0, XrefLength = 0;
     size_t TagBegin = 0, TagLength = 0;
@@ -56,6 +59,7 @@ bool IsPointerToken(std::string_view token)
 LineSpans SplitInPlace(char* buf, size_t begin, size_t end)
 {
     LineSpans s;
+    s.LineBegin = begin;
     size_t pos = begin;
     auto nextToken = [&](size_t& tokenBegin, size_t& tokenLength) {
         while (pos < end && IsSeparator(buf[pos]))
@@ -173,32 +177,48 @@ GedcomProbeResult ProbeGedcomFile(std::istream& stream)
 
 // TagNode
 
-int32_t TagNode::Level() const { return tree_->Data(index_).Level; }
+std::string_view GedcomTree::Token(uint32_t lineOffset, uint16_t start) const
+{
+    if (start == 0)
+        return {};
+    const size_t begin = size_t(lineOffset) + start;
+    size_t end = begin;
+    while (end < text_.size() && !IsSeparator(text_[end]) && text_[end] != '\n' && text_[end] != '\r')
+        ++end;
+    return std::string_view(text_).substr(begin, end - begin);
+}
+
+int32_t TagNode::Level() const { return int32_t(tree_->Data(index_).TagAndLevel >> GedcomTree::TagIdBits) - 1; }
 
 std::string_view TagNode::Xref() const
 {
     const auto& d = tree_->Data(index_);
-    return tree_->Text(d.XrefOffset, d.XrefLength);
+    return tree_->Token(d.LineOffset, d.XrefStart);
 }
 
-std::string_view TagNode::Tag() const { return tree_->tags_[tree_->Data(index_).TagId]; }
+std::string_view TagNode::Tag() const
+{
+    return tree_->tags_[tree_->Data(index_).TagAndLevel & GedcomTree::MaxTagId];
+}
 
 std::string_view TagNode::Value() const
 {
-    const auto& d = tree_->Data(index_);
-    return tree_->Text(d.ValueOffset, d.ValueLength);
+    std::string_view value = RawValue();
+    while (!value.empty() && IsWhite(value.back()))
+        value.remove_suffix(1);
+    return value;
 }
 
 std::string_view TagNode::RawValue() const
 {
     const auto& d = tree_->Data(index_);
-    return tree_->Text(d.ValueOffset, d.RawValueLength);
+    return std::string_view(tree_->text_).substr(size_t(d.LineOffset) + d.ValueStart, d.RawValueLength);
 }
 
 std::string_view TagNode::Pointer() const
 {
     const auto& d = tree_->Data(index_);
-    return tree_->Text(d.PointerOffset, d.PointerLength);
+    return tree_->Token(d.LineOffset, d.PointerStart);
 }
 
 int32_t TagNode::LineNumber() const { return tree_->Data(index_).LineNumber; }
@@ -232,10 +252,16 @@ private:
     enum class LineRead { Line, End, Error };
     LineRead NextLine(LineSpans& spans);
     uint32_t InternTag(size_t begin, size_t length);
-    uint32_t AddNode(const LineSpans& spans, uint32_t parent);
+    uint32_t AddNode(const LineSpans& spans, uint32_t parent, uint32_t tagId);
+
+    struct CachedTag {
+        std::string_view Tag;
+        uint32_t Id = 0;
+    };
 
     GedcomTree& tree_;
     const GedcomReadProgress& progress_;
+    std::array<CachedTag, 64> tagCache_{};
     size_t pos_ = 0;
     int32_t lineCounter_ = 0;
 };
@@ -278,28 +304,35 @@ uint32_t GedcomTreeBuilder::InternTag(size_t begin, size_t length)
     if (length == 0)
         return 0;
     const std::string_view tag = std::string_view(tree_.text_).substr(begin, length);
+    // A file uses a few dozen tags over and over: a small cache in front of
+    // the hash table saves most of the hashing.
+    const auto first = static_cast<unsigned char>(tag.front());
+    const auto last = static_cast<unsigned char>(tag.back());
+    CachedTag& cached = tagCache_[(length * 7 + first * 3 + last) % tagCache_.size()];
+    if (cached.Tag == tag)
+        return cached.Id;
     const auto [it, added] = tree_.tagIds_.try_emplace(tag, uint32_t(tree_.tags_.size()));
     if (added)
         tree_.tags_.push_back(tag);
+    cached = CachedTag{tag, it->second};
     return it->second;
 }
 
-uint32_t GedcomTreeBuilder::AddNode(const LineSpans& s, uint32_t parent)
+uint32_t GedcomTreeBuilder::AddNode(const LineSpans& s, uint32_t parent, uint32_t tagId)
 {
+    // A line holds at most GedcomMaxLineChars characters of up to four bytes,
+    // so every offset within it fits 16 bits.
     GedcomTree::NodeData d;
-    d.Level = static_cast<int8_t>(s.Level);
+    d.LineOffset = uint32_t(s.LineBegin);
+    d.TagAndLevel = tagId | (uint32_t(s.Level + 1) << GedcomTree::TagIdBits);
     d.LineNumber = lineCounter_;
     d.Parent = parent;
-    d.TagId = InternTag(s.TagBegin, s.TagLength);
-    d.XrefOffset = uint32_t(s.XrefBegin);
-    d.XrefLength = uint16_t(s.XrefLength);
-    d.PointerOffset = uint32_t(s.PointerBegin);
-    d.PointerLength = uint16_t(s.PointerLength);
-    d.ValueOffset = uint32_t(s.ValueBegin);
-    d.ValueLength = uint16_t(s.ValueLength);
+    d.XrefStart = s.XrefLength ? uint16_t(s.XrefBegin - s.LineBegin) : 0;
+    d.PointerStart = s.PointerLength ? uint16_t(s.PointerBegin - s.LineBegin) : 0;
+    d.ValueStart = uint16_t(s.ValueBegin - s.LineBegin);
     d.RawValueLength = uint16_t(s.RawValueLength);
-    tree_.nodes_.push_back(d);
-    return uint32_t(tree_.nodes_.size() - 1);
+    tree_.nodes_.PushBack(d);
+    return uint32_t(tree_.nodes_.Size() - 1);
 }
 
 GedcomReadResult GedcomTreeBuilder::Build()
@@ -315,14 +348,13 @@ GedcomReadResult GedcomTreeBuilder::Build()
     if (tree_.text_.size() >= std::numeric_limits<uint32_t>::max())
         return fail(GedcomReadError);
 
+    // Every line ends with CR, LF or the end of the text, so this many nodes
+    // are always enough and the array never moves.
     size_t lineEnds = 0;
     for (const char c : tree_.text_)
-        lineEnds += c == '\n';
-    if (lineEnds == 0)
-        for (const char c : tree_.text_)
-            lineEnds += c == '\r';
-    tree_.nodes_.reserve(lineEnds + 2);
-    tree_.nodes_.emplace_back();
+        lineEnds += c == '\n' || c == '\r';
+    tree_.nodes_.Allocate(lineEnds + 2);
+    tree_.nodes_.PushBack(GedcomTree::NodeData{});
     tree_.tags_.emplace_back();
 
     LineSpans spans;
@@ -336,19 +368,27 @@ GedcomReadResult GedcomTreeBuilder::Build()
 
     const int32_t baseLevel = spans.Level;
     int32_t current = baseLevel;
-    uint32_t last = AddNode(spans, 0);
+    // Tag ids have 24 bits: a file with more distinct tags than that is no
+    // GEDCOM file anyone wrote.
+    uint32_t tagId = InternTag(spans.TagBegin, spans.TagLength);
+    if (tagId > GedcomTree::MaxTagId)
+        return fail(GedcomReadError);
+    uint32_t last = AddNode(spans, 0, tagId);
     uint64_t lines = 0;
     while ((read = NextLine(spans)) == LineRead::Line) {
         if (progress_ && (++lines & 0xFFFF) == 0)
             progress_(pos_, tree_.text_.size());
         const int32_t level = spans.Level;
         auto& nodes = tree_.nodes_;
+        tagId = InternTag(spans.TagBegin, spans.TagLength);
+        if (tagId > GedcomTree::MaxTagId)
+            return fail(GedcomReadError);
         if (level == current) {
-            const uint32_t node = AddNode(spans, nodes[last].Parent);
+            const uint32_t node = AddNode(spans, nodes[last].Parent, tagId);
             nodes[last].NextSibling = node;
             last = node;
         } else if (level == current + 1 && level < GedcomLevelTooDeep) {
-            const uint32_t node = AddNode(spans, last);
+            const uint32_t node = AddNode(spans, last, tagId);
             nodes[last].FirstChild = node;
             last = node;
             current = level;
@@ -359,7 +399,7 @@ GedcomReadResult GedcomTreeBuilder::Build()
                 last = nodes[last].Parent;
                 --current;
             }
-            const uint32_t node = AddNode(spans, nodes[last].Parent);
+            const uint32_t node = AddNode(spans, nodes[last].Parent, tagId);
             nodes[last].NextSibling = node;
             last = node;
         }
@@ -372,8 +412,15 @@ GedcomReadResult GedcomTreeBuilder::Build()
 GedcomReadResult ReadGedcomTagTree(std::string_view fileBytes, GedcomImportLog* log,
                                    const GedcomReadProgress& progress)
 {
+    std::string copy = ReserveLargeString(fileBytes.size());
+    copy.append(fileBytes);
+    return ReadGedcomTagTree(std::move(copy), log, progress);
+}
+
+GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log, const GedcomReadProgress& progress)
+{
     auto tree = std::make_unique<GedcomTree>();
-    GedcomReadResult result = GedcomTreeBuilder(*tree, DecodeGedcomFile(fileBytes), progress).Build();
+    GedcomReadResult result = GedcomTreeBuilder(*tree, DecodeGedcomFile(std::move(fileBytes)), progress).Build();
     if (result.ErrorCode != GedcomReadOk) {
         if (log)
             log->LogReadError(result.ErrorCode, result.ErrorLine);
@@ -388,6 +435,27 @@ GedcomReadResult ReadGedcomTagTree(std::string_view fileBytes, GedcomImportLog* 
     }
     result.Tree = std::move(tree);
     return result;
+}
+
+std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::nullopt;
+    std::string bytes;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = ok && size >= 0 && uint64_t(size) < std::numeric_limits<uint32_t>::max() && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes = ReserveLargeString(size_t(size));
+        bytes.resize(size_t(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fgetc(file) == EOF;
+    }
+    ok = ok && !std::ferror(file);
+    std::fclose(file);
+    if (!ok)
+        return std::nullopt;
+    return bytes;
 }
 
 void FreeTagTree(std::unique_ptr<GedcomTree>& tree) { tree.reset(); }

@@ -7,8 +7,11 @@
 // costs a few dozen bytes per line beside its own text.
 
 #include "exchange/gedcom_charset.h"
+#include "model/large_memory.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <functional>
 #include <istream>
 #include <memory>
@@ -96,8 +99,8 @@ class GedcomTree {
 public:
     // The node of the file's first line; its later siblings are the other
     // lines of its level (normally the level-0 records).
-    TagNode First() const { return Node(nodes_.size() > 1 ? 1 : 0); }
-    size_t NodeCount() const { return nodes_.size() - 1; }
+    TagNode First() const { return Node(nodes_.Size() > 1 ? 1 : 0); }
+    size_t NodeCount() const { return nodes_.Size() > 0 ? nodes_.Size() - 1 : 0; }
 
     GedcomCharset Charset() const { return charset_; }
     std::string_view CharValue() const { return charValue_; }
@@ -112,31 +115,32 @@ private:
     friend class TagNode;
     friend class GedcomTreeBuilder;
 
+    // 32 bytes a line. The parts of a line are found from where it starts:
+    // the xref and the pointer run to the next blank, tab or line end, and
+    // the value is its raw form without the trailing white space.
     struct NodeData {
-        uint32_t ValueOffset = 0;
-        uint32_t XrefOffset = 0;
-        uint32_t PointerOffset = 0;
+        uint32_t LineOffset = 0;
         uint32_t Parent = 0;
         uint32_t FirstChild = 0;
         uint32_t NextSibling = 0;
-        uint32_t TagId = 0;
+        uint32_t TagAndLevel = 0; // tag id in the low 24 bits, level + 1 above
         int32_t LineNumber = 0;
-        uint16_t ValueLength = 0;
+        uint16_t XrefStart = 0;    // from LineOffset; 0 when there is none
+        uint16_t PointerStart = 0; // likewise
+        uint16_t ValueStart = 0;
         uint16_t RawValueLength = 0;
-        uint16_t XrefLength = 0;
-        uint16_t PointerLength = 0;
-        int8_t Level = 0;
     };
+    static_assert(sizeof(NodeData) == 32);
+    static constexpr uint32_t TagIdBits = 24;
+    static constexpr uint32_t MaxTagId = (uint32_t(1) << TagIdBits) - 1;
 
     TagNode Node(uint32_t index) const { return TagNode(this, index); }
     const NodeData& Data(uint32_t index) const { return nodes_[index]; }
-    std::string_view Text(uint32_t offset, uint32_t length) const
-    {
-        return std::string_view(text_).substr(offset, length);
-    }
+    // The token at a line's offset, up to a blank, a tab or the line's end.
+    std::string_view Token(uint32_t lineOffset, uint16_t start) const;
 
     std::string text_;
-    std::vector<NodeData> nodes_; // nodes_[0] stands for "no node"
+    LargeArray<NodeData> nodes_; // nodes_[0] stands for "no node"
     std::vector<std::string_view> tags_; // tags_[0] is the empty tag
     std::unordered_map<std::string_view, uint32_t> tagIds_;
     GedcomCharset charset_ = GedcomCharset::Ascii;
@@ -154,10 +158,24 @@ struct GedcomReadResult {
 using GedcomReadProgress = std::function<void(uint64_t done, uint64_t total)>;
 
 // Reads a whole GEDCOM file, given as its bytes in any of the character sets
-// the header may name, into a tree. A fatal error is written to the import
-// log when one is given.
+// the header may name, into a tree; a UTF-8 file's bytes become the tree's
+// text without a copy when they are moved in. A fatal error is written to the
+// import log when one is given.
+GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log = nullptr,
+                                   const GedcomReadProgress& progress = {});
+// The same from bytes the caller keeps: they are copied first.
 GedcomReadResult ReadGedcomTagTree(std::string_view fileBytes, GedcomImportLog* log = nullptr,
                                    const GedcomReadProgress& progress = {});
+inline GedcomReadResult ReadGedcomTagTree(const char* fileBytes, GedcomImportLog* log = nullptr,
+                                          const GedcomReadProgress& progress = {})
+{
+    return ReadGedcomTagTree(std::string_view(fileBytes), log, progress);
+}
+
+// The bytes of a GEDCOM file, read in one piece into memory suited to a large
+// tree; nothing when the file cannot be read or is too large for a tree
+// (4 GiB and more).
+std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path);
 
 // Frees a tree; nothing for null. Freeing never recurses, however deep or
 // long the tree.

@@ -5,6 +5,7 @@
 #include "model/code_tables.h"
 #include "model/display_names.h"
 #include "model/family_lists.h"
+#include "model/gedcom_date.h"
 #include "model/progress.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
@@ -146,107 +147,12 @@ std::string TrimBlanks(std::string_view text)
     return std::string(text.substr(begin, end - begin));
 }
 
-// ---- GEDCOM date text -------------------------------------------------
-// Until the model's shared GEDCOM date writer is available every call goes
-// through GedcomExportDateText, so that it is replaced in one place.
-
-constexpr std::array<std::string_view, 12> GregorianMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                              "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-constexpr std::array<std::string_view, 13> HebrewMonths = {"TSH", "CSH", "KSL", "TVT", "SHV", "ADR", "ADS",
-                                                           "NSN", "IYR", "SVN", "TMZ", "AAV", "ELL"};
-constexpr std::array<std::string_view, 13> FrenchMonths = {"VEND", "BRUM", "FRIM", "NIVO", "PLUV", "VENT", "GERM",
-                                                           "FLOR", "PRAI", "MESS", "THER", "FRUC", "COMP"};
-
-std::string_view MonthWord(const DateVal& part)
-{
-    const int m = part.Month;
-    if (part.Calendar == codes::CalendarHebrew)
-        return m >= 1 && m <= 13 ? HebrewMonths[static_cast<size_t>(m - 1)] : std::string_view();
-    if (part.Calendar == codes::CalendarFrench)
-        return m >= 1 && m <= 13 ? FrenchMonths[static_cast<size_t>(m - 1)] : std::string_view();
-    return m >= 1 && m <= 12 ? GregorianMonths[static_cast<size_t>(m - 1)] : std::string_view();
-}
-
-std::string_view CalendarEscape(int32_t calendar)
-{
-    switch (calendar) {
-    case codes::CalendarGregorian: return "";
-    case codes::CalendarJulian: return "@#DJULIAN@ ";
-    case codes::CalendarHebrew: return "@#DHEBREW@ ";
-    case codes::CalendarFrench: return "@#DFRENCH R@ ";
-    default: return "@#DUNKNOWN@ ";
-    }
-}
-
-std::string_view ModifierWord(int32_t modifier)
-{
-    switch (modifier) {
-    case codes::ModifierAbout: return "ABT ";
-    case codes::ModifierBefore: return "BEF ";
-    case codes::ModifierAfter: return "AFT ";
-    case codes::ModifierEstimated: return "EST ";
-    default: return "";
-    }
-}
-
-// Returns whether the part's modifier was dropped (inside a range).
-bool AppendDatePart(std::string& out, const DateVal& part, bool inRange)
-{
-    out += CalendarEscape(part.Calendar);
-    if (!inRange)
-        out += ModifierWord(part.Modifier);
-    if (part.Day != 0) {
-        out += std::to_string(part.Day);
-        out += ' ';
-    }
-    const std::string_view month = MonthWord(part);
-    if (!month.empty()) {
-        out += month;
-        out += ' ';
-    }
-    out += std::to_string(part.Year);
-    return inRange && part.Modifier != codes::ModifierExact;
-}
-
-} // namespace
-
-std::string GedcomExportDateText(const GenDate& date, std::string& warnings)
-{
-    std::string text;
-    if (!date.StartDate.IsPresent())
-        return text;
-    std::string found;
-    if (date.Type == GenDate::Single) {
-        AppendDatePart(text, date.StartDate, false);
-    } else if (date.Type == GenDate::Range && date.EndDate.IsPresent()) {
-        text = "BET ";
-        const bool start = AppendDatePart(text, date.StartDate, true);
-        text += " AND ";
-        const bool end = AppendDatePart(text, date.EndDate, true);
-        const std::string startWord = DateModifiers().Label(date.StartDate.Modifier);
-        const std::string endWord = DateModifiers().Label(date.EndDate.Modifier);
-        if (start && end)
-            found = FormatStr(TextTable::Msg, "GED_BOTHSUP", startWord, endWord);
-        else if (start)
-            found = FormatStr(TextTable::Msg, "GED_STARTSUP", startWord);
-        else if (end)
-            found = FormatStr(TextTable::Msg, "GED_ENDSUP", endWord);
-    }
-    if (text.find("@#DUNKNOWN@") != std::string::npos)
-        found = GetMsgStr("GED_CALUNSUP") + found;
-    if (!found.empty())
-        warnings = found;
-    return text;
-}
-
-namespace {
-
 // A date that GEDCOM cannot carry at all (a dual date, a range without its
 // end) is reported with its text, so that it is not lost in silence.
 std::string ExportDate(const GenDate& date, std::string& warnings)
 {
     std::string found;
-    std::string text = GedcomExportDateText(date, found);
+    std::string text = FormatGedcomDate(date, found);
     if (text.empty() && found.empty() && date.StartDate.IsPresent())
         found = "...Date: " + date.GetText() + "\n";
     warnings += found;

@@ -94,9 +94,6 @@ private:
     int familiesWritten_ = 0;
 };
 
-// The export's date text of one date and any warnings it gives.
-std::string GedcomExportDateText(const GenDate& date, std::string& warnings);
-
 // The texts that the log names people and names by.
 std::string GedcomLogPersonName(const RecordStore& store, RecordId personId);
 std::string GedcomLogNameText(const GenName& name);

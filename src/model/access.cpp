@@ -2,15 +2,26 @@
 
 namespace kestrin {
 
-GenPerson* FindPersonById(PERSONMAP& people, RecordId id) { return people.Find(id); }
-const GenPerson* FindPersonById(const PERSONMAP& people, RecordId id) { return people.Find(id); }
-GenFamily* FindFamilyById(FAMILYMAP& families, RecordId id) { return families.Find(id); }
-const GenFamily* FindFamilyById(const FAMILYMAP& families, RecordId id) { return families.Find(id); }
+GenPerson* FindPersonById(PERSONMAP& people, RecordId id)
+{
+    return people.Find(id);
+}
+const GenPerson* FindPersonById(const PERSONMAP& people, RecordId id)
+{
+    return people.Find(id);
+}
+GenFamily* FindFamilyById(FAMILYMAP& families, RecordId id)
+{
+    return families.Find(id);
+}
+const GenFamily* FindFamilyById(const FAMILYMAP& families, RecordId id)
+{
+    return families.Find(id);
+}
 
 namespace {
 
-template <class Names, class Name>
-Name* PreferredName(Names& names, RecordId personId)
+template <class Names, class Name> Name* PreferredName(Names& names, RecordId personId)
 {
     Name* first = nullptr;
     for (auto& [key, name] : names.Range(personId)) {
@@ -22,20 +33,17 @@ Name* PreferredName(Names& names, RecordId personId)
     return first;
 }
 
-template <class T>
-T* First(RecordMap<T>& map)
+template <class T> T* First(RecordMap<T>& map)
 {
     return map.empty() ? nullptr : &map.begin()->second;
 }
 
-template <class T>
-T* Last(RecordMap<T>& map)
+template <class T> T* Last(RecordMap<T>& map)
 {
     return map.empty() ? nullptr : &std::prev(map.end())->second;
 }
 
-template <class T>
-T* Next(RecordMap<T>& map, RecordId id)
+template <class T> T* Next(RecordMap<T>& map, RecordId id)
 {
     auto it = map.FindIterator(id);
     if (it == map.end() || ++it == map.end())
@@ -43,8 +51,7 @@ T* Next(RecordMap<T>& map, RecordId id)
     return &it->second;
 }
 
-template <class T>
-T* Previous(RecordMap<T>& map, RecordId id)
+template <class T> T* Previous(RecordMap<T>& map, RecordId id)
 {
     auto it = map.FindIterator(id);
     if (it == map.end() || it == map.begin())
@@ -64,14 +71,38 @@ const GenName* GetPreferredName(const NAMEMULTIMAP& names, RecordId personId)
     return PreferredName<const NAMEMULTIMAP, const GenName>(names, personId);
 }
 
-GenPerson* FirstPerson(PERSONMAP& people) { return First(people); }
-GenPerson* LastPerson(PERSONMAP& people) { return Last(people); }
-GenPerson* NextPerson(PERSONMAP& people, RecordId id) { return Next(people, id); }
-GenPerson* PreviousPerson(PERSONMAP& people, RecordId id) { return Previous(people, id); }
-GenFamily* FirstFamily(FAMILYMAP& families) { return First(families); }
-GenFamily* LastFamily(FAMILYMAP& families) { return Last(families); }
-GenFamily* NextFamily(FAMILYMAP& families, RecordId id) { return Next(families, id); }
-GenFamily* PreviousFamily(FAMILYMAP& families, RecordId id) { return Previous(families, id); }
+GenPerson* FirstPerson(PERSONMAP& people)
+{
+    return First(people);
+}
+GenPerson* LastPerson(PERSONMAP& people)
+{
+    return Last(people);
+}
+GenPerson* NextPerson(PERSONMAP& people, RecordId id)
+{
+    return Next(people, id);
+}
+GenPerson* PreviousPerson(PERSONMAP& people, RecordId id)
+{
+    return Previous(people, id);
+}
+GenFamily* FirstFamily(FAMILYMAP& families)
+{
+    return First(families);
+}
+GenFamily* LastFamily(FAMILYMAP& families)
+{
+    return Last(families);
+}
+GenFamily* NextFamily(FAMILYMAP& families, RecordId id)
+{
+    return Next(families, id);
+}
+GenFamily* PreviousFamily(FAMILYMAP& families, RecordId id)
+{
+    return Previous(families, id);
+}
 
 bool CheckIntersexPersons(PERSONMAP& people, bool reset)
 {

@@ -37,22 +37,19 @@ GenFamily* NextFamily(FAMILYMAP& families, RecordId id);
 GenFamily* PreviousFamily(FAMILYMAP& families, RecordId id);
 
 // Stepping through a record list (people or families).
-template <class R>
-R* FirstListRecord(const std::vector<R*>& list)
+template <class R> R* FirstListRecord(const std::vector<R*>& list)
 {
     return list.empty() ? nullptr : list.front();
 }
 
-template <class R>
-R* LastListRecord(const std::vector<R*>& list)
+template <class R> R* LastListRecord(const std::vector<R*>& list)
 {
     return list.empty() ? nullptr : list.back();
 }
 
 // The entry after the first non-null entry with that id that has a
 // successor; the successor may itself be null.
-template <class R>
-R* NextListRecord(const std::vector<R*>& list, RecordId id)
+template <class R> R* NextListRecord(const std::vector<R*>& list, RecordId id)
 {
     for (size_t i = 0; i + 1 < list.size(); ++i) {
         if (list[i] != nullptr && list[i]->ID == id)
@@ -61,8 +58,7 @@ R* NextListRecord(const std::vector<R*>& list, RecordId id)
     return nullptr;
 }
 
-template <class R>
-R* PreviousListRecord(const std::vector<R*>& list, RecordId id)
+template <class R> R* PreviousListRecord(const std::vector<R*>& list, RecordId id)
 {
     for (size_t i = 1; i < list.size(); ++i) {
         if (list[i] != nullptr && list[i]->ID == id)

@@ -1,6 +1,7 @@
 #include "model/database_file.h"
 
 #include "model/atomic_file.h"
+#include "model/large_memory.h"
 #include "model/family_lists.h"
 #include "model/xml_elements.h"
 #include "model/xml_writer.h"
@@ -9,6 +10,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -42,25 +47,62 @@ bool LooksPlain(const std::filesystem::path& path)
     return text.find("<?XML") != std::string::npos;
 }
 
+// Reads the whole file into one buffer on huge pages; the file is read
+// straight into it, without a stream buffer between.
 std::optional<std::string> ReadPlain(const std::filesystem::path& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         error = "cannot open the file";
         return std::nullopt;
     }
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > MaxDatabaseDocumentSize) {
-        error = ec ? "cannot read the file" : "the file is too large";
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = "not a readable file";
         return std::nullopt;
     }
-    std::string bytes(size, '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
-        error = "cannot read the file";
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (size > MaxDatabaseDocumentSize) {
+        ::close(fd);
+        error = "the file is too large";
         return std::nullopt;
     }
+    std::string bytes = ReserveLargeString(size);
+    bytes.resize(size);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, bytes.data() + done, size - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            ::close(fd);
+            error = "cannot read the file";
+            return std::nullopt;
+        }
+        done += static_cast<size_t>(got);
+    }
+    ::close(fd);
     return bytes;
+}
+
+// The size a gzip file says its content has (modulo 4 GiB), as a first guess.
+uint64_t GzipSizeHint(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[2] = {};
+    if (!in.read(reinterpret_cast<char*>(head), 2) || head[0] != 0x1F || head[1] != 0x8B) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        return ec ? 0 : size;
+    }
+    unsigned char tail[4] = {};
+    in.seekg(-4, std::ios::end);
+    if (!in.read(reinterpret_cast<char*>(tail), 4)) {
+        return 0;
+    }
+    return uint64_t{tail[0]} | uint64_t{tail[1]} << 8 | uint64_t{tail[2]} << 16 | uint64_t{tail[3]} << 24;
 }
 
 // zlib reads a file that is not gzip as it stands, so a plain document that
@@ -73,27 +115,30 @@ std::optional<std::string> ReadCompressed(const std::filesystem::path& path, std
         return std::nullopt;
     }
     gzbuffer(file, 1 << 17);
-    std::string bytes;
     constexpr size_t Chunk = size_t{1} << 20;
+    std::string bytes = ReserveLargeString(std::min<uint64_t>(GzipSizeHint(path), MaxDatabaseDocumentSize) + Chunk);
+    size_t used = 0;
     while (true) {
-        if (bytes.size() + Chunk > MaxDatabaseDocumentSize) {
+        if (used + Chunk > MaxDatabaseDocumentSize) {
             error = "the file is too large";
             gzclose(file);
             return std::nullopt;
         }
-        const size_t old = bytes.size();
-        bytes.resize(old + Chunk);
-        const int got = gzread(file, bytes.data() + old, static_cast<unsigned>(Chunk));
+        if (bytes.size() < used + Chunk) {
+            bytes.resize(std::max(bytes.capacity(), used + Chunk));
+        }
+        const int got = gzread(file, bytes.data() + used, static_cast<unsigned>(Chunk));
         if (got < 0) {
             error = "the compressed data is damaged";
             gzclose(file);
             return std::nullopt;
         }
-        bytes.resize(old + static_cast<size_t>(got));
+        used += static_cast<size_t>(got);
         if (got == 0) {
             break;
         }
     }
+    bytes.resize(used);
     int errnum = Z_OK;
     gzerror(file, &errnum);
     if (gzclose(file) != Z_OK || (errnum != Z_OK && errnum != Z_STREAM_END)) {

@@ -14,11 +14,13 @@ namespace {
 constexpr int32_t BirthRelation = 0;
 constexpr int32_t UnknownRelation = 6;
 
-bool IsBirthSlot(const ParentRelation& slot) { return slot.ParentID != 0 && slot.Type == BirthRelation; }
+bool IsBirthSlot(const ParentRelation& slot)
+{
+    return slot.ParentID != 0 && slot.Type == BirthRelation;
+}
 
 // The birth parents named by some links, as the two ids in the order found.
-template <class Links>
-std::pair<RecordId, RecordId> CollectBirthParentIds(const Links& links)
+template <class Links> std::pair<RecordId, RecordId> CollectBirthParentIds(const Links& links)
 {
     RecordId first = 0;
     RecordId second = 0;
@@ -65,7 +67,10 @@ bool BirthLess(const ChildInfo& a, const ChildInfo& b)
     return a.Link->Ordinal < b.Link->Ordinal;
 }
 
-bool OrdinalLess(const ChildInfo& a, const ChildInfo& b) { return a.Link->Ordinal < b.Link->Ordinal; }
+bool OrdinalLess(const ChildInfo& a, const ChildInfo& b)
+{
+    return a.Link->Ordinal < b.Link->Ordinal;
+}
 
 int32_t UnionStartSortValue(const RecordStore& store, const GenFamily* family)
 {
@@ -83,7 +88,8 @@ void SortByUnionDate(const RecordStore& store, FamilyList& list)
     keyed.reserve(list.size());
     for (GenFamily* family : list)
         keyed.emplace_back(family != nullptr ? UnionStartSortValue(store, family) : 0, family);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < keyed.size(); ++i)
         list[i] = keyed[i].second;
 }
@@ -120,12 +126,14 @@ bool HasBirthParent(const GenChild* link, RecordId personId)
 {
     if (link == nullptr || personId == 0)
         return false;
-    return (link->Parent1Relation.ParentID == personId && link->Parent1Relation.Type == BirthRelation) ||
-           (link->Parent2Relation.ParentID == personId && link->Parent2Relation.Type == BirthRelation);
+    return (link->Parent1Relation.ParentID == personId &&
+            link->Parent1Relation.Type == BirthRelation) ||
+           (link->Parent2Relation.ParentID == personId &&
+            link->Parent2Relation.Type == BirthRelation);
 }
 
-int ListFamilyChildrenFiltered(RecordStore& store, ChildInfoList& list, RecordId familyId, int sortFlags,
-    RecordId parentId)
+int ListFamilyChildrenFiltered(RecordStore& store, ChildInfoList& list, RecordId familyId,
+                               int sortFlags, RecordId parentId)
 {
     ClearOwnedList(list);
     try {
@@ -163,7 +171,9 @@ int ListFamilyChildrenFiltered(RecordStore& store, ChildInfoList& list, RecordId
         std::stable_sort(list.begin(), list.end(), OrdinalLess);
 
     if (parentId != 0)
-        std::erase_if(list, [parentId](const ChildInfo& info) { return !HasBirthParent(info.Link, parentId); });
+        std::erase_if(list, [parentId](const ChildInfo& info) {
+            return !HasBirthParent(info.Link, parentId);
+        });
     return static_cast<int>(list.size());
 }
 
@@ -181,9 +191,13 @@ void NormaliseChildOrders(RecordStore& store)
     }
 }
 
-void ClearOwnedList(ChildInfoList& list) { list.clear(); }
+void ClearOwnedList(ChildInfoList& list)
+{
+    list.clear();
+}
 
-int ListChildLinksOfParent(RecordStore& store, ChildLinkList* list, RecordId personId, bool birthOnly)
+int ListChildLinksOfParent(RecordStore& store, ChildLinkList* list, RecordId personId,
+                           bool birthOnly)
 {
     if (list != nullptr)
         list->clear();
@@ -236,8 +250,10 @@ int ListParentFamilies(RecordStore& store, FamilyList& list, RecordId personId)
         }
         const bool set1 = link->Parent1Relation.ParentID != 0;
         const bool set2 = link->Parent2Relation.ParentID != 0;
-        const bool bothBirth = set1 && set2 && IsBirthSlot(link->Parent1Relation) && IsBirthSlot(link->Parent2Relation);
-        const bool loneBirth = set1 != set2 && (IsBirthSlot(link->Parent1Relation) || IsBirthSlot(link->Parent2Relation));
+        const bool bothBirth = set1 && set2 && IsBirthSlot(link->Parent1Relation) &&
+                               IsBirthSlot(link->Parent2Relation);
+        const bool loneBirth = set1 != set2 && (IsBirthSlot(link->Parent1Relation) ||
+                                                IsBirthSlot(link->Parent2Relation));
         if (bothBirth || loneBirth) {
             family->Scratch = 0;
             list.insert(list.begin(), family);
@@ -261,7 +277,8 @@ int ListFamiliesOfPartner(FAMILYMAP& families, FamilyList& list, RecordId person
     return static_cast<int>(list.size());
 }
 
-int ListFamiliesOfPartnerSorted(RecordStore& store, FamilyList& list, RecordId personId, bool byUnionDate)
+int ListFamiliesOfPartnerSorted(RecordStore& store, FamilyList& list, RecordId personId,
+                                bool byUnionDate)
 {
     const int count = ListFamiliesOfPartner(store.Families, list, personId);
     if (byUnionDate && count > 1)
@@ -269,7 +286,8 @@ int ListFamiliesOfPartnerSorted(RecordStore& store, FamilyList& list, RecordId p
     return count;
 }
 
-int ListPartnerFamiliesAligned(RecordStore& store, FamilyList& list, RecordId personId, bool firstSide)
+int ListPartnerFamiliesAligned(RecordStore& store, FamilyList& list, RecordId personId,
+                               bool firstSide)
 {
     list.clear();
     if (personId == 0)
@@ -292,42 +310,63 @@ int ListSiblings(RecordStore& store, PersonList& list, RecordId personId, bool h
     list.clear();
     if (personId == 0)
         return 0;
-    std::set<RecordId> familyIds;
-    for (const GenChild* link : store.LinksOfChild(personId)) {
-        if (store.Families.Contains(link->FamilyID))
-            familyIds.insert(link->FamilyID);
-    }
+    // Families in ascending id, once each.
+    std::vector<RecordId> familyIds;
+    for (const GenChild* link : store.LinksOfChild(personId))
+        familyIds.push_back(link->FamilyID);
     if (halfSiblings) {
         const BirthParents parents = GetBirthParents(store, personId);
         for (const GenPerson* parent : {parents.Father, parents.Mother}) {
             if (parent == nullptr)
                 continue;
             for (const GenChild* link : store.LinksOfParent(parent->ID)) {
-                if (HasBirthParent(link, parent->ID) && store.Families.Contains(link->FamilyID))
-                    familyIds.insert(link->FamilyID);
+                if (HasBirthParent(link, parent->ID))
+                    familyIds.push_back(link->FamilyID);
             }
         }
     }
-    std::set<RecordId> listed;
+    std::sort(familyIds.begin(), familyIds.end());
+    familyIds.erase(std::unique(familyIds.begin(), familyIds.end()), familyIds.end());
+
+    // Most people have a handful of siblings: a scan of the list finds
+    // repeats; a set takes over for large families.
+    std::set<RecordId> listedMany;
+    auto firstTime = [&list, &listedMany](RecordId id) {
+        constexpr size_t ScanLimit = 32;
+        if (list.size() < ScanLimit)
+            return std::none_of(list.begin(), list.end(),
+                                [id](const GenPerson* p) { return p->ID == id; });
+        if (listedMany.empty()) {
+            for (const GenPerson* p : list)
+                listedMany.insert(p->ID);
+        }
+        return listedMany.insert(id).second;
+    };
     std::vector<GenChild*> links;
     for (RecordId familyId : familyIds) {
+        if (!store.Families.Contains(familyId))
+            continue;
         links.clear();
         for (auto& [key, link] : store.ChildLinks.Range(familyId)) {
             if (link.PersonID != personId)
                 links.push_back(&link);
         }
-        std::stable_sort(links.begin(), links.end(),
-            [](const GenChild* a, const GenChild* b) { return a->Ordinal < b->Ordinal; });
+        std::stable_sort(links.begin(), links.end(), [](const GenChild* a, const GenChild* b) {
+            return a->Ordinal < b->Ordinal;
+        });
         for (const GenChild* link : links) {
             GenPerson* sibling = store.People.Find(link->PersonID);
-            if (sibling != nullptr && listed.insert(sibling->ID).second)
+            if (sibling != nullptr && firstTime(sibling->ID))
                 list.push_back(sibling);
         }
     }
     return static_cast<int>(list.size());
 }
 
-bool IdSetContains(const GENIDSET& set, RecordId id) { return set.contains(id); }
+bool IdSetContains(const GENIDSET& set, RecordId id)
+{
+    return set.contains(id);
+}
 
 void CollectPersonsWithBirthParents(RecordStore& store, GENIDSET& set)
 {
@@ -343,11 +382,11 @@ namespace {
 // Ids in exactly one of the two sets.
 void SymmetricDifference(const GENIDSET& a, const GENIDSET& b, GENIDSET& result)
 {
-    std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(result, result.end()));
+    std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(),
+                                  std::inserter(result, result.end()));
 }
 
-template <class Map>
-GENIDSET KeysOf(const Map& map)
+template <class Map> GENIDSET KeysOf(const Map& map)
 {
     GENIDSET ids;
     for (const auto& [id, record] : map) {

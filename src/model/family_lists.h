@@ -22,7 +22,8 @@
 namespace kestrin {
 
 // One child of a family as ListFamilyChildren lists it.
-struct ChildInfo {
+struct ChildInfo
+{
     GenChild* Link = nullptr;    // never null in a listed entry
     GenPerson* Person = nullptr; // null when the link names no existing person
     GenName* Name = nullptr;     // the preferred name, or null
@@ -34,7 +35,8 @@ using ChildInfoList = std::vector<ChildInfo>;
 
 using GENIDSET = std::set<RecordId>;
 
-struct BirthParents {
+struct BirthParents
+{
     GenPerson* Father = nullptr;
     GenPerson* Mother = nullptr;
 };
@@ -55,15 +57,16 @@ BirthParents GetBirthParents(RecordStore& store, RecordId personId);
 void CollectBirthParents(RecordStore& store, BirthParentMap& parents);
 bool HasBirthParent(const GenChild* link, RecordId personId);
 
-int ListFamilyChildrenFiltered(RecordStore& store, ChildInfoList& list, RecordId familyId, int sortFlags,
-    RecordId parentId);
+int ListFamilyChildrenFiltered(RecordStore& store, ChildInfoList& list, RecordId familyId,
+                               int sortFlags, RecordId parentId);
 int ListFamilyChildren(RecordStore& store, ChildInfoList& list, RecordId familyId, int sortFlags);
 void NormaliseChildOrders(RecordStore& store);
 void ClearOwnedList(ChildInfoList& list);
 
 // Distinct children of the person, one link each (the first in container
 // order); list may be null.
-int ListChildLinksOfParent(RecordStore& store, ChildLinkList* list, RecordId personId, bool birthOnly);
+int ListChildLinksOfParent(RecordStore& store, ChildLinkList* list, RecordId personId,
+                           bool birthOnly);
 int CountChildrenOf(RecordStore& store, RecordId personId, bool birthOnly);
 
 // Families in which the person is a child, the birth family first. Each
@@ -74,10 +77,12 @@ int ListParentFamilies(RecordStore& store, FamilyList& list, RecordId personId);
 // Families in which the person is a partner, ascending id; each one's Scratch
 // holds the person id.
 int ListFamiliesOfPartner(FAMILYMAP& families, FamilyList& list, RecordId personId);
-int ListFamiliesOfPartnerSorted(RecordStore& store, FamilyList& list, RecordId personId, bool byUnionDate);
+int ListFamiliesOfPartnerSorted(RecordStore& store, FamilyList& list, RecordId personId,
+                                bool byUnionDate);
 // The same ordered by union date, with the person turned into the prime slot
 // (firstSide) or the partner slot.
-int ListPartnerFamiliesAligned(RecordStore& store, FamilyList& list, RecordId personId, bool firstSide);
+int ListPartnerFamiliesAligned(RecordStore& store, FamilyList& list, RecordId personId,
+                               bool firstSide);
 
 int ListSiblings(RecordStore& store, PersonList& list, RecordId personId, bool halfSiblings);
 

@@ -33,8 +33,7 @@ std::pair<RecordId, RecordId> DistinctKeys(RecordId a, RecordId b)
     return {a, b};
 }
 
-template <class Vec, class T>
-void EraseValue(Vec& vec, const T* value)
+template <class Vec, class T> void EraseValue(Vec& vec, const T* value)
 {
     auto it = std::find(vec.begin(), vec.end(), value);
     if (it != vec.end())
@@ -69,7 +68,8 @@ void RecordStore::AddLinkTo(LinkIndex& idx, RecordId key, GenChild* link)
     auto& vec = idx[key];
     if (std::find(vec.begin(), vec.end(), link) != vec.end())
         return;
-    auto pos = std::upper_bound(vec.begin(), vec.end(), link,
+    auto pos = std::upper_bound(
+        vec.begin(), vec.end(), link,
         [this](const GenChild* a, const GenChild* b) { return LinkPrecedes(a, b); });
     vec.insert(pos, link);
 }
@@ -111,8 +111,9 @@ void RecordStore::IndexFamily(GenFamily* family)
         if (key == 0)
             continue;
         auto& vec = index.familiesByPartner[key];
-        auto pos = std::lower_bound(vec.begin(), vec.end(), family,
-            [](const GenFamily* x, const GenFamily* y) { return x->ID < y->ID; });
+        auto pos =
+            std::lower_bound(vec.begin(), vec.end(), family,
+                             [](const GenFamily* x, const GenFamily* y) { return x->ID < y->ID; });
         if (pos == vec.end() || *pos != family)
             vec.insert(pos, family);
     }
@@ -135,13 +136,14 @@ void RecordStore::UnindexFamily(const GenFamily* family)
 
 void RecordStore::AddCitation(std::set<Citation>& idx, RecordId id, CitingKind kind, void* record)
 {
-    if (id != 0)
+    if (id != 0 && index.citationsBuilt)
         idx.insert(Citation{id, kind, record});
 }
 
-void RecordStore::RemoveCitation(std::set<Citation>& idx, RecordId id, CitingKind kind, void* record)
+void RecordStore::RemoveCitation(std::set<Citation>& idx, RecordId id, CitingKind kind,
+                                 void* record)
 {
-    if (id != 0)
+    if (id != 0 && index.citationsBuilt)
         idx.erase(Citation{id, kind, record});
 }
 
@@ -158,7 +160,8 @@ void RecordStore::UnciteAll(CitingKind kind, void* record, RecordId noteId, Reco
 }
 
 template <class T>
-void RecordStore::ChangeCitation(std::set<Citation>& idx, RecordId& field, RecordId value, CitingKind kind, T& record)
+void RecordStore::ChangeCitation(std::set<Citation>& idx, RecordId& field, RecordId value,
+                                 CitingKind kind, T& record)
 {
     if (field == value)
         return;
@@ -193,7 +196,8 @@ std::span<GenFamily* const> RecordStore::FamiliesOfPartner(RecordId personId) co
 
 namespace {
 
-std::vector<RecordStore::Citation> CitationsOf(const std::set<RecordStore::Citation>& idx, RecordId id)
+std::vector<RecordStore::Citation> CitationsOf(const std::set<RecordStore::Citation>& idx,
+                                               RecordId id)
 {
     std::vector<RecordStore::Citation> result;
     if (id == 0)
@@ -206,34 +210,30 @@ std::vector<RecordStore::Citation> CitationsOf(const std::set<RecordStore::Citat
 
 } // namespace
 
-std::vector<RecordStore::Citation> RecordStore::NoteCitations(RecordId noteId) const
+std::vector<RecordStore::Citation> RecordStore::NoteCitations(RecordId noteId)
 {
+    EnsureCitations();
     return CitationsOf(index.noteCitations, noteId);
 }
 
-std::vector<RecordStore::Citation> RecordStore::SourceCitations(RecordId sourceId) const
+std::vector<RecordStore::Citation> RecordStore::SourceCitations(RecordId sourceId)
 {
+    EnsureCitations();
     return CitationsOf(index.sourceCitations, sourceId);
 }
 
-std::vector<GenSource*> RecordStore::SourcesInRepository(RecordId holderId) const
+std::vector<GenSource*> RecordStore::SourcesInRepository(RecordId holderId)
 {
+    EnsureCitations();
     std::vector<GenSource*> result;
     for (const Citation& c : CitationsOf(index.holderCitations, holderId))
         result.push_back(static_cast<GenSource*>(c.Record));
     return result;
 }
 
-RecordStore::Indexes RecordStore::BuildIndexes() const
+RecordStore::Indexes RecordStore::BuildIndexes(bool withCitations) const
 {
     Indexes built;
-    auto cite = [&built](RecordId noteId, RecordId sourceId, CitingKind kind, const void* record) {
-        void* r = const_cast<void*>(record);
-        if (noteId != 0)
-            built.noteCitations.insert(Citation{noteId, kind, r});
-        if (sourceId != 0)
-            built.sourceCitations.insert(Citation{sourceId, kind, r});
-    };
     for (const auto& [key, link] : ChildLinks) {
         auto* l = const_cast<GenChild*>(&link);
         if (link.PersonID != 0)
@@ -243,7 +243,6 @@ RecordStore::Indexes RecordStore::BuildIndexes() const
             built.linksByParent[p1].push_back(l);
         if (p2 != 0)
             built.linksByParent[p2].push_back(l);
-        cite(link.NoteID, link.SourceID, CitingKind::ChildLink, &link);
     }
     for (const auto& [id, family] : Families) {
         auto* f = const_cast<GenFamily*>(&family);
@@ -252,8 +251,28 @@ RecordStore::Indexes RecordStore::BuildIndexes() const
             built.familiesByPartner[a].push_back(f);
         if (b != 0)
             built.familiesByPartner[b].push_back(f);
-        cite(family.NoteID, family.SourceID, CitingKind::Family, &family);
     }
+    if (withCitations)
+        BuildCitations(built);
+    return built;
+}
+
+void RecordStore::BuildCitations(Indexes& built) const
+{
+    built.noteCitations.clear();
+    built.sourceCitations.clear();
+    built.holderCitations.clear();
+    auto cite = [&built](RecordId noteId, RecordId sourceId, CitingKind kind, const void* record) {
+        void* r = const_cast<void*>(record);
+        if (noteId != 0)
+            built.noteCitations.insert(Citation{noteId, kind, r});
+        if (sourceId != 0)
+            built.sourceCitations.insert(Citation{sourceId, kind, r});
+    };
+    for (const auto& [key, link] : ChildLinks)
+        cite(link.NoteID, link.SourceID, CitingKind::ChildLink, &link);
+    for (const auto& [id, family] : Families)
+        cite(family.NoteID, family.SourceID, CitingKind::Family, &family);
     for (const auto& [id, person] : People)
         cite(person.NoteID, person.SourceID, CitingKind::Person, &person);
     for (const auto& [key, name] : Names)
@@ -268,20 +287,26 @@ RecordStore::Indexes RecordStore::BuildIndexes() const
         cite(0, att.SourceID, CitingKind::FamilyAttachment, &att);
     for (const auto& [id, source] : Sources) {
         if (source.HolderID != 0)
-            built.holderCitations.insert(Citation{source.HolderID, CitingKind::Source, const_cast<GenSource*>(&source)});
+            built.holderCitations.insert(
+                Citation{source.HolderID, CitingKind::Source, const_cast<GenSource*>(&source)});
     }
-    return built;
+    built.citationsBuilt = true;
+}
+
+void RecordStore::EnsureCitations()
+{
+    if (!index.citationsBuilt)
+        BuildCitations(index);
 }
 
 void RecordStore::RebuildIndexes()
 {
-    index = BuildIndexes();
+    index = BuildIndexes(false);
 }
 
 namespace {
 
-template <class Map>
-std::string CheckKeys(const Map& map, const char* what, bool unique)
+template <class Map> std::string CheckKeys(const Map& map, const char* what, bool unique)
 {
     for (const auto& [key, record] : map) {
         if (StoreKey(record) != key)
@@ -296,8 +321,17 @@ std::string CheckKeys(const Map& map, const char* what, bool unique)
 
 std::string RecordStore::CheckIndexes() const
 {
-    const char* names[] = {"people", "families", "child links", "notes", "sources", "names", "personal facts",
-                           "family facts", "personal attachments", "family attachments", "repositories"};
+    const char* names[] = {"people",
+                           "families",
+                           "child links",
+                           "notes",
+                           "sources",
+                           "names",
+                           "personal facts",
+                           "family facts",
+                           "personal attachments",
+                           "family attachments",
+                           "repositories"};
     std::string problem;
     auto check = [&problem](std::string found) {
         if (problem.empty())
@@ -350,7 +384,7 @@ std::string RecordStore::CheckIndexes() const
     checkHint(Sources, names[4]);
     checkHint(Repositories, names[10]);
 
-    Indexes built = BuildIndexes();
+    Indexes built = BuildIndexes(index.citationsBuilt);
     if (built.linksByChild != index.linksByChild)
         check("index of child links by child differs");
     if (built.linksByParent != index.linksByParent)
@@ -372,8 +406,7 @@ std::string RecordStore::CheckIndexes() const
 namespace {
 
 // Inserts into a unique map, or nothing when the id is 0 or taken.
-template <class T>
-T* InsertUnique(std::map<RecordId, T>& items, T record)
+template <class T> T* InsertUnique(std::map<RecordId, T>& items, T record)
 {
     RecordId id = record.ID;
     if (id == 0)
@@ -635,7 +668,8 @@ bool RecordStore::EraseAttachment(ATTACHMULTIMAP& attachments, const GenAttach* 
     auto it = attachments.FindEntry(attachment);
     if (it == attachments.items.end())
         return false;
-    const CitingKind kind = attachments.family ? CitingKind::FamilyAttachment : CitingKind::PersonalAttachment;
+    const CitingKind kind =
+        attachments.family ? CitingKind::FamilyAttachment : CitingKind::PersonalAttachment;
     UnciteAll(kind, &it->second, 0, it->second.SourceID);
     attachments.items.erase(it);
     return true;
@@ -664,7 +698,8 @@ void RecordStore::SetChildLinkPerson(GenChild& link, RecordId personId)
     AddLinkTo(index.linksByChild, link.PersonID, &link);
 }
 
-void RecordStore::SetChildLinkParents(GenChild& link, ParentRelation parent1, ParentRelation parent2)
+void RecordStore::SetChildLinkParents(GenChild& link, ParentRelation parent1,
+                                      ParentRelation parent2)
 {
     auto [o1, o2] = DistinctKeys(link.Parent1Relation.ParentID, link.Parent2Relation.ParentID);
     RemoveLinkFrom(index.linksByParent, o1, &link);
@@ -676,28 +711,58 @@ void RecordStore::SetChildLinkParents(GenChild& link, ParentRelation parent1, Pa
     AddLinkTo(index.linksByParent, n2, &link);
 }
 
-void RecordStore::SetNoteId(GenPerson& r, RecordId id) { ChangeCitation(index.noteCitations, r.NoteID, id, CitingKind::Person, r); }
-void RecordStore::SetNoteId(GenFamily& r, RecordId id) { ChangeCitation(index.noteCitations, r.NoteID, id, CitingKind::Family, r); }
-void RecordStore::SetNoteId(GenChild& r, RecordId id) { ChangeCitation(index.noteCitations, r.NoteID, id, CitingKind::ChildLink, r); }
-void RecordStore::SetNoteId(GenName& r, RecordId id) { ChangeCitation(index.noteCitations, r.NoteID, id, CitingKind::Name, r); }
+void RecordStore::SetNoteId(GenPerson& r, RecordId id)
+{
+    ChangeCitation(index.noteCitations, r.NoteID, id, CitingKind::Person, r);
+}
+void RecordStore::SetNoteId(GenFamily& r, RecordId id)
+{
+    ChangeCitation(index.noteCitations, r.NoteID, id, CitingKind::Family, r);
+}
+void RecordStore::SetNoteId(GenChild& r, RecordId id)
+{
+    ChangeCitation(index.noteCitations, r.NoteID, id, CitingKind::ChildLink, r);
+}
+void RecordStore::SetNoteId(GenName& r, RecordId id)
+{
+    ChangeCitation(index.noteCitations, r.NoteID, id, CitingKind::Name, r);
+}
 void RecordStore::SetNoteId(GenFact& r, RecordId id)
 {
-    ChangeCitation(index.noteCitations, r.NoteID, id, r.IsFamilyFact() ? CitingKind::FamilyFact : CitingKind::PersonalFact, r);
+    ChangeCitation(index.noteCitations, r.NoteID, id,
+                   r.IsFamilyFact() ? CitingKind::FamilyFact : CitingKind::PersonalFact, r);
 }
-void RecordStore::SetSourceId(GenPerson& r, RecordId id) { ChangeCitation(index.sourceCitations, r.SourceID, id, CitingKind::Person, r); }
-void RecordStore::SetSourceId(GenFamily& r, RecordId id) { ChangeCitation(index.sourceCitations, r.SourceID, id, CitingKind::Family, r); }
-void RecordStore::SetSourceId(GenChild& r, RecordId id) { ChangeCitation(index.sourceCitations, r.SourceID, id, CitingKind::ChildLink, r); }
-void RecordStore::SetSourceId(GenName& r, RecordId id) { ChangeCitation(index.sourceCitations, r.SourceID, id, CitingKind::Name, r); }
+void RecordStore::SetSourceId(GenPerson& r, RecordId id)
+{
+    ChangeCitation(index.sourceCitations, r.SourceID, id, CitingKind::Person, r);
+}
+void RecordStore::SetSourceId(GenFamily& r, RecordId id)
+{
+    ChangeCitation(index.sourceCitations, r.SourceID, id, CitingKind::Family, r);
+}
+void RecordStore::SetSourceId(GenChild& r, RecordId id)
+{
+    ChangeCitation(index.sourceCitations, r.SourceID, id, CitingKind::ChildLink, r);
+}
+void RecordStore::SetSourceId(GenName& r, RecordId id)
+{
+    ChangeCitation(index.sourceCitations, r.SourceID, id, CitingKind::Name, r);
+}
 void RecordStore::SetSourceId(GenFact& r, RecordId id)
 {
-    ChangeCitation(index.sourceCitations, r.SourceID, id, r.IsFamilyFact() ? CitingKind::FamilyFact : CitingKind::PersonalFact, r);
+    ChangeCitation(index.sourceCitations, r.SourceID, id,
+                   r.IsFamilyFact() ? CitingKind::FamilyFact : CitingKind::PersonalFact, r);
 }
 void RecordStore::SetSourceId(GenAttach& r, RecordId id)
 {
-    ChangeCitation(index.sourceCitations, r.SourceID, id,
+    ChangeCitation(
+        index.sourceCitations, r.SourceID, id,
         r.IsFamilyAttachment() ? CitingKind::FamilyAttachment : CitingKind::PersonalAttachment, r);
 }
-void RecordStore::SetHolderId(GenSource& s, RecordId id) { ChangeCitation(index.holderCitations, s.HolderID, id, CitingKind::Source, s); }
+void RecordStore::SetHolderId(GenSource& s, RecordId id)
+{
+    ChangeCitation(index.holderCitations, s.HolderID, id, CitingKind::Source, s);
+}
 
 void RecordStore::UpdateRecord(GenPerson& target, const GenPerson& value)
 {
@@ -751,7 +816,8 @@ void RecordStore::UpdateRecord(GenFact& target, const GenFact& value)
     copy.NoteID = target.NoteID;
     copy.SourceID = target.SourceID;
     // The family bit says which container holds the fact.
-    copy.Flags = static_cast<uint16_t>((value.Flags & ~GenFact::FamilyFactFlag) | (target.Flags & GenFact::FamilyFactFlag));
+    copy.Flags = static_cast<uint16_t>((value.Flags & ~GenFact::FamilyFactFlag) |
+                                       (target.Flags & GenFact::FamilyFactFlag));
     target = std::move(copy);
     SetNoteId(target, value.NoteID);
     SetSourceId(target, value.SourceID);
@@ -763,7 +829,8 @@ void RecordStore::UpdateRecord(GenAttach& target, const GenAttach& value)
     copy.ReferenceID = target.ReferenceID;
     copy.ID = target.ID;
     copy.SourceID = target.SourceID;
-    copy.Flags = static_cast<uint16_t>((value.Flags & ~GenAttach::FamilyAttachFlag) | (target.Flags & GenAttach::FamilyAttachFlag));
+    copy.Flags = static_cast<uint16_t>((value.Flags & ~GenAttach::FamilyAttachFlag) |
+                                       (target.Flags & GenAttach::FamilyAttachFlag));
     target = std::move(copy);
     SetSourceId(target, value.SourceID);
 }
@@ -836,7 +903,8 @@ bool RecordStore::MoveAttachment(GenAttach* attachment, RecordId ownerId)
     return true;
 }
 
-void RecordStore::ReorderFacts(FACTMULTIMAP& facts, RecordId ownerId, std::span<GenFact* const> order)
+void RecordStore::ReorderFacts(FACTMULTIMAP& facts, RecordId ownerId,
+                               std::span<GenFact* const> order)
 {
     auto [first, last] = facts.items.equal_range(ownerId);
     if (first == last)
@@ -921,16 +989,30 @@ RecordStore& ProgramStore()
 // ---------------------------------------------------------------------------
 // The store's operations
 
-RecordId NextFreeId(const PERSONMAP& map) { return map.NextFreeId(); }
-RecordId NextFreeId(const FAMILYMAP& map) { return map.NextFreeId(); }
-RecordId NextFreeId(const NOTEMAP& map) { return map.NextFreeId(); }
-RecordId NextFreeId(const SOURCEMAP& map) { return map.NextFreeId(); }
-RecordId NextFreeId(const HOLDERMAP& map) { return map.NextFreeId(); }
+RecordId NextFreeId(const PERSONMAP& map)
+{
+    return map.NextFreeId();
+}
+RecordId NextFreeId(const FAMILYMAP& map)
+{
+    return map.NextFreeId();
+}
+RecordId NextFreeId(const NOTEMAP& map)
+{
+    return map.NextFreeId();
+}
+RecordId NextFreeId(const SOURCEMAP& map)
+{
+    return map.NextFreeId();
+}
+RecordId NextFreeId(const HOLDERMAP& map)
+{
+    return map.NextFreeId();
+}
 
 namespace {
 
-template <class Container>
-void NumberFrom1(Container& container)
+template <class Container> void NumberFrom1(Container& container)
 {
     RecordId next = 1;
     for (auto& [key, record] : container)
@@ -1025,9 +1107,18 @@ GenAttach* NewAttachment(ATTACHMULTIMAP& attachments, RecordId ownerId, bool fam
     return attachments.Store().InsertAttachment(std::move(attachment));
 }
 
-void DeleteChildLink(CHILDMULTIMAP& links, const GenChild* link) { links.Store().EraseChildLink(link); }
-void DeleteName(NAMEMULTIMAP& names, const GenName* name) { names.Store().EraseName(name); }
-void DeleteFact(FACTMULTIMAP& facts, const GenFact* fact) { facts.Store().EraseFact(facts, fact); }
+void DeleteChildLink(CHILDMULTIMAP& links, const GenChild* link)
+{
+    links.Store().EraseChildLink(link);
+}
+void DeleteName(NAMEMULTIMAP& names, const GenName* name)
+{
+    names.Store().EraseName(name);
+}
+void DeleteFact(FACTMULTIMAP& facts, const GenFact* fact)
+{
+    facts.Store().EraseFact(facts, fact);
+}
 
 void DeleteAttachment(ATTACHMULTIMAP& attachments, const GenAttach* attachment)
 {
@@ -1038,8 +1129,7 @@ namespace {
 
 // The records of one owner, collected first so that erasing them cannot upset
 // the walk.
-template <class T>
-std::vector<T*> RecordsOf(RecordMultiMap<T>& container, RecordId key)
+template <class T> std::vector<T*> RecordsOf(RecordMultiMap<T>& container, RecordId key)
 {
     std::vector<T*> records;
     for (auto& [k, record] : container.Range(key))
@@ -1073,9 +1163,18 @@ void DeleteAllAttachmentsOf(ATTACHMULTIMAP& attachments, RecordId ownerId)
         attachments.Store().EraseAttachment(attachments, attachment);
 }
 
-void DeleteNote(NOTEMAP& notes, RecordId noteId) { notes.Store().EraseNote(noteId); }
-void DeleteSource(SOURCEMAP& sources, RecordId sourceId) { sources.Store().EraseSource(sourceId); }
-void DeleteRepository(HOLDERMAP& repositories, RecordId repositoryId) { repositories.Store().EraseRepository(repositoryId); }
+void DeleteNote(NOTEMAP& notes, RecordId noteId)
+{
+    notes.Store().EraseNote(noteId);
+}
+void DeleteSource(SOURCEMAP& sources, RecordId sourceId)
+{
+    sources.Store().EraseSource(sourceId);
+}
+void DeleteRepository(HOLDERMAP& repositories, RecordId repositoryId)
+{
+    repositories.Store().EraseRepository(repositoryId);
+}
 
 void DeletePersonRecord(RecordStore& store, RecordId personId)
 {
@@ -1083,7 +1182,10 @@ void DeletePersonRecord(RecordStore& store, RecordId personId)
     store.ErasePerson(personId);
 }
 
-void DeleteFamilyRecord(FAMILYMAP& families, RecordId familyId) { families.Store().EraseFamily(familyId); }
+void DeleteFamilyRecord(FAMILYMAP& families, RecordId familyId)
+{
+    families.Store().EraseFamily(familyId);
+}
 
 void DeleteFamily(RecordStore& store, RecordId familyId)
 {
@@ -1141,14 +1243,12 @@ void DeletePerson(RecordStore& store, RecordId personId, bool deletePartnerFamil
 
 namespace {
 
-template <class T>
-void SetNote(RecordStore& store, void* record, RecordId id)
+template <class T> void SetNote(RecordStore& store, void* record, RecordId id)
 {
     store.SetNoteId(*static_cast<T*>(record), id);
 }
 
-template <class T>
-void SetSource(RecordStore& store, void* record, RecordId id)
+template <class T> void SetSource(RecordStore& store, void* record, RecordId id)
 {
     store.SetSourceId(*static_cast<T*>(record), id);
 }
@@ -1163,15 +1263,26 @@ void ReplaceNoteReferences(RecordStore& store, RecordId oldId, RecordId newId)
         return;
     for (const RecordStore::Citation& c : store.NoteCitations(oldId)) {
         switch (c.Kind) {
-        case CitingKind::Name: SetNote<GenName>(store, c.Record, newId); break;
-        case CitingKind::Person: SetNote<GenPerson>(store, c.Record, newId); break;
-        case CitingKind::Family: SetNote<GenFamily>(store, c.Record, newId); break;
-        case CitingKind::ChildLink: SetNote<GenChild>(store, c.Record, newId); break;
+        case CitingKind::Name:
+            SetNote<GenName>(store, c.Record, newId);
+            break;
+        case CitingKind::Person:
+            SetNote<GenPerson>(store, c.Record, newId);
+            break;
+        case CitingKind::Family:
+            SetNote<GenFamily>(store, c.Record, newId);
+            break;
+        case CitingKind::ChildLink:
+            SetNote<GenChild>(store, c.Record, newId);
+            break;
         case CitingKind::PersonalFact:
-        case CitingKind::FamilyFact: SetNote<GenFact>(store, c.Record, newId); break;
+        case CitingKind::FamilyFact:
+            SetNote<GenFact>(store, c.Record, newId);
+            break;
         case CitingKind::Source:
         case CitingKind::PersonalAttachment:
-        case CitingKind::FamilyAttachment: break;
+        case CitingKind::FamilyAttachment:
+            break;
         }
     }
 }
@@ -1182,15 +1293,28 @@ void ReplaceSourceReferences(RecordStore& store, RecordId oldId, RecordId newId)
         return;
     for (const RecordStore::Citation& c : store.SourceCitations(oldId)) {
         switch (c.Kind) {
-        case CitingKind::Name: SetSource<GenName>(store, c.Record, newId); break;
-        case CitingKind::Person: SetSource<GenPerson>(store, c.Record, newId); break;
-        case CitingKind::Family: SetSource<GenFamily>(store, c.Record, newId); break;
-        case CitingKind::ChildLink: SetSource<GenChild>(store, c.Record, newId); break;
+        case CitingKind::Name:
+            SetSource<GenName>(store, c.Record, newId);
+            break;
+        case CitingKind::Person:
+            SetSource<GenPerson>(store, c.Record, newId);
+            break;
+        case CitingKind::Family:
+            SetSource<GenFamily>(store, c.Record, newId);
+            break;
+        case CitingKind::ChildLink:
+            SetSource<GenChild>(store, c.Record, newId);
+            break;
         case CitingKind::PersonalFact:
-        case CitingKind::FamilyFact: SetSource<GenFact>(store, c.Record, newId); break;
+        case CitingKind::FamilyFact:
+            SetSource<GenFact>(store, c.Record, newId);
+            break;
         case CitingKind::PersonalAttachment:
-        case CitingKind::FamilyAttachment: SetSource<GenAttach>(store, c.Record, newId); break;
-        case CitingKind::Source: break;
+        case CitingKind::FamilyAttachment:
+            SetSource<GenAttach>(store, c.Record, newId);
+            break;
+        case CitingKind::Source:
+            break;
         }
     }
 }
@@ -1203,6 +1327,9 @@ void ReplaceRepositoryReferences(RecordStore& store, RecordId oldId, RecordId ne
         store.SetHolderId(*source, newId);
 }
 
-void ClearRecordStore(RecordStore& store) { store.Clear(); }
+void ClearRecordStore(RecordStore& store)
+{
+    store.Clear();
+}
 
 } // namespace kestrin

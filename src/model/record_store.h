@@ -35,20 +35,47 @@ namespace kestrin {
 class RecordStore;
 
 // The key under which a record sits in its container.
-inline RecordId StoreKey(const GenPerson& r) { return r.ID; }
-inline RecordId StoreKey(const GenFamily& r) { return r.ID; }
-inline RecordId StoreKey(const GenChild& r) { return r.FamilyID; }
-inline RecordId StoreKey(const GenNote& r) { return r.ID; }
-inline RecordId StoreKey(const GenSource& r) { return r.ID; }
-inline RecordId StoreKey(const GenName& r) { return r.PersonID; }
-inline RecordId StoreKey(const GenFact& r) { return r.ReferenceID; }
-inline RecordId StoreKey(const GenAttach& r) { return r.ReferenceID; }
-inline RecordId StoreKey(const GenHolder& r) { return r.ID; }
+inline RecordId StoreKey(const GenPerson& r)
+{
+    return r.ID;
+}
+inline RecordId StoreKey(const GenFamily& r)
+{
+    return r.ID;
+}
+inline RecordId StoreKey(const GenChild& r)
+{
+    return r.FamilyID;
+}
+inline RecordId StoreKey(const GenNote& r)
+{
+    return r.ID;
+}
+inline RecordId StoreKey(const GenSource& r)
+{
+    return r.ID;
+}
+inline RecordId StoreKey(const GenName& r)
+{
+    return r.PersonID;
+}
+inline RecordId StoreKey(const GenFact& r)
+{
+    return r.ReferenceID;
+}
+inline RecordId StoreKey(const GenAttach& r)
+{
+    return r.ReferenceID;
+}
+inline RecordId StoreKey(const GenHolder& r)
+{
+    return r.ID;
+}
 
 // A unique map from a record's own id to the record, ascending by id.
-template <class T>
-class RecordMap {
-public:
+template <class T> class RecordMap
+{
+  public:
     using Map = std::map<RecordId, T>;
     using iterator = typename Map::iterator;
     using const_iterator = typename Map::const_iterator;
@@ -86,7 +113,7 @@ public:
 
     RecordStore& Store() const { return store; }
 
-private:
+  private:
     friend class RecordStore;
     explicit RecordMap(RecordStore& owner) : store(owner) {}
 
@@ -98,9 +125,9 @@ private:
 
 // A multimap from an owner id to records, ascending by owner and, within one
 // owner, in the order of insertion.
-template <class T>
-class RecordMultiMap {
-public:
+template <class T> class RecordMultiMap
+{
+  public:
     using Map = std::multimap<RecordId, T>;
     using iterator = typename Map::iterator;
     using const_iterator = typename Map::const_iterator;
@@ -147,7 +174,7 @@ public:
     RecordStore& Store() const { return store; }
     bool HoldsFamilyRecords() const { return family; }
 
-private:
+  private:
     friend class RecordStore;
     RecordMultiMap(RecordStore& owner, bool familyFlag) : store(owner), family(familyFlag) {}
 
@@ -192,8 +219,9 @@ enum class CitingKind : uint8_t {
     FamilyAttachment
 };
 
-class RecordStore {
-public:
+class RecordStore
+{
+  public:
     RecordStore();
     ~RecordStore();
     RecordStore(const RecordStore&) = delete;
@@ -289,16 +317,19 @@ public:
     std::span<GenChild* const> LinksOfParent(RecordId personId) const;
     std::span<GenFamily* const> FamiliesOfPartner(RecordId personId) const;
 
-    struct Citation {
+    struct Citation
+    {
         RecordId Id; // the note, source or repository cited
         CitingKind Kind;
         void* Record;
         friend auto operator<=>(const Citation&, const Citation&) = default;
     };
-    // The records that cite one note or source, in no particular order.
-    std::vector<Citation> NoteCitations(RecordId noteId) const;
-    std::vector<Citation> SourceCitations(RecordId sourceId) const;
-    std::vector<GenSource*> SourcesInRepository(RecordId holderId) const;
+    // The records that cite one note or source, in no particular order. The
+    // index behind them is built on first use (re-pointing is rare, loading
+    // is not) and kept up to date from then on.
+    std::vector<Citation> NoteCitations(RecordId noteId);
+    std::vector<Citation> SourceCitations(RecordId sourceId);
+    std::vector<GenSource*> SourcesInRepository(RecordId holderId);
 
     // Empties all eleven containers and their indexes.
     void Clear();
@@ -315,9 +346,8 @@ public:
     // the first difference.
     std::string CheckIndexes() const;
 
-private:
-    template <class T>
-    friend class RecordMultiMap;
+  private:
+    template <class T> friend class RecordMultiMap;
 
     using LinkIndex = std::unordered_map<RecordId, std::vector<GenChild*>>;
     using FamilyIndex = std::unordered_map<RecordId, std::vector<GenFamily*>>;
@@ -333,25 +363,29 @@ private:
     void AddCitation(std::set<Citation>& index, RecordId id, CitingKind kind, void* record);
     void RemoveCitation(std::set<Citation>& index, RecordId id, CitingKind kind, void* record);
     template <class T>
-    void ChangeCitation(std::set<Citation>& index, RecordId& field, RecordId value, CitingKind kind, T& record);
+    void ChangeCitation(std::set<Citation>& index, RecordId& field, RecordId value, CitingKind kind,
+                        T& record);
     void CiteAll(CitingKind kind, void* record, RecordId noteId, RecordId sourceId);
     void UnciteAll(CitingKind kind, void* record, RecordId noteId, RecordId sourceId);
 
-    struct Indexes {
+    struct Indexes
+    {
         LinkIndex linksByChild;
         LinkIndex linksByParent;
         FamilyIndex familiesByPartner;
         std::set<Citation> noteCitations;
         std::set<Citation> sourceCitations;
         std::set<Citation> holderCitations;
+        bool citationsBuilt = false;
     };
-    Indexes BuildIndexes() const;
+    Indexes BuildIndexes(bool withCitations) const;
+    void BuildCitations(Indexes& built) const;
+    void EnsureCitations();
 
     Indexes index;
 };
 
-template <class T>
-RecordId RecordMap<T>::NextFreeId() const
+template <class T> RecordId RecordMap<T>::NextFreeId() const
 {
     if (items.empty())
         return 1;

@@ -13,7 +13,8 @@ constexpr int32_t DivorceType = 3;
 
 // One of the two dates a walk chooses: the group of fact types that give it,
 // the exact type among them and the mark that type leaves.
-struct VitalRule {
+struct VitalRule
+{
     const std::set<int32_t>& Group;
     int32_t ExactType;
     uint16_t ExactMark;
@@ -24,7 +25,10 @@ const VitalRule DeathRule{DeathFactTypes, DeathType, GenDate::FromDeathFlag};
 const VitalRule StartRule{MarriageFactTypes, MarriageType, GenDate::FromMarriageFlag};
 const VitalRule EndRule{DivorceFactTypes, DivorceType, GenDate::FromDivorceFlag};
 
-bool IsDated(const GenFact& fact) { return fact.Date.SortValue != 0; }
+bool IsDated(const GenFact& fact)
+{
+    return fact.Date.SortValue != 0;
+}
 
 uint16_t MarkFor(const VitalRule& rule, const GenFact& fact)
 {
@@ -42,8 +46,8 @@ bool TakeDate(const VitalRule& rule, const GenFact& fact, GenDate& chosen)
     return true;
 }
 
-void ChooseDates(const FACTMULTIMAP& facts, const VitalRule& first, const VitalRule& second, GenDate& firstDate,
-    GenDate& secondDate, RecordId ownerId)
+void ChooseDates(const FACTMULTIMAP& facts, const VitalRule& first, const VitalRule& second,
+                 GenDate& firstDate, GenDate& secondDate, RecordId ownerId)
 {
     for (const auto& [key, fact] : facts.Range(ownerId)) {
         if (!IsDated(fact))
@@ -67,8 +71,8 @@ void Enter(const VitalRule& rule, const GenFact& fact, DateMap& map)
     map.emplace(fact.ReferenceID, date);
 }
 
-bool BuildMaps(const FACTMULTIMAP& facts, const VitalRule& first, const VitalRule& second, DateMap& firstMap,
-    DateMap& secondMap)
+bool BuildMaps(const FACTMULTIMAP& facts, const VitalRule& first, const VitalRule& second,
+               DateMap& firstMap, DateMap& secondMap)
 {
     FreeDateMap(firstMap);
     FreeDateMap(secondMap);
@@ -108,7 +112,8 @@ void List(FACTMULTIMAP& facts, FactList& list, RecordId ownerId)
 
 } // namespace
 
-void GetBirthDeathDates(const FACTMULTIMAP& facts, GenDate& birth, GenDate& death, RecordId personId)
+void GetBirthDeathDates(const FACTMULTIMAP& facts, GenDate& birth, GenDate& death,
+                        RecordId personId)
 {
     ChooseDates(facts, BirthRule, DeathRule, birth, death, personId);
 }
@@ -118,7 +123,8 @@ void GetUnionDates(const FACTMULTIMAP& facts, GenDate& start, GenDate& end, Reco
     ChooseDates(facts, StartRule, EndRule, start, end, familyId);
 }
 
-void GetBirthDeathFactCopies(const FACTMULTIMAP& facts, GenFact& birth, GenFact& death, RecordId personId)
+void GetBirthDeathFactCopies(const FACTMULTIMAP& facts, GenFact& birth, GenFact& death,
+                             RecordId personId)
 {
     auto take = [](const VitalRule& rule, const GenFact& fact, GenFact& out) {
         if (!TakeDate(rule, fact, out.Date))
@@ -179,7 +185,10 @@ bool BuildUnionDateMaps(const FACTMULTIMAP& facts, DateMap& startMap, DateMap& e
     return BuildMaps(facts, StartRule, EndRule, startMap, endMap);
 }
 
-void FreeDateMap(DateMap& map) { map.clear(); }
+void FreeDateMap(DateMap& map)
+{
+    map.clear();
+}
 
 bool IndexBirthDeathFacts(FACTMULTIMAP& facts, FactIndex& birthIndex, FactIndex& deathIndex)
 {
@@ -196,28 +205,39 @@ bool IndexBirthDeathFacts(FACTMULTIMAP& facts, FactIndex& birthIndex, FactIndex&
 
 void CollectVitalFacts(FACTMULTIMAP& facts, FactIndex& collection, RecordId personId)
 {
-    Collect(facts, collection, personId, [](const GenFact& f) { return BirthDeathFactTypes.contains(f.Type); });
+    Collect(facts, collection, personId,
+            [](const GenFact& f) { return BirthDeathFactTypes.contains(f.Type); });
 }
 
 void CollectNonVitalFacts(FACTMULTIMAP& facts, FactIndex& collection, RecordId personId)
 {
-    Collect(facts, collection, personId, [](const GenFact& f) { return !BirthDeathFactTypes.contains(f.Type); });
+    Collect(facts, collection, personId,
+            [](const GenFact& f) { return !BirthDeathFactTypes.contains(f.Type); });
 }
 
 void CollectUnionFacts(FACTMULTIMAP& facts, FactIndex& collection, RecordId familyId)
 {
-    Collect(facts, collection, familyId, [](const GenFact& f) { return MarriageDivorceFactTypes.contains(f.Type); });
+    Collect(facts, collection, familyId,
+            [](const GenFact& f) { return MarriageDivorceFactTypes.contains(f.Type); });
 }
 
 void CollectNonUnionFacts(FACTMULTIMAP& facts, FactIndex& collection, RecordId familyId)
 {
-    Collect(facts, collection, familyId, [](const GenFact& f) { return !MarriageDivorceFactTypes.contains(f.Type); });
+    Collect(facts, collection, familyId,
+            [](const GenFact& f) { return !MarriageDivorceFactTypes.contains(f.Type); });
 }
 
-void ListPersonFacts(FACTMULTIMAP& facts, FactList& list, RecordId personId) { List(facts, list, personId); }
-void ListFamilyFacts(FACTMULTIMAP& facts, FactList& list, RecordId familyId) { List(facts, list, familyId); }
+void ListPersonFacts(FACTMULTIMAP& facts, FactList& list, RecordId personId)
+{
+    List(facts, list, personId);
+}
+void ListFamilyFacts(FACTMULTIMAP& facts, FactList& list, RecordId familyId)
+{
+    List(facts, list, familyId);
+}
 
-void ReorderFactsFromListView(FACTMULTIMAP& facts, std::span<GenFact* const> listView, RecordId ownerId)
+void ReorderFactsFromListView(FACTMULTIMAP& facts, std::span<GenFact* const> listView,
+                              RecordId ownerId)
 {
     facts.Store().ReorderFacts(facts, ownerId, listView);
 }

@@ -24,12 +24,14 @@ using FactList = std::vector<GenFact*>;
 
 // The dates start as the caller gives them (normally empty) and are replaced
 // by the chosen facts' dates with their marks.
-void GetBirthDeathDates(const FACTMULTIMAP& facts, GenDate& birth, GenDate& death, RecordId personId);
+void GetBirthDeathDates(const FACTMULTIMAP& facts, GenDate& birth, GenDate& death,
+                        RecordId personId);
 void GetUnionDates(const FACTMULTIMAP& facts, GenDate& start, GenDate& end, RecordId familyId);
 
 // The chosen birth and death facts' date, place and detail, typed Birth (5)
 // and Death (17) whether or not a fact was found.
-void GetBirthDeathFactCopies(const FACTMULTIMAP& facts, GenFact& birth, GenFact& death, RecordId personId);
+void GetBirthDeathFactCopies(const FACTMULTIMAP& facts, GenFact& birth, GenFact& death,
+                             RecordId personId);
 
 // The stored birth and death facts: the last dated Birth seen before the walk
 // has seen both a Birth and a Death, else the last dated christening or
@@ -56,6 +58,7 @@ void ListFamilyFacts(FACTMULTIMAP& facts, FactList& list, RecordId familyId);
 // after the user dragged one). Facts of the owner that the list leaves out
 // follow in their old order; entries that are null, repeated or not the
 // owner's facts are ignored. No fact is lost.
-void ReorderFactsFromListView(FACTMULTIMAP& facts, std::span<GenFact* const> listView, RecordId ownerId);
+void ReorderFactsFromListView(FACTMULTIMAP& facts, std::span<GenFact* const> listView,
+                              RecordId ownerId);
 
 } // namespace kestrin

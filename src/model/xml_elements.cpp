@@ -3,6 +3,7 @@
 #include "model/code_tables.h"
 #include "model/xml_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -15,12 +16,34 @@ namespace {
 
 bool Is(pugi::xml_node node, const char* name) { return std::strcmp(node.name(), name) == 0; }
 
-std::string PrefixedId(std::string_view prefix, RecordId id)
-{
-    std::string text(prefix);
-    text += std::to_string(id);
-    return text;
-}
+// An id attribute value: the four-letter prefix and the id in decimal.
+class PrefixedId {
+public:
+    PrefixedId(std::string_view prefix, RecordId id)
+    {
+        std::copy(prefix.begin(), prefix.end(), text_);
+        length_ = static_cast<size_t>(std::to_chars(text_ + prefix.size(), std::end(text_), id).ptr - text_);
+    }
+    operator std::string_view() const { return {text_, length_}; }
+
+private:
+    char text_[16];
+    size_t length_ = 0;
+};
+
+// A number as element text without a heap allocation.
+class Decimal {
+public:
+    explicit Decimal(int64_t value)
+    {
+        length_ = static_cast<size_t>(std::to_chars(text_, std::end(text_), value).ptr - text_);
+    }
+    operator std::string_view() const { return {text_, length_}; }
+
+private:
+    char text_[24];
+    size_t length_ = 0;
+};
 
 void WriteReference(XmlWriter& out, const char* element, std::string_view prefix, RecordId id)
 {
@@ -64,12 +87,12 @@ void WriteDateVal(XmlWriter& out, const DateVal& part)
     out.StartElement("DateVal");
     WriteKeywordIfSet(out, "Modifier", DateModifiers(), part.Modifier);
     WriteKeywordIfSet(out, "Calendar", Calendars(), part.Calendar);
-    out.TextElement("Year", std::to_string(part.Year));
+    out.TextElement("Year", Decimal(part.Year));
     if (part.Month != 0) {
-        out.TextElement("Month", std::to_string(part.Month));
+        out.TextElement("Month", Decimal(part.Month));
     }
     if (part.Day != 0) {
-        out.TextElement("Day", std::to_string(part.Day));
+        out.TextElement("Day", Decimal(part.Day));
     }
     out.EndElement();
 }
@@ -117,7 +140,7 @@ void WriteContact(XmlWriter& out, const ContactFields& contact)
     for (const std::string_view line : contact.Lines) {
         if (!line.empty()) {
             out.StartElement("AddressLine");
-            out.Attribute("LineNum", std::to_string(++lineNum));
+            out.Attribute("LineNum", Decimal(++lineNum));
             out.Text(line);
             out.EndElement();
         }
@@ -331,8 +354,8 @@ void WriteHeaderElement(XmlWriter& out, GenHeader& header, int32_t peopleCount, 
     WriteTextIfSet(out, "DBInfo", header.DBInfo);
     WriteTextIfSet(out, "Copyright", header.Copyright);
     WriteTextIfSet(out, "Comment", header.Comment);
-    out.TextElement("PeopleCount", std::to_string(peopleCount));
-    out.TextElement("FamilyCount", std::to_string(familyCount));
+    out.TextElement("PeopleCount", Decimal(peopleCount));
+    out.TextElement("FamilyCount", Decimal(familyCount));
     out.EndElement();
 
     out.StartElement("Researcher");
@@ -456,7 +479,7 @@ void WriteChildElement(XmlWriter& out, const GenChild& link)
     WriteReferenceIfSet(out, "NoteID", "NOTE", link.NoteID);
     WriteReferenceIfSet(out, "SourceID", "SRCE", link.SourceID);
     if (link.Ordinal != 0) {
-        out.TextElement("Ordinal", std::to_string(link.Ordinal));
+        out.TextElement("Ordinal", Decimal(link.Ordinal));
     }
     out.EndElement();
 }
@@ -547,7 +570,8 @@ void ReadHeaderElement(pugi::xml_node element, GenHeader& header)
     if (pugi::xml_node contact = element.child("Researcher").child("Contact")) {
         ContactReader reader{&header.Researcher,
                              {&header.AddressLine1, &header.AddressLine2, &header.AddressLine3,
-                              &header.AddressLine4, &header.AddressLine5}};
+                              &header.AddressLine4, &header.AddressLine5},
+                             {}, {}, {}};
         reader.Read(contact);
         header.Phone = ContactReader::Join(reader.Phones);
         header.Email = ContactReader::Join(reader.Emails);
@@ -844,7 +868,8 @@ std::optional<GenHolder> ReadHolderElement(pugi::xml_node element)
     holder.ID = *id;
     ContactReader reader{&holder.Name,
                          {&holder.AddressLine1, &holder.AddressLine2, &holder.AddressLine3,
-                          &holder.AddressLine4, &holder.AddressLine5}};
+                          &holder.AddressLine4, &holder.AddressLine5},
+                         {}, {}, {}};
     for (pugi::xml_node child : element.children()) {
         if (Is(child, "Contact")) {
             reader.Read(child);

@@ -126,6 +126,20 @@ void AppendXmlEscaped(std::string& out, std::string_view text)
         ++pos;
     }
     while (pos < text.size()) {
+        // Copy the run of characters that need nothing in one piece.
+        size_t run = pos;
+        while (run < text.size()) {
+            const auto b = static_cast<unsigned char>(text[run]);
+            if (b < 0x20 || b > 0x7E || b == '&' || b == '<' || b == '>' || b == '"' || b == '\'') {
+                break;
+            }
+            ++run;
+        }
+        out.append(text.substr(pos, run - pos));
+        pos = run;
+        if (pos >= text.size()) {
+            break;
+        }
         const char c = text[pos];
         switch (c) {
         case '&':

@@ -69,7 +69,7 @@ void XmlWriter::StartElement(std::string_view name)
     BeginLine();
     buffer_ += '<';
     buffer_.append(name);
-    open_.push_back(Open{std::string(name)});
+    open_.push_back(Open{name});
     startTagOpen_ = true;
 }
 
@@ -91,7 +91,7 @@ void XmlWriter::Text(std::string_view text)
 
 void XmlWriter::EndElement()
 {
-    const Open element = std::move(open_.back());
+    const Open element = open_.back();
     open_.pop_back();
     if (!element.HasChildren && !element.HasText) {
         buffer_ += " />";
@@ -103,7 +103,7 @@ void XmlWriter::EndElement()
             buffer_.append(open_.size(), '\t');
         }
         buffer_ += "</";
-        buffer_ += element.Name;
+        buffer_.append(element.Name);
         buffer_ += '>';
     }
     FlushIfLarge();

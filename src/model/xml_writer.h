@@ -24,6 +24,7 @@ public:
     // The declaration, with those attributes that are not empty.
     void Declaration(std::string_view version, std::string_view encoding,
                      std::string_view standalone);
+    // Element and attribute names must outlive the writer (string literals).
     void StartElement(std::string_view name);
     // Only between StartElement and the element's first child or text.
     void Attribute(std::string_view name, std::string_view value);
@@ -42,7 +43,7 @@ public:
 
 private:
     struct Open {
-        std::string Name;
+        std::string_view Name;
         bool HasChildren = false;
         bool HasText = false;
     };

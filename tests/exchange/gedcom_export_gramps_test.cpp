@@ -4,6 +4,8 @@
 
 #include "exchange/gedcom_export.h"
 
+#include "exchange/gedcom_log.h"
+
 #include "model/clock.h"
 #include "support/store_builder.h"
 
@@ -111,7 +113,10 @@ protected:
         const fs::path ged = work_ / "tree.ged";
         const fs::path out = work_ / "tree.gramps";
         GedcomExportResult result;
-        EXPECT_TRUE(ExportGedcom(store, header, ged, {}, &result)) << result.Error;
+        GedcomExportLog log(work_ / "EXPORT_ERR.TXT");
+        GedcomExportOptions options;
+        options.Log = &log;
+        EXPECT_TRUE(ExportGedcom(store, header, ged, options, &result)) << result.Error;
         utf8 = result.Utf8;
         EXPECT_EQ(RunGramps(gramps_, work_, ged, out), 0);
         const std::string xml = ReadGzip(out);

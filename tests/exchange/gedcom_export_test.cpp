@@ -1,5 +1,7 @@
 #include "exchange/gedcom_export.h"
 
+#include "exchange/gedcom_log.h"
+
 #include "support/file_size_limit.h"
 #include "model/access.h"
 #include "model/clock.h"
@@ -131,12 +133,20 @@ protected:
     // Exports and returns the file's bytes; log entries go to Log.
     std::string Export(GedcomExportOptions options = {}, GedcomExportResult* result = nullptr)
     {
-        options.LogProblem = [this](std::string_view text) { Log += text; };
+        options.Log = &log_;
         const fs::path file = dir_.Path() / "out.ged";
         GedcomExportResult local;
         GedcomExportResult& r = result != nullptr ? *result : local;
         EXPECT_TRUE(ExportGedcom(store, header, file, options, &r)) << r.Error;
+        Log = ReadBytes(log_.Path());
         return ReadBytes(file);
+    }
+
+    // Runs an export with the test's log.
+    bool ExportTo(const fs::path& file, GedcomExportOptions options = {}, GedcomExportResult* result = nullptr)
+    {
+        options.Log = &log_;
+        return ExportGedcom(store, header, file, options, result);
     }
 
     GedcomExportOptions Selected(std::vector<RecordId> people, bool withFamily = true)
@@ -151,6 +161,8 @@ protected:
     FixedClock clock_;
     ScopedProgramClock scoped_;
     TempDir dir_;
+    TempDir logDir_;
+    GedcomExportLog log_{logDir_.Path() / "EXPORT_ERR.TXT"};
     RecordStore store;
     GenHeader header;
     StoreBuilder b{store};
@@ -448,13 +460,13 @@ TEST_F(GedcomExportTest, ProgressOpensAboveThresholdAndAbortKeepsOldFile)
     GedcomExportOptions options;
     ScriptedProgress quiet;
     options.ProgressWindow = &quiet;
-    EXPECT_TRUE(ExportGedcom(store, header, file, options));
+    EXPECT_TRUE(ExportTo(file, options));
     EXPECT_TRUE(quiet.Texts.empty());
 
     b.Person("P", "Q");
     ScriptedProgress shown;
     options.ProgressWindow = &shown;
-    EXPECT_TRUE(ExportGedcom(store, header, file, options));
+    EXPECT_TRUE(ExportTo(file, options));
     ASSERT_EQ(shown.Texts, std::vector<std::string>{"Exporting GEDCOM"});
     EXPECT_EQ(shown.Maximum, 2001);
     EXPECT_TRUE(shown.CanAbort);
@@ -464,7 +476,7 @@ TEST_F(GedcomExportTest, ProgressOpensAboveThresholdAndAbortKeepsOldFile)
     ScriptedProgress aborting(1000);
     options.ProgressWindow = &aborting;
     GedcomExportResult result;
-    EXPECT_FALSE(ExportGedcom(store, header, file, options, &result));
+    EXPECT_FALSE(ExportTo(file, options, &result));
     EXPECT_EQ(result.Status, GedcomExportStatus::Aborted);
     EXPECT_EQ(ReadBytes(file), written);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 1);
@@ -479,14 +491,14 @@ TEST_F(GedcomExportTest, FailedWriteKeepsOldFile)
     GedcomExportResult result;
     {
         FileSizeLimit limit(100000);
-        EXPECT_FALSE(ExportGedcom(store, header, file, {}, &result));
+        EXPECT_FALSE(ExportTo(file, {}, &result));
     }
     EXPECT_EQ(result.Status, GedcomExportStatus::WriteFailed);
     EXPECT_FALSE(result.Error.empty());
     EXPECT_EQ(ReadBytes(file), "old contents");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 1);
 
-    EXPECT_FALSE(ExportGedcom(store, header, dir_.Path() / "missing" / "tree.ged", {}, &result));
+    EXPECT_FALSE(ExportTo(dir_.Path() / "missing" / "tree.ged", {}, &result));
     EXPECT_EQ(result.Status, GedcomExportStatus::OpenFailed);
 }
 

@@ -257,6 +257,10 @@ TEST(GedcomTagTree, ReadsEveryCharacterSet)
         EXPECT_EQ(valueOf(withMark), text);
         EXPECT_EQ(valueOf(withMark.substr(2)), text) << "without byte-order mark";
     }
+    // Two marks on one letter compose in turn (u, diaeresis, macron); a mark
+    // with no letter before a line end stays on its line.
+    EXPECT_EQ(AnselToUtf8("\xE8\xE5u a\xE2\nb"), "\xC7\x96 a\xCC\x81\nb");
+    EXPECT_EQ(AnselToUtf8("\xE2"), "\xCC\x81");
     const GedcomReadResult unknown = ReadGedcomTagTree("0 HEAD\n1 CHAR MACROMAN\n0 NOTE \xE9\n");
     ASSERT_TRUE(unknown.Tree);
     EXPECT_TRUE(unknown.Tree->UnknownCharValue());
@@ -274,14 +278,15 @@ TEST(GedcomTagTree, RealFilesRead)
             c = char(std::tolower(static_cast<unsigned char>(c)));
         if (ext != ".ged")
             continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const GedcomReadResult result = ReadGedcomTagTree(bytes);
+        std::optional<std::string> bytes = ReadGedcomFileBytes(entry.path());
+        ASSERT_TRUE(bytes) << entry.path();
+        const GedcomReadResult result = ReadGedcomTagTree(std::move(*bytes));
         ASSERT_TRUE(result.Tree) << entry.path() << " code " << result.ErrorCode << " line " << result.ErrorLine;
         EXPECT_EQ(result.Tree->First().Tag(), "HEAD") << entry.path();
         ++files;
     }
     EXPECT_GE(files, 10);
+    EXPECT_FALSE(ReadGedcomFileBytes(dir / "no such file.ged"));
 }
 
 TEST(GedcomTagTree, TortureTestAnselLettersArrive)

@@ -39,7 +39,8 @@ TEST(Access, NavigationInIdOrder)
 
 TEST(Access, PreferredNameIsFirstFlaggedElseFirst)
 {
-    struct Case {
+    struct Case
+    {
         bool firstPreferred;
         bool secondPreferred;
         const char* expected;

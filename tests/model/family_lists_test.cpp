@@ -25,8 +25,7 @@ std::vector<int32_t> Ordinals(RecordStore& store, RecordId family)
     return ordinals;
 }
 
-template <class R>
-std::vector<RecordId> IdsOf(const std::vector<R*>& list)
+template <class R> std::vector<RecordId> IdsOf(const std::vector<R*>& list)
 {
     std::vector<RecordId> ids;
     for (const R* r : list)
@@ -34,7 +33,8 @@ std::vector<RecordId> IdsOf(const std::vector<R*>& list)
     return ids;
 }
 
-struct Family {
+struct Family
+{
     RecordStore store;
     StoreBuilder b{store};
     RecordId dad = b.Man("John", "Smith");
@@ -126,7 +126,8 @@ TEST(FamilyLists, FilteringByParentStillRenumbersAll)
 
 TEST(FamilyLists, BirthParentsBySex)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         uint8_t sex1;
         int32_t rel1;
@@ -136,12 +137,9 @@ TEST(FamilyLists, BirthParentsBySex)
         bool mother;
     };
     const Case cases[] = {
-        {"male then female", 1, 0, 2, 0, true, true},
-        {"female then male", 2, 0, 1, 0, true, true},
-        {"two men", 1, 0, 1, 0, false, false},
-        {"lone unknown", 0, 0, 0, 6, false, false},
-        {"lone man", 1, 0, 2, 1, true, false},
-        {"man and unknown", 1, 0, 0, 0, true, false},
+        {"male then female", 1, 0, 2, 0, true, true}, {"female then male", 2, 0, 1, 0, true, true},
+        {"two men", 1, 0, 1, 0, false, false},        {"lone unknown", 0, 0, 0, 6, false, false},
+        {"lone man", 1, 0, 2, 1, true, false},        {"man and unknown", 1, 0, 0, 0, true, false},
     };
     for (const Case& c : cases) {
         RecordStore store;
@@ -313,6 +311,35 @@ TEST(FamilyLists, UnusedEvidence)
     EXPECT_EQ(set, (GENIDSET{lonelyRepo}));
     CollectUnusedEvidence(f.store, set, 8);
     EXPECT_TRUE(set.empty());
+}
+
+} // namespace
+} // namespace kestrin
+
+namespace kestrin {
+namespace {
+
+TEST(FamilyLists, LargeFamilyListsEachSiblingOnce)
+{
+    RecordStore store;
+    StoreBuilder b(store);
+    RecordId dad = b.Man("D", "X");
+    RecordId mum = b.Woman("M", "X");
+    RecordId fam = b.Family(dad, mum);
+    RecordId other = b.Family(dad, 0);
+    std::vector<RecordId> kids;
+    for (int i = 0; i < 50; ++i) {
+        kids.push_back(b.Person("K", "X"));
+        b.Child(fam, kids.back());
+        // Every child is also linked to the father's other family.
+        b.Child(other, kids.back());
+    }
+    PersonList list;
+    EXPECT_EQ(ListSiblings(store, list, kids[0], true), 49);
+    std::vector<RecordId> ids;
+    for (const GenPerson* p : list)
+        ids.push_back(p->ID);
+    EXPECT_EQ(ids, std::vector<RecordId>(kids.begin() + 1, kids.end()));
 }
 
 } // namespace

@@ -49,7 +49,8 @@ void MakeMessyStore(RecordStore& store, uint32_t seed)
         DeletePerson(store, static_cast<RecordId>(upTo(60) + 1), i % 2 == 0);
 }
 
-std::vector<RecordId> WalkParentFamilies(RecordStore& store, RecordId person, std::vector<uint32_t>& scratch)
+std::vector<RecordId> WalkParentFamilies(RecordStore& store, RecordId person,
+                                         std::vector<uint32_t>& scratch)
 {
     // The plain walk over every child link.
     std::vector<GenFamily*> list;
@@ -89,13 +90,16 @@ std::vector<RecordId> WalkParentFamilies(RecordStore& store, RecordId person, st
     return ids;
 }
 
-std::vector<const GenChild*> WalkChildLinksOfParent(RecordStore& store, RecordId person, bool birthOnly)
+std::vector<const GenChild*> WalkChildLinksOfParent(RecordStore& store, RecordId person,
+                                                    bool birthOnly)
 {
     std::vector<const GenChild*> result;
     std::set<RecordId> seen;
     for (const auto& [key, link] : store.ChildLinks) {
-        const bool m1 = link.Parent1Relation.ParentID == person && (!birthOnly || link.Parent1Relation.Type == 0);
-        const bool m2 = link.Parent2Relation.ParentID == person && (!birthOnly || link.Parent2Relation.Type == 0);
+        const bool m1 = link.Parent1Relation.ParentID == person &&
+                        (!birthOnly || link.Parent1Relation.Type == 0);
+        const bool m2 = link.Parent2Relation.ParentID == person &&
+                        (!birthOnly || link.Parent2Relation.Type == 0);
         if ((m1 || m2) && seen.insert(link.PersonID).second)
             result.push_back(&link);
     }
@@ -110,7 +114,8 @@ std::pair<RecordId, RecordId> WalkBirthParentIds(RecordStore& store, RecordId pe
         if (link.PersonID != person)
             continue;
         for (const ParentRelation& slot : {link.Parent1Relation, link.Parent2Relation}) {
-            if (slot.Type != 0 || slot.ParentID == 0 || slot.ParentID == first || slot.ParentID == second)
+            if (slot.Type != 0 || slot.ParentID == 0 || slot.ParentID == first ||
+                slot.ParentID == second)
                 continue;
             if (first == 0)
                 first = slot.ParentID;
@@ -129,7 +134,8 @@ std::vector<RecordId> WalkSiblings(RecordStore& store, RecordId person)
     std::set<RecordId> families;
     for (const auto& [key, link] : store.ChildLinks) {
         const bool own = link.PersonID == person;
-        if ((own || HasBirthParent(&link, father) || HasBirthParent(&link, mother)) && store.Families.Contains(key))
+        if ((own || HasBirthParent(&link, father) || HasBirthParent(&link, mother)) &&
+            store.Families.Contains(key))
             families.insert(key);
     }
     std::vector<RecordId> result;
@@ -139,7 +145,8 @@ std::vector<RecordId> WalkSiblings(RecordStore& store, RecordId person)
             if (link.PersonID != person)
                 links.push_back(&link);
         }
-        std::stable_sort(links.begin(), links.end(), [](auto* a, auto* b) { return a->Ordinal < b->Ordinal; });
+        std::stable_sort(links.begin(), links.end(),
+                         [](auto* a, auto* b) { return a->Ordinal < b->Ordinal; });
         for (const GenChild* link : links) {
             if (store.People.Contains(link->PersonID) &&
                 std::find(result.begin(), result.end(), link->PersonID) == result.end())
@@ -175,7 +182,7 @@ TEST(FamilyListWalks, IndexedListsMatchWholeContainerWalks)
                 ChildLinkList links;
                 ListChildLinksOfParent(store, &links, person, birthOnly);
                 EXPECT_EQ(std::vector<const GenChild*>(links.begin(), links.end()),
-                    WalkChildLinksOfParent(store, person, birthOnly))
+                          WalkChildLinksOfParent(store, person, birthOnly))
                     << "seed " << seed << " person " << person;
             }
 
@@ -184,7 +191,8 @@ TEST(FamilyListWalks, IndexedListsMatchWholeContainerWalks)
             const BirthParents parents = GetBirthParents(store, person);
             for (const GenPerson* parent : {parents.Father, parents.Mother}) {
                 if (parent != nullptr) {
-                    EXPECT_TRUE(parent->ID == first || parent->ID == second) << "seed " << seed << " person " << person;
+                    EXPECT_TRUE(parent->ID == first || parent->ID == second)
+                        << "seed " << seed << " person " << person;
                 }
             }
             PersonList siblings;
@@ -192,7 +200,8 @@ TEST(FamilyListWalks, IndexedListsMatchWholeContainerWalks)
             std::vector<RecordId> siblingIds;
             for (const GenPerson* p : siblings)
                 siblingIds.push_back(p->ID);
-            EXPECT_EQ(siblingIds, WalkSiblings(store, person)) << "seed " << seed << " person " << person;
+            EXPECT_EQ(siblingIds, WalkSiblings(store, person))
+                << "seed " << seed << " person " << person;
 
             std::vector<RecordId> partnerWalk;
             for (const auto& [id, f] : store.Families) {

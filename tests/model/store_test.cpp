@@ -22,7 +22,8 @@ std::vector<RecordId> IdsOf(const std::vector<GenChild*>& links)
 
 TEST(RecordStore, NextFreeIdFillsTheLowestGap)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<RecordId> ids;
         RecordId expected;
     };
@@ -137,7 +138,8 @@ TEST(RecordStore, SequentialIdsFollowOwnerThenInsertionOrder)
     EXPECT_EQ(link.ID, 1u);
 }
 
-struct Couple {
+struct Couple
+{
     RecordStore store;
     StoreBuilder b{store};
     RecordId dad = b.Man("John", "Smith");
@@ -323,7 +325,7 @@ TEST(RecordStore, IndexesListLinksAndFamiliesInContainerOrder)
     // Moving a link to another family re-sorts it.
     c.store.MoveChildLink(&early, fam2);
     EXPECT_EQ(IdsOf({c.store.LinksOfChild(c.kid2).begin(), c.store.LinksOfChild(c.kid2).end()}),
-        (std::vector<RecordId>{c.kid2, c.kid2}));
+              (std::vector<RecordId>{c.kid2, c.kid2}));
     EXPECT_EQ(c.store.LinksOfChild(c.kid2)[0], &late);
     EXPECT_CONSISTENT(c.store);
 }
@@ -363,10 +365,18 @@ TEST(RecordStore, UpdateRecordKeepsKeyAndReindexes)
 }
 
 // A long random mix of operations with the consistency check after each.
-TEST(RecordStore, IndexesStayConsistentThroughRandomEdits)
+// The citation index is built on first use; both ways through the edits are
+// checked.
+class RandomEdits : public testing::TestWithParam<bool>
+{
+};
+
+TEST_P(RandomEdits, IndexesStayConsistent)
 {
     RecordStore store;
     StoreBuilder b(store);
+    if (GetParam())
+        store.NoteCitations(1);
     std::mt19937 rng(12345);
     auto pick = [&rng](auto& container) -> decltype(&container.begin()->second) {
         if (container.empty())
@@ -382,26 +392,54 @@ TEST(RecordStore, IndexesStayConsistentThroughRandomEdits)
     for (int step = 0; step < 600; ++step) {
         const int op = std::uniform_int_distribution<int>(0, 13)(rng);
         switch (op) {
-        case 0: case 1: b.Person("G", "S", static_cast<uint8_t>(step % 3)); break;
-        case 2: b.Family(anyPerson(), anyPerson()); break;
-        case 3: if (GenFamily* f = pick(store.Families)) b.Child(f->ID, anyPerson()); break;
-        case 4: if (GenPerson* p = pick(store.People)) DeletePerson(store, p->ID, step % 2 == 0); break;
-        case 5: if (GenFamily* f = pick(store.Families)) DeleteFamily(store, f->ID); break;
-        case 6: if (GenFamily* f = pick(store.Families)) store.SetFamilyPartners(*f, f->PartnerID, anyPerson()); break;
+        case 0:
+        case 1:
+            b.Person("G", "S", static_cast<uint8_t>(step % 3));
+            break;
+        case 2:
+            b.Family(anyPerson(), anyPerson());
+            break;
+        case 3:
+            if (GenFamily* f = pick(store.Families))
+                b.Child(f->ID, anyPerson());
+            break;
+        case 4:
+            if (GenPerson* p = pick(store.People))
+                DeletePerson(store, p->ID, step % 2 == 0);
+            break;
+        case 5:
+            if (GenFamily* f = pick(store.Families))
+                DeleteFamily(store, f->ID);
+            break;
+        case 6:
+            if (GenFamily* f = pick(store.Families))
+                store.SetFamilyPartners(*f, f->PartnerID, anyPerson());
+            break;
         case 7:
             if (GenChild* l = pick(store.ChildLinks))
                 store.SetChildLinkParents(*l, {anyPerson(), 0}, l->Parent1Relation);
             break;
-        case 8: if (GenChild* l = pick(store.ChildLinks)) store.SetChildLinkPerson(*l, anyPerson()); break;
+        case 8:
+            if (GenChild* l = pick(store.ChildLinks))
+                store.SetChildLinkPerson(*l, anyPerson());
+            break;
         case 9: {
             RecordId src = b.Source("s");
-            if (GenFact* f = pick(store.PersonalFacts)) store.SetSourceId(*f, src);
-            if (GenChild* l = pick(store.ChildLinks)) store.SetSourceId(*l, src);
-            if (GenName* n = pick(store.Names)) store.SetNoteId(*n, b.Note("n"));
+            if (GenFact* f = pick(store.PersonalFacts))
+                store.SetSourceId(*f, src);
+            if (GenChild* l = pick(store.ChildLinks))
+                store.SetSourceId(*l, src);
+            if (GenName* n = pick(store.Names))
+                store.SetNoteId(*n, b.Note("n"));
             break;
         }
-        case 10: b.Fact(anyPerson() + 1, 5, SortDate(step)); break;
-        case 11: if (GenSource* s = pick(store.Sources)) DeleteSource(store.Sources, s->ID); break;
+        case 10:
+            b.Fact(anyPerson() + 1, 5, SortDate(step));
+            break;
+        case 11:
+            if (GenSource* s = pick(store.Sources))
+                DeleteSource(store.Sources, s->ID);
+            break;
         case 12: {
             GenSource* from = pick(store.Sources);
             GenSource* to = pick(store.Sources);
@@ -409,11 +447,19 @@ TEST(RecordStore, IndexesStayConsistentThroughRandomEdits)
                 ReplaceSourceReferences(store, from->ID, to->ID);
             break;
         }
-        case 13: if (GenChild* l = pick(store.ChildLinks)) store.MoveChildLink(l, anyPerson() + 1); break;
+        case 13:
+            if (GenChild* l = pick(store.ChildLinks))
+                store.MoveChildLink(l, anyPerson() + 1);
+            break;
         }
         ASSERT_EQ(store.CheckIndexes(), "") << "after step " << step << " (operation " << op << ")";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(RecordStore, RandomEdits, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "CitationsFromTheStart" : "CitationsOnFirstUse";
+                         });
 
 } // namespace
 } // namespace kestrin

@@ -11,15 +11,20 @@ constexpr int32_t Bapm = 1, Birt = 5, Buri = 7, Chr = 11, Crem = 16, Deat = 17, 
 // Family fact codes.
 constexpr int32_t Div = 3, Enga = 5, Marr = 6, Sepn = 11;
 
-struct Pick {
+struct Pick
+{
     int32_t sortValue;
     uint16_t flags;
     friend bool operator==(const Pick&, const Pick&) = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Pick& p) { return os << "{" << p.sortValue << ", " << p.flags << "}"; }
+std::ostream& operator<<(std::ostream& os, const Pick& p)
+{
+    return os << "{" << p.sortValue << ", " << p.flags << "}";
+}
 
-struct VitalCase {
+struct VitalCase
+{
     const char* what;
     std::vector<std::pair<int32_t, int32_t>> facts; // type, sort value (0 undated)
     Pick birth;
@@ -29,8 +34,14 @@ struct VitalCase {
 TEST(VitalDates, ChoosesExactFactElseLastSubstitute)
 {
     const VitalCase cases[] = {
-        {"birth beats an earlier christening", {{Chr, 10}, {Birt, 20}}, {20, GenDate::FromBirthFlag}, {0, 0}},
-        {"undated birth lets the christening in", {{Chr, 10}, {Birt, 0}}, {10, GenDate::SubstituteFlag}, {0, 0}},
+        {"birth beats an earlier christening",
+         {{Chr, 10}, {Birt, 20}},
+         {20, GenDate::FromBirthFlag},
+         {0, 0}},
+        {"undated birth lets the christening in",
+         {{Chr, 10}, {Birt, 0}},
+         {10, GenDate::SubstituteFlag},
+         {0, 0}},
         {"first of two births", {{Birt, 10}, {Birt, 20}}, {10, GenDate::FromBirthFlag}, {0, 0}},
         {"last substitute wins", {{Chr, 10}, {Bapm, 30}}, {30, GenDate::SubstituteFlag}, {0, 0}},
         {"death group", {{Buri, 50}, {Crem, 60}, {Occu, 5}}, {0, 0}, {60, GenDate::SubstituteFlag}},

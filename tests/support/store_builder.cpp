@@ -6,8 +6,7 @@ namespace kestrin {
 
 namespace {
 
-template <class T>
-T& Checked(T* record, const char* what)
+template <class T> T& Checked(T* record, const char* what)
 {
     if (record == nullptr)
         throw std::logic_error(std::string("StoreBuilder: could not insert ") + what);
@@ -49,7 +48,8 @@ RecordId StoreBuilder::Nameless(uint8_t sex)
     return Checked(store.InsertPerson(std::move(person)), "person").ID;
 }
 
-GenName& StoreBuilder::Name(RecordId person, std::string_view given, std::string_view surname, bool preferred)
+GenName& StoreBuilder::Name(RecordId person, std::string_view given, std::string_view surname,
+                            bool preferred)
 {
     GenName name;
     name.PersonID = person;
@@ -68,16 +68,18 @@ RecordId StoreBuilder::Family(RecordId prime, RecordId partner)
     return Checked(store.InsertFamily(std::move(family)), "family").ID;
 }
 
-GenChild& StoreBuilder::Child(RecordId family, RecordId child, int32_t relation1, int32_t relation2, int32_t ordinal)
+GenChild& StoreBuilder::Child(RecordId family, RecordId child, int32_t relation1, int32_t relation2,
+                              int32_t ordinal)
 {
     const GenFamily* f = store.Families.Find(family);
     RecordId prime = f != nullptr ? f->PrimeID : 0;
     RecordId partner = f != nullptr ? f->PartnerID : 0;
-    return Link(family, child, ParentRelation{prime, relation1}, ParentRelation{partner, relation2}, ordinal);
+    return Link(family, child, ParentRelation{prime, relation1}, ParentRelation{partner, relation2},
+                ordinal);
 }
 
-GenChild& StoreBuilder::Link(RecordId family, RecordId child, ParentRelation parent1, ParentRelation parent2,
-    int32_t ordinal)
+GenChild& StoreBuilder::Link(RecordId family, RecordId child, ParentRelation parent1,
+                             ParentRelation parent2, int32_t ordinal)
 {
     GenChild link;
     link.FamilyID = family;
@@ -98,7 +100,8 @@ GenFact& StoreBuilder::Fact(RecordId person, int32_t type, GenDate date, std::st
     return Checked(store.InsertFact(std::move(fact)), "fact");
 }
 
-GenFact& StoreBuilder::FamilyFact(RecordId family, int32_t type, GenDate date, std::string_view place)
+GenFact& StoreBuilder::FamilyFact(RecordId family, int32_t type, GenDate date,
+                                  std::string_view place)
 {
     GenFact fact;
     fact.ReferenceID = family;

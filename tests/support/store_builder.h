@@ -33,31 +33,40 @@ GenDate SortDate(int32_t sortValue);
 // An exact Gregorian date (month and day 0 for unknown).
 GenDate DayDate(int32_t year, int32_t month = 0, int32_t day = 0);
 
-class StoreBuilder {
-public:
+class StoreBuilder
+{
+  public:
     explicit StoreBuilder(RecordStore& store) : store(store) {}
 
     // A person with one name record (preferred); sex 0 unknown, 1 male, 2 female.
     RecordId Person(std::string_view given, std::string_view surname, uint8_t sex = 0);
-    RecordId Man(std::string_view given, std::string_view surname) { return Person(given, surname, 1); }
-    RecordId Woman(std::string_view given, std::string_view surname) { return Person(given, surname, 2); }
+    RecordId Man(std::string_view given, std::string_view surname)
+    {
+        return Person(given, surname, 1);
+    }
+    RecordId Woman(std::string_view given, std::string_view surname)
+    {
+        return Person(given, surname, 2);
+    }
     // A person without any name record.
     RecordId Nameless(uint8_t sex = 0);
 
-    GenName& Name(RecordId person, std::string_view given, std::string_view surname, bool preferred = false);
+    GenName& Name(RecordId person, std::string_view given, std::string_view surname,
+                  bool preferred = false);
 
     RecordId Family(RecordId prime, RecordId partner);
 
     // A child link whose parents are the family's partners with the given
     // relations.
     GenChild& Child(RecordId family, RecordId child, int32_t relation1 = BirthRelation,
-        int32_t relation2 = BirthRelation, int32_t ordinal = 0);
+                    int32_t relation2 = BirthRelation, int32_t ordinal = 0);
     // A child link with exactly the given parent slots.
     GenChild& Link(RecordId family, RecordId child, ParentRelation parent1, ParentRelation parent2,
-        int32_t ordinal = 0);
+                   int32_t ordinal = 0);
 
     GenFact& Fact(RecordId person, int32_t type, GenDate date = {}, std::string_view place = {});
-    GenFact& FamilyFact(RecordId family, int32_t type, GenDate date = {}, std::string_view place = {});
+    GenFact& FamilyFact(RecordId family, int32_t type, GenDate date = {},
+                        std::string_view place = {});
     GenAttach& Attachment(RecordId owner, std::string_view filename, bool family = false);
 
     RecordId Note(std::string_view text);
@@ -66,7 +75,7 @@ public:
 
     RecordStore& Store() { return store; }
 
-private:
+  private:
     RecordStore& store;
 };
 

@@ -1,0 +1,82 @@
+// Saving and loading generated databases, plain and compressed, with the
+// peak memory of a load against the memory of the store it builds.
+
+#include "model/database_file.h"
+#include "support/generated_store.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+
+namespace kestrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BenchFile(size_t people, bool compress)
+{
+    return fs::temp_directory_path() /
+           ("kestrin-bench-" + std::to_string(people) + (compress ? ".kvc" : ".kvx"));
+}
+
+size_t PeakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<size_t>(usage.ru_maxrss) * 1024;
+}
+
+void BM_Save(benchmark::State& state)
+{
+    const auto people = static_cast<size_t>(state.range(0));
+    const bool compress = state.range(1) != 0;
+    RecordStore store;
+    GenerateStore(store, people);
+    GenHeader header;
+    for (auto _ : state) {
+        if (!SaveDatabaseXml(BenchFile(people, compress), store, header, compress)) {
+            state.SkipWithError("save failed");
+        }
+    }
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(BenchFile(people, compress))) / 1e6;
+}
+
+void BM_Load(benchmark::State& state)
+{
+    const auto people = static_cast<size_t>(state.range(0));
+    const bool compress = state.range(1) != 0;
+    const fs::path path = BenchFile(people, compress);
+    if (!fs::exists(path)) {
+        RecordStore store;
+        GenerateStore(store, people);
+        GenHeader header;
+        SaveDatabaseXml(path, store, header, compress);
+    }
+    // Run each load in a process of its own (--benchmark_filter) for a
+    // clean peak: the peak then counts the load and nothing before it.
+    const size_t baseline = ResidentBytes();
+    size_t storeBytes = 0;
+    for (auto _ : state) {
+        RecordStore store;
+        GenHeader header;
+        if (!LoadDatabaseXml(path, store, header)) {
+            state.SkipWithError("load failed");
+        }
+        storeBytes = ResidentBytes() - baseline;
+        benchmark::DoNotOptimize(store.People.size());
+    }
+    state.counters["store_MB"] = static_cast<double>(storeBytes) / 1e6;
+    state.counters["peak_over_baseline_MB"] = static_cast<double>(PeakResidentBytes() - baseline) / 1e6;
+}
+
+// Saves run first so that the loads find their files.
+BENCHMARK(BM_Save)->Args({300000, 0})->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Load)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+} // namespace kestrin
+
+BENCHMARK_MAIN();

@@ -1,0 +1,71 @@
+#pragma once
+
+// Memory for the readers' large buffers. A big database or GEDCOM file makes
+// a text and arrays of hundreds of megabytes, written once from start to end;
+// with ordinary 4 KiB pages the page faults cost more than the reading
+// itself, so these buffers ask the kernel for transparent huge pages.
+
+#include <cstddef>
+#include <new>
+#include <string>
+#include <type_traits>
+
+namespace kestrin {
+
+// An anonymous mapping of at least bytes bytes (mapped tells how many were
+// mapped); throws std::bad_alloc when there is none.
+void* MapLargeMemory(size_t bytes, size_t& mapped);
+void UnmapLargeMemory(void* data, size_t mapped);
+
+// Asks for huge pages on the part of [data, data + size) that covers whole
+// huge pages; nothing happens for small buffers or where the kernel says no.
+void AdviseHugePages(void* data, size_t size);
+
+// An empty string with room for capacity bytes, on huge pages when large.
+std::string ReserveLargeString(size_t capacity);
+
+// A fixed-capacity array of trivially copyable elements in its own mapping,
+// on huge pages when large.
+template <class T>
+class LargeArray {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+public:
+    LargeArray() = default;
+    ~LargeArray() { Release(); }
+    LargeArray(const LargeArray&) = delete;
+    LargeArray& operator=(const LargeArray&) = delete;
+
+    // Room for capacity elements; the old content is dropped. Throws
+    // std::bad_alloc when the memory cannot be had.
+    void Allocate(size_t capacity)
+    {
+        Release();
+        data_ = static_cast<T*>(MapLargeMemory(capacity * sizeof(T), bytes_));
+        capacity_ = capacity;
+    }
+
+    // Appends; the caller keeps within the capacity.
+    void PushBack(const T& value) { data_[size_++] = value; }
+
+    T& operator[](size_t index) { return data_[index]; }
+    const T& operator[](size_t index) const { return data_[index]; }
+    size_t Size() const { return size_; }
+    size_t Capacity() const { return capacity_; }
+
+private:
+    void Release()
+    {
+        if (data_)
+            UnmapLargeMemory(data_, bytes_);
+        data_ = nullptr;
+        size_ = capacity_ = bytes_ = 0;
+    }
+
+    T* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+    size_t bytes_ = 0;
+};
+
+} // namespace kestrin

@@ -626,4 +626,32 @@ GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fi
     return ImportGedcom(bytes, nullptr, fileName, store, progress, options);
 }
 
+namespace {
+
+template <class Run>
+GedcomImportResult WithHeaderApart(RecordStore& store, GenHeader& header, const GedcomImportOptions& options, Run run)
+{
+    const bool replacesHeader = !options.AppendMode || store.People.empty();
+    GedcomImportResult result = run();
+    if (result.Ok() && replacesHeader && &header != &store.Header)
+        header = store.Header;
+    return result;
+}
+
+} // namespace
+
+GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
+                                    Progress& progress, const GedcomImportOptions& options)
+{
+    return WithHeaderApart(store, header, options,
+                           [&] { return ImportGedcomFile(path, store, progress, options); });
+}
+
+GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fileName, RecordStore& store,
+                                     GenHeader& header, Progress& progress, const GedcomImportOptions& options)
+{
+    return WithHeaderApart(store, header, options,
+                           [&] { return ImportGedcomBytes(bytes, fileName, store, progress, options); });
+}
+
 } // namespace kestrin

@@ -74,6 +74,13 @@ GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordSto
 GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fileName, RecordStore& store,
                                      Progress& progress, const GedcomImportOptions& options = {});
 
+// For callers that keep a header apart from the store: it receives the
+// store's new header whenever the store's header is replaced.
+GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
+                                    Progress& progress, const GedcomImportOptions& options = {});
+GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fileName, RecordStore& store,
+                                     GenHeader& header, Progress& progress, const GedcomImportOptions& options = {});
+
 // Spreads a "|"-separated address over the five address lines: the first
 // four non-empty pieces, then everything left joined with ", ".
 void SpreadAddressLines(std::string_view address, std::string* lines[5]);

@@ -283,6 +283,37 @@ std::string MarkupToPlainText(std::string_view text, bool trim)
     return out;
 }
 
+std::string EscapeHtml(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t ch = NextCodePoint(text, pos);
+        switch (ch) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            if (ch < 0x80) {
+                out += static_cast<char>(ch);
+            } else {
+                AppendHtmlChar(out, ch, false);
+            }
+        }
+    }
+    return out;
+}
+
 std::string EscapeForMarkup(std::string_view text, int outputKind)
 {
     if (outputKind == MarkupRtf)

@@ -119,13 +119,7 @@ void BuildEverything(RecordStore& store, GenHeader& header)
 
 class DatabaseFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("kestrin-db-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = MakeTempDir("kestrin-db"); }
     void TearDown() override { fs::remove_all(dir_); }
 
     fs::path dir_;

@@ -5,6 +5,7 @@
 
 #include "model/gen_date.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,17 @@
 #include <string_view>
 
 namespace kestrin {
+
+// A new empty folder of its own under the system's temporary folder, so that
+// test programs running side by side never share one.
+inline std::filesystem::path MakeTempDir(std::string_view prefix)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return {};
+    }
+    return pattern;
+}
 
 inline std::string ReadBytes(const std::filesystem::path& path)
 {

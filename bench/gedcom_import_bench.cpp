@@ -80,8 +80,7 @@ void BM_ImportGedcomFile(benchmark::State& state)
     GedcomImportResult result;
     for (auto _ : state) {
         auto store = std::make_unique<RecordStore>();
-        GenHeader header;
-        result = ImportGedcomFile(file, *store, header, progress, options);
+        result = ImportGedcomFile(file, *store, progress, options);
         if (!result.Ok()) {
             state.SkipWithError("the import failed");
             return;

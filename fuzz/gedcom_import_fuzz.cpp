@@ -32,12 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GenPerson person;
     person.ID = 3;
     store.InsertPerson(person);
-    GenHeader header;
     NullProgress progress;
     GedcomImportOptions options;
     options.Log = &log;
     options.AppendMode = size > 0 && (data[size - 1] & 1) != 0;
-    const GedcomImportResult result = ImportGedcomBytes(bytes, "fuzz.ged", store, header, progress, options);
+    const GedcomImportResult result = ImportGedcomBytes(bytes, "fuzz.ged", store, progress, options);
     if (!result.Ok() && (store.People.size() != 1 || store.People.Find(3) == nullptr))
         abort(); // a failed reading changed the store
     if (!store.CheckIndexes().empty())

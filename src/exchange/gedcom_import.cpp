@@ -214,6 +214,58 @@ void GedcomImporter::LogDuplicateLabel(TagNode record, std::string_view kind, Re
     LogText(text);
 }
 
+void GedcomImporter::ReserveStaging(TagNode root)
+{
+    // One look over the records and their lines saves the staging vectors
+    // from growing by copies, which dominates large files otherwise.
+    size_t people = 0, families = 0, notes = 0, sources = 0, holders = 0;
+    size_t names = 0, links = 0, personalFacts = 0, familyFacts = 0;
+    for (TagNode n = root; n; n = n.NextSibling()) {
+        const std::string_view tag = n.Tag();
+        if (tag == "INDI") {
+            ++people;
+            for (TagNode c = n.FirstChild(); c; c = c.NextSibling()) {
+                const std::string_view t = c.Tag();
+                if (t == "NAME")
+                    ++names;
+                else if (t == "FAMC")
+                    ++links;
+                else if (t != "FAMS" && t != "SEX" && t != "NOTE" && t != "SOUR")
+                    ++personalFacts;
+            }
+        } else if (tag == "FAM") {
+            ++families;
+            for (TagNode c = n.FirstChild(); c; c = c.NextSibling()) {
+                const std::string_view t = c.Tag();
+                if (t != "HUSB" && t != "WIFE" && t != "CHIL" && t != "NOTE" && t != "SOUR")
+                    ++familyFacts;
+            }
+        } else if (tag == "NOTE") {
+            ++notes;
+        } else if (tag == "SOUR") {
+            ++sources;
+        } else if (tag == "REPO") {
+            ++holders;
+        }
+    }
+    staging_.People.reserve(people);
+    staging_.Families.reserve(families);
+    staging_.Notes.reserve(notes);
+    staging_.Sources.reserve(sources);
+    staging_.Repositories.reserve(holders);
+    staging_.Names.reserve(names);
+    staging_.ChildLinks.reserve(links);
+    linkFamily_.reserve(links);
+    staging_.PersonalFacts.reserve(personalFacts);
+    staging_.FamilyFacts.reserve(familyFacts);
+    staging_.PersonLabels.reserve(people);
+    staging_.FamilyLabels.reserve(families);
+    staging_.NoteLabels.reserve(notes);
+    staging_.SourceLabels.reserve(sources);
+    staging_.RepositoryLabels.reserve(holders);
+    nameRange_.reserve(people);
+}
+
 bool GedcomImporter::CreateImportRecords()
 {
     TagNode root = tree_.First();
@@ -223,6 +275,7 @@ bool GedcomImporter::CreateImportRecords()
     for (TagNode n = root; n; n = n.NextSibling())
         ++count;
     recordOf_.assign(count, NoRecord);
+    ReserveStaging(root);
     size_t k = 0;
     for (TagNode n = root; n; n = n.NextSibling(), ++k) {
         if (OnRecord)
@@ -413,8 +466,14 @@ public:
     }
     void Position(int position)
     {
-        if (throttle_.Due(position % 100))
+        // The clock is asked only now and then: on some machines reading it
+        // is a system call, and this runs once per record.
+        if (position == last_ || (++calls_ % 64 != 0 && position % 100 != 0))
+            return;
+        if (throttle_.Due(position % 100)) {
             progress_.SetPosition(position);
+            last_ = position;
+        }
     }
     Progress& Target() { return progress_; }
 
@@ -422,14 +481,15 @@ private:
     NullProgress null_;
     Progress& progress_;
     Throttle throttle_;
+    unsigned calls_ = 0;
+    int last_ = -1;
 };
 
 } // namespace
 
 // owned, when given, holds bytes and is freed once the tree is built.
 static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owned, std::string_view fileName,
-                                RecordStore& store, GenHeader& header, Progress& progress,
-                                const GedcomImportOptions& options)
+                                       RecordStore& store, Progress& progress, const GedcomImportOptions& options)
 {
     GedcomImportResult result;
     GedcomImportLog& log = options.Log ? *options.Log : ProgramImportLog();
@@ -504,15 +564,15 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
             return result;
         }
         if (!hadPeople)
-            header = std::move(newHeader);
+            store.Header = std::move(newHeader);
     } else {
         RecordStore fresh;
         if (!staging.StoreImportedRecords(fresh)) {
             result.Status = GedcomImportStatus::StoreFailed;
             return result;
         }
+        fresh.Header = std::move(newHeader);
         store.Swap(fresh);
-        header = std::move(newHeader);
     }
     result.Status = GedcomImportStatus::Imported;
     // Finish writes the clean log only when nothing was counted.
@@ -522,8 +582,8 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
     return result;
 }
 
-GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                                    Progress& progress, const GedcomImportOptions& options)
+GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store, Progress& progress,
+                                    const GedcomImportOptions& options)
 {
     GedcomImportResult result;
     std::error_code ec;
@@ -557,13 +617,13 @@ GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordSto
         result.Status = GedcomImportStatus::CannotOpen;
         return result;
     }
-    return ImportGedcom(bytes, &bytes, path.string(), store, header, progress, options);
+    return ImportGedcom(bytes, &bytes, path.string(), store, progress, options);
 }
 
 GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fileName, RecordStore& store,
-                                     GenHeader& header, Progress& progress, const GedcomImportOptions& options)
+                                     Progress& progress, const GedcomImportOptions& options)
 {
-    return ImportGedcom(bytes, nullptr, fileName, store, header, progress, options);
+    return ImportGedcom(bytes, nullptr, fileName, store, progress, options);
 }
 
 } // namespace kestrin

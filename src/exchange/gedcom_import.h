@@ -64,15 +64,15 @@ struct GedcomImportResult {
 };
 
 // Reads the GEDCOM file at path. On success an import replaces the store's
-// records and the header; an append adds the records after the store's and
+// records and its header; an append adds the records after the store's and
 // replaces the header only when the store held no people. On failure the
-// store and the header are left exactly as they were.
-GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                                    Progress& progress, const GedcomImportOptions& options = {});
+// store, its header included, is left exactly as it was.
+GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store, Progress& progress,
+                                    const GedcomImportOptions& options = {});
 
 // The same for a file already in memory; fileName is what the log names.
 GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fileName, RecordStore& store,
-                                     GenHeader& header, Progress& progress, const GedcomImportOptions& options = {});
+                                     Progress& progress, const GedcomImportOptions& options = {});
 
 // Spreads a "|"-separated address over the five address lines: the first
 // four non-empty pieces, then everything left joined with ", ".

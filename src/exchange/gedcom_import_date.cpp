@@ -11,22 +11,9 @@
 
 namespace kestrin {
 
-namespace {
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-} // namespace
-
 GedcomImporter::DateRead GedcomImporter::ReadDate(TagNode dateLine, GenDate& date, const ImportContext& context)
 {
-    std::string_view value = Trim(dateLine.Value());
+    std::string_view value = TrimValue(dateLine.Value());
     std::string escape;
     if (value.size() > 3 && value.substr(0, 2) == "@#") {
         const size_t end = value.find('@', 2);
@@ -34,7 +21,7 @@ GedcomImporter::DateRead GedcomImporter::ReadDate(TagNode dateLine, GenDate& dat
             escape.assign(value.substr(0, end + 1));
             for (char& c : escape)
                 c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-            value = Trim(value.substr(end + 1));
+            value = TrimValue(value.substr(end + 1));
         }
     }
     date = GenDate{};

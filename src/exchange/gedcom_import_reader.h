@@ -30,6 +30,33 @@ struct ImportContext {
     RecordId Id = 0;
 };
 
+// Blanks and tabs off both ends.
+inline std::string_view TrimValue(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Equal when A-Z and a-z are taken as the same.
+inline bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 'a' + 'A');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
 // Appends piece to text: text becomes piece when empty, else text, sep, piece.
 void AppendWithSeparator(std::string& text, std::string_view separator, std::string_view piece);
 
@@ -97,6 +124,12 @@ private:
     GenFamily* FamilyByLabel(std::string_view label);
     uint32_t PersonIndexByLabel(std::string_view label) const;
     uint32_t FamilyIndexByLabel(std::string_view label) const;
+    void ReserveStaging(TagNode root);
+    struct FactRule {
+        int32_t Type = -1;
+        enum { Table, Vendor, ReadAsEven, AncestralFile, Unsupported } Kind = Unsupported;
+    };
+    FactRule FindFactRule(std::string_view tag, bool family);
     void TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex);
     bool AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc);
     bool ReadAttachment(TagNode obje, RecordId ownerId, bool family);
@@ -124,6 +157,8 @@ private:
     // names are made together), for the titles.
     std::vector<std::pair<uint32_t, uint32_t>> nameRange_;
     int problems_ = 0;
+    // Per tag, personal [0] and family [1]; the tags live in the tree.
+    std::unordered_map<std::string_view, FactRule> factRules_[2];
 };
 
 } // namespace kestrin

@@ -13,15 +13,6 @@ namespace {
 // Names the online service whose record numbers "_APID" lines carry.
 constexpr std::string_view ApidServiceLabel = "ancestry.com";
 
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool IsRejected(GedcomImporter::DateRead read)
 {
     return read == GedcomImporter::DateRead::Rejected || read == GedcomImporter::DateRead::Incomplete;
@@ -229,7 +220,7 @@ RecordId GedcomImporter::ReadRepositoryCitation(TagNode repo)
             AppendWithSeparator(holder.Detail, "\n\n", JoinContinuedValue(c, "\n"));
         } else if (tag == "CALN") {
             holder.Detail += FormatStr(TextTable::Msg, "GED_REPOCALN", holder.Detail.empty() ? "" : "\n",
-                                       std::string(Trim(c.Value())));
+                                       std::string(TrimValue(c.Value())));
         } else {
             Log(GedcomUnsupportedTag, c, context);
         }

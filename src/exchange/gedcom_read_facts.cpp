@@ -12,23 +12,6 @@ namespace kestrin {
 
 namespace {
 
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-               return up(x) == up(y);
-           });
-}
-
 struct TagCode {
     std::string_view Tag;
     int32_t Code;
@@ -71,37 +54,50 @@ bool IsOwnAdoptionMarker(TagNode adop)
 
 } // namespace
 
+GedcomImporter::FactRule GedcomImporter::FindFactRule(std::string_view tag, bool family)
+{
+    // Tags repeat millions of times in large files; each is looked up once.
+    auto& cache = factRules_[family ? 1 : 0];
+    if (auto it = cache.find(tag); it != cache.end())
+        return it->second;
+    const CodeTable& table = family ? FamilyFacts() : PersonalFacts();
+    const int32_t userDefined = family ? codes::FamilyUserDefined : codes::PersonalUserDefined;
+    FactRule rule;
+    int32_t type = -1;
+    if (const CodeRow* row = table.FindByTag(tag)) {
+        rule = {row->Code, FactRule::Table};
+    } else if ((type = family ? FindTagCode(OtherFamilyTags, tag) : FindTagCode(OtherPersonalTags, tag)) >= 0) {
+        rule = {type, FactRule::Table};
+    } else if (OlderOwnVersion() &&
+               (type = family ? FindTagCode(OlderFamilyTags, tag) : FindTagCode(OlderPersonalTags, tag)) >= 0) {
+        rule = {type, FactRule::Table};
+    } else if (!tag.empty() && tag.front() == '_') {
+        rule = {userDefined, FactRule::Vendor};
+    } else if (tag == "FACT") {
+        rule = {userDefined, FactRule::ReadAsEven};
+    } else if (!family && tag == "AFN") {
+        rule = {userDefined, FactRule::AncestralFile};
+    } else {
+        rule = {-1, FactRule::Unsupported};
+    }
+    cache.emplace(tag, rule);
+    return rule;
+}
+
 bool GedcomImporter::ReadFactLine(TagNode line, RecordId ownerId, bool family)
 {
     const std::string_view tag = line.Tag();
-    const CodeTable& table = family ? FamilyFacts() : PersonalFacts();
-    const int32_t userDefined = family ? codes::FamilyUserDefined : codes::PersonalUserDefined;
-    int32_t type = -1;
-    std::string_view readAs = tag;
-    enum class Then { Nothing, VendorType, AncestralFile } then = Then::Nothing;
-
-    if (const CodeRow* row = table.FindByTag(tag)) {
-        if (!family && tag == "ADOP" && IsOwnAdoptionMarker(line))
-            return true;
-        if (family && tag == "DIV" && Trim(line.Value()) == "N")
-            return true;
-        type = row->Code;
-    } else if ((type = family ? FindTagCode(OtherFamilyTags, tag) : FindTagCode(OtherPersonalTags, tag)) >= 0) {
-    } else if (OlderOwnVersion() &&
-               (type = family ? FindTagCode(OlderFamilyTags, tag) : FindTagCode(OlderPersonalTags, tag)) >= 0) {
-    } else if (!tag.empty() && tag.front() == '_') {
-        type = userDefined;
-        then = Then::VendorType;
-    } else if (tag == "FACT") {
-        type = userDefined;
-        readAs = "EVEN";
-    } else if (!family && tag == "AFN") {
-        type = userDefined;
-        then = Then::AncestralFile;
-    } else {
+    const FactRule rule = FindFactRule(tag, family);
+    if (rule.Kind == FactRule::Unsupported) {
         Log(GedcomUnsupportedTag, line, {family ? "GED_PRSFAM" : "GED_PRSPERS", {}, ownerId});
         return true;
     }
+    if (!family && tag == "ADOP" && IsOwnAdoptionMarker(line))
+        return true;
+    if (family && tag == "DIV" && TrimValue(line.Value()) == "N")
+        return true;
+    const int32_t type = rule.Type;
+    const std::string_view readAs = rule.Kind == FactRule::ReadAsEven ? std::string_view("EVEN") : tag;
 
     GenFact fact;
     fact.ID = staging_.NextId(family ? ImportIdKind::FamilyFacts : ImportIdKind::PersonalFacts);
@@ -112,9 +108,9 @@ bool GedcomImporter::ReadFactLine(TagNode line, RecordId ownerId, bool family)
     if (family)
         fact.Flags |= GenFact::FamilyFactFlag;
     ReadEventStructure(line, fact, family, readAs);
-    if (then == Then::VendorType)
+    if (rule.Kind == FactRule::Vendor)
         fact.Detail = fact.BuildUserTypeDetail(VendorUserType(tag, fact, family));
-    else if (then == Then::AncestralFile)
+    else if (rule.Kind == FactRule::AncestralFile)
         fact.Detail = fact.BuildUserTypeDetail("Ancestral File No.");
     (family ? staging_.FamilyFacts : staging_.PersonalFacts).push_back(std::move(fact));
     return true;
@@ -136,7 +132,7 @@ std::string GedcomImporter::VendorUserType(std::string_view tag, GenFact& fact, 
 void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family, std::string_view effectiveTag)
 {
     fact.Detail = JoinContinuedValue(line, " ");
-    if (Trim(fact.Detail) == "Y")
+    if (TrimValue(fact.Detail) == "Y")
         fact.Detail.clear();
     const CodeTable& table = family ? FamilyFacts() : PersonalFacts();
     // The label is that of the fact's type when a problem is logged; a TYPE
@@ -204,7 +200,7 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
         } else if (sub == "FAMC" && tag == "ADOP") {
             // the last pass reads it
         } else if (sub == "TYPE" && effectiveTag == "EVEN") {
-            const std::string_view t = Trim(c.Value());
+            const std::string_view t = TrimValue(c.Value());
             const CodeRow* row = t != "EVEN" ? table.FindByTag(t) : nullptr;
             if (row != nullptr)
                 fact.Type = row->Code;
@@ -213,12 +209,12 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
         } else if (sub == "TYPE" && tag == "DIV") {
             // says nothing the fact type does not
         } else if (sub == "DATE") {
-            if (!EqualsNoCase(Trim(c.Value()), "UNKNOWN"))
+            if (!EqualsNoCase(TrimValue(c.Value()), "UNKNOWN"))
                 readDate(c);
         } else if (sub == "PLAC") {
             fact.Place = JoinContinuedValue(c, " ");
         } else if (sub == "QUAY") {
-            const std::string_view v = Trim(c.Value());
+            const std::string_view v = TrimValue(c.Value());
             int n = -1;
             const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
             if (ec == std::errc() && end == v.data() + v.size() && n >= 0 && n <= 3)

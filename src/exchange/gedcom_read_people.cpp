@@ -12,23 +12,6 @@ namespace kestrin {
 
 namespace {
 
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-               return up(x) == up(y);
-           });
-}
-
 uint64_t PairKey(RecordId personId, RecordId familyId)
 {
     return (static_cast<uint64_t>(personId) << 32) | familyId;
@@ -101,7 +84,7 @@ bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, Ta
     link.Parent2Relation = {family.PartnerID, 0};
     if (famc) {
         if (TagNode pedi = FindSiblingTag(famc.FirstChild(), "PEDI")) {
-            std::string value(Trim(pedi.Value()));
+            std::string value(TrimValue(pedi.Value()));
             for (char& c : value)
                 c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
             int32_t relation = 0;
@@ -137,7 +120,7 @@ bool GedcomImporter::ReadAttachment(TagNode obje, RecordId ownerId, bool family)
         return false;
     attachment.ReferenceID = ownerId;
     if (TagNode file = FindSiblingTag(obje.FirstChild(), "FILE")) {
-        const std::string_view path = Trim(file.Value());
+        const std::string_view path = TrimValue(file.Value());
         if (!path.empty()) {
             attachment.Filename = path;
             // Judged by the name only: a path from a file is never opened
@@ -175,9 +158,9 @@ void GedcomImporter::ReadNameStructure(TagNode nameLine, GenName& name, RecordId
             if (parts.Familiar.empty())
                 parts.Familiar = c.Value();
         } else if (tag == "NPFX") {
-            name.Title = Trim(c.Value());
+            name.Title = TrimValue(c.Value());
         } else if (tag == "NSFX") {
-            name.Suffix = Trim(c.Value());
+            name.Suffix = TrimValue(c.Value());
         } else if (tag == "_NAMETYPE") {
             if (const CodeRow* row = NameTypes().FindByKeyword(c.Value()))
                 type = row->Code;
@@ -235,14 +218,14 @@ bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
             if (!newName(c, false, ftwOrFtm ? 1 : 6))
                 return false;
         } else if (tag == "SEX") {
-            const std::string_view v = Trim(c.Value());
+            const std::string_view v = TrimValue(c.Value());
             person.BirthSex = (v == "M" || EqualsNoCase(v, "MALE"))     ? 1
                               : (v == "F" || EqualsNoCase(v, "FEMALE")) ? 2
                                                                         : 0;
         } else if (tag == "RESN") {
             person.IsPrivate = true;
         } else if (tag == "REFN") {
-            person.UserID = Trim(c.Value());
+            person.UserID = TrimValue(c.Value());
         } else if (tag == "NOTE") {
             LinkNote(c, person.NoteID, context);
         } else if (tag == "SOUR") {
@@ -273,7 +256,7 @@ bool GedcomImporter::ReadFamilyRecord(TagNode fam, uint32_t familyIndex)
         const std::string_view tag = c.Tag();
         GenFamily& family = staging_.Families[familyIndex];
         if (tag == "REFN") {
-            family.UserID = Trim(c.Value());
+            family.UserID = TrimValue(c.Value());
         } else if (tag == "HUSB" || tag == "WIFE") {
             TakeCouplePlace(familyIndex, PersonIndexByLabel(c.Pointer()));
         } else if (tag == "CHIL") {
@@ -339,7 +322,7 @@ void GedcomImporter::ApplyAdoption(TagNode adop, uint32_t personIndex)
         else if (link.Parent2Relation.ParentID == parent)
             link.Parent2Relation.Type = 1;
     };
-    const std::string_view value = Trim(inner.Value());
+    const std::string_view value = TrimValue(inner.Value());
     if (value == "HUSB" || value == "WIFE") {
         const int sex = value == "HUSB" ? 1 : 2;
         if (primeSex == sex)
@@ -354,7 +337,7 @@ void GedcomImporter::ApplyAdoption(TagNode adop, uint32_t personIndex)
 
 void GedcomImporter::ApplyTitle(TagNode titl, uint32_t personIndex)
 {
-    const std::string_view title = Trim(titl.Value());
+    const std::string_view title = TrimValue(titl.Value());
     if (title.empty() || personIndex >= nameRange_.size())
         return;
     const auto [first, last] = nameRange_[personIndex];

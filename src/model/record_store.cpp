@@ -411,8 +411,11 @@ template <class T> T* InsertUnique(std::map<RecordId, T>& items, T record)
     RecordId id = record.ID;
     if (id == 0)
         return nullptr;
-    auto [it, inserted] = items.try_emplace(id, std::move(record));
-    return inserted ? &it->second : nullptr;
+    // Loaders insert in ascending order: the hint makes that constant time
+    // and is merely ignored otherwise.
+    const size_t before = items.size();
+    auto it = items.try_emplace(items.end(), id, std::move(record));
+    return items.size() != before ? &it->second : nullptr;
 }
 
 } // namespace
@@ -494,7 +497,7 @@ GenHolder* RecordStore::InsertRepository(GenHolder holder)
 GenChild* RecordStore::InsertChildLink(GenChild link)
 {
     try {
-        auto it = ChildLinks.items.emplace(link.FamilyID, std::move(link));
+        auto it = ChildLinks.items.emplace_hint(ChildLinks.items.end(), link.FamilyID, std::move(link));
         GenChild* l = &it->second;
         try {
             IndexLink(l);
@@ -512,7 +515,7 @@ GenChild* RecordStore::InsertChildLink(GenChild link)
 GenName* RecordStore::InsertName(GenName name)
 {
     try {
-        auto it = Names.items.emplace(name.PersonID, std::move(name));
+        auto it = Names.items.emplace_hint(Names.items.end(), name.PersonID, std::move(name));
         GenName* n = &it->second;
         try {
             CiteAll(CitingKind::Name, n, n->NoteID, n->SourceID);
@@ -533,7 +536,7 @@ GenFact* RecordStore::InsertFact(GenFact fact)
     auto& facts = family ? FamilyFacts : PersonalFacts;
     const CitingKind kind = family ? CitingKind::FamilyFact : CitingKind::PersonalFact;
     try {
-        auto it = facts.items.emplace(fact.ReferenceID, std::move(fact));
+        auto it = facts.items.emplace_hint(facts.items.end(), fact.ReferenceID, std::move(fact));
         GenFact* f = &it->second;
         try {
             CiteAll(kind, f, f->NoteID, f->SourceID);
@@ -554,7 +557,8 @@ GenAttach* RecordStore::InsertAttachment(GenAttach attachment)
     auto& attachments = family ? FamilyAttachments : PersonalAttachments;
     const CitingKind kind = family ? CitingKind::FamilyAttachment : CitingKind::PersonalAttachment;
     try {
-        auto it = attachments.items.emplace(attachment.ReferenceID, std::move(attachment));
+        auto it =
+            attachments.items.emplace_hint(attachments.items.end(), attachment.ReferenceID, std::move(attachment));
         GenAttach* a = &it->second;
         try {
             CiteAll(kind, a, 0, a->SourceID);

@@ -20,7 +20,7 @@ protected:
         NullProgress progress;
         GedcomImportOptions options;
         options.Log = log_.get();
-        return ImportGedcomFile(TestData() / name, store_, header_, progress, options);
+        return ImportGedcomFile(TestData() / name, store_, progress, options);
     }
     // The person with a name of these given names and surname, or null.
     const GenPerson* PersonNamed(std::string_view given, std::string_view surname) const

@@ -44,7 +44,7 @@ protected:
     {
         options.Log = log_.get();
         NullProgress progress;
-        return ImportGedcomBytes(text, "test.ged", store_, header_, progress, options);
+        return ImportGedcomBytes(text, "test.ged", store_, progress, options);
     }
 
     std::string LogText() const
@@ -87,7 +87,6 @@ protected:
     std::filesystem::path folder_;
     std::unique_ptr<GedcomImportLog> log_;
     RecordStore store_;
-    GenHeader header_;
     FixedClock clock_{ClockDateTime{2026, 12, 16, 10, 30, 5}};
     ScopedProgramClock useClock_{clock_};
 };

@@ -44,17 +44,17 @@ TEST_F(GedcomImportTest, ReadsTheHeaderAndTheSubmitter)
     EXPECT_EQ(r.SourceProductName, "Personal Ancestral File");
     EXPECT_EQ(r.SourceVersion, "5.2");
     EXPECT_EQ(r.OwnExportVersion, "");
-    EXPECT_EQ(header_.Copyright, "Anne Smith");
-    EXPECT_EQ(header_.Comment, "first\nsecond");
-    EXPECT_EQ(header_.Researcher, "Ann Smith");
-    EXPECT_EQ(header_.AddressLine1, "1 Main St");
-    EXPECT_EQ(header_.AddressLine2, "Springfield");
-    EXPECT_EQ(header_.AddressLine3, "Line 3");
-    EXPECT_EQ(header_.AddressLine4, "Line 4");
-    EXPECT_EQ(header_.AddressLine5, "Line 5, Line 6");
-    EXPECT_EQ(header_.Phone, "555-1|555-2");
-    EXPECT_EQ(header_.Email, "ann@example.org");
-    EXPECT_EQ(header_.URL, "example.org");
+    EXPECT_EQ(store_.Header.Copyright, "Anne Smith");
+    EXPECT_EQ(store_.Header.Comment, "first\nsecond");
+    EXPECT_EQ(store_.Header.Researcher, "Ann Smith");
+    EXPECT_EQ(store_.Header.AddressLine1, "1 Main St");
+    EXPECT_EQ(store_.Header.AddressLine2, "Springfield");
+    EXPECT_EQ(store_.Header.AddressLine3, "Line 3");
+    EXPECT_EQ(store_.Header.AddressLine4, "Line 4");
+    EXPECT_EQ(store_.Header.AddressLine5, "Line 5, Line 6");
+    EXPECT_EQ(store_.Header.Phone, "555-1|555-2");
+    EXPECT_EQ(store_.Header.Email, "ann@example.org");
+    EXPECT_EQ(store_.Header.URL, "example.org");
     ASSERT_NE(store_.People.Find(5), nullptr);
     EXPECT_EQ(store_.People.Find(5)->UserID, "I5");
 
@@ -102,7 +102,7 @@ TEST_F(GedcomImportTest, AFailedReadingLeavesStoreAndHeaderAlone)
     GenPerson keep;
     keep.ID = 7;
     store_.InsertPerson(keep);
-    header_.DBInfo = "mine";
+    store_.Header.DBInfo = "mine";
 
     const Lines failures[] = {
         {"1 NAME first line too deep", "2 X"}, // no level 0 at all: pass 1 fails
@@ -118,17 +118,17 @@ TEST_F(GedcomImportTest, AFailedReadingLeavesStoreAndHeaderAlone)
             EXPECT_EQ(r.Status, GedcomImportStatus::NotGedcom) << (lines.empty() ? "" : lines[0]);
             EXPECT_EQ(store_.People.size(), 1u);
             EXPECT_NE(store_.People.Find(7), nullptr);
-            EXPECT_EQ(header_.DBInfo, "mine");
+            EXPECT_EQ(store_.Header.DBInfo, "mine");
         }
     }
     // A file that is not there or not a regular file.
     NullProgress progress;
     GedcomImportOptions options;
     options.Log = log_.get();
-    EXPECT_EQ(ImportGedcomFile(folder_ / "missing.ged", store_, header_, progress, options).Status,
+    EXPECT_EQ(ImportGedcomFile(folder_ / "missing.ged", store_, progress, options).Status,
               GedcomImportStatus::CannotOpen);
-    EXPECT_EQ(ImportGedcomFile(folder_, store_, header_, progress, options).Status, GedcomImportStatus::CannotOpen);
-    EXPECT_EQ(ImportGedcomFile("/dev/zero", store_, header_, progress, options).Status,
+    EXPECT_EQ(ImportGedcomFile(folder_, store_, progress, options).Status, GedcomImportStatus::CannotOpen);
+    EXPECT_EQ(ImportGedcomFile("/dev/zero", store_, progress, options).Status,
               GedcomImportStatus::CannotOpen);
     EXPECT_NE(store_.People.Find(7), nullptr);
 }
@@ -141,12 +141,12 @@ TEST_F(GedcomImportTest, ImportReplacesTheStoreAndHeader)
     GenNote note;
     note.ID = 3;
     store_.InsertNote(note);
-    header_.DBInfo = "old";
+    store_.Header.DBInfo = "old";
     ASSERT_TRUE(Import({"0 HEAD", "0 @I9@ INDI", "1 NAME A /B/", "0 TRLR"}).Ok());
     EXPECT_EQ(store_.People.size(), 1u);
     EXPECT_NE(store_.People.Find(9), nullptr);
     EXPECT_TRUE(store_.Notes.empty());
-    EXPECT_EQ(header_.DBInfo, "");
+    EXPECT_EQ(store_.Header.DBInfo, "");
     EXPECT_EQ(store_.CheckIndexes(), "");
 }
 
@@ -160,7 +160,7 @@ TEST_F(GedcomImportTest, AppendAddsAfterTheLargestIdsAndKeepsTheHeader)
 
     // Into an empty database: numbered from 1, the header from the file.
     ASSERT_TRUE(Import(file, append).Ok());
-    EXPECT_EQ(header_.Researcher, "From File");
+    EXPECT_EQ(store_.Header.Researcher, "From File");
     EXPECT_NE(store_.People.Find(1), nullptr);
 
     // Into a database whose largest person id is 250.
@@ -172,11 +172,11 @@ TEST_F(GedcomImportTest, AppendAddsAfterTheLargestIdsAndKeepsTheHeader)
     GenFamily f;
     f.ID = 30;
     store_.InsertFamily(f);
-    header_ = GenHeader{};
-    header_.Researcher = "Me";
+    store_.Header = GenHeader{};
+    store_.Header.Researcher = "Me";
     const GedcomImportResult r = Import(file, append);
     ASSERT_TRUE(r.Ok());
-    EXPECT_EQ(header_.Researcher, "Me");
+    EXPECT_EQ(store_.Header.Researcher, "Me");
     EXPECT_EQ(store_.People.size(), 3u);
     ASSERT_NE(store_.Families.Find(31), nullptr);
     EXPECT_EQ(store_.Families.Find(31)->PrimeID, 251u);
@@ -223,7 +223,7 @@ TEST_F(GedcomImportTest, ProblemsAreCountedWhenTheLogCannotBeWritten)
     options.Log = &log;
     NullProgress progress;
     const std::string text = "0 HEAD\n0 @I1@ INDI\n1 XYZ odd\n0 TRLR\n";
-    const GedcomImportResult r = ImportGedcomBytes(text, "x.ged", store_, header_, progress, options);
+    const GedcomImportResult r = ImportGedcomBytes(text, "x.ged", store_, progress, options);
     ASSERT_TRUE(r.Ok());
     EXPECT_EQ(r.ProblemCount, 1);
     EXPECT_TRUE(r.LogWriteFailed);
@@ -241,7 +241,7 @@ TEST_F(GedcomImportTest, ReadsAFileFromDiskWithAByteOrderMark)
     NullProgress progress;
     GedcomImportOptions options;
     options.Log = log_.get();
-    ASSERT_TRUE(ImportGedcomFile(path, store_, header_, progress, options).Ok());
+    ASSERT_TRUE(ImportGedcomFile(path, store_, progress, options).Ok());
     ASSERT_EQ(NamesOf(1).size(), 1u);
     EXPECT_EQ(NamesOf(1)[0]->Given, "Jos\xC3\xA9");
     EXPECT_EQ(NamesOf(1)[0]->Surname, "Mu\xC3\xB1oz");
@@ -281,7 +281,7 @@ TEST_F(GedcomImportTest, ProgressWindowOnlyForLargeFiles)
         CountingProgress progress;
         const std::string text = fileOfSize(size);
         ASSERT_EQ(text.size(), size);
-        ASSERT_TRUE(ImportGedcomBytes(text, "big.ged", store_, header_, progress, options).Ok());
+        ASSERT_TRUE(ImportGedcomBytes(text, "big.ged", store_, progress, options).Ok());
         EXPECT_EQ(progress.starts, size > 400000 ? 1 : 0);
         EXPECT_EQ(progress.finishes, progress.starts);
         if (progress.starts) {

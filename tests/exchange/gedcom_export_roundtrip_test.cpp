@@ -54,8 +54,9 @@ protected:
         GedcomImportLog log(dir_ / "IMPORT_ERR.TXT");
         GedcomImportOptions options;
         options.Log = &log;
-        const GedcomImportResult result = ImportGedcomBytes(bytes, "tree.ged", store, header, progress, options);
+        const GedcomImportResult result = ImportGedcomBytes(bytes, "tree.ged", store, progress, options);
         ASSERT_TRUE(result.Ok()) << static_cast<int>(result.Status);
+        header = store.Header; // the import fills the header the store carries
     }
 
     // Export, import, export: both files must be the same.

@@ -1,4 +1,5 @@
 #include "model/date_checks.h"
+#include "reports/framework/markup.h"
 
 #include "model/access.h"
 #include "model/calendar.h"
@@ -155,22 +156,6 @@ std::string AgeAtEventText(const GenDate& birth, const GenDate& event)
     case GenDate::Range: return FormatAgeToRangeText(birth, event);
     default: return {};
     }
-}
-
-std::string EscapeHtml(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 std::string LifeDatePart(const GenDate& date, std::string_view wordKey, int style)

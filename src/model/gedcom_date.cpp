@@ -1,5 +1,7 @@
 #include "model/gedcom_date.h"
 
+#include "model/date_checks.h"
+
 #include "model/calendar.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
@@ -81,13 +83,7 @@ constexpr int32_t MaxYear = 6000;
 // most 31 (never checked against the month's length), a year up to 6000.
 bool DatePartIsValid(int32_t year, int32_t month, int32_t day, int32_t calendar)
 {
-    if (year < 0 || year > MaxYear)
-        return false;
-    if (year == 0)
-        return month == 0 && day == 0;
-    if (month == 0)
-        return day == 0;
-    return month > 0 && month <= GetMonthsInYear(year, calendar) && day >= 0 && day <= 31;
+    return ValidateDateParts(year, month, day, calendar) == 0;
 }
 
 std::string Upper(std::string_view text)

@@ -1,4 +1,5 @@
 #include "model/gen_date.h"
+#include "reports/framework/markup.h"
 
 #include "model/calendar.h"
 #include "model/clock.h"
@@ -89,21 +90,6 @@ int32_t AfterSortDay(const DateVal& part) {
     if (!DayNumberToDate(day + 1, next.Year, next.Month, next.Day, part.Calendar))
         return 0;
     return next.Year == 0 ? 0 : DateValToDayNumber(next);
-}
-
-std::string EscapeHtml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "model/progress.h"
 #include "support/store_builder.h"
 
+#include "support/test_helpers.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,35 +24,6 @@ namespace kestrin {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-GenDate MakeDate(DateVal start, DateVal end = {}, int32_t type = GenDate::Single)
-{
-    GenDate date;
-    date.Type = type;
-    date.StartDate = start;
-    date.EndDate = end;
-    date.UpdateSortValue();
-    return date;
-}
-
-DateVal Part(int32_t year, int32_t month = 0, int32_t day = 0, int32_t modifier = 0, int32_t calendar = 0)
-{
-    DateVal part;
-    part.Year = year;
-    part.Month = month;
-    part.Day = day;
-    part.Modifier = modifier;
-    part.Calendar = calendar;
-    return part;
-}
 
 class GedcomRoundTripTest : public ::testing::Test {
 protected:
@@ -82,8 +54,9 @@ protected:
         GedcomImportLog log(dir_ / "IMPORT_ERR.TXT");
         GedcomImportOptions options;
         options.Log = &log;
-        const GedcomImportResult result = ImportGedcomBytes(bytes, "tree.ged", store, header, progress, options);
+        const GedcomImportResult result = ImportGedcomBytes(bytes, "tree.ged", store, progress, options);
         ASSERT_TRUE(result.Ok()) << static_cast<int>(result.Status);
+        header = store.Header; // the import fills the header the store carries
     }
 
     // Export, import, export: both files must be the same.

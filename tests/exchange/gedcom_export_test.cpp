@@ -8,6 +8,7 @@
 #include "model/progress.h"
 #include "support/store_builder.h"
 
+#include "support/test_helpers.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,20 +21,6 @@ namespace kestrin {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteBytes(const fs::path& path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 fs::path GoldenPath(std::string_view name)
 {
@@ -59,27 +46,6 @@ void ExpectGolden(std::string_view name, const std::string& actual)
     const size_t from = at > 80 ? at - 80 : 0;
     FAIL() << name << " differs at byte " << at << "\nexpected: " << expected.substr(from, 160)
            << "\nactual:   " << actual.substr(from, 160);
-}
-
-GenDate MakeDate(DateVal start, DateVal end = {}, int32_t type = GenDate::Single)
-{
-    GenDate date;
-    date.Type = type;
-    date.StartDate = start;
-    date.EndDate = end;
-    date.UpdateSortValue();
-    return date;
-}
-
-DateVal Day(int32_t year, int32_t month = 0, int32_t day = 0, int32_t modifier = 0, int32_t calendar = 0)
-{
-    DateVal part;
-    part.Year = year;
-    part.Month = month;
-    part.Day = day;
-    part.Modifier = modifier;
-    part.Calendar = calendar;
-    return part;
 }
 
 class TempDir {
@@ -197,12 +163,12 @@ TEST_F(GedcomExportTest, EverythingFixtureMatchesGolden)
     source.SourceAuthor = "Registrar General";
     source.SourceLocation = "London";
     source.Detail = "Piece 123\nFolio 4";
-    source.Date = MakeDate(Day(2001, 5, 2));
+    source.Date = MakeDate(Part(2001, 5, 2));
     const RecordId lostHolder = b.Source("Parish register", 77);
-    store.Sources.Find(lostHolder)->Date = MakeDate(Day(1800, 0, 0, 1), Day(1810, 0, 0, 3), GenDate::Range);
+    store.Sources.Find(lostHolder)->Date = MakeDate(Part(1800, 0, 0, 1), Part(1810, 0, 0, 3), GenDate::Range);
 
     const RecordId note = b.Note("Emails go to a@b.\r\nSecond line\n");
-    store.Notes.Find(note)->Date = MakeDate(Day(2020, 1, 31));
+    store.Notes.Find(note)->Date = MakeDate(Part(2020, 1, 31));
     const RecordId emptyNote = b.Note("");
 
     const RecordId john = b.Man("John", "Smith");
@@ -216,13 +182,13 @@ TEST_F(GedcomExportTest, EverythingFixtureMatchesGolden)
     johnName.Familiar = "Jack";
     johnName.Suffix = "Jr.";
     johnName.Surety = 2;
-    johnName.Date = MakeDate(Day(1900));
+    johnName.Date = MakeDate(Part(1900));
     store.SetNoteId(johnName, emptyNote);
     GenName& alias = b.Name(john, "Johann", "Schmidt\nWeber");
     alias.Type = 2;
     store.SetSourceId(alias, census);
 
-    GenFact& birth = b.Fact(john, 5, MakeDate(Day(1850, 3, 4)), "Leeds,\nYorkshire");
+    GenFact& birth = b.Fact(john, 5, MakeDate(Part(1850, 3, 4)), "Leeds,\nYorkshire");
     store.SetSourceId(birth, census);
     b.Fact(john, 17);
     b.Fact(john, 7, {}, "Churchyard");
@@ -231,12 +197,12 @@ TEST_F(GedcomExportTest, EverythingFixtureMatchesGolden)
     b.Fact(john, 39).Detail = "##_USERTYPE=Hobby_##Chess\nand cards";
     b.Fact(john, 39).Detail = "Unnamed";
     b.Fact(john, 39).Detail = "##_USERTYPE=Two\nlines_##x";
-    GenFact& range = b.Fact(john, 1, MakeDate(Day(1851, 0, 0, 1), Day(1852, 0, 0, 0), GenDate::Range));
+    GenFact& range = b.Fact(john, 1, MakeDate(Part(1851, 0, 0, 1), Part(1852, 0, 0, 0), GenDate::Range));
     range.Surety = 2;
     range.Detail = "Long\ndetail";
-    b.Fact(john, 11, MakeDate(Day(1700, 2, 10, 0, 1)));
-    b.Fact(john, 20, MakeDate(Day(1750, 1, 1), Day(1751, 0, 0), GenDate::Dual));
-    b.Fact(john, 25, MakeDate(Day(1760, 0, 0, 0, 5)));
+    b.Fact(john, 11, MakeDate(Part(1700, 2, 10, 0, 1)));
+    b.Fact(john, 20, MakeDate(Part(1750, 1, 1), Part(1751, 0, 0), GenDate::Dual));
+    b.Fact(john, 25, MakeDate(Part(1760, 0, 0, 0, 5)));
     GenAttach& photo = b.Attachment(john, "photos/john.jpg");
     photo.Fileinfo = "#TAGGED4REPORT#||image/jpeg|";
     photo.Detail = "Taken 1890";
@@ -251,11 +217,11 @@ TEST_F(GedcomExportTest, EverythingFixtureMatchesGolden)
     GenFamily& familyRecord = *store.Families.Find(family);
     familyRecord.UserID = "F-1";
     store.SetNoteId(familyRecord, note);
-    GenFact& marriage = b.FamilyFact(family, 6, MakeDate(Day(1875, 6, 1)), "St Mary's");
+    GenFact& marriage = b.FamilyFact(family, 6, MakeDate(Part(1875, 6, 1)), "St Mary's");
     store.SetNoteId(marriage, note);
     b.FamilyFact(family, 1).Detail = "Golden wedding";
     b.FamilyFact(family, 13).Detail = "##_USERTYPE=Blessing_##";
-    b.FamilyFact(family, 3, MakeDate(Day(1890, 0, 0, 2))).Surety = 3;
+    b.FamilyFact(family, 3, MakeDate(Part(1890, 0, 0, 2))).Surety = 3;
     b.Attachment(family, "wedding.png", true).Fileinfo = "#TAGGED4REPORT#";
 
     // Adopted by the prime (Mary) only, by both, and a birth child whose

@@ -7,30 +7,16 @@
 #include <sstream>
 
 #include "support/file_size_limit.h"
+#include "support/test_helpers.h"
 
 namespace kestrin {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("kestrin-atomic-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = MakeTempDir("kestrin-atomic"); }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
 };
@@ -40,7 +26,7 @@ TEST_F(AtomicFileTest, ReplacesTargetAndLeavesNoTemporaryFile)
     const fs::path target = dir_ / "a.txt";
     std::ofstream(target) << "old";
     ASSERT_TRUE(WriteFileAtomically(target, "new contents"));
-    EXPECT_EQ(ReadAll(target), "new contents");
+    EXPECT_EQ(ReadBytes(target), "new contents");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
@@ -54,7 +40,7 @@ TEST_F(AtomicFileTest, DiscardedOrFailedWriteKeepsOldFile)
         writer.Write("half");
         // destroyed without Commit, as when an export is aborted
     }
-    EXPECT_EQ(ReadAll(target), "old");
+    EXPECT_EQ(ReadBytes(target), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 
     std::string error;
@@ -70,7 +56,7 @@ TEST_F(AtomicFileTest, FullDiskFailsWithoutTouchingTarget)
         FileSizeLimit limit(64); // writes past 64 bytes fail as on a full disk
         EXPECT_FALSE(WriteFileAtomically(target, std::string(1000, 'x')));
     }
-    EXPECT_EQ(ReadAll(target), "old");
+    EXPECT_EQ(ReadBytes(target), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 

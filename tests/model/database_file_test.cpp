@@ -5,6 +5,7 @@
 #include "support/file_size_limit.h"
 #include "support/store_builder.h"
 
+#include "support/test_helpers.h"
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -18,19 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteAll(const fs::path& path, std::string_view data)
-{
-    std::ofstream(path, std::ios::binary) << data;
-}
-
 std::string Gunzip(const fs::path& path)
 {
     gzFile file = gzopen(path.c_str(), "rb");
@@ -42,27 +30,6 @@ std::string Gunzip(const fs::path& path)
     }
     gzclose(file);
     return out;
-}
-
-DateVal Part(int32_t year, int32_t month = 0, int32_t day = 0, int32_t modifier = 0, int32_t calendar = 0)
-{
-    DateVal part;
-    part.Year = year;
-    part.Month = month;
-    part.Day = day;
-    part.Modifier = modifier;
-    part.Calendar = calendar;
-    return part;
-}
-
-GenDate Date(int32_t type, DateVal start, DateVal end = {})
-{
-    GenDate date;
-    date.Type = type;
-    date.StartDate = start;
-    date.EndDate = end;
-    date.UpdateSortValue();
-    return date;
 }
 
 // A database that uses every field the file holds, with texts that need
@@ -83,13 +50,13 @@ void BuildEverything(RecordStore& store, GenHeader& header)
     store.Repositories.Find(2)->Abbreviation = "Abbr only";
 
     const RecordId note = b.Note("  indented first line\r\nsecond line with é, € and Ł");
-    store.Notes.Find(note)->Date = Date(GenDate::Single, Part(1900, 5, 6));
+    store.Notes.Find(note)->Date = MakeDate(Part(1900, 5, 6));
     const RecordId source = b.Source("Parish register", repo);
     GenSource& src = *store.Sources.Find(source);
     src.SourceAuthor = "O'Brien & Sons";
     src.SourceLocation = "\"Archive\"";
     src.Detail = "[b]bold[/b] 50%s";
-    src.Date = Date(GenDate::Range, Part(1850), Part(1860, 0, 0, 0, 1));
+    src.Date = MakeDate(Part(1850), Part(1860, 0, 0, 0, 1), GenDate::Range);
 
     const RecordId dad = b.Man("John Paul", "Smith");
     const RecordId mum = b.Woman("Mary", "Jones");
@@ -108,26 +75,26 @@ void BuildEverything(RecordStore& store, GenHeader& header)
     alias.Suffix = "Jr";
     alias.Familiar = "J";
     alias.Surety = 2;
-    alias.Date = Date(GenDate::Dual, Part(1700, 2, 10, 0, 1), Part(1701, 2, 21));
+    alias.Date = MakeDate(Part(1700, 2, 10, 0, 1), Part(1701, 2, 21), GenDate::Dual);
     store.SetNoteId(alias, note);
     store.SetSourceId(alias, source);
 
-    GenFact& birth = b.Fact(dad, 5, Date(GenDate::Single, Part(1870, 3, 1, 1)), "Leeds, Yorkshire");
+    GenFact& birth = b.Fact(dad, 5, MakeDate(Part(1870, 3, 1, 1)), "Leeds, Yorkshire");
     birth.Detail = "at home";
     birth.Surety = 1;
     store.SetNoteId(birth, note);
     store.SetSourceId(birth, source);
     GenFact& own = b.Fact(kid, 39);
     own.Detail = own.BuildUserTypeDetail("Sailing") ;
-    own.Date = Date(GenDate::Range, Part(0), Part(1920)); // known only by its end
-    b.Fact(kid, 17, Date(GenDate::Single, Part(1950, 0, 0, 3)));
+    own.Date = MakeDate(Part(0), Part(1920), GenDate::Range); // known only by its end
+    b.Fact(kid, 17, MakeDate(Part(1950, 0, 0, 3)));
 
     const RecordId family = b.Family(dad, mum);
     GenFamily& fam = *store.Families.Find(family);
     fam.UserID = "F1";
     store.SetNoteId(fam, note);
     store.SetSourceId(fam, source);
-    GenFact& marriage = b.FamilyFact(family, 6, Date(GenDate::Single, Part(1895, 6, 2, 2)), "St Mary's");
+    GenFact& marriage = b.FamilyFact(family, 6, MakeDate(Part(1895, 6, 2, 2)), "St Mary's");
     store.SetSourceId(marriage, source);
     GenChild& link = b.Child(family, kid, 0, 1, 1);
     store.SetNoteId(link, note);
@@ -139,7 +106,7 @@ void BuildEverything(RecordStore& store, GenHeader& header)
     store.SetSourceId(photo, source);
     b.Attachment(family, "", true).Detail = "no file";
 
-    header.Created = Date(GenDate::Single, Part(2001, 1, 2));
+    header.Created = MakeDate(Part(2001, 1, 2));
     header.DBInfo = "Smith family";
     header.Copyright = "© me";
     header.Comment = "Draft";
@@ -152,13 +119,7 @@ void BuildEverything(RecordStore& store, GenHeader& header)
 
 class DatabaseFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("kestrin-db-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = MakeTempDir("kestrin-db"); }
     void TearDown() override { fs::remove_all(dir_); }
 
     fs::path dir_;
@@ -178,11 +139,11 @@ TEST_F(DatabaseFileTest, SavesBothLayoutsExactly)
     BuildEverything(store, header);
     ASSERT_TRUE(SaveDatabaseXml(dir_ / "family.kvx", store, header, false));
     ASSERT_TRUE(SaveDatabaseXml(dir_ / "family.kvc", store, header, true));
-    const std::string plain = ReadAll(dir_ / "family.kvx");
+    const std::string plain = ReadBytes(dir_ / "family.kvx");
     if (std::getenv("KESTRIN_UPDATE_GOLDEN") != nullptr) {
-        WriteAll(DataFile("everything.kvx"), plain);
+        WriteBytes(DataFile("everything.kvx"), plain);
     }
-    EXPECT_EQ(plain, ReadAll(DataFile("everything.kvx")));
+    EXPECT_EQ(plain, ReadBytes(DataFile("everything.kvx")));
 
     // The compact layout is the plain one without line ends and indentation.
     std::string compact;
@@ -197,7 +158,7 @@ TEST_F(DatabaseFileTest, SavesBothLayoutsExactly)
         }
     }
     EXPECT_EQ(Gunzip(dir_ / "family.kvc"), compact);
-    EXPECT_EQ(ReadAll(dir_ / "family.kvc").substr(0, 2), "\x1f\x8b");
+    EXPECT_EQ(ReadBytes(dir_ / "family.kvc").substr(0, 2), "\x1f\x8b");
 }
 
 TEST_F(DatabaseFileTest, RoundTripGivesTheSameStoreAndBytes)
@@ -217,7 +178,7 @@ TEST_F(DatabaseFileTest, RoundTripGivesTheSameStoreAndBytes)
         EXPECT_TRUE(result.DuplicateIds.empty());
         EXPECT_EQ(loaded.CheckIndexes(), "");
         ASSERT_TRUE(SaveDatabaseXml(second, loaded, loadedHeader, compress));
-        EXPECT_EQ(compress ? Gunzip(first) : ReadAll(first), compress ? Gunzip(second) : ReadAll(second));
+        EXPECT_EQ(compress ? Gunzip(first) : ReadBytes(first), compress ? Gunzip(second) : ReadBytes(second));
 
         EXPECT_EQ(loaded.Notes.Find(1)->Detail, "  indented first line\r\nsecond line with é, € and Ł");
         const GenFact& own = loaded.PersonalFacts.Range(3).begin()->second;
@@ -241,7 +202,7 @@ TEST_F(DatabaseFileTest, SaveSetsDefaultDescriptionAndEmptyStoreHasTenSections)
     ASSERT_TRUE(SaveDatabaseXml(dir_ / "My Family.KVX", store, header, false));
     EXPECT_EQ(header.DBInfo, "My Family");
     EXPECT_EQ(header.Created.Type, GenDate::Dual);
-    const std::string text = ReadAll(dir_ / "My Family.KVX");
+    const std::string text = ReadBytes(dir_ / "My Family.KVX");
     EXPECT_NE(text.find("\t<Names />\r\n"), std::string::npos);
     EXPECT_NE(text.find("\t<FamilyAttachments />\r\n</Kestrin>\r\n"), std::string::npos);
     EXPECT_EQ(text.find("Repositories"), std::string::npos);
@@ -255,14 +216,14 @@ TEST_F(DatabaseFileTest, FailedSaveKeepsTheOldFile)
     GenHeader header;
     BuildEverything(store, header);
     const fs::path target = dir_ / "keep.kvx";
-    WriteAll(target, "old contents");
+    WriteBytes(target, "old contents");
     for (const bool compress : {false, true}) {
         FileSizeLimit limit(200); // as a full disk
         std::string error;
         EXPECT_FALSE(SaveDatabaseXml(target, store, header, compress, &error));
         EXPECT_FALSE(error.empty());
     }
-    EXPECT_EQ(ReadAll(target), "old contents");
+    EXPECT_EQ(ReadBytes(target), "old contents");
     EXPECT_FALSE(SaveDatabaseXml(dir_ / "no such folder" / "x.kvc", store, header, true));
 }
 
@@ -301,7 +262,7 @@ TEST_F(DatabaseFileTest, BrokenFilesAreRefusedAndTheOpenDatabaseStays)
     header.DBInfo = "open database";
     for (const auto& c : cases) {
         const fs::path path = dir_ / "broken.kvx";
-        WriteAll(path, c.contents);
+        WriteBytes(path, c.contents);
         DatabaseLoadResult result;
         EXPECT_FALSE(LoadDatabaseXml(path, store, header, &result)) << c.name;
         EXPECT_FALSE(result.Error.empty()) << c.name;
@@ -313,8 +274,8 @@ TEST_F(DatabaseFileTest, BrokenFilesAreRefusedAndTheOpenDatabaseStays)
 
     // A damaged gzip stream is refused too.
     ASSERT_TRUE(SaveDatabaseXml(dir_ / "ok.kvc", store, header, true));
-    std::string gz = ReadAll(dir_ / "ok.kvc");
-    WriteAll(dir_ / "cut.kvc", gz.substr(0, gz.size() / 2));
+    std::string gz = ReadBytes(dir_ / "ok.kvc");
+    WriteBytes(dir_ / "cut.kvc", gz.substr(0, gz.size() / 2));
     EXPECT_FALSE(LoadDatabaseXml(dir_ / "cut.kvc", store, header));
     EXPECT_EQ(store.People.size(), 1u);
 }
@@ -329,7 +290,7 @@ struct Loaded {
 
 void LoadText(Loaded& loaded, const fs::path& path, std::string_view body, bool declaration = true)
 {
-    WriteAll(path, (declaration ? std::string(Prolog) : std::string()) + "<Kestrin>" + std::string(body) +
+    WriteBytes(path, (declaration ? std::string(Prolog) : std::string()) + "<Kestrin>" + std::string(body) +
                        "</Kestrin>\r\n");
     loaded.ok = LoadDatabaseXml(path, loaded.store, loaded.header, &loaded.result);
 }
@@ -410,7 +371,7 @@ TEST_F(DatabaseFileTest, LayoutIsDetectedFromTheFirstBytes)
     EXPECT_EQ(plainWithout.store.People.size(), 1u);
 
     Loaded upper;
-    WriteAll(dir_ / "b.kvx", "<?XML version=\"1.0\"?><Kestrin><People><Person ID=\"PERS3\" /></People></Kestrin>" +
+    WriteBytes(dir_ / "b.kvx", "<?XML version=\"1.0\"?><Kestrin><People><Person ID=\"PERS3\" /></People></Kestrin>" +
                                  std::string(100, ' '));
     EXPECT_TRUE(LoadDatabaseXml(dir_ / "b.kvx", upper.store, upper.header));
     EXPECT_NE(upper.store.People.Find(3), nullptr);

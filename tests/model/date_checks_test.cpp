@@ -6,6 +6,7 @@
 #include "support/store_builder.h"
 #include "text/text_tables.h"
 
+#include "support/test_helpers.h"
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -20,18 +21,6 @@ constexpr int32_t Bapm = 1, Birt = 5, Buri = 7, Chr = 11, Deat = 17, Occu = 29;
 constexpr int32_t Div = 3, Marr = 6;
 // Modifiers.
 constexpr int32_t Exact = 0, About = 1, Est = 4;
-
-DateVal Part(int32_t year, int32_t month = 0, int32_t day = 0, int32_t modifier = Exact,
-    int32_t calendar = 0)
-{
-    DateVal part;
-    part.Modifier = modifier;
-    part.Calendar = calendar;
-    part.Year = year;
-    part.Month = month;
-    part.Day = day;
-    return part;
-}
 
 GenDate Single(DateVal part, uint16_t flags = 0)
 {

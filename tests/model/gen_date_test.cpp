@@ -3,23 +3,13 @@
 #include "model/code_tables.h"
 #include "model/gen_date.h"
 
+#include "support/test_helpers.h"
 #include <gtest/gtest.h>
 
 #include <climits>
 
 namespace kestrin {
 namespace {
-
-DateVal Part(int32_t year, int32_t month = 0, int32_t day = 0, int32_t modifier = 0,
-             int32_t calendar = codes::CalendarGregorian) {
-    DateVal part;
-    part.Modifier = modifier;
-    part.Calendar = calendar;
-    part.Year = year;
-    part.Month = month;
-    part.Day = day;
-    return part;
-}
 
 GenDate Single(const DateVal& part) {
     GenDate date;

@@ -106,6 +106,31 @@ void AppendHtmlChar(std::string& out, char32_t ch, bool namedEntities)
     }
 }
 
+// One character as HTML character data.
+void AppendHtmlText(std::string& out, char32_t ch, bool namedEntities)
+{
+    switch (ch) {
+    case '&':
+        out += "&amp;";
+        break;
+    case '<':
+        out += "&lt;";
+        break;
+    case '>':
+        out += "&gt;";
+        break;
+    case '"':
+        out += "&quot;";
+        break;
+    default:
+        if (ch < 0x80) {
+            out += static_cast<char>(ch);
+        } else {
+            AppendHtmlChar(out, ch, namedEntities);
+        }
+    }
+}
+
 void AppendRtfUnicodeUnit(std::string& out, uint16_t unit)
 {
     // RTF writes \u with a signed 16-bit number; "?" is what a reader that
@@ -145,31 +170,12 @@ std::string MarkupToHtml(std::string_view text, bool paragraphs)
     size_t pos = 0;
     while (pos < lines.size()) {
         const char32_t ch = NextCodePoint(lines, pos);
-        switch (ch) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\n':
+        if (ch == '\n') {
             out += "<br>\n";
-            break;
-        case '\t':
+        } else if (ch == '\t') {
             out += "&nbsp;&nbsp;&nbsp;&nbsp;";
-            break;
-        default:
-            if (ch < 0x80) {
-                out += static_cast<char>(ch);
-            } else {
-                AppendHtmlChar(out, ch, paragraphs);
-            }
+        } else {
+            AppendHtmlText(out, ch, paragraphs);
         }
     }
     if (paragraphs)
@@ -279,6 +285,17 @@ std::string MarkupToPlainText(std::string_view text, bool trim)
     if (trim) {
         const size_t end = out.find_last_not_of(" \t\n\r\v\f");
         out.erase(end == std::string::npos ? 0 : end + 1);
+    }
+    return out;
+}
+
+std::string EscapeHtml(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        AppendHtmlText(out, NextCodePoint(text, pos), false);
     }
     return out;
 }

@@ -45,6 +45,10 @@ std::string MarkupTagsToRtf(std::string_view rtfText);
 // Removes the markup; with trim, trailing white space is cut.
 std::string MarkupToPlainText(std::string_view text, bool trim);
 
+// A text as HTML character data, every markup character escaped (no tag of
+// the inline markup survives); characters beyond ASCII as references.
+std::string EscapeHtml(std::string_view text);
+
 // A stored or looked-up text made safe for an output kind: TextToRtf for RTF,
 // MarkupToHtml without paragraphs for HTML, unchanged for plain text.
 std::string EscapeForMarkup(std::string_view text, int outputKind);

@@ -1,0 +1,66 @@
+#pragma once
+
+// Small helpers that many tests share: whole files as bytes, and dates made
+// from their parts.
+
+#include "model/gen_date.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace kestrin {
+
+// A new empty folder of its own under the system's temporary folder, so that
+// test programs running side by side never share one.
+inline std::filesystem::path MakeTempDir(std::string_view prefix)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return {};
+    }
+    return pattern;
+}
+
+inline std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A date part; modifier and calendar codes as stored (0 exact, 0 Gregorian).
+inline DateVal Part(int32_t year, int32_t month = 0, int32_t day = 0, int32_t modifier = 0,
+                    int32_t calendar = 0)
+{
+    DateVal part;
+    part.Modifier = modifier;
+    part.Calendar = calendar;
+    part.Year = year;
+    part.Month = month;
+    part.Day = day;
+    return part;
+}
+
+// A whole date with its sort value.
+inline GenDate MakeDate(DateVal start, DateVal end = {}, int32_t type = GenDate::Single)
+{
+    GenDate date;
+    date.Type = type;
+    date.StartDate = start;
+    date.EndDate = end;
+    date.UpdateSortValue();
+    return date;
+}
+
+} // namespace kestrin

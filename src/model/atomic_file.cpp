@@ -51,11 +51,31 @@ bool AtomicFileWriter::Open()
     return true;
 }
 
+namespace {
+constexpr size_t PendingLimit = size_t{1} << 16;
+}
+
 bool AtomicFileWriter::Write(std::string_view data)
 {
     if (fd_ < 0 || failed_) {
         return false;
     }
+    if (pending_.size() + data.size() <= PendingLimit) {
+        pending_.append(data);
+        return true;
+    }
+    return Flush() && WriteOut(data);
+}
+
+bool AtomicFileWriter::Flush()
+{
+    const bool ok = WriteOut(pending_);
+    pending_.clear();
+    return ok;
+}
+
+bool AtomicFileWriter::WriteOut(std::string_view data)
+{
     while (!data.empty()) {
         const ssize_t written = ::write(fd_, data.data(), data.size());
         if (written < 0) {
@@ -72,7 +92,7 @@ bool AtomicFileWriter::Write(std::string_view data)
 
 bool AtomicFileWriter::Commit()
 {
-    if (fd_ < 0 || failed_) {
+    if (fd_ < 0 || failed_ || !Flush()) {
         Discard();
         return false;
     }

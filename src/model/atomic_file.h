@@ -21,6 +21,7 @@ public:
 
     // Creates the temporary file. False when the folder is missing or not writable.
     bool Open();
+    // Small writes are collected and handed to the system in large pieces.
     bool Write(std::string_view data);
     // Flushes, syncs, closes and renames over the target. False on any failure,
     // which leaves the target untouched.
@@ -34,6 +35,8 @@ public:
 
 private:
     void Fail(std::string_view what);
+    bool WriteOut(std::string_view data);
+    bool Flush();
 
     std::filesystem::path target_;
     std::filesystem::path tempPath_;
@@ -41,6 +44,7 @@ private:
     bool failed_ = false;
     bool committed_ = false;
     std::string error_;
+    std::string pending_;
 };
 
 // Writes the whole of data to target through an AtomicFileWriter.

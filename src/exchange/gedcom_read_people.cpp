@@ -341,6 +341,13 @@ void GedcomImporter::ApplyTitle(TagNode titl, uint32_t personIndex)
     if (title.empty() || personIndex >= nameRange_.size())
         return;
     const auto [first, last] = nameRange_[personIndex];
+    // A person-level TITL that repeats the title one of the person's names
+    // already has (from its NPFX, as this program and others write it) is
+    // that name's title, not one more for another name.
+    for (uint32_t i = first; i < last; ++i) {
+        if (staging_.Names[i].Title == title)
+            return;
+    }
     for (uint32_t i = first; i < last; ++i) {
         GenName& name = staging_.Names[i];
         if (name.Title.empty()) {

@@ -156,10 +156,9 @@ TEST_F(GedcomRoundTripTest, DISABLED_PeopleWithoutUserIdKeepNone)
     ExpectStableRoundTrip(store, header, "fixture without user ids");
 }
 
-// The person's TITL line repeats the preferred name's title; the import
-// gives it to the first name without a title, so a second name gains one.
-// Enable once the import keeps titles on their names.
-TEST_F(GedcomRoundTripTest, DISABLED_TitleStaysOnItsName)
+// The person's TITL line repeats the preferred name's title; it must not
+// give a second name a title too.
+TEST_F(GedcomRoundTripTest, TitleStaysOnItsName)
 {
     RecordStore store;
     GenHeader header;
@@ -182,8 +181,7 @@ TEST_F(GedcomRoundTripTest, ImportedSampleFilesExportStably)
         std::string ext = entry.path().extension().string();
         for (char& c : ext)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        // allged.ged has a titled person with two names: see TitleStaysOnItsName.
-        if (ext != ".ged" || entry.path().filename() == "allged.ged")
+        if (ext != ".ged")
             continue;
         RecordStore store;
         GenHeader header;

@@ -2,6 +2,7 @@
 // peak memory of a load against the memory of the store it builds.
 
 #include "model/database_file.h"
+#include "support/bench_files.h"
 #include "support/generated_store.h"
 
 #include <benchmark/benchmark.h>
@@ -20,12 +21,6 @@ fs::path BenchFile(size_t people, bool compress)
            ("kestrin-bench-" + std::to_string(people) + (compress ? ".kvc" : ".kvx"));
 }
 
-size_t PeakResidentBytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<size_t>(usage.ru_maxrss) * 1024;
-}
 
 void BM_Save(benchmark::State& state)
 {

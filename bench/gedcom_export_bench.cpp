@@ -15,21 +15,10 @@
 namespace kestrin {
 namespace {
 
-RecordStore& StoreOf(size_t people)
-{
-    static std::map<size_t, std::unique_ptr<RecordStore>> stores;
-    auto& store = stores[people];
-    if (!store) {
-        store = std::make_unique<RecordStore>();
-        GenerateStore(*store, people);
-    }
-    return *store;
-}
-
 void BM_ExportGedcom(benchmark::State& state)
 {
     const auto people = static_cast<size_t>(state.range(0));
-    RecordStore& store = StoreOf(people);
+    RecordStore& store = CachedGeneratedStore(people);
     const GenHeader header;
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("kestrin-export-bench-" + std::to_string(getpid()) + ".ged");

@@ -14,18 +14,6 @@
 namespace kestrin {
 namespace {
 
-// The generated stores, kept for all look-up benchmarks of the same size.
-RecordStore& StoreOf(size_t people)
-{
-    static std::map<size_t, std::unique_ptr<RecordStore>> stores;
-    auto& store = stores[people];
-    if (!store) {
-        store = std::make_unique<RecordStore>();
-        GenerateStore(*store, people);
-    }
-    return *store;
-}
-
 void BM_BuildStore(benchmark::State& state)
 {
     const auto people = static_cast<size_t>(state.range(0));
@@ -51,7 +39,7 @@ void BM_BuildStore(benchmark::State& state)
 
 template <class Look> void OverAllPeople(benchmark::State& state, Look look)
 {
-    RecordStore& store = StoreOf(static_cast<size_t>(state.range(0)));
+    RecordStore& store = CachedGeneratedStore(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         size_t found = 0;
         for (auto& [id, person] : store.People)
@@ -117,7 +105,7 @@ void BM_ChildrenOfPartnerFamilies(benchmark::State& state)
 
 void BM_NormaliseChildOrders(benchmark::State& state)
 {
-    RecordStore& store = StoreOf(static_cast<size_t>(state.range(0)));
+    RecordStore& store = CachedGeneratedStore(static_cast<size_t>(state.range(0)));
     for (auto _ : state)
         NormaliseChildOrders(store);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * store.Families.size()));
@@ -129,7 +117,7 @@ void BM_NormaliseChildOrders(benchmark::State& state)
 // builds the citation index (outside the timing).
 void BM_RepointSource(benchmark::State& state)
 {
-    RecordStore& store = StoreOf(static_cast<size_t>(state.range(0)));
+    RecordStore& store = CachedGeneratedStore(static_cast<size_t>(state.range(0)));
     store.SourceCitations(1);
     const auto sources = static_cast<RecordId>(store.Sources.size());
     const RecordId spare = sources + 1;

@@ -1,4 +1,6 @@
 #include "support/generated_store.h"
+#include <memory>
+#include <map>
 
 #include <array>
 #include <deque>
@@ -217,6 +219,17 @@ size_t ResidentBytes()
     if (!(statm >> total >> resident))
         return 0;
     return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+RecordStore& CachedGeneratedStore(size_t people)
+{
+    static std::map<size_t, std::unique_ptr<RecordStore>> stores;
+    auto& store = stores[people];
+    if (!store) {
+        store = std::make_unique<RecordStore>();
+        GenerateStore(*store, people);
+    }
+    return *store;
 }
 
 } // namespace kestrin

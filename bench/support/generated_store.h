@@ -23,6 +23,10 @@ struct GeneratedStoreStats
 // same store.
 GeneratedStoreStats GenerateStore(RecordStore& store, size_t people, uint32_t seed = 20261216);
 
+// A generated store of about `people` people, made once per size and kept
+// for every benchmark of the program that asks for that size.
+RecordStore& CachedGeneratedStore(size_t people);
+
 // The resident set size of this process in bytes (0 when unknown).
 size_t ResidentBytes();
 

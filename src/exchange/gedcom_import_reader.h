@@ -116,6 +116,9 @@ public:
     // gave no date ("190X"); callers treat it as rejected and log it.
     enum class DateRead { Recognised, OldStyle, Rejected, Incomplete };
     DateRead ReadDate(TagNode dateLine, GenDate& date, const ImportContext& context);
+    // Reads the first DATE line below the given lines into date; a value that
+    // gives no date leaves date as it was and is logged.
+    void ReadDateBelow(TagNode firstChild, GenDate& date, const ImportContext& context);
 
     bool OlderOwnVersion() const;
 

@@ -33,13 +33,7 @@ void GedcomImporter::ReadNoteRecord(TagNode note, GenNote& record)
     record.Detail = JoinContinuedValue(note, "\n");
     const ImportContext context{"GED_PRSNOTE", {}, record.ID};
     if (TagNode chan = FindSiblingTag(note.FirstChild(), "CHAN")) {
-        if (TagNode date = FindTagInTree(chan.FirstChild(), "DATE")) {
-            GenDate value;
-            if (IsRejected(ReadDate(date, value, context)))
-                Log(GedcomBadDate, date, context);
-            else
-                record.Date = value;
-        }
+        ReadDateBelow(chan.FirstChild(), record.Date, context);
     }
     if (TagNode refn = FindSiblingTag(note.FirstChild(), "REFN"); refn && !refn.Value().empty()) {
         std::string detail = GetMsgStr("GED_USRREF");
@@ -74,13 +68,7 @@ void GedcomImporter::ReadSourceRecord(TagNode sour, uint32_t sourceIndex)
         } else if (tag == "TEXT" || tag == "NOTE") {
             AppendWithSeparator(source.Detail, "\n\n", JoinContinuedValue(c, "\n"));
         } else if (tag == "CHAN") {
-            if (TagNode date = FindTagInTree(c.FirstChild(), "DATE")) {
-                GenDate value;
-                if (IsRejected(ReadDate(date, value, context)))
-                    Log(GedcomBadDate, date, context);
-                else
-                    source.Date = value;
-            }
+            ReadDateBelow(c.FirstChild(), source.Date, context);
         } else if (tag == "_APID") {
             AppendWithSeparator(source.Detail, "\n\n", ApidText(c));
         } else if (tag == "REPO") {
@@ -186,13 +174,7 @@ RecordId GedcomImporter::ReadSourceCitation(TagNode sour)
         } else if (tag == "DATA") {
             if (TagNode text = FindTagInTree(c.FirstChild(), "TEXT"))
                 AppendWithSeparator(source.Detail, "\n\n", JoinContinuedValue(text, "\n"));
-            if (TagNode date = FindTagInTree(c.FirstChild(), "DATE")) {
-                GenDate value;
-                if (IsRejected(ReadDate(date, value, context)))
-                    Log(GedcomBadDate, date, context);
-                else
-                    source.Date = value;
-            }
+            ReadDateBelow(c.FirstChild(), source.Date, context);
         } else if (tag == "NOTE") {
             AppendWithSeparator(source.Detail, "\n\n", JoinContinuedValue(c, "\n"));
         } else if (tag == "_APID") {
@@ -226,6 +208,18 @@ RecordId GedcomImporter::ReadRepositoryCitation(TagNode repo)
         }
     }
     return holder.ID;
+}
+
+void GedcomImporter::ReadDateBelow(TagNode firstChild, GenDate& date, const ImportContext& context)
+{
+    TagNode line = FindTagInTree(firstChild, "DATE");
+    if (!line)
+        return;
+    GenDate value;
+    if (IsRejected(ReadDate(line, value, context)))
+        Log(GedcomBadDate, line, context);
+    else
+        date = value;
 }
 
 } // namespace kestrin

@@ -614,7 +614,7 @@ class GzipSink {
 public:
     explicit GzipSink(AtomicFileWriter& file) : file_(file)
     {
-        ok_ = deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8,
+        ok_ = deflateInit2(&stream_, 3, Z_DEFLATED, 15 + 16, 8,
                            Z_DEFAULT_STRATEGY) == Z_OK;
     }
     ~GzipSink() { deflateEnd(&stream_); }

@@ -195,7 +195,7 @@ uint32_t GedcomImporter::CreateLabelled(TagNode record)
     }
     // A second record with a label already used is a record of its own with
     // the id it was given; pointers keep naming the first.
-    if (!labels->emplace(label, index).second)
+    if (!labels->Insert(label, index))
         LogDuplicateLabel(record, tag, id);
     return index;
 }
@@ -218,28 +218,15 @@ void GedcomImporter::ReserveStaging(TagNode root)
 {
     // One look over the records and their lines saves the staging vectors
     // from growing by copies, which dominates large files otherwise.
-    size_t people = 0, families = 0, notes = 0, sources = 0, holders = 0;
-    size_t names = 0, links = 0, personalFacts = 0, familyFacts = 0;
+    size_t people = 0, families = 0, notes = 0, sources = 0, holders = 0, links = 0;
     for (TagNode n = root; n; n = n.NextSibling()) {
         const std::string_view tag = n.Tag();
         if (tag == "INDI") {
             ++people;
-            for (TagNode c = n.FirstChild(); c; c = c.NextSibling()) {
-                const std::string_view t = c.Tag();
-                if (t == "NAME")
-                    ++names;
-                else if (t == "FAMC")
-                    ++links;
-                else if (t != "FAMS" && t != "SEX" && t != "NOTE" && t != "SOUR")
-                    ++personalFacts;
-            }
+            for (TagNode c = n.FirstChild(); c; c = c.NextSibling())
+                links += c.Tag() == "FAMC";
         } else if (tag == "FAM") {
             ++families;
-            for (TagNode c = n.FirstChild(); c; c = c.NextSibling()) {
-                const std::string_view t = c.Tag();
-                if (t != "HUSB" && t != "WIFE" && t != "CHIL" && t != "NOTE" && t != "SOUR")
-                    ++familyFacts;
-            }
         } else if (tag == "NOTE") {
             ++notes;
         } else if (tag == "SOUR") {
@@ -253,17 +240,13 @@ void GedcomImporter::ReserveStaging(TagNode root)
     staging_.Notes.reserve(notes);
     staging_.Sources.reserve(sources);
     staging_.Repositories.reserve(holders);
-    staging_.Names.reserve(names);
     staging_.ChildLinks.reserve(links);
     linkFamily_.reserve(links);
-    staging_.PersonalFacts.reserve(personalFacts);
-    staging_.FamilyFacts.reserve(familyFacts);
-    staging_.PersonLabels.reserve(people);
-    staging_.FamilyLabels.reserve(families);
-    staging_.NoteLabels.reserve(notes);
-    staging_.SourceLabels.reserve(sources);
-    staging_.RepositoryLabels.reserve(holders);
-    nameRange_.reserve(people);
+    staging_.PersonLabels.Reserve(people);
+    staging_.FamilyLabels.Reserve(families);
+    staging_.NoteLabels.Reserve(notes);
+    staging_.SourceLabels.Reserve(sources);
+    staging_.RepositoryLabels.Reserve(holders);
 }
 
 bool GedcomImporter::CreateImportRecords()
@@ -304,9 +287,20 @@ bool GedcomImporter::ReadImportRecords()
 {
     size_t count = recordOf_.size();
     size_t k = 0;
+    // The pointers of a large file name records all over memory; asking for
+    // the label slots of the records a few ahead lets those cache misses
+    // overlap with the reading of the current one.
+    constexpr int lookAhead = 4;
+    TagNode ahead = tree_.First();
+    for (int i = 0; i < lookAhead && ahead; ++i)
+        ahead = ahead.NextSibling();
     for (TagNode n = tree_.First(); n; n = n.NextSibling(), ++k) {
         if (OnRecord)
             OnRecord(2, static_cast<int>(k * 100 / std::max<size_t>(count, 1)));
+        if (ahead) {
+            PrefetchLabels(ahead);
+            ahead = ahead.NextSibling();
+        }
         const std::string_view tag = n.Tag();
         const uint32_t index = k < recordOf_.size() ? recordOf_[k] : NoRecord;
         if (tag == "INDI") {
@@ -337,6 +331,19 @@ bool GedcomImporter::ReadImportRecords()
         link.Parent2Relation.ParentID = family.PartnerID;
     }
     return true;
+}
+
+void GedcomImporter::PrefetchLabels(TagNode record) const
+{
+    const std::string_view tag = record.Tag();
+    const bool person = tag == "INDI";
+    if (!person && tag != "FAM")
+        return;
+    for (TagNode c = record.FirstChild(); c; c = c.NextSibling()) {
+        const std::string_view t = c.Tag();
+        if (person ? (t == "FAMC" || t == "FAMS") : (t == "HUSB" || t == "WIFE" || t == "CHIL"))
+            (person ? staging_.FamilyLabels : staging_.PersonLabels).Prefetch(c.Pointer());
+    }
 }
 
 void GedcomImporter::ApplyImportAdoptions()
@@ -532,11 +539,11 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
         result.OwnExportVersion = importer.OwnExportVersion;
     }
     // The tree's text backs the label maps; they go first.
-    staging.PersonLabels.clear();
-    staging.FamilyLabels.clear();
-    staging.NoteLabels.clear();
-    staging.SourceLabels.clear();
-    staging.RepositoryLabels.clear();
+    staging.PersonLabels.Clear();
+    staging.FamilyLabels.Clear();
+    staging.NoteLabels.Clear();
+    staging.SourceLabels.Clear();
+    staging.RepositoryLabels.Clear();
     FreeTagTree(read.Tree);
     log.Close();
 

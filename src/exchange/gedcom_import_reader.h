@@ -20,7 +20,7 @@ namespace kestrin {
 
 class GedcomImportLog;
 
-constexpr uint32_t NoRecord = UINT32_MAX;
+constexpr uint32_t NoRecord = LabelIndex::None;
 
 // Says which record a logged line belongs to; the text is only made when a
 // problem is logged.
@@ -128,6 +128,7 @@ private:
     uint32_t PersonIndexByLabel(std::string_view label) const;
     uint32_t FamilyIndexByLabel(std::string_view label) const;
     void ReserveStaging(TagNode root);
+    void PrefetchLabels(TagNode record) const;
     struct FactRule {
         int32_t Type = -1;
         enum { Table, Vendor, ReadAsEven, AncestralFile, Unsupported } Kind = Unsupported;
@@ -153,12 +154,9 @@ private:
     std::vector<uint32_t> recordOf_;
     // Child links by (person id, family id), for the one-link-per-pair rule
     // and the adoptions.
-    std::unordered_map<uint64_t, uint32_t> linkOf_;
+    PairIndex linkOf_;
     std::vector<uint32_t> linkFamily_; // per child link, its family's index
     std::unordered_map<RecordId, uint32_t> personById_;
-    // Per person index, the range of its names in the staging (a record's
-    // names are made together), for the titles.
-    std::vector<std::pair<uint32_t, uint32_t>> nameRange_;
     int problems_ = 0;
     // Per tag, personal [0] and family [1]; the tags live in the tree.
     std::unordered_map<std::string_view, FactRule> factRules_[2];

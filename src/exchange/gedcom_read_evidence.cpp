@@ -134,8 +134,8 @@ RecordId GedcomImporter::ReadNoteLink(TagNode note)
 {
     const std::string_view pointer = note.Pointer();
     if (!pointer.empty()) {
-        auto it = staging_.NoteLabels.find(pointer);
-        return it == staging_.NoteLabels.end() ? 0 : staging_.Notes[it->second].ID;
+        const uint32_t index = staging_.NoteLabels.Find(pointer);
+        return index == LabelIndex::None ? 0 : staging_.Notes[index].ID;
     }
     GenNote record;
     record.ID = staging_.NextId(ImportIdKind::Notes);
@@ -162,10 +162,10 @@ RecordId GedcomImporter::ReadSourceCitation(TagNode sour)
         staging_.Sources.push_back(std::move(record));
         return staging_.Sources.back().ID;
     }
-    auto it = staging_.SourceLabels.find(pointer);
-    if (it == staging_.SourceLabels.end())
+    const uint32_t index = staging_.SourceLabels.Find(pointer);
+    if (index == LabelIndex::None)
         return 0;
-    GenSource& source = staging_.Sources[it->second];
+    GenSource& source = staging_.Sources[index];
     const ImportContext context{"GED_PRSCITESRC", {}, source.ID};
     for (TagNode c = sour.FirstChild(); c; c = c.NextSibling()) {
         const std::string_view tag = c.Tag();
@@ -191,10 +191,10 @@ RecordId GedcomImporter::ReadRepositoryCitation(TagNode repo)
     const std::string_view pointer = repo.Pointer();
     if (pointer.empty())
         return 0;
-    auto it = staging_.RepositoryLabels.find(pointer);
-    if (it == staging_.RepositoryLabels.end())
+    const uint32_t index = staging_.RepositoryLabels.Find(pointer);
+    if (index == LabelIndex::None)
         return 0;
-    GenHolder& holder = staging_.Repositories[it->second];
+    GenHolder& holder = staging_.Repositories[index];
     const ImportContext context{"GED_PRSCITEHLDR", {}, holder.ID};
     for (TagNode c = repo.FirstChild(); c; c = c.NextSibling()) {
         const std::string_view tag = c.Tag();

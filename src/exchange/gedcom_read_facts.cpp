@@ -112,7 +112,8 @@ bool GedcomImporter::ReadFactLine(TagNode line, RecordId ownerId, bool family)
         fact.Detail = fact.BuildUserTypeDetail(VendorUserType(tag, fact, family));
     else if (rule.Kind == FactRule::AncestralFile)
         fact.Detail = fact.BuildUserTypeDetail("Ancestral File No.");
-    (family ? staging_.FamilyFacts : staging_.PersonalFacts).push_back(std::move(fact));
+    auto& facts = family ? staging_.FamilyFacts : staging_.PersonalFacts;
+    facts.emplace_hint(facts.end(), ownerId, std::move(fact));
     return true;
 }
 

@@ -21,18 +21,12 @@ uint64_t PairKey(RecordId personId, RecordId familyId)
 
 uint32_t GedcomImporter::PersonIndexByLabel(std::string_view label) const
 {
-    if (label.empty())
-        return NoRecord;
-    auto it = staging_.PersonLabels.find(label);
-    return it == staging_.PersonLabels.end() ? NoRecord : it->second;
+    return label.empty() ? NoRecord : staging_.PersonLabels.Find(label);
 }
 
 uint32_t GedcomImporter::FamilyIndexByLabel(std::string_view label) const
 {
-    if (label.empty())
-        return NoRecord;
-    auto it = staging_.FamilyLabels.find(label);
-    return it == staging_.FamilyLabels.end() ? NoRecord : it->second;
+    return label.empty() ? NoRecord : staging_.FamilyLabels.Find(label);
 }
 
 void GedcomImporter::LinkNote(TagNode line, RecordId& noteId, const ImportContext& context)
@@ -72,7 +66,8 @@ bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, Ta
     const GenFamily& family = staging_.Families[familyIndex];
     const RecordId personId = staging_.People[personIndex].ID;
     const uint64_t key = PairKey(personId, family.ID);
-    if (linkOf_.contains(key))
+    const auto linkIndex = static_cast<uint32_t>(staging_.ChildLinks.size());
+    if (linkOf_.FindOrInsert(key, linkIndex) != linkIndex)
         return true;
     GenChild link;
     link.ID = staging_.NextId(ImportIdKind::ChildLinks);
@@ -106,7 +101,6 @@ bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, Ta
         if (TagNode note = FindSiblingTag(famc.FirstChild(), "NOTE"))
             link.NoteID = ReadNoteLink(note);
     }
-    linkOf_.emplace(key, static_cast<uint32_t>(staging_.ChildLinks.size()));
     staging_.ChildLinks.push_back(std::move(link));
     linkFamily_.push_back(familyIndex);
     return true;
@@ -184,9 +178,6 @@ bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
     const ImportContext context{"GED_PRSPERS", {}, personId};
     const bool ftwOrFtm = SourceSystem == "FTW" || SourceSystem == "FTM";
     const bool broskeep = SourceSystem == "BROSKEEP";
-    if (nameRange_.size() < staging_.People.size())
-        nameRange_.resize(staging_.People.size(), {0, 0});
-    const auto namesBegin = static_cast<uint32_t>(staging_.Names.size());
     bool firstName = true;
 
     auto newName = [&](TagNode line, bool preferred, int32_t aliasType) {
@@ -199,7 +190,7 @@ bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
         ReadNameStructure(line, name, personId);
         if (aliasType >= 0)
             name.Type = aliasType;
-        staging_.Names.push_back(std::move(name));
+        staging_.Names.emplace_hint(staging_.Names.end(), personId, std::move(name));
         return true;
     };
 
@@ -244,7 +235,6 @@ bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
             return false;
         }
     }
-    nameRange_[personIndex] = {namesBegin, static_cast<uint32_t>(staging_.Names.size())};
     return true;
 }
 
@@ -303,10 +293,10 @@ void GedcomImporter::ApplyAdoption(TagNode adop, uint32_t personIndex)
     if (familyIndex == NoRecord)
         return;
     const GenFamily& family = staging_.Families[familyIndex];
-    auto it = linkOf_.find(PairKey(staging_.People[personIndex].ID, family.ID));
-    if (it == linkOf_.end())
+    const uint32_t linkIndex = linkOf_.Find(PairKey(staging_.People[personIndex].ID, family.ID));
+    if (linkIndex == PairIndex::None)
         return;
-    GenChild& link = staging_.ChildLinks[it->second];
+    GenChild& link = staging_.ChildLinks[linkIndex];
     const GenPerson* prime = PersonById(family.PrimeID);
     const GenPerson* partner = PersonById(family.PartnerID);
     const int primeSex = prime ? prime->BirthSex : 0;
@@ -338,18 +328,18 @@ void GedcomImporter::ApplyAdoption(TagNode adop, uint32_t personIndex)
 void GedcomImporter::ApplyTitle(TagNode titl, uint32_t personIndex)
 {
     const std::string_view title = TrimValue(titl.Value());
-    if (title.empty() || personIndex >= nameRange_.size())
+    if (title.empty() || personIndex >= staging_.People.size())
         return;
-    const auto [first, last] = nameRange_[personIndex];
+    const auto [first, last] = staging_.Names.equal_range(staging_.People[personIndex].ID);
     // A person-level TITL that repeats the title one of the person's names
     // already has (from its NPFX, as this program and others write it) is
     // that name's title, not one more for another name.
-    for (uint32_t i = first; i < last; ++i) {
-        if (staging_.Names[i].Title == title)
+    for (auto it = first; it != last; ++it) {
+        if (it->second.Title == title)
             return;
     }
-    for (uint32_t i = first; i < last; ++i) {
-        GenName& name = staging_.Names[i];
+    for (auto it = first; it != last; ++it) {
+        GenName& name = it->second;
         if (name.Title.empty()) {
             name.Title = title;
             return;

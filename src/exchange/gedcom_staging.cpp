@@ -182,18 +182,12 @@ bool MoveAll(std::vector<T>& records, Insert insert)
 bool GedcomStaging::StoreImportedRecords(RecordStore& store)
 {
     bool ok = true;
-    ok &= MoveAll(Names, [&](GenName&& r) { return store.InsertName(std::move(r)); });
+    store.SpliceNames(Names);
     ok &= MoveAll(People, [&](GenPerson&& r) { return store.InsertPerson(std::move(r)); });
     ok &= MoveAll(Families, [&](GenFamily&& r) { return store.InsertFamily(std::move(r)); });
     ok &= MoveAll(ChildLinks, [&](GenChild&& r) { return store.InsertChildLink(std::move(r)); });
-    ok &= MoveAll(PersonalFacts, [&](GenFact&& r) {
-        r.Flags &= static_cast<uint16_t>(~GenFact::FamilyFactFlag);
-        return store.InsertFact(std::move(r));
-    });
-    ok &= MoveAll(FamilyFacts, [&](GenFact&& r) {
-        r.Flags |= GenFact::FamilyFactFlag;
-        return store.InsertFact(std::move(r));
-    });
+    store.SpliceFacts(PersonalFacts, false);
+    store.SpliceFacts(FamilyFacts, true);
     ok &= MoveAll(Notes, [&](GenNote&& r) { return store.InsertNote(std::move(r)); });
     ok &= MoveAll(Sources, [&](GenSource&& r) { return store.InsertSource(std::move(r)); });
     ok &= MoveAll(PersonalAttachments, [&](GenAttach&& r) {
@@ -205,32 +199,32 @@ bool GedcomStaging::StoreImportedRecords(RecordStore& store)
         return store.InsertAttachment(std::move(r));
     });
     ok &= MoveAll(Repositories, [&](GenHolder&& r) { return store.InsertRepository(std::move(r)); });
-    PersonLabels.clear();
-    FamilyLabels.clear();
-    NoteLabels.clear();
-    SourceLabels.clear();
-    RepositoryLabels.clear();
+    PersonLabels.Clear();
+    FamilyLabels.Clear();
+    NoteLabels.Clear();
+    SourceLabels.Clear();
+    RepositoryLabels.Clear();
     return ok;
 }
 
 void GedcomStaging::Clear()
 {
-    std::vector<GenName>().swap(Names);
+    NAMEMULTIMAP::Map().swap(Names);
     std::vector<GenPerson>().swap(People);
     std::vector<GenFamily>().swap(Families);
     std::vector<GenChild>().swap(ChildLinks);
-    std::vector<GenFact>().swap(PersonalFacts);
-    std::vector<GenFact>().swap(FamilyFacts);
+    FACTMULTIMAP::Map().swap(PersonalFacts);
+    FACTMULTIMAP::Map().swap(FamilyFacts);
     std::vector<GenNote>().swap(Notes);
     std::vector<GenSource>().swap(Sources);
     std::vector<GenAttach>().swap(PersonalAttachments);
     std::vector<GenAttach>().swap(FamilyAttachments);
     std::vector<GenHolder>().swap(Repositories);
-    LabelMap().swap(PersonLabels);
-    LabelMap().swap(FamilyLabels);
-    LabelMap().swap(NoteLabels);
-    LabelMap().swap(SourceLabels);
-    LabelMap().swap(RepositoryLabels);
+    PersonLabels.Clear();
+    FamilyLabels.Clear();
+    NoteLabels.Clear();
+    SourceLabels.Clear();
+    RepositoryLabels.Clear();
     ResetImportIdSets();
 }
 

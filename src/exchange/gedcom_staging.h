@@ -6,6 +6,7 @@
 // file's own numbering (@I12@ gives person 12) survives where it can and an
 // append numbers its records after the open database's.
 
+#include "exchange/gedcom_index_tables.h"
 #include "model/record_store.h"
 #include "model/records.h"
 
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kestrin {
@@ -99,10 +99,14 @@ public:
 
     std::vector<GenPerson> People;
     std::vector<GenFamily> Families;
-    std::vector<GenName> Names;
+    // Names and facts, by far the most numerous records, wait in the store's
+    // own node maps: an import into an empty store takes them over without
+    // copying a record. They are made in file order, which the maps keep
+    // within each owner.
+    NAMEMULTIMAP::Map Names;
     std::vector<GenChild> ChildLinks;
-    std::vector<GenFact> PersonalFacts;
-    std::vector<GenFact> FamilyFacts;
+    FACTMULTIMAP::Map PersonalFacts;
+    FACTMULTIMAP::Map FamilyFacts;
     std::vector<GenNote> Notes;
     std::vector<GenSource> Sources;
     std::vector<GenAttach> PersonalAttachments;
@@ -112,7 +116,7 @@ public:
     // Labels of level-0 records to their index in the vectors above. A label
     // keeps the first record that had it. The views point into the text of
     // the file being read, which outlives the staging of one reading.
-    using LabelMap = std::unordered_map<std::string_view, uint32_t>;
+    using LabelMap = LabelIndex;
     LabelMap PersonLabels;
     LabelMap FamilyLabels;
     LabelMap NoteLabels;

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace kestrin {
 
@@ -43,6 +44,14 @@ public:
         Release();
         data_ = static_cast<T*>(MapLargeMemory(capacity * sizeof(T), bytes_));
         capacity_ = capacity;
+    }
+
+    void Swap(LargeArray& other)
+    {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+        std::swap(bytes_, other.bytes_);
     }
 
     // Appends; the caller keeps within the capacity.

@@ -405,6 +405,15 @@ std::string RecordStore::CheckIndexes() const
 
 namespace {
 
+template <class T>
+void SpliceInto(std::multimap<RecordId, T>& target, std::multimap<RecordId, T>& source)
+{
+    if (target.empty())
+        target.swap(source);
+    else
+        target.merge(source);
+}
+
 // Inserts into a unique map, or nothing when the id is 0 or taken.
 template <class T> T* InsertUnique(std::map<RecordId, T>& items, T record)
 {
@@ -419,6 +428,42 @@ template <class T> T* InsertUnique(std::map<RecordId, T>& items, T record)
 }
 
 } // namespace
+
+template <class Map, class Kind>
+void RecordStore::CiteSpliced(Map& records, Kind kindOf)
+{
+    if (!index.citationsBuilt)
+        return;
+    try {
+        for (auto& [key, record] : records)
+            CiteAll(kindOf(record), &record, record.NoteID, record.SourceID);
+    } catch (const std::bad_alloc&) {
+        // Built again in full on its next use.
+        index.noteCitations.clear();
+        index.sourceCitations.clear();
+        index.holderCitations.clear();
+        index.citationsBuilt = false;
+    }
+}
+
+void RecordStore::SpliceNames(NAMEMULTIMAP::Map& names)
+{
+    CiteSpliced(names, [](GenName&) { return CitingKind::Name; });
+    SpliceInto(Names.items, names);
+}
+
+void RecordStore::SpliceFacts(FACTMULTIMAP::Map& facts, bool family)
+{
+    const CitingKind kind = family ? CitingKind::FamilyFact : CitingKind::PersonalFact;
+    for (auto& [key, fact] : facts) {
+        if (family)
+            fact.Flags |= GenFact::FamilyFactFlag;
+        else
+            fact.Flags &= static_cast<uint16_t>(~GenFact::FamilyFactFlag);
+    }
+    CiteSpliced(facts, [kind](GenFact&) { return kind; });
+    SpliceInto(family ? FamilyFacts.items : PersonalFacts.items, facts);
+}
 
 GenPerson* RecordStore::InsertPerson(GenPerson person)
 {

@@ -261,6 +261,14 @@ class RecordStore
     GenFact* InsertFact(GenFact fact);
     GenAttach* InsertAttachment(GenAttach attachment);
 
+    // Hand over names or facts that a loader built in the containers' own
+    // node maps (an import builds millions). Into an empty container they are
+    // swapped in without touching a record; otherwise each node is spliced in
+    // after the store's records of the same owner. Facts take the family bit
+    // of the container they land in. The given map is left empty.
+    void SpliceNames(NAMEMULTIMAP::Map& names);
+    void SpliceFacts(FACTMULTIMAP::Map& facts, bool family);
+
     // Remove single records; nothing cascades (see the Delete* functions).
     bool ErasePerson(RecordId id);
     bool EraseFamily(RecordId id);
@@ -366,6 +374,9 @@ class RecordStore
     void ChangeCitation(std::set<Citation>& index, RecordId& field, RecordId value, CitingKind kind,
                         T& record);
     void CiteAll(CitingKind kind, void* record, RecordId noteId, RecordId sourceId);
+    // Cites spliced records; when memory runs out, drops the citation index
+    // to be built again on its next use.
+    template <class Map, class Kind> void CiteSpliced(Map& records, Kind kindOf);
     void UnciteAll(CitingKind kind, void* record, RecordId noteId, RecordId sourceId);
 
     struct Indexes

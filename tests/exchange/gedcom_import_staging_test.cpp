@@ -85,12 +85,12 @@ TEST(GedcomStaging, StoringSetsTheFamilyBitsAndKeepsOrder)
     GenFact personal;
     personal.ReferenceID = 1;
     personal.Flags = GenFact::FamilyFactFlag; // wrong on purpose
-    staging.PersonalFacts.push_back(personal);
+    staging.PersonalFacts.emplace(personal.ReferenceID, personal);
     for (int i = 1; i <= 12; ++i) {
         GenFact f;
         f.ReferenceID = 1;
         f.ID = static_cast<RecordId>(i);
-        staging.FamilyFacts.push_back(f);
+        staging.FamilyFacts.emplace(f.ReferenceID, f);
     }
     GenAttach a;
     a.ReferenceID = 1;

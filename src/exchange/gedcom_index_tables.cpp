@@ -1,0 +1,188 @@
+#include "exchange/gedcom_index_tables.h"
+
+#include <bit>
+#include <cstring>
+
+namespace kestrin {
+
+namespace {
+
+uint64_t Mix(uint64_t x)
+{
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    return x;
+}
+
+uint64_t HashLabel(std::string_view label)
+{
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ label.size();
+    size_t i = 0;
+    for (; i + 8 <= label.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, label.data() + i, 8);
+        h = Mix(h ^ word);
+    }
+    if (i < label.size()) {
+        uint64_t word = 0;
+        std::memcpy(&word, label.data() + i, label.size() - i);
+        h = Mix(h ^ word);
+    }
+    return h;
+}
+
+// A power of two at least twice count, so that the table is at most half
+// full and probe runs stay short.
+size_t SlotCountFor(size_t count)
+{
+    return std::bit_ceil(std::max<size_t>(16, count * 2));
+}
+
+} // namespace
+
+// LabelIndex
+
+void LabelIndex::Reserve(size_t count)
+{
+    if (SlotCountFor(count) > slots_.Capacity())
+        Rehash(SlotCountFor(count));
+}
+
+size_t LabelIndex::SlotOf(uint64_t hash, std::string_view label) const
+{
+    const size_t mask = slots_.Capacity() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.Length == 0 || (slot.Hash == hash && slot.Label() == label))
+            return i;
+    }
+}
+
+uint32_t LabelIndex::Find(std::string_view label) const
+{
+    if (label.empty())
+        return emptyLabel_;
+    if (size_ == 0)
+        return None;
+    const Slot& slot = slots_[SlotOf(HashLabel(label), label)];
+    return slot.Length == 0 ? None : slot.Value;
+}
+
+void LabelIndex::Prefetch(std::string_view label) const
+{
+    if (size_ != 0 && !label.empty())
+        __builtin_prefetch(&slots_[HashLabel(label) & (slots_.Capacity() - 1)]);
+}
+
+bool LabelIndex::Insert(std::string_view label, uint32_t index)
+{
+    if (index == None)
+        return false;
+    if (label.empty()) {
+        if (emptyLabel_ != None)
+            return false;
+        emptyLabel_ = index;
+        return true;
+    }
+    if ((size_ + 1) * 2 > slots_.Capacity())
+        Rehash(SlotCountFor(size_ + 1));
+    const uint64_t hash = HashLabel(label);
+    Slot& slot = slots_[SlotOf(hash, label)];
+    if (slot.Length != 0)
+        return false;
+    slot.Hash = hash;
+    slot.Value = index;
+    slot.Length = static_cast<uint32_t>(label.size());
+    if (label.size() <= InlineBytes)
+        std::memcpy(slot.Inline, label.data(), label.size());
+    else
+        slot.Text = label.data();
+    ++size_;
+    return true;
+}
+
+void LabelIndex::Rehash(size_t slotCount)
+{
+    LargeArray<Slot> old;
+    old.Swap(slots_);
+    slots_.Allocate(slotCount);
+    const size_t mask = slotCount - 1;
+    for (size_t k = 0; k < old.Capacity(); ++k) {
+        const Slot& slot = old[k];
+        if (slot.Length == 0)
+            continue;
+        size_t i = slot.Hash & mask;
+        while (slots_[i].Length != 0)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
+void LabelIndex::Clear()
+{
+    LargeArray<Slot>().Swap(slots_);
+    size_ = 0;
+    emptyLabel_ = None;
+}
+
+// PairIndex
+
+void PairIndex::Reserve(size_t count)
+{
+    if (SlotCountFor(count) > slots_.Capacity())
+        Rehash(SlotCountFor(count));
+}
+
+uint32_t PairIndex::Find(uint64_t key) const
+{
+    if (size_ == 0 || key == 0)
+        return None;
+    const size_t mask = slots_.Capacity() - 1;
+    for (size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
+        if (slots_[i].Key == key)
+            return slots_[i].Value;
+        if (slots_[i].Key == 0)
+            return None;
+    }
+}
+
+uint32_t PairIndex::FindOrInsert(uint64_t key, uint32_t value)
+{
+    if (key == 0)
+        return None;
+    if ((size_ + 1) * 2 > slots_.Capacity())
+        Rehash(SlotCountFor(size_ + 1));
+    const size_t mask = slots_.Capacity() - 1;
+    for (size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (slot.Key == key)
+            return slot.Value;
+        if (slot.Key == 0) {
+            slot = {key, value};
+            ++size_;
+            return value;
+        }
+    }
+}
+
+void PairIndex::Rehash(size_t slotCount)
+{
+    LargeArray<Slot> old;
+    old.Swap(slots_);
+    slots_.Allocate(slotCount);
+    const size_t mask = slotCount - 1;
+    for (size_t k = 0; k < old.Capacity(); ++k) {
+        const Slot& slot = old[k];
+        if (slot.Key == 0)
+            continue;
+        size_t i = Mix(slot.Key) & mask;
+        while (slots_[i].Key != 0)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
+} // namespace kestrin

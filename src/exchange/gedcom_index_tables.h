@@ -1,0 +1,88 @@
+#pragma once
+
+// Open-addressing tables for the look-ups an import makes millions of times:
+// record labels (@I12@) to staging indexes, and (person, family) pairs to
+// child links. A large file's pointers name records all over the file, so
+// every look-up lands somewhere new in memory; these tables keep a key and
+// its value in one slot, where a node-based map takes three or four cache
+// misses to get there.
+
+#include "model/large_memory.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace kestrin {
+
+// Labels to indexes. The label texts are not copied when longer than a slot
+// holds: they must outlive the table (they point into the file's text).
+class LabelIndex {
+public:
+    static constexpr uint32_t None = UINT32_MAX;
+
+    // Room for count labels without growing.
+    void Reserve(size_t count);
+    // The index stored for label, or None.
+    uint32_t Find(std::string_view label) const;
+    // Starts loading the memory that Find(label) will read, so that a look-up
+    // made a little later finds it in the cache.
+    void Prefetch(std::string_view label) const;
+    // Stores index under label; false (and nothing stored) when the label is
+    // already there. The empty label is a label like any other.
+    bool Insert(std::string_view label, uint32_t index);
+    size_t Size() const { return size_; }
+    void Clear();
+
+private:
+    static constexpr size_t InlineBytes = 16;
+    struct Slot {
+        uint64_t Hash = 0;
+        uint32_t Value = 0;
+        uint32_t Length = 0; // 0 marks a free slot
+        union {
+            char Inline[InlineBytes];
+            const char* Text;
+        };
+        Slot() : Inline{} {}
+        std::string_view Label() const
+        {
+            return Length <= InlineBytes ? std::string_view(Inline, Length) : std::string_view(Text, Length);
+        }
+    };
+    static_assert(sizeof(Slot) == 32);
+
+    void Rehash(size_t slotCount);
+    size_t SlotOf(uint64_t hash, std::string_view label) const;
+
+    // Zeroed memory is a table of free slots; large tables sit on huge
+    // pages, which saves a page-table walk on most look-ups.
+    LargeArray<Slot> slots_;
+    size_t size_ = 0;
+    uint32_t emptyLabel_ = None; // slots cannot hold it: length 0 marks a free one
+};
+
+// Non-zero 64-bit keys to 32-bit values.
+class PairIndex {
+public:
+    static constexpr uint32_t None = UINT32_MAX;
+
+    void Reserve(size_t count);
+    uint32_t Find(uint64_t key) const;
+    // Stores value under key unless the key is there already; returns the
+    // value the key has afterwards. Key 0 is never stored (None comes back).
+    uint32_t FindOrInsert(uint64_t key, uint32_t value);
+    size_t Size() const { return size_; }
+
+private:
+    struct Slot {
+        uint64_t Key = 0; // 0 marks a free slot
+        uint32_t Value = 0;
+    };
+
+    void Rehash(size_t slotCount);
+
+    LargeArray<Slot> slots_;
+    size_t size_ = 0;
+};
+
+} // namespace kestrin

@@ -126,6 +126,21 @@ private:
 
 } // namespace
 
+GedcomStaging::LabelMap* GedcomImporter::LabelsOf(std::string_view tag)
+{
+    if (tag == "INDI")
+        return &staging_.PersonLabels;
+    if (tag == "FAM")
+        return &staging_.FamilyLabels;
+    if (tag == "NOTE")
+        return &staging_.NoteLabels;
+    if (tag == "SOUR")
+        return &staging_.SourceLabels;
+    if (tag == "REPO")
+        return &staging_.RepositoryLabels;
+    return nullptr;
+}
+
 uint32_t GedcomImporter::CreateLabelled(TagNode record)
 {
     const std::string_view tag = record.Tag();
@@ -165,16 +180,20 @@ uint32_t GedcomImporter::CreateLabelled(TagNode record)
     switch (kind) {
     case ImportIdKind::People: {
         index = static_cast<uint32_t>(staging_.People.size());
-        GenPerson& p = staging_.People.emplace_back();
+        GenPerson p;
         p.ID = id;
         p.UserID = userId();
+        if (!staging_.People.Add(std::move(p)))
+            return NoRecord - 1;
         break;
     }
     case ImportIdKind::Families: {
         index = static_cast<uint32_t>(staging_.Families.size());
-        GenFamily& f = staging_.Families.emplace_back();
+        GenFamily f;
         f.ID = id;
         f.UserID = userId();
+        if (!staging_.Families.Add(std::move(f)))
+            return NoRecord - 1;
         break;
     }
     case ImportIdKind::Notes: {
@@ -260,9 +279,20 @@ bool GedcomImporter::CreateImportRecords()
     recordOf_.assign(count, NoRecord);
     ReserveStaging(root);
     size_t k = 0;
+    // As in the second pass: the label slots of a few records ahead are
+    // fetched while the current record is made.
+    constexpr int lookAhead = 8;
+    TagNode ahead = root;
+    for (int i = 0; i < lookAhead && ahead; ++i)
+        ahead = ahead.NextSibling();
     for (TagNode n = root; n; n = n.NextSibling(), ++k) {
         if (OnRecord)
             OnRecord(1, static_cast<int>(k * 100 / count));
+        if (ahead) {
+            if (GedcomStaging::LabelMap* labels = LabelsOf(ahead.Tag()))
+                labels->Prefetch(ahead.Xref());
+            ahead = ahead.NextSibling();
+        }
         const std::string_view tag = n.Tag();
         if (tag == "HEAD") {
             ReadHeaderRecord(n);

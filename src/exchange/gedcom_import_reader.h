@@ -129,6 +129,7 @@ private:
     uint32_t FamilyIndexByLabel(std::string_view label) const;
     void ReserveStaging(TagNode root);
     void PrefetchLabels(TagNode record) const;
+    GedcomStaging::LabelMap* LabelsOf(std::string_view tag);
     struct FactRule {
         int32_t Type = -1;
         enum { Table, Vendor, ReadAsEven, AncestralFile, Unsupported } Kind = Unsupported;

@@ -101,7 +101,7 @@ bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, Ta
         if (TagNode note = FindSiblingTag(famc.FirstChild(), "NOTE"))
             link.NoteID = ReadNoteLink(note);
     }
-    staging_.ChildLinks.push_back(std::move(link));
+    staging_.ChildLinks.Add(std::move(link));
     linkFamily_.push_back(familyIndex);
     return true;
 }

@@ -183,9 +183,12 @@ bool GedcomStaging::StoreImportedRecords(RecordStore& store)
 {
     bool ok = true;
     store.SpliceNames(Names);
-    ok &= MoveAll(People, [&](GenPerson&& r) { return store.InsertPerson(std::move(r)); });
-    ok &= MoveAll(Families, [&](GenFamily&& r) { return store.InsertFamily(std::move(r)); });
-    ok &= MoveAll(ChildLinks, [&](GenChild&& r) { return store.InsertChildLink(std::move(r)); });
+    ok &= store.SplicePeople(People.Nodes());
+    ok &= store.SpliceFamilies(Families.Nodes());
+    ok &= store.SpliceChildLinks(ChildLinks.Nodes());
+    People.Clear();
+    Families.Clear();
+    ChildLinks.Clear();
     store.SpliceFacts(PersonalFacts, false);
     store.SpliceFacts(FamilyFacts, true);
     ok &= MoveAll(Notes, [&](GenNote&& r) { return store.InsertNote(std::move(r)); });
@@ -210,9 +213,9 @@ bool GedcomStaging::StoreImportedRecords(RecordStore& store)
 void GedcomStaging::Clear()
 {
     NAMEMULTIMAP::Map().swap(Names);
-    std::vector<GenPerson>().swap(People);
-    std::vector<GenFamily>().swap(Families);
-    std::vector<GenChild>().swap(ChildLinks);
+    People.Clear();
+    Families.Clear();
+    ChildLinks.Clear();
     FACTMULTIMAP::Map().swap(PersonalFacts);
     FACTMULTIMAP::Map().swap(FamilyFacts);
     std::vector<GenNote>().swap(Notes);

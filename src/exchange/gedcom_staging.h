@@ -63,6 +63,52 @@ private:
     int64_t largest_ = 0;
 };
 
+// Records of one kind in the node map the store keeps them in, and by the
+// order they were made. The store takes the map over whole, so staged records
+// are never copied; their addresses stay valid throughout.
+template <class Map>
+class StagedRecords {
+public:
+    using Record = typename Map::mapped_type;
+
+    size_t size() const { return at_.size(); }
+    bool empty() const { return at_.empty(); }
+    Record& operator[](size_t index) { return *at_[index]; }
+    const Record& operator[](size_t index) const { return *at_[index]; }
+    void reserve(size_t count) { at_.reserve(count); }
+
+    // Adds a record under its store key; null when a unique map already
+    // holds that key.
+    Record* Add(Record record)
+    {
+        const RecordId key = StoreKey(record);
+        const size_t before = nodes_.size();
+        auto it = nodes_.emplace_hint(nodes_.end(), key, std::move(record));
+        if (nodes_.size() == before)
+            return nullptr;
+        at_.push_back(&it->second);
+        return &it->second;
+    }
+
+    // The records by key, for the store to take; the order they were made
+    // in is forgotten.
+    Map& Nodes()
+    {
+        at_.clear();
+        at_.shrink_to_fit();
+        return nodes_;
+    }
+    void Clear()
+    {
+        Map().swap(nodes_);
+        std::vector<Record*>().swap(at_);
+    }
+
+private:
+    Map nodes_;
+    std::vector<Record*> at_;
+};
+
 // The staging area of one import or append. Records are kept in the order
 // they were made; labelled records can also be found by their label.
 class GedcomStaging {
@@ -97,14 +143,14 @@ public:
     // Drops every staged record and resets the numbering.
     void Clear();
 
-    std::vector<GenPerson> People;
-    std::vector<GenFamily> Families;
+    StagedRecords<PERSONMAP::Map> People;
+    StagedRecords<FAMILYMAP::Map> Families;
     // Names and facts, by far the most numerous records, wait in the store's
     // own node maps: an import into an empty store takes them over without
     // copying a record. They are made in file order, which the maps keep
     // within each owner.
     NAMEMULTIMAP::Map Names;
-    std::vector<GenChild> ChildLinks;
+    StagedRecords<CHILDMULTIMAP::Map> ChildLinks;
     FACTMULTIMAP::Map PersonalFacts;
     FACTMULTIMAP::Map FamilyFacts;
     std::vector<GenNote> Notes;

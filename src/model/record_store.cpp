@@ -465,6 +465,79 @@ void RecordStore::SpliceFacts(FACTMULTIMAP::Map& facts, bool family)
     SpliceInto(family ? FamilyFacts.items : PersonalFacts.items, facts);
 }
 
+template <class Map, class Index>
+bool RecordStore::SpliceIndexed(Map& target, Map& source, Index indexRecord)
+{
+    bool all = true;
+    try {
+        if (target.empty()) {
+            target.swap(source);
+            for (auto& [key, record] : target)
+                indexRecord(record);
+            return true;
+        }
+        while (!source.empty()) {
+            auto node = source.extract(source.begin());
+            auto it = target.insert(target.end(), std::move(node));
+            if (!node.empty()) {
+                all = false; // the key was taken: the record is dropped
+                continue;
+            }
+            indexRecord(it->second);
+        }
+        return all;
+    } catch (const std::bad_alloc&) {
+        try {
+            index = BuildIndexes(false);
+        } catch (const std::bad_alloc&) {
+            index = Indexes{};
+        }
+        return false;
+    }
+}
+
+bool RecordStore::SplicePeople(PERSONMAP::Map& people)
+{
+    return SpliceIndexed(People.items, people, [this](GenPerson& p) {
+        CiteAll(CitingKind::Person, &p, p.NoteID, p.SourceID);
+    });
+}
+
+bool RecordStore::SpliceFamilies(FAMILYMAP::Map& families)
+{
+    return SpliceIndexed(Families.items, families, [this](GenFamily& f) { IndexFamily(&f); });
+}
+
+bool RecordStore::SpliceChildLinks(CHILDMULTIMAP::Map& links)
+{
+    if (!ChildLinks.items.empty())
+        return SpliceIndexed(ChildLinks.items, links, [this](GenChild& l) { IndexLink(&l); });
+    // Into a store without links: the link indexes are built in one pass in
+    // container order, which is the order they keep.
+    ChildLinks.items.swap(links);
+    try {
+        for (auto& [key, link] : ChildLinks.items) {
+            GenChild* l = &link;
+            if (link.PersonID != 0)
+                index.linksByChild[link.PersonID].push_back(l);
+            auto [p1, p2] = DistinctKeys(link.Parent1Relation.ParentID, link.Parent2Relation.ParentID);
+            if (p1 != 0)
+                index.linksByParent[p1].push_back(l);
+            if (p2 != 0)
+                index.linksByParent[p2].push_back(l);
+            CiteAll(CitingKind::ChildLink, l, link.NoteID, link.SourceID);
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        try {
+            index = BuildIndexes(false);
+        } catch (const std::bad_alloc&) {
+            index = Indexes{};
+        }
+        return false;
+    }
+}
+
 GenPerson* RecordStore::InsertPerson(GenPerson person)
 {
     try {

@@ -268,6 +268,13 @@ class RecordStore
     // of the container they land in. The given map is left empty.
     void SpliceNames(NAMEMULTIMAP::Map& names);
     void SpliceFacts(FACTMULTIMAP::Map& facts, bool family);
+    // The same for people, families and child links, which the indexes
+    // take up too (in one pass when the store had none). False when an id
+    // was taken already or memory ran out; the records that were spliced
+    // stay in the store.
+    bool SplicePeople(PERSONMAP::Map& people);
+    bool SpliceFamilies(FAMILYMAP::Map& families);
+    bool SpliceChildLinks(CHILDMULTIMAP::Map& links);
 
     // Remove single records; nothing cascades (see the Delete* functions).
     bool ErasePerson(RecordId id);
@@ -377,6 +384,10 @@ class RecordStore
     // Cites spliced records; when memory runs out, drops the citation index
     // to be built again on its next use.
     template <class Map, class Kind> void CiteSpliced(Map& records, Kind kindOf);
+    // Moves every node of source into target, calling index on each record
+    // that arrived; false when a node's key was taken or indexing ran out of
+    // memory (the indexes are then rebuilt from the records).
+    template <class Map, class Index> bool SpliceIndexed(Map& target, Map& source, Index index);
     void UnciteAll(CitingKind kind, void* record, RecordId noteId, RecordId sourceId);
 
     struct Indexes

@@ -173,6 +173,12 @@ std::string PlainForm(const FormatArg& arg) {
 
 // Fills one conversion whose argument is known to fit it.
 std::string FillConversion(const Conversion& conv, const FormatArg& arg) {
+  // A bare %s or %d (no flags, width or precision) is the argument's plain
+  // form; logs fill millions of them.
+  if (conv.Spec.size() == 2 &&
+      (conv.Type == 's' || ((conv.Type == 'd' || conv.Type == 'i') && arg.GetKind() == FormatArg::Kind::Signed))) {
+    return PlainForm(arg);
+  }
   switch (conv.Class) {
     case ArgClass::Text:
       if (arg.GetKind() == FormatArg::Kind::Text) return fmt::sprintf(conv.Spec, arg.Text());

@@ -305,6 +305,63 @@ TEST(RecordStore, SwapExchangesRecordsAndIndexes)
     EXPECT_CONSISTENT(loaded);
 }
 
+TEST(RecordStore, SplicedRecordsAreIndexedAndKeepTheirAddresses)
+{
+    // Into an empty store and into one with records of its own.
+    for (const bool filled : {false, true}) {
+        RecordStore store;
+        StoreBuilder b(store);
+        if (filled)
+            b.Child(b.Family(b.Man("Old", "Dad"), 0), b.Person("Old", "Kid"));
+        const RecordId base = store.People.MaxId() + 1;
+        const RecordId fam = store.Families.MaxId() + 1;
+        PERSONMAP::Map people;
+        for (RecordId id = base; id < base + 3; ++id)
+            people[id].ID = id;
+        FAMILYMAP::Map families;
+        GenFamily& family = families[fam];
+        family.ID = fam;
+        family.PrimeID = base;
+        family.PartnerID = base + 1;
+        CHILDMULTIMAP::Map links;
+        GenChild* link = &links.emplace(fam, GenChild())->second;
+        link->FamilyID = fam;
+        link->PersonID = base + 2;
+        link->Parent1Relation = {base, 0};
+        link->Parent2Relation = {base + 1, 0};
+        FACTMULTIMAP::Map facts;
+        for (RecordId id = 1; id <= 3; ++id) {
+            GenFact& fact = facts.emplace(base, GenFact())->second;
+            fact.ReferenceID = base;
+            fact.ID = id;
+            fact.Flags = GenFact::FamilyFactFlag; // the container decides
+        }
+
+        EXPECT_TRUE(store.SplicePeople(people));
+        EXPECT_TRUE(store.SpliceFamilies(families));
+        EXPECT_TRUE(store.SpliceChildLinks(links));
+        store.SpliceFacts(facts, false);
+        EXPECT_TRUE(people.empty() && families.empty() && links.empty() && facts.empty());
+        EXPECT_CONSISTENT(store);
+        ASSERT_EQ(store.LinksOfChild(base + 2).size(), 1u);
+        EXPECT_EQ(store.LinksOfChild(base + 2).front(), link);
+        EXPECT_EQ(store.LinksOfParent(base + 1).front(), link);
+        ASSERT_EQ(store.FamiliesOfPartner(base).size(), 1u);
+        RecordId expected = 1;
+        for (const auto& [key, fact] : store.PersonalFacts.Range(base)) {
+            EXPECT_EQ(fact.ID, expected++);
+            EXPECT_FALSE(fact.IsFamilyFact());
+        }
+        EXPECT_EQ(expected, 4u);
+
+        // A taken id is refused.
+        PERSONMAP::Map again;
+        again[base].ID = base;
+        EXPECT_FALSE(store.SplicePeople(again));
+        EXPECT_EQ(store.People.size(), filled ? 5u : 3u);
+    }
+}
+
 TEST(RecordStore, IndexesListLinksAndFamiliesInContainerOrder)
 {
     Couple c;

@@ -82,9 +82,10 @@ std::string FormatChecked(std::string_view text, std::string_view english, const
 // English text. "CS_ERR" when the table lacks the key.
 template <class... A>
 std::string FormatStr(TextTable table, std::string_view key, const A&... args) {
-  const std::string* english = FindEnglishStr(table, key);
-  if (!english) return std::string(MissingTextMarker);
-  return FormatChecked(GetTextStr(table, key), *english, args...);
+  const std::string* current = nullptr;
+  const std::string* english = nullptr;
+  if (!FindTextStrs(table, key, current, english)) return std::string(MissingTextMarker);
+  return FormatChecked(*current, *english, args...);
 }
 
 }  // namespace kestrin

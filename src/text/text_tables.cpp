@@ -115,6 +115,14 @@ const std::string* FindEnglishStr(TextTable table, std::string_view key) {
   return entry ? &entry->English : nullptr;
 }
 
+bool FindTextStrs(TextTable table, std::string_view key, const std::string*& current, const std::string*& english) {
+  const TableEntry* entry = Tables().Find(table, key);
+  if (!entry) return false;
+  current = &entry->Current;
+  english = &entry->English;
+  return true;
+}
+
 std::vector<std::string_view> TextTableKeys(TextTable table) {
   const TableMap& map = Tables().Map(table);
   std::vector<std::string_view> keys;

@@ -45,6 +45,10 @@ bool SetTextStr(TextTable table, std::string_view key, std::string_view value);
 // The built-in English text of a key, or nullptr when the table lacks it.
 // The pointer stays valid for the life of the program.
 const std::string* FindEnglishStr(TextTable table, std::string_view key);
+// The current and the English text of a key in one look-up, without copies;
+// false when the key is missing. The pointers stay valid until the text is
+// set again.
+bool FindTextStrs(TextTable table, std::string_view key, const std::string*& current, const std::string*& english);
 
 // The keys of a table in ascending byte order (the order language files list
 // them in). The views stay valid for the life of the program.

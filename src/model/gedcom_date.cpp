@@ -482,7 +482,79 @@ int32_t GetDualYear(std::string_view text)
     return -1;
 }
 
+namespace {
+
+// A run of 1 to maxDigits digits at pos, as a number; -1 when there is none
+// or it is longer.
+int32_t ReadDigits(std::string_view text, size_t& pos, size_t maxDigits)
+{
+    const size_t begin = pos;
+    int32_t value = 0;
+    while (pos < text.size() && IsDigit(text[pos]) && pos - begin < maxDigits)
+        value = value * 10 + (text[pos++] - '0');
+    if (pos == begin || (pos < text.size() && IsDigit(text[pos])))
+        return -1;
+    return value;
+}
+
+// "YYYY", "MON YYYY" and "D MON YYYY" with a Gregorian month code, single
+// blanks and nothing else: most DATE values of most files. Only values that
+// the full reader accepts as a plain date are taken; false leaves everything
+// else to it.
+bool ParsePlainDate(GenDate& date, std::string_view value)
+{
+    size_t pos = 0;
+    int32_t day = 0;
+    int32_t month = 0;
+    if (value.size() > 4 && IsDigit(value[0])) {
+        day = ReadDigits(value, pos, 2);
+        if (day < 1 || day > 31 || pos >= value.size() || value[pos] != ' ')
+            return false;
+        ++pos;
+    }
+    if (value.size() - pos > 4) {
+        if (value.size() - pos < 5 || value[pos + 3] != ' ')
+            return false;
+        const std::string word = Upper(value.substr(pos, 3));
+        for (size_t i = 0; i < GregorianMonthCodes.size() && month == 0; ++i)
+            if (GregorianMonthCodes[i] == word)
+                month = static_cast<int32_t>(i) + 1;
+        if (month == 0)
+            return false;
+        pos += 4;
+    } else if (day != 0) {
+        return false;
+    }
+    const int32_t year = ReadDigits(value, pos, 4);
+    if (year < 1 || year > MaxYear || pos != value.size())
+        return false;
+    if (!DatePartIsValid(year, month, day, 0))
+        return false;
+    date = GenDate{};
+    date.Type = GenDate::Single;
+    date.StartDate.Year = year;
+    date.StartDate.Month = month;
+    date.StartDate.Day = day;
+    date.UpdateSortValue();
+    return true;
+}
+
+} // namespace
+
 bool ParseGedcomDate(GenDate& date, std::string_view value, std::string_view escape, GedcomDateReading* reading)
+{
+    if (escape.empty() && ParsePlainDate(date, value)) {
+        if (reading) {
+            *reading = GedcomDateReading();
+            reading->Accepted = true;
+        }
+        return true;
+    }
+    return ParseGedcomDateInFull(date, value, escape, reading);
+}
+
+bool ParseGedcomDateInFull(GenDate& date, std::string_view value, std::string_view escape,
+                           GedcomDateReading* reading)
 {
     GedcomDateReading result;
     std::string s = Upper(value);

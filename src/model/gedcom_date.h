@@ -31,6 +31,10 @@ struct GedcomDateReading {
 // (type, both parts, sort value). On false the date's content is undefined.
 bool ParseGedcomDate(GenDate& date, std::string_view value, std::string_view escape,
                      GedcomDateReading* reading = nullptr);
+// The same without the shortcut ParseGedcomDate takes for the commonest
+// values ("1850", "MAR 1850", "3 MAR 1850"); both give the same results.
+bool ParseGedcomDateInFull(GenDate& date, std::string_view value, std::string_view escape,
+                           GedcomDateReading* reading = nullptr);
 
 // The GEDCOM text of a date, upper case; empty when the date has nothing
 // GEDCOM can carry (a dual date, a range without an end year, no year). The

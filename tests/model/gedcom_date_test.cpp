@@ -129,6 +129,37 @@ TEST(GedcomDateReader, NothingCarriesOverBetweenValues)
     EXPECT_FALSE(date.EndDate.IsPresent());
 }
 
+TEST(GedcomDateReader, ShortcutForPlainValuesAgreesWithTheFullReader)
+{
+    // Values on both sides of every condition of the shortcut.
+    const char* values[] = {
+        "1850", "850", "1", "0", "0000", "0999", "6000", "6001", "9999", "12345", "MAR 1850", "mar 1850",
+        "MAY 1850", "JUN 16", "3 MAR 1850", "03 MAR 1850", "31 MAR 1850", "31 APR 1850", "29 FEB 1900",
+        "29 FEB 2000", "0 MAR 1850", "32 MAR 1850", "123 MAR 1850", "3 MAR 18500", "3 MARCH 1850",
+        "MARCH 1850", "3  MAR 1850", "3\tMAR 1850", "MAR 3 1850", "3 NSN 5600", "3 VEND 10", "3 XYZ 1850",
+        "10 1850", "3 MAR", "MAR", "1850/51", "1850 BC", "ABT 1850", "@#DJULIAN@ 1850", "3 MAR 1850 ",
+    };
+    for (const char* value : values) {
+        for (const char* escape : {"", "@#DJULIAN@"}) {
+            GenDate quick, full;
+            GedcomDateReading quickReading, fullReading;
+            const bool quickOk = ParseGedcomDate(quick, value, escape, &quickReading);
+            const bool fullOk = ParseGedcomDateInFull(full, value, escape, &fullReading);
+            SCOPED_TRACE(std::string(value) + " / " + escape);
+            ASSERT_EQ(quickOk, fullOk);
+            EXPECT_EQ(quickReading.Accepted, fullReading.Accepted);
+            EXPECT_EQ(quickReading.Incomplete, fullReading.Incomplete);
+            EXPECT_EQ(quickReading.OldStyleYear, fullReading.OldStyleYear);
+            if (fullOk) {
+                EXPECT_EQ(quick.Type, full.Type);
+                EXPECT_EQ(Describe(quick.StartDate), Describe(full.StartDate));
+                EXPECT_EQ(Describe(quick.EndDate), Describe(full.EndDate));
+                EXPECT_EQ(quick.SortValue, full.SortValue);
+            }
+        }
+    }
+}
+
 GenDate MakeDate(int32_t type, const Part& start, const Part& end)
 {
     GenDate date;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace kestrin {
@@ -16,6 +18,34 @@ bool IsWhite(char c) { return static_cast<unsigned char>(c) <= ' '; }
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+// Line ends are looked for eight bytes at a time where a word's first byte is
+// its lowest; elsewhere the byte loop does all the work.
+constexpr bool WordScan = std::endian::native == std::endian::little;
+constexpr uint64_t LowBits = 0x0101010101010101;
+constexpr uint64_t HighBits = 0x8080808080808080;
+
+// The high bit of every zero byte of word. Exact (no carry runs between the
+// bytes), so the lowest bit set marks the first zero byte.
+uint64_t ZeroBytes(uint64_t word) { return ~(((word & ~HighBits) + ~HighBits) | word) & HighBits; }
+
+// The first CR or LF in text[pos, size), or size.
+size_t FindLineEnd(const char* text, size_t pos, size_t size)
+{
+    if constexpr (WordScan) {
+        while (size - pos >= sizeof(uint64_t)) {
+            uint64_t word = 0;
+            std::memcpy(&word, text + pos, sizeof word);
+            const uint64_t ends = ZeroBytes(word ^ (LowBits * '\n')) | ZeroBytes(word ^ (LowBits * '\r'));
+            if (ends != 0)
+                return pos + size_t(std::countr_zero(ends)) / 8;
+            pos += sizeof word;
+        }
+    }
+    while (pos < size && text[pos] != '\n' && text[pos] != '\r')
+        ++pos;
+    return pos;
+}
 
 // Where the parts of one line lie in the buffer it was split in.
 struct LineSpans {
@@ -104,12 +134,16 @@ LineSpans SplitInPlace(char* buf, size_t begin, size_t end)
     if (rest < end && buf[rest] == ' ')
         ++rest;
     // Unescape "@@" where the value stands; the value ends the line, so the
-    // bytes freed at its end are simply no longer part of it.
-    size_t out = rest;
-    for (size_t in = rest; in < end; ++in) {
-        buf[out++] = buf[in];
-        if (buf[in] == '@' && in + 1 < end && buf[in + 1] == '@')
-            ++in;
+    // bytes freed at its end are simply no longer part of it. Most values
+    // have no "@" at all and are left alone.
+    size_t out = end;
+    if (const void* at = rest < end ? std::memchr(buf + rest, '@', end - rest) : nullptr) {
+        out = size_t(static_cast<const char*>(at) - buf);
+        for (size_t in = out; in < end; ++in) {
+            buf[out++] = buf[in];
+            if (buf[in] == '@' && in + 1 < end && buf[in + 1] == '@')
+                ++in;
+        }
     }
     s.ValueBegin = rest;
     s.RawValueLength = out - rest;
@@ -177,24 +211,63 @@ GedcomProbeResult ProbeGedcomFile(std::istream& stream)
 
 // TagNode
 
-std::string_view GedcomTree::Token(uint32_t lineOffset, uint16_t start) const
+std::string_view GedcomTree::XrefOf(uint32_t index) const
 {
-    if (start == 0)
+    if (index == 0)
         return {};
-    const size_t begin = size_t(lineOffset) + start;
-    size_t end = begin;
-    while (end < text_.size() && !IsSeparator(text_[end]) && text_[end] != '\n' && text_[end] != '\r')
-        ++end;
-    return std::string_view(text_).substr(begin, end - begin);
+    // The level, the xref and the tag all lie before the value.
+    const NodeData& d = nodes_[index];
+    const std::string_view text = text_;
+    const size_t limit = size_t(d.LineOffset) + d.ValueStart;
+    size_t pos = d.LineOffset;
+    while (pos < limit && !IsSeparator(text[pos]))
+        ++pos;
+    while (pos < limit && IsSeparator(text[pos]))
+        ++pos;
+    const size_t begin = pos;
+    while (pos < limit && !IsSeparator(text[pos]))
+        ++pos;
+    if (pos - begin > 2 && text[begin] == '@' && text[pos - 1] == '@')
+        return text.substr(begin, pos - begin);
+    return {};
 }
 
-int32_t TagNode::Level() const { return int32_t(tree_->Data(index_).TagAndLevel >> GedcomTree::TagIdBits) - 1; }
-
-std::string_view TagNode::Xref() const
+std::string_view GedcomTree::PointerOf(uint32_t index) const
 {
-    const auto& d = tree_->Data(index_);
-    return tree_->Token(d.LineOffset, d.XrefStart);
+    const NodeData& d = nodes_[index];
+    if ((d.TagAndLevel & HasPointer) == 0)
+        return {};
+    // The value starts right after the pointer or after the one blank that
+    // follows it; the pointer has no "@" between its first and last.
+    const std::string_view text = text_;
+    const size_t valueBegin = size_t(d.LineOffset) + d.ValueStart;
+    const size_t end = text[valueBegin - 1] == '@' ? valueBegin : valueBegin - 1;
+    size_t begin = end - 2;
+    while (text[begin] != '@')
+        --begin;
+    return text.substr(begin, end - begin);
 }
+
+int32_t GedcomTree::LineNumberOf(uint32_t index) const
+{
+    const auto after = std::upper_bound(blankRuns_.begin(), blankRuns_.end(), index,
+                                        [](uint32_t i, const BlankRun& run) { return i < run.FirstNode; });
+    const uint64_t blanks = after == blankRuns_.begin() ? 0 : std::prev(after)->BlankLines;
+    return int32_t(std::min<uint64_t>(index + blanks, std::numeric_limits<int32_t>::max()));
+}
+
+uint32_t GedcomTree::FirstChildOf(uint32_t index) const
+{
+    const uint32_t next = index + 1;
+    return index != 0 && next < nodes_.Size() && nodes_[next].Parent == index ? next : 0;
+}
+
+int32_t TagNode::Level() const
+{
+    return int32_t((tree_->Data(index_).TagAndLevel >> GedcomTree::TagIdBits) & GedcomTree::LevelMask) - 1;
+}
+
+std::string_view TagNode::Xref() const { return tree_->XrefOf(index_); }
 
 std::string_view TagNode::Tag() const
 {
@@ -215,15 +288,10 @@ std::string_view TagNode::RawValue() const
     return std::string_view(tree_->text_).substr(size_t(d.LineOffset) + d.ValueStart, d.RawValueLength);
 }
 
-std::string_view TagNode::Pointer() const
-{
-    const auto& d = tree_->Data(index_);
-    return tree_->Token(d.LineOffset, d.PointerStart);
-}
-
-int32_t TagNode::LineNumber() const { return tree_->Data(index_).LineNumber; }
+std::string_view TagNode::Pointer() const { return tree_->PointerOf(index_); }
+int32_t TagNode::LineNumber() const { return tree_->LineNumberOf(index_); }
 TagNode TagNode::Parent() const { return tree_->Node(tree_->Data(index_).Parent); }
-TagNode TagNode::FirstChild() const { return tree_->Node(tree_->Data(index_).FirstChild); }
+TagNode TagNode::FirstChild() const { return tree_->Node(tree_->FirstChildOf(index_)); }
 TagNode TagNode::NextSibling() const { return tree_->Node(tree_->Data(index_).NextSibling); }
 
 uint32_t GedcomTree::FindTagId(std::string_view tag) const
@@ -252,29 +320,32 @@ private:
     enum class LineRead { Line, End, Error };
     LineRead NextLine(LineSpans& spans);
     uint32_t InternTag(size_t begin, size_t length);
+    uint32_t LookUpTag(std::string_view tag);
     uint32_t AddNode(const LineSpans& spans, uint32_t parent, uint32_t tagId);
 
+    // A tag of up to eight bytes, packed into a number with its length.
     struct CachedTag {
-        std::string_view Tag;
+        uint64_t Key = 0;
+        uint32_t Length = 0; // 0: empty slot
         uint32_t Id = 0;
     };
+    static constexpr unsigned TagCacheBits = 8;
 
     GedcomTree& tree_;
     const GedcomReadProgress& progress_;
-    std::array<CachedTag, 64> tagCache_{};
+    std::array<CachedTag, size_t(1) << TagCacheBits> tagCache_{};
     size_t pos_ = 0;
     int32_t lineCounter_ = 0;
+    uint64_t blankLines_ = 0;
 };
 
 GedcomTreeBuilder::LineRead GedcomTreeBuilder::NextLine(LineSpans& spans)
 {
-    std::string& text = tree_.text_;
-    const size_t size = text.size();
+    char* const text = tree_.text_.data();
+    const size_t size = tree_.text_.size();
     while (pos_ < size) {
         const size_t begin = pos_;
-        size_t end = begin;
-        while (end < size && text[end] != '\n' && text[end] != '\r')
-            ++end;
+        const size_t end = FindLineEnd(text, begin, size);
         pos_ = end;
         if (pos_ < size) {
             // CR, LF and CR LF all end a line; a last line without one is
@@ -286,36 +357,47 @@ GedcomTreeBuilder::LineRead GedcomTreeBuilder::NextLine(LineSpans& spans)
         if (lineCounter_ < std::numeric_limits<int32_t>::max())
             ++lineCounter_;
         if (end - begin > GedcomMaxLineChars &&
-            CountCodePoints(std::string_view(text).substr(begin, end - begin)) > GedcomMaxLineChars)
+            CountCodePoints(std::string_view(text + begin, end - begin)) > GedcomMaxLineChars)
             return LineRead::Error;
         size_t first = begin;
         while (first < end && IsWhite(text[first]))
             ++first;
-        if (first == end)
+        if (first == end) {
+            ++blankLines_;
             continue;
-        spans = SplitInPlace(text.data(), first, end);
+        }
+        spans = SplitInPlace(text, first, end);
         return LineRead::Line;
     }
     return LineRead::End;
+}
+
+uint32_t GedcomTreeBuilder::LookUpTag(std::string_view tag)
+{
+    const auto [it, added] = tree_.tagIds_.try_emplace(tag, uint32_t(tree_.tags_.size()));
+    if (added)
+        tree_.tags_.push_back(tag);
+    return it->second;
 }
 
 uint32_t GedcomTreeBuilder::InternTag(size_t begin, size_t length)
 {
     if (length == 0)
         return 0;
-    const std::string_view tag = std::string_view(tree_.text_).substr(begin, length);
+    const char* tag = tree_.text_.data() + begin;
+    if (length > sizeof(uint64_t))
+        return LookUpTag(std::string_view(tag, length));
     // A file uses a few dozen tags over and over: a small cache in front of
     // the hash table saves most of the hashing.
-    const auto first = static_cast<unsigned char>(tag.front());
-    const auto last = static_cast<unsigned char>(tag.back());
-    CachedTag& cached = tagCache_[(length * 7 + first * 3 + last) % tagCache_.size()];
-    if (cached.Tag == tag)
+    uint64_t key = 0;
+    for (size_t i = 0; i < length; ++i)
+        key |= uint64_t(static_cast<unsigned char>(tag[i])) << (8 * i);
+    CachedTag& cached = tagCache_[(key * 0x9E3779B97F4A7C15) >> (64 - TagCacheBits)];
+    if (cached.Key == key && cached.Length == length)
         return cached.Id;
-    const auto [it, added] = tree_.tagIds_.try_emplace(tag, uint32_t(tree_.tags_.size()));
-    if (added)
-        tree_.tags_.push_back(tag);
-    cached = CachedTag{tag, it->second};
-    return it->second;
+    const uint32_t id = LookUpTag(std::string_view(tag, length));
+    cached = CachedTag{key, uint32_t(length), id};
+    return id;
 }
 
 uint32_t GedcomTreeBuilder::AddNode(const LineSpans& s, uint32_t parent, uint32_t tagId)
@@ -324,15 +406,19 @@ uint32_t GedcomTreeBuilder::AddNode(const LineSpans& s, uint32_t parent, uint32_
     // so every offset within it fits 16 bits.
     GedcomTree::NodeData d;
     d.LineOffset = uint32_t(s.LineBegin);
-    d.TagAndLevel = tagId | (uint32_t(s.Level + 1) << GedcomTree::TagIdBits);
-    d.LineNumber = lineCounter_;
+    d.TagAndLevel = tagId | (uint32_t(s.Level + 1) << GedcomTree::TagIdBits) |
+                    (s.PointerLength ? GedcomTree::HasPointer : 0);
     d.Parent = parent;
-    d.XrefStart = s.XrefLength ? uint16_t(s.XrefBegin - s.LineBegin) : 0;
-    d.PointerStart = s.PointerLength ? uint16_t(s.PointerBegin - s.LineBegin) : 0;
     d.ValueStart = uint16_t(s.ValueBegin - s.LineBegin);
     d.RawValueLength = uint16_t(s.RawValueLength);
-    tree_.nodes_.PushBack(d);
-    return uint32_t(tree_.nodes_.Size() - 1);
+    auto& nodes = tree_.nodes_;
+    const auto index = uint32_t(nodes.Size());
+    nodes.PushBack(d);
+    // The text is under 4 GiB, so it has fewer blank lines than that.
+    auto& runs = tree_.blankRuns_;
+    if (blankLines_ != (runs.empty() ? 0 : runs.back().BlankLines))
+        runs.push_back(GedcomTree::BlankRun{index, uint32_t(blankLines_)});
+    return index;
 }
 
 GedcomReadResult GedcomTreeBuilder::Build()
@@ -348,12 +434,10 @@ GedcomReadResult GedcomTreeBuilder::Build()
     if (tree_.text_.size() >= std::numeric_limits<uint32_t>::max())
         return fail(GedcomReadError);
 
-    // Every line ends with CR, LF or the end of the text, so this many nodes
-    // are always enough and the array never moves.
-    size_t lineEnds = 0;
-    for (const char c : tree_.text_)
-        lineEnds += c == '\n' || c == '\r';
-    tree_.nodes_.Allocate(lineEnds + 2);
+    // Lines of GEDCOM files are seldom shorter than this on average; the
+    // array grows when they are, and pages it does not reach cost nothing.
+    constexpr size_t usualLineBytes = 16;
+    tree_.nodes_.Allocate(tree_.text_.size() / usualLineBytes + 2);
     tree_.nodes_.PushBack(GedcomTree::NodeData{});
     tree_.tags_.emplace_back();
 
@@ -388,9 +472,8 @@ GedcomReadResult GedcomTreeBuilder::Build()
             nodes[last].NextSibling = node;
             last = node;
         } else if (level == current + 1 && level < GedcomLevelTooDeep) {
-            const uint32_t node = AddNode(spans, last, tagId);
-            nodes[last].FirstChild = node;
-            last = node;
+            // The first child is the next node; nothing links to it.
+            last = AddNode(spans, last, tagId);
             current = level;
         } else if (level > current + 1 || level < baseLevel || level >= GedcomLevelTooDeep) {
             return fail(GedcomLevelError);

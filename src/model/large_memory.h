@@ -15,6 +15,10 @@ namespace kestrin {
 // An anonymous mapping of at least bytes bytes (mapped tells how many were
 // mapped); throws std::bad_alloc when there is none.
 void* MapLargeMemory(size_t bytes, size_t& mapped);
+// Grows a mapping to at least bytes bytes, keeping its content; it may move,
+// but its pages are moved, not copied. Throws std::bad_alloc when there is no
+// room, and the old mapping stays as it was.
+void* RemapLargeMemory(void* data, size_t oldMapped, size_t bytes, size_t& mapped);
 void UnmapLargeMemory(void* data, size_t mapped);
 
 // Asks for huge pages on the part of [data, data + size) that covers whole
@@ -24,8 +28,9 @@ void AdviseHugePages(void* data, size_t size);
 // An empty string with room for capacity bytes, on huge pages when large.
 std::string ReserveLargeString(size_t capacity);
 
-// A fixed-capacity array of trivially copyable elements in its own mapping,
-// on huge pages when large.
+// An array of trivially copyable elements in its own mapping, on huge pages
+// when large. Only the pages written are ever touched, so a generous capacity
+// costs address space, not memory; when it runs out, the mapping grows.
 template <class T>
 class LargeArray {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
@@ -42,11 +47,16 @@ public:
     {
         Release();
         data_ = static_cast<T*>(MapLargeMemory(capacity * sizeof(T), bytes_));
-        capacity_ = capacity;
+        capacity_ = bytes_ / sizeof(T);
     }
 
-    // Appends; the caller keeps within the capacity.
-    void PushBack(const T& value) { data_[size_++] = value; }
+    // Appends, growing the array when it is full.
+    void PushBack(const T& value)
+    {
+        if (size_ == capacity_)
+            Grow();
+        data_[size_++] = value;
+    }
 
     T& operator[](size_t index) { return data_[index]; }
     const T& operator[](size_t index) const { return data_[index]; }
@@ -54,6 +64,19 @@ public:
     size_t Capacity() const { return capacity_; }
 
 private:
+    void Grow()
+    {
+        const size_t capacity = capacity_ < 1024 ? 1024 : capacity_ * 2;
+        if (!data_) {
+            data_ = static_cast<T*>(MapLargeMemory(capacity * sizeof(T), bytes_));
+        } else {
+            size_t bytes = 0;
+            data_ = static_cast<T*>(RemapLargeMemory(data_, bytes_, capacity * sizeof(T), bytes));
+            bytes_ = bytes;
+        }
+        capacity_ = bytes_ / sizeof(T);
+    }
+
     void Release()
     {
         if (data_)

@@ -161,6 +161,28 @@ LineSpans SplitInPlace(char* buf, size_t begin, size_t end)
     return s;
 }
 
+// The number of lines of a text, told from a few samples of it: enough to
+// size the node array without a pass over the whole file.
+size_t ExpectedLineCount(std::string_view text)
+{
+    constexpr size_t sampleBytes = 64 * 1024;
+    constexpr size_t samples = 4;
+    const bool whole = text.size() <= samples * sampleBytes;
+    size_t lf = 0, cr = 0, sampled = 0;
+    for (size_t i = 0; i < (whole ? 1 : samples); ++i) {
+        const std::string_view sample =
+            whole ? text : text.substr((text.size() - sampleBytes) / (samples - 1) * i, sampleBytes);
+        lf += size_t(std::count(sample.begin(), sample.end(), '\n'));
+        cr += size_t(std::count(sample.begin(), sample.end(), '\r'));
+        sampled += sample.size();
+    }
+    // CR LF ends a line as LF alone does; CR alone only where there is no LF.
+    const size_t ends = lf > 0 ? lf : cr;
+    if (whole)
+        return ends + 1;
+    return size_t(double(ends) / double(sampled) * double(text.size()) * 1.02) + 1;
+}
+
 size_t CountCodePoints(std::string_view text)
 {
     return size_t(std::count_if(text.begin(), text.end(),
@@ -434,10 +456,12 @@ GedcomReadResult GedcomTreeBuilder::Build()
     if (tree_.text_.size() >= std::numeric_limits<uint32_t>::max())
         return fail(GedcomReadError);
 
-    // Lines of GEDCOM files are seldom shorter than this on average; the
-    // array grows when they are, and pages it does not reach cost nothing.
-    constexpr size_t usualLineBytes = 16;
-    tree_.nodes_.Allocate(tree_.text_.size() / usualLineBytes + 2);
+    // Pages the array does not reach cost nothing, and it grows when the
+    // guess is short; the pages it will most likely fill are faulted in on
+    // other cores meanwhile.
+    const size_t expected = ExpectedLineCount(tree_.text_);
+    tree_.nodes_.Allocate(std::max(tree_.text_.size() / 16, expected + expected / 4) + 2);
+    tree_.nodes_.Warm(expected + 2);
     tree_.nodes_.PushBack(GedcomTree::NodeData{});
     tree_.tags_.emplace_back();
 
@@ -489,6 +513,7 @@ GedcomReadResult GedcomTreeBuilder::Build()
     }
     if (read == LineRead::Error)
         return fail(GedcomReadError);
+    tree_.nodes_.ShrinkToFit();
     return result;
 }
 
@@ -520,7 +545,7 @@ GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log
     return result;
 }
 
-std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path)
+std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path, bool wholeFile)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
@@ -528,11 +553,15 @@ std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path
     std::string bytes;
     bool ok = std::fseek(file, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && uint64_t(size) < std::numeric_limits<uint32_t>::max() && std::fseek(file, 0, SEEK_SET) == 0;
+    ok = ok && size >= 0 && uint64_t(size) <= std::numeric_limits<uint32_t>::max() && std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {
         bytes = ReserveLargeString(size_t(size));
+        {
+            PageWarmer warmer;
+            warmer.Start(bytes.data(), size_t(size));
+        }
         bytes.resize(size_t(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fgetc(file) == EOF;
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && (!wholeFile || std::fgetc(file) == EOF);
     }
     ok = ok && !std::ferror(file);
     std::fclose(file);

@@ -184,8 +184,10 @@ inline GedcomReadResult ReadGedcomTagTree(const char* fileBytes, GedcomImportLog
 
 // The bytes of a GEDCOM file, read in one piece into memory suited to a large
 // tree; nothing when the file cannot be read or is too large for a tree
-// (4 GiB and more).
-std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path);
+// (4 GiB and more). A file found longer than its size said when it was
+// opened (one that grew meanwhile, or a kernel file of size 0) is refused
+// when wholeFile is set; otherwise the bytes it had then are read.
+std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path, bool wholeFile = true);
 
 // Frees a tree; nothing for null. Freeing never recurses, however deep or
 // long the tree.

@@ -5,10 +5,13 @@
 // with ordinary 4 KiB pages the page faults cost more than the reading
 // itself, so these buffers ask the kernel for transparent huge pages.
 
+#include <atomic>
 #include <cstddef>
 #include <new>
 #include <string>
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 namespace kestrin {
 
@@ -19,6 +22,9 @@ void* MapLargeMemory(size_t bytes, size_t& mapped);
 // but its pages are moved, not copied. Throws std::bad_alloc when there is no
 // room, and the old mapping stays as it was.
 void* RemapLargeMemory(void* data, size_t oldMapped, size_t bytes, size_t& mapped);
+// Cuts a mapping down to at least bytes bytes where it stands; answers its
+// new size.
+size_t ShrinkLargeMemory(void* data, size_t mapped, size_t bytes);
 void UnmapLargeMemory(void* data, size_t mapped);
 
 // Asks for huge pages on the part of [data, data + size) that covers whole
@@ -27,6 +33,34 @@ void AdviseHugePages(void* data, size_t size);
 
 // An empty string with room for capacity bytes, on huge pages when large.
 std::string ReserveLargeString(size_t capacity);
+
+// Faults in the pages of a large buffer on a few helper threads. Fresh memory
+// is slow to come by on some machines (virtual ones above all), and the
+// kernel's work for it then costs more than filling the buffer; spread over
+// several cores, and done while the owner goes on working, most of it is
+// hidden. The content is left as it is, so the owner may write to the pages
+// meanwhile. The helpers touch nothing but the pages; nothing happens for
+// small buffers, on one core, or where the kernel cannot do this.
+class PageWarmer {
+public:
+    PageWarmer() = default;
+    ~PageWarmer() { Stop(); }
+    PageWarmer(const PageWarmer&) = delete;
+    PageWarmer& operator=(const PageWarmer&) = delete;
+
+    // Starts on [data, data + bytes), front first; a warming under way is
+    // stopped first.
+    void Start(void* data, size_t bytes);
+    // Returns when the helpers are done.
+    void Wait();
+    // Has the helpers leave off after the piece they are at, and returns
+    // when they have.
+    void Stop();
+
+private:
+    std::vector<std::thread> helpers_;
+    std::atomic<bool> stop_{false};
+};
 
 // An array of trivially copyable elements in its own mapping, on huge pages
 // when large. Only the pages written are ever touched, so a generous capacity
@@ -50,6 +84,23 @@ public:
         capacity_ = bytes_ / sizeof(T);
     }
 
+    // Has the pages of the first count elements faulted in by helper
+    // threads while the array is filled (see PageWarmer).
+    void Warm(size_t count)
+    {
+        warmer_.Start(data_, (count < capacity_ ? count : capacity_) * sizeof(T));
+    }
+
+    // Gives back the memory after the last element, which a warming may
+    // have faulted in.
+    void ShrinkToFit()
+    {
+        warmer_.Stop();
+        if (data_)
+            bytes_ = ShrinkLargeMemory(data_, bytes_, size_ * sizeof(T));
+        capacity_ = bytes_ / sizeof(T);
+    }
+
     // Appends, growing the array when it is full.
     void PushBack(const T& value)
     {
@@ -66,6 +117,7 @@ public:
 private:
     void Grow()
     {
+        warmer_.Stop(); // the mapping may move
         const size_t capacity = capacity_ < 1024 ? 1024 : capacity_ * 2;
         if (!data_) {
             data_ = static_cast<T*>(MapLargeMemory(capacity * sizeof(T), bytes_));
@@ -79,6 +131,7 @@ private:
 
     void Release()
     {
+        warmer_.Stop();
         if (data_)
             UnmapLargeMemory(data_, bytes_);
         data_ = nullptr;
@@ -89,6 +142,7 @@ private:
     size_t size_ = 0;
     size_t capacity_ = 0;
     size_t bytes_ = 0;
+    PageWarmer warmer_;
 };
 
 } // namespace kestrin

@@ -10,6 +10,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kestrin {
 
 namespace {
@@ -30,7 +34,7 @@ constexpr uint64_t HighBits = 0x8080808080808080;
 uint64_t ZeroBytes(uint64_t word) { return ~(((word & ~HighBits) + ~HighBits) | word) & HighBits; }
 
 // The first CR or LF in text[pos, size), or size.
-size_t FindLineEnd(const char* text, size_t pos, size_t size)
+[[maybe_unused]] size_t FindLineEnd(const char* text, size_t pos, size_t size)
 {
     if constexpr (WordScan) {
         while (size - pos >= sizeof(uint64_t)) {
@@ -47,6 +51,61 @@ size_t FindLineEnd(const char* text, size_t pos, size_t size)
     return pos;
 }
 
+// Finds the line ends of a text from front to back. Where SSE2 is at hand it
+// marks the CR and LF bytes of 64 bytes at once and then pops them one by
+// one, which costs less than a search from each line's start.
+class LineEndScanner {
+public:
+    LineEndScanner(const char* text, size_t size) : text_(text), size_(size) {}
+
+    // The first CR or LF in text[pos, size), or size; pos never goes back.
+    size_t Next(size_t pos)
+    {
+#if defined(__SSE2__)
+        while (pos < size_) {
+            if (pos >= blockBegin_ + 64 || !loaded_)
+                Load(pos & ~size_t(63));
+            const uint64_t ends = marks_ >> (pos - blockBegin_); // pos is within the block
+            if (ends != 0)
+                return pos + size_t(std::countr_zero(ends));
+            pos = blockBegin_ + 64;
+        }
+        return size_;
+#else
+        return FindLineEnd(text_, pos, size_);
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    void Load(size_t begin)
+    {
+        blockBegin_ = begin;
+        loaded_ = true;
+        marks_ = 0;
+        if (size_ - begin < 64) {
+            for (size_t i = 0; begin + i < size_; ++i)
+                if (text_[begin + i] == '\n' || text_[begin + i] == '\r')
+                    marks_ |= uint64_t(1) << i;
+            return;
+        }
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        for (int part = 0; part < 4; ++part) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + begin + 16 * part));
+            const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr));
+            marks_ |= uint64_t(uint32_t(_mm_movemask_epi8(hits))) << (16 * part);
+        }
+    }
+
+    size_t blockBegin_ = 0;
+    uint64_t marks_ = 0; // the line ends of text[blockBegin_, blockBegin_ + 64)
+    bool loaded_ = false;
+#endif
+    const char* text_;
+    size_t size_;
+};
+
 // Where the parts of one line lie in the buffer it was split in.
 struct LineSpans {
     size_t LineBegin = 0;
@@ -55,6 +114,10 @@ struct LineSpans {
     size_t TagBegin = 0, TagLength = 0;
     size_t PointerBegin = 0, PointerLength = 0;
     size_t ValueBegin = 0, ValueLength = 0, RawValueLength = 0;
+    // The tag packed into a number, first byte lowest, when it has at most
+    // eight bytes and the line was split by SplitCommonLine.
+    bool HasTagKey = false;
+    uint64_t TagKey = 0;
 };
 
 int32_t ParseLevel(std::string_view token)
@@ -81,6 +144,58 @@ bool IsPointerToken(std::string_view token)
     if (token[1] == '@' || token[1] == '#')
         return false;
     return token.substr(1, token.size() - 2).find('@') == std::string_view::npos;
+}
+
+// Turns "@@" into "@" in the value buf[begin, end) where it stands and
+// answers where the value now ends; the value ends the line, so the bytes
+// freed at its end are simply no longer part of it. Most values have no "@"
+// at all and are left alone.
+size_t UnescapeValue(char* buf, size_t begin, size_t end)
+{
+    const void* at = begin < end ? std::memchr(buf + begin, '@', end - begin) : nullptr;
+    if (!at)
+        return end;
+    size_t out = size_t(static_cast<const char*>(at) - buf);
+    for (size_t in = out; in < end; ++in) {
+        buf[out++] = buf[in];
+        if (buf[in] == '@' && in + 1 < end && buf[in + 1] == '@')
+            ++in;
+    }
+    return out;
+}
+
+// Splits what follows a line's tag in place: rest is the blank or tab that
+// ended the tag, or the line's end. A leading pointer is upper-cased; the
+// value is unescaped where it stands.
+void SplitAfterTag(char* buf, size_t rest, size_t end, LineSpans& s)
+{
+    size_t p = rest;
+    while (p < end && IsWhite(buf[p]))
+        ++p;
+    s.PointerBegin = s.PointerLength = 0;
+    if (p < end && buf[p] == '@') {
+        size_t q = p;
+        while (q < end && !IsSeparator(buf[q]))
+            ++q;
+        if (IsPointerToken(std::string_view(buf + p, q - p))) {
+            s.PointerBegin = p;
+            s.PointerLength = q - p;
+            rest = q;
+        }
+    }
+
+    if (rest < end && buf[rest] == ' ')
+        ++rest;
+    const size_t out = UnescapeValue(buf, rest, end);
+    s.ValueBegin = rest;
+    s.RawValueLength = out - rest;
+    size_t valueEnd = out;
+    while (valueEnd > rest && IsWhite(buf[valueEnd - 1]))
+        --valueEnd;
+    s.ValueLength = valueEnd - rest;
+
+    for (size_t i = 0; i < s.PointerLength; ++i)
+        buf[s.PointerBegin + i] = UpperAscii(buf[s.PointerBegin + i]);
 }
 
 // Splits the line buf[begin, end) in place: the value is unescaped where it
@@ -115,50 +230,54 @@ LineSpans SplitInPlace(char* buf, size_t begin, size_t end)
         s.TagLength = secondLength;
     }
     // The rest starts with the blank or tab that ended the tag.
-    size_t rest = s.TagLength > 0 ? s.TagBegin + s.TagLength : end;
-
-    size_t p = rest;
-    while (p < end && IsWhite(buf[p]))
-        ++p;
-    if (p < end && buf[p] == '@') {
-        size_t q = p;
-        while (q < end && !IsSeparator(buf[q]))
-            ++q;
-        if (IsPointerToken(std::string_view(buf + p, q - p))) {
-            s.PointerBegin = p;
-            s.PointerLength = q - p;
-            rest = q;
-        }
-    }
-
-    if (rest < end && buf[rest] == ' ')
-        ++rest;
-    // Unescape "@@" where the value stands; the value ends the line, so the
-    // bytes freed at its end are simply no longer part of it. Most values
-    // have no "@" at all and are left alone.
-    size_t out = end;
-    if (const void* at = rest < end ? std::memchr(buf + rest, '@', end - rest) : nullptr) {
-        out = size_t(static_cast<const char*>(at) - buf);
-        for (size_t in = out; in < end; ++in) {
-            buf[out++] = buf[in];
-            if (buf[in] == '@' && in + 1 < end && buf[in + 1] == '@')
-                ++in;
-        }
-    }
-    s.ValueBegin = rest;
-    s.RawValueLength = out - rest;
-    size_t valueEnd = out;
-    while (valueEnd > rest && IsWhite(buf[valueEnd - 1]))
-        --valueEnd;
-    s.ValueLength = valueEnd - rest;
+    SplitAfterTag(buf, s.TagLength > 0 ? s.TagBegin + s.TagLength : end, end, s);
 
     for (size_t i = 0; i < s.XrefLength; ++i)
         buf[s.XrefBegin + i] = UpperAscii(buf[s.XrefBegin + i]);
     for (size_t i = 0; i < s.TagLength; ++i)
         buf[s.TagBegin + i] = UpperAscii(buf[s.TagBegin + i]);
-    for (size_t i = 0; i < s.PointerLength; ++i)
-        buf[s.PointerBegin + i] = UpperAscii(buf[s.PointerBegin + i]);
     return s;
+}
+
+// Splits, as SplitInPlace would, a line of the shape nearly every line of a
+// file has: a one-digit level, one blank, and a tag of up to eight bytes
+// that is no xref. The tag is read, upper-cased and packed as one word.
+// Answers false, having changed nothing, for any other line; buf holds at
+// least size bytes.
+bool SplitCommonLine(char* buf, size_t begin, size_t end, size_t size, LineSpans& s)
+{
+    constexpr size_t word = sizeof(uint64_t);
+    const size_t tagBegin = begin + 2;
+    if (!WordScan || tagBegin >= end || size - tagBegin < word || buf[begin] < '0' || buf[begin] > '9' ||
+        buf[begin + 1] != ' ')
+        return false;
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, buf + tagBegin, word);
+    const uint64_t separators = ZeroBytes(bytes ^ (LowBits * ' ')) | ZeroBytes(bytes ^ (LowBits * '\t'));
+    const size_t tagLength = std::min<size_t>(separators ? size_t(std::countr_zero(separators)) / 8 : word,
+                                              end - tagBegin);
+    const size_t tagEnd = tagBegin + tagLength;
+    if (tagLength == 0 || buf[tagBegin] == '@' || (tagEnd < end && !IsSeparator(buf[tagEnd])))
+        return false;
+    // Upper-case the tag's bytes: a byte from 'a' to 'z' loses 0x20.
+    const uint64_t mask = tagLength == word ? ~uint64_t(0) : (uint64_t(1) << (8 * tagLength)) - 1;
+    uint64_t tag = bytes & mask;
+    const uint64_t low7 = tag & ~HighBits;
+    const uint64_t lower = (low7 + LowBits * (0x80 - 'a')) & ~(low7 + LowBits * (0x80 - 'z' - 1)) & ~tag & HighBits;
+    if (lower != 0) {
+        tag -= lower >> 2;
+        std::memcpy(buf + tagBegin, &tag, tagLength);
+    }
+    // Field by field: clearing the whole struct costs more than the rest.
+    s.LineBegin = begin;
+    s.Level = buf[begin] - '0';
+    s.XrefBegin = s.XrefLength = 0;
+    s.TagBegin = tagBegin;
+    s.TagLength = tagLength;
+    s.HasTagKey = true;
+    s.TagKey = tag;
+    SplitAfterTag(buf, tagEnd, end, s);
+    return true;
 }
 
 // The number of lines of a text, told from a few samples of it: enough to
@@ -328,9 +447,10 @@ uint32_t GedcomTree::FindTagId(std::string_view tag) const
 class GedcomTreeBuilder {
 public:
     GedcomTreeBuilder(GedcomTree& tree, GedcomDecodedText decoded, const GedcomReadProgress& progress)
-        : tree_(tree), progress_(progress)
+        : tree_(tree), progress_(progress), lineEnds_(nullptr, 0)
     {
         tree_.text_ = std::move(decoded.Text);
+        lineEnds_ = LineEndScanner(tree_.text_.data(), tree_.text_.size());
         tree_.charset_ = decoded.Charset;
         tree_.charValue_ = std::move(decoded.CharValue);
         tree_.unknownCharValue_ = decoded.UnknownCharValue;
@@ -341,7 +461,7 @@ public:
 private:
     enum class LineRead { Line, End, Error };
     LineRead NextLine(LineSpans& spans);
-    uint32_t InternTag(size_t begin, size_t length);
+    uint32_t InternTag(const LineSpans& spans);
     uint32_t LookUpTag(std::string_view tag);
     uint32_t AddNode(const LineSpans& spans, uint32_t parent, uint32_t tagId);
 
@@ -356,6 +476,7 @@ private:
     GedcomTree& tree_;
     const GedcomReadProgress& progress_;
     std::array<CachedTag, size_t(1) << TagCacheBits> tagCache_{};
+    LineEndScanner lineEnds_;
     size_t pos_ = 0;
     int32_t lineCounter_ = 0;
     uint64_t blankLines_ = 0;
@@ -367,7 +488,7 @@ GedcomTreeBuilder::LineRead GedcomTreeBuilder::NextLine(LineSpans& spans)
     const size_t size = tree_.text_.size();
     while (pos_ < size) {
         const size_t begin = pos_;
-        const size_t end = FindLineEnd(text, begin, size);
+        const size_t end = lineEnds_.Next(begin);
         pos_ = end;
         if (pos_ < size) {
             // CR, LF and CR LF all end a line; a last line without one is
@@ -388,7 +509,8 @@ GedcomTreeBuilder::LineRead GedcomTreeBuilder::NextLine(LineSpans& spans)
             ++blankLines_;
             continue;
         }
-        spans = SplitInPlace(text, first, end);
+        if (!SplitCommonLine(text, first, end, size, spans))
+            spans = SplitInPlace(text, first, end);
         return LineRead::Line;
     }
     return LineRead::End;
@@ -402,18 +524,20 @@ uint32_t GedcomTreeBuilder::LookUpTag(std::string_view tag)
     return it->second;
 }
 
-uint32_t GedcomTreeBuilder::InternTag(size_t begin, size_t length)
+uint32_t GedcomTreeBuilder::InternTag(const LineSpans& spans)
 {
+    const size_t length = spans.TagLength;
     if (length == 0)
         return 0;
-    const char* tag = tree_.text_.data() + begin;
+    const char* tag = tree_.text_.data() + spans.TagBegin;
     if (length > sizeof(uint64_t))
         return LookUpTag(std::string_view(tag, length));
     // A file uses a few dozen tags over and over: a small cache in front of
     // the hash table saves most of the hashing.
-    uint64_t key = 0;
-    for (size_t i = 0; i < length; ++i)
-        key |= uint64_t(static_cast<unsigned char>(tag[i])) << (8 * i);
+    uint64_t key = spans.TagKey;
+    if (!spans.HasTagKey)
+        for (size_t i = 0; i < length; ++i)
+            key |= uint64_t(static_cast<unsigned char>(tag[i])) << (8 * i);
     CachedTag& cached = tagCache_[(key * 0x9E3779B97F4A7C15) >> (64 - TagCacheBits)];
     if (cached.Key == key && cached.Length == length)
         return cached.Id;
@@ -478,7 +602,7 @@ GedcomReadResult GedcomTreeBuilder::Build()
     int32_t current = baseLevel;
     // Tag ids have 24 bits: a file with more distinct tags than that is no
     // GEDCOM file anyone wrote.
-    uint32_t tagId = InternTag(spans.TagBegin, spans.TagLength);
+    uint32_t tagId = InternTag(spans);
     if (tagId > GedcomTree::MaxTagId)
         return fail(GedcomReadError);
     uint32_t last = AddNode(spans, 0, tagId);
@@ -488,7 +612,7 @@ GedcomReadResult GedcomTreeBuilder::Build()
             progress_(pos_, tree_.text_.size());
         const int32_t level = spans.Level;
         auto& nodes = tree_.nodes_;
-        tagId = InternTag(spans.TagBegin, spans.TagLength);
+        tagId = InternTag(spans);
         if (tagId > GedcomTree::MaxTagId)
             return fail(GedcomReadError);
         if (level == current) {

@@ -397,43 +397,9 @@ int32_t GedcomTree::LineNumberOf(uint32_t index) const
     return int32_t(std::min<uint64_t>(index + blanks, std::numeric_limits<int32_t>::max()));
 }
 
-uint32_t GedcomTree::FirstChildOf(uint32_t index) const
-{
-    const uint32_t next = index + 1;
-    return index != 0 && next < nodes_.Size() && nodes_[next].Parent == index ? next : 0;
-}
-
-int32_t TagNode::Level() const
-{
-    return int32_t((tree_->Data(index_).TagAndLevel >> GedcomTree::TagIdBits) & GedcomTree::LevelMask) - 1;
-}
-
 std::string_view TagNode::Xref() const { return tree_->XrefOf(index_); }
-
-std::string_view TagNode::Tag() const
-{
-    return tree_->tags_[tree_->Data(index_).TagAndLevel & GedcomTree::MaxTagId];
-}
-
-std::string_view TagNode::Value() const
-{
-    std::string_view value = RawValue();
-    while (!value.empty() && IsWhite(value.back()))
-        value.remove_suffix(1);
-    return value;
-}
-
-std::string_view TagNode::RawValue() const
-{
-    const auto& d = tree_->Data(index_);
-    return std::string_view(tree_->text_).substr(size_t(d.LineOffset) + d.ValueStart, d.RawValueLength);
-}
-
 std::string_view TagNode::Pointer() const { return tree_->PointerOf(index_); }
 int32_t TagNode::LineNumber() const { return tree_->LineNumberOf(index_); }
-TagNode TagNode::Parent() const { return tree_->Node(tree_->Data(index_).Parent); }
-TagNode TagNode::FirstChild() const { return tree_->Node(tree_->FirstChildOf(index_)); }
-TagNode TagNode::NextSibling() const { return tree_->Node(tree_->Data(index_).NextSibling); }
 
 uint32_t GedcomTree::FindTagId(std::string_view tag) const
 {

@@ -146,7 +146,11 @@ private:
     std::string_view XrefOf(uint32_t index) const;
     std::string_view PointerOf(uint32_t index) const;
     int32_t LineNumberOf(uint32_t index) const;
-    uint32_t FirstChildOf(uint32_t index) const;
+    uint32_t FirstChildOf(uint32_t index) const
+    {
+        const uint32_t next = index + 1;
+        return index != 0 && next < nodes_.Size() && nodes_[next].Parent == index ? next : 0;
+    }
 
     std::string text_;
     LargeArray<NodeData> nodes_; // nodes_[0] stands for "no node"
@@ -157,6 +161,36 @@ private:
     std::string charValue_;
     bool unknownCharValue_ = false;
 };
+
+// The accessors that every walk over a tree calls, inline.
+
+inline int32_t TagNode::Level() const
+{
+    return int32_t((tree_->Data(index_).TagAndLevel >> GedcomTree::TagIdBits) & GedcomTree::LevelMask) - 1;
+}
+
+inline std::string_view TagNode::Tag() const
+{
+    return tree_->tags_[tree_->Data(index_).TagAndLevel & GedcomTree::MaxTagId];
+}
+
+inline std::string_view TagNode::RawValue() const
+{
+    const auto& d = tree_->Data(index_);
+    return std::string_view(tree_->text_).substr(size_t(d.LineOffset) + d.ValueStart, d.RawValueLength);
+}
+
+inline std::string_view TagNode::Value() const
+{
+    std::string_view value = RawValue();
+    while (!value.empty() && static_cast<unsigned char>(value.back()) <= ' ')
+        value.remove_suffix(1);
+    return value;
+}
+
+inline TagNode TagNode::Parent() const { return tree_->Node(tree_->Data(index_).Parent); }
+inline TagNode TagNode::FirstChild() const { return tree_->Node(tree_->FirstChildOf(index_)); }
+inline TagNode TagNode::NextSibling() const { return tree_->Node(tree_->Data(index_).NextSibling); }
 
 struct GedcomReadResult {
     std::unique_ptr<GedcomTree> Tree; // null after a fatal error

@@ -23,8 +23,8 @@ bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
-// Line ends are looked for eight bytes at a time where a word's first byte is
-// its lowest; elsewhere the byte loop does all the work.
+// Bytes are looked at eight at a time, as one word, where a word's first byte
+// is its lowest; elsewhere the byte loops do all the work.
 constexpr bool WordScan = std::endian::native == std::endian::little;
 constexpr uint64_t LowBits = 0x0101010101010101;
 constexpr uint64_t HighBits = 0x8080808080808080;
@@ -646,10 +646,9 @@ std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path
     ok = ok && size >= 0 && uint64_t(size) <= std::numeric_limits<uint32_t>::max() && std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {
         bytes = ReserveLargeString(size_t(size));
-        {
-            PageWarmer warmer;
-            warmer.Start(bytes.data(), size_t(size));
-        }
+        PageWarmer warmer;
+        warmer.Start(bytes.data(), size_t(size));
+        warmer.Wait();
         bytes.resize(size_t(size));
         ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && (!wholeFile || std::fgetc(file) == EOF);
     }

@@ -135,7 +135,7 @@ private:
     static constexpr uint32_t HasPointer = uint32_t(1) << 31;
     static_assert(GedcomLevelTooDeep <= int32_t(LevelMask));
 
-    // From this node on, blank lines before it number BlankLines.
+    // The nodes from FirstNode on have BlankLines blank lines before them.
     struct BlankRun {
         uint32_t FirstNode = 0;
         uint32_t BlankLines = 0;

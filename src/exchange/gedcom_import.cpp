@@ -524,7 +524,7 @@ private:
 
 } // namespace
 
-// owned, when given, holds bytes and is freed once the tree is built.
+// owned, when given, holds bytes and becomes the tree's text.
 static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owned, std::string_view fileName,
                                        RecordStore& store, Progress& progress, const GedcomImportOptions& options)
 {
@@ -540,9 +540,11 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
     if (bytes.size() > progressWindowSize)
         run = std::make_unique<ProgressRun>(progress, GetMsgStr("GED_READ1"), 400, false);
 
-    GedcomReadResult read = ReadGedcomTagTree(bytes, &log, [&](uint64_t done, uint64_t total) {
+    const GedcomReadProgress readProgress = [&](uint64_t done, uint64_t total) {
         bar.Position(static_cast<int>(total == 0 ? 0 : done * 100 / total));
-    });
+    };
+    GedcomReadResult read = owned != nullptr ? ReadGedcomTagTree(std::move(*owned), &log, readProgress)
+                                             : ReadGedcomTagTree(bytes, &log, readProgress);
     if (owned != nullptr)
         std::string().swap(*owned);
 
@@ -630,31 +632,19 @@ GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordSto
         result.Status = GedcomImportStatus::CannotOpen;
         return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.Status = GedcomImportStatus::CannotOpen;
-        return result;
-    }
-    std::string bytes;
+    // The bytes are read once, into the memory the tree keeps as its text;
+    // as many as the file had when it was opened.
+    std::optional<std::string> bytes;
     try {
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (size < 0 || static_cast<uint64_t>(size) > std::numeric_limits<uint32_t>::max()) {
-            result.Status = GedcomImportStatus::CannotOpen;
-            return result;
-        }
-        bytes.resize(static_cast<size_t>(size));
-        in.read(bytes.data(), size);
-        if (in.gcount() != size) {
-            result.Status = GedcomImportStatus::CannotOpen;
-            return result;
-        }
+        bytes = ReadGedcomFileBytes(path, false);
     } catch (const std::bad_alloc&) {
+        bytes.reset();
+    }
+    if (!bytes) {
         result.Status = GedcomImportStatus::CannotOpen;
         return result;
     }
-    return ImportGedcom(bytes, &bytes, path.string(), store, progress, options);
+    return ImportGedcom(*bytes, &*bytes, path.string(), store, progress, options);
 }
 
 GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fileName, RecordStore& store,

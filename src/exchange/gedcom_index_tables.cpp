@@ -47,13 +47,13 @@ size_t SlotCountFor(size_t count)
 
 void LabelIndex::Reserve(size_t count)
 {
-    if (SlotCountFor(count) > slots_.Capacity())
+    if (SlotCountFor(count) > mask_ + 1)
         Rehash(SlotCountFor(count));
 }
 
 size_t LabelIndex::SlotOf(uint64_t hash, std::string_view label) const
 {
-    const size_t mask = slots_.Capacity() - 1;
+    const size_t mask = mask_;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
         if (slot.Length == 0 || (slot.Hash == hash && slot.Label() == label))
@@ -74,7 +74,7 @@ uint32_t LabelIndex::Find(std::string_view label) const
 void LabelIndex::Prefetch(std::string_view label) const
 {
     if (size_ != 0 && !label.empty())
-        __builtin_prefetch(&slots_[HashLabel(label) & (slots_.Capacity() - 1)]);
+        __builtin_prefetch(&slots_[HashLabel(label) & (mask_)]);
 }
 
 bool LabelIndex::Insert(std::string_view label, uint32_t index)
@@ -87,7 +87,7 @@ bool LabelIndex::Insert(std::string_view label, uint32_t index)
         emptyLabel_ = index;
         return true;
     }
-    if ((size_ + 1) * 2 > slots_.Capacity())
+    if ((size_ + 1) * 2 > mask_ + 1)
         Rehash(SlotCountFor(size_ + 1));
     const uint64_t hash = HashLabel(label);
     Slot& slot = slots_[SlotOf(hash, label)];
@@ -108,9 +108,11 @@ void LabelIndex::Rehash(size_t slotCount)
 {
     LargeArray<Slot> old;
     old.Swap(slots_);
+    const size_t oldCount = size_ == 0 ? 0 : mask_ + 1;
     slots_.Allocate(slotCount);
-    const size_t mask = slotCount - 1;
-    for (size_t k = 0; k < old.Capacity(); ++k) {
+    mask_ = slotCount - 1;
+    const size_t mask = mask_;
+    for (size_t k = 0; k < oldCount; ++k) {
         const Slot& slot = old[k];
         if (slot.Length == 0)
             continue;
@@ -124,6 +126,7 @@ void LabelIndex::Rehash(size_t slotCount)
 void LabelIndex::Clear()
 {
     LargeArray<Slot>().Swap(slots_);
+    mask_ = 0;
     size_ = 0;
     emptyLabel_ = None;
 }
@@ -132,7 +135,7 @@ void LabelIndex::Clear()
 
 void PairIndex::Reserve(size_t count)
 {
-    if (SlotCountFor(count) > slots_.Capacity())
+    if (SlotCountFor(count) > mask_ + 1)
         Rehash(SlotCountFor(count));
 }
 
@@ -140,7 +143,7 @@ uint32_t PairIndex::Find(uint64_t key) const
 {
     if (size_ == 0 || key == 0)
         return None;
-    const size_t mask = slots_.Capacity() - 1;
+    const size_t mask = mask_;
     for (size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
         if (slots_[i].Key == key)
             return slots_[i].Value;
@@ -153,9 +156,9 @@ uint32_t PairIndex::FindOrInsert(uint64_t key, uint32_t value)
 {
     if (key == 0)
         return None;
-    if ((size_ + 1) * 2 > slots_.Capacity())
+    if ((size_ + 1) * 2 > mask_ + 1)
         Rehash(SlotCountFor(size_ + 1));
-    const size_t mask = slots_.Capacity() - 1;
+    const size_t mask = mask_;
     for (size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
         Slot& slot = slots_[i];
         if (slot.Key == key)
@@ -172,9 +175,11 @@ void PairIndex::Rehash(size_t slotCount)
 {
     LargeArray<Slot> old;
     old.Swap(slots_);
+    const size_t oldCount = size_ == 0 ? 0 : mask_ + 1;
     slots_.Allocate(slotCount);
-    const size_t mask = slotCount - 1;
-    for (size_t k = 0; k < old.Capacity(); ++k) {
+    mask_ = slotCount - 1;
+    const size_t mask = mask_;
+    for (size_t k = 0; k < oldCount; ++k) {
         const Slot& slot = old[k];
         if (slot.Key == 0)
             continue;

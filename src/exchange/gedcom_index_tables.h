@@ -57,6 +57,7 @@ private:
     // Zeroed memory is a table of free slots; large tables sit on huge
     // pages, which saves a page-table walk on most look-ups.
     LargeArray<Slot> slots_;
+    size_t mask_ = 0; // slot count - 1; the count is a power of two
     size_t size_ = 0;
     uint32_t emptyLabel_ = None; // slots cannot hold it: length 0 marks a free one
 };
@@ -82,6 +83,7 @@ private:
     void Rehash(size_t slotCount);
 
     LargeArray<Slot> slots_;
+    size_t mask_ = 0; // slot count - 1; the count is a power of two
     size_t size_ = 0;
 };
 

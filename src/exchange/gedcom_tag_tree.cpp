@@ -5,8 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kestrin {
 
@@ -17,6 +23,89 @@ bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
+// Bytes are looked at eight at a time, as one word, where a word's first byte
+// is its lowest; elsewhere the byte loops do all the work.
+constexpr bool WordScan = std::endian::native == std::endian::little;
+constexpr uint64_t LowBits = 0x0101010101010101;
+constexpr uint64_t HighBits = 0x8080808080808080;
+
+// The high bit of every zero byte of word. Exact (no carry runs between the
+// bytes), so the lowest bit set marks the first zero byte.
+uint64_t ZeroBytes(uint64_t word) { return ~(((word & ~HighBits) + ~HighBits) | word) & HighBits; }
+
+// The first CR or LF in text[pos, size), or size.
+[[maybe_unused]] size_t FindLineEnd(const char* text, size_t pos, size_t size)
+{
+    if constexpr (WordScan) {
+        while (size - pos >= sizeof(uint64_t)) {
+            uint64_t word = 0;
+            std::memcpy(&word, text + pos, sizeof word);
+            const uint64_t ends = ZeroBytes(word ^ (LowBits * '\n')) | ZeroBytes(word ^ (LowBits * '\r'));
+            if (ends != 0)
+                return pos + size_t(std::countr_zero(ends)) / 8;
+            pos += sizeof word;
+        }
+    }
+    while (pos < size && text[pos] != '\n' && text[pos] != '\r')
+        ++pos;
+    return pos;
+}
+
+// Finds the line ends of a text from front to back. Where SSE2 is at hand it
+// marks the CR and LF bytes of 64 bytes at once and then pops them one by
+// one, which costs less than a search from each line's start.
+class LineEndScanner {
+public:
+    LineEndScanner(const char* text, size_t size) : text_(text), size_(size) {}
+
+    // The first CR or LF in text[pos, size), or size; pos never goes back.
+    size_t Next(size_t pos)
+    {
+#if defined(__SSE2__)
+        while (pos < size_) {
+            if (pos >= blockBegin_ + 64 || !loaded_)
+                Load(pos & ~size_t(63));
+            const uint64_t ends = marks_ >> (pos - blockBegin_); // pos is within the block
+            if (ends != 0)
+                return pos + size_t(std::countr_zero(ends));
+            pos = blockBegin_ + 64;
+        }
+        return size_;
+#else
+        return FindLineEnd(text_, pos, size_);
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    void Load(size_t begin)
+    {
+        blockBegin_ = begin;
+        loaded_ = true;
+        marks_ = 0;
+        if (size_ - begin < 64) {
+            for (size_t i = 0; begin + i < size_; ++i)
+                if (text_[begin + i] == '\n' || text_[begin + i] == '\r')
+                    marks_ |= uint64_t(1) << i;
+            return;
+        }
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        for (int part = 0; part < 4; ++part) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + begin + 16 * part));
+            const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr));
+            marks_ |= uint64_t(uint32_t(_mm_movemask_epi8(hits))) << (16 * part);
+        }
+    }
+
+    size_t blockBegin_ = 0;
+    uint64_t marks_ = 0; // the line ends of text[blockBegin_, blockBegin_ + 64)
+    bool loaded_ = false;
+#endif
+    const char* text_;
+    size_t size_;
+};
+
 // Where the parts of one line lie in the buffer it was split in.
 struct LineSpans {
     size_t LineBegin = 0;
@@ -25,6 +114,10 @@ struct LineSpans {
     size_t TagBegin = 0, TagLength = 0;
     size_t PointerBegin = 0, PointerLength = 0;
     size_t ValueBegin = 0, ValueLength = 0, RawValueLength = 0;
+    // The tag packed into a number, first byte lowest, when it has at most
+    // eight bytes and the line was split by SplitCommonLine.
+    bool HasTagKey = false;
+    uint64_t TagKey = 0;
 };
 
 int32_t ParseLevel(std::string_view token)
@@ -51,6 +144,58 @@ bool IsPointerToken(std::string_view token)
     if (token[1] == '@' || token[1] == '#')
         return false;
     return token.substr(1, token.size() - 2).find('@') == std::string_view::npos;
+}
+
+// Turns "@@" into "@" in the value buf[begin, end) where it stands and
+// answers where the value now ends; the value ends the line, so the bytes
+// freed at its end are simply no longer part of it. Most values have no "@"
+// at all and are left alone.
+size_t UnescapeValue(char* buf, size_t begin, size_t end)
+{
+    const void* at = begin < end ? std::memchr(buf + begin, '@', end - begin) : nullptr;
+    if (!at)
+        return end;
+    size_t out = size_t(static_cast<const char*>(at) - buf);
+    for (size_t in = out; in < end; ++in) {
+        buf[out++] = buf[in];
+        if (buf[in] == '@' && in + 1 < end && buf[in + 1] == '@')
+            ++in;
+    }
+    return out;
+}
+
+// Splits what follows a line's tag in place: rest is the blank or tab that
+// ended the tag, or the line's end. A leading pointer is upper-cased; the
+// value is unescaped where it stands.
+void SplitAfterTag(char* buf, size_t rest, size_t end, LineSpans& s)
+{
+    size_t p = rest;
+    while (p < end && IsWhite(buf[p]))
+        ++p;
+    s.PointerBegin = s.PointerLength = 0;
+    if (p < end && buf[p] == '@') {
+        size_t q = p;
+        while (q < end && !IsSeparator(buf[q]))
+            ++q;
+        if (IsPointerToken(std::string_view(buf + p, q - p))) {
+            s.PointerBegin = p;
+            s.PointerLength = q - p;
+            rest = q;
+        }
+    }
+
+    if (rest < end && buf[rest] == ' ')
+        ++rest;
+    const size_t out = UnescapeValue(buf, rest, end);
+    s.ValueBegin = rest;
+    s.RawValueLength = out - rest;
+    size_t valueEnd = out;
+    while (valueEnd > rest && IsWhite(buf[valueEnd - 1]))
+        --valueEnd;
+    s.ValueLength = valueEnd - rest;
+
+    for (size_t i = 0; i < s.PointerLength; ++i)
+        buf[s.PointerBegin + i] = UpperAscii(buf[s.PointerBegin + i]);
 }
 
 // Splits the line buf[begin, end) in place: the value is unescaped where it
@@ -85,46 +230,76 @@ LineSpans SplitInPlace(char* buf, size_t begin, size_t end)
         s.TagLength = secondLength;
     }
     // The rest starts with the blank or tab that ended the tag.
-    size_t rest = s.TagLength > 0 ? s.TagBegin + s.TagLength : end;
-
-    size_t p = rest;
-    while (p < end && IsWhite(buf[p]))
-        ++p;
-    if (p < end && buf[p] == '@') {
-        size_t q = p;
-        while (q < end && !IsSeparator(buf[q]))
-            ++q;
-        if (IsPointerToken(std::string_view(buf + p, q - p))) {
-            s.PointerBegin = p;
-            s.PointerLength = q - p;
-            rest = q;
-        }
-    }
-
-    if (rest < end && buf[rest] == ' ')
-        ++rest;
-    // Unescape "@@" where the value stands; the value ends the line, so the
-    // bytes freed at its end are simply no longer part of it.
-    size_t out = rest;
-    for (size_t in = rest; in < end; ++in) {
-        buf[out++] = buf[in];
-        if (buf[in] == '@' && in + 1 < end && buf[in + 1] == '@')
-            ++in;
-    }
-    s.ValueBegin = rest;
-    s.RawValueLength = out - rest;
-    size_t valueEnd = out;
-    while (valueEnd > rest && IsWhite(buf[valueEnd - 1]))
-        --valueEnd;
-    s.ValueLength = valueEnd - rest;
+    SplitAfterTag(buf, s.TagLength > 0 ? s.TagBegin + s.TagLength : end, end, s);
 
     for (size_t i = 0; i < s.XrefLength; ++i)
         buf[s.XrefBegin + i] = UpperAscii(buf[s.XrefBegin + i]);
     for (size_t i = 0; i < s.TagLength; ++i)
         buf[s.TagBegin + i] = UpperAscii(buf[s.TagBegin + i]);
-    for (size_t i = 0; i < s.PointerLength; ++i)
-        buf[s.PointerBegin + i] = UpperAscii(buf[s.PointerBegin + i]);
     return s;
+}
+
+// Splits, as SplitInPlace would, a line of the shape nearly every line of a
+// file has: a one-digit level, one blank, and a tag of up to eight bytes
+// that is no xref. The tag is read, upper-cased and packed as one word.
+// Answers false, having changed nothing, for any other line; buf holds at
+// least size bytes.
+bool SplitCommonLine(char* buf, size_t begin, size_t end, size_t size, LineSpans& s)
+{
+    constexpr size_t word = sizeof(uint64_t);
+    const size_t tagBegin = begin + 2;
+    if (!WordScan || tagBegin >= end || size - tagBegin < word || buf[begin] < '0' || buf[begin] > '9' ||
+        buf[begin + 1] != ' ')
+        return false;
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, buf + tagBegin, word);
+    const uint64_t separators = ZeroBytes(bytes ^ (LowBits * ' ')) | ZeroBytes(bytes ^ (LowBits * '\t'));
+    const size_t tagLength = std::min<size_t>(separators ? size_t(std::countr_zero(separators)) / 8 : word,
+                                              end - tagBegin);
+    const size_t tagEnd = tagBegin + tagLength;
+    if (tagLength == 0 || buf[tagBegin] == '@' || (tagEnd < end && !IsSeparator(buf[tagEnd])))
+        return false;
+    // Upper-case the tag's bytes: a byte from 'a' to 'z' loses 0x20.
+    const uint64_t mask = tagLength == word ? ~uint64_t(0) : (uint64_t(1) << (8 * tagLength)) - 1;
+    uint64_t tag = bytes & mask;
+    const uint64_t low7 = tag & ~HighBits;
+    const uint64_t lower = (low7 + LowBits * (0x80 - 'a')) & ~(low7 + LowBits * (0x80 - 'z' - 1)) & ~tag & HighBits;
+    if (lower != 0) {
+        tag -= lower >> 2;
+        std::memcpy(buf + tagBegin, &tag, tagLength);
+    }
+    // Field by field: clearing the whole struct costs more than the rest.
+    s.LineBegin = begin;
+    s.Level = buf[begin] - '0';
+    s.XrefBegin = s.XrefLength = 0;
+    s.TagBegin = tagBegin;
+    s.TagLength = tagLength;
+    s.HasTagKey = true;
+    s.TagKey = tag;
+    SplitAfterTag(buf, tagEnd, end, s);
+    return true;
+}
+
+// The number of lines of a text, told from a few samples of it: enough to
+// size the node array without a pass over the whole file.
+size_t ExpectedLineCount(std::string_view text)
+{
+    constexpr size_t sampleBytes = 64 * 1024;
+    constexpr size_t samples = 4;
+    const bool whole = text.size() <= samples * sampleBytes;
+    size_t lf = 0, cr = 0, sampled = 0;
+    for (size_t i = 0; i < (whole ? 1 : samples); ++i) {
+        const std::string_view sample =
+            whole ? text : text.substr((text.size() - sampleBytes) / (samples - 1) * i, sampleBytes);
+        lf += size_t(std::count(sample.begin(), sample.end(), '\n'));
+        cr += size_t(std::count(sample.begin(), sample.end(), '\r'));
+        sampled += sample.size();
+    }
+    // CR LF ends a line as LF alone does; CR alone only where there is no LF.
+    const size_t ends = lf > 0 ? lf : cr;
+    if (whole)
+        return ends + 1;
+    return size_t(double(ends) / double(sampled) * double(text.size()) * 1.02) + 1;
 }
 
 size_t CountCodePoints(std::string_view text)
@@ -177,54 +352,54 @@ GedcomProbeResult ProbeGedcomFile(std::istream& stream)
 
 // TagNode
 
-std::string_view GedcomTree::Token(uint32_t lineOffset, uint16_t start) const
+std::string_view GedcomTree::XrefOf(uint32_t index) const
 {
-    if (start == 0)
+    if (index == 0)
         return {};
-    const size_t begin = size_t(lineOffset) + start;
-    size_t end = begin;
-    while (end < text_.size() && !IsSeparator(text_[end]) && text_[end] != '\n' && text_[end] != '\r')
-        ++end;
-    return std::string_view(text_).substr(begin, end - begin);
+    // The level, the xref and the tag all lie before the value.
+    const NodeData& d = nodes_[index];
+    const std::string_view text = text_;
+    const size_t limit = size_t(d.LineOffset) + d.ValueStart;
+    size_t pos = d.LineOffset;
+    while (pos < limit && !IsSeparator(text[pos]))
+        ++pos;
+    while (pos < limit && IsSeparator(text[pos]))
+        ++pos;
+    const size_t begin = pos;
+    while (pos < limit && !IsSeparator(text[pos]))
+        ++pos;
+    if (pos - begin > 2 && text[begin] == '@' && text[pos - 1] == '@')
+        return text.substr(begin, pos - begin);
+    return {};
 }
 
-int32_t TagNode::Level() const { return int32_t(tree_->Data(index_).TagAndLevel >> GedcomTree::TagIdBits) - 1; }
-
-std::string_view TagNode::Xref() const
+std::string_view GedcomTree::PointerOf(uint32_t index) const
 {
-    const auto& d = tree_->Data(index_);
-    return tree_->Token(d.LineOffset, d.XrefStart);
+    const NodeData& d = nodes_[index];
+    if ((d.TagAndLevel & HasPointer) == 0)
+        return {};
+    // The value starts right after the pointer or after the one blank that
+    // follows it; the pointer has no "@" between its first and last.
+    const std::string_view text = text_;
+    const size_t valueBegin = size_t(d.LineOffset) + d.ValueStart;
+    const size_t end = text[valueBegin - 1] == '@' ? valueBegin : valueBegin - 1;
+    size_t begin = end - 2;
+    while (text[begin] != '@')
+        --begin;
+    return text.substr(begin, end - begin);
 }
 
-std::string_view TagNode::Tag() const
+int32_t GedcomTree::LineNumberOf(uint32_t index) const
 {
-    return tree_->tags_[tree_->Data(index_).TagAndLevel & GedcomTree::MaxTagId];
+    const auto after = std::upper_bound(blankRuns_.begin(), blankRuns_.end(), index,
+                                        [](uint32_t i, const BlankRun& run) { return i < run.FirstNode; });
+    const uint64_t blanks = after == blankRuns_.begin() ? 0 : std::prev(after)->BlankLines;
+    return int32_t(std::min<uint64_t>(index + blanks, std::numeric_limits<int32_t>::max()));
 }
 
-std::string_view TagNode::Value() const
-{
-    std::string_view value = RawValue();
-    while (!value.empty() && IsWhite(value.back()))
-        value.remove_suffix(1);
-    return value;
-}
-
-std::string_view TagNode::RawValue() const
-{
-    const auto& d = tree_->Data(index_);
-    return std::string_view(tree_->text_).substr(size_t(d.LineOffset) + d.ValueStart, d.RawValueLength);
-}
-
-std::string_view TagNode::Pointer() const
-{
-    const auto& d = tree_->Data(index_);
-    return tree_->Token(d.LineOffset, d.PointerStart);
-}
-
-int32_t TagNode::LineNumber() const { return tree_->Data(index_).LineNumber; }
-TagNode TagNode::Parent() const { return tree_->Node(tree_->Data(index_).Parent); }
-TagNode TagNode::FirstChild() const { return tree_->Node(tree_->Data(index_).FirstChild); }
-TagNode TagNode::NextSibling() const { return tree_->Node(tree_->Data(index_).NextSibling); }
+std::string_view TagNode::Xref() const { return tree_->XrefOf(index_); }
+std::string_view TagNode::Pointer() const { return tree_->PointerOf(index_); }
+int32_t TagNode::LineNumber() const { return tree_->LineNumberOf(index_); }
 
 uint32_t GedcomTree::FindTagId(std::string_view tag) const
 {
@@ -238,9 +413,10 @@ uint32_t GedcomTree::FindTagId(std::string_view tag) const
 class GedcomTreeBuilder {
 public:
     GedcomTreeBuilder(GedcomTree& tree, GedcomDecodedText decoded, const GedcomReadProgress& progress)
-        : tree_(tree), progress_(progress)
+        : tree_(tree), progress_(progress), lineEnds_(nullptr, 0)
     {
         tree_.text_ = std::move(decoded.Text);
+        lineEnds_ = LineEndScanner(tree_.text_.data(), tree_.text_.size());
         tree_.charset_ = decoded.Charset;
         tree_.charValue_ = std::move(decoded.CharValue);
         tree_.unknownCharValue_ = decoded.UnknownCharValue;
@@ -251,30 +427,34 @@ public:
 private:
     enum class LineRead { Line, End, Error };
     LineRead NextLine(LineSpans& spans);
-    uint32_t InternTag(size_t begin, size_t length);
+    uint32_t InternTag(const LineSpans& spans);
+    uint32_t LookUpTag(std::string_view tag);
     uint32_t AddNode(const LineSpans& spans, uint32_t parent, uint32_t tagId);
 
+    // A tag of up to eight bytes, packed into a number with its length.
     struct CachedTag {
-        std::string_view Tag;
+        uint64_t Key = 0;
+        uint32_t Length = 0; // 0: empty slot
         uint32_t Id = 0;
     };
+    static constexpr unsigned TagCacheBits = 8;
 
     GedcomTree& tree_;
     const GedcomReadProgress& progress_;
-    std::array<CachedTag, 64> tagCache_{};
+    std::array<CachedTag, size_t(1) << TagCacheBits> tagCache_{};
+    LineEndScanner lineEnds_;
     size_t pos_ = 0;
     int32_t lineCounter_ = 0;
+    uint64_t blankLines_ = 0;
 };
 
 GedcomTreeBuilder::LineRead GedcomTreeBuilder::NextLine(LineSpans& spans)
 {
-    std::string& text = tree_.text_;
-    const size_t size = text.size();
+    char* const text = tree_.text_.data();
+    const size_t size = tree_.text_.size();
     while (pos_ < size) {
         const size_t begin = pos_;
-        size_t end = begin;
-        while (end < size && text[end] != '\n' && text[end] != '\r')
-            ++end;
+        const size_t end = lineEnds_.Next(begin);
         pos_ = end;
         if (pos_ < size) {
             // CR, LF and CR LF all end a line; a last line without one is
@@ -286,36 +466,50 @@ GedcomTreeBuilder::LineRead GedcomTreeBuilder::NextLine(LineSpans& spans)
         if (lineCounter_ < std::numeric_limits<int32_t>::max())
             ++lineCounter_;
         if (end - begin > GedcomMaxLineChars &&
-            CountCodePoints(std::string_view(text).substr(begin, end - begin)) > GedcomMaxLineChars)
+            CountCodePoints(std::string_view(text + begin, end - begin)) > GedcomMaxLineChars)
             return LineRead::Error;
         size_t first = begin;
         while (first < end && IsWhite(text[first]))
             ++first;
-        if (first == end)
+        if (first == end) {
+            ++blankLines_;
             continue;
-        spans = SplitInPlace(text.data(), first, end);
+        }
+        if (!SplitCommonLine(text, first, end, size, spans))
+            spans = SplitInPlace(text, first, end);
         return LineRead::Line;
     }
     return LineRead::End;
 }
 
-uint32_t GedcomTreeBuilder::InternTag(size_t begin, size_t length)
+uint32_t GedcomTreeBuilder::LookUpTag(std::string_view tag)
 {
-    if (length == 0)
-        return 0;
-    const std::string_view tag = std::string_view(tree_.text_).substr(begin, length);
-    // A file uses a few dozen tags over and over: a small cache in front of
-    // the hash table saves most of the hashing.
-    const auto first = static_cast<unsigned char>(tag.front());
-    const auto last = static_cast<unsigned char>(tag.back());
-    CachedTag& cached = tagCache_[(length * 7 + first * 3 + last) % tagCache_.size()];
-    if (cached.Tag == tag)
-        return cached.Id;
     const auto [it, added] = tree_.tagIds_.try_emplace(tag, uint32_t(tree_.tags_.size()));
     if (added)
         tree_.tags_.push_back(tag);
-    cached = CachedTag{tag, it->second};
     return it->second;
+}
+
+uint32_t GedcomTreeBuilder::InternTag(const LineSpans& spans)
+{
+    const size_t length = spans.TagLength;
+    if (length == 0)
+        return 0;
+    const char* tag = tree_.text_.data() + spans.TagBegin;
+    if (length > sizeof(uint64_t))
+        return LookUpTag(std::string_view(tag, length));
+    // A file uses a few dozen tags over and over: a small cache in front of
+    // the hash table saves most of the hashing.
+    uint64_t key = spans.TagKey;
+    if (!spans.HasTagKey)
+        for (size_t i = 0; i < length; ++i)
+            key |= uint64_t(static_cast<unsigned char>(tag[i])) << (8 * i);
+    CachedTag& cached = tagCache_[(key * 0x9E3779B97F4A7C15) >> (64 - TagCacheBits)];
+    if (cached.Key == key && cached.Length == length)
+        return cached.Id;
+    const uint32_t id = LookUpTag(std::string_view(tag, length));
+    cached = CachedTag{key, uint32_t(length), id};
+    return id;
 }
 
 uint32_t GedcomTreeBuilder::AddNode(const LineSpans& s, uint32_t parent, uint32_t tagId)
@@ -324,15 +518,19 @@ uint32_t GedcomTreeBuilder::AddNode(const LineSpans& s, uint32_t parent, uint32_
     // so every offset within it fits 16 bits.
     GedcomTree::NodeData d;
     d.LineOffset = uint32_t(s.LineBegin);
-    d.TagAndLevel = tagId | (uint32_t(s.Level + 1) << GedcomTree::TagIdBits);
-    d.LineNumber = lineCounter_;
+    d.TagAndLevel = tagId | (uint32_t(s.Level + 1) << GedcomTree::TagIdBits) |
+                    (s.PointerLength ? GedcomTree::HasPointer : 0);
     d.Parent = parent;
-    d.XrefStart = s.XrefLength ? uint16_t(s.XrefBegin - s.LineBegin) : 0;
-    d.PointerStart = s.PointerLength ? uint16_t(s.PointerBegin - s.LineBegin) : 0;
     d.ValueStart = uint16_t(s.ValueBegin - s.LineBegin);
     d.RawValueLength = uint16_t(s.RawValueLength);
-    tree_.nodes_.PushBack(d);
-    return uint32_t(tree_.nodes_.Size() - 1);
+    auto& nodes = tree_.nodes_;
+    const auto index = uint32_t(nodes.Size());
+    nodes.PushBack(d);
+    // The text is under 4 GiB, so it has fewer blank lines than that.
+    auto& runs = tree_.blankRuns_;
+    if (blankLines_ != (runs.empty() ? 0 : runs.back().BlankLines))
+        runs.push_back(GedcomTree::BlankRun{index, uint32_t(blankLines_)});
+    return index;
 }
 
 GedcomReadResult GedcomTreeBuilder::Build()
@@ -348,12 +546,10 @@ GedcomReadResult GedcomTreeBuilder::Build()
     if (tree_.text_.size() >= std::numeric_limits<uint32_t>::max())
         return fail(GedcomReadError);
 
-    // Every line ends with CR, LF or the end of the text, so this many nodes
-    // are always enough and the array never moves.
-    size_t lineEnds = 0;
-    for (const char c : tree_.text_)
-        lineEnds += c == '\n' || c == '\r';
-    tree_.nodes_.Allocate(lineEnds + 2);
+    // Pages the array does not reach cost nothing, and it grows when the
+    // guess is short.
+    const size_t expected = ExpectedLineCount(tree_.text_);
+    tree_.nodes_.Allocate(std::max(tree_.text_.size() / 16, expected + expected / 4) + 2);
     tree_.nodes_.PushBack(GedcomTree::NodeData{});
     tree_.tags_.emplace_back();
 
@@ -370,7 +566,7 @@ GedcomReadResult GedcomTreeBuilder::Build()
     int32_t current = baseLevel;
     // Tag ids have 24 bits: a file with more distinct tags than that is no
     // GEDCOM file anyone wrote.
-    uint32_t tagId = InternTag(spans.TagBegin, spans.TagLength);
+    uint32_t tagId = InternTag(spans);
     if (tagId > GedcomTree::MaxTagId)
         return fail(GedcomReadError);
     uint32_t last = AddNode(spans, 0, tagId);
@@ -380,7 +576,7 @@ GedcomReadResult GedcomTreeBuilder::Build()
             progress_(pos_, tree_.text_.size());
         const int32_t level = spans.Level;
         auto& nodes = tree_.nodes_;
-        tagId = InternTag(spans.TagBegin, spans.TagLength);
+        tagId = InternTag(spans);
         if (tagId > GedcomTree::MaxTagId)
             return fail(GedcomReadError);
         if (level == current) {
@@ -388,9 +584,8 @@ GedcomReadResult GedcomTreeBuilder::Build()
             nodes[last].NextSibling = node;
             last = node;
         } else if (level == current + 1 && level < GedcomLevelTooDeep) {
-            const uint32_t node = AddNode(spans, last, tagId);
-            nodes[last].FirstChild = node;
-            last = node;
+            // The first child is the next node; nothing links to it.
+            last = AddNode(spans, last, tagId);
             current = level;
         } else if (level > current + 1 || level < baseLevel || level >= GedcomLevelTooDeep) {
             return fail(GedcomLevelError);
@@ -406,6 +601,7 @@ GedcomReadResult GedcomTreeBuilder::Build()
     }
     if (read == LineRead::Error)
         return fail(GedcomReadError);
+    tree_.nodes_.ShrinkToFit();
     return result;
 }
 
@@ -437,7 +633,7 @@ GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log
     return result;
 }
 
-std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path)
+std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path, bool wholeFile)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
@@ -445,11 +641,11 @@ std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path
     std::string bytes;
     bool ok = std::fseek(file, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && uint64_t(size) < std::numeric_limits<uint32_t>::max() && std::fseek(file, 0, SEEK_SET) == 0;
+    ok = ok && size >= 0 && uint64_t(size) <= std::numeric_limits<uint32_t>::max() && std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {
         bytes = ReserveLargeString(size_t(size));
         bytes.resize(size_t(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fgetc(file) == EOF;
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && (!wholeFile || std::fgetc(file) == EOF);
     }
     ok = ok && !std::ferror(file);
     std::fclose(file);

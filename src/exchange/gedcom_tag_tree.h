@@ -4,7 +4,7 @@
 // lines (one node per non-blank line, linked by level numbers) before any
 // record is made. The tree is compact: the nodes refer to one UTF-8 copy of
 // the file by offset, and tags are interned, so a file of millions of lines
-// costs a few dozen bytes per line beside its own text.
+// costs twenty bytes a line beside its own text.
 
 #include "exchange/gedcom_charset.h"
 #include "model/large_memory.h"
@@ -115,38 +115,82 @@ private:
     friend class TagNode;
     friend class GedcomTreeBuilder;
 
-    // 32 bytes a line. The parts of a line are found from where it starts:
-    // the xref and the pointer run to the next blank, tab or line end, and
-    // the value is its raw form without the trailing white space.
+    // 20 bytes a line. What a line's place in the file tells is not stored:
+    // a node's first child, when it has one, is the next node; its line
+    // number is its index plus the blank lines before it (blankRuns_). The
+    // xref is the line's second token when that reads @...@, and a pointer
+    // ends where the value starts, so both are found from the line.
     struct NodeData {
         uint32_t LineOffset = 0;
         uint32_t Parent = 0;
-        uint32_t FirstChild = 0;
         uint32_t NextSibling = 0;
-        uint32_t TagAndLevel = 0; // tag id in the low 24 bits, level + 1 above
-        int32_t LineNumber = 0;
-        uint16_t XrefStart = 0;    // from LineOffset; 0 when there is none
-        uint16_t PointerStart = 0; // likewise
-        uint16_t ValueStart = 0;
+        uint32_t TagAndLevel = 0; // tag id in the low 24 bits, level + 1 above, HasPointer on top
+        uint16_t ValueStart = 0;  // from LineOffset
         uint16_t RawValueLength = 0;
     };
-    static_assert(sizeof(NodeData) == 32);
+    static_assert(sizeof(NodeData) == 20);
     static constexpr uint32_t TagIdBits = 24;
     static constexpr uint32_t MaxTagId = (uint32_t(1) << TagIdBits) - 1;
+    static constexpr uint32_t LevelMask = 0x7F; // levels stay below GedcomLevelTooDeep
+    static constexpr uint32_t HasPointer = uint32_t(1) << 31;
+    static_assert(GedcomLevelTooDeep <= int32_t(LevelMask));
+
+    // The nodes from FirstNode on have BlankLines blank lines before them.
+    struct BlankRun {
+        uint32_t FirstNode = 0;
+        uint32_t BlankLines = 0;
+    };
 
     TagNode Node(uint32_t index) const { return TagNode(this, index); }
     const NodeData& Data(uint32_t index) const { return nodes_[index]; }
-    // The token at a line's offset, up to a blank, a tab or the line's end.
-    std::string_view Token(uint32_t lineOffset, uint16_t start) const;
+    std::string_view XrefOf(uint32_t index) const;
+    std::string_view PointerOf(uint32_t index) const;
+    int32_t LineNumberOf(uint32_t index) const;
+    uint32_t FirstChildOf(uint32_t index) const
+    {
+        const uint32_t next = index + 1;
+        return index != 0 && next < nodes_.Size() && nodes_[next].Parent == index ? next : 0;
+    }
 
     std::string text_;
     LargeArray<NodeData> nodes_; // nodes_[0] stands for "no node"
+    std::vector<BlankRun> blankRuns_;
     std::vector<std::string_view> tags_; // tags_[0] is the empty tag
     std::unordered_map<std::string_view, uint32_t> tagIds_;
     GedcomCharset charset_ = GedcomCharset::Ascii;
     std::string charValue_;
     bool unknownCharValue_ = false;
 };
+
+// The accessors that every walk over a tree calls, inline.
+
+inline int32_t TagNode::Level() const
+{
+    return int32_t((tree_->Data(index_).TagAndLevel >> GedcomTree::TagIdBits) & GedcomTree::LevelMask) - 1;
+}
+
+inline std::string_view TagNode::Tag() const
+{
+    return tree_->tags_[tree_->Data(index_).TagAndLevel & GedcomTree::MaxTagId];
+}
+
+inline std::string_view TagNode::RawValue() const
+{
+    const auto& d = tree_->Data(index_);
+    return std::string_view(tree_->text_).substr(size_t(d.LineOffset) + d.ValueStart, d.RawValueLength);
+}
+
+inline std::string_view TagNode::Value() const
+{
+    std::string_view value = RawValue();
+    while (!value.empty() && static_cast<unsigned char>(value.back()) <= ' ')
+        value.remove_suffix(1);
+    return value;
+}
+
+inline TagNode TagNode::Parent() const { return tree_->Node(tree_->Data(index_).Parent); }
+inline TagNode TagNode::FirstChild() const { return tree_->Node(tree_->FirstChildOf(index_)); }
+inline TagNode TagNode::NextSibling() const { return tree_->Node(tree_->Data(index_).NextSibling); }
 
 struct GedcomReadResult {
     std::unique_ptr<GedcomTree> Tree; // null after a fatal error
@@ -174,8 +218,10 @@ inline GedcomReadResult ReadGedcomTagTree(const char* fileBytes, GedcomImportLog
 
 // The bytes of a GEDCOM file, read in one piece into memory suited to a large
 // tree; nothing when the file cannot be read or is too large for a tree
-// (4 GiB and more).
-std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path);
+// (4 GiB and more). A file found longer than its size said when it was
+// opened (one that grew meanwhile, or a kernel file of size 0) is refused
+// when wholeFile is set; otherwise the bytes it had then are read.
+std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path, bool wholeFile = true);
 
 // Frees a tree; nothing for null. Freeing never recurses, however deep or
 // long the tree.

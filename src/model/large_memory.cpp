@@ -2,13 +2,26 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <system_error>
 
 namespace kestrin {
 
 namespace {
 
 constexpr size_t HugePageSize = size_t(2) << 20;
+
+// Large mappings are whole huge pages long: the kernel then places them on a
+// huge-page boundary, and their last part is not left on small pages.
+size_t MappingSize(size_t bytes)
+{
+    if (bytes == 0)
+        return 1;
+    if (bytes < HugePageSize)
+        return bytes;
+    return (bytes + HugePageSize - 1) & ~(HugePageSize - 1);
+}
 
 } // namespace
 
@@ -31,12 +44,34 @@ std::string ReserveLargeString(size_t capacity)
 
 void* MapLargeMemory(size_t bytes, size_t& mapped)
 {
-    mapped = bytes == 0 ? 1 : bytes;
-    void* data = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const size_t size = MappingSize(bytes);
+    void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (data == MAP_FAILED)
         throw std::bad_alloc();
-    AdviseHugePages(data, mapped);
+    AdviseHugePages(data, size);
+    mapped = size;
     return data;
+}
+
+void* RemapLargeMemory(void* data, size_t oldMapped, size_t bytes, size_t& mapped)
+{
+    const size_t size = MappingSize(bytes);
+    void* moved = mremap(data, oldMapped, size, MREMAP_MAYMOVE);
+    if (moved == MAP_FAILED)
+        throw std::bad_alloc();
+    AdviseHugePages(moved, size);
+    mapped = size;
+    return moved;
+}
+
+size_t ShrinkLargeMemory(void* data, size_t mapped, size_t bytes)
+{
+    // Shrinking where it stands cannot fail for want of room; should it fail
+    // all the same, the mapping is simply kept whole.
+    const size_t size = std::max<size_t>(MappingSize(bytes), 4096);
+    if (size >= mapped || mremap(data, mapped, size, 0) == MAP_FAILED)
+        return mapped;
+    return size;
 }
 
 void UnmapLargeMemory(void* data, size_t mapped) { munmap(data, mapped); }

@@ -16,6 +16,13 @@ namespace kestrin {
 // An anonymous mapping of at least bytes bytes (mapped tells how many were
 // mapped); throws std::bad_alloc when there is none.
 void* MapLargeMemory(size_t bytes, size_t& mapped);
+// Grows a mapping to at least bytes bytes, keeping its content; it may move,
+// but its pages are moved, not copied. Throws std::bad_alloc when there is no
+// room, and the old mapping stays as it was.
+void* RemapLargeMemory(void* data, size_t oldMapped, size_t bytes, size_t& mapped);
+// Cuts a mapping down to at least bytes bytes where it stands; answers its
+// new size.
+size_t ShrinkLargeMemory(void* data, size_t mapped, size_t bytes);
 void UnmapLargeMemory(void* data, size_t mapped);
 
 // Asks for huge pages on the part of [data, data + size) that covers whole
@@ -25,8 +32,9 @@ void AdviseHugePages(void* data, size_t size);
 // An empty string with room for capacity bytes, on huge pages when large.
 std::string ReserveLargeString(size_t capacity);
 
-// A fixed-capacity array of trivially copyable elements in its own mapping,
-// on huge pages when large.
+// An array of trivially copyable elements in its own mapping, on huge pages
+// when large. Only the pages written are ever touched, so a generous capacity
+// costs address space, not memory; when it runs out, the mapping grows.
 template <class T>
 class LargeArray {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
@@ -43,7 +51,7 @@ public:
     {
         Release();
         data_ = static_cast<T*>(MapLargeMemory(capacity * sizeof(T), bytes_));
-        capacity_ = capacity;
+        capacity_ = bytes_ / sizeof(T);
     }
 
     void Swap(LargeArray& other)
@@ -54,8 +62,21 @@ public:
         std::swap(bytes_, other.bytes_);
     }
 
-    // Appends; the caller keeps within the capacity.
-    void PushBack(const T& value) { data_[size_++] = value; }
+    // Gives back the pages after the last element.
+    void ShrinkToFit()
+    {
+        if (data_)
+            bytes_ = ShrinkLargeMemory(data_, bytes_, size_ * sizeof(T));
+        capacity_ = bytes_ / sizeof(T);
+    }
+
+    // Appends, growing the array when it is full.
+    void PushBack(const T& value)
+    {
+        if (size_ == capacity_)
+            Grow();
+        data_[size_++] = value;
+    }
 
     T& operator[](size_t index) { return data_[index]; }
     const T& operator[](size_t index) const { return data_[index]; }
@@ -63,6 +84,19 @@ public:
     size_t Capacity() const { return capacity_; }
 
 private:
+    void Grow()
+    {
+        const size_t capacity = capacity_ < 1024 ? 1024 : capacity_ * 2;
+        if (!data_) {
+            data_ = static_cast<T*>(MapLargeMemory(capacity * sizeof(T), bytes_));
+        } else {
+            size_t bytes = 0;
+            data_ = static_cast<T*>(RemapLargeMemory(data_, bytes_, capacity * sizeof(T), bytes));
+            bytes_ = bytes;
+        }
+        capacity_ = bytes_ / sizeof(T);
+    }
+
     void Release()
     {
         if (data_)

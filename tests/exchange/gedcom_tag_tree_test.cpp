@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace kestrin {
 namespace {
@@ -116,6 +117,66 @@ TEST(GedcomTagTree, BuildsTreeByLevelsAndCountsBlankLines)
     const TagNode sex = FindTagInTree(result.Tree->First(), "SEX");
     ASSERT_TRUE(sex);
     EXPECT_EQ(sex.Parent().Xref(), "@I1@");
+}
+
+TEST(GedcomTagTree, NodesAgreeWithTheLineSplitter)
+{
+    // Most lines take a short way through the tree builder; these lines sit
+    // on both sides of its edges (tag lengths, blanks, "@", level digits,
+    // line and text ends) and must come out as the line splitter has them.
+    const std::vector<std::string> lines = {
+        "0 @i1@ indi", "1 NAME John /Smith/", "2 GIVN John", "1 name  Mary", "1 NAME\tJohn /Smith/  \t",
+        "1 SEX M", "1 BIRT", "1 BIRT ", "1 B", "1 b x", "1 AbCdEfGh value", "1 ABCDEFGH", "1 abcdefghi value",
+        "1 _MARNM x", "1 _PRIMARY Y", "1 _LONGERTAG9 z", "1 TAG\tvalue", "1 TAG  value", "1 FAMC @f3@",
+        "1 FAMC\t@F3@", "1 NOTE @N7@ see above", "1 NOTE @N7@\tsee", "1 NOTE @@home", "1 NOTE a@@b @@",
+        "1 NOTE @ home", "1 NOTE mail a@b.org", "01 NOTE two-digit level", "1  NOTE two blanks",
+        "1 NOTE \x01" "control", "1 N\xC3\x89" "E accented tag", "1 z\xC3\xA9 x", "0 @N1@", "0 @N2@ NOTE",
+        "1 CONC  lead", "1 CONT", "1 CONT x", "0 TRLR",
+    };
+    // Each line end with the number of lines it ends (blank ones included).
+    const std::vector<std::pair<std::string, int32_t>> ends = {
+        {"\n", 1}, {"\r\n", 1}, {"\r", 1}, {"\n\n", 2}, {"\r\n  \r\n", 2}, {"\r\r\n", 2}};
+    for (size_t last = 0; last < lines.size(); ++last) {
+        // The file ends, unterminated, at each line in turn, so that every
+        // kind of line is also read close to the end of the text.
+        std::string file;
+        std::vector<std::pair<std::string, int32_t>> expected;
+        int32_t lineNumber = 1;
+        for (size_t i = 0; i <= last; ++i) {
+            expected.emplace_back(lines[i], lineNumber);
+            file += lines[i];
+            if (i < last) {
+                file += ends[i % ends.size()].first;
+                lineNumber += ends[i % ends.size()].second;
+            }
+        }
+        const GedcomReadResult result = ReadGedcomTagTree(file);
+        ASSERT_TRUE(result.Tree) << last;
+        size_t index = 0;
+        for (TagNode node = result.Tree->First(); node; ++index) {
+            ASSERT_LT(index, expected.size()) << last;
+            const auto& [text, number] = expected[index];
+            const GedcomLine line = SplitGedcomLine(text);
+            EXPECT_EQ(node.Level(), line.Level) << text;
+            EXPECT_EQ(node.Xref(), line.Xref) << text;
+            EXPECT_EQ(node.Tag(), line.Tag) << text;
+            EXPECT_EQ(node.Pointer(), line.Pointer) << text;
+            EXPECT_EQ(node.Value(), line.Value) << text;
+            EXPECT_EQ(node.RawValue(), line.RawValue) << text;
+            EXPECT_EQ(node.LineNumber(), number) << text;
+            EXPECT_EQ(result.Tree->FindTagId(line.Tag) != 0, !line.Tag.empty()) << text;
+            if (node.FirstChild()) {
+                EXPECT_EQ(node.FirstChild().Parent(), node) << text;
+                node = node.FirstChild();
+                continue;
+            }
+            while (node && !node.NextSibling())
+                node = node.Parent();
+            if (node)
+                node = node.NextSibling();
+        }
+        EXPECT_EQ(index, expected.size()) << last;
+    }
 }
 
 TEST(GedcomTagTree, LineEndsGiveTheSameTree)

@@ -47,5 +47,30 @@ TEST(Win1252, EncodesAndReportsWhatDoesNotFit)
     EXPECT_TRUE(IsValidUtf8("😀"));
 }
 
+TEST(Win1252, Utf8CheckFindsAFaultWhereverItStandsInLongAsciiText)
+{
+    // ASCII is skipped in blocks; a sequence straddling a block's edge or the
+    // text's end must be judged as it is anywhere else.
+    struct Case {
+        const char* bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"\xC3\xA9", true},           {"\xE2\x82\xAC", true}, {"\xF0\x9F\x98\x80", true},
+        {"\xE9", false},               {"\xC3", false},          {"\xE2\x82", false},
+        {"\xC0\xAF", false},          {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false},
+        {"\x80", false},
+    };
+    for (const auto& c : cases) {
+        for (const size_t before : {0, 1, 7, 8, 29, 30, 31, 32, 33, 63, 64, 65}) {
+            for (const size_t after : {0, 1, 40}) {
+                const std::string text = std::string(before, 'a') + c.bytes + std::string(after, 'b');
+                EXPECT_EQ(IsValidUtf8(text), c.valid) << before << " " << after << " " << c.bytes;
+            }
+        }
+    }
+    EXPECT_TRUE(IsValidUtf8(std::string(100, 'x')));
+}
+
 } // namespace
 } // namespace kestrin

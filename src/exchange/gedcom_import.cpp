@@ -260,7 +260,6 @@ void GedcomImporter::ReserveStaging(TagNode root)
     staging_.Sources.reserve(sources);
     staging_.Repositories.reserve(holders);
     staging_.ChildLinks.reserve(links);
-    linkFamily_.reserve(links);
     staging_.PersonLabels.Reserve(people);
     staging_.FamilyLabels.Reserve(families);
     staging_.NoteLabels.Reserve(notes);
@@ -353,12 +352,17 @@ bool GedcomImporter::ReadImportRecords()
             Log(GedcomUnknownLevel0Tag, n, {});
         }
     }
-    // Each link takes the final couple of its family as its parents.
-    for (size_t i = 0; i < staging_.ChildLinks.size(); ++i) {
-        GenChild& link = staging_.ChildLinks[i];
-        const GenFamily& family = staging_.Families[linkFamily_[i]];
-        link.Parent1Relation.ParentID = family.PrimeID;
-        link.Parent2Relation.ParentID = family.PartnerID;
+    // Each link takes the final couple of its family as its parents. Both
+    // maps are in family order, so one walk along both finds every family.
+    auto family = staging_.Families.Items().begin();
+    const auto noFamily = staging_.Families.Items().end();
+    for (auto& [familyId, link] : staging_.ChildLinks.Items()) {
+        while (family != noFamily && family->first < familyId)
+            ++family;
+        if (family == noFamily || family->first != familyId)
+            continue; // cannot happen: links are only made to staged families
+        link.Parent1Relation.ParentID = family->second.PrimeID;
+        link.Parent2Relation.ParentID = family->second.PartnerID;
     }
     return true;
 }

@@ -156,7 +156,6 @@ private:
     // Child links by (person id, family id), for the one-link-per-pair rule
     // and the adoptions.
     PairIndex linkOf_;
-    std::vector<uint32_t> linkFamily_; // per child link, its family's index
     std::unordered_map<RecordId, uint32_t> personById_;
     int problems_ = 0;
     // Per tag, personal [0] and family [1]; the tags live in the tree.

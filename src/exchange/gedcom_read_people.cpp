@@ -52,7 +52,7 @@ void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex)
     if (familyIndex == NoRecord || personIndex == NoRecord)
         return;
     GenFamily& family = staging_.Families[familyIndex];
-    const RecordId person = staging_.People[personIndex].ID;
+    const RecordId person = staging_.People.KeyAt(personIndex);
     if (family.PrimeID == 0 && person != family.PartnerID)
         family.PrimeID = person;
     else if (family.PartnerID == 0 && person != family.PrimeID)
@@ -63,9 +63,9 @@ bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, Ta
 {
     if (personIndex == NoRecord || familyIndex == NoRecord)
         return true;
-    const GenFamily& family = staging_.Families[familyIndex];
-    const RecordId personId = staging_.People[personIndex].ID;
-    const uint64_t key = PairKey(personId, family.ID);
+    const RecordId familyId = staging_.Families.KeyAt(familyIndex);
+    const RecordId personId = staging_.People.KeyAt(personIndex);
+    const uint64_t key = PairKey(personId, familyId);
     const auto linkIndex = static_cast<uint32_t>(staging_.ChildLinks.size());
     if (linkOf_.FindOrInsert(key, linkIndex) != linkIndex)
         return true;
@@ -74,9 +74,11 @@ bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, Ta
     if (link.ID == 0)
         return false;
     link.PersonID = personId;
-    link.FamilyID = family.ID;
-    link.Parent1Relation = {family.PrimeID, 0};
-    link.Parent2Relation = {family.PartnerID, 0};
+    link.FamilyID = familyId;
+    // The parents are the family's final couple, set when every record has
+    // been read (ReadImportRecords).
+    link.Parent1Relation = {0, 0};
+    link.Parent2Relation = {0, 0};
     if (famc) {
         if (TagNode pedi = FindSiblingTag(famc.FirstChild(), "PEDI")) {
             std::string value(TrimValue(pedi.Value()));
@@ -102,7 +104,6 @@ bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, Ta
             link.NoteID = ReadNoteLink(note);
     }
     staging_.ChildLinks.Add(std::move(link));
-    linkFamily_.push_back(familyIndex);
     return true;
 }
 
@@ -174,7 +175,7 @@ void GedcomImporter::ReadNameStructure(TagNode nameLine, GenName& name, RecordId
 
 bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
 {
-    const RecordId personId = staging_.People[personIndex].ID;
+    const RecordId personId = staging_.People.KeyAt(personIndex);
     const ImportContext context{"GED_PRSPERS", {}, personId};
     const bool ftwOrFtm = SourceSystem == "FTW" || SourceSystem == "FTM";
     const bool broskeep = SourceSystem == "BROSKEEP";
@@ -240,7 +241,7 @@ bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
 
 bool GedcomImporter::ReadFamilyRecord(TagNode fam, uint32_t familyIndex)
 {
-    const RecordId familyId = staging_.Families[familyIndex].ID;
+    const RecordId familyId = staging_.Families.KeyAt(familyIndex);
     const ImportContext context{"GED_PRSFAM", {}, familyId};
     for (TagNode c = fam.FirstChild(); c; c = c.NextSibling()) {
         const std::string_view tag = c.Tag();

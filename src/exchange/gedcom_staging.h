@@ -75,7 +75,15 @@ public:
     bool empty() const { return at_.empty(); }
     Record& operator[](size_t index) { return *at_[index]; }
     const Record& operator[](size_t index) const { return *at_[index]; }
-    void reserve(size_t count) { at_.reserve(count); }
+    // The store key of a record (the id of a person or family) from a dense
+    // array: pointers of a large file reach records all over memory, and
+    // most of them need no more than this.
+    RecordId KeyAt(size_t index) const { return keys_[index]; }
+    void reserve(size_t count)
+    {
+        at_.reserve(count);
+        keys_.reserve(count);
+    }
 
     // Adds a record under its store key; null when a unique map already
     // holds that key.
@@ -87,26 +95,32 @@ public:
         if (nodes_.size() == before)
             return nullptr;
         at_.push_back(&it->second);
+        keys_.push_back(key);
         return &it->second;
     }
+
+    // The records by key.
+    Map& Items() { return nodes_; }
 
     // The records by key, for the store to take; the order they were made
     // in is forgotten.
     Map& Nodes()
     {
-        at_.clear();
-        at_.shrink_to_fit();
+        std::vector<Record*>().swap(at_);
+        std::vector<RecordId>().swap(keys_);
         return nodes_;
     }
     void Clear()
     {
         Map().swap(nodes_);
         std::vector<Record*>().swap(at_);
+        std::vector<RecordId>().swap(keys_);
     }
 
 private:
     Map nodes_;
     std::vector<Record*> at_;
+    std::vector<RecordId> keys_;
 };
 
 // The staging area of one import or append. Records are kept in the order

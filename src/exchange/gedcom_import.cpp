@@ -235,15 +235,14 @@ void GedcomImporter::LogDuplicateLabel(TagNode record, std::string_view kind, Re
 
 void GedcomImporter::ReserveStaging(TagNode root)
 {
-    // One look over the records and their lines saves the staging vectors
-    // from growing by copies, which dominates large files otherwise.
-    size_t people = 0, families = 0, notes = 0, sources = 0, holders = 0, links = 0;
+    // One look over the records saves the staging vectors and label tables
+    // from growing by copies. Most people are the child of one family: as
+    // many links as people is the guess.
+    size_t people = 0, families = 0, notes = 0, sources = 0, holders = 0;
     for (TagNode n = root; n; n = n.NextSibling()) {
         const std::string_view tag = n.Tag();
         if (tag == "INDI") {
             ++people;
-            for (TagNode c = n.FirstChild(); c; c = c.NextSibling())
-                links += c.Tag() == "FAMC";
         } else if (tag == "FAM") {
             ++families;
         } else if (tag == "NOTE") {
@@ -259,7 +258,8 @@ void GedcomImporter::ReserveStaging(TagNode root)
     staging_.Notes.reserve(notes);
     staging_.Sources.reserve(sources);
     staging_.Repositories.reserve(holders);
-    staging_.ChildLinks.reserve(links);
+    staging_.ChildLinks.reserve(people);
+    linkOf_.Reserve(people);
     staging_.PersonLabels.Reserve(people);
     staging_.FamilyLabels.Reserve(families);
     staging_.NoteLabels.Reserve(notes);

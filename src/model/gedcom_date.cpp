@@ -497,12 +497,28 @@ int32_t ReadDigits(std::string_view text, size_t& pos, size_t maxDigits)
     return value;
 }
 
-// "YYYY", "MON YYYY" and "D MON YYYY" with a Gregorian month code, single
-// blanks and nothing else: most DATE values of most files. Only values that
-// the full reader accepts as a plain date are taken; false leaves everything
-// else to it.
+// "YYYY", "MON YYYY" and "D MON YYYY" with a Gregorian month code, maybe
+// after one of the common qualifiers, single blanks and nothing else: most
+// DATE values of most files. Only values that the full reader reads the same
+// way are taken; false leaves everything else to it.
 bool ParsePlainDate(GenDate& date, std::string_view value)
 {
+    struct Prefix {
+        std::string_view Word;
+        int32_t Modifier;
+    };
+    static constexpr Prefix prefixes[] = {{"ABT ", 1}, {"BEF ", 2}, {"AFT ", 3}, {"EST ", 4}, {"CAL ", 4}};
+    int32_t modifier = 0;
+    if (value.size() > 4 && !IsDigit(value[0])) {
+        const std::string word = Upper(value.substr(0, 4));
+        for (const Prefix& prefix : prefixes) {
+            if (word == prefix.Word) {
+                modifier = prefix.Modifier;
+                value.remove_prefix(4);
+                break;
+            }
+        }
+    }
     size_t pos = 0;
     int32_t day = 0;
     int32_t month = 0;
@@ -532,6 +548,7 @@ bool ParsePlainDate(GenDate& date, std::string_view value)
         return false;
     date = GenDate{};
     date.Type = GenDate::Single;
+    date.StartDate.Modifier = modifier;
     date.StartDate.Year = year;
     date.StartDate.Month = month;
     date.StartDate.Day = day;

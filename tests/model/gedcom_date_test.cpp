@@ -138,6 +138,9 @@ TEST(GedcomDateReader, ShortcutForPlainValuesAgreesWithTheFullReader)
         "29 FEB 2000", "0 MAR 1850", "32 MAR 1850", "123 MAR 1850", "3 MAR 18500", "3 MARCH 1850",
         "MARCH 1850", "3  MAR 1850", "3\tMAR 1850", "MAR 3 1850", "3 NSN 5600", "3 VEND 10", "3 XYZ 1850",
         "10 1850", "3 MAR", "MAR", "1850/51", "1850 BC", "ABT 1850", "@#DJULIAN@ 1850", "3 MAR 1850 ",
+        "abt 1850", "BEF 3 MAR 1850", "AFT MAR 1850", "EST 1850", "CAL 1850", "ABT. 1850", "ABT  1850",
+        "ABT", "ABT ", "ABT 0", "ABT 31 APR 1850", "ABTX 1850", "BEF 1850 BC", "ABT 1850/51", "ABT 12345",
+        "BET 1850 AND 1860", "INT 1850", "CA 1850", "ABT BEF 1850", "EST 3 MAR",
     };
     for (const char* value : values) {
         for (const char* escape : {"", "@#DJULIAN@"}) {

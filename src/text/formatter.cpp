@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
@@ -257,11 +259,53 @@ bool FormatConversionsMatch(std::string_view text, std::string_view english) {
   return Matches(Parse(text), Parse(english));
 }
 
+namespace {
+
+// The pieces of the texts formatted last. Logs and lists fill the same few
+// texts over and over; a text is parsed again only when it has dropped out.
+class ParseCache {
+ public:
+  const std::vector<Piece>& PiecesOf(std::string_view text) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].Used && entries_[i].Text == text) return Returned(i);
+    }
+    // The entry handed out last may still be in use by the caller.
+    if (next_ == lastReturned_) next_ = (next_ + 1) % entries_.size();
+    const size_t slot = next_;
+    next_ = (next_ + 1) % entries_.size();
+    Entry& entry = entries_[slot];
+    entry.Text.assign(text);
+    entry.Pieces = Parse(entry.Text);
+    entry.Used = true;
+    return Returned(slot);
+  }
+
+ private:
+  struct Entry {
+    std::string Text;
+    std::vector<Piece> Pieces;  // literals point into Text
+    bool Used = false;
+  };
+  const std::vector<Piece>& Returned(size_t slot) {
+    lastReturned_ = slot;
+    return entries_[slot].Pieces;
+  }
+
+  // One call holds two entries at most: the one it asks for and the one it
+  // asked for before, which is never the one replaced.
+  std::array<Entry, 16> entries_;
+  size_t next_ = 0;
+  size_t lastReturned_ = SIZE_MAX;
+};
+
+}  // namespace
+
 std::string FormatCheckedArgs(std::string_view text, std::string_view english, std::span<const FormatArg> args) {
-  const std::vector<Piece> englishPieces = Parse(english);
+  thread_local ParseCache cache;
+  const std::vector<Piece>& englishPieces = cache.PiecesOf(english);
   std::string out;
   if (text != english) {
-    const std::vector<Piece> textPieces = Parse(text);
+    const std::vector<Piece>& textPieces = cache.PiecesOf(text);
     if (Matches(textPieces, englishPieces) && FitsArgs(textPieces, args) &&
         Render(text, textPieces, args, false, out)) {
       return out;

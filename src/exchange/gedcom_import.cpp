@@ -233,13 +233,13 @@ void GedcomImporter::LogDuplicateLabel(TagNode record, std::string_view kind, Re
     LogText(text);
 }
 
-void GedcomImporter::ReserveStaging(TagNode root)
+size_t GedcomImporter::ReserveStaging(TagNode root)
 {
     // One look over the records saves the staging vectors and label tables
     // from growing by copies. Most people are the child of one family: as
     // many links as people is the guess.
-    size_t people = 0, families = 0, notes = 0, sources = 0, holders = 0;
-    for (TagNode n = root; n; n = n.NextSibling()) {
+    size_t people = 0, families = 0, notes = 0, sources = 0, holders = 0, records = 0;
+    for (TagNode n = root; n; n = n.NextSibling(), ++records) {
         const std::string_view tag = n.Tag();
         if (tag == "INDI") {
             ++people;
@@ -265,6 +265,7 @@ void GedcomImporter::ReserveStaging(TagNode root)
     staging_.NoteLabels.Reserve(notes);
     staging_.SourceLabels.Reserve(sources);
     staging_.RepositoryLabels.Reserve(holders);
+    return records;
 }
 
 bool GedcomImporter::CreateImportRecords()
@@ -272,11 +273,8 @@ bool GedcomImporter::CreateImportRecords()
     TagNode root = tree_.First();
     if (!root || root.Level() != 0)
         return false;
-    size_t count = 0;
-    for (TagNode n = root; n; n = n.NextSibling())
-        ++count;
+    const size_t count = ReserveStaging(root);
     recordOf_.assign(count, NoRecord);
-    ReserveStaging(root);
     size_t k = 0;
     // As in the second pass: the label slots of a few records ahead are
     // fetched while the current record is made.
@@ -319,16 +317,28 @@ bool GedcomImporter::ReadImportRecords()
     // The pointers of a large file name records all over memory; asking for
     // the label slots of the records a few ahead lets those cache misses
     // overlap with the reading of the current one.
-    constexpr int lookAhead = 4;
+    // Two records ahead, those slots are in the cache, and the records and
+    // child-link pairs that the pointers lead to are asked for in turn.
+    constexpr size_t lookAhead = 4;
+    constexpr size_t resolveAhead = 2;
     TagNode ahead = tree_.First();
-    for (int i = 0; i < lookAhead && ahead; ++i)
+    TagNode near = tree_.First();
+    for (size_t i = 0; i < lookAhead && ahead; ++i) {
         ahead = ahead.NextSibling();
+        if (i < resolveAhead && near)
+            near = near.NextSibling();
+    }
     for (TagNode n = tree_.First(); n; n = n.NextSibling(), ++k) {
         if (OnRecord)
             OnRecord(2, static_cast<int>(k * 100 / std::max<size_t>(count, 1)));
         if (ahead) {
             PrefetchLabels(ahead);
             ahead = ahead.NextSibling();
+        }
+        if (near) {
+            const size_t nearK = k + resolveAhead;
+            PrefetchTargets(near, nearK < recordOf_.size() ? recordOf_[nearK] : NoRecord);
+            near = near.NextSibling();
         }
         const std::string_view tag = n.Tag();
         const uint32_t index = k < recordOf_.size() ? recordOf_[k] : NoRecord;
@@ -377,6 +387,33 @@ void GedcomImporter::PrefetchLabels(TagNode record) const
         const std::string_view t = c.Tag();
         if (person ? (t == "FAMC" || t == "FAMS") : (t == "HUSB" || t == "WIFE" || t == "CHIL"))
             (person ? staging_.FamilyLabels : staging_.PersonLabels).Prefetch(c.Pointer());
+    }
+}
+
+void GedcomImporter::PrefetchTargets(TagNode record, uint32_t index) const
+{
+    if (index == NoRecord)
+        return;
+    const std::string_view tag = record.Tag();
+    const bool person = tag == "INDI";
+    if (!person && tag != "FAM")
+        return;
+    const RecordId ownId = person ? staging_.People.KeyAt(index) : staging_.Families.KeyAt(index);
+    for (TagNode c = record.FirstChild(); c; c = c.NextSibling()) {
+        const std::string_view t = c.Tag();
+        if (person && (t == "FAMC" || t == "FAMS")) {
+            const uint32_t family = staging_.FamilyLabels.Find(c.Pointer());
+            if (family == NoRecord)
+                continue;
+            if (t == "FAMC")
+                linkOf_.Prefetch(PairKey(ownId, staging_.Families.KeyAt(family)));
+            else
+                __builtin_prefetch(&staging_.Families[family]);
+        } else if (!person && t == "CHIL") {
+            const uint32_t child = staging_.PersonLabels.Find(c.Pointer());
+            if (child != NoRecord)
+                linkOf_.Prefetch(PairKey(staging_.People.KeyAt(child), ownId));
+        }
     }
 }
 

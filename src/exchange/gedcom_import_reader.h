@@ -22,6 +22,12 @@ class GedcomImportLog;
 
 constexpr uint32_t NoRecord = LabelIndex::None;
 
+// The key of a (person, family) pair of a child link.
+inline uint64_t PairKey(RecordId personId, RecordId familyId)
+{
+    return (static_cast<uint64_t>(personId) << 32) | familyId;
+}
+
 // Says which record a logged line belongs to; the text is only made when a
 // problem is logged.
 struct ImportContext {
@@ -127,8 +133,13 @@ private:
     GenFamily* FamilyByLabel(std::string_view label);
     uint32_t PersonIndexByLabel(std::string_view label) const;
     uint32_t FamilyIndexByLabel(std::string_view label) const;
-    void ReserveStaging(TagNode root);
+    // Sizes the staging for the level-0 records from root on; answers how
+    // many there are.
+    size_t ReserveStaging(TagNode root);
     void PrefetchLabels(TagNode record) const;
+    // Asks for the staged records and child-link pairs that a record's
+    // pointers lead to; index is the record's own staging index.
+    void PrefetchTargets(TagNode record, uint32_t index) const;
     GedcomStaging::LabelMap* LabelsOf(std::string_view tag);
     struct FactRule {
         int32_t Type = -1;

@@ -152,6 +152,12 @@ uint32_t PairIndex::Find(uint64_t key) const
     }
 }
 
+void PairIndex::Prefetch(uint64_t key) const
+{
+    if (mask_ != 0)
+        __builtin_prefetch(&slots_[Mix(key) & mask_]);
+}
+
 uint32_t PairIndex::FindOrInsert(uint64_t key, uint32_t value)
 {
     if (key == 0)

@@ -69,6 +69,8 @@ public:
 
     void Reserve(size_t count);
     uint32_t Find(uint64_t key) const;
+    // Starts loading the slot where a look-up of key begins.
+    void Prefetch(uint64_t key) const;
     // Stores value under key unless the key is there already; returns the
     // value the key has afterwards. Key 0 is never stored (None comes back).
     uint32_t FindOrInsert(uint64_t key, uint32_t value);

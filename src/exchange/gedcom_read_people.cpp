@@ -10,15 +10,6 @@
 
 namespace kestrin {
 
-namespace {
-
-uint64_t PairKey(RecordId personId, RecordId familyId)
-{
-    return (static_cast<uint64_t>(personId) << 32) | familyId;
-}
-
-} // namespace
-
 uint32_t GedcomImporter::PersonIndexByLabel(std::string_view label) const
 {
     return label.empty() ? NoRecord : staging_.PersonLabels.Find(label);

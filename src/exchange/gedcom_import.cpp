@@ -259,7 +259,7 @@ size_t GedcomImporter::ReserveStaging(TagNode root)
     staging_.Sources.reserve(sources);
     staging_.Repositories.reserve(holders);
     staging_.ChildLinks.reserve(people);
-    linkOf_.Reserve(people);
+    firstLink_.reserve(people);
     staging_.PersonLabels.Reserve(people);
     staging_.FamilyLabels.Reserve(families);
     staging_.NoteLabels.Reserve(notes);
@@ -317,8 +317,9 @@ bool GedcomImporter::ReadImportRecords()
     // The pointers of a large file name records all over memory; asking for
     // the label slots of the records a few ahead lets those cache misses
     // overlap with the reading of the current one.
-    // Two records ahead, those slots are in the cache, and the records and
-    // child-link pairs that the pointers lead to are asked for in turn.
+    // Two records ahead, those slots are in the cache, and the records that
+    // the pointers lead to are asked for in turn.
+    firstLink_.resize(staging_.People.size());
     constexpr size_t lookAhead = 4;
     constexpr size_t resolveAhead = 2;
     TagNode ahead = tree_.First();
@@ -398,21 +399,16 @@ void GedcomImporter::PrefetchTargets(TagNode record, uint32_t index) const
     const bool person = tag == "INDI";
     if (!person && tag != "FAM")
         return;
-    const RecordId ownId = person ? staging_.People.KeyAt(index) : staging_.Families.KeyAt(index);
     for (TagNode c = record.FirstChild(); c; c = c.NextSibling()) {
         const std::string_view t = c.Tag();
-        if (person && (t == "FAMC" || t == "FAMS")) {
+        if (person && t == "FAMS") {
             const uint32_t family = staging_.FamilyLabels.Find(c.Pointer());
-            if (family == NoRecord)
-                continue;
-            if (t == "FAMC")
-                linkOf_.Prefetch(PairKey(ownId, staging_.Families.KeyAt(family)));
-            else
+            if (family != NoRecord)
                 __builtin_prefetch(&staging_.Families[family]);
         } else if (!person && t == "CHIL") {
             const uint32_t child = staging_.PersonLabels.Find(c.Pointer());
-            if (child != NoRecord)
-                linkOf_.Prefetch(PairKey(staging_.People.KeyAt(child), ownId));
+            if (child < firstLink_.size())
+                __builtin_prefetch(&firstLink_[child]);
         }
     }
 }

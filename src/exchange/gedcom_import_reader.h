@@ -137,8 +137,8 @@ private:
     // many there are.
     size_t ReserveStaging(TagNode root);
     void PrefetchLabels(TagNode record) const;
-    // Asks for the staged records and child-link pairs that a record's
-    // pointers lead to; index is the record's own staging index.
+    // Asks for the staged records that a record's pointers lead to; index
+    // is the record's own staging index.
     void PrefetchTargets(TagNode record, uint32_t index) const;
     GedcomStaging::LabelMap* LabelsOf(std::string_view tag);
     struct FactRule {
@@ -164,9 +164,16 @@ private:
     // Per level-0 line (in file order) the index of the record it made in
     // its kind's staging vector, or NoRecord.
     std::vector<uint32_t> recordOf_;
-    // Child links by (person id, family id), for the one-link-per-pair rule
-    // and the adoptions.
+    // Child links by (person, family), for the one-link-per-pair rule and
+    // the adoptions: a person's first link is found by the person's index,
+    // since most people are the child of one family; later ones by the pair.
+    struct FirstLink {
+        RecordId Family = 0;
+        uint32_t Link = 0;
+    };
+    std::vector<FirstLink> firstLink_;
     PairIndex linkOf_;
+    uint32_t LinkIndexOf(uint32_t personIndex, RecordId familyId) const;
     std::unordered_map<RecordId, uint32_t> personById_;
     int problems_ = 0;
     // Per tag, personal [0] and family [1]; the tags live in the tree.

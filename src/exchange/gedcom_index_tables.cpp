@@ -45,8 +45,29 @@ size_t SlotCountFor(size_t count)
 
 // LabelIndex
 
+size_t LabelIndex::DirectNumber(std::string_view label) const
+{
+    if (label.size() > DirectBytes || directCount_ == 0)
+        return NoNumber;
+    size_t n = 0;
+    bool digits = false;
+    for (const char c : label) {
+        if (c < '0' || c > '9')
+            continue;
+        digits = true;
+        n = n * 10 + size_t(c - '0');
+        if (n >= directCount_)
+            return NoNumber;
+    }
+    return digits ? n : NoNumber;
+}
+
 void LabelIndex::Reserve(size_t count)
 {
+    if (directCount_ == 0 && count > 0) {
+        direct_.Allocate(count + count / 4 + 64);
+        directCount_ = count + count / 4 + 64;
+    }
     if (SlotCountFor(count) > mask_ + 1)
         Rehash(SlotCountFor(count));
 }
@@ -65,6 +86,15 @@ uint32_t LabelIndex::Find(std::string_view label) const
 {
     if (label.empty())
         return emptyLabel_;
+    if (const size_t n = DirectNumber(label); n != NoNumber) {
+        const Direct& d = direct_[n];
+        // A free entry: no label with this number was ever stored, for the
+        // first one would have taken it.
+        if (d.Value == 0)
+            return None;
+        if (std::string_view(d.Text, d.Length) == label)
+            return d.Value - 1;
+    }
     if (size_ == 0)
         return None;
     const Slot& slot = slots_[SlotOf(HashLabel(label), label)];
@@ -73,6 +103,10 @@ uint32_t LabelIndex::Find(std::string_view label) const
 
 void LabelIndex::Prefetch(std::string_view label) const
 {
+    if (const size_t n = DirectNumber(label); n != NoNumber) {
+        __builtin_prefetch(&direct_[n]);
+        return;
+    }
     if (size_ != 0 && !label.empty())
         __builtin_prefetch(&slots_[HashLabel(label) & (mask_)]);
 }
@@ -86,6 +120,17 @@ bool LabelIndex::Insert(std::string_view label, uint32_t index)
             return false;
         emptyLabel_ = index;
         return true;
+    }
+    if (const size_t n = DirectNumber(label); n != NoNumber) {
+        Direct& d = direct_[n];
+        if (d.Value == 0) {
+            d.Value = index + 1;
+            d.Length = static_cast<uint8_t>(label.size());
+            std::memcpy(d.Text, label.data(), label.size());
+            return true;
+        }
+        if (std::string_view(d.Text, d.Length) == label)
+            return false;
     }
     if ((size_ + 1) * 2 > mask_ + 1)
         Rehash(SlotCountFor(size_ + 1));
@@ -129,6 +174,8 @@ void LabelIndex::Clear()
     mask_ = 0;
     size_ = 0;
     emptyLabel_ = None;
+    LargeArray<Direct>().Swap(direct_);
+    directCount_ = 0;
 }
 
 // PairIndex

@@ -30,10 +30,24 @@ public:
     // Stores index under label; false (and nothing stored) when the label is
     // already there. The empty label is a label like any other.
     bool Insert(std::string_view label, uint32_t index);
-    size_t Size() const { return size_; }
     void Clear();
 
 private:
+    // Files mostly number their records (@I1@, @I2@ ...): a label of up to
+    // eleven bytes whose digits read as a number below the reserved count is
+    // kept by that number, in entries half the size of the hash slots and
+    // with no probing. The hash slots take the rest: other labels, and a
+    // label whose number another label took first.
+    static constexpr size_t DirectBytes = 11;
+    static constexpr size_t NoNumber = SIZE_MAX;
+    struct Direct {
+        uint32_t Value = 0; // index + 1; 0 marks a free entry
+        uint8_t Length = 0;
+        char Text[DirectBytes] = {};
+    };
+    static_assert(sizeof(Direct) == 16);
+    size_t DirectNumber(std::string_view label) const;
+
     static constexpr size_t InlineBytes = 16;
     struct Slot {
         uint64_t Hash = 0;
@@ -58,8 +72,10 @@ private:
     // pages, which saves a page-table walk on most look-ups.
     LargeArray<Slot> slots_;
     size_t mask_ = 0; // slot count - 1; the count is a power of two
-    size_t size_ = 0;
+    size_t size_ = 0; // labels in the hash slots
     uint32_t emptyLabel_ = None; // slots cannot hold it: length 0 marks a free one
+    LargeArray<Direct> direct_;
+    size_t directCount_ = 0;
 };
 
 // Non-zero 64-bit keys to 32-bit values.

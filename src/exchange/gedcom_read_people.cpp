@@ -56,9 +56,15 @@ bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, Ta
         return true;
     const RecordId familyId = staging_.Families.KeyAt(familyIndex);
     const RecordId personId = staging_.People.KeyAt(personIndex);
-    const uint64_t key = PairKey(personId, familyId);
     const auto linkIndex = static_cast<uint32_t>(staging_.ChildLinks.size());
-    if (linkOf_.FindOrInsert(key, linkIndex) != linkIndex)
+    if (firstLink_.size() < staging_.People.size())
+        firstLink_.resize(staging_.People.size());
+    FirstLink& first = firstLink_[personIndex];
+    if (first.Family == familyId)
+        return true;
+    if (first.Family == 0)
+        first = {familyId, linkIndex};
+    else if (linkOf_.FindOrInsert(PairKey(personId, familyId), linkIndex) != linkIndex)
         return true;
     GenChild link;
     link.ID = staging_.NextId(ImportIdKind::ChildLinks);
@@ -273,6 +279,15 @@ const GenPerson* GedcomImporter::PersonById(RecordId id)
     return it == personById_.end() ? nullptr : &staging_.People[it->second];
 }
 
+uint32_t GedcomImporter::LinkIndexOf(uint32_t personIndex, RecordId familyId) const
+{
+    if (personIndex >= firstLink_.size() || firstLink_[personIndex].Family == 0)
+        return NoRecord;
+    if (firstLink_[personIndex].Family == familyId)
+        return firstLink_[personIndex].Link;
+    return linkOf_.Find(PairKey(staging_.People.KeyAt(personIndex), familyId));
+}
+
 void GedcomImporter::ApplyAdoption(TagNode adop, uint32_t personIndex)
 {
     TagNode famc = FindSiblingTag(adop.FirstChild(), "FAMC");
@@ -285,7 +300,7 @@ void GedcomImporter::ApplyAdoption(TagNode adop, uint32_t personIndex)
     if (familyIndex == NoRecord)
         return;
     const GenFamily& family = staging_.Families[familyIndex];
-    const uint32_t linkIndex = linkOf_.Find(PairKey(staging_.People[personIndex].ID, family.ID));
+    const uint32_t linkIndex = LinkIndexOf(personIndex, family.ID);
     if (linkIndex == PairIndex::None)
         return;
     GenChild& link = staging_.ChildLinks[linkIndex];

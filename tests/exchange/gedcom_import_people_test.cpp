@@ -230,6 +230,22 @@ TEST_F(GedcomImportTest, AdoptionsAndTitlesInTheLastPass)
         EXPECT_EQ(OnlyFact(3)->Type, 0);
     }
 
+    // A child of two families, named by both sides of each: one link per
+    // family, and the adoption into the second family reaches its link.
+    ASSERT_TRUE(Import(WithHead({"0 @I3@ INDI", "1 FAMC @F1@", "1 FAMC @F2@", "1 FAMC @F1@", "1 ADOP", "2 FAMC @F2@",
+                                 "3 ADOP BOTH", "0 @F1@ FAM", "1 CHIL @I3@", "0 @F2@ FAM", "1 CHIL @I3@",
+                                 "1 CHIL @I3@"}))
+                    .Ok());
+    {
+        auto links = store_.LinksOfChild(3);
+        ASSERT_EQ(links.size(), 2u);
+        EXPECT_EQ(links[0]->FamilyID, 1u);
+        EXPECT_EQ(links[0]->Parent1Relation.Type, 0);
+        EXPECT_EQ(links[1]->FamilyID, 2u);
+        EXPECT_EQ(links[1]->Parent1Relation.Type, 1);
+        EXPECT_EQ(links[1]->Parent2Relation.Type, 1);
+    }
+
     // The program's own adoption marker makes no fact.
     ASSERT_TRUE(Import(WithHead({"0 @I3@ INDI", "1 FAMC @F1@", "1 ADOP", "2 FAMC @F1@", "3 ADOP BOTH",
                                  "2 _EVENTDETAIL PROGRAM MESSAGE: Adopted into Family", "0 @F1@ FAM"}))

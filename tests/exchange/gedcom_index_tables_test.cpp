@@ -10,28 +10,37 @@ namespace {
 
 TEST(LabelIndex, FindsWhatWasInsertedAndNothingElse)
 {
-    // Labels kept in the slot and labels only pointed to, the empty label,
-    // and enough of them that the table grows several times.
-    std::vector<std::string> labels = {"", "@I1@", "@A_LABEL_LONGER_THAN_SIXTEEN@", "@I10@", "@I01@"};
+    // Labels kept by their number and in the hash slots (no number, one
+    // taken by another label, too long, too large), labels kept in a slot
+    // and only pointed to, the empty label, and enough of them that the
+    // hash slots grow several times.
+    std::vector<std::string> labels = {"",      "@I1@",   "@A_LABEL_LONGER_THAN_SIXTEEN@", "@I10@", "@I01@",
+                                       "@P1@",  "@NONE@", "@I0000000001@",                 "@I99999999@"};
     for (int i = 0; i < 5000; ++i)
         labels.push_back("@X" + std::to_string(i) + "@");
-    LabelIndex index;
-    EXPECT_EQ(index.Find("@I1@"), LabelIndex::None);
-    EXPECT_EQ(index.Find(""), LabelIndex::None);
-    for (uint32_t i = 0; i < labels.size(); ++i)
-        ASSERT_TRUE(index.Insert(labels[i], i)) << labels[i];
-    for (uint32_t i = 0; i < labels.size(); ++i)
-        EXPECT_EQ(index.Find(labels[i]), i) << labels[i];
-    // A second insert keeps the first value.
-    EXPECT_FALSE(index.Insert("@I1@", 99));
-    EXPECT_FALSE(index.Insert("", 99));
-    EXPECT_EQ(index.Find("@I1@"), 1u);
-    for (const char* missing : {"@I2@", "@i1@", "@A_LABEL_LONGER_THAN_SIXTEEN", "@X5000@"})
-        EXPECT_EQ(index.Find(missing), LabelIndex::None) << missing;
+    for (const bool reserved : {false, true}) {
+        SCOPED_TRACE(reserved);
+        LabelIndex index;
+        if (reserved)
+            index.Reserve(1000);
+        EXPECT_EQ(index.Find("@I1@"), LabelIndex::None);
+        EXPECT_EQ(index.Find(""), LabelIndex::None);
+        for (uint32_t i = 0; i < labels.size(); ++i)
+            ASSERT_TRUE(index.Insert(labels[i], i)) << labels[i];
+        for (uint32_t i = 0; i < labels.size(); ++i)
+            EXPECT_EQ(index.Find(labels[i]), i) << labels[i];
+        // A second insert keeps the first value.
+        EXPECT_FALSE(index.Insert("@I1@", 99));
+        EXPECT_FALSE(index.Insert("@P1@", 99));
+        EXPECT_FALSE(index.Insert("", 99));
+        EXPECT_EQ(index.Find("@I1@"), 1u);
+        for (const char* missing : {"@I2@", "@i1@", "@Q1@", "@A_LABEL_LONGER_THAN_SIXTEEN", "@X5000@", "@Q10@"})
+            EXPECT_EQ(index.Find(missing), LabelIndex::None) << missing;
 
-    index.Clear();
-    EXPECT_EQ(index.Find("@I1@"), LabelIndex::None);
-    EXPECT_EQ(index.Find(""), LabelIndex::None);
+        index.Clear();
+        EXPECT_EQ(index.Find("@I1@"), LabelIndex::None);
+        EXPECT_EQ(index.Find(""), LabelIndex::None);
+    }
 }
 
 TEST(PairIndex, KeepsTheFirstValueOfEachKey)

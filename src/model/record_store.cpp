@@ -498,6 +498,12 @@ bool RecordStore::SpliceIndexed(Map& target, Map& source, Index indexRecord)
 
 bool RecordStore::SplicePeople(PERSONMAP::Map& people)
 {
+    // People are only indexed as citing records, and that index is built on
+    // first use: until then an empty store simply takes them.
+    if (People.items.empty() && !index.citationsBuilt) {
+        People.items.swap(people);
+        return true;
+    }
     return SpliceIndexed(People.items, people, [this](GenPerson& p) {
         CiteAll(CitingKind::Person, &p, p.NoteID, p.SourceID);
     });
@@ -505,6 +511,13 @@ bool RecordStore::SplicePeople(PERSONMAP::Map& people)
 
 bool RecordStore::SpliceFamilies(FAMILYMAP::Map& families)
 {
+    if (Families.items.empty()) {
+        try {
+            index.familiesByPartner.reserve(index.familiesByPartner.size() + 2 * families.size());
+        } catch (const std::bad_alloc&) {
+            // grows as it goes instead
+        }
+    }
     return SpliceIndexed(Families.items, families, [this](GenFamily& f) { IndexFamily(&f); });
 }
 
@@ -516,6 +529,10 @@ bool RecordStore::SpliceChildLinks(CHILDMULTIMAP::Map& links)
     // container order, which is the order they keep.
     ChildLinks.items.swap(links);
     try {
+        // Sized once: rehashing a map of a million people's lists on the way
+        // would move every entry again and again.
+        index.linksByChild.reserve(ChildLinks.items.size());
+        index.linksByParent.reserve(ChildLinks.items.size());
         for (auto& [key, link] : ChildLinks.items) {
             GenChild* l = &link;
             if (link.PersonID != 0)

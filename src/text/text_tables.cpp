@@ -68,10 +68,29 @@ class TextTables {
 
   TableMap& Map(TextTable table) { return maps[static_cast<size_t>(table)]; }
 
+  // Entries are never removed, so their addresses can be kept. Logs and
+  // reports ask for the same few keys over and over; the last ones found
+  // are kept per thread in front of the map.
   const TableEntry* Find(TextTable table, std::string_view key) {
+    struct Recent {
+      TextTable Table = TextTable::General;
+      std::string Key;
+      const TableEntry* Entry = nullptr;
+    };
+    thread_local std::array<Recent, 8> recent;
+    thread_local size_t next = 0;
+    for (const Recent& r : recent) {
+      if (r.Entry != nullptr && r.Table == table && r.Key == key) return r.Entry;
+    }
     const TableMap& map = Map(table);
     auto it = map.find(key);
-    return it == map.end() ? nullptr : &it->second;
+    if (it == map.end()) return nullptr;
+    Recent& r = recent[next];
+    next = (next + 1) % recent.size();
+    r.Table = table;
+    r.Key.assign(key);
+    r.Entry = &it->second;
+    return r.Entry;
   }
 
   std::array<bool, TableCount> Filled{};

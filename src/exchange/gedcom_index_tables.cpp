@@ -64,7 +64,9 @@ size_t LabelIndex::DirectNumber(std::string_view label) const
 
 void LabelIndex::Reserve(size_t count)
 {
-    if (directCount_ == 0 && count > 0) {
+    // Only before the first label: one stored in the hash slots while the
+    // numbered table did not exist would be looked for in the wrong place.
+    if (directCount_ == 0 && size_ == 0 && count > 0) {
         direct_.Allocate(count + count / 4 + 64);
         directCount_ = count + count / 4 + 64;
     }

@@ -20,7 +20,8 @@ class LabelIndex {
 public:
     static constexpr uint32_t None = UINT32_MAX;
 
-    // Room for count labels without growing.
+    // Room for count labels without growing; called before the first label,
+    // it also sets up the table of numbered labels.
     void Reserve(size_t count);
     // The index stored for label, or None.
     uint32_t Find(std::string_view label) const;

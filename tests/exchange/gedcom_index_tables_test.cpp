@@ -18,17 +18,25 @@ TEST(LabelIndex, FindsWhatWasInsertedAndNothingElse)
                                        "@P1@",  "@NONE@", "@I0000000001@",                 "@I99999999@"};
     for (int i = 0; i < 5000; ++i)
         labels.push_back("@X" + std::to_string(i) + "@");
-    for (const bool reserved : {false, true}) {
+    // Reserved before the first label, after some, or never.
+    for (const int reserved : {0, 1, 2}) {
         SCOPED_TRACE(reserved);
         LabelIndex index;
-        if (reserved)
+        if (reserved == 1)
             index.Reserve(1000);
+        if (reserved == 2) {
+            ASSERT_TRUE(index.Insert("@Z7@", 7000));
+            index.Reserve(1000);
+        }
         EXPECT_EQ(index.Find("@I1@"), LabelIndex::None);
         EXPECT_EQ(index.Find(""), LabelIndex::None);
         for (uint32_t i = 0; i < labels.size(); ++i)
             ASSERT_TRUE(index.Insert(labels[i], i)) << labels[i];
         for (uint32_t i = 0; i < labels.size(); ++i)
             EXPECT_EQ(index.Find(labels[i]), i) << labels[i];
+        if (reserved == 2) {
+            EXPECT_EQ(index.Find("@Z7@"), 7000u);
+        }
         // A second insert keeps the first value.
         EXPECT_FALSE(index.Insert("@I1@", 99));
         EXPECT_FALSE(index.Insert("@P1@", 99));

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -47,106 +48,80 @@ bool LooksPlain(const std::filesystem::path& path)
     return text.find("<?XML") != std::string::npos;
 }
 
-// Reads the whole file into one buffer on huge pages; the file is read
-// straight into it, without a stream buffer between.
-std::optional<std::string> ReadPlain(const std::filesystem::path& path, std::string& error)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot open the file";
-        return std::nullopt;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        error = "not a readable file";
-        return std::nullopt;
-    }
-    const auto size = static_cast<uint64_t>(st.st_size);
-    if (size > MaxDatabaseDocumentSize) {
-        ::close(fd);
-        error = "the file is too large";
-        return std::nullopt;
-    }
-    std::string bytes = ReserveLargeString(size);
-    bytes.resize(size);
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd, bytes.data() + done, size - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            ::close(fd);
-            error = "cannot read the file";
-            return std::nullopt;
-        }
-        done += static_cast<size_t>(got);
-    }
-    ::close(fd);
-    return bytes;
-}
+// The bytes of the document as the loader needs them: all of them for a
+// document already in memory, or a window over a file that moves on as the
+// items are read, so that a large file is never held whole.
+class DocumentWindow {
+public:
+    // Reads at most max bytes into out: how many, 0 at the end, -1 on error.
+    using Reader = std::function<long(char* out, size_t max)>;
 
-// The size a gzip file says its content has (modulo 4 GiB), as a first guess.
-uint64_t GzipSizeHint(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    unsigned char head[2] = {};
-    if (!in.read(reinterpret_cast<char*>(head), 2) || head[0] != 0x1F || head[1] != 0x8B) {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(path, ec);
-        return ec ? 0 : size;
+    explicit DocumentWindow(std::string& whole) : text_(&whole) {}
+    DocumentWindow(Reader reader, size_t chunk)
+        : text_(&own_), reader_(std::move(reader)), chunk_(std::max<size_t>(chunk, 1)), atEnd_(false)
+    {
     }
-    unsigned char tail[4] = {};
-    in.seekg(-4, std::ios::end);
-    if (!in.read(reinterpret_cast<char*>(tail), 4)) {
-        return 0;
-    }
-    return uint64_t{tail[0]} | uint64_t{tail[1]} << 8 | uint64_t{tail[2]} << 16 | uint64_t{tail[3]} << 24;
-}
 
-// zlib reads a file that is not gzip as it stands, so a plain document that
-// arrives here still loads.
-std::optional<std::string> ReadCompressed(const std::filesystem::path& path, std::string& error)
-{
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = "cannot open the file";
-        return std::nullopt;
-    }
-    gzbuffer(file, 1 << 17);
-    constexpr size_t Chunk = size_t{1} << 20;
-    std::string bytes = ReserveLargeString(std::min<uint64_t>(GzipSizeHint(path), MaxDatabaseDocumentSize) + Chunk);
-    size_t used = 0;
-    while (true) {
-        if (used + Chunk > MaxDatabaseDocumentSize) {
-            error = "the file is too large";
-            gzclose(file);
-            return std::nullopt;
+    std::string& Text() { return *text_; }
+    const std::string& Error() const { return error_; }
+
+    // Drops the bytes before keep (dropped tells how many) and reads more
+    // after the rest. False when nothing more came: the end of the file, or
+    // an error.
+    bool Refill(size_t keep, size_t& dropped)
+    {
+        dropped = 0;
+        if (atEnd_) {
+            return false;
         }
-        if (bytes.size() < used + Chunk) {
-            bytes.resize(std::max(bytes.capacity(), used + Chunk));
+        own_.erase(0, keep);
+        dropped = keep;
+        const size_t used = own_.size();
+        if (total_ + chunk_ > MaxDatabaseDocumentSize) {
+            return Stop("the file is too large");
         }
-        const int got = gzread(file, bytes.data() + used, static_cast<unsigned>(Chunk));
+        own_.resize(used + chunk_);
+        const long got = reader_(own_.data() + used, chunk_);
+        own_.resize(used + static_cast<size_t>(std::max<long>(got, 0)));
         if (got < 0) {
-            error = "the compressed data is damaged";
-            gzclose(file);
-            return std::nullopt;
+            return Stop(error_.empty() ? "cannot read the file" : error_);
         }
-        used += static_cast<size_t>(got);
         if (got == 0) {
-            break;
+            atEnd_ = true;
+            return false;
         }
+        total_ += static_cast<size_t>(got);
+        return true;
     }
-    bytes.resize(used);
-    int errnum = Z_OK;
-    gzerror(file, &errnum);
-    if (gzclose(file) != Z_OK || (errnum != Z_OK && errnum != Z_STREAM_END)) {
-        error = "the compressed data is damaged or cut short";
-        return std::nullopt;
+
+    // After the document: reads what is left of the file, so that an error
+    // further on (a damaged end of a compressed stream) is still found.
+    bool Drain()
+    {
+        size_t dropped = 0;
+        while (Refill(own_.size(), dropped)) {
+        }
+        return error_.empty();
     }
-    return bytes;
-}
+
+    void SetError(std::string error) { error_ = std::move(error); }
+
+private:
+    bool Stop(std::string error)
+    {
+        error_ = std::move(error);
+        atEnd_ = true;
+        return false;
+    }
+
+    std::string own_;
+    std::string* text_;
+    Reader reader_;
+    size_t chunk_ = 0;
+    size_t total_ = 0;
+    bool atEnd_ = true;
+    std::string error_;
+};
 
 // Finding the pieces of the document without building a tree of it.
 
@@ -315,6 +290,13 @@ public:
 
     size_t Position() const { return pos_; }
 
+    // Goes on over another text (a window that has moved) from pos.
+    void Rebind(std::string_view text, size_t pos)
+    {
+        text_ = text;
+        pos_ = pos;
+    }
+
 private:
     static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
     static bool IsNameEnd(char c) { return IsSpace(c) || c == '/' || c == '>' || c == '<'; }
@@ -409,11 +391,14 @@ public:
     {
     }
 
-    bool Load(std::string& bytes)
+    bool Load(DocumentWindow& window)
     {
-        DocumentScanner scanner(bytes);
+        window_ = &window;
+        DocumentScanner scanner(window.Text());
+        scanner_ = &scanner;
+        keep_ = 0;
         DocumentScanner::Tag root;
-        if (!scanner.SkipProlog() || !scanner.ReadStartTag(root)) {
+        if (!Step([&] { return scanner.SkipProlog() && scanner.ReadStartTag(root); })) {
             return Fail("the file is not an XML document");
         }
         if (root.Name != "Kestrin") {
@@ -423,19 +408,38 @@ public:
             return true;
         }
         while (true) {
-            switch (scanner.Advance()) {
-            case DocumentScanner::Next::EndTag:
-                if (!scanner.ReadEndTag("Kestrin")) {
+            keep_ = scanner.Position();
+            DocumentScanner::Next next = DocumentScanner::Next::Error;
+            bool rootEnd = false;
+            const bool stepped = Step([&] {
+                next = scanner.Advance();
+                if (next == DocumentScanner::Next::EndTag) {
+                    rootEnd = scanner.ReadEndTag("Kestrin");
+                    return rootEnd;
+                }
+                if (next != DocumentScanner::Next::StartTag) {
+                    return false;
+                }
+                // A "<" at the end of the window may yet turn out to be an
+                // end tag: only a whole start tag counts, and the section
+                // reads it again from its "<".
+                const size_t at = scanner.Position();
+                DocumentScanner::Tag section;
+                const bool whole = scanner.ReadStartTag(section);
+                scanner.Rebind(window.Text(), at);
+                return whole;
+            });
+            if (next == DocumentScanner::Next::EndTag) {
+                if (!rootEnd) {
                     return Fail("the file is damaged: elements are not properly nested");
                 }
                 return true;
-            case DocumentScanner::Next::StartTag:
-                if (!ReadSection(scanner, bytes)) {
-                    return false;
-                }
-                break;
-            default:
+            }
+            if (!stepped) {
                 return Fail("the file is cut short or damaged");
+            }
+            if (!ReadSection(scanner)) {
+                return false;
             }
         }
     }
@@ -443,24 +447,57 @@ public:
 private:
     bool Fail(std::string message)
     {
-        result_.Error = std::move(message);
+        result_.Error = window_ != nullptr && !window_->Error().empty() ? window_->Error() : std::move(message);
         return false;
     }
 
-    bool ReadSection(DocumentScanner& scanner, std::string& bytes)
+    // Runs attempt from the scanner's position; when it fails and the file
+    // has more, the window moves on (keeping everything from keep_) and it
+    // runs again from the same place. An attempt only reads the window.
+    template <class Attempt>
+    bool Step(Attempt attempt)
+    {
+        while (true) {
+            const size_t start = scanner_->Position();
+            if (attempt()) {
+                return true;
+            }
+            size_t dropped = 0;
+            const bool more = window_->Refill(keep_, dropped);
+            keep_ -= dropped;
+            if (batchStart_ != std::string::npos) {
+                batchStart_ -= dropped;
+                batchEnd_ -= dropped;
+            }
+            scanner_->Rebind(window_->Text(), start - dropped);
+            if (!more) {
+                return false;
+            }
+        }
+    }
+
+    bool ReadSection(DocumentScanner& scanner)
     {
         DocumentScanner::Tag tag;
-        if (!scanner.ReadStartTag(tag)) {
+        if (!Step([&] { return scanner.ReadStartTag(tag); })) {
             return Fail("the file is damaged: a tag is malformed");
         }
         const SectionInfo* info = FindSection(tag.Name);
         if (info == nullptr || info->Kind == Section::Header) {
-            const size_t start = tag.Start;
-            if (!scanner.SkipElementContent(tag)) {
+            size_t start = tag.Start;
+            keep_ = start;
+            // The whole section in the window at once; the tag is read
+            // again on each try, since a moved window leaves its name behind.
+            scanner.Rebind(window_->Text(), start);
+            if (!Step([&] {
+                    start = scanner.Position();
+                    DocumentScanner::Tag again;
+                    return scanner.ReadStartTag(again) && scanner.SkipElementContent(again);
+                })) {
                 return Fail("the file is cut short or damaged");
             }
             if (info != nullptr) {
-                return ParseBatch(bytes, start, scanner.Position(), *info, true);
+                return ParseBatch(start, scanner.Position(), *info, true);
             }
             return true;
         }
@@ -468,44 +505,57 @@ private:
             return true;
         }
         // Collect consecutive items into batches and parse each in place.
-        size_t batchStart = std::string::npos;
-        size_t batchEnd = 0;
+        batchStart_ = std::string::npos;
+        batchEnd_ = 0;
         while (true) {
-            const auto next = scanner.Advance();
-            if (next == DocumentScanner::Next::EndTag) {
-                const size_t endTag = scanner.Position();
-                if (!scanner.ReadEndTag(tag.Name)) {
-                    return Fail("the file is damaged: elements are not properly nested");
+            keep_ = batchStart_ != std::string::npos ? batchStart_ : scanner.Position();
+            DocumentScanner::Next next = DocumentScanner::Next::Error;
+            bool sectionEnd = false;
+            size_t itemStart = 0;
+            const bool stepped = Step([&] {
+                next = scanner.Advance();
+                if (next == DocumentScanner::Next::EndTag) {
+                    sectionEnd = scanner.ReadEndTag(info->Name);
+                    return sectionEnd;
                 }
-                (void)endTag;
-                break;
-            }
-            if (next != DocumentScanner::Next::StartTag) {
-                return Fail("the file is cut short or damaged");
-            }
-            DocumentScanner::Tag item;
-            if (!scanner.ReadStartTag(item) || !scanner.SkipElementContent(item)) {
-                return Fail("the file is cut short or damaged");
-            }
-            if (batchStart == std::string::npos) {
-                batchStart = item.Start;
-            }
-            batchEnd = scanner.Position();
-            if (batchEnd - batchStart >= BatchSize) {
-                if (!ParseBatch(bytes, batchStart, batchEnd, *info, false)) {
+                if (next != DocumentScanner::Next::StartTag) {
                     return false;
                 }
-                batchStart = std::string::npos;
+                DocumentScanner::Tag item;
+                itemStart = scanner.Position();
+                return scanner.ReadStartTag(item) && scanner.SkipElementContent(item);
+            });
+            if (next == DocumentScanner::Next::EndTag) {
+                if (!sectionEnd) {
+                    return Fail("the file is damaged: elements are not properly nested");
+                }
+                break;
+            }
+            if (!stepped) {
+                return Fail("the file is cut short or damaged");
+            }
+            if (batchStart_ == std::string::npos) {
+                batchStart_ = itemStart;
+            }
+            batchEnd_ = scanner.Position();
+            if (batchEnd_ - batchStart_ >= BatchSize) {
+                if (!ParseBatch(batchStart_, batchEnd_, *info, false)) {
+                    return false;
+                }
+                batchStart_ = std::string::npos;
             }
         }
-        if (batchStart != std::string::npos) {
-            return ParseBatch(bytes, batchStart, batchEnd, *info, false);
+        if (batchStart_ != std::string::npos) {
+            const size_t start = batchStart_;
+            batchStart_ = std::string::npos;
+            return ParseBatch(start, batchEnd_, *info, false);
         }
         return true;
     }
 
-    bool ParseBatch(std::string& bytes, size_t start, size_t end, const SectionInfo& info, bool whole)
+    bool ParseBatch(size_t start, size_t end, const SectionInfo& info, bool whole)
     {
+        std::string& bytes = window_->Text();
         const pugi::xml_parse_result parsed =
             document_.load_buffer_inplace(bytes.data() + start, end - start, ParseOptions, pugi::encoding_utf8);
         if (!parsed) {
@@ -604,6 +654,13 @@ private:
     GenHeader& header_;
     DatabaseLoadResult& result_;
     pugi::xml_document document_;
+    DocumentWindow* window_ = nullptr;
+    DocumentScanner* scanner_ = nullptr;
+    // Window positions: the first byte still needed, and the items of the
+    // batch being collected (npos when none).
+    size_t keep_ = 0;
+    size_t batchStart_ = std::string::npos;
+    size_t batchEnd_ = 0;
 };
 
 // Writing.
@@ -614,8 +671,9 @@ class GzipSink {
 public:
     explicit GzipSink(AtomicFileWriter& file) : file_(file)
     {
-        ok_ = deflateInit2(&stream_, 3, Z_DEFLATED, 15 + 16, 8,
-                           Z_DEFAULT_STRATEGY) == Z_OK;
+        // Level 3: about half the time of the default level for a file a
+        // quarter larger, which matters more for a database saved often.
+        ok_ = deflateInit2(&stream_, 3, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK;
     }
     ~GzipSink() { deflateEnd(&stream_); }
     GzipSink(const GzipSink&) = delete;
@@ -702,16 +760,94 @@ bool IsCompressedDatabaseName(const std::filesystem::path& path)
     return extension == ".kvc";
 }
 
+namespace {
+
+bool LoadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header, DatabaseLoadResult& report)
+{
+    // Read into a store of its own, so that a file that fails half-way
+    // leaves the open database untouched.
+    RecordStore loaded;
+    GenHeader loadedHeader = header;
+    DocumentLoader loader(loaded, loadedHeader, report);
+    if (!loader.Load(window)) {
+        return false;
+    }
+    // The rest of the file is read too: a damaged end of a compressed stream
+    // fails the load as before.
+    if (!window.Drain()) {
+        report.Error = window.Error();
+        return false;
+    }
+    store.Swap(loaded);
+    header = std::move(loadedHeader);
+    return true;
+}
+
+} // namespace
+
 bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                     DatabaseLoadResult* result)
+                     DatabaseLoadResult* result, size_t readChunk)
 {
     DatabaseLoadResult local;
     DatabaseLoadResult& report = result != nullptr ? *result : local;
     report = DatabaseLoadResult{};
 
-    std::optional<std::string> bytes =
-        LooksPlain(path) ? ReadPlain(path, report.Error) : ReadCompressed(path, report.Error);
-    return bytes && LoadDatabaseDocument(*bytes, store, header, &report);
+    if (LooksPlain(path)) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            report.Error = "cannot open the file";
+            return false;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            report.Error = "not a readable file";
+            return false;
+        }
+        DocumentWindow window(
+            [fd](char* out, size_t max) -> long {
+                while (true) {
+                    const ssize_t got = ::read(fd, out, max);
+                    if (got >= 0 || errno != EINTR) {
+                        return static_cast<long>(got);
+                    }
+                }
+            },
+            readChunk);
+        const bool ok = LoadWindow(window, store, header, report);
+        ::close(fd);
+        return ok;
+    }
+    // zlib reads a file that is not gzip as it stands, so a plain document
+    // that arrives here still loads.
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        report.Error = "cannot open the file";
+        return false;
+    }
+    gzbuffer(file, 1 << 17);
+    DocumentWindow window(
+        [file](char* out, size_t max) -> long {
+            const int got = gzread(file, out, static_cast<unsigned>(std::min<size_t>(max, 1u << 30)));
+            if (got < 0) {
+                return -1;
+            }
+            if (got == 0) {
+                int errnum = Z_OK;
+                gzerror(file, &errnum);
+                if (errnum != Z_OK && errnum != Z_STREAM_END) {
+                    return -1;
+                }
+            }
+            return got;
+        },
+        readChunk);
+    bool ok = LoadWindow(window, store, header, report);
+    if (gzclose(file) != Z_OK && ok) {
+        report.Error = "the compressed data is damaged or cut short";
+        ok = false;
+    }
+    return ok;
 }
 
 bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& header,
@@ -719,17 +855,8 @@ bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& hea
 {
     DatabaseLoadResult local;
     DatabaseLoadResult& report = result != nullptr ? *result : local;
-    // Read into a store of its own, so that a file that fails half-way
-    // leaves the open database untouched.
-    RecordStore loaded;
-    GenHeader loadedHeader = header;
-    DocumentLoader loader(loaded, loadedHeader, report);
-    if (!loader.Load(bytes)) {
-        return false;
-    }
-    store.Swap(loaded);
-    header = std::move(loadedHeader);
-    return true;
+    DocumentWindow window(bytes);
+    return LoadWindow(window, store, header, report);
 }
 
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,

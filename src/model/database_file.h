@@ -28,8 +28,10 @@ struct DatabaseLoadResult {
 // database of this program, or does not parse completely leaves the store
 // and header as they were and yields false. Fields of the header that the
 // file does not hold keep the values the header had.
+// The file is read readChunk bytes at a time through a window that moves on
+// as the items are read; tests use small chunks.
 bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                     DatabaseLoadResult* result = nullptr);
+                     DatabaseLoadResult* result = nullptr, size_t readChunk = size_t{16} << 20);
 
 // The same for a document already in memory (the bytes are parsed in place).
 bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& header,

@@ -171,6 +171,17 @@ TEST_F(DatabaseFileTest, RoundTripGivesTheSameStoreAndBytes)
         const fs::path first = dir_ / (compress ? "a.kvc" : "a.kvx");
         const fs::path second = dir_ / (compress ? "b.kvc" : "b.kvx");
         ASSERT_TRUE(SaveDatabaseXml(first, store, header, compress));
+        // The file is read through a window that moves on; tiny reads move
+        // it across every kind of boundary.
+        for (const size_t chunk : {size_t{1}, size_t{7}, size_t{100}}) {
+            RecordStore loaded;
+            GenHeader loadedHeader;
+            DatabaseLoadResult result;
+            ASSERT_TRUE(LoadDatabaseXml(first, loaded, loadedHeader, &result, chunk)) << result.Error << chunk;
+            ASSERT_TRUE(SaveDatabaseXml(second, loaded, loadedHeader, compress));
+            EXPECT_EQ(compress ? Gunzip(first) : ReadBytes(first), compress ? Gunzip(second) : ReadBytes(second))
+                << chunk;
+        }
         RecordStore loaded;
         GenHeader loadedHeader;
         DatabaseLoadResult result;
@@ -266,6 +277,7 @@ TEST_F(DatabaseFileTest, BrokenFilesAreRefusedAndTheOpenDatabaseStays)
         DatabaseLoadResult result;
         EXPECT_FALSE(LoadDatabaseXml(path, store, header, &result)) << c.name;
         EXPECT_FALSE(result.Error.empty()) << c.name;
+        EXPECT_FALSE(LoadDatabaseXml(path, store, header, &result, 5)) << c.name << " in small reads";
         EXPECT_EQ(store.People.size(), 1u) << c.name;
         EXPECT_EQ(store.Names.begin()->second.Given, "Kept") << c.name;
         EXPECT_EQ(header.DBInfo, "open database") << c.name;
@@ -387,10 +399,18 @@ TEST_F(DatabaseFileTest, ManyItemsAreReadAcrossParsingPieces)
         b.Note(longText + std::to_string(i));
     }
     ASSERT_TRUE(SaveDatabaseXml(dir_ / "big.kvc", store, header, true));
-    Loaded l;
-    ASSERT_TRUE(LoadDatabaseXml(dir_ / "big.kvc", l.store, l.header, &l.result)) << l.result.Error;
-    ASSERT_EQ(l.store.Notes.size(), 3000u);
-    EXPECT_EQ(l.store.Notes.Find(3000)->Detail, longText + "2999");
+    ASSERT_TRUE(SaveDatabaseXml(dir_ / "big.kvx", store, header, false));
+    // Whole and in reads smaller than a parsing piece, so that the window
+    // moves on while a piece is being collected.
+    for (const char* name : {"big.kvc", "big.kvx"}) {
+        for (const size_t chunk : {size_t{16} << 20, size_t{1} << 20, size_t{65536} + 3}) {
+            Loaded l;
+            ASSERT_TRUE(LoadDatabaseXml(dir_ / name, l.store, l.header, &l.result, chunk)) << l.result.Error;
+            ASSERT_EQ(l.store.Notes.size(), 3000u);
+            EXPECT_EQ(l.store.Notes.Find(3000)->Detail, longText + "2999");
+            EXPECT_EQ(l.store.Notes.Find(1)->Detail, longText + "0");
+        }
+    }
 }
 
 TEST_F(DatabaseFileTest, PersonClipCarriesThePersonAndItsEvidence)

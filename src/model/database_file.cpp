@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -57,8 +58,10 @@ public:
     using Reader = std::function<long(char* out, size_t max)>;
 
     explicit DocumentWindow(std::string& whole) : text_(&whole) {}
-    DocumentWindow(Reader reader, size_t chunk)
-        : text_(&own_), reader_(std::move(reader)), chunk_(std::max<size_t>(chunk, 1)), atEnd_(false)
+    // readError is the message for a read that fails.
+    DocumentWindow(Reader reader, size_t chunk, std::string readError)
+        : text_(&own_), reader_(std::move(reader)), chunk_(std::max<size_t>(chunk, 1)), atEnd_(false),
+          readError_(std::move(readError))
     {
     }
 
@@ -84,7 +87,7 @@ public:
         const long got = reader_(own_.data() + used, chunk_);
         own_.resize(used + static_cast<size_t>(std::max<long>(got, 0)));
         if (got < 0) {
-            return Stop(error_.empty() ? "cannot read the file" : error_);
+            return Stop(readError_);
         }
         if (got == 0) {
             atEnd_ = true;
@@ -104,8 +107,6 @@ public:
         return error_.empty();
     }
 
-    void SetError(std::string error) { error_ = std::move(error); }
-
 private:
     bool Stop(std::string error)
     {
@@ -120,6 +121,7 @@ private:
     size_t chunk_ = 0;
     size_t total_ = 0;
     bool atEnd_ = true;
+    std::string readError_;
     std::string error_;
 };
 
@@ -798,9 +800,12 @@ bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
             report.Error = "cannot open the file";
             return false;
         }
+        const std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
+            ::close(*f);
+            delete f;
+        });
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
             report.Error = "not a readable file";
             return false;
         }
@@ -813,10 +818,8 @@ bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
                     }
                 }
             },
-            readChunk);
-        const bool ok = LoadWindow(window, store, header, report);
-        ::close(fd);
-        return ok;
+            readChunk, "cannot read the file");
+        return LoadWindow(window, store, header, report);
     }
     // zlib reads a file that is not gzip as it stands, so a plain document
     // that arrives here still loads.
@@ -825,6 +828,8 @@ bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
         report.Error = "cannot open the file";
         return false;
     }
+    // Closed and checked below; closed alone when the load throws.
+    std::unique_ptr<gzFile_s, int (*)(gzFile)> closer(file, gzclose);
     gzbuffer(file, 1 << 17);
     DocumentWindow window(
         [file](char* out, size_t max) -> long {
@@ -841,9 +846,9 @@ bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
             }
             return got;
         },
-        readChunk);
+        readChunk, "the compressed data is damaged or cut short");
     bool ok = LoadWindow(window, store, header, report);
-    if (gzclose(file) != Z_OK && ok) {
+    if (gzclose(closer.release()) != Z_OK && ok) {
         report.Error = "the compressed data is damaged or cut short";
         ok = false;
     }

@@ -126,45 +126,28 @@ private:
 
 } // namespace
 
-GedcomStaging::LabelMap* GedcomImporter::LabelsOf(std::string_view tag)
+GedcomImporter::LabelledKind GedcomImporter::LabelledKindOf(std::string_view tag)
 {
     if (tag == "INDI")
-        return &staging_.PersonLabels;
+        return {&staging_.PersonLabels, ImportIdKind::People};
     if (tag == "FAM")
-        return &staging_.FamilyLabels;
+        return {&staging_.FamilyLabels, ImportIdKind::Families};
     if (tag == "NOTE")
-        return &staging_.NoteLabels;
+        return {&staging_.NoteLabels, ImportIdKind::Notes};
     if (tag == "SOUR")
-        return &staging_.SourceLabels;
+        return {&staging_.SourceLabels, ImportIdKind::Sources};
     if (tag == "REPO")
-        return &staging_.RepositoryLabels;
-    return nullptr;
+        return {&staging_.RepositoryLabels, ImportIdKind::Repositories};
+    return {};
 }
 
 uint32_t GedcomImporter::CreateLabelled(TagNode record)
 {
     const std::string_view tag = record.Tag();
     const std::string_view label = record.Xref();
-    GedcomStaging::LabelMap* labels = nullptr;
-    ImportIdKind kind{};
-    if (tag == "INDI") {
-        labels = &staging_.PersonLabels;
-        kind = ImportIdKind::People;
-    } else if (tag == "FAM") {
-        labels = &staging_.FamilyLabels;
-        kind = ImportIdKind::Families;
-    } else if (tag == "NOTE") {
-        labels = &staging_.NoteLabels;
-        kind = ImportIdKind::Notes;
-    } else if (tag == "SOUR") {
-        labels = &staging_.SourceLabels;
-        kind = ImportIdKind::Sources;
-    } else if (tag == "REPO") {
-        labels = &staging_.RepositoryLabels;
-        kind = ImportIdKind::Repositories;
-    } else {
+    const auto [labels, kind] = LabelledKindOf(tag);
+    if (labels == nullptr)
         return NoRecord;
-    }
     const RecordId id = staging_.AssignImportId(label, kind);
     if (id == 0)
         return NoRecord - 1; // cannot be made
@@ -286,7 +269,7 @@ bool GedcomImporter::CreateImportRecords()
         if (OnRecord)
             OnRecord(1, static_cast<int>(k * 100 / count));
         if (ahead) {
-            if (GedcomStaging::LabelMap* labels = LabelsOf(ahead.Tag()))
+            if (GedcomStaging::LabelMap* labels = LabelledKindOf(ahead.Tag()).Labels)
                 labels->Prefetch(ahead.Xref());
             ahead = ahead.NextSibling();
         }

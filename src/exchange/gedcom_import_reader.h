@@ -140,7 +140,13 @@ private:
     // Asks for the staged records that a record's pointers lead to; index
     // is the record's own staging index.
     void PrefetchTargets(TagNode record, uint32_t index) const;
-    GedcomStaging::LabelMap* LabelsOf(std::string_view tag);
+    // The labels and numbering of the level-0 records with that tag; no
+    // labels for a tag that makes no labelled record.
+    struct LabelledKind {
+        GedcomStaging::LabelMap* Labels = nullptr;
+        ImportIdKind Kind{};
+    };
+    LabelledKind LabelledKindOf(std::string_view tag);
     struct FactRule {
         int32_t Type = -1;
         enum { Table, Vendor, ReadAsEven, AncestralFile, Unsupported } Kind = Unsupported;

@@ -34,6 +34,28 @@ uint64_t HashLabel(std::string_view label)
     return h;
 }
 
+// Moves the used slots of a table into slotCount new ones (a power of two)
+// by linear probing from each slot's hash.
+template <class Slot, class IsFree, class HashOf>
+void RehashSlots(LargeArray<Slot>& slots, size_t& mask, size_t used, size_t slotCount, IsFree isFree,
+                 HashOf hashOf)
+{
+    LargeArray<Slot> old;
+    old.Swap(slots);
+    const size_t oldCount = used == 0 ? 0 : mask + 1;
+    slots.Allocate(slotCount);
+    mask = slotCount - 1;
+    for (size_t k = 0; k < oldCount; ++k) {
+        const Slot& slot = old[k];
+        if (isFree(slot))
+            continue;
+        size_t i = hashOf(slot) & mask;
+        while (!isFree(slots[i]))
+            i = (i + 1) & mask;
+        slots[i] = slot;
+    }
+}
+
 // A power of two at least twice count, so that the table is at most half
 // full and probe runs stay short.
 size_t SlotCountFor(size_t count)
@@ -153,21 +175,8 @@ bool LabelIndex::Insert(std::string_view label, uint32_t index)
 
 void LabelIndex::Rehash(size_t slotCount)
 {
-    LargeArray<Slot> old;
-    old.Swap(slots_);
-    const size_t oldCount = size_ == 0 ? 0 : mask_ + 1;
-    slots_.Allocate(slotCount);
-    mask_ = slotCount - 1;
-    const size_t mask = mask_;
-    for (size_t k = 0; k < oldCount; ++k) {
-        const Slot& slot = old[k];
-        if (slot.Length == 0)
-            continue;
-        size_t i = slot.Hash & mask;
-        while (slots_[i].Length != 0)
-            i = (i + 1) & mask;
-        slots_[i] = slot;
-    }
+    RehashSlots(slots_, mask_, size_, slotCount, [](const Slot& slot) { return slot.Length == 0; },
+                [](const Slot& slot) { return slot.Hash; });
 }
 
 void LabelIndex::Clear()
@@ -228,21 +237,8 @@ uint32_t PairIndex::FindOrInsert(uint64_t key, uint32_t value)
 
 void PairIndex::Rehash(size_t slotCount)
 {
-    LargeArray<Slot> old;
-    old.Swap(slots_);
-    const size_t oldCount = size_ == 0 ? 0 : mask_ + 1;
-    slots_.Allocate(slotCount);
-    mask_ = slotCount - 1;
-    const size_t mask = mask_;
-    for (size_t k = 0; k < oldCount; ++k) {
-        const Slot& slot = old[k];
-        if (slot.Key == 0)
-            continue;
-        size_t i = Mix(slot.Key) & mask;
-        while (slots_[i].Key != 0)
-            i = (i + 1) & mask;
-        slots_[i] = slot;
-    }
+    RehashSlots(slots_, mask_, size_, slotCount, [](const Slot& slot) { return slot.Key == 0; },
+                [](const Slot& slot) { return Mix(slot.Key); });
 }
 
 } // namespace kestrin

@@ -231,19 +231,31 @@ std::vector<GenSource*> RecordStore::SourcesInRepository(RecordId holderId)
     return result;
 }
 
+void RecordStore::AppendLink(Indexes& into, GenChild* link)
+{
+    if (link->PersonID != 0)
+        into.linksByChild[link->PersonID].push_back(link);
+    auto [p1, p2] = DistinctKeys(link->Parent1Relation.ParentID, link->Parent2Relation.ParentID);
+    if (p1 != 0)
+        into.linksByParent[p1].push_back(link);
+    if (p2 != 0)
+        into.linksByParent[p2].push_back(link);
+}
+
+void RecordStore::RebuildIndexesAfterFailure()
+{
+    try {
+        index = BuildIndexes(false);
+    } catch (const std::bad_alloc&) {
+        index = Indexes{};
+    }
+}
+
 RecordStore::Indexes RecordStore::BuildIndexes(bool withCitations) const
 {
     Indexes built;
-    for (const auto& [key, link] : ChildLinks) {
-        auto* l = const_cast<GenChild*>(&link);
-        if (link.PersonID != 0)
-            built.linksByChild[link.PersonID].push_back(l);
-        auto [p1, p2] = DistinctKeys(link.Parent1Relation.ParentID, link.Parent2Relation.ParentID);
-        if (p1 != 0)
-            built.linksByParent[p1].push_back(l);
-        if (p2 != 0)
-            built.linksByParent[p2].push_back(l);
-    }
+    for (const auto& [key, link] : ChildLinks)
+        AppendLink(built, const_cast<GenChild*>(&link));
     for (const auto& [id, family] : Families) {
         auto* f = const_cast<GenFamily*>(&family);
         auto [a, b] = DistinctKeys(family.PrimeID, family.PartnerID);
@@ -487,11 +499,7 @@ bool RecordStore::SpliceIndexed(Map& target, Map& source, Index indexRecord)
         }
         return all;
     } catch (const std::bad_alloc&) {
-        try {
-            index = BuildIndexes(false);
-        } catch (const std::bad_alloc&) {
-            index = Indexes{};
-        }
+        RebuildIndexesAfterFailure();
         return false;
     }
 }
@@ -534,23 +542,12 @@ bool RecordStore::SpliceChildLinks(CHILDMULTIMAP::Map& links)
         index.linksByChild.reserve(ChildLinks.items.size());
         index.linksByParent.reserve(ChildLinks.items.size());
         for (auto& [key, link] : ChildLinks.items) {
-            GenChild* l = &link;
-            if (link.PersonID != 0)
-                index.linksByChild[link.PersonID].push_back(l);
-            auto [p1, p2] = DistinctKeys(link.Parent1Relation.ParentID, link.Parent2Relation.ParentID);
-            if (p1 != 0)
-                index.linksByParent[p1].push_back(l);
-            if (p2 != 0)
-                index.linksByParent[p2].push_back(l);
-            CiteAll(CitingKind::ChildLink, l, link.NoteID, link.SourceID);
+            AppendLink(index, &link);
+            CiteAll(CitingKind::ChildLink, &link, link.NoteID, link.SourceID);
         }
         return true;
     } catch (const std::bad_alloc&) {
-        try {
-            index = BuildIndexes(false);
-        } catch (const std::bad_alloc&) {
-            index = Indexes{};
-        }
+        RebuildIndexesAfterFailure();
         return false;
     }
 }

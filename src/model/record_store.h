@@ -401,6 +401,11 @@ class RecordStore
         bool citationsBuilt = false;
     };
     Indexes BuildIndexes(bool withCitations) const;
+    // Adds a link at the end of its lists: callers go in container order.
+    static void AppendLink(Indexes& into, GenChild* link);
+    // After memory ran out half-way through indexing: the indexes built
+    // again from the records, or empty when even that fails.
+    void RebuildIndexesAfterFailure();
     void BuildCitations(Indexes& built) const;
     void EnsureCitations();
 

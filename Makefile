@@ -26,7 +26,7 @@ build: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target kestrin
 
 run: build
-	$(RELEASE_DIR)/kestrin $(ARGS)
+	$(RELEASE_DIR)/src/kestrin $(ARGS)
 
 $(TEST_DIR)/build.ninja:
 	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DKESTRIN_SANITIZE=ON

@@ -7,9 +7,9 @@
 // ignored as unknown keys.
 
 #include "model/ini_file.h"
-#include "text/code_translation.h"
+#include "language/code_translation.h"
 #include "text/formatter.h"
-#include "text/language_file.h"
+#include "language/language_file.h"
 #include "text/text_tables.h"
 
 #include <cstdint>

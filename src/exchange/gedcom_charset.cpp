@@ -1,7 +1,7 @@
 #include "exchange/gedcom_charset.h"
 
 #include "model/large_memory.h"
-#include "model/win1252.h"
+#include "text/win1252.h"
 
 #include <algorithm>
 #include <array>

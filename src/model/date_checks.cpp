@@ -1,5 +1,5 @@
 #include "model/date_checks.h"
-#include "reports/framework/markup.h"
+#include "text/markup.h"
 
 #include "model/access.h"
 #include "model/calendar.h"

@@ -3,8 +3,8 @@
 #include "model/opener.h"
 #include "model/paths.h"
 #include "model/progress.h"
-#include "model/str_utils.h"
-#include "model/win1252.h"
+#include "text/str_utils.h"
+#include "text/win1252.h"
 
 #include <fnmatch.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 #include "model/gen_date.h"
-#include "reports/framework/markup.h"
+#include "text/markup.h"
 
 #include "model/calendar.h"
 #include "model/clock.h"

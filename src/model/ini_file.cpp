@@ -2,7 +2,7 @@
 
 #include "model/atomic_file.h"
 #include "model/paths.h"
-#include "model/win1252.h"
+#include "text/win1252.h"
 
 #include <algorithm>
 #include <charconv>

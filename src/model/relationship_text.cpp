@@ -2,9 +2,9 @@
 
 #include "model/access.h"
 #include "model/display_names.h"
-#include "model/str_utils.h"
-#include "model/win1252.h"
-#include "reports/framework/markup.h"
+#include "text/str_utils.h"
+#include "text/win1252.h"
+#include "text/markup.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
 

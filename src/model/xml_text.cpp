@@ -1,6 +1,6 @@
 #include "model/xml_text.h"
 
-#include "model/win1252.h"
+#include "text/win1252.h"
 
 namespace kestrin {
 

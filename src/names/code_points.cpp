@@ -1,6 +1,6 @@
 #include "names/code_points.h"
 
-#include "model/win1252.h"
+#include "text/win1252.h"
 
 namespace kestrin {
 

@@ -4,7 +4,7 @@
 #include "model/ini_file.h"
 #include "model/message_box.h"
 #include "model/paths.h"
-#include "model/win1252.h"
+#include "text/win1252.h"
 #include "names/double_metaphone.h"
 #include "text/text_tables.h"
 

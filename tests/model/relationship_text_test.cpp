@@ -2,7 +2,7 @@
 
 #include "kin_family_fixture.h"
 #include "model/display_names.h"
-#include "reports/framework/markup.h"
+#include "text/markup.h"
 #include "text/text_tables.h"
 
 #include <gtest/gtest.h>

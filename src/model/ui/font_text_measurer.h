@@ -2,7 +2,7 @@
 
 // Measures texts for FitTextToWidth in a widget's font.
 
-#include "model/str_utils.h"
+#include "text/str_utils.h"
 
 #include <QFontMetrics>
 

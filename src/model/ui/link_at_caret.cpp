@@ -2,7 +2,7 @@
 
 #include "model/file_utils.h"
 #include "model/opener.h"
-#include "model/str_utils.h"
+#include "text/str_utils.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

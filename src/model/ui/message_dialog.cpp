@@ -1,6 +1,6 @@
 #include "model/ui/message_dialog.h"
 
-#include "model/str_utils.h"
+#include "text/str_utils.h"
 
 #include <QApplication>
 #include <QCheckBox>

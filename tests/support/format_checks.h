@@ -5,7 +5,7 @@
 // The visible text of either is decoded here into UTF-8 so that tests can
 // compare it with the text that went in.
 
-#include "model/win1252.h"
+#include "text/win1252.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 // Language files: INI files (see model/ini_file.h) that translate the whole
 // user interface. Sections in file order: the header "~NevraLanguage",
-// "MainGlobals" (code tables and fixed lists, text/code_translation.h),
+// "MainGlobals" (code tables and fixed lists, language/code_translation.h),
 // "CommonStrings" (the five text tables) and one section per window, which the
 // windows' own pass handles.
 //

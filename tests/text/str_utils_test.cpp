@@ -1,4 +1,4 @@
-#include "model/str_utils.h"
+#include "text/str_utils.h"
 
 #include <gtest/gtest.h>
 

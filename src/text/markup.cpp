@@ -1,6 +1,6 @@
-#include "reports/framework/markup.h"
+#include "text/markup.h"
 
-#include "model/win1252.h"
+#include "text/win1252.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "model/str_utils.h"
+#include "text/str_utils.h"
 
-#include "model/win1252.h"
+#include "text/win1252.h"
 
 #include <locale.h>
 

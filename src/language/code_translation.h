@@ -9,7 +9,7 @@
 // string, so nothing refers to a copy that could be freed while a window still
 // shows it.
 
-#include "text/language_file.h"
+#include "language/language_file.h"
 
 #include <array>
 #include <functional>

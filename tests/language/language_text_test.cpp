@@ -1,4 +1,4 @@
-#include "text/language_file.h"
+#include "language/language_file.h"
 
 #include <gtest/gtest.h>
 

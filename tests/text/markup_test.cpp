@@ -1,7 +1,7 @@
-#include "reports/framework/markup.h"
+#include "text/markup.h"
 
-#include "format_checks.h"
-#include "model/win1252.h"
+#include "support/format_checks.h"
+#include "text/win1252.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "text/language_file.h"
+#include "language/language_file.h"
 
 #include "model/ini_file.h"
-#include "model/str_utils.h"
-#include "text/code_translation.h"
+#include "text/str_utils.h"
+#include "language/code_translation.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
 

@@ -1,4 +1,4 @@
-#include "model/win1252.h"
+#include "text/win1252.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "text/code_translation.h"
+#include "language/code_translation.h"
 
 #include "model/calendar.h"
 #include "model/code_tables.h"
 #include "model/ini_file.h"
-#include "model/str_utils.h"
+#include "text/str_utils.h"
 
 #include <initializer_list>
 #include <string>

@@ -40,7 +40,55 @@ template <class Vec, class T> void EraseValue(Vec& vec, const T* value)
         vec.erase(it);
 }
 
+RecordKind CitedRecordKind(CitingKind kind)
+{
+    switch (kind) {
+    case CitingKind::Source:
+        return RecordKind::Source;
+    case CitingKind::Name:
+        return RecordKind::Name;
+    case CitingKind::Person:
+        return RecordKind::Person;
+    case CitingKind::Family:
+        return RecordKind::Family;
+    case CitingKind::ChildLink:
+        return RecordKind::ChildLink;
+    case CitingKind::PersonalFact:
+        return RecordKind::PersonalFact;
+    case CitingKind::FamilyFact:
+        return RecordKind::FamilyFact;
+    case CitingKind::PersonalAttachment:
+        return RecordKind::PersonalAttachment;
+    case CitingKind::FamilyAttachment:
+        return RecordKind::FamilyAttachment;
+    }
+    return RecordKind::Person;
+}
+
 } // namespace
+
+RecordKind KindOf(const GenFact& fact)
+{
+    return fact.IsFamilyFact() ? RecordKind::FamilyFact : RecordKind::PersonalFact;
+}
+
+RecordKind KindOf(const GenAttach& attachment)
+{
+    return attachment.IsFamilyAttachment() ? RecordKind::FamilyAttachment
+                                           : RecordKind::PersonalAttachment;
+}
+
+void RecordStore::NotifyMove(RecordKind kind, RecordId from, RecordId to)
+{
+    Notify(kind, from, ChangeKind::Removed);
+    Notify(kind, to, ChangeKind::Added);
+}
+
+void RecordStore::NotifyEverything()
+{
+    if (changeLog != nullptr)
+        changeLog->Everything = true;
+}
 
 RecordStore::RecordStore() = default;
 RecordStore::~RecordStore() = default;
@@ -168,6 +216,7 @@ void RecordStore::ChangeCitation(std::set<Citation>& idx, RecordId& field, Recor
     AddCitation(idx, value, kind, &record);
     RemoveCitation(idx, field, kind, &record);
     field = value;
+    Notify(CitedRecordKind(kind), StoreKey(record), ChangeKind::Changed);
 }
 
 std::span<GenChild* const> RecordStore::LinksOfChild(RecordId personId) const
@@ -462,6 +511,7 @@ void RecordStore::SpliceNames(NAMEMULTIMAP::Map& names)
 {
     CiteSpliced(names, [](GenName&) { return CitingKind::Name; });
     SpliceInto(Names.items, names);
+    NotifyEverything();
 }
 
 void RecordStore::SpliceFacts(FACTMULTIMAP::Map& facts, bool family)
@@ -475,11 +525,13 @@ void RecordStore::SpliceFacts(FACTMULTIMAP::Map& facts, bool family)
     }
     CiteSpliced(facts, [kind](GenFact&) { return kind; });
     SpliceInto(family ? FamilyFacts.items : PersonalFacts.items, facts);
+    NotifyEverything();
 }
 
 template <class Map, class Index>
 bool RecordStore::SpliceIndexed(Map& target, Map& source, Index indexRecord)
 {
+    NotifyEverything();
     bool all = true;
     try {
         if (target.empty()) {
@@ -565,6 +617,7 @@ GenPerson* RecordStore::InsertPerson(GenPerson person)
             People.items.erase(p->ID);
             return nullptr;
         }
+        Notify(RecordKind::Person, p->ID, ChangeKind::Added);
         return p;
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -584,6 +637,7 @@ GenFamily* RecordStore::InsertFamily(GenFamily family)
             Families.items.erase(f->ID);
             return nullptr;
         }
+        Notify(RecordKind::Family, f->ID, ChangeKind::Added);
         return f;
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -593,7 +647,10 @@ GenFamily* RecordStore::InsertFamily(GenFamily family)
 GenNote* RecordStore::InsertNote(GenNote note)
 {
     try {
-        return InsertUnique(Notes.items, std::move(note));
+        GenNote* n = InsertUnique(Notes.items, std::move(note));
+        if (n != nullptr)
+            Notify(RecordKind::Note, n->ID, ChangeKind::Added);
+        return n;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -611,6 +668,7 @@ GenSource* RecordStore::InsertSource(GenSource source)
             Sources.items.erase(s->ID);
             return nullptr;
         }
+        Notify(RecordKind::Source, s->ID, ChangeKind::Added);
         return s;
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -620,7 +678,10 @@ GenSource* RecordStore::InsertSource(GenSource source)
 GenHolder* RecordStore::InsertRepository(GenHolder holder)
 {
     try {
-        return InsertUnique(Repositories.items, std::move(holder));
+        GenHolder* h = InsertUnique(Repositories.items, std::move(holder));
+        if (h != nullptr)
+            Notify(RecordKind::Repository, h->ID, ChangeKind::Added);
+        return h;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -638,6 +699,7 @@ GenChild* RecordStore::InsertChildLink(GenChild link)
             ChildLinks.items.erase(it);
             return nullptr;
         }
+        Notify(RecordKind::ChildLink, l->FamilyID, ChangeKind::Added);
         return l;
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -656,6 +718,7 @@ GenName* RecordStore::InsertName(GenName name)
             Names.items.erase(it);
             return nullptr;
         }
+        Notify(RecordKind::Name, n->PersonID, ChangeKind::Added);
         return n;
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -677,6 +740,7 @@ GenFact* RecordStore::InsertFact(GenFact fact)
             facts.items.erase(it);
             return nullptr;
         }
+        Notify(KindOf(*f), f->ReferenceID, ChangeKind::Added);
         return f;
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -699,6 +763,7 @@ GenAttach* RecordStore::InsertAttachment(GenAttach attachment)
             attachments.items.erase(it);
             return nullptr;
         }
+        Notify(KindOf(*a), a->ReferenceID, ChangeKind::Added);
         return a;
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -723,6 +788,7 @@ bool RecordStore::ErasePerson(RecordId id)
     UnciteAll(CitingKind::Person, &it->second, it->second.NoteID, it->second.SourceID);
     People.items.erase(it);
     LowerHint(id, People.lowestFreeHint);
+    Notify(RecordKind::Person, id, ChangeKind::Removed);
     return true;
 }
 
@@ -734,6 +800,7 @@ bool RecordStore::EraseFamily(RecordId id)
     UnindexFamily(&it->second);
     Families.items.erase(it);
     LowerHint(id, Families.lowestFreeHint);
+    Notify(RecordKind::Family, id, ChangeKind::Removed);
     return true;
 }
 
@@ -742,6 +809,7 @@ bool RecordStore::EraseNote(RecordId id)
     if (Notes.items.erase(id) == 0)
         return false;
     LowerHint(id, Notes.lowestFreeHint);
+    Notify(RecordKind::Note, id, ChangeKind::Removed);
     return true;
 }
 
@@ -753,6 +821,7 @@ bool RecordStore::EraseSource(RecordId id)
     RemoveCitation(index.holderCitations, it->second.HolderID, CitingKind::Source, &it->second);
     Sources.items.erase(it);
     LowerHint(id, Sources.lowestFreeHint);
+    Notify(RecordKind::Source, id, ChangeKind::Removed);
     return true;
 }
 
@@ -761,6 +830,7 @@ bool RecordStore::EraseRepository(RecordId id)
     if (Repositories.items.erase(id) == 0)
         return false;
     LowerHint(id, Repositories.lowestFreeHint);
+    Notify(RecordKind::Repository, id, ChangeKind::Removed);
     return true;
 }
 
@@ -770,6 +840,7 @@ bool RecordStore::EraseChildLink(const GenChild* link)
     if (it == ChildLinks.items.end())
         return false;
     UnindexLink(&it->second);
+    Notify(RecordKind::ChildLink, it->first, ChangeKind::Removed);
     ChildLinks.items.erase(it);
     return true;
 }
@@ -780,6 +851,7 @@ bool RecordStore::EraseName(const GenName* name)
     if (it == Names.items.end())
         return false;
     UnciteAll(CitingKind::Name, &it->second, it->second.NoteID, it->second.SourceID);
+    Notify(RecordKind::Name, it->first, ChangeKind::Removed);
     Names.items.erase(it);
     return true;
 }
@@ -791,6 +863,7 @@ bool RecordStore::EraseFact(FACTMULTIMAP& facts, const GenFact* fact)
         return false;
     const CitingKind kind = facts.family ? CitingKind::FamilyFact : CitingKind::PersonalFact;
     UnciteAll(kind, &it->second, it->second.NoteID, it->second.SourceID);
+    Notify(KindOf(it->second), it->first, ChangeKind::Removed);
     facts.items.erase(it);
     return true;
 }
@@ -803,6 +876,7 @@ bool RecordStore::EraseAttachment(ATTACHMULTIMAP& attachments, const GenAttach* 
     const CitingKind kind =
         attachments.family ? CitingKind::FamilyAttachment : CitingKind::PersonalAttachment;
     UnciteAll(kind, &it->second, 0, it->second.SourceID);
+    Notify(KindOf(it->second), it->first, ChangeKind::Removed);
     attachments.items.erase(it);
     return true;
 }
@@ -819,6 +893,7 @@ void RecordStore::SetFamilyPartners(GenFamily& family, RecordId primeId, RecordI
     family.PrimeID = primeId;
     family.PartnerID = partnerId;
     IndexFamily(&family);
+    Notify(RecordKind::Family, family.ID, ChangeKind::Changed);
 }
 
 void RecordStore::SetChildLinkPerson(GenChild& link, RecordId personId)
@@ -828,6 +903,7 @@ void RecordStore::SetChildLinkPerson(GenChild& link, RecordId personId)
     RemoveLinkFrom(index.linksByChild, link.PersonID, &link);
     link.PersonID = personId;
     AddLinkTo(index.linksByChild, link.PersonID, &link);
+    Notify(RecordKind::ChildLink, link.FamilyID, ChangeKind::Changed);
 }
 
 void RecordStore::SetChildLinkParents(GenChild& link, ParentRelation parent1,
@@ -841,6 +917,7 @@ void RecordStore::SetChildLinkParents(GenChild& link, ParentRelation parent1,
     auto [n1, n2] = DistinctKeys(link.Parent1Relation.ParentID, link.Parent2Relation.ParentID);
     AddLinkTo(index.linksByParent, n1, &link);
     AddLinkTo(index.linksByParent, n2, &link);
+    Notify(RecordKind::ChildLink, link.FamilyID, ChangeKind::Changed);
 }
 
 void RecordStore::SetNoteId(GenPerson& r, RecordId id)
@@ -907,6 +984,7 @@ void RecordStore::UpdateRecord(GenPerson& target, const GenPerson& value)
     target = std::move(copy);
     SetNoteId(target, noteId);
     SetSourceId(target, sourceId);
+    Notify(RecordKind::Person, target.ID, ChangeKind::Changed);
 }
 
 void RecordStore::UpdateRecord(GenFamily& target, const GenFamily& value)
@@ -916,6 +994,7 @@ void RecordStore::UpdateRecord(GenFamily& target, const GenFamily& value)
     UnindexFamily(&target);
     target = std::move(copy);
     IndexFamily(&target);
+    Notify(RecordKind::Family, target.ID, ChangeKind::Changed);
 }
 
 void RecordStore::UpdateRecord(GenChild& target, const GenChild& value)
@@ -926,6 +1005,7 @@ void RecordStore::UpdateRecord(GenChild& target, const GenChild& value)
     UnindexLink(&target);
     target = std::move(copy);
     IndexLink(&target);
+    Notify(RecordKind::ChildLink, target.FamilyID, ChangeKind::Changed);
 }
 
 void RecordStore::UpdateRecord(GenName& target, const GenName& value)
@@ -938,6 +1018,7 @@ void RecordStore::UpdateRecord(GenName& target, const GenName& value)
     target = std::move(copy);
     SetNoteId(target, value.NoteID);
     SetSourceId(target, value.SourceID);
+    Notify(RecordKind::Name, target.PersonID, ChangeKind::Changed);
 }
 
 void RecordStore::UpdateRecord(GenFact& target, const GenFact& value)
@@ -953,6 +1034,7 @@ void RecordStore::UpdateRecord(GenFact& target, const GenFact& value)
     target = std::move(copy);
     SetNoteId(target, value.NoteID);
     SetSourceId(target, value.SourceID);
+    Notify(KindOf(target), target.ReferenceID, ChangeKind::Changed);
 }
 
 void RecordStore::UpdateRecord(GenAttach& target, const GenAttach& value)
@@ -965,6 +1047,7 @@ void RecordStore::UpdateRecord(GenAttach& target, const GenAttach& value)
                                        (target.Flags & GenAttach::FamilyAttachFlag));
     target = std::move(copy);
     SetSourceId(target, value.SourceID);
+    Notify(KindOf(target), target.ReferenceID, ChangeKind::Changed);
 }
 
 void RecordStore::UpdateRecord(GenSource& target, const GenSource& value)
@@ -974,6 +1057,7 @@ void RecordStore::UpdateRecord(GenSource& target, const GenSource& value)
     copy.HolderID = target.HolderID;
     target = std::move(copy);
     SetHolderId(target, value.HolderID);
+    Notify(RecordKind::Source, target.ID, ChangeKind::Changed);
 }
 
 // ---------------------------------------------------------------------------
@@ -986,10 +1070,12 @@ bool RecordStore::MoveChildLink(GenChild* link, RecordId familyId)
         return false;
     UnindexLink(link);
     auto node = ChildLinks.items.extract(it);
+    const RecordId oldFamily = node.key();
     node.key() = familyId;
     node.mapped().FamilyID = familyId;
     ChildLinks.items.insert(std::move(node));
     IndexLink(link);
+    NotifyMove(RecordKind::ChildLink, oldFamily, familyId);
     return true;
 }
 
@@ -999,9 +1085,11 @@ bool RecordStore::MoveName(GenName* name, RecordId personId)
     if (it == Names.items.end() || personId == 0)
         return false;
     auto node = Names.items.extract(it);
+    const RecordId oldPerson = node.key();
     node.key() = personId;
     node.mapped().PersonID = personId;
     Names.items.insert(std::move(node));
+    NotifyMove(RecordKind::Name, oldPerson, personId);
     return true;
 }
 
@@ -1014,9 +1102,11 @@ bool RecordStore::MoveFact(GenFact* fact, RecordId ownerId)
     if (it == facts.items.end())
         return false;
     auto node = facts.items.extract(it);
+    const RecordId oldOwner = node.key();
     node.key() = ownerId;
     node.mapped().ReferenceID = ownerId;
     facts.items.insert(std::move(node));
+    NotifyMove(KindOf(*fact), oldOwner, ownerId);
     return true;
 }
 
@@ -1029,9 +1119,11 @@ bool RecordStore::MoveAttachment(GenAttach* attachment, RecordId ownerId)
     if (it == attachments.items.end())
         return false;
     auto node = attachments.items.extract(it);
+    const RecordId oldOwner = node.key();
     node.key() = ownerId;
     node.mapped().ReferenceID = ownerId;
     attachments.items.insert(std::move(node));
+    NotifyMove(KindOf(*attachment), oldOwner, ownerId);
     return true;
 }
 
@@ -1064,6 +1156,8 @@ void RecordStore::ReorderFacts(FACTMULTIMAP& facts, RecordId ownerId,
         if (!node.empty())
             facts.items.insert(std::move(node));
     }
+    Notify(facts.family ? RecordKind::FamilyFact : RecordKind::PersonalFact, ownerId,
+           ChangeKind::Changed);
 }
 
 void RecordStore::Clear()
@@ -1085,6 +1179,7 @@ void RecordStore::Clear()
     Sources.lowestFreeHint = 1;
     Repositories.lowestFreeHint = 1;
     index = Indexes{};
+    NotifyEverything();
 }
 
 void RecordStore::Swap(RecordStore& other)
@@ -1108,14 +1203,8 @@ void RecordStore::Swap(RecordStore& other)
     FamilyAttachments.items.swap(other.FamilyAttachments.items);
     std::swap(index, other.index);
     std::swap(Header, other.Header);
-    std::swap(CurrentPerson, other.CurrentPerson);
-    std::swap(CurrentFamily, other.CurrentFamily);
-}
-
-RecordStore& ProgramStore()
-{
-    static RecordStore store;
-    return store;
+    NotifyEverything();
+    other.NotifyEverything();
 }
 
 // ---------------------------------------------------------------------------

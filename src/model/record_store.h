@@ -17,6 +17,7 @@
 // does all of that at once. CheckIndexes tells whether the indexes still match
 // the records.
 
+#include "model/record_change.h"
 #include "model/records.h"
 
 #include <cstdint>
@@ -242,9 +243,16 @@ class RecordStore
     // The database's own details; ClearRecordStore leaves them alone.
     GenHeader Header;
 
-    // The person and family that the main window shows.
-    GenPerson CurrentPerson;
-    GenFamily CurrentFamily;
+    // Where the store's operations report what they change, while an edit
+    // scope has one attached; null otherwise (loads and imports fill fresh
+    // stores with nobody listening).
+    struct ChangeLog
+    {
+        std::vector<RecordChange> Changes;
+        bool Everything = false; // a splice, clear or swap: anything may differ
+    };
+    void AttachChangeLog(ChangeLog* log) { changeLog = log; }
+    ChangeLog* AttachedChangeLog() const { return changeLog; }
 
     // Insert ready records (loaders, importers, the clipboard reader, new
     // child links). A record of a unique map needs a free id other than 0;
@@ -349,8 +357,8 @@ class RecordStore
     // Empties all eleven containers and their indexes.
     void Clear();
 
-    // Exchanges the whole contents (records, indexes, header, current person
-    // and family) with another store; records keep their addresses. A loader
+    // Exchanges the whole contents (records, indexes and header) with
+    // another store; records keep their addresses. A loader
     // fills a fresh store and swaps it in only when the whole file was read.
     void Swap(RecordStore& other);
 
@@ -410,7 +418,20 @@ class RecordStore
     void EnsureCitations();
 
     Indexes index;
+
+    void Notify(RecordKind kind, RecordId key, ChangeKind change)
+    {
+        if (changeLog != nullptr)
+            changeLog->Changes.push_back({kind, key, change});
+    }
+    void NotifyMove(RecordKind kind, RecordId from, RecordId to);
+    void NotifyEverything();
+    ChangeLog* changeLog = nullptr;
 };
+
+// The kind under which a fact or attachment is reported: by its family bit.
+RecordKind KindOf(const GenFact& fact);
+RecordKind KindOf(const GenAttach& attachment);
 
 template <class T> RecordId RecordMap<T>::NextFreeId() const
 {
@@ -441,9 +462,6 @@ typename RecordMultiMap<T>::iterator RecordMultiMap<T>::FindEntry(const T* recor
     }
     return items.end();
 }
-
-// The program's one store, holding the open database.
-RecordStore& ProgramStore();
 
 // Ids.
 RecordId NextFreeId(const PERSONMAP& map);

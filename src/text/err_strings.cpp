@@ -113,6 +113,16 @@ constexpr TextEntry Entries[] = {
     {"ERR_NOTAPPLICATION_STR", "File is not an \"application\"."},
     {"ERR_TLINENOPRGYBASE", "Huh? No base person for progeny!"},
     {"ERR_TLINENOBODY", "Huh? Selected person has vanished!"},
+    {"ERR_DB_OPENFAILED",
+     "The database \"%s\" could not be opened:\n"
+     "%s"},
+    {"ERR_DB_SAVEFAILED",
+     "The database could not be saved to \"%s\":\n"
+     "%s\n\n"
+     "The file on disk was not changed."},
+    {"ERR_NOT_ENOUGH_MEMORY",
+     "There is not enough memory to finish this command.\n"
+     "Nothing was changed."},
 };
 
 }  // namespace

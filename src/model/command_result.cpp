@@ -1,0 +1,48 @@
+#include "model/command_result.h"
+
+#include "model/message_box.h"
+#include "text/formatter.h"
+
+namespace kestrin {
+
+std::string CommandResult::Text() const
+{
+    if (Key.empty())
+        return {};
+    const std::string* current = nullptr;
+    const std::string* english = nullptr;
+    if (!FindTextStrs(Table, Key, current, english))
+        return std::string(MissingTextMarker);
+    std::vector<FormatArg> packed;
+    packed.reserve(Args.size());
+    for (const std::string& arg : Args)
+        packed.emplace_back(arg);
+    return FormatCheckedArgs(*current, *english, packed);
+}
+
+CommandResult CommandResult::Failure(TextTable table, std::string_view key,
+                                     std::initializer_list<std::string_view> args,
+                                     CommandStatus status)
+{
+    CommandResult result;
+    result.Status = status;
+    result.Table = table;
+    result.Key = key;
+    for (std::string_view arg : args)
+        result.Args.emplace_back(arg);
+    return result;
+}
+
+CommandResult CommandResult::OutOfMemory()
+{
+    return Failure(TextTable::Err, "ERR_NOT_ENOUGH_MEMORY", {}, CommandStatus::NotEnoughMemory);
+}
+
+void ShowCommandResult(const CommandResult& result, MessageSink& messages)
+{
+    if (result.Key.empty())
+        return;
+    messages.ShowMessageBox(result.Text(), result.Ok() ? MkInformation : MkError);
+}
+
+} // namespace kestrin

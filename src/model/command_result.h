@@ -1,0 +1,48 @@
+#pragma once
+
+// What a command at the engine's boundary (open, save, import, export,
+// append) says back: a status, and a message by key with its arguments,
+// which the windows show through the message sink.
+
+#include "text/text_tables.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrin {
+
+class MessageSink;
+
+enum class CommandStatus {
+    Done,
+    Failed,          // nothing was changed; the message says why
+    Aborted,         // the user stopped it; nothing was changed
+    NotEnoughMemory, // memory ran out; nothing was changed
+};
+
+struct CommandResult {
+    CommandStatus Status = CommandStatus::Done;
+    TextTable Table = TextTable::Msg;
+    std::string Key;               // the message to show; empty for none
+    std::vector<std::string> Args; // its arguments, in order
+
+    bool Ok() const { return Status == CommandStatus::Done; }
+
+    // The message filled with its arguments through the checked formatter;
+    // empty when there is no message.
+    std::string Text() const;
+
+    static CommandResult Success() { return {}; }
+    static CommandResult Failure(TextTable table, std::string_view key,
+                                 std::initializer_list<std::string_view> args = {},
+                                 CommandStatus status = CommandStatus::Failed);
+    static CommandResult OutOfMemory();
+};
+
+// Shows the result's message, if any: an error box for a failure, an
+// information box otherwise.
+void ShowCommandResult(const CommandResult& result, MessageSink& messages);
+
+} // namespace kestrin

@@ -1,0 +1,265 @@
+#include "model/database.h"
+
+#include "model/database_file.h"
+
+#include <algorithm>
+#include <cassert>
+#include <new>
+#include <utility>
+
+namespace kestrin {
+
+bool ChangeNotice::Touches(RecordKind kind, RecordId key) const
+{
+    if (Everything)
+        return true;
+    return std::any_of(Changes.begin(), Changes.end(), [&](const RecordChange& c) {
+        return c.Kind == kind && c.Key == key;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Subscriptions
+
+Subscription::Subscription(Subscription&& other) noexcept
+    : database_(std::exchange(other.database_, nullptr)), id_(other.id_)
+{
+}
+
+Subscription& Subscription::operator=(Subscription&& other) noexcept
+{
+    if (this != &other) {
+        if (database_ != nullptr)
+            database_->Unsubscribe(id_);
+        database_ = std::exchange(other.database_, nullptr);
+        id_ = other.id_;
+    }
+    return *this;
+}
+
+Subscription::~Subscription()
+{
+    if (database_ != nullptr)
+        database_->Unsubscribe(id_);
+}
+
+Subscription Database::Subscribe(Listener listener)
+{
+    const int id = nextListenerId_++;
+    listeners_.emplace(id, std::move(listener));
+    return Subscription(this, id);
+}
+
+void Database::Unsubscribe(int id)
+{
+    listeners_.erase(id);
+}
+
+// ---------------------------------------------------------------------------
+// The database
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    // Listeners that outlive the database must not call back into it.
+    listeners_.clear();
+}
+
+bool Database::IsCompressed() const
+{
+    return IsCompressedDatabaseName(path_);
+}
+
+void Database::SetModified(bool modified)
+{
+    if (modified_ == modified)
+        return;
+    modified_ = modified;
+    Publish({.StateChanged = true});
+}
+
+void Database::SetCurrentPerson(RecordId id)
+{
+    if (currentPerson_ == id)
+        return;
+    currentPerson_ = id;
+    Publish({.StateChanged = true});
+}
+
+void Database::SetCurrentFamily(RecordId id)
+{
+    if (currentFamily_ == id)
+        return;
+    currentFamily_ = id;
+    Publish({.StateChanged = true});
+}
+
+void Database::Publish(ChangeNotice notice)
+{
+    if (scopeDepth_ > 0) {
+        scopeLog_.Everything = scopeLog_.Everything || notice.Everything;
+        scopeStateChanged_ = scopeStateChanged_ || notice.StateChanged;
+        scopeLog_.Changes.insert(scopeLog_.Changes.end(), notice.Changes.begin(), notice.Changes.end());
+        return;
+    }
+    if (notice.Everything)
+        notice.Changes.clear();
+    // A listener may subscribe or unsubscribe others while it is told: go by
+    // the ids present now and skip those gone meanwhile.
+    std::vector<int> ids;
+    ids.reserve(listeners_.size());
+    for (const auto& [id, listener] : listeners_)
+        ids.push_back(id);
+    for (int id : ids) {
+        auto it = listeners_.find(id);
+        if (it != listeners_.end())
+            it->second(notice);
+    }
+}
+
+CommandResult Database::Open(const std::filesystem::path& path, size_t readChunk)
+{
+    try {
+        RecordStore fresh;
+        DatabaseLoadResult load;
+        if (!LoadDatabaseXml(path, fresh, fresh.Header, &load, readChunk)) {
+            return CommandResult::Failure(TextTable::Err, "ERR_DB_OPENFAILED",
+                                          {path.string(), load.Error});
+        }
+        store_.Swap(fresh);
+        path_ = path;
+        modified_ = false;
+        currentPerson_ = 0;
+        currentFamily_ = 0;
+        duplicateIds_ = std::move(load.DuplicateIds);
+    } catch (const std::bad_alloc&) {
+        return CommandResult::OutOfMemory();
+    }
+    Publish({.Everything = true, .StateChanged = true});
+    return CommandResult::Success();
+}
+
+CommandResult Database::WriteFile(const std::filesystem::path& path, bool compress)
+{
+    try {
+        std::string error;
+        if (!SaveDatabaseXml(path, store_, store_.Header, compress, &error))
+            return CommandResult::Failure(TextTable::Err, "ERR_DB_SAVEFAILED", {path.string(), error});
+    } catch (const std::bad_alloc&) {
+        return CommandResult::OutOfMemory();
+    }
+    return CommandResult::Success();
+}
+
+CommandResult Database::Save()
+{
+    return SaveAs(path_);
+}
+
+CommandResult Database::SaveAs(const std::filesystem::path& path)
+{
+    CommandResult result = WriteFile(path, IsCompressedDatabaseName(path));
+    if (!result.Ok())
+        return result;
+    path_ = path;
+    modified_ = false;
+    Publish({.StateChanged = true, .Changes = {{RecordKind::Header, 0, ChangeKind::Changed}}});
+    return result;
+}
+
+CommandResult Database::WriteCopy(const std::filesystem::path& path, bool compress)
+{
+    CommandResult result = WriteFile(path, compress);
+    if (result.Ok())
+        Publish({.Changes = {{RecordKind::Header, 0, ChangeKind::Changed}}});
+    return result;
+}
+
+void Database::Close()
+{
+    ClearRecordStore(store_);
+    path_.clear();
+    modified_ = false;
+    currentPerson_ = 0;
+    currentFamily_ = 0;
+    duplicateIds_.clear();
+    Publish({.Everything = true, .StateChanged = true});
+}
+
+void Database::ReplaceContents(RecordStore& fresh)
+{
+    store_.Swap(fresh);
+    path_.clear();
+    modified_ = true;
+    currentPerson_ = 0;
+    currentFamily_ = 0;
+    duplicateIds_.clear();
+    Publish({.Everything = true, .StateChanged = true});
+}
+
+// ---------------------------------------------------------------------------
+// Edit scopes
+
+void Database::BeginScope()
+{
+    if (scopeDepth_++ > 0)
+        return;
+    scopeLog_ = {};
+    scopeStateChanged_ = false;
+    store_.AttachChangeLog(&scopeLog_);
+}
+
+void Database::EndScope()
+{
+    if (--scopeDepth_ > 0)
+        return;
+    store_.AttachChangeLog(nullptr);
+    assert(store_.CheckIndexes().empty());
+
+    ChangeNotice notice;
+    notice.Everything = scopeLog_.Everything;
+    if (!notice.Everything) {
+        notice.Changes = std::move(scopeLog_.Changes);
+        std::sort(notice.Changes.begin(), notice.Changes.end());
+        notice.Changes.erase(std::unique(notice.Changes.begin(), notice.Changes.end()),
+                             notice.Changes.end());
+    }
+    const bool changed = notice.Everything || !notice.Changes.empty();
+    if (changed && !modified_) {
+        modified_ = true;
+        scopeStateChanged_ = true;
+    }
+    notice.StateChanged = scopeStateChanged_;
+    scopeLog_ = {};
+    if (changed || notice.StateChanged)
+        Publish(std::move(notice));
+}
+
+EditScope::EditScope(Database& database) : database_(database)
+{
+    database_.BeginScope();
+}
+
+EditScope::~EditScope()
+{
+    database_.EndScope();
+}
+
+GenHeader& EditScope::Header()
+{
+    Changed(RecordKind::Header, 0);
+    return database_.store_.Header;
+}
+
+void EditScope::Changed(RecordKind kind, RecordId key)
+{
+    database_.scopeLog_.Changes.push_back({kind, key, ChangeKind::Changed});
+}
+
+void EditScope::ChangedEverything()
+{
+    database_.scopeLog_.Everything = true;
+}
+
+} // namespace kestrin

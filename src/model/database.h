@@ -1,0 +1,206 @@
+#pragma once
+
+// The open database: the one door through which windows, commands and
+// reports reach the data. It owns the record store (whose header is the
+// database's one header), the file it came from, the modified flag and the
+// current person and family.
+//
+// Reading goes through Store(), which is const. Every change goes through an
+// EditScope: it hands out the store for writing, collects what the store's
+// operations change, marks the database modified once and tells the
+// listeners once, when the outermost scope ends. Look-ups never notify and
+// never mark the database modified.
+
+#include "model/command_result.h"
+#include "model/record_change.h"
+#include "model/record_store.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kestrin {
+
+// One batch of changes, sent when an edit scope ends or a file command
+// replaced the contents.
+struct ChangeNotice {
+    // Anything may have changed (open, import, close, a bulk operation):
+    // listeners show everything again; Changes is then empty.
+    bool Everything = false;
+    // The file name, the modified flag or the current person or family
+    // changed (the caption, the menus and the pages follow them).
+    bool StateChanged = false;
+    // Each change once, ordered by kind, key and change.
+    std::vector<RecordChange> Changes;
+
+    // True when the batch may concern this record (always after Everything).
+    bool Touches(RecordKind kind, RecordId key) const;
+};
+
+class Database;
+
+// Unsubscribes when it goes; keep it as long as the listener lives.
+class Subscription {
+public:
+    Subscription() = default;
+    Subscription(Subscription&& other) noexcept;
+    Subscription& operator=(Subscription&& other) noexcept;
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription();
+
+private:
+    friend class Database;
+    Subscription(Database* database, int id) : database_(database), id_(id) {}
+    Database* database_ = nullptr;
+    int id_ = 0;
+};
+
+class Database {
+public:
+    using Listener = std::function<void(const ChangeNotice&)>;
+
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const RecordStore& Store() const { return store_; }
+    const GenHeader& Header() const { return store_.Header; }
+
+    // The file the database was opened from or last saved to; empty for a
+    // new or imported database.
+    const std::filesystem::path& FilePath() const { return path_; }
+    // True when the file name asks for the compressed form (.kvc).
+    bool IsCompressed() const;
+
+    bool Modified() const { return modified_; }
+    // Sets or clears the flag without a change to the records (a command
+    // that changed data by other means, or the user's choice to discard).
+    void SetModified(bool modified);
+
+    RecordId CurrentPersonId() const { return currentPerson_; }
+    RecordId CurrentFamilyId() const { return currentFamily_; }
+    // Choosing what the pages show is not a change to the data.
+    void SetCurrentPerson(RecordId id);
+    void SetCurrentFamily(RecordId id);
+
+    // Items of the last opened file that were dropped because their id was
+    // taken already ("PERS12"); the user is told.
+    const std::vector<std::string>& DuplicateIds() const { return duplicateIds_; }
+
+    // Reads a database file. On success it replaces the contents, becomes
+    // the file path, the database is unmodified and the current person and
+    // family are cleared for the caller to choose; on any failure nothing
+    // changes. readChunk is how much is read at a time (tests use small
+    // ones).
+    CommandResult Open(const std::filesystem::path& path, size_t readChunk = size_t{16} << 20);
+
+    // Writes the database to its file, compressed when the name ends in .kvc;
+    // then it is unmodified. Saving renumbers the records kept by owners and
+    // updates the header's counts. On failure the old file and the modified
+    // flag stay as they were.
+    CommandResult Save();
+    // The same to another file, which becomes the file path on success.
+    CommandResult SaveAs(const std::filesystem::path& path);
+    // Writes a copy (a backup) without changing the file path or the
+    // modified flag.
+    CommandResult WriteCopy(const std::filesystem::path& path, bool compress);
+
+    // Empties the database: no records, no file, not modified. The header's
+    // researcher details stay, as they do when a store is cleared.
+    void Close();
+
+    // Replaces the contents with a store read elsewhere (a GEDCOM import):
+    // the database has no file and is modified. The given store receives the
+    // old contents.
+    void ReplaceContents(RecordStore& fresh);
+
+    [[nodiscard]] Subscription Subscribe(Listener listener);
+
+private:
+    friend class EditScope;
+    friend class Subscription;
+
+    void Unsubscribe(int id);
+    // Sends the batch when no scope is open; inside one it joins the scope's.
+    void Publish(ChangeNotice notice);
+    void BeginScope();
+    void EndScope();
+    CommandResult WriteFile(const std::filesystem::path& path, bool compress);
+
+    RecordStore store_;
+    std::filesystem::path path_;
+    bool modified_ = false;
+    RecordId currentPerson_ = 0;
+    RecordId currentFamily_ = 0;
+    std::vector<std::string> duplicateIds_;
+
+    std::map<int, Listener> listeners_;
+    int nextListenerId_ = 1;
+
+    int scopeDepth_ = 0;
+    RecordStore::ChangeLog scopeLog_;
+    bool scopeStateChanged_ = false;
+};
+
+// Groups the changes of one command. Scopes nest: the outermost one marks
+// the database modified (when anything changed) and sends one notice at its
+// end. In debug builds its end also checks that the store's indexes match
+// the records.
+class EditScope {
+public:
+    explicit EditScope(Database& database);
+    ~EditScope();
+    EditScope(const EditScope&) = delete;
+    EditScope& operator=(const EditScope&) = delete;
+
+    // The store for writing: New*, Delete*, Replace*, UpdateRecord and the
+    // setters of indexed fields report their changes themselves.
+    RecordStore& Store() { return database_.store_; }
+
+    // The header for writing; reported as changed.
+    GenHeader& Header();
+
+    // A stored record for writing its plain fields (not the ones the indexes
+    // are built on: see record_store.h); reported as changed.
+    GenPerson& Edit(const GenPerson& record) { return Mark(record, RecordKind::Person, record.ID); }
+    GenFamily& Edit(const GenFamily& record) { return Mark(record, RecordKind::Family, record.ID); }
+    GenChild& Edit(const GenChild& record)
+    {
+        return Mark(record, RecordKind::ChildLink, record.FamilyID);
+    }
+    GenName& Edit(const GenName& record) { return Mark(record, RecordKind::Name, record.PersonID); }
+    GenFact& Edit(const GenFact& record) { return Mark(record, KindOf(record), record.ReferenceID); }
+    GenAttach& Edit(const GenAttach& record)
+    {
+        return Mark(record, KindOf(record), record.ReferenceID);
+    }
+    GenNote& Edit(const GenNote& record) { return Mark(record, RecordKind::Note, record.ID); }
+    GenSource& Edit(const GenSource& record) { return Mark(record, RecordKind::Source, record.ID); }
+    GenHolder& Edit(const GenHolder& record)
+    {
+        return Mark(record, RecordKind::Repository, record.ID);
+    }
+
+    // Reports a change made some other way.
+    void Changed(RecordKind kind, RecordId key);
+    // Reports that anything may have changed (bulk operations).
+    void ChangedEverything();
+
+private:
+    template <class R> R& Mark(const R& record, RecordKind kind, RecordId key)
+    {
+        Changed(kind, key);
+        // Every stored record lives in a non-const container of the store;
+        // the const view is what readers are given.
+        return const_cast<R&>(record);
+    }
+
+    Database& database_;
+};
+
+} // namespace kestrin

@@ -120,6 +120,14 @@ constexpr TextEntry Entries[] = {
      "The database could not be saved to \"%s\":\n"
      "%s\n\n"
      "The file on disk was not changed."},
+    {"ERR_GED_CANNOTOPEN", "The GEDCOM file \"%s\" could not be opened."},
+    {"ERR_GED_NOTGEDCOM",
+     "\"%s\" could not be read as a GEDCOM file.\n"
+     "The import log says why. Nothing was changed."},
+    {"ERR_GED_WRITEFAILED",
+     "The GEDCOM file \"%s\" could not be written:\n"
+     "%s\n\n"
+     "Any earlier file of that name was not changed."},
     {"ERR_NOT_ENOUGH_MEMORY",
      "There is not enough memory to finish this command.\n"
      "Nothing was changed."},

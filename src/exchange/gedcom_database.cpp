@@ -1,0 +1,74 @@
+#include "exchange/gedcom_database.h"
+
+#include "model/progress.h"
+
+#include <new>
+#include <utility>
+
+namespace kestrin {
+namespace {
+
+CommandResult ImportCommandResult(const std::filesystem::path& path, const GedcomImportResult& details)
+{
+    switch (details.Status) {
+    case GedcomImportStatus::Imported:
+        return CommandResult::Success();
+    case GedcomImportStatus::CannotOpen:
+        return CommandResult::Failure(TextTable::Err, "ERR_GED_CANNOTOPEN", {path.string()});
+    case GedcomImportStatus::NotGedcom:
+        return CommandResult::Failure(TextTable::Err, "ERR_GED_NOTGEDCOM", {path.string()});
+    case GedcomImportStatus::StoreFailed:
+        return CommandResult::OutOfMemory();
+    }
+    return CommandResult::OutOfMemory();
+}
+
+} // namespace
+
+GedcomImportOutcome ImportGedcomIntoDatabase(Database& database, const std::filesystem::path& path,
+                                             Progress& progress, GedcomImportOptions options)
+{
+    GedcomImportOutcome outcome;
+    try {
+        if (options.AppendMode) {
+            EditScope scope(database);
+            outcome.Details = ImportGedcomFile(path, scope.Store(), progress, options);
+        } else {
+            RecordStore fresh;
+            outcome.Details = ImportGedcomFile(path, fresh, progress, options);
+            if (outcome.Details.Ok())
+                database.ReplaceContents(fresh);
+        }
+    } catch (const std::bad_alloc&) {
+        outcome.Details.Status = GedcomImportStatus::StoreFailed;
+    }
+    outcome.Result = ImportCommandResult(path, outcome.Details);
+    return outcome;
+}
+
+GedcomExportOutcome ExportGedcomFromDatabase(Database& database, const std::filesystem::path& path,
+                                             const GedcomExportOptions& options)
+{
+    GedcomExportOutcome outcome;
+    try {
+        ExportGedcom(database.WalkStore(), database.Header(), path, options, &outcome.Details);
+    } catch (const std::bad_alloc&) {
+        outcome.Result = CommandResult::OutOfMemory();
+        return outcome;
+    }
+    switch (outcome.Details.Status) {
+    case GedcomExportStatus::Written:
+        break;
+    case GedcomExportStatus::Aborted:
+        outcome.Result.Status = CommandStatus::Aborted;
+        break;
+    case GedcomExportStatus::OpenFailed:
+    case GedcomExportStatus::WriteFailed:
+        outcome.Result = CommandResult::Failure(TextTable::Err, "ERR_GED_WRITEFAILED",
+                                                {path.string(), outcome.Details.Error});
+        break;
+    }
+    return outcome;
+}
+
+} // namespace kestrin

@@ -1,0 +1,63 @@
+#include "exchange/gedcom_database.h"
+
+#include "gedcom_import_fixture.h"
+#include "support/test_helpers.h"
+
+namespace kestrin {
+namespace {
+
+class GedcomDatabaseTest : public GedcomImportTest {
+protected:
+    GedcomImportOutcome Run(std::string_view text, bool append)
+    {
+        const std::filesystem::path file = folder_ / "in.ged";
+        WriteBytes(file, text);
+        GedcomImportOptions options;
+        options.AppendMode = append;
+        options.Log = log_.get();
+        NullProgress progress;
+        return ImportGedcomIntoDatabase(db_, file, progress, options);
+    }
+
+    Database db_;
+    std::vector<ChangeNotice> notices_;
+    Subscription subscription_ = db_.Subscribe([this](const ChangeNotice& n) { notices_.push_back(n); });
+};
+
+constexpr std::string_view TwoPeople = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Smith/\n"
+                                       "0 @I2@ INDI\n1 NAME Bob /Smith/\n0 TRLR\n";
+
+TEST_F(GedcomDatabaseTest, ImportReplacesTheContentsAndAppendAddsInOneScope)
+{
+    const GedcomImportOutcome imported = Run(TwoPeople, false);
+    ASSERT_TRUE(imported.Result.Ok());
+    EXPECT_EQ(db_.Store().People.size(), 2u);
+    EXPECT_TRUE(db_.Modified()) << "an imported database is not saved anywhere yet";
+    EXPECT_TRUE(db_.FilePath().empty());
+    ASSERT_EQ(notices_.size(), 1u);
+    EXPECT_TRUE(notices_[0].Everything);
+
+    const GedcomImportOutcome appended = Run(TwoPeople, true);
+    ASSERT_TRUE(appended.Result.Ok());
+    EXPECT_EQ(db_.Store().People.size(), 4u);
+    ASSERT_EQ(notices_.size(), 2u);
+    EXPECT_TRUE(notices_[1].Everything);
+    EXPECT_TRUE(db_.Store().CheckIndexes().empty());
+}
+
+TEST_F(GedcomDatabaseTest, AFileThatIsNotGedcomChangesNothing)
+{
+    ASSERT_TRUE(Run(TwoPeople, false).Result.Ok());
+    notices_.clear();
+    for (bool append : {false, true}) {
+        const GedcomImportOutcome outcome = Run("this is no GEDCOM file", append);
+        EXPECT_FALSE(outcome.Result.Ok());
+        EXPECT_EQ(outcome.Result.Key, "ERR_GED_NOTGEDCOM");
+        EXPECT_NE(outcome.Result.Text().find("in.ged"), std::string::npos);
+    }
+    EXPECT_EQ(db_.Store().People.size(), 2u);
+    EXPECT_TRUE(notices_.empty());
+}
+
+} // namespace
+} // namespace kestrin

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+
 namespace kestrin {
 
 namespace {
@@ -19,6 +21,7 @@ QString MsgText(std::string_view key)
 
 // Where the buttons sit above the bottom edge, at 96 dpi.
 constexpr int ButtonsFromBottom = 41;
+constexpr int DesignWidth = 250;
 
 } // namespace
 
@@ -47,12 +50,18 @@ void TNumberDlg::FormShow()
     setWindowTitle(MsgText(layout.CaptionKey));
     ui->NumberLabel->setText(MsgText(layout.LabelKey));
     ui->NumberEdit->setToolTip(MsgText(layout.EditHintKey));
-    const QRect edit = ui->NumberEdit->geometry();
-    ui->NumberEdit->setGeometry(ScaleToScreen(layout.EditLeft, this), edit.y(),
-                                ScaleToScreen(layout.EditWidth, this), edit.height());
+    // The label keeps its width unless its text needs more (a larger font
+    // than the sizes were made for, a longer translation); the box then
+    // moves right by as much, so the label is never cut.
     const QRect label = ui->NumberLabel->geometry();
-    ui->NumberLabel->setGeometry(label.x(), label.y(), ScaleToScreen(layout.LabelWidth, this),
-                                 label.height());
+    const int labelWidth = std::max(ScaleToScreen(layout.LabelWidth, this), ui->NumberLabel->sizeHint().width());
+    const int labelGap = ScaleToScreen(layout.EditLeft - layout.LabelWidth, this) - label.x();
+    const int editLeft = std::max(ScaleToScreen(layout.EditLeft, this), label.x() + labelWidth + labelGap);
+    const int editWidth = ScaleToScreen(layout.EditWidth, this);
+    ui->NumberLabel->setGeometry(label.x(), label.y(), labelWidth, label.height());
+    const QRect edit = ui->NumberEdit->geometry();
+    ui->NumberEdit->setGeometry(editLeft, edit.y(), editWidth, edit.height());
+    setFixedWidth(std::max(ScaleToScreen(DesignWidth, this), editLeft + editWidth + ScaleToScreen(12, this)));
     ui->TipLabel->setVisible(layout.TipShown);
     ui->TipLabel->setText(layout.TipShown ? MsgText(layout.TipKey) : QString());
     const int height = ScaleToScreen(layout.WindowHeight, this);

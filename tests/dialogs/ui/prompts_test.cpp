@@ -29,8 +29,13 @@ private slots:
         QVERIFY(tip->isVisible());
         QCOMPARE(tip->text(), QString("Leave empty to report all generations"));
         QCOMPARE(dlg.height(), ScaleToScreen(136, &dlg));
-        QCOMPARE(edit->x(), ScaleToScreen(111, &dlg));
+        QVERIFY(edit->x() >= ScaleToScreen(111, &dlg));
         QCOMPARE(edit->width(), ScaleToScreen(70, &dlg));
+        // The label is never cut and never covered by the box.
+        auto* label = dlg.findChild<QLabel*>("NumberLabel");
+        QVERIFY(label->width() >= label->sizeHint().width());
+        QVERIFY(label->geometry().right() < edit->x());
+        QVERIFY(edit->geometry().right() < dlg.width());
         dlg.hide();
 
         dlg.Mode = 1;
@@ -41,7 +46,8 @@ private slots:
         QCOMPARE(edit->toolTip(), QString("Go to specific ID"));
         QVERIFY(!tip->isVisible());
         QCOMPARE(dlg.height(), ScaleToScreen(125, &dlg));
-        QCOMPARE(edit->x(), ScaleToScreen(101, &dlg));
+        QVERIFY(edit->x() >= ScaleToScreen(101, &dlg));
+        QCOMPARE(edit->width(), ScaleToScreen(80, &dlg));
         QVERIFY(edit->text().isEmpty()); // the box starts empty
         dlg.hide();
     }

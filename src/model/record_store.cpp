@@ -182,26 +182,28 @@ void RecordStore::UnindexFamily(const GenFamily* family)
     UnciteAll(CitingKind::Family, const_cast<GenFamily*>(family), family->NoteID, family->SourceID);
 }
 
-void RecordStore::AddCitation(std::set<Citation>& idx, RecordId id, CitingKind kind, void* record)
+void RecordStore::AddCitation(std::set<Citation>& idx, RecordId id, CitingKind kind,
+                              CitingRecord record)
 {
     if (id != 0 && index.citationsBuilt)
         idx.insert(Citation{id, kind, record});
 }
 
 void RecordStore::RemoveCitation(std::set<Citation>& idx, RecordId id, CitingKind kind,
-                                 void* record)
+                                 CitingRecord record)
 {
     if (id != 0 && index.citationsBuilt)
         idx.erase(Citation{id, kind, record});
 }
 
-void RecordStore::CiteAll(CitingKind kind, void* record, RecordId noteId, RecordId sourceId)
+void RecordStore::CiteAll(CitingKind kind, CitingRecord record, RecordId noteId, RecordId sourceId)
 {
     AddCitation(index.noteCitations, noteId, kind, record);
     AddCitation(index.sourceCitations, sourceId, kind, record);
 }
 
-void RecordStore::UnciteAll(CitingKind kind, void* record, RecordId noteId, RecordId sourceId)
+void RecordStore::UnciteAll(CitingKind kind, CitingRecord record, RecordId noteId,
+                            RecordId sourceId)
 {
     RemoveCitation(index.noteCitations, noteId, kind, record);
     RemoveCitation(index.sourceCitations, sourceId, kind, record);
@@ -251,7 +253,9 @@ std::vector<RecordStore::Citation> CitationsOf(const std::set<RecordStore::Citat
     std::vector<RecordStore::Citation> result;
     if (id == 0)
         return result;
-    for (auto it = idx.lower_bound(RecordStore::Citation{id, CitingKind::Source, nullptr});
+    // The least citation of an id: the first kind and the first alternative.
+    const RecordStore::Citation least{id, CitingKind::Source, static_cast<GenSource*>(nullptr)};
+    for (auto it = idx.lower_bound(least);
          it != idx.end() && it->Id == id; ++it)
         result.push_back(*it);
     return result;
@@ -276,7 +280,7 @@ std::vector<GenSource*> RecordStore::SourcesInRepository(RecordId holderId)
     EnsureCitations();
     std::vector<GenSource*> result;
     for (const Citation& c : CitationsOf(index.holderCitations, holderId))
-        result.push_back(static_cast<GenSource*>(c.Record));
+        result.push_back(std::get<GenSource*>(c.Record));
     return result;
 }
 
@@ -323,34 +327,15 @@ void RecordStore::BuildCitations(Indexes& built) const
     built.noteCitations.clear();
     built.sourceCitations.clear();
     built.holderCitations.clear();
-    auto cite = [&built](RecordId noteId, RecordId sourceId, CitingKind kind, const void* record) {
-        void* r = const_cast<void*>(record);
+    ForEachEvidenceReference(*this, [&built](CitingKind kind, CitingRecord record, RecordId noteId,
+                                             RecordId sourceId, RecordId holderId) {
         if (noteId != 0)
-            built.noteCitations.insert(Citation{noteId, kind, r});
+            built.noteCitations.insert(Citation{noteId, kind, record});
         if (sourceId != 0)
-            built.sourceCitations.insert(Citation{sourceId, kind, r});
-    };
-    for (const auto& [key, link] : ChildLinks)
-        cite(link.NoteID, link.SourceID, CitingKind::ChildLink, &link);
-    for (const auto& [id, family] : Families)
-        cite(family.NoteID, family.SourceID, CitingKind::Family, &family);
-    for (const auto& [id, person] : People)
-        cite(person.NoteID, person.SourceID, CitingKind::Person, &person);
-    for (const auto& [key, name] : Names)
-        cite(name.NoteID, name.SourceID, CitingKind::Name, &name);
-    for (const auto& [key, fact] : PersonalFacts)
-        cite(fact.NoteID, fact.SourceID, CitingKind::PersonalFact, &fact);
-    for (const auto& [key, fact] : FamilyFacts)
-        cite(fact.NoteID, fact.SourceID, CitingKind::FamilyFact, &fact);
-    for (const auto& [key, att] : PersonalAttachments)
-        cite(0, att.SourceID, CitingKind::PersonalAttachment, &att);
-    for (const auto& [key, att] : FamilyAttachments)
-        cite(0, att.SourceID, CitingKind::FamilyAttachment, &att);
-    for (const auto& [id, source] : Sources) {
-        if (source.HolderID != 0)
-            built.holderCitations.insert(
-                Citation{source.HolderID, CitingKind::Source, const_cast<GenSource*>(&source)});
-    }
+            built.sourceCitations.insert(Citation{sourceId, kind, record});
+        if (holderId != 0)
+            built.holderCitations.insert(Citation{holderId, kind, record});
+    });
     built.citationsBuilt = true;
 }
 
@@ -1464,14 +1449,26 @@ void DeletePerson(RecordStore& store, RecordId personId, bool deletePartnerFamil
 
 namespace {
 
-template <class T> void SetNote(RecordStore& store, void* record, RecordId id)
+// Points one record's note or source field at another id, through the
+// store so that the index follows.
+void RepointNote(RecordStore& store, const CitingRecord& record, RecordId id)
 {
-    store.SetNoteId(*static_cast<T*>(record), id);
+    std::visit(
+        [&](auto* r) {
+            if constexpr (requires { r->NoteID; })
+                store.SetNoteId(*r, id);
+        },
+        record);
 }
 
-template <class T> void SetSource(RecordStore& store, void* record, RecordId id)
+void RepointSource(RecordStore& store, const CitingRecord& record, RecordId id)
 {
-    store.SetSourceId(*static_cast<T*>(record), id);
+    std::visit(
+        [&](auto* r) {
+            if constexpr (requires { r->SourceID; })
+                store.SetSourceId(*r, id);
+        },
+        record);
 }
 
 } // namespace
@@ -1482,62 +1479,16 @@ void ReplaceNoteReferences(RecordStore& store, RecordId oldId, RecordId newId)
     // record that has none.
     if (oldId == 0 || oldId == newId)
         return;
-    for (const RecordStore::Citation& c : store.NoteCitations(oldId)) {
-        switch (c.Kind) {
-        case CitingKind::Name:
-            SetNote<GenName>(store, c.Record, newId);
-            break;
-        case CitingKind::Person:
-            SetNote<GenPerson>(store, c.Record, newId);
-            break;
-        case CitingKind::Family:
-            SetNote<GenFamily>(store, c.Record, newId);
-            break;
-        case CitingKind::ChildLink:
-            SetNote<GenChild>(store, c.Record, newId);
-            break;
-        case CitingKind::PersonalFact:
-        case CitingKind::FamilyFact:
-            SetNote<GenFact>(store, c.Record, newId);
-            break;
-        case CitingKind::Source:
-        case CitingKind::PersonalAttachment:
-        case CitingKind::FamilyAttachment:
-            break;
-        }
-    }
+    for (const RecordStore::Citation& c : store.NoteCitations(oldId))
+        RepointNote(store, c.Record, newId);
 }
 
 void ReplaceSourceReferences(RecordStore& store, RecordId oldId, RecordId newId)
 {
     if (oldId == 0 || oldId == newId)
         return;
-    for (const RecordStore::Citation& c : store.SourceCitations(oldId)) {
-        switch (c.Kind) {
-        case CitingKind::Name:
-            SetSource<GenName>(store, c.Record, newId);
-            break;
-        case CitingKind::Person:
-            SetSource<GenPerson>(store, c.Record, newId);
-            break;
-        case CitingKind::Family:
-            SetSource<GenFamily>(store, c.Record, newId);
-            break;
-        case CitingKind::ChildLink:
-            SetSource<GenChild>(store, c.Record, newId);
-            break;
-        case CitingKind::PersonalFact:
-        case CitingKind::FamilyFact:
-            SetSource<GenFact>(store, c.Record, newId);
-            break;
-        case CitingKind::PersonalAttachment:
-        case CitingKind::FamilyAttachment:
-            SetSource<GenAttach>(store, c.Record, newId);
-            break;
-        case CitingKind::Source:
-            break;
-        }
-    }
+    for (const RecordStore::Citation& c : store.SourceCitations(oldId))
+        RepointSource(store, c.Record, newId);
 }
 
 void ReplaceRepositoryReferences(RecordStore& store, RecordId oldId, RecordId newId)

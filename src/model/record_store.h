@@ -17,6 +17,7 @@
 // does all of that at once. CheckIndexes tells whether the indexes still match
 // the records.
 
+#include "model/fact_types.h"
 #include "model/record_change.h"
 #include "model/records.h"
 
@@ -195,18 +196,6 @@ using FACTMULTIMAP = RecordMultiMap<GenFact>;
 using ATTACHMULTIMAP = RecordMultiMap<GenAttach>;
 using HOLDERMAP = RecordMap<GenHolder>;
 
-// The fact-type codes that many parts of the program consult.
-extern const std::set<int32_t> BirthFactTypes;
-extern const std::set<int32_t> DeathFactTypes;
-extern const std::set<int32_t> BirthDeathFactTypes;
-extern const std::set<int32_t> MarriageFactTypes;
-extern const std::set<int32_t> DivorceFactTypes;
-extern const std::set<int32_t> MarriageDivorceFactTypes;
-extern const std::set<int32_t> UndatedPersonFactTypes;
-extern const std::set<int32_t> UndatedFamilyFactTypes;
-extern const std::set<int32_t> PrivacyBirthFactTypes;
-extern const std::set<int32_t> PrivacyDeathFactTypes;
-extern const std::set<int32_t> PrivacyIdFactTypes;
 
 // Which record a reference to a note, source or repository sits in.
 enum class CitingKind : uint8_t {

@@ -1,0 +1,134 @@
+#pragma once
+
+// The list models of the person and family pages: facts, names, timeline
+// and the children of a family, whose rows are made only when the view asks
+// for them.
+
+#include "mainwindow/family_page_view.h"
+#include "mainwindow/page_view_common.h"
+#include "mainwindow/person_page_view.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QTableView>
+
+#include <vector>
+
+namespace kestrin {
+
+QColor ToQColor(const Rgb& colour);
+
+// Image 0 of the narrow glyphs: a row whose note or source exists.
+QIcon EvidenceMarkIcon();
+// Image 2: the bullet of note and source buttons with evidence.
+QIcon EvidenceBulletIcon();
+// The "Empty Database" picture: the text in 24-point bold, light grey, on a
+// transparent ground; a null picture for an empty text.
+QPixmap MakeEmptyDatabaseMark(const QString& text);
+
+QString ToQString(const std::string& text);
+
+class FactsModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void SetRows(std::vector<FactRow> rows);
+    const FactRow* Row(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<FactRow> rows_;
+};
+
+class NamesModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void SetRows(std::vector<NameRow> rows);
+    const NameRow* Row(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<NameRow> rows_;
+};
+
+// One row of the timeline: the record it comes from (none for a dated
+// name) and its four texts.
+struct TimelineRow
+{
+    const GenFact* Record = nullptr;
+    bool Historical = false; // painted in silver
+    std::string Event, Date, Summary, Age;
+};
+
+class TimelineModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void SetRows(std::vector<TimelineRow> rows);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<TimelineRow> rows_;
+};
+
+// The children of the shown family. It holds the page's list and makes a
+// row's texts when the view asks for that row.
+class ChildrenModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    ChildrenModel(const RecordStore& store, const ChildInfoList& children, QObject* parent = nullptr);
+    // Around each refill of the list.
+    void BeginRefill();
+    void EndRefill();
+    // How many rows were made so far (the view asks only for visible ones).
+    int RowsMade() const { return rowsMade_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    const ChildRow& RowAt(int row) const;
+
+    const RecordStore& store_;
+    const ChildInfoList& children_;
+    // The last row made: the view asks for each column and role in turn.
+    mutable int cachedRow_ = -1;
+    mutable ChildRow cached_;
+    mutable int rowsMade_ = 0;
+};
+
+// A facts list that draws the "Empty Database" picture under its rows while
+// the store holds no people.
+class FactsListView final : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+    void SetEmptyMark(const QPixmap* mark, bool show);
+    bool ShowsEmptyMark() const { return show_ && mark_ != nullptr && !mark_->isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const QPixmap* mark_ = nullptr;
+    bool show_ = false;
+};
+
+} // namespace kestrin

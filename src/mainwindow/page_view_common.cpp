@@ -3,6 +3,8 @@
 #include "model/code_tables.h"
 #include "text/text_tables.h"
 
+#include <algorithm>
+
 namespace kestrin {
 
 Rgb BirthSexColour(int birthSex)
@@ -75,6 +77,13 @@ std::vector<FactRow> FactRows(const RecordStore& store, RecordId ownerId, bool f
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+bool MayHaveRemovedRecords(const ChangeNotice& notice)
+{
+    return notice.Everything ||
+           std::any_of(notice.Changes.begin(), notice.Changes.end(),
+                       [](const RecordChange& c) { return c.Change == ChangeKind::Removed; });
 }
 
 std::string StatusPanel(const std::string& word, const std::string& value)

@@ -4,6 +4,7 @@
 // window hands them, the birth-sex colours, the evidence look of note and
 // source buttons, and the rows of the facts lists.
 
+#include "model/database.h"
 #include "model/record_store.h"
 
 #include <array>
@@ -72,6 +73,10 @@ std::vector<FactRow> FactRows(const RecordStore& store, RecordId ownerId, bool f
 // The "Place/Detail" text: the detail alone for a fact type that has no
 // date or place, otherwise place, detail or "place / detail".
 std::string PlaceDetailText(const GenFact& fact, bool family);
+
+// Whether a batch of changes may have erased records a page holds: the page
+// is then shown again before anything uses them.
+bool MayHaveRemovedRecords(const ChangeNotice& notice);
 
 // The status bar's five panels.
 using StatusTexts = std::array<std::string, 5>;

@@ -320,14 +320,16 @@ void CommitPersonPage(Database& db, RecordId personId, const PersonPageEdits& ed
     };
     const GenName* name = GetPreferredName(db.Store().Names, personId);
     if (name != nullptr && personTabActive) {
-        assign(*name, &GenName::Type, int32_t{std::max(edits.NameType, 0)});
+        if (edits.NameType >= 0)
+            assign(*name, &GenName::Type, int32_t{edits.NameType});
         assign(*name, &GenName::Surname, Trim(ApplySurnameCase(edits.Surname, snFormat)));
         assign(*name, &GenName::Given, Trim(edits.Given));
         assign(*name, &GenName::Familiar, Trim(edits.Familiar));
         assign(*name, &GenName::Title, Trim(edits.Title));
         assign(*name, &GenName::Suffix, Trim(edits.Suffix));
     }
-    assign(*person, &GenPerson::BirthSex, static_cast<uint8_t>(std::clamp(edits.BirthSex, 0, 3)));
+    if (edits.BirthSex >= 0)
+        assign(*person, &GenPerson::BirthSex, static_cast<uint8_t>(std::min(edits.BirthSex, 3)));
     assign(*person, &GenPerson::UserID, edits.UserID);
     assign(*person, &GenPerson::IsPrivate, edits.IsPrivate);
 }

@@ -168,7 +168,9 @@ struct PersonPageView
 PersonPageView BuildPersonPageView(Database& db, PersonPageLists& lists, RecordId personId,
                                    const PageSettings& settings);
 
-// What the "Person" tab's controls hold when the page is committed.
+// What the "Person" tab's controls hold when the page is committed. A list
+// that shows no item (-1: the stored code is not offered) keeps the stored
+// code.
 struct PersonPageEdits
 {
     int NameType = 0;

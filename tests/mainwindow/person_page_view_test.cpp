@@ -422,6 +422,18 @@ TEST_F(PersonPageViewTest, CommitWritesTheTypedFields)
     CommitPersonPage(db, 999, same, true, 0);
     CommitPersonPage(db, who, same, true, 2);
     EXPECT_TRUE(notices.empty()) << "nothing differs";
+
+    // Lists showing no item (a code they do not offer) keep the stored codes.
+    {
+        EditScope scope(db);
+        scope.Edit(*db.Store().People.Find(who)).BirthSex = 3;
+        scope.Edit(*GetPreferredName(db.Store().Names, who)).Type = 5;
+    }
+    same.BirthSex = -1;
+    same.NameType = -1;
+    CommitPersonPage(db, who, same, true, 2);
+    EXPECT_EQ(db.Store().People.Find(who)->BirthSex, 3);
+    EXPECT_EQ(GetPreferredName(db.Store().Names, who)->Type, 5);
 }
 
 } // namespace

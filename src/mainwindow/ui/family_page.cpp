@@ -10,37 +10,14 @@
 
 namespace kestrin {
 
-namespace {
-
-int SelectedRowCount(const QAbstractItemView* view)
-{
-    return view->selectionModel() != nullptr
-               ? static_cast<int>(view->selectionModel()->selectedRows().size())
-               : 0;
-}
-
-void SetupList(QTableView* view, QAbstractItemModel* model, std::initializer_list<int> widths)
-{
-    view->setModel(model);
-    view->verticalHeader()->hide();
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setShowGrid(true);
-    int column = 0;
-    for (int width : widths)
-        view->setColumnWidth(column++, width);
-}
-
-} // namespace
-
 FamilyPage::FamilyPage(Database& db, QWidget* parent)
     : QWidget(parent), db_(db), ui_(std::make_unique<Ui::FamilyPage>())
 {
     ui_->setupUi(this);
     facts_ = new FactsModel(this);
     children_ = new ChildrenModel(db_.Store(), lists_.Children, this);
-    SetupList(ui_->F_FactsListView, facts_, {100, 95, 215});
-    SetupList(ui_->F_ChildListView, children_, {170, 90, 90, 55, 24});
+    SetupPageList(ui_->F_FactsListView, facts_, {100, 95, 215});
+    SetupPageList(ui_->F_ChildListView, children_, {170, 90, 90, 55, 24});
     ui_->F_ChildListView->horizontalHeader()->setMinimumSectionSize(10);
     // Rows of a large family are made as they scroll into view: a fixed row
     // height spares the view from asking every row for its size.
@@ -93,14 +70,14 @@ void FamilyPage::ShowFamilyPage(RecordId familyId)
     UpdateFamilyFactButtons();
     UpdateChildButtons();
     ResetListSortState(*sortState_);
-    if (hooks_.RefreshBookmarksMenu)
-        hooks_.RefreshBookmarksMenu();
+    RefreshBookmarksMenu();
     addBookmark_ = !db_.Store().People.empty() || !db_.Store().Families.empty();
     if (settings_.AutoBookmarks && hooks_.AddAutoBookmark)
         hooks_.AddAutoBookmark();
     if (hooks_.ShowAttachments)
         hooks_.ShowAttachments(familyId);
     showing_ = false;
+    emit Shown();
 }
 
 void FamilyPage::ShowFamilyIdAndEvidence(RecordId familyId)
@@ -213,6 +190,12 @@ void FamilyPage::CommitFamilyPage(RecordId familyId)
     kestrin::CommitFamilyPage(db_, familyId, ui_->F_UserIDEdit->text().toStdString());
 }
 
+void FamilyPage::RefreshBookmarksMenu()
+{
+    if (hooks_.RefreshBookmarksMenu)
+        hooks_.RefreshBookmarksMenu();
+}
+
 void FamilyPage::MainPageDataChanged()
 {
     db_.SetModified(true);
@@ -224,11 +207,7 @@ void FamilyPage::DatabaseChanged(const ChangeNotice& notice)
     // may have gone, the page is shown again before anything uses them.
     if (showing_)
         return;
-    const bool removed = std::any_of(notice.Changes.begin(), notice.Changes.end(),
-                                     [](const RecordChange& c) {
-                                         return c.Change == ChangeKind::Removed;
-                                     });
-    if (notice.Everything || removed)
+    if (MayHaveRemovedRecords(notice))
         ShowFamilyPage(shownId_);
 }
 

@@ -37,6 +37,8 @@ public:
     void SetSortState(ListSortState* state) { sortState_ = state; }
     void SetHooks(PageHooks hooks) { hooks_ = std::move(hooks); }
     void SetEmptyDatabaseMark(const QPixmap* mark);
+    // Asks the main window to rebuild the bookmark menu's captions.
+    void RefreshBookmarksMenu();
 
     void ShowFamilyPage(RecordId familyId);
     void CommitFamilyPage(RecordId familyId);
@@ -57,6 +59,11 @@ public:
     int CurrentChildIndex = 0;
 
     Ui::FamilyPage& Form() { return *ui_; }
+
+signals:
+    // The page was filled (also when it followed a change of the store by
+    // itself): the main window updates what depends on it.
+    void Shown();
 
 public slots:
     // The user id box changed by the user (never by a fill).

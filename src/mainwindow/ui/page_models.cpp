@@ -82,26 +82,9 @@ QPixmap MakeEmptyDatabaseMark(const QString& text)
 
 // ---- Facts ------------------------------------------------------------------
 
-void FactsModel::SetRows(std::vector<FactRow> rows)
+FactsModel::FactsModel(QObject* parent)
+    : RowsModel({"Fact", "Date", "Place/Detail"}, parent)
 {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-}
-
-const FactRow* FactsModel::Row(int row) const
-{
-    return row >= 0 && static_cast<size_t>(row) < rows_.size() ? &rows_[row] : nullptr;
-}
-
-int FactsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int FactsModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : 3;
 }
 
 QVariant FactsModel::data(const QModelIndex& index, int role) const
@@ -130,34 +113,12 @@ QVariant FactsModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-QVariant FactsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    static const std::vector<QString> captions = {"Fact", "Date", "Place/Detail"};
-    return Header(captions, section, orientation, role);
-}
 
 // ---- Names ------------------------------------------------------------------
 
-void NamesModel::SetRows(std::vector<NameRow> rows)
+NamesModel::NamesModel(QObject* parent)
+    : RowsModel({"Name", "Familiar", "Title", "Suffix", "Type", "Date"}, parent)
 {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-}
-
-const NameRow* NamesModel::Row(int row) const
-{
-    return row >= 0 && static_cast<size_t>(row) < rows_.size() ? &rows_[row] : nullptr;
-}
-
-int NamesModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int NamesModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : 6;
 }
 
 QVariant NamesModel::data(const QModelIndex& index, int role) const
@@ -180,37 +141,20 @@ QVariant NamesModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-QVariant NamesModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    static const std::vector<QString> captions = {"Name", "Familiar", "Title",
-                                                  "Suffix", "Type", "Date"};
-    return Header(captions, section, orientation, role);
-}
 
 // ---- Timeline ---------------------------------------------------------------
 
-void TimelineModel::SetRows(std::vector<TimelineRow> rows)
+TimelineModel::TimelineModel(QObject* parent)
+    : RowsModel({"Event", "Date", "Summary", "Age"}, parent)
 {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-}
-
-int TimelineModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int TimelineModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : 4;
 }
 
 QVariant TimelineModel::data(const QModelIndex& index, int role) const
 {
-    if (index.row() < 0 || static_cast<size_t>(index.row()) >= rows_.size())
+    const TimelineRow* found = Row(index.row());
+    if (found == nullptr)
         return {};
-    const TimelineRow& row = rows_[index.row()];
+    const TimelineRow& row = *found;
     switch (role) {
     case Qt::DisplayRole: {
         const std::string* texts[] = {&row.Event, &row.Date, &row.Summary, &row.Age};
@@ -225,11 +169,6 @@ QVariant TimelineModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-QVariant TimelineModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    static const std::vector<QString> captions = {"Event", "Date", "Summary", "Age"};
-    return Header(captions, section, orientation, role);
-}
 
 // ---- Children ---------------------------------------------------------------
 

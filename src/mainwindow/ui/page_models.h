@@ -30,36 +30,57 @@ QPixmap MakeEmptyDatabaseMark(const QString& text);
 
 QString ToQString(const std::string& text);
 
-class FactsModel final : public QAbstractTableModel {
-    Q_OBJECT
+// A list model over rows made in advance (a person's facts or names are
+// few): the rows, their texts by column and the column captions.
+template <class R> class RowsModel : public QAbstractTableModel {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-    void SetRows(std::vector<FactRow> rows);
-    const FactRow* Row(int row) const;
+    RowsModel(std::vector<QString> captions, QObject* parent)
+        : QAbstractTableModel(parent), captions_(std::move(captions))
+    {
+    }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    void SetRows(std::vector<R> rows)
+    {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+    const R* Row(int row) const
+    {
+        return row >= 0 && static_cast<size_t>(row) < rows_.size() ? &rows_[row] : nullptr;
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(captions_.size());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+            section >= columnCount())
+            return {};
+        return captions_[section];
+    }
 
 private:
-    std::vector<FactRow> rows_;
+    std::vector<QString> captions_;
+    std::vector<R> rows_;
 };
 
-class NamesModel final : public QAbstractTableModel {
-    Q_OBJECT
+class FactsModel final : public RowsModel<FactRow> {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-    void SetRows(std::vector<NameRow> rows);
-    const NameRow* Row(int row) const;
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
+    explicit FactsModel(QObject* parent);
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+};
 
-private:
-    std::vector<NameRow> rows_;
+class NamesModel final : public RowsModel<NameRow> {
+public:
+    explicit NamesModel(QObject* parent);
+    QVariant data(const QModelIndex& index, int role) const override;
 };
 
 // One row of the timeline: the record it comes from (none for a dated
@@ -71,19 +92,10 @@ struct TimelineRow
     std::string Event, Date, Summary, Age;
 };
 
-class TimelineModel final : public QAbstractTableModel {
-    Q_OBJECT
+class TimelineModel final : public RowsModel<TimelineRow> {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-    void SetRows(std::vector<TimelineRow> rows);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
+    explicit TimelineModel(QObject* parent);
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    std::vector<TimelineRow> rows_;
 };
 
 // The children of the shown family. It holds the page's list and makes a

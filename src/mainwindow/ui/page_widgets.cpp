@@ -6,6 +6,9 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QLabel>
 #include <QStatusBar>
 #include <QStyle>
@@ -100,6 +103,25 @@ void SetLabelEvidence(QLabel* label, const std::string& text, bool marked, Recor
                             : label->style()->standardPalette().color(QPalette::WindowText));
     label->setPalette(palette);
     SetHeldId(label, heldId);
+}
+
+void SetupPageList(QTableView* view, QAbstractItemModel* model, std::initializer_list<int> widths)
+{
+    view->setModel(model);
+    view->verticalHeader()->hide();
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setShowGrid(true);
+    int column = 0;
+    for (int width : widths)
+        view->setColumnWidth(column++, width);
+}
+
+int SelectedRowCount(const QAbstractItemView* view)
+{
+    return view->selectionModel() != nullptr
+               ? static_cast<int>(view->selectionModel()->selectedRows().size())
+               : 0;
 }
 
 void AddStatusPanels(QStatusBar* bar, QLabel* panels[5])

@@ -9,10 +9,14 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
 class QAbstractButton;
+class QAbstractItemModel;
+class QAbstractItemView;
+class QTableView;
 class QLabel;
 class QStatusBar;
 class QWidget;
@@ -42,6 +46,10 @@ void SetTextColour(QWidget* widget, const std::optional<Rgb>& colour);
 void SetEvidenceLook(QAbstractButton* button, const EvidenceLook& look);
 // The evidence look of the name detail labels.
 void SetLabelEvidence(QLabel* label, const std::string& text, bool marked, RecordId heldId);
+
+// A page's list: whole rows selected, read only, the given column widths.
+void SetupPageList(QTableView* view, QAbstractItemModel* model, std::initializer_list<int> widths);
+int SelectedRowCount(const QAbstractItemView* view);
 
 // The five panels of a page's status bar (0 to 3 centred, 4 right-aligned).
 void AddStatusPanels(QStatusBar* bar, QLabel* panels[5]);

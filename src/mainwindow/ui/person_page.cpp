@@ -16,22 +16,6 @@ namespace kestrin {
 
 namespace {
 
-void SetupList(QTableView* view, QAbstractItemModel* model)
-{
-    view->setModel(model);
-    view->verticalHeader()->hide();
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setStretchLastSection(true);
-}
-
-int SelectedRowCount(const QAbstractItemView* view)
-{
-    return view->selectionModel() != nullptr
-               ? static_cast<int>(view->selectionModel()->selectedRows().size())
-               : 0;
-}
-
 // A code-table list: each row's label at the position of its code.
 void FillCodeList(QComboBox* box, const CodeTable& table)
 {
@@ -51,11 +35,10 @@ PersonPage::PersonPage(Database& db, QWidget* parent)
     facts_ = new FactsModel(this);
     names_ = new NamesModel(this);
     timeline_ = new TimelineModel(this);
-    SetupList(ui_->P_FactsListView, facts_);
-    SetupList(ui_->N_NamesListView, names_);
-    SetupList(ui_->P_TimelineListView, timeline_);
-    ui_->P_FactsListView->setColumnWidth(0, 100);
-    ui_->P_FactsListView->setColumnWidth(1, 95);
+    SetupPageList(ui_->P_FactsListView, facts_, {100, 95});
+    SetupPageList(ui_->N_NamesListView, names_, {});
+    SetupPageList(ui_->P_TimelineListView, timeline_, {});
+    ui_->P_TimelineListView->horizontalHeader()->setStretchLastSection(true);
     ui_->N_NamesListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ui_->PageControl_Personal->setTabVisible(
         ui_->PageControl_Personal->indexOf(ui_->P_LDSTabSheet), false);
@@ -144,22 +127,23 @@ void PersonPage::ShowPersonPage(RecordId personId)
     UpdateNameButtons();
     UpdateFactButtons();
     ResetListSortState(*sortState_);
-    if (hooks_.RefreshBookmarksMenu)
-        hooks_.RefreshBookmarksMenu();
+    RefreshBookmarksMenu();
     if (settings_.AutoBookmarks && hooks_.AddAutoBookmark)
         hooks_.AddAutoBookmark();
     FillPersonTimeline(personId);
     if (hooks_.ShowAttachments)
         hooks_.ShowAttachments(personId);
     showing_ = false;
+    emit Shown();
 }
 
 void PersonPage::ShowPersonHeader(RecordId personId)
 {
     const PersonHeader header = GetPersonHeader(db_.Store(), personId, settings_.EvidBullets);
     const QSignalBlocker sexBlocker(ui_->BirthSexComboBox);
+    // A birth sex the list does not offer shows no item and is kept.
     ui_->BirthSexComboBox->setCurrentIndex(
-        header.BirthSex < ui_->BirthSexComboBox->count() ? header.BirthSex : 0);
+        header.BirthSex < ui_->BirthSexComboBox->count() ? header.BirthSex : -1);
     ShowBirthSexDisplay(header.BirthSex);
     ui_->P_UserIDEdit->setText(ToQString(header.UserID));
     ui_->PrivateCheckBox->setChecked(header.IsPrivate);
@@ -363,11 +347,17 @@ void PersonPage::CommitPersonPage(RecordId personId)
     edits.Familiar = ui_->FamiliarNameEdit->text().toStdString();
     edits.Title = ui_->TitleEdit->text().toStdString();
     edits.Suffix = ui_->SuffixEdit->text().toStdString();
-    edits.BirthSex = std::max(ui_->BirthSexComboBox->currentIndex(), 0);
+    edits.BirthSex = ui_->BirthSexComboBox->currentIndex();
     edits.UserID = ui_->P_UserIDEdit->text().toStdString();
     edits.IsPrivate = ui_->PrivateCheckBox->isChecked();
     const bool personTab = ui_->PageControl_Personal->currentWidget() == ui_->P_MainTabSheet;
     kestrin::CommitPersonPage(db_, personId, edits, personTab, settings_.SNFormat);
+}
+
+void PersonPage::RefreshBookmarksMenu()
+{
+    if (hooks_.RefreshBookmarksMenu)
+        hooks_.RefreshBookmarksMenu();
 }
 
 void PersonPage::MainPageDataChanged()
@@ -414,11 +404,7 @@ void PersonPage::DatabaseChanged(const ChangeNotice& notice)
     // the page is shown again before anything uses them.
     if (showing_)
         return;
-    const bool removed = std::any_of(notice.Changes.begin(), notice.Changes.end(),
-                                     [](const RecordChange& c) {
-                                         return c.Change == ChangeKind::Removed;
-                                     });
-    if (notice.Everything || removed)
+    if (MayHaveRemovedRecords(notice))
         ShowPersonPage(shownId_);
 }
 

@@ -41,6 +41,8 @@ public:
     void SetHooks(PageHooks hooks) { hooks_ = std::move(hooks); }
     // The "Empty Database" picture; the page makes its own until given one.
     void SetEmptyDatabaseMark(const QPixmap* mark);
+    // Asks the main window to rebuild the bookmark menu's captions.
+    void RefreshBookmarksMenu();
 
     // The lists and controls that need the language's texts: name types,
     // birth sexes, the relative buttons' hints.
@@ -79,6 +81,11 @@ public:
     int OffspringIndex = 0;
 
     Ui::PersonPage& Form() { return *ui_; }
+
+signals:
+    // The page was filled (also when it followed a change of the store by
+    // itself): the main window updates what depends on it.
+    void Shown();
 
 public slots:
     // An edit box changed by the user (never by a fill).

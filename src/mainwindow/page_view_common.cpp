@@ -1,6 +1,7 @@
 #include "mainwindow/page_view_common.h"
 
 #include "model/code_tables.h"
+#include "model/fact_types.h"
 #include "text/text_tables.h"
 
 #include <algorithm>

@@ -185,6 +185,11 @@ void FamilyPage::UpdateChildButtons()
     ui_->F_EditChildSpeedButton->setEnabled(one);
 }
 
+void FamilyPage::SetFamAddFamilyEnabled(bool enabled)
+{
+    ui_->FamAddFamilySpeedButton->setEnabled(enabled);
+}
+
 void FamilyPage::CommitFamilyPage(RecordId familyId)
 {
     kestrin::CommitFamilyPage(db_, familyId, ui_->F_UserIDEdit->text().toStdString());

@@ -51,6 +51,10 @@ public:
     void UpdateFamilyFactButtons();
     void UpdateChildButtons();
 
+    // The person page's button state for FamAddFamilySpeedButton: enabled
+    // while the store holds a person.
+    void SetFamAddFamilyEnabled(bool enabled);
+
     RecordId ShownFamilyId() const { return shownId_; }
     bool ShowEmptyMark() const { return showEmptyMark_; }
     bool AddBookmarkEnabled() const { return addBookmark_; }

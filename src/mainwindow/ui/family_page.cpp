@@ -69,13 +69,9 @@ void FamilyPage::ShowFamilyPage(RecordId familyId)
     UpdateFamilyNavButtons(familyId);
     UpdateFamilyFactButtons();
     UpdateChildButtons();
-    ResetListSortState(*sortState_);
-    RefreshBookmarksMenu();
     addBookmark_ = !db_.Store().People.empty() || !db_.Store().Families.empty();
-    if (settings_.AutoBookmarks && hooks_.AddAutoBookmark)
-        hooks_.AddAutoBookmark();
-    if (hooks_.ShowAttachments)
-        hooks_.ShowAttachments(familyId);
+    ResetSortAndBookmark();
+    ShowAttachments(familyId);
     showing_ = false;
     emit Shown();
 }
@@ -193,12 +189,6 @@ void FamilyPage::SetFamAddFamilyEnabled(bool enabled)
 void FamilyPage::CommitFamilyPage(RecordId familyId)
 {
     kestrin::CommitFamilyPage(db_, familyId, ui_->F_UserIDEdit->text().toStdString());
-}
-
-void FamilyPage::RefreshBookmarksMenu()
-{
-    if (hooks_.RefreshBookmarksMenu)
-        hooks_.RefreshBookmarksMenu();
 }
 
 void FamilyPage::MainPageDataChanged()

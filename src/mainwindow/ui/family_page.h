@@ -27,18 +27,13 @@ namespace kestrin {
 class FactsModel;
 class ChildrenModel;
 
-class FamilyPage final : public QWidget {
+class FamilyPage final : public QWidget, public PageContext {
     Q_OBJECT
 public:
     explicit FamilyPage(Database& db, QWidget* parent = nullptr);
     ~FamilyPage() override;
 
-    void SetSettings(const PageSettings& settings) { settings_ = settings; }
-    void SetSortState(ListSortState* state) { sortState_ = state; }
-    void SetHooks(PageHooks hooks) { hooks_ = std::move(hooks); }
     void SetEmptyDatabaseMark(const QPixmap* mark);
-    // Asks the main window to rebuild the bookmark menu's captions.
-    void RefreshBookmarksMenu();
 
     void ShowFamilyPage(RecordId familyId);
     void CommitFamilyPage(RecordId familyId);
@@ -84,10 +79,6 @@ private:
     ChildrenModel* children_;
     QLabel* panels_[5] = {};
 
-    PageSettings settings_;
-    ListSortState ownSortState_;
-    ListSortState* sortState_ = &ownSortState_;
-    PageHooks hooks_;
     QPixmap ownMark_;
     const QPixmap* mark_ = nullptr;
 

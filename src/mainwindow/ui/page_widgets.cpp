@@ -48,6 +48,26 @@ protected:
 
 } // namespace
 
+void PageContext::RefreshBookmarksMenu()
+{
+    if (hooks_.RefreshBookmarksMenu)
+        hooks_.RefreshBookmarksMenu();
+}
+
+void PageContext::ResetSortAndBookmark()
+{
+    ResetListSortState(*sortState_);
+    RefreshBookmarksMenu();
+    if (settings_.AutoBookmarks && hooks_.AddAutoBookmark)
+        hooks_.AddAutoBookmark();
+}
+
+void PageContext::ShowAttachments(RecordId id)
+{
+    if (hooks_.ShowAttachments)
+        hooks_.ShowAttachments(id);
+}
+
 void SetHeldId(QObject* control, RecordId id)
 {
     control->setProperty(HeldIdProperty, QVariant::fromValue<quint32>(id));

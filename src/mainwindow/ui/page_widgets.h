@@ -31,6 +31,33 @@ struct PageHooks
     std::function<void(RecordId)> ShowAttachments;
 };
 
+// What the main window hands each page: its options, its list sort state
+// and its hooks. The main window keeps the options and the sort state; a
+// page reads them at each show.
+class PageContext
+{
+  public:
+    void SetSettings(const PageSettings& settings) { settings_ = settings; }
+    void SetSortState(ListSortState* state) { sortState_ = state != nullptr ? state : &ownSortState_; }
+    void SetHooks(PageHooks hooks) { hooks_ = std::move(hooks); }
+    // Asks the main window to rebuild the bookmark menu's captions.
+    void RefreshBookmarksMenu();
+
+  protected:
+    // What every page show does after the lists: the lists count as
+    // unsorted, the bookmark menu is rebuilt and, when asked for, the page
+    // is bookmarked.
+    void ResetSortAndBookmark();
+    void ShowAttachments(RecordId id);
+
+    PageSettings settings_;
+
+  private:
+    ListSortState ownSortState_;
+    ListSortState* sortState_ = &ownSortState_;
+    PageHooks hooks_;
+};
+
 // The record a control holds (its tag): looked up again when it is used.
 void SetHeldId(QObject* control, RecordId id);
 RecordId HeldId(const QObject* control);

@@ -126,13 +126,9 @@ void PersonPage::ShowPersonPage(RecordId personId)
     UpdatePersonPageButtons(personId);
     UpdateNameButtons();
     UpdateFactButtons();
-    ResetListSortState(*sortState_);
-    RefreshBookmarksMenu();
-    if (settings_.AutoBookmarks && hooks_.AddAutoBookmark)
-        hooks_.AddAutoBookmark();
+    ResetSortAndBookmark();
     FillPersonTimeline(personId);
-    if (hooks_.ShowAttachments)
-        hooks_.ShowAttachments(personId);
+    ShowAttachments(personId);
     showing_ = false;
     emit Shown();
 }
@@ -352,12 +348,6 @@ void PersonPage::CommitPersonPage(RecordId personId)
     edits.IsPrivate = ui_->PrivateCheckBox->isChecked();
     const bool personTab = ui_->PageControl_Personal->currentWidget() == ui_->P_MainTabSheet;
     kestrin::CommitPersonPage(db_, personId, edits, personTab, settings_.SNFormat);
-}
-
-void PersonPage::RefreshBookmarksMenu()
-{
-    if (hooks_.RefreshBookmarksMenu)
-        hooks_.RefreshBookmarksMenu();
 }
 
 void PersonPage::MainPageDataChanged()

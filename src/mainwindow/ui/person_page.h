@@ -28,21 +28,14 @@ class FactsModel;
 class NamesModel;
 class TimelineModel;
 
-class PersonPage final : public QWidget {
+class PersonPage final : public QWidget, public PageContext {
     Q_OBJECT
 public:
     explicit PersonPage(Database& db, QWidget* parent = nullptr);
     ~PersonPage() override;
 
-    // The main window's options and list sort state (kept by the main
-    // window; the page reads them at each show) and its hooks.
-    void SetSettings(const PageSettings& settings) { settings_ = settings; }
-    void SetSortState(ListSortState* state) { sortState_ = state; }
-    void SetHooks(PageHooks hooks) { hooks_ = std::move(hooks); }
     // The "Empty Database" picture; the page makes its own until given one.
     void SetEmptyDatabaseMark(const QPixmap* mark);
-    // Asks the main window to rebuild the bookmark menu's captions.
-    void RefreshBookmarksMenu();
 
     // The lists and controls that need the language's texts: name types,
     // birth sexes, the relative buttons' hints.
@@ -107,10 +100,6 @@ private:
     TimelineModel* timeline_;
     QLabel* panels_[5] = {};
 
-    PageSettings settings_;
-    ListSortState ownSortState_;
-    ListSortState* sortState_ = &ownSortState_;
-    PageHooks hooks_;
     QPixmap ownMark_;
     const QPixmap* mark_ = nullptr;
 

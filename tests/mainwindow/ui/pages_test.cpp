@@ -190,6 +190,32 @@ private slots:
         QVERIFY2(page.Children().RowsMade() < 100, qPrintable(QString::number(page.Children().RowsMade())));
     }
 
+    void ShowsResetSortingAndCallTheMainWindowsHooks()
+    {
+        ListSortState sorting;
+        sorting.NameSortColumn = 2;
+        sorting.FactListAscending = false;
+        int bookmarkMenus = 0, bookmarks = 0;
+        std::vector<RecordId> attachments;
+        PageSettings settings;
+        settings.AutoBookmarks = true;
+        FamilyPage page(db);
+        page.SetSettings(settings);
+        page.SetSortState(&sorting);
+        page.SetHooks({[&] { ++bookmarkMenus; }, [&] { ++bookmarks; },
+                       [&](RecordId id) { attachments.push_back(id); }});
+        int shown = 0;
+        connect(&page, &FamilyPage::Shown, [&] { ++shown; });
+        page.ShowFamilyPage(family);
+        QCOMPARE(sorting.NameSortColumn, -1);
+        QVERIFY(sorting.FactListAscending);
+        QCOMPARE(bookmarkMenus, 1);
+        QCOMPARE(bookmarks, 1);
+        QCOMPARE(attachments, std::vector<RecordId>{family});
+        QCOMPARE(shown, 1);
+        QVERIFY(page.AddBookmarkEnabled());
+    }
+
     void EmptyDatabaseShowsTheMark()
     {
         Database empty;

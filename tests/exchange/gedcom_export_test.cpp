@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 fs::path GoldenPath(std::string_view name)
 {
     const char* source = std::getenv("KESTRIN_SOURCE_DIR");
-    return fs::path(source != nullptr ? source : ".") / "tests/exchange/data" / name;
+    return fs::path(source != nullptr ? source : KESTRIN_SOURCE_DIR_DEFAULT) / "tests/exchange/data" / name;
 }
 
 // Compares with a golden file; KESTRIN_UPDATE_GOLDEN=1 rewrites it instead.

@@ -129,7 +129,8 @@ protected:
 
 fs::path DataFile(std::string_view name)
 {
-    return fs::path(std::getenv("KESTRIN_SOURCE_DIR")) / "tests/model/data" / name;
+    const char* source = std::getenv("KESTRIN_SOURCE_DIR");
+    return fs::path(source != nullptr ? source : KESTRIN_SOURCE_DIR_DEFAULT) / "tests/model/data" / name;
 }
 
 TEST_F(DatabaseFileTest, SavesBothLayoutsExactly)

@@ -6,6 +6,7 @@
 #include "mainwindow/close_query.h"
 #include "mainwindow/kestrin_form_logic.h"
 #include "model/code_tables.h"
+#include "model/display_names.h"
 #include "model/display_texts.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
@@ -133,6 +134,13 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     ui_->HomePersonToolButton->setIcon(style->standardIcon(QStyle::SP_DirHomeIcon));
     ui_->NavFwdToolButton->setIcon(style->standardIcon(QStyle::SP_ArrowForward));
     ui_->SearchToolButton->setIcon(style->standardIcon(QStyle::SP_FileDialogContentsView));
+    // Buttons with a picture show only the picture (their hints name them),
+    // so that the whole tool bar fits the smallest window.
+    for (QAction* action : ui_->ToolBar1->actions()) {
+        auto* button = qobject_cast<QToolButton*>(ui_->ToolBar1->widgetForAction(action));
+        if (button)
+            button->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    }
 
     SplashTimer.setSingleShot(true);
     SplashTimer.setInterval(SplashMilliseconds);
@@ -706,5 +714,36 @@ void TKestrinForm::FormDestroy()
         RestartProgram(arguments_, ProgramOpener());
     }
 }
+
+// ---- The pages ------------------------------------------------------------
+// As far as this version shows them: which record is current, by name in the
+// page's status bar.
+void TKestrinForm::ShowPersonPage(RecordId personId)
+{
+    const RecordStore& store = database_.Store();
+    state_.ShowEmptyMark = store.People.empty();
+    ResetListSortState(state_);
+    const bool found = personId != 0 && store.People.Contains(personId);
+    ui_->PersonalStatusBar->showMessage(
+        found ? QString::fromStdString(GetPersonName(&store.Names, personId)) : QString());
+}
+
+void TKestrinForm::ShowFamilyPage(RecordId familyId)
+{
+    const RecordStore& store = database_.Store();
+    state_.ShowEmptyMark = store.People.empty();
+    ResetListSortState(state_);
+    const bool found = familyId != 0 && store.Families.Contains(familyId);
+    ui_->FamilyStatusBar->showMessage(
+        found ? QString::fromStdString(FormatFamilyName(store, familyId, 0, 0)) : QString());
+}
+
+void TKestrinForm::CommitPersonPage(RecordId) {}
+
+void TKestrinForm::CommitFamilyPage(RecordId) {}
+
+void TKestrinForm::AddPersonAttachmentFile(const std::filesystem::path&, RecordId) {}
+
+void TKestrinForm::AddFamilyAttachmentFile(const std::filesystem::path&, RecordId) {}
 
 } // namespace kestrin

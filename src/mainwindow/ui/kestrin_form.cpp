@@ -106,6 +106,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
 {
     ui_->setupUi(this);
     services_ = std::make_unique<EngineServices>(this);
+    windows_ = std::make_unique<WindowFactory>(this, database_);
     setMinimumSize(MainFormMinWidth, MainFormMinHeight);
     state_.RestartOnClose = false;
 
@@ -176,6 +177,7 @@ void TKestrinForm::ConnectActions()
     on(ui_->HintsTipsQuestions1, &TKestrinForm::HintsTipsQuestions1Click);
     on(ui_->ReferenceManual1, &TKestrinForm::ReferenceManual1Click);
     on(ui_->About1, &TKestrinForm::About1Click);
+    on(ui_->CharacterMap1, &TKestrinForm::CharacterMap1Click);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
     on(ui_->FamilyPageItem, &TKestrinForm::ShowFamilyPanel);
@@ -647,6 +649,12 @@ void TKestrinForm::About1Click()
         hooks_.ShowAbout(this);
 }
 
+void TKestrinForm::CharacterMap1Click()
+{
+    if (!state_.CharMapPath.empty())
+        ProgramOpener().StartProgram(state_.CharMapPath, {});
+}
+
 void TKestrinForm::closeEvent(QCloseEvent* event)
 {
     if (!FormCloseQuery()) {
@@ -708,6 +716,8 @@ void TKestrinForm::FormDestroy()
     if (tooltipFilter_)
         qApp->removeEventFilter(tooltipFilter_);
     state_.MainWindowReady = false;
+    // The other windows write their settings as they go.
+    windows_->CloseAll();
     if (state_.RestartOnClose) {
         QCoreApplication::processEvents();
         state_.RestartOnClose = false;

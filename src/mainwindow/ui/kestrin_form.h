@@ -5,6 +5,7 @@
 // handed in and outlives the window.
 
 #include "mainwindow/kestrin_form_state.h"
+#include "mainwindow/ui/window_factory.h"
 #include "model/database.h"
 
 #include <QMainWindow>
@@ -64,6 +65,8 @@ public:
 
     KestrinFormState& State() { return state_; }
     Database& OpenDatabase() { return database_; }
+    // The other windows, made on first use.
+    WindowFactory& Windows() { return *windows_; }
     // 1 while the person page is in front, 2 for the family page.
     int Tag() const { return tag_; }
 
@@ -109,6 +112,7 @@ public:
     void HintsTipsQuestions1Click();
     void ReferenceManual1Click();
     void About1Click();
+    void CharacterMap1Click();
     void LanguageSubMenuClick(QAction* item);
     void OnDrawClipboard();
 
@@ -140,6 +144,7 @@ private:
     KestrinFormHooks hooks_;
     std::unique_ptr<Ui::TKestrinForm> ui_;
     std::unique_ptr<EngineServices> services_;
+    std::unique_ptr<WindowFactory> windows_;
     Subscription subscription_;
     KestrinFormState state_;
     int tag_ = 1;

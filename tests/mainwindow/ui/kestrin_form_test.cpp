@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QPointer>
 #include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
@@ -295,6 +297,47 @@ private slots:
         SetProgramOpener(nullptr);
         QCOMPARE(opener.started.size(), size_t{1});
         QCOMPARE(opener.startArguments, (std::vector<std::string>{"a.kvx", "b.kvx"}));
+    }
+
+    void HelpAndManualFromTheDataFolders()
+    {
+        {
+            Database db;
+            Counters counters;
+            auto form = Make(db, {}, counters);
+            QVERIFY(!form->ActionNamed("HelpContents1")->isEnabled());
+            QVERIFY(!form->ActionNamed("ReferenceManual1")->isVisible());
+        }
+        const fs::path data = InstalledDataFolder();
+        fs::create_directories(data / "help");
+        WriteBytes(data / "help" / "index.html", "<html></html>");
+        WriteBytes(data / "KestrinReferenceManual.pdf", "%PDF-1.4");
+        Database db;
+        Counters counters;
+        auto form = Make(db, {}, counters);
+        QVERIFY(form->ActionNamed("HelpContents1")->isEnabled());
+        QVERIFY(form->ActionNamed("ReferenceManual1")->isVisible());
+        ScriptedOpener opener;
+        SetProgramOpener(&opener);
+        form->ActionNamed("ReferenceManual1")->trigger();
+        form->ActionNamed("GettingStarted1")->trigger();
+        SetProgramOpener(nullptr);
+        QCOMPARE(opener.opened.size() + opener.urls.size(), size_t{2});
+        QCOMPARE(opener.opened.at(0), data / "KestrinReferenceManual.pdf");
+    }
+
+    void OtherWindowsAreMadeOnceAndGoWithTheMainWindow()
+    {
+        Database db;
+        Counters counters;
+        auto form = Make(db, {}, counters);
+        QVERIFY(!form->Windows().Made<QDialog>());
+        QDialog& dialog = form->Windows().Get<QDialog>();
+        QCOMPARE(&form->Windows().Get<QDialog>(), &dialog);
+        QCOMPARE(dialog.parentWidget(), form.get());
+        QPointer<QDialog> watch(&dialog);
+        form.reset();
+        QVERIFY(watch.isNull());
     }
 
     void EmptyDatabaseMark()

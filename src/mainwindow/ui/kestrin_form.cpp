@@ -293,10 +293,9 @@ void TKestrinForm::FormCreate()
     BuildToolsMenu();
 
     // 17. Hover hints.
-    auto* tooltips = new TooltipSwitch(this);
-    tooltips->Enabled = state_.ShowTooltips;
-    qApp->installEventFilter(tooltips);
-    tooltipFilter_ = tooltips;
+    tooltipFilter_ = new TooltipSwitch(this);
+    qApp->installEventFilter(tooltipFilter_);
+    ApplyShowTooltips();
 
     // 19. The pictures of the family buttons.
     if (state_.NoPCPSglyphs != 0) {
@@ -407,6 +406,11 @@ void TKestrinForm::BuildToolsMenu()
     ui_->UserToolsSeparator->setVisible(!userToolItems_.empty());
 }
 
+void TKestrinForm::ApplyShowTooltips()
+{
+    static_cast<TooltipSwitch*>(tooltipFilter_)->Enabled = state_.ShowTooltips;
+}
+
 void TKestrinForm::UpdateMenuState()
 {
     const RecordStore& store = database_.Store();
@@ -436,8 +440,10 @@ void TKestrinForm::ApplyLanguage()
     LanguageFileOptions options;
     options.ProgramVersion = MajorMinorVersion(KESTRIN_VERSION);
     // A file that cannot be applied is skipped: the program starts in the
-    // texts it has.
-    ProcessLanguageFile(path, LanguageFileMode::Apply, options);
+    // texts it has, and the user is told why.
+    const LanguageFileResult result = ProcessLanguageFile(path, LanguageFileMode::Apply, options);
+    if (!result.Ok && !result.Message.empty())
+        ShowMessageBox(result.Message, MkWarning);
 }
 
 void TKestrinForm::FillTypeComboBox()

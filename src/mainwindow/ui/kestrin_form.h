@@ -71,6 +71,8 @@ public:
     int Tag() const { return tag_; }
 
     void UpdateMenuState();
+    // Hover hints on or off by ShowTooltips.
+    void ApplyShowTooltips();
     void CheckLanguageMenuItem(const std::string& languageName);
     void StopFirstRunBlink();
     void BuildToolsMenu();

@@ -4,6 +4,7 @@
 #include "model/opener.h"
 #include "model/paths.h"
 #include "model/person_clip.h"
+#include "text/text_tables.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
@@ -297,6 +298,29 @@ private slots:
         SetProgramOpener(nullptr);
         QCOMPARE(opener.started.size(), size_t{1});
         QCOMPARE(opener.startArguments, (std::vector<std::string>{"a.kvx", "b.kvx"}));
+    }
+
+    // The language chosen in the settings is applied when the window is
+    // first shown.
+    void ChosenLanguageIsAppliedAtShow()
+    {
+        const fs::path data = InstalledDataFolder();
+        fs::create_directories(data);
+        WriteBytes(data / "de.lng", "[~NevraLanguage]\r\nLanguageName=Deutsch\r\n\r\n[CommonStrings]\r\n"
+                                    "MsgStr.HINT_FATHERBUTTON=Zur Seite des Vaters\r\n");
+        fs::create_directories(SettingsFilePath().parent_path());
+        WriteBytes(SettingsFilePath(), "[MainForm]\r\nDispLanguage=Deutsch\r\n");
+        Database db;
+        Counters counters;
+        auto form = Make(db, {}, counters);
+        QVERIFY(!form->State().FirstRun);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(form->findChild<QToolButton*>("FatherSpeedButton")->toolTip(), QString("Zur Seite des Vaters"));
+        QVERIFY(!form->ActionNamed("EnglishDefault")->isChecked());
+        ScriptedMessages messages;
+        QVERIFY(form->close());
+        ResetTextTables();
     }
 
     void HelpAndManualFromTheDataFolders()

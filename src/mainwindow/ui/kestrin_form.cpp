@@ -123,6 +123,8 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
         if (QWidget* button = ui_->ToolBar1->widgetForAction(action); button && !action->isSeparator())
             button->setObjectName(action->objectName());
     }
+    // Keys of the window that no menu shows.
+    addAction(ui_->JumpToBookmark);
     ui_->UserToolsSeparator->setSeparator(true);
     ui_->LanguagesSeparator->setSeparator(true);
     ui_->EnglishDefault->setProperty("languageIndex", -1);
@@ -196,10 +198,9 @@ void TKestrinForm::ConnectActions()
         connect(action, &QAction::triggered, this, [this, action] { NotYetAvailable(action); });
     }
     for (QToolButton* button : {ui_->PersAddPersonSpeedButton, ui_->FamAddPersonSpeedButton}) {
-        connect(button, &QToolButton::clicked, this, [this, button] {
+        connect(button, &QToolButton::clicked, this, [this] {
             StopFirstRunBlink();
             NotYetAvailable(nullptr);
-            (void)button;
         });
     }
 }

@@ -157,6 +157,8 @@ private slots:
         QCOMPARE(form->ActionNamed("DisplayListofRepositories")->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
         QVERIFY(!form->ActionNamed("NavBackToolButton")->toolTip().isEmpty());
+        QCOMPARE(form->ActionNamed("JumpToBookmark")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+        QVERIFY(form->actions().contains(form->ActionNamed("JumpToBookmark")));
     }
 
     void StartupOpensTheCommandLineDatabase()

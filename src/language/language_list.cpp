@@ -20,7 +20,10 @@ namespace {
 // text from its first line on.
 constexpr std::size_t BinaryProbeSize = 4096;
 
-std::string FoldCase(std::string_view text) { return ToUpperText(text); }
+std::string FoldCase(std::string_view text)
+{
+    return ToUpperText(text);
+}
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -44,7 +47,8 @@ bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix)
 bool IsEnglishTemplate(const fs::path& path)
 {
     const std::string name = path.filename().string();
-    return StartsWithIgnoringAsciiCase(name, "EnglishTemplate") && name.find(".lng") != std::string::npos;
+    return StartsWithIgnoringAsciiCase(name, "EnglishTemplate") &&
+           name.find(".lng") != std::string::npos;
 }
 
 // The header of a language file, or nothing when the file cannot be read, is
@@ -83,10 +87,9 @@ std::string ReadHeaderValue(const fs::path& path, std::string_view key)
 bool LanguageList::Add(std::string name, fs::path path)
 {
     const std::string key = FoldCase(name);
-    const auto at = std::lower_bound(entries_.begin(), entries_.end(), key,
-                                     [](const LanguageEntry& entry, const std::string& k) {
-                                         return FoldCase(entry.Name) < k;
-                                     });
+    const auto at = std::lower_bound(
+        entries_.begin(), entries_.end(), key,
+        [](const LanguageEntry& entry, const std::string& k) { return FoldCase(entry.Name) < k; });
     if (at != entries_.end() && FoldCase(at->Name) == key)
         return false;
     entries_.insert(at, LanguageEntry{std::move(name), std::move(path)});
@@ -95,8 +98,9 @@ bool LanguageList::Add(std::string name, fs::path path)
 
 bool LanguageList::Contains(std::string_view name) const
 {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const LanguageEntry& entry) { return SameNameIgnoringCase(entry.Name, name); });
+    return std::any_of(entries_.begin(), entries_.end(), [&](const LanguageEntry& entry) {
+        return SameNameIgnoringCase(entry.Name, name);
+    });
 }
 
 fs::path LanguageList::PathOf(std::string_view name) const
@@ -117,7 +121,10 @@ fs::path LanguageList::PathOfExactly(std::string_view name) const
     return {};
 }
 
-void ListLanguageFiles(LanguageList& list) { ListLanguageFiles(list, DataFolders()); }
+void ListLanguageFiles(LanguageList& list)
+{
+    ListLanguageFiles(list, DataFolders());
+}
 
 void ListLanguageFiles(LanguageList& list, const std::vector<fs::path>& folders)
 {

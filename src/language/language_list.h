@@ -14,15 +14,17 @@ namespace kestrin {
 // A language name may be at most this many characters long.
 inline constexpr std::size_t MaxLanguageNameLength = 20;
 
-struct LanguageEntry {
+struct LanguageEntry
+{
     std::string Name;
     std::filesystem::path Path;
 };
 
 // Languages sorted by name without regard to letter case; a name that
 // differs from one already listed only in case counts as the same name.
-class LanguageList {
-public:
+class LanguageList
+{
+  public:
     // False (and nothing added) when the name is listed already.
     bool Add(std::string name, std::filesystem::path path);
     bool Contains(std::string_view name) const;
@@ -37,7 +39,7 @@ public:
     const LanguageEntry& operator[](std::size_t index) const { return entries_[index]; }
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<LanguageEntry> entries_;
 };
 

@@ -32,7 +32,8 @@ SaveStep SaveBeforeExit(Database& database, const CloseQueryServices& services)
     if (services.CommitPages)
         services.CommitPages();
     if (services.IsStripped && services.IsStripped()) {
-        if (services.Messages.ShowMessageBox(GetMsgStr("MSG_SAVESTRIPPED"), MkWarningQuestion) != MrYes)
+        if (services.Messages.ShowMessageBox(GetMsgStr("MSG_SAVESTRIPPED"), MkWarningQuestion) !=
+            MrYes)
             return SaveStep::Stop;
     }
     const auto chosen = services.Dialogs.Ask(ExitSaveDialogRequest(database.FilePath()));
@@ -51,26 +52,30 @@ void WriteSettings(const KestrinFormState& state, const CloseQueryServices& serv
     IniFile settings(services.SettingsPath);
     if (settings.Status() == IniFile::LoadStatus::Failed) {
         // Writing now would lose the sections that could not be read.
-        services.Messages.ShowMessageBox(
-            FormatStr(TextTable::Err, "ERR_INIWRITE_STR", services.SettingsPath.string(), settings.ErrorText()),
-            MkError);
+        services.Messages.ShowMessageBox(FormatStr(TextTable::Err, "ERR_INIWRITE_STR",
+                                                   services.SettingsPath.string(),
+                                                   settings.ErrorText()),
+                                         MkError);
         return;
     }
     SaveMainFormSettings(settings, state, services.ProgramVersion);
     if (!UpdateSettingsFile(settings)) {
-        services.Messages.ShowMessageBox(
-            FormatStr(TextTable::Err, "ERR_INIWRITE_STR", services.SettingsPath.string(), settings.ErrorText()),
-            MkError);
+        services.Messages.ShowMessageBox(FormatStr(TextTable::Err, "ERR_INIWRITE_STR",
+                                                   services.SettingsPath.string(),
+                                                   settings.ErrorText()),
+                                         MkError);
     }
 }
 
 } // namespace
 
-bool RunFormCloseQuery(Database& database, KestrinFormState& state, const CloseQueryServices& services)
+bool RunFormCloseQuery(Database& database, KestrinFormState& state,
+                       const CloseQueryServices& services)
 {
     // 1. Unsaved changes.
     if (!database.Store().People.empty() && database.Modified()) {
-        const int answer = services.Messages.ShowMessageBox(GetMsgStr("MSG_SAVEBEFOREEXIT"), MkConfirmCancel);
+        const int answer =
+            services.Messages.ShowMessageBox(GetMsgStr("MSG_SAVEBEFOREEXIT"), MkConfirmCancel);
         if (answer == MrYes) {
             if (SaveBeforeExit(database, services) == SaveStep::Stop)
                 return false;
@@ -81,8 +86,8 @@ bool RunFormCloseQuery(Database& database, KestrinFormState& state, const CloseQ
 
     // 2. A settings file this user cannot write.
     bool writeSettings = true;
-    const bool writable =
-        services.SettingsWritable ? services.SettingsWritable() : SettingsFileWritable(services.SettingsPath);
+    const bool writable = services.SettingsWritable ? services.SettingsWritable()
+                                                    : SettingsFileWritable(services.SettingsPath);
     if (!writable) {
         const std::string question =
             FormatStr(TextTable::Err, "ERR_INIREADONLY_STR", services.SettingsPath.string());

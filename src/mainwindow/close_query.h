@@ -16,7 +16,8 @@ class Database;
 class FileDialogs;
 class MessageSink;
 
-struct CloseQueryServices {
+struct CloseQueryServices
+{
     MessageSink& Messages;
     FileDialogs& Dialogs;
     // Writes what the pages hold into the store (person page, then family).
@@ -44,6 +45,7 @@ bool SettingsFileWritable(const std::filesystem::path& path);
 // open with the database as it was (modified flag included). A save that
 // fails shows its reason and keeps the window open; settings that cannot be
 // written are reported and the window still closes.
-bool RunFormCloseQuery(Database& database, KestrinFormState& state, const CloseQueryServices& services);
+bool RunFormCloseQuery(Database& database, KestrinFormState& state,
+                       const CloseQueryServices& services);
 
 } // namespace kestrin

@@ -8,21 +8,42 @@ namespace {
 
 // What the store's emptiness alone decides.
 constexpr std::string_view DisabledWithoutPeople[] = {
-    "FileSaveAs1",    "GEDCOMExport",   "GEDCOMExportSelected", "ExportAs1",       "FileBackup1",
-    "Reports1",       "WebPages1",      "CopyPersonToClip",     "CopyText2Clip",   "OrderChildren",
-    "Find1",          "Replace1",       "SpellCheck1",          "MergePeople1",    "MergePlaces1",
-    "MergeEvidence1", "ManageUserIDs1", "ManageLiving1",        "StripPrivate1",   "Listof1",
+    "FileSaveAs1",    "GEDCOMExport",      "GEDCOMExportSelected", "ExportAs1",     "FileBackup1",
+    "Reports1",       "WebPages1",         "CopyPersonToClip",     "CopyText2Clip", "OrderChildren",
+    "Find1",          "Replace1",          "SpellCheck1",          "MergePeople1",  "MergePlaces1",
+    "MergeEvidence1", "ManageUserIDs1",    "ManageLiving1",        "StripPrivate1", "Listof1",
     "Pedigree1",      "MenuSetHomePerson",
 };
 
 constexpr std::string_view EnabledWithPeople[] = {
-    "FileSaveAs1",        "GEDCOMExport",       "GEDCOMExportSelected",   "ExportAs1",
-    "FileBackup1",        "Reports1",           "WebPages1",              "Find1",
-    "Replace1",           "SpellCheck1",        "MergePeople1",           "MergePlaces1",
-    "MergeEvidence1",     "ManageUserIDs1",     "ManageLiving1",          "StripPrivate1",
-    "PersonalIndex1",     "FamilyIndex1",       "ListofNames1",           "PersonalSummary1",
-    "FamilyGroupSheet1",  "ListofRelatives1",   "DescendantChart1",       "ProgenyChart1",
-    "AhnentafelChart1",   "ChronologyCharts1",  "MiscellaneousReports1",  "ResearchReports1",
+    "FileSaveAs1",
+    "GEDCOMExport",
+    "GEDCOMExportSelected",
+    "ExportAs1",
+    "FileBackup1",
+    "Reports1",
+    "WebPages1",
+    "Find1",
+    "Replace1",
+    "SpellCheck1",
+    "MergePeople1",
+    "MergePlaces1",
+    "MergeEvidence1",
+    "ManageUserIDs1",
+    "ManageLiving1",
+    "StripPrivate1",
+    "PersonalIndex1",
+    "FamilyIndex1",
+    "ListofNames1",
+    "PersonalSummary1",
+    "FamilyGroupSheet1",
+    "ListofRelatives1",
+    "DescendantChart1",
+    "ProgenyChart1",
+    "AhnentafelChart1",
+    "ChronologyCharts1",
+    "MiscellaneousReports1",
+    "ResearchReports1",
     "Listof1",
 };
 
@@ -31,7 +52,8 @@ constexpr std::string_view EnabledWithPeople[] = {
 enum class Page { Person, Family, Neither };
 enum class Effect { On, Off, Unchanged, OnWhenFamilies };
 
-struct PageRule {
+struct PageRule
+{
     std::string_view Name;
     Effect OnPerson;
     Effect OnFamily;
@@ -85,12 +107,21 @@ std::vector<MenuItemState> UpdateMenuState(const MenuStateInput& input)
                       : input.PageTag == FamilyPageTag ? Page::Family
                                                        : Page::Neither;
     for (const auto& rule : PageRules) {
-        const Effect effect = page == Page::Person ? rule.OnPerson : page == Page::Family ? rule.OnFamily : rule.OnNeither;
+        const Effect effect = page == Page::Person   ? rule.OnPerson
+                              : page == Page::Family ? rule.OnFamily
+                                                     : rule.OnNeither;
         switch (effect) {
-        case Effect::On: Set(result, rule.Name, true); break;
-        case Effect::Off: Set(result, rule.Name, false); break;
-        case Effect::OnWhenFamilies: Set(result, rule.Name, input.HasFamilies); break;
-        case Effect::Unchanged: break;
+        case Effect::On:
+            Set(result, rule.Name, true);
+            break;
+        case Effect::Off:
+            Set(result, rule.Name, false);
+            break;
+        case Effect::OnWhenFamilies:
+            Set(result, rule.Name, input.HasFamilies);
+            break;
+        case Effect::Unchanged:
+            break;
         }
     }
     return result;
@@ -116,18 +147,21 @@ std::vector<std::string_view> MenuStateItemNames()
     return names;
 }
 
-std::optional<std::filesystem::path> StartupDatabase(const std::vector<std::string>& arguments, bool loadLast,
+std::optional<std::filesystem::path> StartupDatabase(const std::vector<std::string>& arguments,
+                                                     bool loadLast,
                                                      const std::string& lastDatabaseFile)
 {
     if (arguments.size() == 1)
         return std::filesystem::path(arguments.front());
     std::error_code ec;
-    if (loadLast && !lastDatabaseFile.empty() && std::filesystem::is_regular_file(lastDatabaseFile, ec))
+    if (loadLast && !lastDatabaseFile.empty() &&
+        std::filesystem::is_regular_file(lastDatabaseFile, ec))
         return std::filesystem::path(lastDatabaseFile);
     return std::nullopt;
 }
 
-DropTarget DroppedFilesTarget(int pageTag, bool personAttachmentsTabShown, bool familyAttachmentsTabShown)
+DropTarget DroppedFilesTarget(int pageTag, bool personAttachmentsTabShown,
+                              bool familyAttachmentsTabShown)
 {
     if (pageTag == PersonPageTag && personAttachmentsTabShown)
         return DropTarget::PersonAttachments;

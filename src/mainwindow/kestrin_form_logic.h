@@ -18,7 +18,8 @@ namespace kestrin {
 inline constexpr int PersonPageTag = 1;
 inline constexpr int FamilyPageTag = 2;
 
-struct MenuStateInput {
+struct MenuStateInput
+{
     bool HasPeople = false;
     bool HasFamilies = false;
     int PageTag = 0; // PersonPageTag, FamilyPageTag or neither
@@ -26,7 +27,8 @@ struct MenuStateInput {
 };
 
 // One menu item or submenu, by its object name, and whether it is enabled.
-struct MenuItemState {
+struct MenuItemState
+{
     std::string_view Name;
     bool Enabled = false;
 };
@@ -41,14 +43,16 @@ std::vector<std::string_view> MenuStateItemNames();
 // The database start-up opens: the one command-line argument, else the
 // most recent file when the preference asks for it and it exists; nothing
 // otherwise.
-std::optional<std::filesystem::path> StartupDatabase(const std::vector<std::string>& arguments, bool loadLast,
+std::optional<std::filesystem::path> StartupDatabase(const std::vector<std::string>& arguments,
+                                                     bool loadLast,
                                                      const std::string& lastDatabaseFile);
 
 // Where files dropped on the main window go: to the person's or the
 // family's attachments while that page shows its Attachments tab; nowhere
 // otherwise.
 enum class DropTarget { None, PersonAttachments, FamilyAttachments };
-DropTarget DroppedFilesTarget(int pageTag, bool personAttachmentsTabShown, bool familyAttachmentsTabShown);
+DropTarget DroppedFilesTarget(int pageTag, bool personAttachmentsTabShown,
+                              bool familyAttachmentsTabShown);
 
 // The save dialog of the exit question, preset with the database's file.
 FileDialogRequest ExitSaveDialogRequest(const std::filesystem::path& databaseFile);

@@ -4,8 +4,8 @@
 #include "model/ini_file.h"
 #include "names/jaro_winkler.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 
 namespace kestrin {
 
@@ -25,7 +25,10 @@ double ReadNumber(const IniFile& settings, std::string_view section, std::string
     return value;
 }
 
-std::string ToolsMenuKey(std::size_t index) { return std::to_string(index); }
+std::string ToolsMenuKey(std::size_t index)
+{
+    return std::to_string(index);
+}
 
 } // namespace
 
@@ -82,7 +85,8 @@ uint32_t MigrateGnrlOpts(uint32_t gnrlOpts)
 
 namespace {
 
-struct OptionBit {
+struct OptionBit
+{
     uint32_t Bit;
     bool KestrinFormState::*Member;
 };
@@ -140,7 +144,8 @@ std::string MajorMinorVersion(std::string_view version)
     return std::string(version.substr(0, second));
 }
 
-void LoadMainFormSettings(const IniFile& settings, KestrinFormState& state, const ScreenMetrics& screen)
+void LoadMainFormSettings(const IniFile& settings, KestrinFormState& state,
+                          const ScreenMetrics& screen)
 {
     const auto section = MainFormSection;
     const bool iniVerStored = settings.ValueExists(section, "INIVer");
@@ -151,13 +156,14 @@ void LoadMainFormSettings(const IniFile& settings, KestrinFormState& state, cons
     auto& bounds = state.Bounds;
     bounds.Height = std::max(settings.ReadInteger(section, "Height", minHeight), minHeight);
     bounds.Width = std::max(settings.ReadInteger(section, "Width", minWidth), minWidth);
-    bounds.Left = ClampToScreen(settings.ReadInteger(section, "Left", (screen.Width - bounds.Width) / 2),
-                                screen.Width);
-    bounds.Top = ClampToScreen(settings.ReadInteger(section, "Top", (screen.Height - bounds.Height) / 2),
-                               screen.Height);
+    bounds.Left = ClampToScreen(
+        settings.ReadInteger(section, "Left", (screen.Width - bounds.Width) / 2), screen.Width);
+    bounds.Top = ClampToScreen(
+        settings.ReadInteger(section, "Top", (screen.Height - bounds.Height) / 2), screen.Height);
 
     for (std::size_t i = 0; i < MainFormColumns.size(); ++i)
-        state.ColumnWidths[i] = settings.ReadInteger(section, MainFormColumns[i].Key, MainFormColumns[i].Default);
+        state.ColumnWidths[i] =
+            settings.ReadInteger(section, MainFormColumns[i].Key, MainFormColumns[i].Default);
 
     state.DateOption = settings.ReadInteger(section, "DateOption", 0);
     state.SNFormat = settings.ReadInteger(section, "SNFormat", 0);
@@ -165,10 +171,12 @@ void LoadMainFormSettings(const IniFile& settings, KestrinFormState& state, cons
     state.BackupCnt = settings.ReadInteger(section, "BackupCnt", 0);
     state.BackupDir = settings.ReadString(section, "BackupDir", "");
 
-    state.GnrlOpts = static_cast<uint32_t>(settings.ReadInteger(section, "GnrlOpts", static_cast<int>(DefaultGnrlOpts)));
+    state.GnrlOpts = static_cast<uint32_t>(
+        settings.ReadInteger(section, "GnrlOpts", static_cast<int>(DefaultGnrlOpts)));
     // Only a value an older program wrote is migrated: this program marks its
     // own settings, since its version numbers are lower than the old ones.
-    const bool writtenByKestrin = settings.ReadString(section, SettingsProgramKey, "") == SettingsProgramName;
+    const bool writtenByKestrin =
+        settings.ReadString(section, SettingsProgramKey, "") == SettingsProgramName;
     const bool olderVersion = !iniVerStored || state.INIVer < GnrlOptsSplitVersion;
     if (settings.ValueExists(section, "GnrlOpts") && !writtenByKestrin && olderVersion)
         state.GnrlOpts = MigrateGnrlOpts(state.GnrlOpts);
@@ -195,7 +203,8 @@ void LoadMainFormSettings(const IniFile& settings, KestrinFormState& state, cons
     }
 }
 
-void SaveMainFormSettings(IniFile& settings, const KestrinFormState& state, std::string_view programVersion)
+void SaveMainFormSettings(IniFile& settings, const KestrinFormState& state,
+                          std::string_view programVersion)
 {
     const auto section = MainFormSection;
     settings.WriteString(section, "INIVer", MajorMinorVersion(programVersion));

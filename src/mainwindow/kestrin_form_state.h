@@ -60,17 +60,19 @@ inline constexpr uint32_t Owned = (1u << 13) - 1 - OldEnhancedTooltips;
 } // namespace gnrl_opts
 
 // The column widths of the page lists, in the order they are stored.
-struct ColumnWidthKey {
+struct ColumnWidthKey
+{
     std::string_view Key;
     int Default;
 };
 inline constexpr std::array<ColumnWidthKey, 25> MainFormColumns{{
     {"PerFactW0", 100}, {"PerFactW1", 95},  {"PerFactW2", 215}, //
-    {"NameW0", 150},    {"NameW1", 54},     {"NameW2", 58},    {"NameW3", 58}, {"NameW4", 87}, {"NameW5", 95},
-    {"PerAtchW0", 130}, {"PerAtchW1", 200}, //
-    {"TimlineW0", 100}, {"TimlineW1", 95},  {"TimlineW2", 305}, {"TimlineW3", 55}, //
-    {"FamFactW0", 100}, {"FamFactW1", 95},  {"FamFactW2", 215}, //
-    {"ChildW0", 170},   {"ChildW1", 90},    {"ChildW2", 90},    {"ChildW3", 55}, {"ChildW4", 24}, //
+    {"NameW0", 150},    {"NameW1", 54},     {"NameW2", 58},     {"NameW3", 58},
+    {"NameW4", 87},     {"NameW5", 95},     {"PerAtchW0", 130}, {"PerAtchW1", 200}, //
+    {"TimlineW0", 100}, {"TimlineW1", 95},  {"TimlineW2", 305}, {"TimlineW3", 55},  //
+    {"FamFactW0", 100}, {"FamFactW1", 95},  {"FamFactW2", 215},                     //
+    {"ChildW0", 170},   {"ChildW1", 90},    {"ChildW2", 90},    {"ChildW3", 55},
+    {"ChildW4", 24}, //
     {"FamAtchW0", 130}, {"FamAtchW1", 200},
 }};
 // The first column of each list within MainFormColumns.
@@ -86,7 +88,8 @@ inline constexpr int FamilyAttachments = 23;
 
 // The screen the window is placed on: its size in device-independent pixels
 // and its density, by which the 96-dpi sizes scale.
-struct ScreenMetrics {
+struct ScreenMetrics
+{
     int Width = 1920;
     int Height = 1080;
     int PixelsPerInch = 96;
@@ -95,14 +98,16 @@ struct ScreenMetrics {
 // A size given at 96 dpi, at the screen's density.
 int ScaleFrom96(int size, int pixelsPerInch);
 
-struct WindowBounds {
+struct WindowBounds
+{
     int Left = 0;
     int Top = 0;
     int Width = 0;
     int Height = 0;
 };
 
-struct KestrinFormState {
+struct KestrinFormState
+{
     // ---- Members of the main window ----
     std::string EnglishIntersex = "Intersex";
     std::string ThisComputerName;
@@ -186,13 +191,15 @@ void SetBuiltInOptions(KestrinFormState& state);
 // size is raised to its minimum; its position defaults to the centre of the
 // screen and is brought back onto it. GnrlOpts written by an older program is
 // migrated (MigrateGnrlOpts). Missing keys keep the built-in values.
-void LoadMainFormSettings(const IniFile& settings, KestrinFormState& state, const ScreenMetrics& screen);
+void LoadMainFormSettings(const IniFile& settings, KestrinFormState& state,
+                          const ScreenMetrics& screen);
 
 // Writes the same keys back (but JaroWinkler, HintThumbWidth and
 // HintThumbHeight, which are only read), INIVer as the running program's
 // major and minor version, and rewrites section ToolsMenu. The caller folds
 // the options first and writes the file afterwards.
-void SaveMainFormSettings(IniFile& settings, const KestrinFormState& state, std::string_view programVersion);
+void SaveMainFormSettings(IniFile& settings, const KestrinFormState& state,
+                          std::string_view programVersion);
 
 // "0.1" of "0.1.0": the version as INIVer holds it.
 std::string MajorMinorVersion(std::string_view version);

@@ -8,9 +8,13 @@ namespace kestrin {
 
 namespace {
 
-class CancellingDialogs final : public FileDialogs {
-public:
-    std::optional<std::filesystem::path> Ask(const FileDialogRequest&) override { return std::nullopt; }
+class CancellingDialogs final : public FileDialogs
+{
+  public:
+    std::optional<std::filesystem::path> Ask(const FileDialogRequest&) override
+    {
+        return std::nullopt;
+    }
 };
 
 CancellingDialogs cancellingDialogs;
@@ -30,9 +34,15 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator)
 
 } // namespace
 
-FileDialogs& ProgramFileDialogs() { return programDialogs ? *programDialogs : cancellingDialogs; }
+FileDialogs& ProgramFileDialogs()
+{
+    return programDialogs ? *programDialogs : cancellingDialogs;
+}
 
-void SetProgramFileDialogs(FileDialogs* dialogs) { programDialogs = dialogs; }
+void SetProgramFileDialogs(FileDialogs* dialogs)
+{
+    programDialogs = dialogs;
+}
 
 std::string DialogFilterForQt(std::string_view filter)
 {
@@ -40,7 +50,8 @@ std::string DialogFilterForQt(std::string_view filter)
     std::string result;
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
         std::string description(parts[i]);
-        if (const auto bracket = description.rfind(" ("); bracket != std::string::npos && description.back() == ')')
+        if (const auto bracket = description.rfind(" (");
+            bracket != std::string::npos && description.back() == ')')
             description.erase(bracket);
         std::string patterns;
         for (const auto pattern : SplitAt(parts[i + 1], ';')) {

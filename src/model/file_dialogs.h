@@ -11,7 +11,8 @@
 
 namespace kestrin {
 
-struct FileDialogRequest {
+struct FileDialogRequest
+{
     enum class Kind { Open, Save };
     Kind DialogKind = Kind::Open;
     std::string Title; // empty: the standard title
@@ -24,8 +25,9 @@ struct FileDialogRequest {
     bool ConfirmOverwrite = false; // save dialogs
 };
 
-class FileDialogs {
-public:
+class FileDialogs
+{
+  public:
     virtual ~FileDialogs() = default;
     // The chosen file, or nothing when the dialog was cancelled.
     virtual std::optional<std::filesystem::path> Ask(const FileDialogRequest& request) = 0;

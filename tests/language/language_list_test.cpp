@@ -14,14 +14,15 @@ namespace fs = std::filesystem;
 
 std::string Header(std::string_view name, std::string_view translator = "")
 {
-    return "[~NevraLanguage]\r\nLanguageName=" + std::string(name) + "\r\nTranslator=" +
-           std::string(translator) + "\r\n\r\n";
+    return "[~NevraLanguage]\r\nLanguageName=" + std::string(name) +
+           "\r\nTranslator=" + std::string(translator) + "\r\n\r\n";
 }
 
 // Language files in the installed and the user's data folder of a temporary
 // KESTRIN_HOME.
-class LanguageListTest : public ::testing::Test {
-protected:
+class LanguageListTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         home_ = MakeTempDir("kestrin-langlist");
@@ -68,7 +69,8 @@ TEST_F(LanguageListTest, DuplicatesGetOneCounterAndCaseDoesNotCount)
     Write(user_, "d.lng", Header("Français // the name in the menu"));
     LanguageList list;
     ListLanguageFiles(list);
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"Deutsch", "deutsch[2]", "Français", "Français[3]"}));
+    EXPECT_EQ(Names(list),
+              (std::vector<std::string>{"Deutsch", "deutsch[2]", "Français", "Français[3]"}));
     EXPECT_EQ(list.PathOf("DEUTSCH"), installed_ / "a.lng");
     EXPECT_EQ(list.PathOf("Français[3]"), user_ / "d.lng");
 }
@@ -92,7 +94,8 @@ TEST_F(LanguageListTest, FilesThatAreNoLanguagesAreLeftOut)
 TEST_F(LanguageListTest, TranslatorCredit)
 {
     Write(installed_, "de.lng",
-          Header("Deutsch", "...name of translator... // Displayed in the program's \"About\" dialog"));
+          Header("Deutsch",
+                 "...name of translator... // Displayed in the program's \"About\" dialog"));
     Write(installed_, "nl.lng", Header("Nederlands", "..Jan // note"));
     LanguageList list;
     ListLanguageFiles(list);

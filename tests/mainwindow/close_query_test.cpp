@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 enum class Store { Empty, People };
 enum class Dialog { None, Cancel, ChooseGood, ChooseBad };
 
-struct CloseCase {
+struct CloseCase
+{
     const char* Name;
     Store Contents;
     bool Modified;
@@ -39,25 +40,127 @@ TEST(FormCloseQuery, DecisionTable)
     const std::string readOnly = "Cannot save program settings because";
     const std::string failed = ""; // the writer's own reason
     const CloseCase cases[] = {
-        {"empty store never asks", Store::Empty, true, {}, Dialog::None, false, true, true, {}, false, true},
-        {"unchanged store never asks", Store::People, false, {}, Dialog::None, false, true, true, {}, false, true},
-        {"No closes without saving", Store::People, true, {MrNo}, Dialog::None, false, true, true, {save}, false,
+        {"empty store never asks",
+         Store::Empty,
+         true,
+         {},
+         Dialog::None,
+         false,
+         true,
+         true,
+         {},
+         false,
          true},
-        {"Cancel stays", Store::People, true, {MrCancel}, Dialog::None, false, true, false, {save}, false, false},
-        {"Yes and a cancelled dialog stays", Store::People, true, {MrYes}, Dialog::Cancel, false, true, false,
-         {save}, false, false},
-        {"Yes saves and closes", Store::People, true, {MrYes}, Dialog::ChooseGood, false, true, true, {save}, true,
+        {"unchanged store never asks",
+         Store::People,
+         false,
+         {},
+         Dialog::None,
+         false,
+         true,
+         true,
+         {},
+         false,
          true},
-        {"stripped database: No to saving it stays", Store::People, true, {MrYes, MrNo}, Dialog::None, true, true,
-         false, {save, stripped}, false, false},
-        {"stripped database: Yes saves", Store::People, true, {MrYes, MrYes}, Dialog::ChooseGood, true, true, true,
-         {save, stripped}, true, true},
-        {"failed save shows why and stays", Store::People, true, {MrYes}, Dialog::ChooseBad, false, true, false,
-         {save, failed}, false, false},
-        {"read-only settings: No stays", Store::Empty, false, {MrNo}, Dialog::None, false, false, false,
-         {readOnly}, false, false},
-        {"read-only settings: Yes closes without writing", Store::Empty, false, {MrYes}, Dialog::None, false, false,
-         true, {readOnly}, false, false},
+        {"No closes without saving",
+         Store::People,
+         true,
+         {MrNo},
+         Dialog::None,
+         false,
+         true,
+         true,
+         {save},
+         false,
+         true},
+        {"Cancel stays",
+         Store::People,
+         true,
+         {MrCancel},
+         Dialog::None,
+         false,
+         true,
+         false,
+         {save},
+         false,
+         false},
+        {"Yes and a cancelled dialog stays",
+         Store::People,
+         true,
+         {MrYes},
+         Dialog::Cancel,
+         false,
+         true,
+         false,
+         {save},
+         false,
+         false},
+        {"Yes saves and closes",
+         Store::People,
+         true,
+         {MrYes},
+         Dialog::ChooseGood,
+         false,
+         true,
+         true,
+         {save},
+         true,
+         true},
+        {"stripped database: No to saving it stays",
+         Store::People,
+         true,
+         {MrYes, MrNo},
+         Dialog::None,
+         true,
+         true,
+         false,
+         {save, stripped},
+         false,
+         false},
+        {"stripped database: Yes saves",
+         Store::People,
+         true,
+         {MrYes, MrYes},
+         Dialog::ChooseGood,
+         true,
+         true,
+         true,
+         {save, stripped},
+         true,
+         true},
+        {"failed save shows why and stays",
+         Store::People,
+         true,
+         {MrYes},
+         Dialog::ChooseBad,
+         false,
+         true,
+         false,
+         {save, failed},
+         false,
+         false},
+        {"read-only settings: No stays",
+         Store::Empty,
+         false,
+         {MrNo},
+         Dialog::None,
+         false,
+         false,
+         false,
+         {readOnly},
+         false,
+         false},
+        {"read-only settings: Yes closes without writing",
+         Store::Empty,
+         false,
+         {MrYes},
+         Dialog::None,
+         false,
+         false,
+         true,
+         {readOnly},
+         false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -95,7 +198,9 @@ TEST(FormCloseQuery, DecisionTable)
             [&] { ++commits; },
             [&] { return c.Stripped; },
             [&] { ++clears; },
-            [](KestrinFormState& s) { s.Bounds = {1, 2, 700, 600}; },
+            [](KestrinFormState& s) {
+                s.Bounds = {1, 2, 700, 600};
+            },
             settingsPath,
             "0.1.0",
             [&] { return c.SettingsWritable; },
@@ -105,7 +210,8 @@ TEST(FormCloseQuery, DecisionTable)
         EXPECT_EQ(closes, c.Closes);
         ASSERT_EQ(messages.Messages().size(), c.Keys.size());
         for (std::size_t i = 0; i < c.Keys.size(); ++i)
-            EXPECT_TRUE(messages.Messages()[i].Text.starts_with(c.Keys[i])) << messages.Messages()[i].Text;
+            EXPECT_TRUE(messages.Messages()[i].Text.starts_with(c.Keys[i]))
+                << messages.Messages()[i].Text;
         EXPECT_EQ(fs::exists(good), c.Saved);
         EXPECT_EQ(fs::exists(settingsPath), c.SettingsWritten);
         if (closes) {
@@ -149,7 +255,8 @@ TEST(FormCloseQuery, ExitSaveDialogIsPresetWithTheDatabaseFile)
     ScriptedFileDialogs dialogs;
     dialogs.Choose(dir / "family.KVC");
     KestrinFormState state;
-    const CloseQueryServices services{messages, dialogs, {}, {}, {}, {}, dir / "Kestrin.ini", "0.1.0", {}};
+    const CloseQueryServices services{messages, dialogs, {}, {}, {}, {}, dir / "Kestrin.ini",
+                                      "0.1.0",  {}};
     EXPECT_TRUE(RunFormCloseQuery(db, state, services));
     EXPECT_EQ(dialogs.Requests().at(0).InitialPath, dir / "family.KVC");
     EXPECT_EQ(dialogs.Requests().at(0).DefaultExtension, "kvx");
@@ -169,10 +276,12 @@ TEST(FormCloseQuery, UnwritableSettingsAreReported)
     ScriptedMessages messages;
     ScriptedFileDialogs dialogs;
     KestrinFormState state;
-    const CloseQueryServices services{messages, dialogs, {}, {}, {}, {}, settingsPath, "0.1.0", [] { return true; }};
+    const CloseQueryServices services{
+        messages, dialogs, {}, {}, {}, {}, settingsPath, "0.1.0", [] { return true; }};
     EXPECT_TRUE(RunFormCloseQuery(db, state, services));
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_NE(messages.LastText().find(settingsPath.string()), std::string::npos) << messages.LastText();
+    EXPECT_NE(messages.LastText().find(settingsPath.string()), std::string::npos)
+        << messages.LastText();
     EXPECT_EQ(messages.Messages()[0].Kind, MkError);
     fs::remove_all(dir);
 }

@@ -15,12 +15,14 @@ Enabled AsMap(const std::vector<MenuItemState>& items)
 {
     Enabled map;
     for (const auto& item : items)
-        EXPECT_TRUE(map.emplace(std::string(item.Name), item.Enabled).second) << item.Name << " twice";
+        EXPECT_TRUE(map.emplace(std::string(item.Name), item.Enabled).second)
+            << item.Name << " twice";
     return map;
 }
 
 // Items whose state depends on the page; -1 means left as it was.
-struct PageCase {
+struct PageCase
+{
     const char* Name;
     MenuStateInput Input;
     std::map<std::string, int> Expected;
@@ -31,25 +33,59 @@ TEST(UpdateMenuState, PageTable)
     const PageCase cases[] = {
         {"person page",
          {true, true, PersonPageTag, false},
-         {{"PS_Current", 1}, {"FGS_Current", 0}, {"PersonalSummary1", 1}, {"FamilyGroupSheet1", 1},
-          {"ListofRelatives1", 1}, {"DescendantChart1", 1}, {"ProgenyChart1", 1}, {"AhnentafelChart1", 1},
-          {"CopyPersonToClip", 1}, {"CopyText2Clip", 1}, {"OrderChildren", 0}, {"MenuSetHomePerson", 1},
-          {"Pedigree1", 1}, {"PersonalPages1", 1}, {"WebCurrentPers1", 1}, {"PersoninHistory1", 0}}},
+         {{"PS_Current", 1},
+          {"FGS_Current", 0},
+          {"PersonalSummary1", 1},
+          {"FamilyGroupSheet1", 1},
+          {"ListofRelatives1", 1},
+          {"DescendantChart1", 1},
+          {"ProgenyChart1", 1},
+          {"AhnentafelChart1", 1},
+          {"CopyPersonToClip", 1},
+          {"CopyText2Clip", 1},
+          {"OrderChildren", 0},
+          {"MenuSetHomePerson", 1},
+          {"Pedigree1", 1},
+          {"PersonalPages1", 1},
+          {"WebCurrentPers1", 1},
+          {"PersoninHistory1", 0}}},
         {"family page",
          {true, true, FamilyPageTag, true},
-         {{"PS_Current", 0}, {"FGS_Current", 1}, {"PersonalSummary1", 1}, {"FamilyGroupSheet1", 1},
-          {"ListofRelatives1", 0}, {"DescendantChart1", 0}, {"ProgenyChart1", 0}, {"AhnentafelChart1", 0},
-          {"CopyPersonToClip", 0}, {"CopyText2Clip", 1}, {"OrderChildren", 1}, {"MenuSetHomePerson", 0},
-          {"Pedigree1", 0}, {"PersonalPages1", 1}, {"WebCurrentPers1", 0}, {"PersoninHistory1", 1}}},
+         {{"PS_Current", 0},
+          {"FGS_Current", 1},
+          {"PersonalSummary1", 1},
+          {"FamilyGroupSheet1", 1},
+          {"ListofRelatives1", 0},
+          {"DescendantChart1", 0},
+          {"ProgenyChart1", 0},
+          {"AhnentafelChart1", 0},
+          {"CopyPersonToClip", 0},
+          {"CopyText2Clip", 1},
+          {"OrderChildren", 1},
+          {"MenuSetHomePerson", 0},
+          {"Pedigree1", 0},
+          {"PersonalPages1", 1},
+          {"WebCurrentPers1", 0},
+          {"PersoninHistory1", 1}}},
         {"family page without families",
          {true, false, FamilyPageTag, false},
          {{"CopyText2Clip", 0}, {"OrderChildren", 1}}},
         {"neither page",
          {true, true, 0, false},
-         {{"PS_Current", -1}, {"FGS_Current", -1}, {"PersonalSummary1", 0}, {"FamilyGroupSheet1", 0},
-          {"ListofRelatives1", 0}, {"CopyPersonToClip", 0}, {"CopyText2Clip", 0}, {"OrderChildren", 0},
-          {"MenuSetHomePerson", 0}, {"Pedigree1", -1}, {"PersonalPages1", 0}, {"WebCurrentPers1", -1},
-          {"Reports1", 1}, {"Listof1", 1}}},
+         {{"PS_Current", -1},
+          {"FGS_Current", -1},
+          {"PersonalSummary1", 0},
+          {"FamilyGroupSheet1", 0},
+          {"ListofRelatives1", 0},
+          {"CopyPersonToClip", 0},
+          {"CopyText2Clip", 0},
+          {"OrderChildren", 0},
+          {"MenuSetHomePerson", 0},
+          {"Pedigree1", -1},
+          {"PersonalPages1", 0},
+          {"WebCurrentPers1", -1},
+          {"Reports1", 1},
+          {"Listof1", 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -104,9 +140,10 @@ TEST(DroppedFiles, OnlyOnAnAttachmentsTab)
 TEST(FileDialogFilter, QtForm)
 {
     EXPECT_EQ(DialogFilterForQt(DatabaseOpenFilter), "Kestrin files (*.kvx *.kvc);;All files (*)");
-    EXPECT_EQ(DialogFilterForQt(DatabaseSaveFilter),
-              "Kestrin files (*.kvx *.kvc);;Kestrin uncompressed files (*.kvx);;Kestrin compressed files "
-              "(*.kvc);;All files (*)");
+    EXPECT_EQ(
+        DialogFilterForQt(DatabaseSaveFilter),
+        "Kestrin files (*.kvx *.kvc);;Kestrin uncompressed files (*.kvx);;Kestrin compressed files "
+        "(*.kvc);;All files (*)");
     EXPECT_EQ(WithDefaultExtension("/a/b", "kvx"), std::filesystem::path("/a/b.kvx"));
     EXPECT_EQ(WithDefaultExtension("/a/b.kvc", "kvx"), std::filesystem::path("/a/b.kvc"));
 }

@@ -22,7 +22,8 @@ KestrinFormState Loaded(std::string_view text, ScreenMetrics screen = {})
     return state;
 }
 
-struct LoadCase {
+struct LoadCase
+{
     const char* Name;
     std::string Ini;
     ScreenMetrics Screen;
@@ -35,27 +36,80 @@ TEST(MainFormSettings, LoadTable)
 {
     const ScreenMetrics hd{1920, 1080, 96};
     const LoadCase cases[] = {
-        {"no settings: built-in values, default never migrated", "", hd, 209, {650, 285, 620, 510}, 10},
-        {"older file without INIVer", "[MainForm]\nGnrlOpts=2\n", hd, 194, {650, 285, 620, 510}, 10},
-        {"older file below 7.5 clears bits 6 to 9 without bit 1", "[MainForm]\nINIVer=7.4\nGnrlOpts=961\n", hd, 1,
-         {650, 285, 620, 510}, 10},
-        {"7.5 is taken as stored", "[MainForm]\nINIVer=7.5\nGnrlOpts=2\n", hd, 2, {650, 285, 620, 510}, 10},
+        {"no settings: built-in values, default never migrated",
+         "",
+         hd,
+         209,
+         {650, 285, 620, 510},
+         10},
+        {"older file without INIVer",
+         "[MainForm]\nGnrlOpts=2\n",
+         hd,
+         194,
+         {650, 285, 620, 510},
+         10},
+        {"older file below 7.5 clears bits 6 to 9 without bit 1",
+         "[MainForm]\nINIVer=7.4\nGnrlOpts=961\n",
+         hd,
+         1,
+         {650, 285, 620, 510},
+         10},
+        {"7.5 is taken as stored",
+         "[MainForm]\nINIVer=7.5\nGnrlOpts=2\n",
+         hd,
+         2,
+         {650, 285, 620, 510},
+         10},
         {"own file with a low version is not migrated",
-         "[MainForm]\nINIVer=0.1\nSettingsProgram=Kestrin\nGnrlOpts=770\n", hd, 770, {650, 285, 620, 510}, 10},
-        {"own file without INIVer is not migrated", "[MainForm]\nSettingsProgram=Kestrin\nGnrlOpts=2\n", hd, 2,
-         {650, 285, 620, 510}, 10},
-        {"bits 13 to 31 are kept", "[MainForm]\nINIVer=8.3\nGnrlOpts=-8192\n", hd, 0xFFFFE000u,
-         {650, 285, 620, 510}, 10},
+         "[MainForm]\nINIVer=0.1\nSettingsProgram=Kestrin\nGnrlOpts=770\n",
+         hd,
+         770,
+         {650, 285, 620, 510},
+         10},
+        {"own file without INIVer is not migrated",
+         "[MainForm]\nSettingsProgram=Kestrin\nGnrlOpts=2\n",
+         hd,
+         2,
+         {650, 285, 620, 510},
+         10},
+        {"bits 13 to 31 are kept",
+         "[MainForm]\nINIVer=8.3\nGnrlOpts=-8192\n",
+         hd,
+         0xFFFFE000u,
+         {650, 285, 620, 510},
+         10},
         {"bookmarks below 5", "[MainForm]\nBookmarks=3\n", hd, 209, {650, 285, 620, 510}, 5},
         {"bookmarks above 25", "[MainForm]\nBookmarks=40\n", hd, 209, {650, 285, 620, 510}, 25},
-        {"bookmarks held in a byte: 300 is 44", "[MainForm]\nBookmarks=300\n", hd, 209, {650, 285, 620, 510}, 25},
-        {"bookmarks held in a byte: 270 is 14", "[MainForm]\nBookmarks=270\n", hd, 209, {650, 285, 620, 510}, 14},
+        {"bookmarks held in a byte: 300 is 44",
+         "[MainForm]\nBookmarks=300\n",
+         hd,
+         209,
+         {650, 285, 620, 510},
+         25},
+        {"bookmarks held in a byte: 270 is 14",
+         "[MainForm]\nBookmarks=270\n",
+         hd,
+         209,
+         {650, 285, 620, 510},
+         14},
         {"small window enlarged, off-screen position brought back",
-         "[MainForm]\nWidth=300\nHeight=200\nLeft=5000\nTop=1070\n", hd, 209, {960, 540, 620, 510}, 10},
-        {"position at the screen's edge stays", "[MainForm]\nWidth=700\nHeight=600\nLeft=1904\nTop=1064\n", hd,
-         209, {1904, 1064, 700, 600}, 10},
-        {"sizes scale by the screen's density", "[MainForm]\nWidth=800\n", ScreenMetrics{1920, 1080, 144}, 209,
-         {495, 157, 930, 765}, 10},
+         "[MainForm]\nWidth=300\nHeight=200\nLeft=5000\nTop=1070\n",
+         hd,
+         209,
+         {960, 540, 620, 510},
+         10},
+        {"position at the screen's edge stays",
+         "[MainForm]\nWidth=700\nHeight=600\nLeft=1904\nTop=1064\n",
+         hd,
+         209,
+         {1904, 1064, 700, 600},
+         10},
+        {"sizes scale by the screen's density",
+         "[MainForm]\nWidth=800\n",
+         ScreenMetrics{1920, 1080, 144},
+         209,
+         {495, 157, 930, 765},
+         10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -88,10 +142,13 @@ TEST(MainFormSettings, MissingKeysKeepDefaults)
 TEST(MainFormSettings, WrittenTextKeepsReadOnlyKeysAndRewritesTools)
 {
     const std::string stored =
-        "[MainForm]\r\nINIVer=8.3\r\nHeight=600\r\nWidth=800\r\nLeft=10\r\nTop=20\r\nPerFactW0=111\r\n"
-        "DateOption=2\r\nSNFormat=1\r\nBackupFreq=395\r\nBackupCnt=12\r\nBackupDir=/home/me/backups\r\n"
+        "[MainForm]\r\nINIVer=8.3\r\nHeight=600\r\nWidth=800\r\nLeft=10\r\nTop=20\r\nPerFactW0="
+        "111\r\n"
+        "DateOption=2\r\nSNFormat=1\r\nBackupFreq=395\r\nBackupCnt=12\r\nBackupDir=/home/me/"
+        "backups\r\n"
         "GnrlOpts=-8187\r\nJaroWinkler=0.9\r\nHalfSiblings=0\r\nBookmarks=12\r\nNoPCPSglyphs=3\r\n"
-        "EvidBullets=1\r\nExtDelPer=7\r\nHintThumbWidth=90\r\nHintThumbHeight=60\r\nDispLanguage=Deutsch\r\n"
+        "EvidBullets=1\r\nExtDelPer=7\r\nHintThumbWidth=90\r\nHintThumbHeight=60\r\nDispLanguage="
+        "Deutsch\r\n"
         "SupportIntersex=1\r\nEnglishIntersex=Inter\r\nComputerName=old-host\r\n\r\n"
         "[MRUItems]\r\nF0=/data/family.kvx\r\n\r\n"
         "[ToolsMenu]\r\n1=Editor=/usr/bin/gedit\r\n3=\r\n5=Shell=/usr/bin/xterm -e sh\r\n\r\n";
@@ -120,19 +177,26 @@ TEST(MainFormSettings, WrittenTextKeepsReadOnlyKeysAndRewritesTools)
     SaveMainFormSettings(ini, state, "0.1.0");
     SetJaroWinklerThreshold(DefaultJaroWinklerThreshold);
 
-    EXPECT_EQ(ini.ToText(),
-              "[MainForm]\r\nINIVer=0.1\r\nHeight=600\r\nWidth=800\r\nLeft=10\r\nTop=20\r\nPerFactW0=111\r\n"
-              "DateOption=2\r\nSNFormat=1\r\nBackupFreq=395\r\nBackupCnt=12\r\nBackupDir=/home/me/backups\r\n"
-              "GnrlOpts=-8179\r\nJaroWinkler=0.9\r\nHalfSiblings=0\r\nBookmarks=12\r\nNoPCPSglyphs=3\r\n"
-              "EvidBullets=1\r\nExtDelPer=7\r\nHintThumbWidth=90\r\nHintThumbHeight=60\r\nDispLanguage=Deutsch\r\n"
-              "SupportIntersex=1\r\nEnglishIntersex=Inter\r\nComputerName=a-host-name-longer-than-fifteen\r\n"
-              "SettingsProgram=Kestrin\r\nPerFactW1=95\r\nPerFactW2=215\r\nNameW0=150\r\nNameW1=54\r\nNameW2=58\r\n"
-              "NameW3=58\r\nNameW4=87\r\nNameW5=95\r\nPerAtchW0=130\r\nPerAtchW1=200\r\nTimlineW0=100\r\n"
-              "TimlineW1=95\r\nTimlineW2=305\r\nTimlineW3=55\r\nFamFactW0=100\r\nFamFactW1=95\r\nFamFactW2=215\r\n"
-              "ChildW0=170\r\nChildW1=90\r\nChildW2=90\r\nChildW3=55\r\nChildW4=24\r\nFamAtchW0=130\r\n"
-              "FamAtchW1=200\r\n\r\n"
-              "[MRUItems]\r\nF0=/data/family.kvx\r\n\r\n"
-              "[ToolsMenu]\r\n0=Editor=/usr/bin/gedit\r\n1=Shell=/usr/bin/xterm -e sh\r\n\r\n");
+    EXPECT_EQ(
+        ini.ToText(),
+        "[MainForm]\r\nINIVer=0.1\r\nHeight=600\r\nWidth=800\r\nLeft=10\r\nTop=20\r\nPerFactW0="
+        "111\r\n"
+        "DateOption=2\r\nSNFormat=1\r\nBackupFreq=395\r\nBackupCnt=12\r\nBackupDir=/home/me/"
+        "backups\r\n"
+        "GnrlOpts=-8179\r\nJaroWinkler=0.9\r\nHalfSiblings=0\r\nBookmarks=12\r\nNoPCPSglyphs=3\r\n"
+        "EvidBullets=1\r\nExtDelPer=7\r\nHintThumbWidth=90\r\nHintThumbHeight=60\r\nDispLanguage="
+        "Deutsch\r\n"
+        "SupportIntersex=1\r\nEnglishIntersex=Inter\r\nComputerName=a-host-name-longer-than-"
+        "fifteen\r\n"
+        "SettingsProgram=Kestrin\r\nPerFactW1=95\r\nPerFactW2=215\r\nNameW0=150\r\nNameW1="
+        "54\r\nNameW2=58\r\n"
+        "NameW3=58\r\nNameW4=87\r\nNameW5=95\r\nPerAtchW0=130\r\nPerAtchW1=200\r\nTimlineW0=100\r\n"
+        "TimlineW1=95\r\nTimlineW2=305\r\nTimlineW3=55\r\nFamFactW0=100\r\nFamFactW1="
+        "95\r\nFamFactW2=215\r\n"
+        "ChildW0=170\r\nChildW1=90\r\nChildW2=90\r\nChildW3=55\r\nChildW4=24\r\nFamAtchW0=130\r\n"
+        "FamAtchW1=200\r\n\r\n"
+        "[MRUItems]\r\nF0=/data/family.kvx\r\n\r\n"
+        "[ToolsMenu]\r\n0=Editor=/usr/bin/gedit\r\n1=Shell=/usr/bin/xterm -e sh\r\n\r\n");
 
     // Read back by this program, the options are what was written.
     const KestrinFormState again = Loaded(ini.ToText());

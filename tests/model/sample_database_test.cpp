@@ -30,9 +30,9 @@ TEST(SampleDatabase, LoadsWithoutErrorOrDuplicateId)
 
     // The cases the sample is there to show.
     const auto& families = store.Families.Items();
-    EXPECT_TRUE(std::any_of(families.begin(), families.end(),
-                            [](const auto& entry) { return entry.second.PartnerID == 0; }))
-        << "a one-parent family";
+    EXPECT_TRUE(std::any_of(families.begin(), families.end(), [](const auto& entry) {
+        return entry.second.PartnerID == 0;
+    })) << "a one-parent family";
     EXPECT_TRUE(std::any_of(families.begin(), families.end(), [&](const auto& entry) {
         const GenPerson* prime = store.People.Find(entry.second.PrimeID);
         const GenPerson* partner = store.People.Find(entry.second.PartnerID);
@@ -41,8 +41,9 @@ TEST(SampleDatabase, LoadsWithoutErrorOrDuplicateId)
     std::map<RecordId, int> marriagesOf;
     for (const auto& [id, family] : families)
         ++marriagesOf[family.PrimeID];
-    EXPECT_TRUE(std::any_of(marriagesOf.begin(), marriagesOf.end(), [](const auto& e) { return e.second > 1; }))
-        << "a remarriage";
+    EXPECT_TRUE(std::any_of(marriagesOf.begin(), marriagesOf.end(), [](const auto& e) {
+        return e.second > 1;
+    })) << "a remarriage";
     bool adoption = false, range = false, dual = false, userType = false, undated = false;
     for (const auto& [family, link] : store.ChildLinks.Items())
         adoption = adoption || link.Parent1Relation.Type == 1;
@@ -66,7 +67,8 @@ TEST(SampleDatabase, LoadsWithoutErrorOrDuplicateId)
 std::string WithoutSaveDate(const std::string& text)
 {
     static const std::regex saveDate("<EndDate>[^]*?</EndDate>");
-    return std::regex_replace(text, saveDate, "<EndDate/>", std::regex_constants::format_first_only);
+    return std::regex_replace(text, saveDate, "<EndDate/>",
+                              std::regex_constants::format_first_only);
 }
 
 // The example is what the builder writes: regenerate it with
@@ -77,7 +79,8 @@ TEST(SampleDatabase, ExampleMatchesItsBuilder)
     Database db;
     BuildSampleDatabase(db);
     ASSERT_TRUE(db.SaveAs(dir / "sample.kvx").Ok());
-    EXPECT_EQ(WithoutSaveDate(ReadBytes(dir / "sample.kvx")), WithoutSaveDate(ReadBytes(ExamplesFolder() / "sample.kvx")))
+    EXPECT_EQ(WithoutSaveDate(ReadBytes(dir / "sample.kvx")),
+              WithoutSaveDate(ReadBytes(ExamplesFolder() / "sample.kvx")))
         << "run scripts/make-sample-database";
     fs::remove_all(dir);
 }

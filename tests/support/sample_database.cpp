@@ -13,8 +13,14 @@ namespace kestrin {
 
 namespace {
 
-int32_t PersonalFact(std::string_view tag) { return PersonalFacts().FindByTag(tag)->Code; }
-int32_t FamilyFact(std::string_view tag) { return FamilyFacts().FindByTag(tag)->Code; }
+int32_t PersonalFact(std::string_view tag)
+{
+    return PersonalFacts().FindByTag(tag)->Code;
+}
+int32_t FamilyFact(std::string_view tag)
+{
+    return FamilyFacts().FindByTag(tag)->Code;
+}
 
 constexpr int32_t Gregorian = 0;
 constexpr int32_t Julian = 1;
@@ -58,14 +64,16 @@ void AppendChunk(std::string& png, std::string_view type, std::string_view data)
     put32(static_cast<uint32_t>(data.size()));
     const std::string body = std::string(type) + std::string(data);
     png += body;
-    put32(static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    put32(static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
 } // namespace
 
 std::vector<std::string> SamplePictureNames()
 {
-    return {"pictures/william-smith.png", "pictures/john-and-sarah.png", "pictures/walter-smith.png"};
+    return {"pictures/william-smith.png", "pictures/john-and-sarah.png",
+            "pictures/walter-smith.png"};
 }
 
 bool WriteSamplePicture(const std::filesystem::path& path, unsigned rgb)
@@ -88,8 +96,9 @@ bool WriteSamplePicture(const std::filesystem::path& path, unsigned rgb)
     }
     uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
     std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
-                  static_cast<uLong>(rows.size()), 9) != Z_OK)
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()),
+                  9) != Z_OK)
         return false;
     packed.resize(packedSize);
     std::string png("\x89PNG\r\n\x1a\n", 8);
@@ -148,15 +157,18 @@ void BuildSampleDatabase(Database& database)
         source.Detail = "Baptisms, marriages and burials <b>1813-1900</b>.";
     }
     const RecordId census1881 = b.Source("Census of 1881, Sampleton");
-    const RecordId williamNote =
-        b.Note("William kept the forge at Mill Lane for forty years.<br>His tools are said to survive.");
-    const RecordId weddingNote = b.Note("The wedding was held in the <i>old</i> chapel, which burnt down in 1890.");
+    const RecordId williamNote = b.Note(
+        "William kept the forge at Mill Lane for forty years.<br>His tools are said to survive.");
+    const RecordId weddingNote =
+        b.Note("The wedding was held in the <i>old</i> chapel, which burnt down in 1890.");
 
     // Generation 1: William Smith, married twice.
     const RecordId william = b.Man("William", "Smith");
     store.People.Find(william)->NoteID = williamNote;
-    b.Fact(william, birth, DayDate(1820, 2, 3), "Sampleton, Northshire, England").SourceID = parishRegister;
-    b.Fact(william, baptism, OldAndNewStyle(1820, 2, 10, 22), "St Mary, Sampleton").SourceID = parishRegister;
+    b.Fact(william, birth, DayDate(1820, 2, 3), "Sampleton, Northshire, England").SourceID =
+        parishRegister;
+    b.Fact(william, baptism, OldAndNewStyle(1820, 2, 10, 22), "St Mary, Sampleton").SourceID =
+        parishRegister;
     b.Fact(william, occupation, {}, "").Detail = "Blacksmith";
     b.Fact(william, death, DayDate(1890, 11, 30), "Sampleton");
     b.Fact(william, burial, DayDate(1890, 12, 4), "St Mary, Sampleton");
@@ -170,7 +182,8 @@ void BuildSampleDatabase(Database& database)
     b.Fact(margaret, death, DayDate(1900, 1, 5), "Sampleton");
 
     const RecordId firstMarriage = b.Family(william, elizabeth);
-    b.FamilyFact(firstMarriage, marriage, DayDate(1847, 5, 12), "St Mary, Sampleton").SourceID = parishRegister;
+    b.FamilyFact(firstMarriage, marriage, DayDate(1847, 5, 12), "St Mary, Sampleton").SourceID =
+        parishRegister;
     const RecordId secondMarriage = b.Family(william, margaret);
     b.FamilyFact(secondMarriage, marriage, DayDate(1862, 9, 1), "Westbury");
 

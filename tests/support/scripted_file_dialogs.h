@@ -9,8 +9,9 @@
 
 namespace kestrin {
 
-class ScriptedFileDialogs final : public FileDialogs {
-public:
+class ScriptedFileDialogs final : public FileDialogs
+{
+  public:
     // Installs itself as the program's dialogs for its lifetime.
     ScriptedFileDialogs() : previous_(&ProgramFileDialogs()) { SetProgramFileDialogs(this); }
     ~ScriptedFileDialogs() override { SetProgramFileDialogs(previous_); }
@@ -34,7 +35,7 @@ public:
         return answer;
     }
 
-private:
+  private:
     std::deque<std::optional<std::filesystem::path>> answers_;
     std::vector<FileDialogRequest> requests_;
     FileDialogs* previous_ = nullptr;

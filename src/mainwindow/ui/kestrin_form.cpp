@@ -52,14 +52,21 @@ constexpr int HintsTipsTopic = 4007;
 // Programs that show a character map on Linux desktops.
 constexpr const char* CharacterMapPrograms[] = {"gucharmap", "kcharselect"};
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // A menu caption shows '&' only when doubled.
-QString MenuCaption(std::string_view text) { return Q(text).replace(QLatin1Char('&'), QLatin1String("&&")); }
+QString MenuCaption(std::string_view text)
+{
+    return Q(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
 
 // Switches every hover hint of the application off or on.
-class TooltipSwitch : public QObject {
-public:
+class TooltipSwitch : public QObject
+{
+  public:
     using QObject::QObject;
     bool Enabled = true;
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -95,14 +102,16 @@ KestrinFormHooks DefaultKestrinFormHooks()
     hooks.IsStripped = [] { return false; };
     hooks.CheckOnThisDayFile = [] { return false; };
     hooks.LoadNarrativePhrases = [] {};
-    hooks.LoadLastDatabase = [] { return OpenSettingsFile().ReadBool("OnLoading", "Load_Last", false); };
+    hooks.LoadLastDatabase = [] {
+        return OpenSettingsFile().ReadBool("OnLoading", "Load_Last", false);
+    };
     return hooks;
 }
 
-TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> arguments, KestrinFormHooks hooks,
-                           QWidget* parent)
-    : QMainWindow(parent), database_(database), arguments_(std::move(arguments)), hooks_(std::move(hooks)),
-      ui_(std::make_unique<Ui::TKestrinForm>())
+TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> arguments,
+                           KestrinFormHooks hooks, QWidget* parent)
+    : QMainWindow(parent), database_(database), arguments_(std::move(arguments)),
+      hooks_(std::move(hooks)), ui_(std::make_unique<Ui::TKestrinForm>())
 {
     ui_->setupUi(this);
     services_ = std::make_unique<EngineServices>(this);
@@ -120,7 +129,8 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     }
     // The tool bar's buttons are known by the names of their actions.
     for (QAction* action : ui_->ToolBar1->actions()) {
-        if (QWidget* button = ui_->ToolBar1->widgetForAction(action); button && !action->isSeparator())
+        if (QWidget* button = ui_->ToolBar1->widgetForAction(action);
+            button && !action->isSeparator())
             button->setObjectName(action->objectName());
     }
     // Keys of the window that no menu shows.
@@ -142,7 +152,8 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     for (QAction* action : ui_->ToolBar1->actions()) {
         auto* button = qobject_cast<QToolButton*>(ui_->ToolBar1->widgetForAction(action));
         if (button)
-            button->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+            button->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly
+                                                               : Qt::ToolButtonIconOnly);
     }
 
     SplashTimer.setSingleShot(true);
@@ -171,7 +182,8 @@ void TKestrinForm::ConnectActions()
 {
     std::set<QAction*> wired;
     auto on = [&](QAction* action, void (TKestrinForm::*handler)()) {
-        connect(action, &QAction::triggered, this, handler);
+        if (handler)
+            connect(action, &QAction::triggered, this, handler);
         wired.insert(action);
     };
     on(ui_->HelpContents1, &TKestrinForm::HelpContents1Click);
@@ -184,12 +196,37 @@ void TKestrinForm::ConnectActions()
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
     on(ui_->FamilyPageItem, &TKestrinForm::ShowFamilyPanel);
     on(ui_->FamilyPageToolButton, &TKestrinForm::ShowFamilyPanel);
-    connect(ui_->PersonSwitchSpeedButton, &QToolButton::clicked, this, &TKestrinForm::ShowPersonPanel);
-    connect(ui_->FamilySwitchSpeedButton, &QToolButton::clicked, this, &TKestrinForm::ShowFamilyPanel);
+    connect(ui_->PersonSwitchSpeedButton, &QToolButton::clicked, this,
+            &TKestrinForm::ShowPersonPanel);
+    connect(ui_->FamilySwitchSpeedButton, &QToolButton::clicked, this,
+            &TKestrinForm::ShowFamilyPanel);
     connect(ui_->Exit1, &QAction::triggered, this, &QWidget::close);
     wired.insert(ui_->Exit1);
     wired.insert(ui_->EnglishDefault);
-    connect(ui_->EnglishDefault, &QAction::triggered, this, [this] { LanguageSubMenuClick(ui_->EnglishDefault); });
+    connect(ui_->EnglishDefault, &QAction::triggered, this,
+            [this] { LanguageSubMenuClick(ui_->EnglishDefault); });
+
+    // The report, export and web items each go to their dispatcher.
+    std::function<void(QMenu*, void(TKestrinForm::*)(QAction*))> dispatchAll =
+        [&](QMenu* menu, void (TKestrinForm::*handler)(QAction*)) {
+            for (QAction* action : menu->actions()) {
+                if (action->menu()) {
+                    dispatchAll(action->menu(), handler);
+                    continue;
+                }
+                if (action->isSeparator() || action->objectName().isEmpty() || wired.count(action))
+                    continue;
+                connect(action, &QAction::triggered, this,
+                        [this, handler, action] { (this->*handler)(action); });
+                wired.insert(action);
+            }
+        };
+    dispatchAll(ui_->Reports1, &TKestrinForm::ReportsMenuClick);
+    dispatchAll(ui_->Treepad1, &TKestrinForm::ReportsMenuClick);
+    on(ui_->ExportasOnThisDay1, nullptr);
+    connect(ui_->ExportasOnThisDay1, &QAction::triggered, this,
+            [this] { ReportsMenuClick(ui_->ExportasOnThisDay1); });
+    dispatchAll(ui_->WebPages1, &TKestrinForm::WebMenuClick);
 
     // Every other command comes with a later version; until then it says so.
     for (const auto& [name, action] : actionsByName_) {
@@ -203,6 +240,16 @@ void TKestrinForm::ConnectActions()
             NotYetAvailable(nullptr);
         });
     }
+}
+
+void TKestrinForm::ReportsMenuClick(QAction* item)
+{
+    NotYetAvailable(item);
+}
+
+void TKestrinForm::WebMenuClick(QAction* item)
+{
+    NotYetAvailable(item);
 }
 
 void TKestrinForm::NotYetAvailable(QAction* action)
@@ -304,6 +351,14 @@ void TKestrinForm::FormCreate()
         ui_->ParentSiblingSpeedButton->setIcon(QIcon());
     }
 
+    // The blinking bullets keep their room while hidden.
+    for (QWidget* bullet :
+         {static_cast<QWidget*>(ui_->BlinkBullet1), static_cast<QWidget*>(ui_->BlinkBullet2)}) {
+        QSizePolicy policy = bullet->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        bullet->setSizePolicy(policy);
+    }
+
     // 20. and 21. Page indicators and thumbnails.
     ui_->PersPageIndicator->setVisible(true);
     ui_->FamPageIndicator->setVisible(true);
@@ -314,7 +369,8 @@ void TKestrinForm::FormCreate()
 
     // 22. to 24. Dropped files and the clipboard watch.
     setAcceptDrops(true);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TKestrinForm::OnDrawClipboard);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &TKestrinForm::OnDrawClipboard);
     OnDrawClipboard();
 
     // 25. to 28.
@@ -363,13 +419,14 @@ void TKestrinForm::CheckLanguageMenuItem(const std::string& languageName)
 
 void TKestrinForm::LanguageSubMenuClick(QAction* item)
 {
-    const bool wasTicked = item == ui_->EnglishDefault
-                               ? !std::any_of(languageItems_.begin(), languageItems_.end(),
-                                              [this](QAction* a) {
-                                                  return a->property("languageName").toString() ==
-                                                         Q(state_.DispLanguage);
-                                              })
-                               : item->property("languageName").toString() == Q(state_.DispLanguage);
+    const bool wasTicked =
+        item == ui_->EnglishDefault
+            ? !std::any_of(languageItems_.begin(), languageItems_.end(),
+                           [this](QAction* a) {
+                               return a->property("languageName").toString() ==
+                                      Q(state_.DispLanguage);
+                           })
+            : item->property("languageName").toString() == Q(state_.DispLanguage);
     // A click toggles the tick; the menu shows the language in use until the
     // change is confirmed.
     CheckLanguageMenuItem(state_.DispLanguage);
@@ -379,7 +436,8 @@ void TKestrinForm::LanguageSubMenuClick(QAction* item)
         return;
     const std::string previous = state_.DispLanguage;
     const int index = item->property("languageIndex").toInt();
-    state_.DispLanguage = index < 0 ? std::string(DefaultLanguageName) : state_.LanguageFiles[index].Name;
+    state_.DispLanguage =
+        index < 0 ? std::string(DefaultLanguageName) : state_.LanguageFiles[index].Name;
     state_.RestartOnClose = true;
     if (!close()) {
         // Closing was cancelled: no restart later, and the language stays.
@@ -415,7 +473,8 @@ void TKestrinForm::ApplyShowTooltips()
 void TKestrinForm::UpdateMenuState()
 {
     const RecordStore& store = database_.Store();
-    const MenuStateInput input{!store.People.empty(), !store.Families.empty(), tag_, state_.OnThisDayAvailable};
+    const MenuStateInput input{!store.People.empty(), !store.Families.empty(), tag_,
+                               state_.OnThisDayAvailable};
     for (const auto& item : kestrin::UpdateMenuState(input)) {
         if (QAction* action = ActionNamed(Q(item.Name)))
             action->setEnabled(item.Enabled);
@@ -613,9 +672,9 @@ void TKestrinForm::dragEnterEvent(QDragEnterEvent* event)
 
 void TKestrinForm::dropEvent(QDropEvent* event)
 {
-    const DropTarget target =
-        DroppedFilesTarget(tag_, ui_->PageControl_Personal->currentWidget() == ui_->P_AttachTabSheet,
-                           ui_->PageControl_Family->currentWidget() == ui_->F_AttachTabSheet);
+    const DropTarget target = DroppedFilesTarget(
+        tag_, ui_->PageControl_Personal->currentWidget() == ui_->P_AttachTabSheet,
+        ui_->PageControl_Family->currentWidget() == ui_->F_AttachTabSheet);
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!url.isLocalFile())
             continue;
@@ -640,9 +699,15 @@ void TKestrinForm::HelpContents1Click()
     ShowContextHelp(MainWindowHelpTopic);
 }
 
-void TKestrinForm::GettingStarted1Click() { ShowContextHelp(GettingStartedTopic); }
+void TKestrinForm::GettingStarted1Click()
+{
+    ShowContextHelp(GettingStartedTopic);
+}
 
-void TKestrinForm::HintsTipsQuestions1Click() { ShowContextHelp(HintsTipsTopic); }
+void TKestrinForm::HintsTipsQuestions1Click()
+{
+    ShowContextHelp(HintsTipsTopic);
+}
 
 void TKestrinForm::ReferenceManual1Click()
 {

@@ -33,7 +33,8 @@ class EngineServices;
 
 // What other windows provide to the main window. Each has a harmless
 // stand-in until the window that provides it exists.
-struct KestrinFormHooks {
+struct KestrinFormHooks
+{
     // The splash window, shown without blocking and closed by the splash
     // timer.
     std::function<void(QWidget* owner)> ShowSplash;
@@ -54,10 +55,11 @@ struct KestrinFormHooks {
 // data; the start-up preference is read from the settings file.
 KestrinFormHooks DefaultKestrinFormHooks();
 
-class TKestrinForm : public QMainWindow {
+class TKestrinForm : public QMainWindow
+{
     Q_OBJECT
 
-public:
+  public:
     // arguments: the command line without the program name.
     TKestrinForm(Database& database, std::vector<std::string> arguments,
                  KestrinFormHooks hooks = DefaultKestrinFormHooks(), QWidget* parent = nullptr);
@@ -116,19 +118,24 @@ public:
     void About1Click();
     void CharacterMap1Click();
     void LanguageSubMenuClick(QAction* item);
+    // Every report and export item of the Reports and Export As menus, and
+    // every item of the Web Pages menu; the dispatchers choose by the
+    // item's name.
+    void ReportsMenuClick(QAction* item);
+    void WebMenuClick(QAction* item);
     void OnDrawClipboard();
 
     QTimer SplashTimer;
     QTimer ANP_BlinkTimer;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     void ConnectActions();
     void BuildLanguagesMenu();
     void ApplyLanguage();

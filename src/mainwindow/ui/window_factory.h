@@ -17,8 +17,9 @@
 
 namespace kestrin {
 
-class WindowFactory {
-public:
+class WindowFactory
+{
+  public:
     WindowFactory(QWidget* owner, Database& database) : owner_(owner), database_(database) {}
     ~WindowFactory() { CloseAll(); }
     WindowFactory(const WindowFactory&) = delete;
@@ -52,7 +53,7 @@ public:
         byType_.clear();
     }
 
-private:
+  private:
     QWidget* owner_;
     Database& database_;
     std::vector<std::unique_ptr<QWidget>> windows_;

@@ -8,12 +8,13 @@ class QWidget;
 
 namespace kestrin {
 
-class QtFileDialogs final : public FileDialogs {
-public:
+class QtFileDialogs final : public FileDialogs
+{
+  public:
     explicit QtFileDialogs(QWidget* owner) : owner_(owner) {}
     std::optional<std::filesystem::path> Ask(const FileDialogRequest& request) override;
 
-private:
+  private:
     QWidget* owner_;
 };
 

@@ -4,18 +4,18 @@
 #include "model/opener.h"
 #include "model/paths.h"
 #include "model/person_clip.h"
-#include "text/text_tables.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
+#include "text/text_tables.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
-#include <QPointer>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -28,8 +28,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ScriptedOpener final : public Opener {
-public:
+class ScriptedOpener final : public Opener
+{
+  public:
     bool OpenFile(const fs::path& path) override
     {
         opened.push_back(path);
@@ -67,7 +68,8 @@ fs::path WriteSampleDatabase(const fs::path& path)
     return path;
 }
 
-struct Counters {
+struct Counters
+{
     int splash = 0;
 };
 
@@ -81,17 +83,19 @@ KestrinFormHooks TestHooks(Counters& counters)
 
 } // namespace
 
-class KestrinFormTest : public QObject {
+class KestrinFormTest : public QObject
+{
     Q_OBJECT
 
-private:
+  private:
     fs::path home_;
-    std::unique_ptr<TKestrinForm> Make(Database& db, std::vector<std::string> arguments, Counters& counters)
+    std::unique_ptr<TKestrinForm> Make(Database& db, std::vector<std::string> arguments,
+                                       Counters& counters)
     {
         return std::make_unique<TKestrinForm>(db, std::move(arguments), TestHooks(counters));
     }
 
-private slots:
+  private slots:
     void init()
     {
         home_ = MakeTempDir("kestrin-mainform");
@@ -134,30 +138,87 @@ private slots:
         Counters counters;
         auto form = Make(db, {}, counters);
         for (const auto name : MenuStateItemNames())
-            QVERIFY2(form->ActionNamed(QString::fromUtf8(name.data(), name.size())) != nullptr, name.data());
+            QVERIFY2(form->ActionNamed(QString::fromUtf8(name.data(), name.size())) != nullptr,
+                     name.data());
         // The report and web dispatchers select by these names.
-        const char* dispatched[] = {
-            "PI_Numeric", "PI_Alpha", "PI_BirthDate", "PI_DeathDate", "FI_Numeric", "FI_Male", "FI_Female",
-            "FI_MarriageDate", "NI_PersID", "NI_Alpha", "ChronoChartAllDates1", "ChronologyChartExactDates1",
-            "SameDateEvents1", "StartofLineList1", "UnlinkedPeopleList1", "PS_Current", "PS_Ancestors",
-            "PS_Descendants", "PS_Selected", "PS_NumericalAll", "PS_AlphabeticalAll", "FGS_Current", "FGS_Selected",
-            "FGS_All", "AhnenConciseStyle", "DescendantChart1", "ConciseStyle1", "NarrativeStyle1",
-            "AhnenNarrativeStyle", "SelectedFactList1", "TimelineChart1", "StatisticsReport1", "ListofRelatives1",
-            "PrivacyReport1", "FiliationReport1", "MultiRelationshipReport1", "ByPersonReport1", "ByRefReport1",
-            "DatabaseAuditReport1", "RelatedCofDList1", "PersEvtCurrent", "PersEvtSelected", "PersEvtAll",
-            "PersTlineCurrent", "PersTlineSelected", "PersTlineAll", "Anniversaries1", "PlacesAsEntered1",
-            "PlacesInvereted1", "AttachmentsList1", "RepositoriesReport", "CustomReport1", "DuplicatesList1",
-            "PersonalDigests1", "SinglePage", "FullAncestry", "WhoWhereWhenReport1", "TreepadPeople1",
-            "TreepadFamilies1", "ExportasOnThisDay1", "WebCurrentPers1", "WebSelectedPers1", "WebAllPeople1",
-            "WebNamesIndex1", "WebEvidenceIndex1", "WebAlbumsIndex1", "StatisticsPage1", "CompleteWebsite1"};
+        const char* dispatched[] = {"PI_Numeric",
+                                    "PI_Alpha",
+                                    "PI_BirthDate",
+                                    "PI_DeathDate",
+                                    "FI_Numeric",
+                                    "FI_Male",
+                                    "FI_Female",
+                                    "FI_MarriageDate",
+                                    "NI_PersID",
+                                    "NI_Alpha",
+                                    "ChronoChartAllDates1",
+                                    "ChronologyChartExactDates1",
+                                    "SameDateEvents1",
+                                    "StartofLineList1",
+                                    "UnlinkedPeopleList1",
+                                    "PS_Current",
+                                    "PS_Ancestors",
+                                    "PS_Descendants",
+                                    "PS_Selected",
+                                    "PS_NumericalAll",
+                                    "PS_AlphabeticalAll",
+                                    "FGS_Current",
+                                    "FGS_Selected",
+                                    "FGS_All",
+                                    "AhnenConciseStyle",
+                                    "DescendantChart1",
+                                    "ConciseStyle1",
+                                    "NarrativeStyle1",
+                                    "AhnenNarrativeStyle",
+                                    "SelectedFactList1",
+                                    "TimelineChart1",
+                                    "StatisticsReport1",
+                                    "ListofRelatives1",
+                                    "PrivacyReport1",
+                                    "FiliationReport1",
+                                    "MultiRelationshipReport1",
+                                    "ByPersonReport1",
+                                    "ByRefReport1",
+                                    "DatabaseAuditReport1",
+                                    "RelatedCofDList1",
+                                    "PersEvtCurrent",
+                                    "PersEvtSelected",
+                                    "PersEvtAll",
+                                    "PersTlineCurrent",
+                                    "PersTlineSelected",
+                                    "PersTlineAll",
+                                    "Anniversaries1",
+                                    "PlacesAsEntered1",
+                                    "PlacesInvereted1",
+                                    "AttachmentsList1",
+                                    "RepositoriesReport",
+                                    "CustomReport1",
+                                    "DuplicatesList1",
+                                    "PersonalDigests1",
+                                    "SinglePage",
+                                    "FullAncestry",
+                                    "WhoWhereWhenReport1",
+                                    "TreepadPeople1",
+                                    "TreepadFamilies1",
+                                    "ExportasOnThisDay1",
+                                    "WebCurrentPers1",
+                                    "WebSelectedPers1",
+                                    "WebAllPeople1",
+                                    "WebNamesIndex1",
+                                    "WebEvidenceIndex1",
+                                    "WebAlbumsIndex1",
+                                    "StatisticsPage1",
+                                    "CompleteWebsite1"};
         for (const char* name : dispatched)
             QVERIFY2(form->ActionNamed(name) != nullptr && !form->ActionNamed(name)->menu(), name);
-        QCOMPARE(form->ActionNamed("MenuHomePersonItem")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Home));
+        QCOMPARE(form->ActionNamed("MenuHomePersonItem")->shortcut(),
+                 QKeySequence(Qt::ALT | Qt::Key_Home));
         QCOMPARE(form->ActionNamed("FileOpen1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
         QCOMPARE(form->ActionNamed("DisplayListofRepositories")->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
         QVERIFY(!form->ActionNamed("NavBackToolButton")->toolTip().isEmpty());
-        QCOMPARE(form->ActionNamed("JumpToBookmark")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+        QCOMPARE(form->ActionNamed("JumpToBookmark")->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_K));
         QVERIFY(form->actions().contains(form->ActionNamed("JumpToBookmark")));
     }
 
@@ -241,7 +302,8 @@ private slots:
         Counters counters;
         auto form = Make(db, {}, counters);
         auto* data = new QMimeData;
-        data->setData(QString::fromUtf8(PersonClipMimeType.data(), PersonClipMimeType.size()), "<clip/>");
+        data->setData(QString::fromUtf8(PersonClipMimeType.data(), PersonClipMimeType.size()),
+                      "<clip/>");
         QGuiApplication::clipboard()->setMimeData(data);
         QTRY_VERIFY(form->ActionNamed("PastePersonFromClip")->isEnabled());
         QGuiApplication::clipboard()->setText("plain text");
@@ -292,7 +354,8 @@ private slots:
             QVERIFY(!form->isVisible());
         }
         QCOMPARE(form->State().DispLanguage, std::string("Deutsch"));
-        QCOMPARE(IniFile(SettingsFilePath()).ReadString("MainForm", "DispLanguage", ""), std::string("Deutsch"));
+        QCOMPARE(IniFile(SettingsFilePath()).ReadString("MainForm", "DispLanguage", ""),
+                 std::string("Deutsch"));
 
         ScriptedOpener opener;
         SetProgramOpener(&opener);
@@ -308,8 +371,9 @@ private slots:
     {
         const fs::path data = InstalledDataFolder();
         fs::create_directories(data);
-        WriteBytes(data / "de.lng", "[~NevraLanguage]\r\nLanguageName=Deutsch\r\n\r\n[CommonStrings]\r\n"
-                                    "MsgStr.HINT_FATHERBUTTON=Zur Seite des Vaters\r\n");
+        WriteBytes(data / "de.lng",
+                   "[~NevraLanguage]\r\nLanguageName=Deutsch\r\n\r\n[CommonStrings]\r\n"
+                   "MsgStr.HINT_FATHERBUTTON=Zur Seite des Vaters\r\n");
         fs::create_directories(SettingsFilePath().parent_path());
         WriteBytes(SettingsFilePath(), "[MainForm]\r\nDispLanguage=Deutsch\r\n");
         Database db;
@@ -318,7 +382,8 @@ private slots:
         QVERIFY(!form->State().FirstRun);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QCOMPARE(form->findChild<QToolButton*>("FatherSpeedButton")->toolTip(), QString("Zur Seite des Vaters"));
+        QCOMPARE(form->findChild<QToolButton*>("FatherSpeedButton")->toolTip(),
+                 QString("Zur Seite des Vaters"));
         QVERIFY(!form->ActionNamed("EnglishDefault")->isChecked());
         ScriptedMessages messages;
         QVERIFY(form->close());
@@ -364,6 +429,22 @@ private slots:
         QPointer<QDialog> watch(&dialog);
         form.reset();
         QVERIFY(watch.isNull());
+    }
+
+    // Commands of later versions say so; report and web items reach their
+    // dispatcher with the clicked item.
+    void LaterCommandsSaySo()
+    {
+        Database db;
+        Counters counters;
+        auto form = Make(db, {}, counters);
+        ScriptedMessages messages;
+        form->ActionNamed("PI_Alpha")->setEnabled(true);
+        form->ActionNamed("PI_Alpha")->trigger();
+        form->ActionNamed("Preferences1")->trigger();
+        QCOMPARE(messages.Messages().size(), size_t{2});
+        QVERIFY(QString::fromStdString(messages.Messages()[0].Text).contains("\"Alphabetical\""));
+        QVERIFY(QString::fromStdString(messages.Messages()[1].Text).contains("\"Preferences...\""));
     }
 
     void EmptyDatabaseMark()

@@ -25,8 +25,17 @@ $(RELEASE_DIR)/build.ninja:
 build: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target kestrin
 
+# Without ARGS, a copy of the sample database (made once, so that changes
+# made while trying the program stay) is opened.
+SAMPLE_COPY := build/sample/sample.kvx
+
 run: build
+ifeq ($(strip $(ARGS)),)
+	@[ -e $(SAMPLE_COPY) ] || { mkdir -p $(dir $(SAMPLE_COPY)) && cp -R examples/sample.kvx examples/pictures $(dir $(SAMPLE_COPY)); }
+	$(RELEASE_DIR)/src/kestrin $(SAMPLE_COPY)
+else
 	$(RELEASE_DIR)/src/kestrin $(ARGS)
+endif
 
 $(TEST_DIR)/build.ninja:
 	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DKESTRIN_SANITIZE=ON

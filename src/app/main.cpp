@@ -1,11 +1,16 @@
+#include "mainwindow/ui/kestrin_form.h"
 #include "model/build_info.h"
+#include "model/database.h"
 #include "model/ui/qt_text.h"
+#include "text/text_tables.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QMainWindow>
+#include <QMessageBox>
 
-#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
@@ -20,9 +25,24 @@ int main(int argc, char* argv[])
     parser.addPositionalArgument("database", "The database file to open.");
     parser.process(app);
 
-    QMainWindow window;
-    window.setWindowTitle("Kestrin");
-    window.resize(900, 600);
-    window.show();
-    return QApplication::exec();
+    try {
+        // Every window finds its texts from its first look-up on.
+        kestrin::TextTablesFilled();
+
+        std::vector<std::string> arguments;
+        for (const QString& argument : parser.positionalArguments())
+            arguments.push_back(argument.toStdString());
+
+        // The open database outlives every window; the main window is the
+        // first window and the program ends when it closes.
+        kestrin::Database database;
+        kestrin::TKestrinForm mainWindow(database, std::move(arguments));
+        mainWindow.show();
+        return QApplication::exec();
+    } catch (const std::exception& error) {
+        QMessageBox::critical(nullptr, QStringLiteral("Kestrin"), QString::fromUtf8(error.what()));
+    } catch (...) {
+        QMessageBox::critical(nullptr, QStringLiteral("Kestrin"), QString());
+    }
+    return 1;
 }

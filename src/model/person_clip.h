@@ -13,6 +13,8 @@ namespace kestrin {
 
 // The clipboard format's name.
 inline constexpr std::string_view PersonClipFormat = "KestrinPerson";
+// The MIME type under which the clipboard carries a person clip.
+inline constexpr std::string_view PersonClipMimeType = "application/x-kestrin-person";
 
 using IDREMAPMAP = std::map<RecordId, RecordId>;
 

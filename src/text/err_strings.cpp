@@ -54,10 +54,16 @@ constexpr TextEntry Entries[] = {
     {"ERR_SPELL_NOERRORS_STR", "No spelling errors found."},
     {"ERR_INIREADONLY_STR",
      "Cannot save program settings because\n"
-     "the \"Kestrin.INI\" settings file is marked\n"
-     "as \"read-only\".\n"
+     "the settings file\n"
+     "%s\n"
+     "cannot be written.\n"
      "\n"
      "Exit without saving the program settings?"},
+    {"ERR_INIWRITE_STR",
+     "Cannot save program settings to\n"
+     "%s\n"
+     "\n"
+     "%s"},
     {"ERR_CHILD_ISDESCENDANT",
      "%s\n"
      "is a descendant of\n"

@@ -81,7 +81,7 @@ TEST_F(TextTablesTest, MissingOrForeignKeyAnswersMarker) {
 TEST_F(TextTablesTest, TablesHoldTheirKeyCountsInByteOrder) {
   const std::pair<TextTable, size_t> counts[] = {{TextTable::General, 231},
                                                  {TextTable::Kin, 59},
-                                                 {TextTable::Err, 49},
+                                                 {TextTable::Err, 50},
                                                  {TextTable::Msg, 790},
                                                  {TextTable::Rpt, 47}};
   std::set<std::string_view> seen;

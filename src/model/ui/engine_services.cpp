@@ -5,9 +5,10 @@
 
 namespace kestrin {
 
-EngineServices::EngineServices(QWidget* mainWindow) : messages_(mainWindow)
+EngineServices::EngineServices(QWidget* mainWindow) : messages_(mainWindow), fileDialogs_(mainWindow)
 {
     SetProgramMessages(&messages_);
+    SetProgramFileDialogs(&fileDialogs_);
     SetProgramWaitCursor(&waitCursor_);
     SetProgramOpener(&opener_);
     InstallQtPendingEventsHandler();
@@ -19,6 +20,7 @@ EngineServices::~EngineServices()
     SetPendingEventsHandler(nullptr);
     SetProgramOpener(nullptr);
     SetProgramWaitCursor(nullptr);
+    SetProgramFileDialogs(nullptr);
     SetProgramMessages(nullptr);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
 // Installs the windows' implementations of the engine's interfaces (message
-// boxes, wait cursor, opener, event processing, help) for the lifetime of the
+// boxes, file dialogs, wait cursor, opener, event processing, help) for the lifetime of the
 // object. The main window creates one when it is created.
 
 #include "model/ui/desktop_opener.h"
 #include "model/ui/message_dialog.h"
+#include "model/ui/qt_file_dialogs.h"
 #include "model/ui/qt_wait_cursor.h"
 
 class QWidget;
@@ -25,6 +26,7 @@ private:
     QtMessageSink messages_;
     QtWaitCursor waitCursor_;
     DesktopOpener opener_;
+    QtFileDialogs fileDialogs_;
 };
 
 } // namespace kestrin

@@ -1,0 +1,833 @@
+#include "mainwindow/ui/kestrin_form.h"
+
+#include "model/build_info.h"
+
+#include "ui_kestrin_form.h"
+
+#include "language/language_file.h"
+#include "mainwindow/close_query.h"
+#include "mainwindow/kestrin_form_logic.h"
+#include "model/code_tables.h"
+#include "model/display_names.h"
+#include "model/display_texts.h"
+#include "model/file_utils.h"
+#include "model/ini_file.h"
+#include "model/message_box.h"
+#include "model/opener.h"
+#include "model/paths.h"
+#include "model/person_clip.h"
+#include "model/progress.h"
+#include "model/ui/engine_services.h"
+#include "text/str_utils.h"
+#include "text/text_tables.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QMimeData>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QSysInfo>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace kestrin {
+
+namespace {
+
+constexpr int SplashMilliseconds = 2500;
+constexpr int BlinkMilliseconds = 300;
+constexpr int MainWindowHelpTopic = 1000;
+constexpr int GettingStartedTopic = 4006;
+constexpr int HintsTipsTopic = 4007;
+// Programs that show a character map on Linux desktops.
+constexpr const char* CharacterMapPrograms[] = {"gucharmap", "kcharselect"};
+
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A menu caption shows '&' only when doubled.
+QString MenuCaption(std::string_view text)
+{
+    return Q(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// Switches every hover hint of the application off or on.
+class TooltipSwitch : public QObject
+{
+  public:
+    using QObject::QObject;
+    bool Enabled = true;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!Enabled && event->type() == QEvent::ToolTip)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+ScreenMetrics PrimaryScreenMetrics()
+{
+    ScreenMetrics metrics;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        metrics.Width = area.width();
+        metrics.Height = area.height();
+    }
+    // Qt lays windows out in device-independent pixels: 96-dpi sizes apply
+    // as they are.
+    metrics.PixelsPerInch = 96;
+    return metrics;
+}
+
+} // namespace
+
+KestrinFormHooks DefaultKestrinFormHooks()
+{
+    KestrinFormHooks hooks;
+    hooks.ShowSplash = [](QWidget*) {};
+    hooks.CloseSplash = [] {};
+    hooks.ShowAbout = [](QWidget*) {};
+    hooks.IsStripped = [] { return false; };
+    hooks.CheckOnThisDayFile = [] { return false; };
+    hooks.LoadNarrativePhrases = [] {};
+    hooks.LoadLastDatabase = [] {
+        return OpenSettingsFile().ReadBool("OnLoading", "Load_Last", false);
+    };
+    return hooks;
+}
+
+TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> arguments,
+                           KestrinFormHooks hooks, QWidget* parent)
+    : QMainWindow(parent), database_(database), arguments_(std::move(arguments)),
+      hooks_(std::move(hooks)), ui_(std::make_unique<Ui::TKestrinForm>())
+{
+    ui_->setupUi(this);
+    services_ = std::make_unique<EngineServices>(this);
+    windows_ = std::make_unique<WindowFactory>(this, database_);
+    setMinimumSize(MainFormMinWidth, MainFormMinHeight);
+    state_.RestartOnClose = false;
+
+    for (QAction* action : findChildren<QAction*>()) {
+        if (!action->objectName().isEmpty())
+            actionsByName_[action->objectName()] = action;
+    }
+    for (QMenu* menu : findChildren<QMenu*>()) {
+        if (!menu->objectName().isEmpty())
+            actionsByName_[menu->objectName()] = menu->menuAction();
+    }
+    // The tool bar's buttons are known by the names of their actions.
+    for (QAction* action : ui_->ToolBar1->actions()) {
+        if (QWidget* button = ui_->ToolBar1->widgetForAction(action);
+            button && !action->isSeparator())
+            button->setObjectName(action->objectName());
+    }
+    // Keys of the window that no menu shows.
+    addAction(ui_->JumpToBookmark);
+    ui_->UserToolsSeparator->setSeparator(true);
+    ui_->LanguagesSeparator->setSeparator(true);
+    ui_->EnglishDefault->setProperty("languageIndex", -1);
+
+    const QStyle* style = this->style();
+    ui_->NewToolButton->setIcon(style->standardIcon(QStyle::SP_FileIcon));
+    ui_->OpenToolButton->setIcon(style->standardIcon(QStyle::SP_DialogOpenButton));
+    ui_->SaveToolButton->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
+    ui_->NavBackToolButton->setIcon(style->standardIcon(QStyle::SP_ArrowBack));
+    ui_->HomePersonToolButton->setIcon(style->standardIcon(QStyle::SP_DirHomeIcon));
+    ui_->NavFwdToolButton->setIcon(style->standardIcon(QStyle::SP_ArrowForward));
+    ui_->SearchToolButton->setIcon(style->standardIcon(QStyle::SP_FileDialogContentsView));
+    // Buttons with a picture show only the picture (their hints name them),
+    // so that the whole tool bar fits the smallest window.
+    for (QAction* action : ui_->ToolBar1->actions()) {
+        auto* button = qobject_cast<QToolButton*>(ui_->ToolBar1->widgetForAction(action));
+        if (button)
+            button->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly
+                                                               : Qt::ToolButtonIconOnly);
+    }
+
+    SplashTimer.setSingleShot(true);
+    SplashTimer.setInterval(SplashMilliseconds);
+    ANP_BlinkTimer.setInterval(BlinkMilliseconds);
+    connect(&SplashTimer, &QTimer::timeout, this, &TKestrinForm::SplashTimerTimer);
+    connect(&ANP_BlinkTimer, &QTimer::timeout, this, &TKestrinForm::ANP_BlinkTimerTimer);
+
+    subscription_ = database_.Subscribe([this](const ChangeNotice& notice) {
+        if (notice.Everything || notice.StateChanged)
+            UpdateCaption();
+        if (notice.Everything || !notice.Changes.empty())
+            UpdateMenuState();
+    });
+
+    ConnectActions();
+    FormCreate();
+}
+
+TKestrinForm::~TKestrinForm()
+{
+    FormDestroy();
+}
+
+void TKestrinForm::ConnectActions()
+{
+    std::set<QAction*> wired;
+    auto on = [&](QAction* action, void (TKestrinForm::*handler)()) {
+        if (handler)
+            connect(action, &QAction::triggered, this, handler);
+        wired.insert(action);
+    };
+    on(ui_->HelpContents1, &TKestrinForm::HelpContents1Click);
+    on(ui_->GettingStarted1, &TKestrinForm::GettingStarted1Click);
+    on(ui_->HintsTipsQuestions1, &TKestrinForm::HintsTipsQuestions1Click);
+    on(ui_->ReferenceManual1, &TKestrinForm::ReferenceManual1Click);
+    on(ui_->About1, &TKestrinForm::About1Click);
+    on(ui_->CharacterMap1, &TKestrinForm::CharacterMap1Click);
+    on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
+    on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
+    on(ui_->FamilyPageItem, &TKestrinForm::ShowFamilyPanel);
+    on(ui_->FamilyPageToolButton, &TKestrinForm::ShowFamilyPanel);
+    connect(ui_->PersonSwitchSpeedButton, &QToolButton::clicked, this,
+            &TKestrinForm::ShowPersonPanel);
+    connect(ui_->FamilySwitchSpeedButton, &QToolButton::clicked, this,
+            &TKestrinForm::ShowFamilyPanel);
+    connect(ui_->Exit1, &QAction::triggered, this, &QWidget::close);
+    wired.insert(ui_->Exit1);
+    wired.insert(ui_->EnglishDefault);
+    connect(ui_->EnglishDefault, &QAction::triggered, this,
+            [this] { LanguageSubMenuClick(ui_->EnglishDefault); });
+
+    // The report, export and web items each go to their dispatcher.
+    std::function<void(QMenu*, void(TKestrinForm::*)(QAction*))> dispatchAll =
+        [&](QMenu* menu, void (TKestrinForm::*handler)(QAction*)) {
+            for (QAction* action : menu->actions()) {
+                if (action->menu()) {
+                    dispatchAll(action->menu(), handler);
+                    continue;
+                }
+                if (action->isSeparator() || action->objectName().isEmpty() || wired.count(action))
+                    continue;
+                connect(action, &QAction::triggered, this,
+                        [this, handler, action] { (this->*handler)(action); });
+                wired.insert(action);
+            }
+        };
+    dispatchAll(ui_->Reports1, &TKestrinForm::ReportsMenuClick);
+    dispatchAll(ui_->Treepad1, &TKestrinForm::ReportsMenuClick);
+    on(ui_->ExportasOnThisDay1, nullptr);
+    connect(ui_->ExportasOnThisDay1, &QAction::triggered, this,
+            [this] { ReportsMenuClick(ui_->ExportasOnThisDay1); });
+    dispatchAll(ui_->WebPages1, &TKestrinForm::WebMenuClick);
+
+    // Every other command comes with a later version; until then it says so.
+    for (const auto& [name, action] : actionsByName_) {
+        if (action->menu() || action->isSeparator() || wired.count(action))
+            continue;
+        connect(action, &QAction::triggered, this, [this, action] { NotYetAvailable(action); });
+    }
+    for (QToolButton* button : {ui_->PersAddPersonSpeedButton, ui_->FamAddPersonSpeedButton}) {
+        connect(button, &QToolButton::clicked, this, [this] {
+            StopFirstRunBlink();
+            NotYetAvailable(nullptr);
+        });
+    }
+}
+
+void TKestrinForm::ReportsMenuClick(QAction* item)
+{
+    NotYetAvailable(item);
+}
+
+void TKestrinForm::WebMenuClick(QAction* item)
+{
+    NotYetAvailable(item);
+}
+
+void TKestrinForm::NotYetAvailable(QAction* action)
+{
+    QString caption = action ? action->text() : tr("This command");
+    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    const QString text = tr("\"%1\" is not available in this version of Kestrin yet.").arg(caption);
+    ShowMessageBox(text.toStdString(), MkInformation);
+}
+
+QAction* TKestrinForm::ActionNamed(const QString& name) const
+{
+    const auto found = actionsByName_.find(name);
+    return found == actionsByName_.end() ? nullptr : found->second;
+}
+
+void TKestrinForm::FormCreate()
+{
+    // 2. The person page in front.
+    ui_->PageStack->setCurrentWidget(ui_->PersonPanel);
+    tag_ = PersonPageTag;
+
+    // 3. Built-in option values.
+    SetBuiltInOptions(state_);
+
+    // 4. Help.
+    ProgramHelp() = LocateHelp();
+    state_.HelpFilePath = ProgramHelp().File.string();
+    state_.HelpFileExists = ProgramHelp().Available;
+    for (QAction* item : {ui_->HelpContents1, ui_->GettingStarted1, ui_->HintsTipsQuestions1})
+        item->setEnabled(state_.HelpFileExists);
+
+    // 5. The reference manual.
+    std::vector<std::string> manuals;
+    ResetFileSearchAbort();
+    for (const auto& folder : DataFolders())
+        FindFilesRecursive(manuals, folder, "Kestrin*Manual.pdf", false);
+    state_.ManualPath = manuals.empty() ? std::string() : manuals.front();
+    ui_->ReferenceManual1->setVisible(!state_.ManualPath.empty());
+
+    // 6. The character map.
+    state_.CharMapPath.clear();
+    for (const char* program : CharacterMapPrograms) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(program));
+        if (!found.isEmpty()) {
+            state_.CharMapPath = found.toStdString();
+            break;
+        }
+    }
+    ui_->CharacterMap1->setVisible(!state_.CharMapPath.empty());
+
+    // 7. and 8. This computer.
+    state_.ThisComputerName = QSysInfo::machineHostName().toStdString();
+    state_.AttachHintShown = false;
+
+    // 9. and 10. The languages.
+    state_.LanguageFiles.Clear();
+    ListLanguageFiles(state_.LanguageFiles);
+    BuildLanguagesMenu();
+    state_.DispLanguage = std::string(DefaultLanguageName);
+
+    // 11. Tools and history.
+    state_.ToolsMenuItems.clear();
+    state_.History.clear();
+    state_.HistoryIndex = -1;
+    ui_->NavBackToolButton->setEnabled(false);
+    ui_->NavFwdToolButton->setEnabled(false);
+    ui_->MenuBackItem->setEnabled(false);
+    ui_->MenuForwardItem->setEnabled(false);
+    ui_->BookmarkToolButton->setVisible(false);
+
+    // 12. Help topic of the window.
+    helpContext_ = MainWindowHelpTopic;
+
+    // 13. The first run blinks the "Add New Person" bullets.
+    const auto settingsPath = SettingsFilePath();
+    std::error_code ec;
+    state_.FirstRun = !std::filesystem::exists(settingsPath, ec);
+    if (state_.FirstRun)
+        ANP_BlinkTimer.start();
+
+    // 15. and 16. The settings.
+    const IniFile settings(settingsPath);
+    LoadMainFormSettings(settings, state_, PrimaryScreenMetrics());
+    setGeometry(state_.Bounds.Left, state_.Bounds.Top, state_.Bounds.Width, state_.Bounds.Height);
+    SplitGnrlOpts(state_);
+    ProgramDisplaySettings().ShowPersonIds = state_.ShowPersonIDs;
+    ProgramDisplaySettings().SurnameFormat = state_.SNFormat;
+    BuildToolsMenu();
+
+    // 17. Hover hints.
+    tooltipFilter_ = new TooltipSwitch(this);
+    qApp->installEventFilter(tooltipFilter_);
+    ApplyShowTooltips();
+
+    // 19. The pictures of the family buttons.
+    if (state_.NoPCPSglyphs != 0) {
+        ui_->PartnerChildrenSpeedButton->setIcon(QIcon());
+        ui_->ParentSiblingSpeedButton->setIcon(QIcon());
+    }
+
+    // The blinking bullets keep their room while hidden.
+    for (QWidget* bullet :
+         {static_cast<QWidget*>(ui_->BlinkBullet1), static_cast<QWidget*>(ui_->BlinkBullet2)}) {
+        QSizePolicy policy = bullet->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        bullet->setSizePolicy(policy);
+    }
+
+    // 20. and 21. Page indicators and thumbnails.
+    ui_->PersPageIndicator->setVisible(true);
+    ui_->FamPageIndicator->setVisible(true);
+    state_.ThumbPanelsShown = !state_.HideThumbnails;
+    ui_->PersThumbPanel->setVisible(state_.ThumbPanelsShown);
+    ui_->FamThumbPanel->setVisible(state_.ThumbPanelsShown);
+    state_.ThumbPanelsWereShown = state_.ThumbPanelsShown;
+
+    // 22. to 24. Dropped files and the clipboard watch.
+    setAcceptDrops(true);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &TKestrinForm::OnDrawClipboard);
+    OnDrawClipboard();
+
+    // 25. to 28.
+    state_.OnThisDayAvailable = hooks_.CheckOnThisDayFile && hooks_.CheckOnThisDayFile();
+    UpdateMenuState();
+    ui_->MenuHomePersonItem->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
+    state_.HomePersonID = 0;
+    UpdateCaption();
+}
+
+void TKestrinForm::BuildLanguagesMenu()
+{
+    for (QAction* item : languageItems_) {
+        ui_->LanguagesMenu->removeAction(item);
+        delete item;
+    }
+    languageItems_.clear();
+    const bool any = !state_.LanguageFiles.Empty();
+    ui_->LanguagesMenu->menuAction()->setVisible(any);
+    ui_->LanguagesSeparator->setVisible(any);
+    for (std::size_t i = 0; i < state_.LanguageFiles.Size(); ++i) {
+        const std::string& name = state_.LanguageFiles[i].Name;
+        auto* item = new QAction(MenuCaption(name), ui_->LanguagesMenu);
+        item->setCheckable(true);
+        item->setProperty("languageIndex", static_cast<int>(i));
+        item->setProperty("languageName", Q(name));
+        connect(item, &QAction::triggered, this, [this, item] { LanguageSubMenuClick(item); });
+        ui_->LanguagesMenu->addAction(item);
+        languageItems_.push_back(item);
+    }
+}
+
+void TKestrinForm::CheckLanguageMenuItem(const std::string& languageName)
+{
+    const QString name = Q(languageName);
+    bool found = false;
+    ui_->EnglishDefault->setChecked(false);
+    for (QAction* item : languageItems_) {
+        const bool match = !found && item->property("languageName").toString() == name;
+        item->setChecked(match);
+        found = found || match;
+    }
+    if (!found)
+        ui_->EnglishDefault->setChecked(true);
+}
+
+void TKestrinForm::LanguageSubMenuClick(QAction* item)
+{
+    const bool wasTicked =
+        item == ui_->EnglishDefault
+            ? !std::any_of(languageItems_.begin(), languageItems_.end(),
+                           [this](QAction* a) {
+                               return a->property("languageName").toString() ==
+                                      Q(state_.DispLanguage);
+                           })
+            : item->property("languageName").toString() == Q(state_.DispLanguage);
+    // A click toggles the tick; the menu shows the language in use until the
+    // change is confirmed.
+    CheckLanguageMenuItem(state_.DispLanguage);
+    if (wasTicked)
+        return;
+    if (ShowMessageBox(GetMsgStr("MUN_LANGUAGE_CHANGE"), MkConfirm) != MrYes)
+        return;
+    const std::string previous = state_.DispLanguage;
+    const int index = item->property("languageIndex").toInt();
+    state_.DispLanguage =
+        index < 0 ? std::string(DefaultLanguageName) : state_.LanguageFiles[index].Name;
+    state_.RestartOnClose = true;
+    if (!close()) {
+        // Closing was cancelled: no restart later, and the language stays.
+        state_.RestartOnClose = false;
+        state_.DispLanguage = previous;
+    }
+}
+
+void TKestrinForm::BuildToolsMenu()
+{
+    for (QAction* item : userToolItems_) {
+        ui_->Tools1->removeAction(item);
+        delete item;
+    }
+    userToolItems_.clear();
+    for (const auto& line : state_.ToolsMenuItems) {
+        const std::string name = line.substr(0, line.find('='));
+        if (name.empty() || userToolItems_.size() >= static_cast<std::size_t>(MaxUserTools))
+            continue;
+        auto* item = new QAction(Q(name), ui_->Tools1);
+        connect(item, &QAction::triggered, this, [this, item] { NotYetAvailable(item); });
+        ui_->Tools1->addAction(item);
+        userToolItems_.push_back(item);
+    }
+    ui_->UserToolsSeparator->setVisible(!userToolItems_.empty());
+}
+
+void TKestrinForm::ApplyShowTooltips()
+{
+    static_cast<TooltipSwitch*>(tooltipFilter_)->Enabled = state_.ShowTooltips;
+}
+
+void TKestrinForm::UpdateMenuState()
+{
+    const RecordStore& store = database_.Store();
+    const MenuStateInput input{!store.People.empty(), !store.Families.empty(), tag_,
+                               state_.OnThisDayAvailable};
+    for (const auto& item : kestrin::UpdateMenuState(input)) {
+        if (QAction* action = ActionNamed(Q(item.Name)))
+            action->setEnabled(item.Enabled);
+    }
+}
+
+void TKestrinForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TKestrinForm::ApplyLanguage()
+{
+    const std::filesystem::path path = state_.LanguageFiles.PathOf(state_.DispLanguage);
+    if (ToUpperText(state_.DispLanguage) == ToUpperText(DefaultLanguageName) || path.empty())
+        return;
+    SetShowMissingTranslations(false);
+    WaitCursorGuard wait;
+    LanguageFileOptions options;
+    options.ProgramVersion = MajorMinorVersion(std::string(ProgramVersion));
+    // A file that cannot be applied is skipped: the program starts in the
+    // texts it has, and the user is told why.
+    const LanguageFileResult result = ProcessLanguageFile(path, LanguageFileMode::Apply, options);
+    if (!result.Ok && !result.Message.empty())
+        ShowMessageBox(result.Message, MkWarning);
+}
+
+void TKestrinForm::FillTypeComboBox()
+{
+    const CodeTable& types = NameTypes();
+    ui_->TypeComboBox->clear();
+    for (int32_t code = 0; code < types.Size(); ++code)
+        ui_->TypeComboBox->insertItem(code, Q(types.Label(code)));
+    ui_->TypeComboBox->setCurrentIndex(0);
+    ui_->TypeComboBox->setToolTip(Q(types.Hint(0)));
+}
+
+void TKestrinForm::FillBirthSexComboBox()
+{
+    ui_->BirthSexComboBox->clear();
+    for (const char* key : {"STR_UNKNOWN", "STR_BIRTHSEX_MALE", "STR_BIRTHSEX_FEMALE"})
+        ui_->BirthSexComboBox->addItem(Q(GetGeneralStr(key)));
+    if (state_.SupportIntersex)
+        ui_->BirthSexComboBox->addItem(Q(GetGeneralStr("STR_BIRTHSEX_INTERSEX")));
+    ui_->BirthSexComboBox->setCurrentIndex(0);
+}
+
+void TKestrinForm::FormShow()
+{
+    SetGeneralStr("STR_BIRTHSEX_INTERSEX", state_.EnglishIntersex);
+    ApplyLanguage();
+    CheckLanguageMenuItem(state_.DispLanguage);
+    ui_->FatherSpeedButton->setToolTip(Q(GetMsgStr("HINT_FATHERBUTTON")));
+    ui_->MotherSpeedButton->setToolTip(Q(GetMsgStr("HINT_MOTHERBUTTON")));
+    ui_->PartnerSpeedButton->setToolTip(Q(GetMsgStr("HINT_PARTNERBUTTON")));
+    if (hooks_.LoadNarrativePhrases)
+        hooks_.LoadNarrativePhrases();
+    FillTypeComboBox();
+    FillBirthSexComboBox();
+    emptyDatabaseMark_ = MakeEmptyDatabaseMark(Q(GetGeneralStr("STR_EMPTY_DB")));
+    state_.ShowEmptyMark = !emptyDatabaseMark_.isNull();
+    BuildToolsMenu();
+
+    ShowStartupDatabase();
+}
+
+void TKestrinForm::ShowStartupDatabase()
+{
+    bool opened = false;
+    const bool loadLast = hooks_.LoadLastDatabase && hooks_.LoadLastDatabase();
+    if (const auto path = StartupDatabase(arguments_, loadLast, state_.LastDatabaseFile))
+        opened = OpenDatabaseFile(*path);
+    state_.CsvNamesKept = false;
+    ShowPersonPage(database_.CurrentPersonId());
+    ShowFamilyPage(database_.CurrentFamilyId());
+    state_.MainWindowReady = true;
+    SplashTimer.start();
+    if (!state_.NoSplash && !opened && hooks_.ShowSplash)
+        hooks_.ShowSplash(this);
+    raise();
+    activateWindow();
+}
+
+bool TKestrinForm::OpenDatabaseFile(const std::filesystem::path& path)
+{
+    const CommandResult result = database_.Open(path);
+    if (!result.Ok()) {
+        ShowCommandResult(result, ProgramMessages());
+        return false;
+    }
+    const RecordStore& store = database_.Store();
+    database_.SetCurrentPerson(store.People.empty() ? 0 : store.People.begin()->first);
+    database_.SetCurrentFamily(store.Families.empty() ? 0 : store.Families.begin()->first);
+    StopFirstRunBlink();
+    ui_->PageControl_Personal->setCurrentIndex(0);
+    ShowPersonPanel();
+    return true;
+}
+
+void TKestrinForm::ShowPersonPanel()
+{
+    CommitPersonPage(database_.CurrentPersonId());
+    CommitFamilyPage(database_.CurrentFamilyId());
+    ui_->PageStack->setCurrentWidget(ui_->PersonPanel);
+    tag_ = PersonPageTag;
+    UpdateMenuState();
+    ShowPersonPage(database_.CurrentPersonId());
+}
+
+void TKestrinForm::ShowFamilyPanel()
+{
+    CommitPersonPage(database_.CurrentPersonId());
+    CommitFamilyPage(database_.CurrentFamilyId());
+    ui_->PageStack->setCurrentWidget(ui_->FamilyPanel);
+    tag_ = FamilyPageTag;
+    UpdateMenuState();
+    ShowFamilyPage(database_.CurrentFamilyId());
+}
+
+void TKestrinForm::UpdateCaption()
+{
+    QString caption = QStringLiteral("Kestrin (%1)").arg(Q(GetMsgStr("MUN_NEWEDITN")));
+    const auto& path = database_.FilePath();
+    if (!path.empty()) {
+        caption += QStringLiteral(" - ") + Q(path.filename().string());
+        if (database_.IsCompressed())
+            caption += QStringLiteral(" (%1)").arg(Q(GetMsgStr("MUN_COMPRESS")));
+    }
+    setWindowTitle(caption);
+}
+
+void TKestrinForm::SplashTimerTimer()
+{
+    if (hooks_.CloseSplash)
+        hooks_.CloseSplash();
+    SplashTimer.stop();
+}
+
+void TKestrinForm::ANP_BlinkTimerTimer()
+{
+    blinkOn_ = !blinkOn_;
+    ui_->BlinkBullet1->setVisible(blinkOn_);
+    ui_->BlinkBullet2->setVisible(blinkOn_);
+}
+
+void TKestrinForm::StopFirstRunBlink()
+{
+    ANP_BlinkTimer.stop();
+    blinkOn_ = false;
+    ui_->BlinkBullet1->setVisible(false);
+    ui_->BlinkBullet2->setVisible(false);
+}
+
+QPixmap TKestrinForm::MakeEmptyDatabaseMark(const QString& text)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(24);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const QSize size(metrics.horizontalAdvance(text), metrics.height());
+    if (text.isEmpty() || size.isEmpty())
+        return {};
+    QPixmap mark(size);
+    mark.fill(Qt::transparent);
+    QPainter painter(&mark);
+    painter.setFont(font);
+    painter.setPen(QColor(232, 232, 232));
+    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignTop, text);
+    return mark;
+}
+
+void TKestrinForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TKestrinForm::FormResize()
+{
+    state_.ThumbPanelsShown = true;
+    ui_->PersThumbPanel->setVisible(true);
+    ui_->FamThumbPanel->setVisible(true);
+    state_.ThumbPanelsWereShown = state_.ThumbPanelsShown;
+}
+
+void TKestrinForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TKestrinForm::dropEvent(QDropEvent* event)
+{
+    const DropTarget target = DroppedFilesTarget(
+        tag_, ui_->PageControl_Personal->currentWidget() == ui_->P_AttachTabSheet,
+        ui_->PageControl_Family->currentWidget() == ui_->F_AttachTabSheet);
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const std::filesystem::path path = url.toLocalFile().toStdString();
+        if (target == DropTarget::PersonAttachments)
+            AddPersonAttachmentFile(path, database_.CurrentPersonId());
+        else if (target == DropTarget::FamilyAttachments)
+            AddFamilyAttachmentFile(path, database_.CurrentFamilyId());
+    }
+    event->acceptProposedAction();
+}
+
+void TKestrinForm::OnDrawClipboard()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ui_->PastePersonFromClip->setEnabled(data != nullptr && data->hasFormat(Q(PersonClipMimeType)));
+}
+
+void TKestrinForm::HelpContents1Click()
+{
+    // The relative browsers ask for their own topics once they exist.
+    ShowContextHelp(MainWindowHelpTopic);
+}
+
+void TKestrinForm::GettingStarted1Click()
+{
+    ShowContextHelp(GettingStartedTopic);
+}
+
+void TKestrinForm::HintsTipsQuestions1Click()
+{
+    ShowContextHelp(HintsTipsTopic);
+}
+
+void TKestrinForm::ReferenceManual1Click()
+{
+    if (!state_.ManualPath.empty())
+        ProgramOpener().OpenFile(state_.ManualPath);
+}
+
+void TKestrinForm::About1Click()
+{
+    if (hooks_.ShowAbout)
+        hooks_.ShowAbout(this);
+}
+
+void TKestrinForm::CharacterMap1Click()
+{
+    if (!state_.CharMapPath.empty())
+        ProgramOpener().StartProgram(state_.CharMapPath, {});
+}
+
+void TKestrinForm::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool TKestrinForm::FormCloseQuery()
+{
+    const CloseQueryServices services{
+        ProgramMessages(),
+        ProgramFileDialogs(),
+        [this] {
+            CommitPersonPage(database_.CurrentPersonId());
+            CommitFamilyPage(database_.CurrentFamilyId());
+        },
+        hooks_.IsStripped,
+        [this] { ClearPages(); },
+        [this](KestrinFormState& state) { StoreLayout(state); },
+        SettingsFilePath(),
+        std::string(ProgramVersion),
+        {},
+    };
+    return RunFormCloseQuery(database_, state_, services);
+}
+
+void TKestrinForm::ClearPages()
+{
+    ui_->BookmarkToolButton->setVisible(false);
+    ShowPersonPage(0);
+    ShowFamilyPage(0);
+}
+
+void TKestrinForm::StoreLayout(KestrinFormState& state) const
+{
+    const QRect bounds = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    state.Bounds = {bounds.left(), bounds.top(), bounds.width(), bounds.height()};
+}
+
+void TKestrinForm::FormClose()
+{
+    emptyDatabaseMark_ = QPixmap();
+    StopFirstRunBlink();
+}
+
+void TKestrinForm::FormDestroy()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    state_.LanguageFiles.Clear();
+    state_.ToolsMenuItems.clear();
+    state_.History.clear();
+    setAcceptDrops(false);
+    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+    if (tooltipFilter_)
+        qApp->removeEventFilter(tooltipFilter_);
+    state_.MainWindowReady = false;
+    // The other windows write their settings as they go.
+    windows_->CloseAll();
+    if (state_.RestartOnClose) {
+        QCoreApplication::processEvents();
+        state_.RestartOnClose = false;
+        RestartProgram(arguments_, ProgramOpener());
+    }
+}
+
+// ---- The pages ------------------------------------------------------------
+// As far as this version shows them: which record is current, by name in the
+// page's status bar.
+void TKestrinForm::ShowPersonPage(RecordId personId)
+{
+    const RecordStore& store = database_.Store();
+    state_.ShowEmptyMark = store.People.empty();
+    ResetListSortState(state_);
+    const bool found = personId != 0 && store.People.Contains(personId);
+    ui_->PersonalStatusBar->showMessage(
+        found ? QString::fromStdString(GetPersonName(&store.Names, personId)) : QString());
+}
+
+void TKestrinForm::ShowFamilyPage(RecordId familyId)
+{
+    const RecordStore& store = database_.Store();
+    state_.ShowEmptyMark = store.People.empty();
+    ResetListSortState(state_);
+    const bool found = familyId != 0 && store.Families.Contains(familyId);
+    ui_->FamilyStatusBar->showMessage(
+        found ? QString::fromStdString(FormatFamilyName(store, familyId, 0, 0)) : QString());
+}
+
+void TKestrinForm::CommitPersonPage(RecordId) {}
+
+void TKestrinForm::CommitFamilyPage(RecordId) {}
+
+void TKestrinForm::AddPersonAttachmentFile(const std::filesystem::path&, RecordId) {}
+
+void TKestrinForm::AddFamilyAttachmentFile(const std::filesystem::path&, RecordId) {}
+
+} // namespace kestrin

@@ -1,0 +1,63 @@
+#pragma once
+
+// The program's other windows, each made the first time it is asked for and
+// kept until the main window closes. A window reads its settings section
+// when it is made and writes it when it is destroyed; CloseAll destroys them
+// newest first, after the main window has written its own settings.
+
+#include "model/database.h"
+
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+namespace kestrin {
+
+class WindowFactory
+{
+  public:
+    WindowFactory(QWidget* owner, Database& database) : owner_(owner), database_(database) {}
+    ~WindowFactory() { CloseAll(); }
+    WindowFactory(const WindowFactory&) = delete;
+    WindowFactory& operator=(const WindowFactory&) = delete;
+
+    // The window of type W, made on first use as W(owner, database) or,
+    // for a window that needs no data, W(owner).
+    template <class W> W& Get()
+    {
+        static_assert(std::is_base_of_v<QWidget, W>);
+        QWidget*& known = byType_[std::type_index(typeid(W))];
+        if (known == nullptr) {
+            std::unique_ptr<W> window;
+            if constexpr (std::is_constructible_v<W, QWidget*, Database&>)
+                window = std::make_unique<W>(owner_, database_);
+            else
+                window = std::make_unique<W>(owner_);
+            known = window.get();
+            windows_.push_back(std::move(window));
+        }
+        return static_cast<W&>(*known);
+    }
+
+    // True once a window of type W has been made.
+    template <class W> bool Made() const { return byType_.count(std::type_index(typeid(W))) != 0; }
+
+    void CloseAll()
+    {
+        while (!windows_.empty())
+            windows_.pop_back();
+        byType_.clear();
+    }
+
+  private:
+    QWidget* owner_;
+    Database& database_;
+    std::vector<std::unique_ptr<QWidget>> windows_;
+    std::map<std::type_index, QWidget*> byType_;
+};
+
+} // namespace kestrin

@@ -1,0 +1,460 @@
+#include "mainwindow/kestrin_form_logic.h"
+#include "mainwindow/ui/kestrin_form.h"
+#include "model/ini_file.h"
+#include "model/opener.h"
+#include "model/paths.h"
+#include "model/person_clip.h"
+#include "support/scripted_file_dialogs.h"
+#include "support/scripted_messages.h"
+#include "support/store_builder.h"
+#include "support/test_helpers.h"
+#include "text/text_tables.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kestrin;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScriptedOpener final : public Opener
+{
+  public:
+    bool OpenFile(const fs::path& path) override
+    {
+        opened.push_back(path);
+        return true;
+    }
+    bool OpenUrl(std::string_view url) override
+    {
+        urls.emplace_back(url);
+        return true;
+    }
+    bool StartProgram(const fs::path& program, const std::vector<std::string>& arguments) override
+    {
+        started.push_back(program);
+        startArguments = arguments;
+        return true;
+    }
+    std::vector<fs::path> opened;
+    std::vector<std::string> urls;
+    std::vector<fs::path> started;
+    std::vector<std::string> startArguments;
+};
+
+// A database file with a couple and their child.
+fs::path WriteSampleDatabase(const fs::path& path)
+{
+    Database db;
+    {
+        EditScope scope(db);
+        StoreBuilder b(scope.Store());
+        const RecordId family = b.Family(b.Man("John", "Smith"), b.Woman("Mary", "Jones"));
+        b.Child(family, b.Person("Ann", "Smith", 2));
+    }
+    if (!db.SaveAs(path).Ok())
+        return {};
+    return path;
+}
+
+struct Counters
+{
+    int splash = 0;
+};
+
+KestrinFormHooks TestHooks(Counters& counters)
+{
+    KestrinFormHooks hooks = DefaultKestrinFormHooks();
+    hooks.ShowSplash = [&counters](QWidget*) { ++counters.splash; };
+    hooks.LoadLastDatabase = [] { return false; };
+    return hooks;
+}
+
+} // namespace
+
+class KestrinFormTest : public QObject
+{
+    Q_OBJECT
+
+  private:
+    fs::path home_;
+    std::unique_ptr<TKestrinForm> Make(Database& db, std::vector<std::string> arguments,
+                                       Counters& counters)
+    {
+        return std::make_unique<TKestrinForm>(db, std::move(arguments), TestHooks(counters));
+    }
+
+  private slots:
+    void init()
+    {
+        home_ = MakeTempDir("kestrin-mainform");
+        qputenv("KESTRIN_HOME", QByteArray::fromStdString(home_.string()));
+        qunsetenv("KESTRIN_DATA_DIR");
+    }
+    void cleanup() { fs::remove_all(home_); }
+
+    void BuiltShownAndClosedWritesSettings()
+    {
+        Database db;
+        Counters counters;
+        auto form = Make(db, {}, counters);
+        QVERIFY(form->State().FirstRun);
+        QVERIFY(form->ANP_BlinkTimer.isActive());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(form->State().MainWindowReady);
+        QCOMPARE(form->Tag(), 1);
+        QCOMPARE(counters.splash, 1); // nothing opened, splash allowed
+        QVERIFY(form->findChild<QToolButton*>("NewToolButton") != nullptr);
+        QVERIFY(form->findChild<QTabWidget*>("PageControl_Personal") != nullptr);
+        QVERIFY(form->findChild<QStatusBar*>("FamilyStatusBar") != nullptr);
+        QVERIFY(!form->EmptyDatabaseMark().isNull());
+        QVERIFY(form->windowTitle().startsWith("Kestrin ("));
+        {
+            ScriptedMessages messages;
+            QVERIFY(form->close());
+            QCOMPARE(messages.Messages().size(), size_t{0});
+        }
+        QVERIFY(!form->ANP_BlinkTimer.isActive());
+        IniFile settings(SettingsFilePath());
+        QCOMPARE(settings.ReadString("MainForm", "SettingsProgram", ""), std::string("Kestrin"));
+        QVERIFY(settings.ReadInteger("MainForm", "Width", 0) >= 620);
+    }
+
+    void EveryNamedItemExists()
+    {
+        Database db;
+        Counters counters;
+        auto form = Make(db, {}, counters);
+        for (const auto name : MenuStateItemNames())
+            QVERIFY2(form->ActionNamed(QString::fromUtf8(name.data(), name.size())) != nullptr,
+                     name.data());
+        // The report and web dispatchers select by these names.
+        const char* dispatched[] = {"PI_Numeric",
+                                    "PI_Alpha",
+                                    "PI_BirthDate",
+                                    "PI_DeathDate",
+                                    "FI_Numeric",
+                                    "FI_Male",
+                                    "FI_Female",
+                                    "FI_MarriageDate",
+                                    "NI_PersID",
+                                    "NI_Alpha",
+                                    "ChronoChartAllDates1",
+                                    "ChronologyChartExactDates1",
+                                    "SameDateEvents1",
+                                    "StartofLineList1",
+                                    "UnlinkedPeopleList1",
+                                    "PS_Current",
+                                    "PS_Ancestors",
+                                    "PS_Descendants",
+                                    "PS_Selected",
+                                    "PS_NumericalAll",
+                                    "PS_AlphabeticalAll",
+                                    "FGS_Current",
+                                    "FGS_Selected",
+                                    "FGS_All",
+                                    "AhnenConciseStyle",
+                                    "DescendantChart1",
+                                    "ConciseStyle1",
+                                    "NarrativeStyle1",
+                                    "AhnenNarrativeStyle",
+                                    "SelectedFactList1",
+                                    "TimelineChart1",
+                                    "StatisticsReport1",
+                                    "ListofRelatives1",
+                                    "PrivacyReport1",
+                                    "FiliationReport1",
+                                    "MultiRelationshipReport1",
+                                    "ByPersonReport1",
+                                    "ByRefReport1",
+                                    "DatabaseAuditReport1",
+                                    "RelatedCofDList1",
+                                    "PersEvtCurrent",
+                                    "PersEvtSelected",
+                                    "PersEvtAll",
+                                    "PersTlineCurrent",
+                                    "PersTlineSelected",
+                                    "PersTlineAll",
+                                    "Anniversaries1",
+                                    "PlacesAsEntered1",
+                                    "PlacesInvereted1",
+                                    "AttachmentsList1",
+                                    "RepositoriesReport",
+                                    "CustomReport1",
+                                    "DuplicatesList1",
+                                    "PersonalDigests1",
+                                    "SinglePage",
+                                    "FullAncestry",
+                                    "WhoWhereWhenReport1",
+                                    "TreepadPeople1",
+                                    "TreepadFamilies1",
+                                    "ExportasOnThisDay1",
+                                    "WebCurrentPers1",
+                                    "WebSelectedPers1",
+                                    "WebAllPeople1",
+                                    "WebNamesIndex1",
+                                    "WebEvidenceIndex1",
+                                    "WebAlbumsIndex1",
+                                    "StatisticsPage1",
+                                    "CompleteWebsite1"};
+        for (const char* name : dispatched)
+            QVERIFY2(form->ActionNamed(name) != nullptr && !form->ActionNamed(name)->menu(), name);
+        QCOMPARE(form->ActionNamed("MenuHomePersonItem")->shortcut(),
+                 QKeySequence(Qt::ALT | Qt::Key_Home));
+        QCOMPARE(form->ActionNamed("FileOpen1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        QCOMPARE(form->ActionNamed("DisplayListofRepositories")->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+        QVERIFY(!form->ActionNamed("NavBackToolButton")->toolTip().isEmpty());
+        QCOMPARE(form->ActionNamed("JumpToBookmark")->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_K));
+        QVERIFY(form->actions().contains(form->ActionNamed("JumpToBookmark")));
+    }
+
+    void StartupOpensTheCommandLineDatabase()
+    {
+        const fs::path file = WriteSampleDatabase(home_ / "family.kvx");
+        QVERIFY(!file.empty());
+        Database db;
+        Counters counters;
+        auto form = Make(db, {file.string()}, counters);
+        QVERIFY(!form->ActionNamed("FileSaveAs1")->isEnabled());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(db.Store().People.size(), size_t{3});
+        QCOMPARE(db.CurrentPersonId(), RecordId{1});
+        QCOMPARE(counters.splash, 0); // a database was opened
+        QVERIFY(form->windowTitle().endsWith(" - family.kvx"));
+        QVERIFY(form->ActionNamed("FileSaveAs1")->isEnabled());
+        QVERIFY(form->ActionNamed("CopyPersonToClip")->isEnabled());
+        QVERIFY(!form->ActionNamed("OrderChildren")->isEnabled());
+        QVERIFY(!form->ANP_BlinkTimer.isActive());
+        form->ShowFamilyPanel();
+        QCOMPARE(form->Tag(), 2);
+        QVERIFY(form->ActionNamed("OrderChildren")->isEnabled());
+        QVERIFY(!form->ActionNamed("CopyPersonToClip")->isEnabled());
+        ScriptedMessages messages;
+        QVERIFY(form->close());
+    }
+
+    void UnreadableStartupDatabaseIsReported()
+    {
+        WriteBytes(home_ / "broken.kvx", "<?xml version=\"1.0\"?><Kestrin><broken");
+        Database db;
+        Counters counters;
+        auto form = Make(db, {(home_ / "broken.kvx").string()}, counters);
+        {
+            ScriptedMessages messages;
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            QCOMPARE(messages.Messages().size(), size_t{1});
+            QCOMPARE(messages.Messages()[0].Kind, int(MkError));
+            QVERIFY(db.Store().People.empty());
+            QCOMPARE(counters.splash, 1);
+            QVERIFY(form->close());
+        }
+    }
+
+    // The close question through the window: Cancel keeps it open with the
+    // changes; Yes and a chosen file saves and closes.
+    void CloseQuestionKeepsOrSaves()
+    {
+        Database db;
+        Counters counters;
+        auto form = Make(db, {}, counters);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        {
+            EditScope scope(db);
+            StoreBuilder(scope.Store()).Man("John", "Smith");
+        }
+        {
+            ScriptedMessages messages;
+            ScriptedFileDialogs dialogs;
+            messages.Answer(MrCancel);
+            QVERIFY(!form->close());
+            QVERIFY(form->isVisible());
+            QVERIFY(db.Modified());
+
+            messages.Answer(MrYes);
+            dialogs.Choose(home_ / "saved.kvc");
+            QVERIFY(form->close());
+            QCOMPARE(messages.Messages().size(), size_t{2});
+        }
+        QVERIFY(fs::exists(home_ / "saved.kvc"));
+        QVERIFY(db.Store().People.empty());
+    }
+
+    void PastePersonFollowsTheClipboard()
+    {
+        Database db;
+        Counters counters;
+        auto form = Make(db, {}, counters);
+        auto* data = new QMimeData;
+        data->setData(QString::fromUtf8(PersonClipMimeType.data(), PersonClipMimeType.size()),
+                      "<clip/>");
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTRY_VERIFY(form->ActionNamed("PastePersonFromClip")->isEnabled());
+        QGuiApplication::clipboard()->setText("plain text");
+        QTRY_VERIFY(!form->ActionNamed("PastePersonFromClip")->isEnabled());
+    }
+
+    // The Languages menu lists the installed languages; choosing one asks,
+    // closes and starts the program again.
+    void LanguageChangeRestartsTheProgram()
+    {
+        const fs::path data = InstalledDataFolder();
+        fs::create_directories(data);
+        WriteBytes(data / "de.lng", "[~NevraLanguage]\r\nLanguageName=Deutsch\r\n");
+        WriteBytes(data / "fr.lng", "[~NevraLanguage]\r\nLanguageName=Français\r\n");
+        Database db;
+        Counters counters;
+        auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{"a.kvx", "b.kvx"},
+                                                   TestHooks(counters));
+        QMenu* languages = form->findChild<QMenu*>("LanguagesMenu");
+        QVERIFY(languages != nullptr);
+        QVERIFY(languages->menuAction()->isVisible());
+        QCOMPARE(languages->actions().size(), 3);
+        QAction* english = form->ActionNamed("EnglishDefault");
+        QAction* deutsch = languages->actions().at(1);
+        QCOMPARE(deutsch->text(), QString("Deutsch"));
+
+        form->CheckLanguageMenuItem("Default");
+        QVERIFY(english->isChecked());
+        form->CheckLanguageMenuItem("deutsch"); // the caption must match exactly
+        QVERIFY(english->isChecked());
+        form->CheckLanguageMenuItem("Deutsch");
+        QVERIFY(deutsch->isChecked() && !english->isChecked());
+        form->CheckLanguageMenuItem("Default");
+
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        {
+            ScriptedMessages messages;
+            messages.Answer(MrNo);
+            deutsch->trigger();
+            QVERIFY(form->isVisible());
+            QVERIFY(english->isChecked() && !deutsch->isChecked());
+            english->trigger(); // already ticked: nothing is asked
+            QCOMPARE(messages.Messages().size(), size_t{1});
+
+            messages.Answer(MrYes);
+            deutsch->trigger();
+            QVERIFY(!form->isVisible());
+        }
+        QCOMPARE(form->State().DispLanguage, std::string("Deutsch"));
+        QCOMPARE(IniFile(SettingsFilePath()).ReadString("MainForm", "DispLanguage", ""),
+                 std::string("Deutsch"));
+
+        ScriptedOpener opener;
+        SetProgramOpener(&opener);
+        form.reset();
+        SetProgramOpener(nullptr);
+        QCOMPARE(opener.started.size(), size_t{1});
+        QCOMPARE(opener.startArguments, (std::vector<std::string>{"a.kvx", "b.kvx"}));
+    }
+
+    // The language chosen in the settings is applied when the window is
+    // first shown.
+    void ChosenLanguageIsAppliedAtShow()
+    {
+        const fs::path data = InstalledDataFolder();
+        fs::create_directories(data);
+        WriteBytes(data / "de.lng",
+                   "[~NevraLanguage]\r\nLanguageName=Deutsch\r\n\r\n[CommonStrings]\r\n"
+                   "MsgStr.HINT_FATHERBUTTON=Zur Seite des Vaters\r\n");
+        fs::create_directories(SettingsFilePath().parent_path());
+        WriteBytes(SettingsFilePath(), "[MainForm]\r\nDispLanguage=Deutsch\r\n");
+        Database db;
+        Counters counters;
+        auto form = Make(db, {}, counters);
+        QVERIFY(!form->State().FirstRun);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(form->findChild<QToolButton*>("FatherSpeedButton")->toolTip(),
+                 QString("Zur Seite des Vaters"));
+        QVERIFY(!form->ActionNamed("EnglishDefault")->isChecked());
+        ScriptedMessages messages;
+        QVERIFY(form->close());
+        ResetTextTables();
+    }
+
+    void HelpAndManualFromTheDataFolders()
+    {
+        {
+            Database db;
+            Counters counters;
+            auto form = Make(db, {}, counters);
+            QVERIFY(!form->ActionNamed("HelpContents1")->isEnabled());
+            QVERIFY(!form->ActionNamed("ReferenceManual1")->isVisible());
+        }
+        const fs::path data = InstalledDataFolder();
+        fs::create_directories(data / "help");
+        WriteBytes(data / "help" / "index.html", "<html></html>");
+        WriteBytes(data / "KestrinReferenceManual.pdf", "%PDF-1.4");
+        Database db;
+        Counters counters;
+        auto form = Make(db, {}, counters);
+        QVERIFY(form->ActionNamed("HelpContents1")->isEnabled());
+        QVERIFY(form->ActionNamed("ReferenceManual1")->isVisible());
+        ScriptedOpener opener;
+        SetProgramOpener(&opener);
+        form->ActionNamed("ReferenceManual1")->trigger();
+        form->ActionNamed("GettingStarted1")->trigger();
+        SetProgramOpener(nullptr);
+        QCOMPARE(opener.opened.size() + opener.urls.size(), size_t{2});
+        QCOMPARE(opener.opened.at(0), data / "KestrinReferenceManual.pdf");
+    }
+
+    void OtherWindowsAreMadeOnceAndGoWithTheMainWindow()
+    {
+        Database db;
+        Counters counters;
+        auto form = Make(db, {}, counters);
+        QVERIFY(!form->Windows().Made<QDialog>());
+        QDialog& dialog = form->Windows().Get<QDialog>();
+        QCOMPARE(&form->Windows().Get<QDialog>(), &dialog);
+        QCOMPARE(dialog.parentWidget(), form.get());
+        QPointer<QDialog> watch(&dialog);
+        form.reset();
+        QVERIFY(watch.isNull());
+    }
+
+    // Commands of later versions say so; report and web items reach their
+    // dispatcher with the clicked item.
+    void LaterCommandsSaySo()
+    {
+        Database db;
+        Counters counters;
+        auto form = Make(db, {}, counters);
+        ScriptedMessages messages;
+        form->ActionNamed("PI_Alpha")->setEnabled(true);
+        form->ActionNamed("PI_Alpha")->trigger();
+        form->ActionNamed("Preferences1")->trigger();
+        QCOMPARE(messages.Messages().size(), size_t{2});
+        QVERIFY(QString::fromStdString(messages.Messages()[0].Text).contains("\"Alphabetical\""));
+        QVERIFY(QString::fromStdString(messages.Messages()[1].Text).contains("\"Preferences...\""));
+    }
+
+    void EmptyDatabaseMark()
+    {
+        const QPixmap mark = TKestrinForm::MakeEmptyDatabaseMark("Empty Database");
+        QVERIFY(!mark.isNull());
+        QVERIFY(mark.hasAlpha());
+        QVERIFY(TKestrinForm::MakeEmptyDatabaseMark(QString()).isNull());
+    }
+};
+
+QTEST_MAIN(KestrinFormTest)
+#include "kestrin_form_test.moc"

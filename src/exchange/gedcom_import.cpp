@@ -348,15 +348,29 @@ bool GedcomImporter::ReadImportRecords()
     }
     // Each link takes the final couple of its family as its parents. Both
     // maps are in family order, so one walk along both finds every family.
+    // Children that only their own FAMC line names follow those of the CHIL
+    // lines, in the order they were read.
     auto family = staging_.Families.Items().begin();
     const auto noFamily = staging_.Families.Items().end();
-    for (auto& [familyId, link] : staging_.ChildLinks.Items()) {
+    auto& links = staging_.ChildLinks.Items();
+    for (auto it = links.begin(); it != links.end();) {
+        const RecordId familyId = it->first;
+        int32_t last = 0;
+        auto groupEnd = it;
+        for (; groupEnd != links.end() && groupEnd->first == familyId; ++groupEnd)
+            last = std::max(last, groupEnd->second.Ordinal);
         while (family != noFamily && family->first < familyId)
             ++family;
-        if (family == noFamily || family->first != familyId)
-            continue; // cannot happen: links are only made to staged families
-        link.Parent1Relation.ParentID = family->second.PrimeID;
-        link.Parent2Relation.ParentID = family->second.PartnerID;
+        const bool found = family != noFamily && family->first == familyId;
+        for (; it != groupEnd; ++it) {
+            GenChild& link = it->second;
+            if (link.Ordinal == 0)
+                link.Ordinal = ++last;
+            if (!found)
+                continue; // cannot happen: links are only made to staged families
+            link.Parent1Relation.ParentID = family->second.PrimeID;
+            link.Parent2Relation.ParentID = family->second.PartnerID;
+        }
     }
     return true;
 }

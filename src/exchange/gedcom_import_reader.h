@@ -153,7 +153,9 @@ private:
     };
     FactRule FindFactRule(std::string_view tag, bool family);
     void TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex);
-    bool AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc);
+    // ordinal is the link's place among its family's CHIL lines, 0 for a
+    // link that only a FAMC line names.
+    bool AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc, int32_t ordinal);
     bool ReadAttachment(TagNode obje, RecordId ownerId, bool family);
     const GenPerson* PersonById(RecordId id);
     // The first level-0 record of a kind under a label, after a duplicate

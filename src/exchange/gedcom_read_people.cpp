@@ -50,7 +50,7 @@ void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex)
         family.PartnerID = person;
 }
 
-bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc)
+bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc, int32_t ordinal)
 {
     if (personIndex == NoRecord || familyIndex == NoRecord)
         return true;
@@ -60,13 +60,24 @@ bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, Ta
     if (firstLink_.size() < staging_.People.size())
         firstLink_.resize(staging_.People.size());
     FirstLink& first = firstLink_[personIndex];
-    if (first.Family == familyId)
-        return true;
-    if (first.Family == 0)
+    uint32_t existing = NoRecord;
+    if (first.Family == familyId) {
+        existing = first.Link;
+    } else if (first.Family == 0) {
         first = {familyId, linkIndex};
-    else if (linkOf_.FindOrInsert(PairKey(personId, familyId), linkIndex) != linkIndex)
+    } else if (const uint32_t found = linkOf_.FindOrInsert(PairKey(personId, familyId), linkIndex);
+               found != linkIndex) {
+        existing = found;
+    }
+    if (existing != NoRecord) {
+        // The family's CHIL line numbers a link that the child's FAMC made.
+        GenChild& link = staging_.ChildLinks[existing];
+        if (link.Ordinal == 0)
+            link.Ordinal = ordinal;
         return true;
+    }
     GenChild link;
+    link.Ordinal = ordinal;
     link.ID = staging_.NextId(ImportIdKind::ChildLinks);
     if (link.ID == 0)
         return false;
@@ -135,24 +146,34 @@ bool GedcomImporter::ReadAttachment(TagNode obje, RecordId ownerId, bool family)
 
 void GedcomImporter::ReadNameStructure(TagNode nameLine, GenName& name, RecordId personId)
 {
-    GedcomNameParts parts = SplitGedcomName(nameLine.Value());
+    // A name longer than a line goes on in CONC (or CONT) lines, and so may
+    // each of its parts.
+    std::string joined;
+    std::string_view value = nameLine.Value();
+    if (const TagNode first = nameLine.FirstChild(); first && (first.Tag() == "CONC" || first.Tag() == "CONT")) {
+        joined = JoinContinuedValue(nameLine, " ");
+        value = joined;
+    }
+    GedcomNameParts parts = SplitGedcomName(value);
     const ImportContext context{"GED_PRSNAME", {}, personId};
     int32_t type = -1;
     for (TagNode c = nameLine.FirstChild(); c; c = c.NextSibling()) {
         const std::string_view tag = c.Tag();
-        if (tag == "SURN") {
+        if (tag == "CONC" || tag == "CONT") {
+            // part of the NAME value
+        } else if (tag == "SURN") {
             if (parts.Surname.empty())
-                parts.Surname = c.Value();
+                parts.Surname = JoinContinuedValue(c, " ");
         } else if (tag == "GIVN") {
             if (parts.Given.empty())
-                parts.Given = c.Value();
+                parts.Given = JoinContinuedValue(c, " ");
         } else if (tag == "NICK" || tag == "_NICN") {
             if (parts.Familiar.empty())
-                parts.Familiar = c.Value();
+                parts.Familiar = JoinContinuedValue(c, " ");
         } else if (tag == "NPFX") {
-            name.Title = TrimValue(c.Value());
+            name.Title = TrimValue(JoinContinuedValue(c, " "));
         } else if (tag == "NSFX") {
-            name.Suffix = TrimValue(c.Value());
+            name.Suffix = TrimValue(JoinContinuedValue(c, " "));
         } else if (tag == "_NAMETYPE") {
             if (const CodeRow* row = NameTypes().FindByKeyword(c.Value()))
                 type = row->Code;
@@ -223,7 +244,7 @@ bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
             if (!ReadAttachment(c, personId, false))
                 return false;
         } else if (tag == "FAMC") {
-            if (!AddChildLink(personIndex, FamilyIndexByLabel(c.Pointer()), c))
+            if (!AddChildLink(personIndex, FamilyIndexByLabel(c.Pointer()), c, 0))
                 return false;
         } else if (tag == "FAMS") {
             TakeCouplePlace(FamilyIndexByLabel(c.Pointer()), personIndex);
@@ -240,6 +261,7 @@ bool GedcomImporter::ReadFamilyRecord(TagNode fam, uint32_t familyIndex)
 {
     const RecordId familyId = staging_.Families.KeyAt(familyIndex);
     const ImportContext context{"GED_PRSFAM", {}, familyId};
+    int32_t childPosition = 0;
     for (TagNode c = fam.FirstChild(); c; c = c.NextSibling()) {
         const std::string_view tag = c.Tag();
         GenFamily& family = staging_.Families[familyIndex];
@@ -248,7 +270,8 @@ bool GedcomImporter::ReadFamilyRecord(TagNode fam, uint32_t familyIndex)
         } else if (tag == "HUSB" || tag == "WIFE") {
             TakeCouplePlace(familyIndex, PersonIndexByLabel(c.Pointer()));
         } else if (tag == "CHIL") {
-            if (!AddChildLink(PersonIndexByLabel(c.Pointer()), familyIndex, {}))
+            // The CHIL lines give the children's order.
+            if (!AddChildLink(PersonIndexByLabel(c.Pointer()), familyIndex, {}, ++childPosition))
                 return false;
         } else if (tag == "NOTE") {
             LinkNote(c, family.NoteID, context);

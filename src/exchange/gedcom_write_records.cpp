@@ -655,17 +655,28 @@ bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
     };
     std::vector<ParentFamily> parents;
     for (const GenFamily* family : parentFamilies) {
-        if (family != nullptr && FamilyExported(family->ID))
-            parents.push_back({family, static_cast<int32_t>(family->Scratch >> 8),
-                               static_cast<int32_t>(family->Scratch & 0xFF)});
+        if (family == nullptr || !FamilyExported(family->ID))
+            continue;
+        ParentFamily parent{family, static_cast<int32_t>(family->Scratch >> 8),
+                            static_cast<int32_t>(family->Scratch & 0xFF)};
+        // A family with one partner: the relation to the parent who is there
+        // is the child's relation to the family.
+        if (family->PrimeID == 0 && family->PartnerID != 0)
+            parent.ToPrime = parent.ToPartner;
+        else if (family->PartnerID == 0 && family->PrimeID != 0)
+            parent.ToPartner = parent.ToPrime;
+        parents.push_back(parent);
     }
     for (const ParentFamily& parent : parents) {
         std::string_view word;
-        if (parent.ToPrime == AdoptedRelation && parent.ToPartner == AdoptedRelation) {
+        const bool onePartner = parent.Family->PrimeID == 0 || parent.Family->PartnerID == 0;
+        if (!onePartner && parent.ToPrime == AdoptedRelation && parent.ToPartner == AdoptedRelation) {
             word = "BOTH";
-        } else if ((parent.ToPrime == AdoptedRelation) != (parent.ToPartner == AdoptedRelation)) {
-            const RecordId adopter =
-                parent.ToPrime == AdoptedRelation ? parent.Family->PrimeID : parent.Family->PartnerID;
+        } else if ((parent.ToPrime == AdoptedRelation) != (parent.ToPartner == AdoptedRelation) ||
+                   (onePartner && parent.ToPrime == AdoptedRelation)) {
+            const RecordId adopter = parent.ToPrime == AdoptedRelation && parent.Family->PrimeID != 0
+                                         ? parent.Family->PrimeID
+                                         : parent.Family->PartnerID;
             if (const GenPerson* adopterPerson = store.People.Find(adopter)) {
                 if (adopterPerson->BirthSex == 1)
                     word = "HUSB";

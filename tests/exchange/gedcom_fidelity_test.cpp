@@ -1,0 +1,141 @@
+// What real files carry reaches the store and comes back out of the export:
+// child order, long names, one-parent relations, titles, media records,
+// dates of other programs, long lines, and the logs that say what was not
+// kept.
+
+#include "gedcom_import_fixture.h"
+
+#include "exchange/gedcom_export.h"
+#include "model/family_lists.h"
+#include "support/test_helpers.h"
+
+#include <algorithm>
+
+namespace kestrin {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class GedcomFidelityTest : public GedcomImportTest {
+protected:
+    // Exports the store and answers the file's bytes.
+    std::string ExportStore(RecordStore& store, GedcomExportResult* result = nullptr)
+    {
+        const std::filesystem::path file = folder_ / "out.ged";
+        GedcomExportLog log(folder_ / "EXPORT_ERR.TXT");
+        GedcomExportOptions options;
+        options.Log = &log;
+        GedcomExportResult local;
+        EXPECT_TRUE(ExportGedcom(store, store.Header, file, options, result ? result : &local));
+        return ReadBytes(file);
+    }
+    // Exports store_ and imports the file into store_ again.
+    std::string RoundTrip()
+    {
+        RecordStore copy;
+        copy.Swap(store_);
+        const std::string bytes = ExportStore(copy);
+        EXPECT_TRUE(ImportText(bytes).Ok());
+        return bytes;
+    }
+    std::vector<RecordId> ChildrenInOrder(RecordId familyId)
+    {
+        ChildInfoList list;
+        ListFamilyChildren(store_, list, familyId, ChildSortByOrdinal);
+        std::vector<RecordId> ids;
+        for (const ChildInfo& info : list)
+            ids.push_back(info.Link->PersonID);
+        return ids;
+    }
+    const GenChild* LinkOf(RecordId personId)
+    {
+        const auto links = store_.LinksOfChild(personId);
+        return links.empty() ? nullptr : links.front();
+    }
+};
+
+TEST_F(GedcomFidelityTest, ChildrenKeepTheOrderOfTheFamilysLines)
+{
+    // The people come in reverse order; I5 is a child only by its FAMC line
+    // and goes after the children of the CHIL lines.
+    const Lines lines = {"0 HEAD",           "1 CHAR UTF-8",    "0 @I5@ INDI",   "1 NAME Eve /Smith/",
+                         "1 FAMC @F1@",      "0 @I3@ INDI",     "1 NAME Carl /Smith/", "1 FAMC @F1@",
+                         "0 @I2@ INDI",      "1 NAME Bob /Smith/",  "1 FAMC @F1@",  "0 @I1@ INDI",
+                         "1 NAME Ann /Smith/", "1 FAMC @F1@",   "0 @I4@ INDI",   "1 NAME Dad /Smith/",
+                         "1 SEX M",          "1 FAMS @F1@",     "0 @F1@ FAM",    "1 HUSB @I4@",
+                         "1 CHIL @I1@",      "1 CHIL @I2@",     "1 CHIL @I3@",   "0 TRLR"};
+    ASSERT_TRUE(Import(lines).Ok());
+    const std::vector<RecordId> expected = {1, 2, 3, 5};
+    EXPECT_EQ(ChildrenInOrder(1), expected);
+    const std::string file = RoundTrip();
+    const size_t i1 = file.find("1 CHIL @I1@"), i2 = file.find("1 CHIL @I2@"), i3 = file.find("1 CHIL @I3@"),
+                 i5 = file.find("1 CHIL @I5@");
+    ASSERT_NE(i5, std::string::npos);
+    EXPECT_TRUE(i1 < i2 && i2 < i3 && i3 < i5) << file;
+    EXPECT_EQ(ChildrenInOrder(1), expected);
+}
+
+TEST_F(GedcomFidelityTest, LongNamesAndNamePartsAreReadWhole)
+{
+    const std::string given = "Given " + std::string(150, 'x');
+    const std::string surname = "Surname " + std::string(150, 'y');
+    ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 NAME " + given + " /" + surname + "/", "0 TRLR"}).Ok());
+    ASSERT_EQ(NamesOf(1).size(), 1u);
+    EXPECT_EQ(NamesOf(1)[0]->Surname, surname);
+    const std::string file = RoundTrip();
+    EXPECT_NE(file.find("2 CONC "), std::string::npos) << "the name is longer than a line";
+    ASSERT_EQ(NamesOf(1).size(), 1u);
+    EXPECT_EQ(NamesOf(1)[0]->Given, given);
+    EXPECT_EQ(NamesOf(1)[0]->Surname, surname);
+    EXPECT_EQ(LogEntries().find("CONC"), std::string::npos) << LogEntries();
+
+    // The parts on lines of their own go on in CONC lines too.
+    ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 NAME", "2 GIVN Ann", "3 CONC a", "2 SURN Ber", "3 CONC g",
+                        "2 NPFX Dr", "3 CONC .", "2 NSFX J", "3 CONC r", "2 NICK Na", "3 CONC n", "0 TRLR"})
+                    .Ok());
+    ASSERT_EQ(NamesOf(1).size(), 1u);
+    const GenName& name = *NamesOf(1)[0];
+    EXPECT_EQ(name.Given, "Anna");
+    EXPECT_EQ(name.Surname, "Berg");
+    EXPECT_EQ(name.Title, "Dr.");
+    EXPECT_EQ(name.Suffix, "Jr");
+    EXPECT_EQ(name.Familiar, "Nan");
+    EXPECT_EQ(LogEntries().find("CONC"), std::string::npos) << LogEntries();
+}
+
+TEST_F(GedcomFidelityTest, OneParentFamiliesKeepTheChildsRelation)
+{
+    struct Case {
+        const char* parentTag;
+        const char* sex;
+        const char* pedigree;
+        int32_t relation;
+    };
+    const Case cases[] = {
+        {"WIFE", "F", "foster", 3}, {"HUSB", "M", "foster", 3}, {"WIFE", "F", "step", 2},
+        {"HUSB", "M", "adopted", 1}, {"WIFE", "U", "adopted", 1}, {"WIFE", "F", "birth", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.parentTag) + " " + c.pedigree;
+        ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 NAME Parent /Jones/", std::string("1 SEX ") + c.sex,
+                            "1 FAMS @F1@", "0 @I2@ INDI", "1 NAME Kid /Brown/", "1 FAMC @F1@",
+                            std::string("2 PEDI ") + c.pedigree, "0 @F1@ FAM", std::string("1 ") + c.parentTag + " @I1@",
+                            "1 CHIL @I2@", "0 TRLR"})
+                        .Ok());
+        for (int trip = 0; trip < 2; ++trip) {
+            const GenChild* link = LinkOf(2);
+            ASSERT_NE(link, nullptr) << what;
+            const ParentRelation& slot =
+                link->Parent1Relation.ParentID == 1 ? link->Parent1Relation : link->Parent2Relation;
+            EXPECT_EQ(slot.ParentID, 1u) << what;
+            EXPECT_EQ(slot.Type, c.relation) << what << " trip " << trip;
+            if (trip == 0) {
+                const std::string file = RoundTrip();
+                EXPECT_NE(file.find(std::string("2 PEDI ") + c.pedigree), std::string::npos) << what << "\n" << file;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace kestrin

@@ -423,8 +423,17 @@ void GedcomImporter::ApplyImportAdoptions()
             if (c.Tag() == "ADOP")
                 ApplyAdoption(c, recordOf_[k]);
         }
-        if (TagNode titl = FindSiblingTag(n.FirstChild(), "TITL"))
-            ApplyTitle(titl, recordOf_[k]);
+        // The first title, when it is a plain text, is a name's title; what
+        // a name cannot hold (a date, a place, a further title) is a fact.
+        bool first = true;
+        for (TagNode c = n.FirstChild(); c; c = c.NextSibling()) {
+            if (c.Tag() != "TITL")
+                continue;
+            const bool onName = first && ApplyTitle(c, recordOf_[k]);
+            first = false;
+            if (!onName)
+                AddTitleFact(c, recordOf_[k]);
+        }
     }
 }
 

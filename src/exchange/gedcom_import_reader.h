@@ -96,7 +96,11 @@ public:
     bool ReadFamilyRecord(TagNode fam, uint32_t familyIndex);
     void ReadNameStructure(TagNode nameLine, GenName& name, RecordId personId);
     void ApplyAdoption(TagNode adop, uint32_t personIndex);
-    void ApplyTitle(TagNode titl, uint32_t personIndex);
+    // A plain TITL as the title of one of the person's names; false when
+    // the line is more than a text or no name can take it.
+    bool ApplyTitle(TagNode titl, uint32_t personIndex);
+    // A TITL as a user-defined fact labelled "Title".
+    void AddTitleFact(TagNode titl, uint32_t personIndex);
     // A personal or family fact, or a log entry, for a line that is not one
     // of the record's own tags. False when the fact cannot be made.
     bool ReadFactLine(TagNode line, RecordId ownerId, bool family);

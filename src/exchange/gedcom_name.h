@@ -8,6 +8,10 @@
 
 namespace kestrin {
 
+// The user type of the facts that keep the titles (TITL lines) a name cannot
+// hold: a title with a date or place, or a person's further titles.
+inline constexpr std::string_view GedcomTitleFactLabel = "Title";
+
 struct GedcomNameParts {
     std::string Surname;
     std::string Given;

@@ -355,26 +355,42 @@ void GedcomImporter::ApplyAdoption(TagNode adop, uint32_t personIndex)
     }
 }
 
-void GedcomImporter::ApplyTitle(TagNode titl, uint32_t personIndex)
+bool GedcomImporter::ApplyTitle(TagNode titl, uint32_t personIndex)
 {
     const std::string_view title = TrimValue(titl.Value());
-    if (title.empty() || personIndex >= staging_.People.size())
-        return;
+    if (title.empty() || titl.FirstChild() || personIndex >= staging_.People.size())
+        return false;
     const auto [first, last] = staging_.Names.equal_range(staging_.People[personIndex].ID);
     // A person-level TITL that repeats the title one of the person's names
     // already has (from its NPFX, as this program and others write it) is
     // that name's title, not one more for another name.
     for (auto it = first; it != last; ++it) {
         if (it->second.Title == title)
-            return;
+            return true;
     }
     for (auto it = first; it != last; ++it) {
         GenName& name = it->second;
         if (name.Title.empty()) {
             name.Title = title;
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void GedcomImporter::AddTitleFact(TagNode titl, uint32_t personIndex)
+{
+    if (personIndex >= staging_.People.size() || (TrimValue(titl.Value()).empty() && !titl.FirstChild()))
+        return;
+    GenFact fact;
+    fact.ID = staging_.NextId(ImportIdKind::PersonalFacts);
+    if (fact.ID == 0)
+        return;
+    fact.ReferenceID = staging_.People[personIndex].ID;
+    fact.Type = codes::PersonalUserDefined;
+    ReadEventStructure(titl, fact, false, "TITL");
+    fact.Detail = fact.BuildUserTypeDetail(GedcomTitleFactLabel);
+    staging_.PersonalFacts.emplace_hint(staging_.PersonalFacts.end(), fact.ReferenceID, std::move(fact));
 }
 
 } // namespace kestrin

@@ -1,5 +1,6 @@
 #include "exchange/gedcom_write_records.h"
 
+#include "exchange/gedcom_name.h"
 #include "model/access.h"
 #include "model/clock.h"
 #include "model/code_tables.h"
@@ -560,6 +561,9 @@ bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact)
     std::string out;
     if (IsAttributeType(fact->Type, familyFact)) {
         AddValue(out, true, 1, tag, fact->Detail);
+    } else if (!familyFact && IsUserDefinedType(fact->Type, false) && fact->GetUserType() == GedcomTitleFactLabel) {
+        // A title that a name could not hold goes back to its own line.
+        AddValue(out, true, 1, "TITL", fact->GetDetailText());
     } else if (tag.empty() || IsUserDefinedType(fact->Type, familyFact)) {
         // A type outside the tables is kept as a plain event too.
         AddValue(out, true, 1, "EVEN", fact->GetDetailText());

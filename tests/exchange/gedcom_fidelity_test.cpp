@@ -137,5 +137,50 @@ TEST_F(GedcomFidelityTest, OneParentFamiliesKeepTheChildsRelation)
     }
 }
 
+TEST_F(GedcomFidelityTest, TitlesANameCannotHoldAreFacts)
+{
+    struct Title {
+        std::string Text;
+        int32_t Year;
+        std::string Place;
+    };
+    struct Case {
+        Lines lines;
+        const char* nameTitle;
+        std::vector<Title> facts;
+    };
+    const Case cases[] = {
+        {{"1 TITL Sir", "1 TITL Lord"}, "Sir", {{"Lord", 0, ""}}},
+        {{"1 TITL Duchess of Brittany", "2 DATE 1488", "1 TITL Queen of France", "2 DATE 1491",
+          "2 PLAC Paris"},
+         "",
+         {{"Duchess of Brittany", 1488, ""}, {"Queen of France", 1491, "Paris"}}},
+        {{"1 TITL", "2 PLAC King of Scythia"}, "", {{"", 0, "King of Scythia"}}},
+        {{"1 TITL"}, "", {}},
+    };
+    for (const Case& c : cases) {
+        Lines lines = {"0 HEAD", "0 @I1@ INDI", "1 NAME Anne /Montfort/"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        lines.push_back("0 TRLR");
+        ASSERT_TRUE(Import(lines).Ok());
+        for (int trip = 0; trip < 2; ++trip) {
+            const std::string what = c.lines[0] + " trip " + std::to_string(trip);
+            ASSERT_EQ(NamesOf(1).size(), 1u) << what;
+            EXPECT_EQ(NamesOf(1)[0]->Title, c.nameTitle) << what;
+            const auto facts = FactsOf(1);
+            ASSERT_EQ(facts.size(), c.facts.size()) << what;
+            for (size_t i = 0; i < facts.size(); ++i) {
+                EXPECT_EQ(facts[i]->GetUserType(), "Title") << what;
+                EXPECT_EQ(facts[i]->GetDetailText(), c.facts[i].Text) << what;
+                EXPECT_EQ(facts[i]->Date.StartDate.Year, c.facts[i].Year) << what;
+                EXPECT_EQ(facts[i]->Place, c.facts[i].Place) << what;
+            }
+            EXPECT_EQ(LogEntries().find("TITL"), std::string::npos) << LogEntries();
+            if (trip == 0)
+                RoundTrip();
+        }
+    }
+}
+
 } // namespace
 } // namespace kestrin

@@ -278,6 +278,10 @@ bool GedcomImporter::CreateImportRecords()
             ReadHeaderRecord(n);
             continue;
         }
+        if (tag == "OBJE") {
+            RememberMediaRecord(n);
+            continue;
+        }
         if (tag != "INDI" && tag != "FAM" && tag != "NOTE" && tag != "SOUR" && tag != "REPO")
             continue;
         const uint32_t index = CreateLabelled(n);
@@ -346,6 +350,7 @@ bool GedcomImporter::ReadImportRecords()
             Log(GedcomUnknownLevel0Tag, n, {});
         }
     }
+    LogUnusedMediaRecords();
     // Each link takes the final couple of its family as its parents. Both
     // maps are in family order, so one walk along both finds every family.
     // Children that only their own FAMC line names follow those of the CHIL

@@ -161,6 +161,11 @@ private:
     // link that only a FAMC line names.
     bool AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc, int32_t ordinal);
     bool ReadAttachment(TagNode obje, RecordId ownerId, bool family);
+    // Logs a line and its subordinates as not imported, saying why.
+    void LogNotImported(TagNode line, std::string_view reason);
+    // Level-0 OBJE records, which attachments point to.
+    void RememberMediaRecord(TagNode record);
+    void LogUnusedMediaRecords();
     const GenPerson* PersonById(RecordId id);
     // The first level-0 record of a kind under a label, after a duplicate
     // has been renumbered.
@@ -187,6 +192,12 @@ private:
     PairIndex linkOf_;
     uint32_t LinkIndexOf(uint32_t personIndex, RecordId familyId) const;
     std::unordered_map<RecordId, uint32_t> personById_;
+    struct MediaRecord {
+        TagNode Record;
+        bool Used = false;
+    };
+    std::vector<MediaRecord> mediaRecords_; // in file order
+    std::unordered_map<std::string_view, uint32_t> mediaIndex_;
     int problems_ = 0;
     // Per tag, personal [0] and family [1]; the tags live in the tree.
     std::unordered_map<std::string_view, FactRule> factRules_[2];

@@ -92,6 +92,12 @@ bool GedcomImporter::ReadFactLine(TagNode line, RecordId ownerId, bool family)
         Log(GedcomUnsupportedTag, line, {family ? "GED_PRSFAM" : "GED_PRSPERS", {}, ownerId});
         return true;
     }
+    // A custom tag that points to a record (1 _PHOTO @M1@) has nothing a
+    // fact could hold.
+    if (rule.Kind == FactRule::Vendor && !line.Pointer().empty()) {
+        Log(GedcomUnsupportedTag, line, {family ? "GED_PRSFAM" : "GED_PRSPERS", {}, ownerId});
+        return true;
+    }
     if (!family && tag == "ADOP" && IsOwnAdoptionMarker(line))
         return true;
     if (family && tag == "DIV" && TrimValue(line.Value()) == "N")

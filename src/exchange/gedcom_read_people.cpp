@@ -5,6 +5,8 @@
 #include "exchange/gedcom_log.h"
 #include "exchange/gedcom_name.h"
 #include "model/code_tables.h"
+#include "text/formatter.h"
+#include "text/text_tables.h"
 
 #include <algorithm>
 
@@ -115,25 +117,84 @@ bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, Ta
     return true;
 }
 
+void GedcomImporter::LogNotImported(TagNode line, std::string_view reason)
+{
+    // The text tables have no entry for this yet; the English text is the
+    // one the log shows.
+    constexpr std::string_view english = "Line %s: LINE (AND SUBORDINATES) NOT IMPORTED - %s\n";
+    std::string text = FormatChecked(english, english, std::to_string(line.LineNumber()), std::string(reason));
+    text += FormatStr(TextTable::Msg, "GED_LINEREADS", std::to_string(line.LineNumber()), TagNodeLineText(line));
+    text += TagNodeChainText(line.FirstChild());
+    text += '\n';
+    LogText(text);
+}
+
+void GedcomImporter::RememberMediaRecord(TagNode record)
+{
+    // Records without a name, and later ones of a name already used, are
+    // never reached; they are logged with the unused ones.
+    if (!record.Xref().empty())
+        mediaIndex_.try_emplace(record.Xref(), static_cast<uint32_t>(mediaRecords_.size()));
+    mediaRecords_.push_back({record, false});
+}
+
+void GedcomImporter::LogUnusedMediaRecords()
+{
+    for (const MediaRecord& media : mediaRecords_) {
+        if (!media.Used)
+            LogNotImported(media.Record, "no person or family links to this OBJE record");
+    }
+}
+
 bool GedcomImporter::ReadAttachment(TagNode obje, RecordId ownerId, bool family)
 {
+    // An OBJE pointer is read through the record it names, as if that
+    // record's lines stood under the pointer.
+    TagNode body = obje;
+    if (!obje.Pointer().empty()) {
+        const auto it = mediaIndex_.find(obje.Pointer());
+        if (it == mediaIndex_.end()) {
+            LogNotImported(obje, "the file holds no OBJE record of that name");
+            return true;
+        }
+        MediaRecord& media = mediaRecords_[it->second];
+        media.Used = true;
+        body = media.Record;
+    }
+    const TagNode file = FindSiblingTag(body.FirstChild(), "FILE");
+    const std::string_view path = file ? TrimValue(file.Value()) : std::string_view();
+    if (path.empty()) {
+        LogNotImported(obje, "an attachment without a file name");
+        return true;
+    }
     GenAttach attachment;
     attachment.ID = staging_.NextId(family ? ImportIdKind::FamilyAttachments : ImportIdKind::PersonalAttachments);
     if (attachment.ID == 0)
         return false;
     attachment.ReferenceID = ownerId;
-    if (TagNode file = FindSiblingTag(obje.FirstChild(), "FILE")) {
-        const std::string_view path = TrimValue(file.Value());
-        if (!path.empty()) {
-            attachment.Filename = path;
-            // Judged by the name only: a path from a file is never opened
-            // while it is read.
-            attachment.Fileinfo = MimeTypeFromFileName(path);
-        }
+    attachment.Filename = path;
+    // Judged by the name only: a path from a file is never opened while it
+    // is read. The FORM line (under OBJE, or under FILE in newer files)
+    // tells the type of a name without a known extension.
+    attachment.Fileinfo = MimeTypeFromFileName(path);
+    if (attachment.Fileinfo.empty()) {
+        TagNode form = FindSiblingTag(body.FirstChild(), "FORM");
+        if (!form)
+            form = FindSiblingTag(file.FirstChild(), "FORM");
+        if (form && !TrimValue(form.Value()).empty())
+            attachment.Fileinfo = MimeTypeFromFileName("." + std::string(TrimValue(form.Value())));
     }
-    if (TagNode note = FindSiblingTag(obje.FirstChild(), "NOTE"))
-        attachment.Detail = JoinContinuedValue(note, "\n");
-    if (TagNode sour = FindSiblingTag(obje.FirstChild(), "SOUR"))
+    TagNode title = FindSiblingTag(body.FirstChild(), "TITL");
+    if (!title)
+        title = FindSiblingTag(file.FirstChild(), "TITL");
+    if (title)
+        attachment.Detail = JoinContinuedValue(title, " ");
+    if (TagNode note = FindSiblingTag(body.FirstChild(), "NOTE"))
+        AppendWithSeparator(attachment.Detail, "\n", JoinContinuedValue(note, "\n"));
+    TagNode sour = FindSiblingTag(obje.FirstChild(), "SOUR");
+    if (!sour && body != obje)
+        sour = FindSiblingTag(body.FirstChild(), "SOUR");
+    if (sour)
         attachment.SourceID = ReadSourceCitation(sour);
     if (family) {
         attachment.Flags |= GenAttach::FamilyAttachFlag;

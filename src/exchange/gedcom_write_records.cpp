@@ -610,6 +610,21 @@ bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact)
 
 bool GedcomRecordWriter::WriteAttachment(const GenAttach& attachment)
 {
+    // GEDCOM has no OBJE without a FILE line.
+    if (attachment.Filename.empty()) {
+        // The text tables have no entry for this yet; the English text is
+        // the one the log shows.
+        constexpr std::string_view english =
+            "Attachment ID %d of %s has no file name and was not written\n";
+        const bool familyAttachment = attachment.IsFamilyAttachment();
+        const std::string owner = (familyAttachment ? "Family ID " : "Person ID ") +
+                                  std::to_string(attachment.ReferenceID);
+        std::string lines;
+        if (!attachment.Detail.empty())
+            lines = "...Detail: " + attachment.Detail + "\n";
+        Log(FormatChecked(english, english, static_cast<long long>(attachment.ID), owner), lines);
+        return true;
+    }
     std::string out = "1 OBJE\r\n";
     if (!attachment.Fileinfo.empty())
         AddValue(out, false, 2, "FORM", TidyFileInfo(attachment.Fileinfo));

@@ -182,5 +182,55 @@ TEST_F(GedcomFidelityTest, TitlesANameCannotHoldAreFacts)
     }
 }
 
+TEST_F(GedcomFidelityTest, MediaRecordsAreReadThroughTheirPointers)
+{
+    ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 NAME Bill /Clinton/", "1 _PHOTO @M1@", "1 OBJE @M1@",
+                        "1 OBJE @M9@", "1 OBJE", "2 TITL No file", "0 @F1@ FAM", "1 OBJE @M2@", "0 @M1@ OBJE",
+                        "1 FILE C:\\Media\\bill.jpg", "2 FORM jpg", "2 TITL Portrait of Bill", "0 @M2@ OBJE",
+                        "1 FORM bmp", "1 FILE wedding", "1 TITL Wedding", "0 @M3@ OBJE", "1 FILE unused.png",
+                        "0 TRLR"})
+                    .Ok());
+    EXPECT_TRUE(FactsOf(1).empty()) << "the custom pointer is no fact";
+    ASSERT_EQ(store_.PersonalAttachments.size(), 1u);
+    const GenAttach& photo = store_.PersonalAttachments.begin()->second;
+    EXPECT_EQ(photo.Filename, "C:\\Media\\bill.jpg");
+    EXPECT_EQ(photo.Fileinfo, "image/jpeg");
+    EXPECT_EQ(photo.Detail, "Portrait of Bill");
+    ASSERT_EQ(store_.FamilyAttachments.size(), 1u);
+    const GenAttach& wedding = store_.FamilyAttachments.begin()->second;
+    EXPECT_EQ(wedding.Filename, "wedding");
+    EXPECT_EQ(wedding.Fileinfo, "image/bmp");
+    EXPECT_EQ(wedding.Detail, "Wedding");
+    // What was not kept is in the log with its lines.
+    const std::string log = LogEntries();
+    for (const char* line : {"1 _PHOTO @M1@", "1 OBJE @M9@", "2 TITL No file", "0 @M3@ OBJE"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_EQ(log.find("0 @M1@ OBJE"), std::string::npos) << log;
+
+    const std::string file = RoundTrip();
+    EXPECT_NE(file.find("1 OBJE\r\n2 FORM image/jpeg\r\n2 NOTE Portrait of Bill\r\n2 FILE C:\\Media\\bill.jpg"),
+              std::string::npos)
+        << file;
+    ASSERT_EQ(store_.PersonalAttachments.size(), 1u);
+    EXPECT_EQ(store_.PersonalAttachments.begin()->second.Detail, "Portrait of Bill");
+}
+
+TEST_F(GedcomFidelityTest, AttachmentsWithoutAFileAreLoggedNotWritten)
+{
+    GenPerson person;
+    person.ID = 1;
+    store_.InsertPerson(person);
+    GenAttach attachment;
+    attachment.ID = 7;
+    attachment.ReferenceID = 1;
+    attachment.Detail = "A lost picture";
+    store_.InsertAttachment(attachment);
+    const std::string file = ExportStore(store_);
+    EXPECT_EQ(file.find("OBJE"), std::string::npos) << file;
+    const std::string log = ReadBytes(folder_ / "EXPORT_ERR.TXT");
+    EXPECT_NE(log.find("Attachment ID 7 of Person ID 1 has no file name"), std::string::npos) << log;
+    EXPECT_NE(log.find("A lost picture"), std::string::npos) << log;
+}
+
 } // namespace
 } // namespace kestrin

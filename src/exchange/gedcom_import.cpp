@@ -82,17 +82,35 @@ GedcomImporter::GedcomImporter(const GedcomTree& tree, GedcomStaging& staging, G
 {
 }
 
+std::string GedcomImporter::ContextText(const ImportContext& context)
+{
+    if (context.Key.empty())
+        return {};
+    const auto id = static_cast<long long>(context.Id);
+    return context.Label.empty() && context.Key != "GED_PRSPERFACT" && context.Key != "GED_PRSFAMFACT"
+               ? FormatStr(TextTable::Msg, context.Key, id)
+               : FormatStr(TextTable::Msg, context.Key, std::string(context.Label), id);
+}
+
 void GedcomImporter::Log(int code, TagNode node, const ImportContext& context)
 {
     ++problems_;
-    std::string text;
-    if (!context.Key.empty()) {
-        const auto id = static_cast<long long>(context.Id);
-        text = context.Label.empty() && context.Key != "GED_PRSPERFACT" && context.Key != "GED_PRSFAMFACT"
-                   ? FormatStr(TextTable::Msg, context.Key, id)
-                   : FormatStr(TextTable::Msg, context.Key, std::string(context.Label), id);
-    }
-    log_.LogImportProblem(code, node, text);
+    log_.LogImportProblem(code, node, ContextText(context));
+}
+
+void GedcomImporter::LogDateKeptAsText(TagNode dateLine, const ImportContext& context)
+{
+    // The text tables have no entry for this yet; the English text is the
+    // one the log shows.
+    constexpr std::string_view english = "Line %s: DATE NOT RECOGNISED - kept in the fact's text\n";
+    std::string text = ContextText(context);
+    if (!text.empty())
+        text += " -\n";
+    text += FormatChecked(english, english, std::to_string(dateLine.LineNumber()));
+    text += FormatStr(TextTable::Msg, "GED_LINEREADS", std::to_string(dateLine.LineNumber()),
+                      TagNodeLineText(dateLine));
+    text += '\n';
+    LogText(text);
 }
 
 void GedcomImporter::LogText(std::string_view text)

@@ -120,6 +120,9 @@ public:
     void LinkSource(TagNode line, RecordId& sourceId, const ImportContext& context);
 
     void Log(int code, TagNode node, const ImportContext& context);
+    // A DATE value that gives no date and stays in its fact's text.
+    void LogDateKeptAsText(TagNode dateLine, const ImportContext& context);
+    static std::string ContextText(const ImportContext& context);
     void LogText(std::string_view text);
 
     // Outcome of reading a DATE line. Incomplete: the value held text that

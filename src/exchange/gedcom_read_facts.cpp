@@ -1,6 +1,8 @@
 // Events and attributes under INDI and FAM records.
 
 #include "exchange/gedcom_import_reader.h"
+
+#include "exchange/gedcom_date_phrase.h"
 #include "exchange/gedcom_log.h"
 #include "model/code_tables.h"
 #include "text/text_tables.h"
@@ -156,14 +158,16 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
             fact.Date = date;
             break;
         case DateRead::Incomplete:
-            // Read only in part: kept as text like a rejected value, and
-            // logged, since the parser took something from it.
-            Log(GedcomBadDate, c, context());
-            [[fallthrough]];
-        case DateRead::Rejected:
-            AppendWithSeparator(fact.Detail, " ",
-                                "[" + GetMsgStr("GED_FAULTYDATE") + " " + std::string(c.Value()) + "]");
+        case DateRead::Rejected: {
+            // Kept as text; a date phrase "(...)" without its parentheses,
+            // which the export puts back.
+            std::string_view text = TrimValue(c.Value());
+            if (text.size() >= 2 && text.front() == '(' && text.back() == ')')
+                text = TrimValue(text.substr(1, text.size() - 2));
+            AppendWithSeparator(fact.Detail, " ", GedcomDateKeptAsText(text));
+            LogDateKeptAsText(c, context());
             break;
+        }
         }
     };
     auto prependDetail = [&](TagNode c, std::string_view separator) {

@@ -1,5 +1,6 @@
 #include "exchange/gedcom_write_records.h"
 
+#include "exchange/gedcom_date_phrase.h"
 #include "exchange/gedcom_name.h"
 #include "model/access.h"
 #include "model/clock.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 
 namespace kestrin {
 
@@ -558,6 +560,22 @@ bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact)
     const CodeTable& table = familyFact ? FamilyFacts() : PersonalFacts();
     const std::string_view tag = table.Tag(fact->Type);
     const bool hasDate = fact->Date.StartDate.IsPresent();
+    // A date value that gave no date when it was read waits in the detail;
+    // it goes back to the DATE line as a date phrase.
+    std::string phrase;
+    std::optional<GenFact> withoutPhrase;
+    if (!hasDate && fact->Detail.find('[') != std::string::npos) {
+        std::string detail = fact->Detail;
+        constexpr size_t MaxPhrase = 200;
+        if (TakeGedcomDateKeptAsText(detail, phrase) && !phrase.empty() && phrase.size() <= MaxPhrase &&
+            phrase.find_first_of("\r\n") == std::string::npos) {
+            withoutPhrase = *fact;
+            withoutPhrase->Detail = std::move(detail);
+            fact = &*withoutPhrase;
+        } else {
+            phrase.clear();
+        }
+    }
     std::string out;
     if (IsAttributeType(fact->Type, familyFact)) {
         AddValue(out, true, 1, tag, fact->Detail);
@@ -575,15 +593,27 @@ bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact)
     } else {
         out += "1 ";
         out += tag;
-        if (fact->Detail.empty() && !hasDate)
+        if (fact->Detail.empty() && !hasDate && phrase.empty())
             out += " Y";
         out += "\r\n";
         if (!fact->Detail.empty())
             AddValue(out, true, 2, "_EVENTDETAIL", fact->Detail);
     }
     std::string warnings;
-    if (hasDate)
+    if (hasDate) {
         out += FormatGedcomLine(2, "", "DATE", ExportDate(fact->Date, warnings));
+    } else if (!phrase.empty()) {
+        // DATE values keep their "@" single for calendar escapes, so a
+        // phrase doubles its own.
+        std::string value = "(";
+        for (const char c : phrase) {
+            value += c;
+            if (c == '@')
+                value += '@';
+        }
+        value += ')';
+        out += FormatGedcomLine(2, "", "DATE", value);
+    }
     if (!fact->Place.empty())
         AddValue(out, false, 2, "PLAC", fact->Place);
     AddNotePointer(out, 2, fact->NoteID);

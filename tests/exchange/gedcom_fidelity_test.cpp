@@ -232,5 +232,58 @@ TEST_F(GedcomFidelityTest, AttachmentsWithoutAFileAreLoggedNotWritten)
     EXPECT_NE(log.find("A lost picture"), std::string::npos) << log;
 }
 
+TEST_F(GedcomFidelityTest, DatesOtherProgramsWrite)
+{
+    struct Case {
+        const char* value;
+        DateVal start;
+        DateVal end;
+        const char* kept;     // the text kept in the detail when no date was read
+        const char* exported; // the DATE line of the export
+    };
+    const Case cases[] = {
+        {"1693/94", {0, 0, 1694, 0, 0}, {}, "", "2 DATE 1694"},
+        {"ABT 73 B.C.", {1, 0, -73, 0, 0}, {}, "", "2 DATE ABT 73 B.C."},
+        {"44 BC", {0, 0, -44, 0, 0}, {}, "", "2 DATE 44 B.C."},
+        {"15 MAR 44 B.C.", {0, 0, -44, 3, 15}, {}, "", "2 DATE 15 MAR 44 B.C."},
+        {"BET 100 B.C. AND 50 B.C.", {0, 0, -100, 0, 0}, {0, 0, -50, 0, 0}, "", "2 DATE BET 100 B.C. AND 50 B.C."},
+        {"Spring of the flood", {}, {}, "Spring of the flood", "2 DATE (Spring of the flood)"},
+        {"(in the war)", {}, {}, "in the war", "2 DATE (in the war)"},
+        {"(at a@b)", {}, {}, "at a@b", "2 DATE (at a@@b)"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 NAME A /B/", "1 BIRT", std::string("2 DATE ") + c.value,
+                            "0 TRLR"})
+                        .Ok());
+        for (int trip = 0; trip < 2; ++trip) {
+            const std::string what = std::string(c.value) + " trip " + std::to_string(trip);
+            const GenFact* fact = OnlyFact(1);
+            ASSERT_NE(fact, nullptr) << what;
+            EXPECT_EQ(fact->Date.StartDate, c.start) << what;
+            EXPECT_EQ(fact->Date.EndDate, c.end) << what;
+            if (*c.kept != '\0')
+                EXPECT_EQ(fact->Detail, "[Unsupported-format date recorded as: " + std::string(c.kept) + "]") << what;
+            else
+                EXPECT_EQ(fact->Detail, "") << what;
+            if (trip == 0) {
+                const std::string log = LogEntries();
+                if (*c.kept != '\0') {
+                    EXPECT_NE(log.find("DATE NOT RECOGNISED - kept in the fact's text"), std::string::npos) << log;
+                }
+                EXPECT_EQ(log.find("DISCARDED"), std::string::npos) << log;
+                const std::string file = RoundTrip();
+                EXPECT_NE(file.find(std::string("1 BIRT\r\n") + c.exported + "\r\n"), std::string::npos)
+                    << what << "\n"
+                    << file;
+            }
+        }
+    }
+    // Years before the era sort before the first year of it.
+    ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 BIRT", "2 DATE 44 BC", "1 DEAT", "2 DATE 1 JAN 1", "0 TRLR"})
+                    .Ok());
+    ASSERT_EQ(FactsOf(1).size(), 2u);
+    EXPECT_LT(FactsOf(1)[0]->Date, FactsOf(1)[1]->Date);
+}
+
 } // namespace
 } // namespace kestrin

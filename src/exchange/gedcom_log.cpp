@@ -195,6 +195,13 @@ std::string GedcomImportLog::Message(int code, std::string_view lineNumber, TagN
         return FormatStr(TextTable::Msg, "GED_READDERR", lineNumber);
     case GedcomEofError:
         return FormatStr(TextTable::Msg, "GED_EOF", lineNumber);
+    case GedcomLineTooLong: {
+        // The text tables have no entry for this yet; the English text is
+        // the one the log shows.
+        constexpr std::string_view english =
+            "Line %s: FATAL ERROR - The line is longer than 16 MB; a GEDCOM file holds no such line\n";
+        return FormatChecked(english, english, std::string(lineNumber));
+    }
     case GedcomUnknownLevel0Tag:
         return FormatStr(TextTable::Msg, "GED_LVL0", lineNumber, tag);
     case GedcomUnsupportedTag:

@@ -285,5 +285,24 @@ TEST_F(GedcomFidelityTest, DatesOtherProgramsWrite)
     EXPECT_LT(FactsOf(1)[0]->Date, FactsOf(1)[1]->Date);
 }
 
+TEST_F(GedcomFidelityTest, LongLinesAreReadWhole)
+{
+    const std::string text(100000, 'n');
+    ASSERT_TRUE(Import({"0 HEAD", "0 @N1@ NOTE " + text, "0 @I1@ INDI", "1 NAME A /B/", "1 NOTE @N1@", "0 TRLR"})
+                    .Ok());
+    ASSERT_EQ(store_.Notes.size(), 1u);
+    EXPECT_EQ(store_.Notes.begin()->second.Detail, text);
+    RoundTrip();
+    ASSERT_EQ(store_.Notes.size(), 1u);
+    EXPECT_EQ(store_.Notes.begin()->second.Detail, text);
+
+    // Beyond 16 MB the line is refused, by its number.
+    const GedcomImportResult result =
+        ImportText("0 HEAD\n0 @I1@ INDI\n1 NOTE " + std::string(GedcomMaxLineBytes, 'x') + "\n0 TRLR\n");
+    EXPECT_FALSE(result.Ok());
+    EXPECT_NE(LogEntries().find("Line 3: FATAL ERROR - The line is longer than 16 MB"), std::string::npos)
+        << LogEntries().substr(0, 300);
+}
+
 } // namespace
 } // namespace kestrin

@@ -88,6 +88,8 @@ public:
     std::string ExportedFromText;
 
     int ProblemCount() const { return problems_; }
+    // Pass 1 found "0 TRLR" as the last level-0 line.
+    bool EndsWithTrailer() const { return endsWithTrailer_; }
 
     // Readers, public for the tests of single records.
     void ReadHeaderRecord(TagNode head);
@@ -202,6 +204,7 @@ private:
     std::vector<MediaRecord> mediaRecords_; // in file order
     std::unordered_map<std::string_view, uint32_t> mediaIndex_;
     int problems_ = 0;
+    bool endsWithTrailer_ = false;
     // Per tag, personal [0] and family [1]; the tags live in the tree.
     std::unordered_map<std::string_view, FactRule> factRules_[2];
 };

@@ -406,6 +406,13 @@ int32_t GedcomTree::LineNumberOf(uint32_t index) const
 }
 
 std::string_view TagNode::Xref() const { return tree_->XrefOf(index_); }
+std::string_view TagNode::LineText() const
+{
+    const size_t begin = tree_->Data(index_).LineOffset;
+    const std::string_view raw = RawValue();
+    const size_t end = size_t(raw.data() - tree_->text_.data()) + raw.size();
+    return std::string_view(tree_->text_).substr(begin, end - begin);
+}
 std::string_view TagNode::Pointer() const { return tree_->PointerOf(index_); }
 int32_t TagNode::LineNumber() const { return tree_->LineNumberOf(index_); }
 

@@ -83,6 +83,9 @@ public:
     std::string_view Pointer() const;
     // The value with the white space at its end, as a CONC join needs it.
     std::string_view RawValue() const;
+    // The whole line as read, from its first token to the end of its value
+    // (labels and tag upper-cased, "@@" made single).
+    std::string_view LineText() const;
     int32_t LineNumber() const;
 
     TagNode Parent() const;
@@ -102,6 +105,8 @@ public:
     // The node of the file's first line; its later siblings are the other
     // lines of its level (normally the level-0 records).
     TagNode First() const { return Node(nodes_.Size() > 1 ? 1 : 0); }
+    // The node of the file's last line.
+    TagNode Last() const { return Node(nodes_.Size() > 1 ? uint32_t(nodes_.Size() - 1) : 0); }
     size_t NodeCount() const { return nodes_.Size() > 0 ? nodes_.Size() - 1 : 0; }
 
     GedcomCharset Charset() const { return charset_; }

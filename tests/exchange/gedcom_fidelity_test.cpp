@@ -304,5 +304,107 @@ TEST_F(GedcomFidelityTest, LongLinesAreReadWhole)
         << LogEntries().substr(0, 300);
 }
 
+TEST_F(GedcomFidelityTest, EveryRefusedFileWritesItsOwnLog)
+{
+    struct Case {
+        std::string bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"", "End-of-file encountered unexpectedly"},
+        {"x", "Line 1: NOT A GEDCOM FILE"},
+        {"\xEF\xBB\xBF", "End-of-file encountered unexpectedly"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "0 HEAD\n0 TRLR\n", "...Line 1 reads: \xEF\xBB\xBF" "0 HEAD"},
+        {"HEAD\nTRLR\n", "...Line 1 reads: HEAD"},
+    };
+    GedcomImportOptions options;
+    options.Log = log_.get();
+    NullProgress progress;
+    for (const Case& c : cases) {
+        // The log of an earlier import, clean, names another file.
+        ASSERT_TRUE(ImportGedcomBytes("0 HEAD\n0 TRLR\n", "earlier.ged", store_, progress, options).Ok());
+        ASSERT_NE(LogText().find("NO ERRORS REPORTED"), std::string::npos);
+        const GedcomImportResult result = ImportGedcomBytes(c.bytes, "refused.ged", store_, progress, options);
+        EXPECT_EQ(result.Status, GedcomImportStatus::NotGedcom) << c.says;
+        EXPECT_GT(result.ProblemCount, 0) << c.says;
+        const std::string log = LogText();
+        EXPECT_NE(log.find("IMPORT OF GEDCOM FILE refused.ged:"), std::string::npos) << log;
+        EXPECT_EQ(log.find("earlier.ged"), std::string::npos) << log;
+        EXPECT_EQ(log.find("NO ERRORS REPORTED"), std::string::npos) << log;
+        EXPECT_NE(log.find(c.says), std::string::npos) << log;
+        // Finishing again changes nothing.
+        EXPECT_TRUE(log_->Finish());
+        EXPECT_EQ(LogText(), log);
+    }
+    // A file that cannot be read at all has its log too.
+    const GedcomImportResult missing =
+        ImportGedcomFile(folder_ / "nowhere" / "missing.ged", store_, progress, options);
+    EXPECT_EQ(missing.Status, GedcomImportStatus::CannotOpen);
+    EXPECT_NE(LogText().find("missing.ged"), std::string::npos) << LogText();
+    EXPECT_NE(LogText().find("could not be opened"), std::string::npos) << LogText();
+}
+
+TEST_F(GedcomFidelityTest, FilesWithoutTrailerAreReportedAndConfirmed)
+{
+    const std::string cut = "0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Cut/\n";
+    const GedcomImportResult imported = ImportText(cut);
+    ASSERT_TRUE(imported.Ok());
+    EXPECT_TRUE(imported.Incomplete);
+    EXPECT_EQ(store_.People.size(), 1u);
+    EXPECT_NE(LogEntries().find("The file ends without 0 TRLR; it may be incomplete. Its last line is line 3."),
+              std::string::npos)
+        << LogEntries();
+    EXPECT_FALSE(ImportText(cut + "0 TRLR\n").Incomplete);
+
+    // The caller is asked before the open database is replaced.
+    for (const bool answer : {false, true}) {
+        ASSERT_TRUE(ImportText(cut + "0 TRLR\n").Ok());
+        GedcomImportOptions options;
+        int asked = 0;
+        options.ConfirmIncomplete = [&](const GedcomImportResult& result) {
+            ++asked;
+            EXPECT_TRUE(result.Incomplete);
+            return answer;
+        };
+        const GedcomImportResult result = ImportText("0 HEA", options);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(result.Status, answer ? GedcomImportStatus::Imported : GedcomImportStatus::Declined);
+        EXPECT_EQ(store_.People.size(), answer ? 0u : 1u);
+        EXPECT_NE(LogEntries().find("ends without 0 TRLR"), std::string::npos);
+    }
+}
+
+TEST_F(GedcomFidelityTest, FinishingALogTwiceKeepsItsProblems)
+{
+    // The import has finished its log; a caller who finishes it again
+    // must not make it clean.
+    const GedcomImportResult result = Import({"0 HEAD", "0 @X1@ _FOO", "0 TRLR"});
+    ASSERT_TRUE(result.Ok());
+    EXPECT_EQ(result.ProblemCount, 1);
+    const std::string log = LogText();
+    EXPECT_TRUE(log_->Finish());
+    EXPECT_EQ(LogText(), log);
+    EXPECT_EQ(log_->ProblemCount(), 1);
+
+    // The export follows the same rule.
+    GenPerson person;
+    person.ID = 1;
+    store_.InsertPerson(person);
+    GenAttach attachment;
+    attachment.ID = 2;
+    attachment.ReferenceID = 1;
+    store_.InsertAttachment(attachment);
+    GedcomExportLog exportLog(folder_ / "EXPORT_ERR.TXT");
+    GedcomExportOptions options;
+    options.Log = &exportLog;
+    GedcomExportResult exported;
+    ASSERT_TRUE(ExportGedcom(store_, store_.Header, folder_ / "out.ged", options, &exported));
+    EXPECT_EQ(exported.ProblemCount, 1);
+    const std::string written = ReadBytes(exportLog.Path());
+    ASSERT_NE(written.find("Attachment ID 2"), std::string::npos) << written;
+    EXPECT_TRUE(exportLog.Finish());
+    EXPECT_EQ(ReadBytes(exportLog.Path()), written);
+}
+
 } // namespace
 } // namespace kestrin

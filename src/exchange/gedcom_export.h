@@ -2,8 +2,9 @@
 
 // GEDCOM 5.5 export: the whole database or a selection of people, written
 // through a temporary file that replaces the target only when the whole file
-// was written. The file is Windows-1252 ("1 CHAR ANSI") when every text fits,
-// otherwise UTF-8 ("1 CHAR UTF-8").
+// was written. The file is "1 CHAR ANSI" when every text is Latin-1 outside
+// 0x80-0x9F (the bytes on which Latin-1 and Windows-1252 agree), otherwise
+// UTF-8 ("1 CHAR UTF-8").
 
 #include "model/record_store.h"
 

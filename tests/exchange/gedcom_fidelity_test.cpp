@@ -406,5 +406,33 @@ TEST_F(GedcomFidelityTest, FinishingALogTwiceKeepsItsProblems)
     EXPECT_EQ(ReadBytes(exportLog.Path()), written);
 }
 
+TEST_F(GedcomFidelityTest, AnsiOnlyWhenLatin1ReadsTheSame)
+{
+    struct Case {
+        const char* surname;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"M\u00fcller \u00ff", false},          // Latin-1 letters
+        {"Llywelyn \u201cEurdorchog\u201d", true}, // curly quotes: 0x93/0x94 in Windows-1252 only
+        {"\u20ac", true},                        // euro sign
+        {"A \u2013 B", true},                    // en dash
+        {"\u0160imon", true},                    // 0x8A in Windows-1252
+        {"\u0141\u00f3d\u017a", true},           // outside Windows-1252
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Import({"0 HEAD", "1 CHAR UTF-8", "0 @I1@ INDI", std::string("1 NAME Nest /") + c.surname + "/",
+                            "0 TRLR"})
+                        .Ok());
+        GedcomExportResult result;
+        const std::string file = ExportStore(store_, &result);
+        EXPECT_EQ(result.Utf8, c.utf8) << c.surname;
+        EXPECT_NE(file.find(c.utf8 ? "1 CHAR UTF-8\r\n" : "1 CHAR ANSI\r\n"), std::string::npos) << c.surname;
+        ASSERT_TRUE(ImportText(file).Ok());
+        ASSERT_EQ(NamesOf(1).size(), 1u);
+        EXPECT_EQ(NamesOf(1)[0]->Surname, c.surname);
+    }
+}
+
 } // namespace
 } // namespace kestrin

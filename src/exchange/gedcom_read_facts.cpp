@@ -4,6 +4,7 @@
 
 #include "exchange/gedcom_date_phrase.h"
 #include "exchange/gedcom_log.h"
+#include "exchange/gedcom_name.h"
 #include "model/code_tables.h"
 #include "text/text_tables.h"
 
@@ -119,7 +120,7 @@ bool GedcomImporter::ReadFactLine(TagNode line, RecordId ownerId, bool family)
     if (rule.Kind == FactRule::Vendor)
         fact.Detail = fact.BuildUserTypeDetail(VendorUserType(tag, fact, family));
     else if (rule.Kind == FactRule::AncestralFile)
-        fact.Detail = fact.BuildUserTypeDetail("Ancestral File No.");
+        fact.Detail = fact.BuildUserTypeDetail(GedcomAncestralFileLabel);
     auto& facts = family ? staging_.FamilyFacts : staging_.PersonalFacts;
     facts.emplace_hint(facts.end(), ownerId, std::move(fact));
     return true;

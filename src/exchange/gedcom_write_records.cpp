@@ -553,7 +553,7 @@ bool GedcomRecordWriter::WriteGedcomNames(RecordId personId)
     return true;
 }
 
-bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact)
+bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact, std::string_view extraLines)
 {
     if (fact == nullptr)
         return true;
@@ -579,9 +579,13 @@ bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact)
     std::string out;
     if (IsAttributeType(fact->Type, familyFact)) {
         AddValue(out, true, 1, tag, fact->Detail);
-    } else if (!familyFact && IsUserDefinedType(fact->Type, false) && fact->GetUserType() == GedcomTitleFactLabel) {
-        // A title that a name could not hold goes back to its own line.
-        AddValue(out, true, 1, "TITL", fact->GetDetailText());
+    } else if (const std::string_view own = !familyFact && IsUserDefinedType(fact->Type, false)
+                                                ? GedcomTagOfUserType(fact->GetUserType())
+                                                : std::string_view();
+               !own.empty()) {
+        // A title that a name could not hold, or an AFN, goes back to the
+        // line it came from.
+        AddValue(out, true, 1, own, fact->GetDetailText());
     } else if (tag.empty() || IsUserDefinedType(fact->Type, familyFact)) {
         // A type outside the tables is kept as a plain event too.
         AddValue(out, true, 1, "EVEN", fact->GetDetailText());
@@ -618,6 +622,7 @@ bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact)
         AddValue(out, false, 2, "PLAC", fact->Place);
     AddNotePointer(out, 2, fact->NoteID);
     AddSourcePointer(out, 2, fact->SourceID);
+    out += extraLines;
 
     if (fact->Surety != 0)
         warnings += "...Surety: " + Surety().Label(fact->Surety) + "\n";
@@ -690,11 +695,6 @@ bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
     if (person.BirthSex == 3)
         Log(FormatStr(TextTable::Msg, "GED_INTERUNSUP", GedcomLogPersonName(store, id), static_cast<int>(id)), "");
 
-    for (const auto& [key, fact] : store.PersonalFacts.Range(id)) {
-        if (!WriteGedcomFact(&fact, false))
-            return false;
-    }
-
     // The relations were left in each family's Scratch by ListParentFamilies;
     // read them before anything else lists families.
     struct ParentFamily {
@@ -716,6 +716,7 @@ bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
             parent.ToPartner = parent.ToPrime;
         parents.push_back(parent);
     }
+    std::vector<std::pair<RecordId, std::string>> adoptions; // family, FAMC block
     for (const ParentFamily& parent : parents) {
         std::string_view word;
         const bool onePartner = parent.Family->PrimeID == 0 || parent.Family->PartnerID == 0;
@@ -735,14 +736,32 @@ bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
         }
         if (word.empty())
             continue;
+        std::string block;
+        AddPointer(block, 2, "FAMC", 'F', parent.Family->ID);
+        block += "3 ADOP ";
+        block += word;
+        block += "\r\n";
+        adoptions.push_back({parent.Family->ID, std::move(block)});
+    }
+    // An adoption event of the person takes the first adoption, so that a
+    // reader finds one event, not two; the others get events of their own,
+    // marked as this program's.
+    const CodeRow* adoptionRow = adoptions.empty() ? nullptr : PersonalFacts().FindByTag("ADOP");
+    size_t adoptionsWritten = 0;
+    for (const auto& [key, fact] : store.PersonalFacts.Range(id)) {
+        const bool takesAdoption =
+            adoptionRow != nullptr && fact.Type == adoptionRow->Code && adoptionsWritten < adoptions.size();
+        if (!WriteGedcomFact(&fact, false, takesAdoption ? adoptions[adoptionsWritten].second : std::string_view()))
+            return false;
+        adoptionsWritten += takesAdoption ? 1 : 0;
+    }
+    for (size_t i = adoptionsWritten; i < adoptions.size(); ++i) {
         out += "1 ADOP Y\r\n";
-        AddPointer(out, 2, "FAMC", 'F', parent.Family->ID);
-        out += "3 ADOP ";
-        out += word;
-        out += "\r\n2 _EVENTDETAIL ";
+        out += adoptions[i].second;
+        out += "2 _EVENTDETAIL ";
         out += AdoptedIntoFamily;
         out += " @@F";
-        out += std::to_string(parent.Family->ID);
+        out += std::to_string(adoptions[i].first);
         out += "@@\r\n";
     }
     static constexpr std::array<std::string_view, 7> PedigreeWords = {"birth", "adopted", "step", "foster",

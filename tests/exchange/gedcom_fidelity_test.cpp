@@ -434,5 +434,32 @@ TEST_F(GedcomFidelityTest, AnsiOnlyWhenLatin1ReadsTheSame)
     }
 }
 
+TEST_F(GedcomFidelityTest, AdoptionEventsAndAncestralFileNumbersKeepTheirLines)
+{
+    ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 NAME Dad /A/", "1 SEX M", "1 FAMS @F1@", "0 @I2@ INDI",
+                        "1 NAME Mum /A/", "1 SEX F", "1 FAMS @F1@", "0 @I3@ INDI", "1 NAME Kid /A/", "1 AFN 12-34",
+                        "1 ADOP", "2 DATE 1990", "2 FAMC @F1@", "3 ADOP BOTH", "1 FAMC @F1@", "2 PEDI adopted",
+                        "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "1 CHIL @I3@", "0 TRLR"})
+                    .Ok());
+    for (int trip = 0; trip < 2; ++trip) {
+        const GenChild* link = LinkOf(3);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->Parent1Relation.Type, 1) << trip;
+        EXPECT_EQ(link->Parent2Relation.Type, 1) << trip;
+        ASSERT_EQ(FactsOf(3).size(), 2u) << trip;
+        EXPECT_EQ(FactsOf(3)[0]->GetUserType(), "Ancestral File No.");
+        EXPECT_EQ(FactsOf(3)[1]->Date.StartDate.Year, 1990);
+        if (trip == 0) {
+            // One adoption event, which carries the adoption, and the AFN
+            // line as it came.
+            const std::string file = RoundTrip();
+            EXPECT_NE(file.find("1 AFN 12-34\r\n"), std::string::npos) << file;
+            EXPECT_NE(file.find("1 ADOP\r\n2 DATE 1990\r\n2 FAMC @F1@\r\n3 ADOP BOTH\r\n"), std::string::npos)
+                << file;
+            EXPECT_EQ(file.find("1 ADOP Y"), std::string::npos) << file;
+        }
+    }
+}
+
 } // namespace
 } // namespace kestrin

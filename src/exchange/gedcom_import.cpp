@@ -443,20 +443,19 @@ void GedcomImporter::ApplyImportAdoptions()
             OnRecord(3, static_cast<int>(k * 100 / std::max<size_t>(count, 1)));
         if (n.Tag() != "INDI" || recordOf_[k] == NoRecord)
             continue;
-        for (TagNode c = n.FirstChild(); c; c = c.NextSibling()) {
-            if (c.Tag() == "ADOP")
-                ApplyAdoption(c, recordOf_[k]);
-        }
         // The first title, when it is a plain text, is a name's title; what
         // a name cannot hold (a date, a place, a further title) is a fact.
-        bool first = true;
+        bool firstTitle = true;
         for (TagNode c = n.FirstChild(); c; c = c.NextSibling()) {
-            if (c.Tag() != "TITL")
-                continue;
-            const bool onName = first && ApplyTitle(c, recordOf_[k]);
-            first = false;
-            if (!onName)
-                AddTitleFact(c, recordOf_[k]);
+            const std::string_view tag = c.Tag();
+            if (tag == "ADOP") {
+                ApplyAdoption(c, recordOf_[k]);
+            } else if (tag == "TITL") {
+                const bool onName = firstTitle && ApplyTitle(c, recordOf_[k]);
+                firstTitle = false;
+                if (!onName)
+                    AddTitleFact(c, recordOf_[k]);
+            }
         }
     }
 }
@@ -600,7 +599,7 @@ constexpr std::string_view NotGedcomText =
 constexpr std::string_view RecordsNotMadeText =
     "Line %s: FATAL ERROR - The records of the file could not be made (memory or record numbers ran out)\n";
 constexpr std::string_view StoreFailedText =
-    "FATAL ERROR - Memory ran out while the records were stored; the open database was left as it was\n\n";
+    "FATAL ERROR - Memory ran out while the records were stored\n\n";
 constexpr std::string_view CannotOpenText = "FATAL ERROR - The file could not be opened or read\n\n";
 
 // A text with the line's number, then the line as it reads.

@@ -7,6 +7,7 @@
 #include "exchange/gedcom_import.h"
 #include "exchange/gedcom_log.h"
 
+#include "gedcom_samples.h"
 #include "model/clock.h"
 #include "model/progress.h"
 #include "support/store_builder.h"
@@ -266,22 +267,9 @@ std::string Describe(const GrampsCounts& c)
 
 TEST_F(GrampsPeerTest, ReadsOurExportOfEachSampleLikeTheOriginal)
 {
-    std::vector<fs::path> files;
-    for (const char* name : {"gedcom", "gedcom-fidelity"}) {
-        const fs::path folder = fs::path(KESTRIN_TESTDATA_DIR) / name;
-        if (!fs::exists(folder))
-            continue;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            std::string ext = entry.path().extension().string();
-            for (char& c : ext)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (ext == ".ged")
-                files.push_back(entry.path());
-        }
-    }
+    const std::vector<fs::path> files = SharedGedcomFiles();
     if (files.empty())
         GTEST_SKIP() << "no sample files";
-    std::sort(files.begin(), files.end());
 
     // Our export of each file.
     struct Job {

@@ -6,6 +6,7 @@
 #include "exchange/gedcom_import.h"
 #include "exchange/gedcom_log.h"
 
+#include "gedcom_samples.h"
 #include "model/access.h"
 #include "model/family_lists.h"
 #include "model/clock.h"
@@ -247,48 +248,33 @@ std::vector<std::string> StoreLines(RecordStore& store)
 
 TEST_F(GedcomRoundTripTest, SampleAndFixtureFilesSurviveTheRoundTrip)
 {
-    int files = 0;
-    for (const char* name : {"gedcom", "gedcom-fidelity"}) {
-        const fs::path folder = fs::path(KESTRIN_TESTDATA_DIR) / name;
-        if (!fs::exists(folder))
-            continue;
-        std::vector<fs::path> paths;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            std::string ext = entry.path().extension().string();
-            for (char& c : ext)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (ext == ".ged")
-                paths.push_back(entry.path());
-        }
-        std::sort(paths.begin(), paths.end());
-        for (const fs::path& path : paths) {
-            const std::string what = path.filename().string();
-            RecordStore store;
-            GenHeader header;
-            Import(ReadBytes(path), store, header);
-            // The first export, read back, holds what the file gave.
-            const std::string first = Export(store, header);
-            RecordStore again;
-            GenHeader againHeader;
-            Import(first, again, againHeader);
-            const std::vector<std::string> before = StoreLines(store);
-            const std::vector<std::string> after = StoreLines(again);
-            if (before != after) {
-                size_t at = 0;
-                while (at < before.size() && at < after.size() && before[at] == after[at])
-                    ++at;
-                ADD_FAILURE() << what << ": the stores differ at line " << at << "\nbefore: "
-                              << (at < before.size() ? before[at] : "(end)")
-                              << "\nafter:  " << (at < after.size() ? after[at] : "(end)");
-            }
-            // Exporting it again gives the same file.
-            const std::string second = Export(again, againHeader);
-            EXPECT_TRUE(first == second) << what << ": the second export differs";
-            ++files;
-        }
-    }
-    if (files == 0)
+    const std::vector<fs::path> files = SharedGedcomFiles();
+    if (files.empty())
         GTEST_SKIP() << "no sample files";
+    for (const fs::path& path : files) {
+        const std::string what = path.parent_path().filename().string() + "/" + path.filename().string();
+        RecordStore store;
+        GenHeader header;
+        Import(ReadBytes(path), store, header);
+        // The first export, read back, holds what the file gave.
+        const std::string first = Export(store, header);
+        RecordStore again;
+        GenHeader againHeader;
+        Import(first, again, againHeader);
+        const std::vector<std::string> before = StoreLines(store);
+        const std::vector<std::string> after = StoreLines(again);
+        if (before != after) {
+            size_t at = 0;
+            while (at < before.size() && at < after.size() && before[at] == after[at])
+                ++at;
+            ADD_FAILURE() << what << ": the stores differ at line " << at
+                          << "\nbefore: " << (at < before.size() ? before[at] : "(end)")
+                          << "\nafter:  " << (at < after.size() ? after[at] : "(end)");
+        }
+        // Exporting it again gives the same file.
+        const std::string second = Export(again, againHeader);
+        EXPECT_TRUE(first == second) << what << ": the second export differs";
+    }
 }
 
 } // namespace

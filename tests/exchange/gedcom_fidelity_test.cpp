@@ -47,6 +47,18 @@ protected:
             ids.push_back(info.Link->PersonID);
         return ids;
     }
+    // A person with one attachment that has no file name.
+    void AddPersonWithFilelessAttachment(RecordId personId, RecordId attachmentId, const std::string& detail)
+    {
+        GenPerson person;
+        person.ID = personId;
+        store_.InsertPerson(person);
+        GenAttach attachment;
+        attachment.ID = attachmentId;
+        attachment.ReferenceID = personId;
+        attachment.Detail = detail;
+        store_.InsertAttachment(attachment);
+    }
     const GenChild* LinkOf(RecordId personId)
     {
         const auto links = store_.LinksOfChild(personId);
@@ -217,14 +229,7 @@ TEST_F(GedcomFidelityTest, MediaRecordsAreReadThroughTheirPointers)
 
 TEST_F(GedcomFidelityTest, AttachmentsWithoutAFileAreLoggedNotWritten)
 {
-    GenPerson person;
-    person.ID = 1;
-    store_.InsertPerson(person);
-    GenAttach attachment;
-    attachment.ID = 7;
-    attachment.ReferenceID = 1;
-    attachment.Detail = "A lost picture";
-    store_.InsertAttachment(attachment);
+    AddPersonWithFilelessAttachment(1, 7, "A lost picture");
     const std::string file = ExportStore(store_);
     EXPECT_EQ(file.find("OBJE"), std::string::npos) << file;
     const std::string log = ReadBytes(folder_ / "EXPORT_ERR.TXT");
@@ -387,13 +392,7 @@ TEST_F(GedcomFidelityTest, FinishingALogTwiceKeepsItsProblems)
     EXPECT_EQ(log_->ProblemCount(), 1);
 
     // The export follows the same rule.
-    GenPerson person;
-    person.ID = 1;
-    store_.InsertPerson(person);
-    GenAttach attachment;
-    attachment.ID = 2;
-    attachment.ReferenceID = 1;
-    store_.InsertAttachment(attachment);
+    AddPersonWithFilelessAttachment(1, 2, "");
     GedcomExportLog exportLog(folder_ / "EXPORT_ERR.TXT");
     GedcomExportOptions options;
     options.Log = &exportLog;

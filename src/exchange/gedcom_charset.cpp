@@ -275,7 +275,25 @@ GedcomDecodedText DecodeGedcomFile(std::string bytes)
     return result;
 }
 
-bool GedcomTextFitsAnsi(std::string_view text) { return FitsWin1252(text); }
+bool GedcomTextFitsAnsi(std::string_view text)
+{
+    // Other programs read "ANSI" as Latin-1, so only the characters that
+    // Latin-1 and Windows-1252 give the same byte may go: none from the
+    // range 0x80-0x9F, where Windows-1252 keeps quotes, dashes and the euro.
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80)
+            continue;
+        // U+00A0 to U+00FF are C2 A0 to C3 BF in UTF-8.
+        if (i + 1 >= text.size() || (c != 0xC2 && c != 0xC3))
+            return false;
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        if ((next & 0xC0) != 0x80 || (c == 0xC2 && next < 0xA0))
+            return false;
+        ++i;
+    }
+    return true;
+}
 
 std::string EncodeGedcomOutput(std::string_view text, bool asAnsi)
 {

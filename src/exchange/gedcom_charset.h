@@ -43,8 +43,10 @@ std::string FindGedcomCharValue(std::string_view bytes);
 // without a copy.
 GedcomDecodedText DecodeGedcomFile(std::string bytes);
 
-// Output side: true when every character of text has a Windows-1252 byte,
-// so the file can be written as `1 CHAR ANSI`.
+// Output side: true when every character of text is a Latin-1 character
+// outside 0x80-0x9F, which every reader of `1 CHAR ANSI` takes alike (some
+// read it as Latin-1, Kestrin as Windows-1252), so the file can be written
+// as ANSI.
 bool GedcomTextFitsAnsi(std::string_view text);
 
 // The bytes to write for UTF-8 text: Windows-1252 when asAnsi (characters

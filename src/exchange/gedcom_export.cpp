@@ -507,6 +507,11 @@ bool ExportGedcom(RecordStore& store, const GenHeader& header, const std::filesy
         return false;
     }
     out.Status = GedcomExportStatus::Written;
+    // As the import does: the export finishes its log; finishing it again
+    // answers the same and writes nothing.
+    log.Finish();
+    out.ProblemCount = log.ProblemCount();
+    out.LogWriteFailed = log.WriteFailed();
     return true;
 }
 

@@ -2,8 +2,9 @@
 
 // GEDCOM 5.5 export: the whole database or a selection of people, written
 // through a temporary file that replaces the target only when the whole file
-// was written. The file is Windows-1252 ("1 CHAR ANSI") when every text fits,
-// otherwise UTF-8 ("1 CHAR UTF-8").
+// was written. The file is "1 CHAR ANSI" when every text is Latin-1 outside
+// 0x80-0x9F (the bytes on which Latin-1 and Windows-1252 agree), otherwise
+// UTF-8 ("1 CHAR UTF-8").
 
 #include "model/build_info.h"
 #include "model/record_store.h"
@@ -68,8 +69,10 @@ struct GedcomExportOptions {
     GedcomSelectionOptions Selection; // used when WholeDatabase is false
     GedcomProgramInfo Program;
     // Where the problems go; null means the program's EXPORT_ERR.TXT. The
-    // export resets the log, names the file in it and closes it at the end;
-    // the caller then asks the log's Finish() whether problems were logged.
+    // export resets the log, names the file in it and, when the file was
+    // written, finishes it (the clean log when nothing was logged); the
+    // log's Finish() then answers whether problems were logged without
+    // writing again. A failed export only closes the log.
     GedcomExportLog* Log = nullptr;
     // Null runs without progress or abort.
     Progress* ProgressWindow = nullptr;
@@ -88,6 +91,9 @@ struct GedcomExportResult {
     std::string Error;      // the system's reason for a failure
     int PeopleWritten = 0;
     int FamiliesWritten = 0;
+    // Problems logged; the log could not be written when LogWriteFailed.
+    int ProblemCount = 0;
+    bool LogWriteFailed = false;
 };
 
 // Writes the GEDCOM file. True only when the file was written completely and

@@ -84,17 +84,35 @@ GedcomImporter::GedcomImporter(const GedcomTree& tree, GedcomStaging& staging, G
 {
 }
 
+std::string GedcomImporter::ContextText(const ImportContext& context)
+{
+    if (context.Key.empty())
+        return {};
+    const auto id = static_cast<long long>(context.Id);
+    return context.Label.empty() && context.Key != "GED_PRSPERFACT" && context.Key != "GED_PRSFAMFACT"
+               ? FormatStr(TextTable::Msg, context.Key, id)
+               : FormatStr(TextTable::Msg, context.Key, std::string(context.Label), id);
+}
+
 void GedcomImporter::Log(int code, TagNode node, const ImportContext& context)
 {
     ++problems_;
-    std::string text;
-    if (!context.Key.empty()) {
-        const auto id = static_cast<long long>(context.Id);
-        text = context.Label.empty() && context.Key != "GED_PRSPERFACT" && context.Key != "GED_PRSFAMFACT"
-                   ? FormatStr(TextTable::Msg, context.Key, id)
-                   : FormatStr(TextTable::Msg, context.Key, std::string(context.Label), id);
-    }
-    log_.LogImportProblem(code, node, text);
+    log_.LogImportProblem(code, node, ContextText(context));
+}
+
+void GedcomImporter::LogDateKeptAsText(TagNode dateLine, const ImportContext& context)
+{
+    // The text tables have no entry for this yet; the English text is the
+    // one the log shows.
+    constexpr std::string_view english = "Line %s: DATE NOT RECOGNISED - kept in the fact's text\n";
+    std::string text = ContextText(context);
+    if (!text.empty())
+        text += " -\n";
+    text += FormatChecked(english, english, std::to_string(dateLine.LineNumber()));
+    text += FormatStr(TextTable::Msg, "GED_LINEREADS", std::to_string(dateLine.LineNumber()),
+                      TagNodeLineText(dateLine));
+    text += '\n';
+    LogText(text);
 }
 
 void GedcomImporter::LogText(std::string_view text)
@@ -276,8 +294,13 @@ bool GedcomImporter::CreateImportRecords()
             ahead = ahead.NextSibling();
         }
         const std::string_view tag = n.Tag();
+        endsWithTrailer_ = tag == "TRLR";
         if (tag == "HEAD") {
             ReadHeaderRecord(n);
+            continue;
+        }
+        if (tag == "OBJE") {
+            RememberMediaRecord(n);
             continue;
         }
         if (tag != "INDI" && tag != "FAM" && tag != "NOTE" && tag != "SOUR" && tag != "REPO")
@@ -348,17 +371,32 @@ bool GedcomImporter::ReadImportRecords()
             Log(GedcomUnknownLevel0Tag, n, {});
         }
     }
+    LogUnusedMediaRecords();
     // Each link takes the final couple of its family as its parents. Both
     // maps are in family order, so one walk along both finds every family.
+    // Children that only their own FAMC line names follow those of the CHIL
+    // lines, in the order they were read.
     auto family = staging_.Families.Items().begin();
     const auto noFamily = staging_.Families.Items().end();
-    for (auto& [familyId, link] : staging_.ChildLinks.Items()) {
+    auto& links = staging_.ChildLinks.Items();
+    for (auto it = links.begin(); it != links.end();) {
+        const RecordId familyId = it->first;
+        int32_t last = 0;
+        auto groupEnd = it;
+        for (; groupEnd != links.end() && groupEnd->first == familyId; ++groupEnd)
+            last = std::max(last, groupEnd->second.Ordinal);
         while (family != noFamily && family->first < familyId)
             ++family;
-        if (family == noFamily || family->first != familyId)
-            continue; // cannot happen: links are only made to staged families
-        link.Parent1Relation.ParentID = family->second.PrimeID;
-        link.Parent2Relation.ParentID = family->second.PartnerID;
+        const bool found = family != noFamily && family->first == familyId;
+        for (; it != groupEnd; ++it) {
+            GenChild& link = it->second;
+            if (link.Ordinal == 0)
+                link.Ordinal = ++last;
+            if (!found)
+                continue; // cannot happen: links are only made to staged families
+            link.Parent1Relation.ParentID = family->second.PrimeID;
+            link.Parent2Relation.ParentID = family->second.PartnerID;
+        }
     }
     return true;
 }
@@ -407,12 +445,20 @@ void GedcomImporter::ApplyImportAdoptions()
             OnRecord(3, static_cast<int>(k * 100 / std::max<size_t>(count, 1)));
         if (n.Tag() != "INDI" || recordOf_[k] == NoRecord)
             continue;
+        // The first title, when it is a plain text, is a name's title; what
+        // a name cannot hold (a date, a place, a further title) is a fact.
+        bool firstTitle = true;
         for (TagNode c = n.FirstChild(); c; c = c.NextSibling()) {
-            if (c.Tag() == "ADOP")
+            const std::string_view tag = c.Tag();
+            if (tag == "ADOP") {
                 ApplyAdoption(c, recordOf_[k]);
+            } else if (tag == "TITL") {
+                const bool onName = firstTitle && ApplyTitle(c, recordOf_[k]);
+                firstTitle = false;
+                if (!onName)
+                    AddTitleFact(c, recordOf_[k]);
+            }
         }
-        if (TagNode titl = FindSiblingTag(n.FirstChild(), "TITL"))
-            ApplyTitle(titl, recordOf_[k]);
     }
 }
 
@@ -526,6 +572,29 @@ private:
 
 } // namespace
 
+// Log texts of the whole import. The text tables have no entries for them
+// yet; the English texts are the ones the log shows.
+constexpr std::string_view IncompleteFileText =
+    "WARNING: The file ends without 0 TRLR; it may be incomplete. Its last line is line %s.\n";
+constexpr std::string_view NotGedcomText =
+    "Line %s: NOT A GEDCOM FILE - a GEDCOM file starts with a line of level 0, such as 0 HEAD\n";
+constexpr std::string_view RecordsNotMadeText =
+    "Line %s: FATAL ERROR - The records of the file could not be made (memory or record numbers ran out)\n";
+constexpr std::string_view StoreFailedText =
+    "FATAL ERROR - Memory ran out while the records were stored\n\n";
+constexpr std::string_view CannotOpenText = "FATAL ERROR - The file could not be opened or read\n\n";
+
+// A text with the line's number, then the line as it reads.
+static std::string GedcomLogLineText(std::string_view english, TagNode line)
+{
+    const std::string number = std::to_string(line ? line.LineNumber() : 0);
+    std::string text = FormatChecked(english, english, number);
+    if (line)
+        text += FormatStr(TextTable::Msg, "GED_LINEREADS", number, " " + std::string(line.LineText()) + "\n");
+    text += '\n';
+    return text;
+}
+
 // owned, when given, holds bytes and becomes the tree's text.
 static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owned, std::string_view fileName,
                                        RecordStore& store, Progress& progress, const GedcomImportOptions& options)
@@ -553,6 +622,7 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
     GedcomStaging staging(options.AppendMode);
     GenHeader newHeader;
     bool ok = false;
+    bool recordsMade = true;
     if (read.Tree) {
         if (options.AppendMode)
             staging.RecordExistingIds(store);
@@ -565,7 +635,19 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
                 bar.Step(300, "GED_READ4");
                 importer.ApplyImportAdoptions();
                 ok = true;
+            } else {
+                recordsMade = false;
             }
+        } else {
+            recordsMade = read.Tree->First().Level() != 0;
+        }
+        if (ok && !importer.EndsWithTrailer()) {
+            // A file cut short reads as far as it goes; the caller is told.
+            result.Incomplete = true;
+            log.LogText(GedcomLogLineText(IncompleteFileText, read.Tree->Last()));
+        } else if (!ok && log.ProblemCount() == 0) {
+            // A refused file has a log of its own that says why.
+            log.LogText(GedcomLogLineText(recordsMade ? NotGedcomText : RecordsNotMadeText, read.Tree->First()));
         }
         result.SourceSystem = importer.SourceSystem;
         result.SourceProductName = importer.SourceProductName;
@@ -581,13 +663,19 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
     FreeTagTree(read.Tree);
     log.Close();
 
-    result.ProblemCount = log.ProblemCount();
-    if (!ok) {
-        staging.Clear();
-        result.Status = GedcomImportStatus::NotGedcom;
+    // The import finishes its log whatever the outcome; finishing it again
+    // answers the same and writes nothing.
+    auto finish = [&](GedcomImportStatus status) {
+        result.Status = status;
+        log.Finish();
+        result.ProblemCount = log.ProblemCount();
         result.LogWriteFailed = log.WriteFailed();
         result.LogError = log.Error();
         return result;
+    };
+    if (!ok) {
+        staging.Clear();
+        return finish(GedcomImportStatus::NotGedcom);
     }
 
     result.People = staging.People.size();
@@ -595,32 +683,33 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
     result.Notes = staging.Notes.size();
     result.Sources = staging.Sources.size();
     result.Repositories = staging.Repositories.size();
+    result.ProblemCount = log.ProblemCount();
+    if (result.Incomplete && options.ConfirmIncomplete && !options.ConfirmIncomplete(result)) {
+        staging.Clear();
+        return finish(GedcomImportStatus::Declined);
+    }
 
     const bool hadPeople = !store.People.empty();
     if (options.AppendMode) {
         // New ids lie above every id in the store, so no insert can clash;
         // a refusal can only mean that memory ran out.
         if (!staging.StoreImportedRecords(store)) {
-            result.Status = GedcomImportStatus::StoreFailed;
-            return result;
+            log.LogText(StoreFailedText);
+            return finish(GedcomImportStatus::StoreFailed);
         }
         if (!hadPeople)
             store.Header = std::move(newHeader);
     } else {
         RecordStore fresh;
         if (!staging.StoreImportedRecords(fresh)) {
-            result.Status = GedcomImportStatus::StoreFailed;
-            return result;
+            log.LogText(StoreFailedText);
+            return finish(GedcomImportStatus::StoreFailed);
         }
         fresh.Header = std::move(newHeader);
         store.Swap(fresh);
     }
-    result.Status = GedcomImportStatus::Imported;
     // Finish writes the clean log only when nothing was counted.
-    log.Finish();
-    result.LogWriteFailed = log.WriteFailed();
-    result.LogError = log.Error();
-    return result;
+    return finish(GedcomImportStatus::Imported);
 }
 
 GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store, Progress& progress,
@@ -630,20 +719,27 @@ GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordSto
     std::error_code ec;
     // Only regular files: a device or a pipe named by the user is refused
     // before anything is read.
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        result.Status = GedcomImportStatus::CannotOpen;
-        return result;
-    }
-    // The bytes are read once, into the memory the tree keeps as its text;
-    // as many as the file had when it was opened.
     std::optional<std::string> bytes;
-    try {
-        bytes = ReadGedcomFileBytes(path, false);
-    } catch (const std::bad_alloc&) {
-        bytes.reset();
+    if (std::filesystem::is_regular_file(path, ec)) {
+        // The bytes are read once, into the memory the tree keeps as its
+        // text; as many as the file had when it was opened.
+        try {
+            bytes = ReadGedcomFileBytes(path, false);
+        } catch (const std::bad_alloc&) {
+            bytes.reset();
+        }
     }
     if (!bytes) {
         result.Status = GedcomImportStatus::CannotOpen;
+        GedcomImportLog& log = options.Log ? *options.Log : ProgramImportLog();
+        log.Reset();
+        log.SetFileName(path.string());
+        log.SetExportedFromText({});
+        log.LogText(CannotOpenText);
+        log.Finish();
+        result.ProblemCount = log.ProblemCount();
+        result.LogWriteFailed = log.WriteFailed();
+        result.LogError = log.Error();
         return result;
     }
     return ImportGedcom(*bytes, &*bytes, path.string(), store, progress, options);

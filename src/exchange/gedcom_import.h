@@ -17,6 +17,7 @@ namespace kestrin {
 
 class GedcomImportLog;
 class Progress;
+struct GedcomImportResult;
 
 struct GedcomImportOptions {
     // Append: the file's records are added after the store's, numbered after
@@ -28,15 +29,23 @@ struct GedcomImportOptions {
     // The program's own product name, as its GEDCOM files name it in the
     // header's SOUR line; files written by older versions use older tags.
     std::string OwnProductName = "Kestrin";
-    // Where problems go; null means the program's IMPORT_ERR.TXT.
+    // Where problems go; null means the program's IMPORT_ERR.TXT. The import
+    // resets the log, names the file in it and finishes it at the end,
+    // whatever the outcome; the log's Finish() then answers whether problems
+    // were logged without writing again.
     GedcomImportLog* Log = nullptr;
+    // Asked, once the file was read, when it ends without "0 TRLR" (it may
+    // have been cut short), before any record reaches the store; false
+    // leaves the store as it was. Null goes ahead.
+    std::function<bool(const GedcomImportResult&)> ConfirmIncomplete;
 };
 
 enum class GedcomImportStatus {
     Imported,
     CannotOpen, // the file could not be opened or read
     NotGedcom,  // the file could not be read as GEDCOM; see the log
-    StoreFailed // memory ran out while the records were handed to the store
+    StoreFailed, // memory ran out while the records were handed to the store
+    Declined     // the file was incomplete and ConfirmIncomplete said no
 };
 
 struct GedcomImportResult {
@@ -47,6 +56,9 @@ struct GedcomImportResult {
     // still counted and no "no errors" log was written over them.
     bool LogWriteFailed = false;
     std::string LogError;
+
+    // The file ends without "0 TRLR": it may be incomplete. The log says so.
+    bool Incomplete = false;
 
     std::string SourceSystem;
     std::string SourceProductName;

@@ -88,6 +88,8 @@ public:
     std::string ExportedFromText;
 
     int ProblemCount() const { return problems_; }
+    // Pass 1 found "0 TRLR" as the last level-0 line.
+    bool EndsWithTrailer() const { return endsWithTrailer_; }
 
     // Readers, public for the tests of single records.
     void ReadHeaderRecord(TagNode head);
@@ -96,7 +98,11 @@ public:
     bool ReadFamilyRecord(TagNode fam, uint32_t familyIndex);
     void ReadNameStructure(TagNode nameLine, GenName& name, RecordId personId);
     void ApplyAdoption(TagNode adop, uint32_t personIndex);
-    void ApplyTitle(TagNode titl, uint32_t personIndex);
+    // A plain TITL as the title of one of the person's names; false when
+    // the line is more than a text or no name can take it.
+    bool ApplyTitle(TagNode titl, uint32_t personIndex);
+    // A TITL as a user-defined fact labelled "Title".
+    void AddTitleFact(TagNode titl, uint32_t personIndex);
     // A personal or family fact, or a log entry, for a line that is not one
     // of the record's own tags. False when the fact cannot be made.
     bool ReadFactLine(TagNode line, RecordId ownerId, bool family);
@@ -116,6 +122,9 @@ public:
     void LinkSource(TagNode line, RecordId& sourceId, const ImportContext& context);
 
     void Log(int code, TagNode node, const ImportContext& context);
+    // A DATE value that gives no date and stays in its fact's text.
+    void LogDateKeptAsText(TagNode dateLine, const ImportContext& context);
+    static std::string ContextText(const ImportContext& context);
     void LogText(std::string_view text);
 
     // Outcome of reading a DATE line. Incomplete: the value held text that
@@ -153,8 +162,15 @@ private:
     };
     FactRule FindFactRule(std::string_view tag, bool family);
     void TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex);
-    bool AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc);
+    // ordinal is the link's place among its family's CHIL lines, 0 for a
+    // link that only a FAMC line names.
+    bool AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc, int32_t ordinal);
     bool ReadAttachment(TagNode obje, RecordId ownerId, bool family);
+    // Logs a line and its subordinates as not imported, saying why.
+    void LogNotImported(TagNode line, std::string_view reason);
+    // Level-0 OBJE records, which attachments point to.
+    void RememberMediaRecord(TagNode record);
+    void LogUnusedMediaRecords();
     const GenPerson* PersonById(RecordId id);
     // The first level-0 record of a kind under a label, after a duplicate
     // has been renumbered.
@@ -181,7 +197,14 @@ private:
     PairIndex linkOf_;
     uint32_t LinkIndexOf(uint32_t personIndex, RecordId familyId) const;
     std::unordered_map<RecordId, uint32_t> personById_;
+    struct MediaRecord {
+        TagNode Record;
+        bool Used = false;
+    };
+    std::vector<MediaRecord> mediaRecords_; // in file order
+    std::unordered_map<std::string_view, uint32_t> mediaIndex_;
     int problems_ = 0;
+    bool endsWithTrailer_ = false;
     // Per tag, personal [0] and family [1]; the tags live in the tree.
     std::unordered_map<std::string_view, FactRule> factRules_[2];
 };

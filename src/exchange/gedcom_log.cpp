@@ -103,6 +103,8 @@ void GedcomLogFile::Reset()
 {
     Close();
     problemCount_ = 0;
+    finished_ = false;
+    finishedWithProblems_ = false;
     writeFailed_ = false;
     error_.clear();
 }
@@ -117,6 +119,7 @@ void GedcomLogFile::Fail(std::string_view what)
 void GedcomLogFile::WriteProblem(std::string_view text)
 {
     ++problemCount_;
+    finished_ = false;
     if (!writer_) {
         if (writeFailed_)
             return; // the log could not be created: later problems are only counted
@@ -143,6 +146,8 @@ void GedcomLogFile::Close()
 
 bool GedcomLogFile::Finish()
 {
+    if (finished_)
+        return finishedWithProblems_;
     Close();
     const bool problems = problemCount_ > 0;
     if (!problems) {
@@ -151,7 +156,8 @@ bool GedcomLogFile::Finish()
         if (!WriteFileAtomically(path_, CleanLog(), &error))
             Fail(error);
     }
-    problemCount_ = 0;
+    finished_ = true;
+    finishedWithProblems_ = problems;
     return problems;
 }
 
@@ -195,6 +201,13 @@ std::string GedcomImportLog::Message(int code, std::string_view lineNumber, TagN
         return FormatStr(TextTable::Msg, "GED_READDERR", lineNumber);
     case GedcomEofError:
         return FormatStr(TextTable::Msg, "GED_EOF", lineNumber);
+    case GedcomLineTooLong: {
+        // The text tables have no entry for this yet; the English text is
+        // the one the log shows.
+        constexpr std::string_view english =
+            "Line %s: FATAL ERROR - The line is longer than 16 MB; a GEDCOM file holds no such line\n";
+        return FormatChecked(english, english, std::string(lineNumber));
+    }
     case GedcomUnknownLevel0Tag:
         return FormatStr(TextTable::Msg, "GED_LVL0", lineNumber, tag);
     case GedcomUnsupportedTag:

@@ -50,8 +50,9 @@ public:
     void Reset();
     // Closes the log if it is open, putting it in place of the old one.
     void Close();
-    // Whether problems were found; writes the clean log when none were, and
-    // clears the count. Call after a successful operation.
+    // Whether problems were found; writes the clean log when none were.
+    // Finishing again before the next Reset answers the same and writes
+    // nothing, so a finished log of problems is never made clean.
     bool Finish();
 
     int ProblemCount() const { return problemCount_; }
@@ -75,6 +76,8 @@ private:
     std::filesystem::path path_;
     std::unique_ptr<AtomicFileWriter> writer_;
     int problemCount_ = 0;
+    bool finished_ = false;
+    bool finishedWithProblems_ = false;
     bool writeFailed_ = false;
     std::string error_;
 };

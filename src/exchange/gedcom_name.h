@@ -8,6 +8,23 @@
 
 namespace kestrin {
 
+// The user type of the facts that keep the titles (TITL lines) a name cannot
+// hold: a title with a date or place, or a person's further titles.
+inline constexpr std::string_view GedcomTitleFactLabel = "Title";
+// The user type of the facts that keep AFN lines.
+inline constexpr std::string_view GedcomAncestralFileLabel = "Ancestral File No.";
+
+// The GEDCOM tag a user-defined personal fact of that user type is written
+// back as; empty for other user types.
+inline std::string_view GedcomTagOfUserType(std::string_view userType)
+{
+    if (userType == GedcomTitleFactLabel)
+        return "TITL";
+    if (userType == GedcomAncestralFileLabel)
+        return "AFN";
+    return {};
+}
+
 struct GedcomNameParts {
     std::string Surname;
     std::string Given;

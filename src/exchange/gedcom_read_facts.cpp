@@ -1,7 +1,10 @@
 // Events and attributes under INDI and FAM records.
 
 #include "exchange/gedcom_import_reader.h"
+
+#include "exchange/gedcom_date_phrase.h"
 #include "exchange/gedcom_log.h"
+#include "exchange/gedcom_name.h"
 #include "model/code_tables.h"
 #include "text/text_tables.h"
 
@@ -92,6 +95,12 @@ bool GedcomImporter::ReadFactLine(TagNode line, RecordId ownerId, bool family)
         Log(GedcomUnsupportedTag, line, {family ? "GED_PRSFAM" : "GED_PRSPERS", {}, ownerId});
         return true;
     }
+    // A custom tag that points to a record (1 _PHOTO @M1@) has nothing a
+    // fact could hold.
+    if (rule.Kind == FactRule::Vendor && !line.Pointer().empty()) {
+        Log(GedcomUnsupportedTag, line, {family ? "GED_PRSFAM" : "GED_PRSPERS", {}, ownerId});
+        return true;
+    }
     if (!family && tag == "ADOP" && IsOwnAdoptionMarker(line))
         return true;
     if (family && tag == "DIV" && TrimValue(line.Value()) == "N")
@@ -111,7 +120,7 @@ bool GedcomImporter::ReadFactLine(TagNode line, RecordId ownerId, bool family)
     if (rule.Kind == FactRule::Vendor)
         fact.Detail = fact.BuildUserTypeDetail(VendorUserType(tag, fact, family));
     else if (rule.Kind == FactRule::AncestralFile)
-        fact.Detail = fact.BuildUserTypeDetail("Ancestral File No.");
+        fact.Detail = fact.BuildUserTypeDetail(GedcomAncestralFileLabel);
     auto& facts = family ? staging_.FamilyFacts : staging_.PersonalFacts;
     facts.emplace_hint(facts.end(), ownerId, std::move(fact));
     return true;
@@ -150,14 +159,16 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
             fact.Date = date;
             break;
         case DateRead::Incomplete:
-            // Read only in part: kept as text like a rejected value, and
-            // logged, since the parser took something from it.
-            Log(GedcomBadDate, c, context());
-            [[fallthrough]];
-        case DateRead::Rejected:
-            AppendWithSeparator(fact.Detail, " ",
-                                "[" + GetMsgStr("GED_FAULTYDATE") + " " + std::string(c.Value()) + "]");
+        case DateRead::Rejected: {
+            // Kept as text; a date phrase "(...)" without its parentheses,
+            // which the export puts back.
+            std::string_view text = TrimValue(c.Value());
+            if (text.size() >= 2 && text.front() == '(' && text.back() == ')')
+                text = TrimValue(text.substr(1, text.size() - 2));
+            AppendWithSeparator(fact.Detail, " ", GedcomDateKeptAsText(text));
+            LogDateKeptAsText(c, context());
             break;
+        }
         }
     };
     auto prependDetail = [&](TagNode c, std::string_view separator) {

@@ -5,6 +5,8 @@
 #include "exchange/gedcom_log.h"
 #include "exchange/gedcom_name.h"
 #include "model/code_tables.h"
+#include "text/formatter.h"
+#include "text/text_tables.h"
 
 #include <algorithm>
 
@@ -50,7 +52,7 @@ void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex)
         family.PartnerID = person;
 }
 
-bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc)
+bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc, int32_t ordinal)
 {
     if (personIndex == NoRecord || familyIndex == NoRecord)
         return true;
@@ -60,13 +62,24 @@ bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, Ta
     if (firstLink_.size() < staging_.People.size())
         firstLink_.resize(staging_.People.size());
     FirstLink& first = firstLink_[personIndex];
-    if (first.Family == familyId)
-        return true;
-    if (first.Family == 0)
+    uint32_t existing = NoRecord;
+    if (first.Family == familyId) {
+        existing = first.Link;
+    } else if (first.Family == 0) {
         first = {familyId, linkIndex};
-    else if (linkOf_.FindOrInsert(PairKey(personId, familyId), linkIndex) != linkIndex)
+    } else if (const uint32_t found = linkOf_.FindOrInsert(PairKey(personId, familyId), linkIndex);
+               found != linkIndex) {
+        existing = found;
+    }
+    if (existing != NoRecord) {
+        // The family's CHIL line numbers a link that the child's FAMC made.
+        GenChild& link = staging_.ChildLinks[existing];
+        if (link.Ordinal == 0)
+            link.Ordinal = ordinal;
         return true;
+    }
     GenChild link;
+    link.Ordinal = ordinal;
     link.ID = staging_.NextId(ImportIdKind::ChildLinks);
     if (link.ID == 0)
         return false;
@@ -104,25 +117,84 @@ bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, Ta
     return true;
 }
 
+void GedcomImporter::LogNotImported(TagNode line, std::string_view reason)
+{
+    // The text tables have no entry for this yet; the English text is the
+    // one the log shows.
+    constexpr std::string_view english = "Line %s: LINE (AND SUBORDINATES) NOT IMPORTED - %s\n";
+    std::string text = FormatChecked(english, english, std::to_string(line.LineNumber()), std::string(reason));
+    text += FormatStr(TextTable::Msg, "GED_LINEREADS", std::to_string(line.LineNumber()), TagNodeLineText(line));
+    text += TagNodeChainText(line.FirstChild());
+    text += '\n';
+    LogText(text);
+}
+
+void GedcomImporter::RememberMediaRecord(TagNode record)
+{
+    // Records without a name, and later ones of a name already used, are
+    // never reached; they are logged with the unused ones.
+    if (!record.Xref().empty())
+        mediaIndex_.try_emplace(record.Xref(), static_cast<uint32_t>(mediaRecords_.size()));
+    mediaRecords_.push_back({record, false});
+}
+
+void GedcomImporter::LogUnusedMediaRecords()
+{
+    for (const MediaRecord& media : mediaRecords_) {
+        if (!media.Used)
+            LogNotImported(media.Record, "no person or family links to this OBJE record");
+    }
+}
+
 bool GedcomImporter::ReadAttachment(TagNode obje, RecordId ownerId, bool family)
 {
+    // An OBJE pointer is read through the record it names, as if that
+    // record's lines stood under the pointer.
+    TagNode body = obje;
+    if (!obje.Pointer().empty()) {
+        const auto it = mediaIndex_.find(obje.Pointer());
+        if (it == mediaIndex_.end()) {
+            LogNotImported(obje, "the file holds no OBJE record of that name");
+            return true;
+        }
+        MediaRecord& media = mediaRecords_[it->second];
+        media.Used = true;
+        body = media.Record;
+    }
+    const TagNode file = FindSiblingTag(body.FirstChild(), "FILE");
+    const std::string_view path = file ? TrimValue(file.Value()) : std::string_view();
+    if (path.empty()) {
+        LogNotImported(obje, "an attachment without a file name");
+        return true;
+    }
     GenAttach attachment;
     attachment.ID = staging_.NextId(family ? ImportIdKind::FamilyAttachments : ImportIdKind::PersonalAttachments);
     if (attachment.ID == 0)
         return false;
     attachment.ReferenceID = ownerId;
-    if (TagNode file = FindSiblingTag(obje.FirstChild(), "FILE")) {
-        const std::string_view path = TrimValue(file.Value());
-        if (!path.empty()) {
-            attachment.Filename = path;
-            // Judged by the name only: a path from a file is never opened
-            // while it is read.
-            attachment.Fileinfo = MimeTypeFromFileName(path);
-        }
+    attachment.Filename = path;
+    // Judged by the name only: a path from a file is never opened while it
+    // is read. The FORM line (under OBJE, or under FILE in newer files)
+    // tells the type of a name without a known extension.
+    attachment.Fileinfo = MimeTypeFromFileName(path);
+    if (attachment.Fileinfo.empty()) {
+        TagNode form = FindSiblingTag(body.FirstChild(), "FORM");
+        if (!form)
+            form = FindSiblingTag(file.FirstChild(), "FORM");
+        if (form && !TrimValue(form.Value()).empty())
+            attachment.Fileinfo = MimeTypeFromFileName("." + std::string(TrimValue(form.Value())));
     }
-    if (TagNode note = FindSiblingTag(obje.FirstChild(), "NOTE"))
-        attachment.Detail = JoinContinuedValue(note, "\n");
-    if (TagNode sour = FindSiblingTag(obje.FirstChild(), "SOUR"))
+    TagNode title = FindSiblingTag(body.FirstChild(), "TITL");
+    if (!title)
+        title = FindSiblingTag(file.FirstChild(), "TITL");
+    if (title)
+        attachment.Detail = JoinContinuedValue(title, " ");
+    if (TagNode note = FindSiblingTag(body.FirstChild(), "NOTE"))
+        AppendWithSeparator(attachment.Detail, "\n", JoinContinuedValue(note, "\n"));
+    TagNode sour = FindSiblingTag(obje.FirstChild(), "SOUR");
+    if (!sour && body != obje)
+        sour = FindSiblingTag(body.FirstChild(), "SOUR");
+    if (sour)
         attachment.SourceID = ReadSourceCitation(sour);
     if (family) {
         attachment.Flags |= GenAttach::FamilyAttachFlag;
@@ -135,24 +207,34 @@ bool GedcomImporter::ReadAttachment(TagNode obje, RecordId ownerId, bool family)
 
 void GedcomImporter::ReadNameStructure(TagNode nameLine, GenName& name, RecordId personId)
 {
-    GedcomNameParts parts = SplitGedcomName(nameLine.Value());
+    // A name longer than a line goes on in CONC (or CONT) lines, and so may
+    // each of its parts.
+    std::string joined;
+    std::string_view value = nameLine.Value();
+    if (const TagNode first = nameLine.FirstChild(); first && (first.Tag() == "CONC" || first.Tag() == "CONT")) {
+        joined = JoinContinuedValue(nameLine, " ");
+        value = joined;
+    }
+    GedcomNameParts parts = SplitGedcomName(value);
     const ImportContext context{"GED_PRSNAME", {}, personId};
     int32_t type = -1;
     for (TagNode c = nameLine.FirstChild(); c; c = c.NextSibling()) {
         const std::string_view tag = c.Tag();
-        if (tag == "SURN") {
+        if (tag == "CONC" || tag == "CONT") {
+            // part of the NAME value
+        } else if (tag == "SURN") {
             if (parts.Surname.empty())
-                parts.Surname = c.Value();
+                parts.Surname = JoinContinuedValue(c, " ");
         } else if (tag == "GIVN") {
             if (parts.Given.empty())
-                parts.Given = c.Value();
+                parts.Given = JoinContinuedValue(c, " ");
         } else if (tag == "NICK" || tag == "_NICN") {
             if (parts.Familiar.empty())
-                parts.Familiar = c.Value();
+                parts.Familiar = JoinContinuedValue(c, " ");
         } else if (tag == "NPFX") {
-            name.Title = TrimValue(c.Value());
+            name.Title = TrimValue(JoinContinuedValue(c, " "));
         } else if (tag == "NSFX") {
-            name.Suffix = TrimValue(c.Value());
+            name.Suffix = TrimValue(JoinContinuedValue(c, " "));
         } else if (tag == "_NAMETYPE") {
             if (const CodeRow* row = NameTypes().FindByKeyword(c.Value()))
                 type = row->Code;
@@ -223,7 +305,7 @@ bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
             if (!ReadAttachment(c, personId, false))
                 return false;
         } else if (tag == "FAMC") {
-            if (!AddChildLink(personIndex, FamilyIndexByLabel(c.Pointer()), c))
+            if (!AddChildLink(personIndex, FamilyIndexByLabel(c.Pointer()), c, 0))
                 return false;
         } else if (tag == "FAMS") {
             TakeCouplePlace(FamilyIndexByLabel(c.Pointer()), personIndex);
@@ -240,6 +322,7 @@ bool GedcomImporter::ReadFamilyRecord(TagNode fam, uint32_t familyIndex)
 {
     const RecordId familyId = staging_.Families.KeyAt(familyIndex);
     const ImportContext context{"GED_PRSFAM", {}, familyId};
+    int32_t childPosition = 0;
     for (TagNode c = fam.FirstChild(); c; c = c.NextSibling()) {
         const std::string_view tag = c.Tag();
         GenFamily& family = staging_.Families[familyIndex];
@@ -248,7 +331,8 @@ bool GedcomImporter::ReadFamilyRecord(TagNode fam, uint32_t familyIndex)
         } else if (tag == "HUSB" || tag == "WIFE") {
             TakeCouplePlace(familyIndex, PersonIndexByLabel(c.Pointer()));
         } else if (tag == "CHIL") {
-            if (!AddChildLink(PersonIndexByLabel(c.Pointer()), familyIndex, {}))
+            // The CHIL lines give the children's order.
+            if (!AddChildLink(PersonIndexByLabel(c.Pointer()), familyIndex, {}, ++childPosition))
                 return false;
         } else if (tag == "NOTE") {
             LinkNote(c, family.NoteID, context);
@@ -332,26 +416,42 @@ void GedcomImporter::ApplyAdoption(TagNode adop, uint32_t personIndex)
     }
 }
 
-void GedcomImporter::ApplyTitle(TagNode titl, uint32_t personIndex)
+bool GedcomImporter::ApplyTitle(TagNode titl, uint32_t personIndex)
 {
     const std::string_view title = TrimValue(titl.Value());
-    if (title.empty() || personIndex >= staging_.People.size())
-        return;
+    if (title.empty() || titl.FirstChild() || personIndex >= staging_.People.size())
+        return false;
     const auto [first, last] = staging_.Names.equal_range(staging_.People[personIndex].ID);
     // A person-level TITL that repeats the title one of the person's names
     // already has (from its NPFX, as this program and others write it) is
     // that name's title, not one more for another name.
     for (auto it = first; it != last; ++it) {
         if (it->second.Title == title)
-            return;
+            return true;
     }
     for (auto it = first; it != last; ++it) {
         GenName& name = it->second;
         if (name.Title.empty()) {
             name.Title = title;
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void GedcomImporter::AddTitleFact(TagNode titl, uint32_t personIndex)
+{
+    if (personIndex >= staging_.People.size() || (TrimValue(titl.Value()).empty() && !titl.FirstChild()))
+        return;
+    GenFact fact;
+    fact.ID = staging_.NextId(ImportIdKind::PersonalFacts);
+    if (fact.ID == 0)
+        return;
+    fact.ReferenceID = staging_.People[personIndex].ID;
+    fact.Type = codes::PersonalUserDefined;
+    ReadEventStructure(titl, fact, false, "TITL");
+    fact.Detail = fact.BuildUserTypeDetail(GedcomTitleFactLabel);
+    staging_.PersonalFacts.emplace_hint(staging_.PersonalFacts.end(), fact.ReferenceID, std::move(fact));
 }
 
 } // namespace kestrin

@@ -302,12 +302,6 @@ size_t ExpectedLineCount(std::string_view text)
     return size_t(double(ends) / double(sampled) * double(text.size()) * 1.02) + 1;
 }
 
-size_t CountCodePoints(std::string_view text)
-{
-    return size_t(std::count_if(text.begin(), text.end(),
-                                [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 } // namespace
 
 GedcomLine SplitGedcomLine(std::string_view line)
@@ -359,7 +353,7 @@ std::string_view GedcomTree::XrefOf(uint32_t index) const
     // The level, the xref and the tag all lie before the value.
     const NodeData& d = nodes_[index];
     const std::string_view text = text_;
-    const size_t limit = size_t(d.LineOffset) + d.ValueStart;
+    const size_t limit = ValueBeginOf(index);
     size_t pos = d.LineOffset;
     while (pos < limit && !IsSeparator(text[pos]))
         ++pos;
@@ -381,12 +375,26 @@ std::string_view GedcomTree::PointerOf(uint32_t index) const
     // The value starts right after the pointer or after the one blank that
     // follows it; the pointer has no "@" between its first and last.
     const std::string_view text = text_;
-    const size_t valueBegin = size_t(d.LineOffset) + d.ValueStart;
+    const size_t valueBegin = ValueBeginOf(index);
     const size_t end = text[valueBegin - 1] == '@' ? valueBegin : valueBegin - 1;
     size_t begin = end - 2;
     while (text[begin] != '@')
         --begin;
     return text.substr(begin, end - begin);
+}
+
+const GedcomTree::LongLine& GedcomTree::LongLineOf(uint32_t index) const
+{
+    return *std::lower_bound(longLines_.begin(), longLines_.end(), index,
+                             [](const LongLine& line, uint32_t i) { return line.Node < i; });
+}
+
+size_t GedcomTree::ValueBeginOf(uint32_t index) const
+{
+    const NodeData& d = nodes_[index];
+    if (d.RawValueLength == LongLineMark)
+        return size_t(d.LineOffset) + LongLineOf(index).ValueStart;
+    return size_t(d.LineOffset) + d.ValueStart;
 }
 
 int32_t GedcomTree::LineNumberOf(uint32_t index) const
@@ -398,6 +406,13 @@ int32_t GedcomTree::LineNumberOf(uint32_t index) const
 }
 
 std::string_view TagNode::Xref() const { return tree_->XrefOf(index_); }
+std::string_view TagNode::LineText() const
+{
+    const size_t begin = tree_->Data(index_).LineOffset;
+    const std::string_view raw = RawValue();
+    const size_t end = size_t(raw.data() - tree_->text_.data()) + raw.size();
+    return std::string_view(tree_->text_).substr(begin, end - begin);
+}
 std::string_view TagNode::Pointer() const { return tree_->PointerOf(index_); }
 int32_t TagNode::LineNumber() const { return tree_->LineNumberOf(index_); }
 
@@ -425,7 +440,7 @@ public:
     GedcomReadResult Build();
 
 private:
-    enum class LineRead { Line, End, Error };
+    enum class LineRead { Line, End, TooLong };
     LineRead NextLine(LineSpans& spans);
     uint32_t InternTag(const LineSpans& spans);
     uint32_t LookUpTag(std::string_view tag);
@@ -465,9 +480,8 @@ GedcomTreeBuilder::LineRead GedcomTreeBuilder::NextLine(LineSpans& spans)
         }
         if (lineCounter_ < std::numeric_limits<int32_t>::max())
             ++lineCounter_;
-        if (end - begin > GedcomMaxLineChars &&
-            CountCodePoints(std::string_view(text + begin, end - begin)) > GedcomMaxLineChars)
-            return LineRead::Error;
+        if (end - begin > GedcomMaxLineBytes)
+            return LineRead::TooLong;
         size_t first = begin;
         while (first < end && IsWhite(text[first]))
             ++first;
@@ -514,17 +528,22 @@ uint32_t GedcomTreeBuilder::InternTag(const LineSpans& spans)
 
 uint32_t GedcomTreeBuilder::AddNode(const LineSpans& s, uint32_t parent, uint32_t tagId)
 {
-    // A line holds at most GedcomMaxLineChars characters of up to four bytes,
-    // so every offset within it fits 16 bits.
     GedcomTree::NodeData d;
     d.LineOffset = uint32_t(s.LineBegin);
     d.TagAndLevel = tagId | (uint32_t(s.Level + 1) << GedcomTree::TagIdBits) |
                     (s.PointerLength ? GedcomTree::HasPointer : 0);
     d.Parent = parent;
-    d.ValueStart = uint16_t(s.ValueBegin - s.LineBegin);
-    d.RawValueLength = uint16_t(s.RawValueLength);
     auto& nodes = tree_.nodes_;
     const auto index = uint32_t(nodes.Size());
+    const size_t valueStart = s.ValueBegin - s.LineBegin;
+    if (valueStart < GedcomTree::LongLineMark && s.RawValueLength < GedcomTree::LongLineMark) {
+        d.ValueStart = uint16_t(valueStart);
+        d.RawValueLength = uint16_t(s.RawValueLength);
+    } else {
+        // Lines are at most GedcomMaxLineBytes long, so 32 bits hold both.
+        d.ValueStart = d.RawValueLength = GedcomTree::LongLineMark;
+        tree_.longLines_.push_back({index, uint32_t(valueStart), uint32_t(s.RawValueLength)});
+    }
     nodes.PushBack(d);
     // The text is under 4 GiB, so it has fewer blank lines than that.
     auto& runs = tree_.blankRuns_;
@@ -557,8 +576,8 @@ GedcomReadResult GedcomTreeBuilder::Build()
     LineRead read = NextLine(spans);
     if (read == LineRead::End)
         return fail(GedcomEofError);
-    if (read == LineRead::Error)
-        return fail(GedcomReadError);
+    if (read == LineRead::TooLong)
+        return fail(GedcomLineTooLong);
     if (spans.Level >= GedcomLevelTooDeep)
         return fail(GedcomLevelError);
 
@@ -599,8 +618,8 @@ GedcomReadResult GedcomTreeBuilder::Build()
             last = node;
         }
     }
-    if (read == LineRead::Error)
-        return fail(GedcomReadError);
+    if (read == LineRead::TooLong)
+        return fail(GedcomLineTooLong);
     tree_.nodes_.ShrinkToFit();
     return result;
 }

@@ -25,8 +25,9 @@ namespace kestrin {
 class GedcomTree;
 class GedcomImportLog;
 
-// A line holds at most this many characters before its terminator.
-constexpr size_t GedcomMaxLineChars = 4094;
+// A line holds at most this many bytes of UTF-8 before its terminator. Real
+// files carry long notes on one line; a longer line stops the reading.
+constexpr size_t GedcomMaxLineBytes = size_t(16) * 1024 * 1024;
 // GEDCOM levels stay below 100; a level token of 100 or more is read as this
 // value, which the tree builder refuses as a level error.
 constexpr int32_t GedcomLevelTooDeep = 100;
@@ -37,6 +38,7 @@ enum GedcomReadCode : int {
     GedcomLevelError = -100,
     GedcomReadError = -101,
     GedcomEofError = -102,
+    GedcomLineTooLong = -110, // a line longer than GedcomMaxLineBytes
 };
 
 // One GEDCOM line split into its parts.
@@ -81,6 +83,9 @@ public:
     std::string_view Pointer() const;
     // The value with the white space at its end, as a CONC join needs it.
     std::string_view RawValue() const;
+    // The whole line as read, from its first token to the end of its value
+    // (labels and tag upper-cased, "@@" made single).
+    std::string_view LineText() const;
     int32_t LineNumber() const;
 
     TagNode Parent() const;
@@ -100,6 +105,8 @@ public:
     // The node of the file's first line; its later siblings are the other
     // lines of its level (normally the level-0 records).
     TagNode First() const { return Node(nodes_.Size() > 1 ? 1 : 0); }
+    // The node of the file's last line.
+    TagNode Last() const { return Node(nodes_.Size() > 1 ? uint32_t(nodes_.Size() - 1) : 0); }
     size_t NodeCount() const { return nodes_.Size() > 0 ? nodes_.Size() - 1 : 0; }
 
     GedcomCharset Charset() const { return charset_; }
@@ -125,10 +132,20 @@ private:
         uint32_t Parent = 0;
         uint32_t NextSibling = 0;
         uint32_t TagAndLevel = 0; // tag id in the low 24 bits, level + 1 above, HasPointer on top
-        uint16_t ValueStart = 0;  // from LineOffset
+        uint16_t ValueStart = 0;  // from LineOffset; LongLineMark for a long line
         uint16_t RawValueLength = 0;
     };
     static_assert(sizeof(NodeData) == 20);
+    // A line whose value starts or ends beyond 16 bits keeps both in a
+    // table of its own, by node.
+    static constexpr uint16_t LongLineMark = 0xFFFF;
+    struct LongLine {
+        uint32_t Node = 0;
+        uint32_t ValueStart = 0;
+        uint32_t RawValueLength = 0;
+    };
+    const LongLine& LongLineOf(uint32_t index) const;
+    size_t ValueBeginOf(uint32_t index) const;
     static constexpr uint32_t TagIdBits = 24;
     static constexpr uint32_t MaxTagId = (uint32_t(1) << TagIdBits) - 1;
     static constexpr uint32_t LevelMask = 0x7F; // levels stay below GedcomLevelTooDeep
@@ -155,6 +172,7 @@ private:
     std::string text_;
     LargeArray<NodeData> nodes_; // nodes_[0] stands for "no node"
     std::vector<BlankRun> blankRuns_;
+    std::vector<LongLine> longLines_; // by node
     std::vector<std::string_view> tags_; // tags_[0] is the empty tag
     std::unordered_map<std::string_view, uint32_t> tagIds_;
     GedcomCharset charset_ = GedcomCharset::Ascii;
@@ -177,6 +195,10 @@ inline std::string_view TagNode::Tag() const
 inline std::string_view TagNode::RawValue() const
 {
     const auto& d = tree_->Data(index_);
+    if (d.RawValueLength == GedcomTree::LongLineMark) [[unlikely]] {
+        const GedcomTree::LongLine& line = tree_->LongLineOf(index_);
+        return std::string_view(tree_->text_).substr(size_t(d.LineOffset) + line.ValueStart, line.RawValueLength);
+    }
     return std::string_view(tree_->text_).substr(size_t(d.LineOffset) + d.ValueStart, d.RawValueLength);
 }
 

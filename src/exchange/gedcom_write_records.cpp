@@ -1,5 +1,7 @@
 #include "exchange/gedcom_write_records.h"
 
+#include "exchange/gedcom_date_phrase.h"
+#include "exchange/gedcom_name.h"
 #include "model/access.h"
 #include "model/clock.h"
 #include "model/code_tables.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 
 namespace kestrin {
 
@@ -550,16 +553,39 @@ bool GedcomRecordWriter::WriteGedcomNames(RecordId personId)
     return true;
 }
 
-bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact)
+bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact, std::string_view extraLines)
 {
     if (fact == nullptr)
         return true;
     const CodeTable& table = familyFact ? FamilyFacts() : PersonalFacts();
     const std::string_view tag = table.Tag(fact->Type);
     const bool hasDate = fact->Date.StartDate.IsPresent();
+    // A date value that gave no date when it was read waits in the detail;
+    // it goes back to the DATE line as a date phrase.
+    std::string phrase;
+    std::optional<GenFact> withoutPhrase;
+    if (!hasDate && fact->Detail.find('[') != std::string::npos) {
+        std::string detail = fact->Detail;
+        constexpr size_t MaxPhrase = 200;
+        if (TakeGedcomDateKeptAsText(detail, phrase) && !phrase.empty() && phrase.size() <= MaxPhrase &&
+            phrase.find_first_of("\r\n") == std::string::npos) {
+            withoutPhrase = *fact;
+            withoutPhrase->Detail = std::move(detail);
+            fact = &*withoutPhrase;
+        } else {
+            phrase.clear();
+        }
+    }
     std::string out;
     if (IsAttributeType(fact->Type, familyFact)) {
         AddValue(out, true, 1, tag, fact->Detail);
+    } else if (const std::string_view own = !familyFact && IsUserDefinedType(fact->Type, false)
+                                                ? GedcomTagOfUserType(fact->GetUserType())
+                                                : std::string_view();
+               !own.empty()) {
+        // A title that a name could not hold, or an AFN, goes back to the
+        // line it came from.
+        AddValue(out, true, 1, own, fact->GetDetailText());
     } else if (tag.empty() || IsUserDefinedType(fact->Type, familyFact)) {
         // A type outside the tables is kept as a plain event too.
         AddValue(out, true, 1, "EVEN", fact->GetDetailText());
@@ -571,19 +597,32 @@ bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact)
     } else {
         out += "1 ";
         out += tag;
-        if (fact->Detail.empty() && !hasDate)
+        if (fact->Detail.empty() && !hasDate && phrase.empty())
             out += " Y";
         out += "\r\n";
         if (!fact->Detail.empty())
             AddValue(out, true, 2, "_EVENTDETAIL", fact->Detail);
     }
     std::string warnings;
-    if (hasDate)
+    if (hasDate) {
         out += FormatGedcomLine(2, "", "DATE", ExportDate(fact->Date, warnings));
+    } else if (!phrase.empty()) {
+        // DATE values keep their "@" single for calendar escapes, so a
+        // phrase doubles its own.
+        std::string value = "(";
+        for (const char c : phrase) {
+            value += c;
+            if (c == '@')
+                value += '@';
+        }
+        value += ')';
+        out += FormatGedcomLine(2, "", "DATE", value);
+    }
     if (!fact->Place.empty())
         AddValue(out, false, 2, "PLAC", fact->Place);
     AddNotePointer(out, 2, fact->NoteID);
     AddSourcePointer(out, 2, fact->SourceID);
+    out += extraLines;
 
     if (fact->Surety != 0)
         warnings += "...Surety: " + Surety().Label(fact->Surety) + "\n";
@@ -606,6 +645,21 @@ bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact)
 
 bool GedcomRecordWriter::WriteAttachment(const GenAttach& attachment)
 {
+    // GEDCOM has no OBJE without a FILE line.
+    if (attachment.Filename.empty()) {
+        // The text tables have no entry for this yet; the English text is
+        // the one the log shows.
+        constexpr std::string_view english =
+            "Attachment ID %d of %s has no file name and was not written\n";
+        const bool familyAttachment = attachment.IsFamilyAttachment();
+        const std::string owner = (familyAttachment ? "Family ID " : "Person ID ") +
+                                  std::to_string(attachment.ReferenceID);
+        std::string lines;
+        if (!attachment.Detail.empty())
+            lines = "...Detail: " + attachment.Detail + "\n";
+        Log(FormatChecked(english, english, static_cast<long long>(attachment.ID), owner), lines);
+        return true;
+    }
     std::string out = "1 OBJE\r\n";
     if (!attachment.Fileinfo.empty())
         AddValue(out, false, 2, "FORM", TidyFileInfo(attachment.Fileinfo));
@@ -641,11 +695,6 @@ bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
     if (person.BirthSex == 3)
         Log(FormatStr(TextTable::Msg, "GED_INTERUNSUP", GedcomLogPersonName(store, id), static_cast<int>(id)), "");
 
-    for (const auto& [key, fact] : store.PersonalFacts.Range(id)) {
-        if (!WriteGedcomFact(&fact, false))
-            return false;
-    }
-
     // The relations were left in each family's Scratch by ListParentFamilies;
     // read them before anything else lists families.
     struct ParentFamily {
@@ -655,17 +704,29 @@ bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
     };
     std::vector<ParentFamily> parents;
     for (const GenFamily* family : parentFamilies) {
-        if (family != nullptr && FamilyExported(family->ID))
-            parents.push_back({family, static_cast<int32_t>(family->Scratch >> 8),
-                               static_cast<int32_t>(family->Scratch & 0xFF)});
+        if (family == nullptr || !FamilyExported(family->ID))
+            continue;
+        ParentFamily parent{family, static_cast<int32_t>(family->Scratch >> 8),
+                            static_cast<int32_t>(family->Scratch & 0xFF)};
+        // A family with one partner: the relation to the parent who is there
+        // is the child's relation to the family.
+        if (family->PrimeID == 0 && family->PartnerID != 0)
+            parent.ToPrime = parent.ToPartner;
+        else if (family->PartnerID == 0 && family->PrimeID != 0)
+            parent.ToPartner = parent.ToPrime;
+        parents.push_back(parent);
     }
+    std::vector<std::pair<RecordId, std::string>> adoptions; // family, FAMC block
     for (const ParentFamily& parent : parents) {
         std::string_view word;
-        if (parent.ToPrime == AdoptedRelation && parent.ToPartner == AdoptedRelation) {
+        const bool onePartner = parent.Family->PrimeID == 0 || parent.Family->PartnerID == 0;
+        if (!onePartner && parent.ToPrime == AdoptedRelation && parent.ToPartner == AdoptedRelation) {
             word = "BOTH";
-        } else if ((parent.ToPrime == AdoptedRelation) != (parent.ToPartner == AdoptedRelation)) {
-            const RecordId adopter =
-                parent.ToPrime == AdoptedRelation ? parent.Family->PrimeID : parent.Family->PartnerID;
+        } else if ((parent.ToPrime == AdoptedRelation) != (parent.ToPartner == AdoptedRelation) ||
+                   (onePartner && parent.ToPrime == AdoptedRelation)) {
+            const RecordId adopter = parent.ToPrime == AdoptedRelation && parent.Family->PrimeID != 0
+                                         ? parent.Family->PrimeID
+                                         : parent.Family->PartnerID;
             if (const GenPerson* adopterPerson = store.People.Find(adopter)) {
                 if (adopterPerson->BirthSex == 1)
                     word = "HUSB";
@@ -675,14 +736,32 @@ bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
         }
         if (word.empty())
             continue;
+        std::string block;
+        AddPointer(block, 2, "FAMC", 'F', parent.Family->ID);
+        block += "3 ADOP ";
+        block += word;
+        block += "\r\n";
+        adoptions.push_back({parent.Family->ID, std::move(block)});
+    }
+    // An adoption event of the person takes the first adoption, so that a
+    // reader finds one event, not two; the others get events of their own,
+    // marked as this program's.
+    const CodeRow* adoptionRow = adoptions.empty() ? nullptr : PersonalFacts().FindByTag("ADOP");
+    size_t adoptionsWritten = 0;
+    for (const auto& [key, fact] : store.PersonalFacts.Range(id)) {
+        const bool takesAdoption =
+            adoptionRow != nullptr && fact.Type == adoptionRow->Code && adoptionsWritten < adoptions.size();
+        if (!WriteGedcomFact(&fact, false, takesAdoption ? adoptions[adoptionsWritten].second : std::string_view()))
+            return false;
+        adoptionsWritten += takesAdoption ? 1 : 0;
+    }
+    for (size_t i = adoptionsWritten; i < adoptions.size(); ++i) {
         out += "1 ADOP Y\r\n";
-        AddPointer(out, 2, "FAMC", 'F', parent.Family->ID);
-        out += "3 ADOP ";
-        out += word;
-        out += "\r\n2 _EVENTDETAIL ";
+        out += adoptions[i].second;
+        out += "2 _EVENTDETAIL ";
         out += AdoptedIntoFamily;
         out += " @@F";
-        out += std::to_string(parent.Family->ID);
+        out += std::to_string(adoptions[i].first);
         out += "@@\r\n";
     }
     static constexpr std::array<std::string_view, 7> PedigreeWords = {"birth", "adopted", "step", "foster",

@@ -57,7 +57,8 @@ public:
 
     bool WriteGedcomNames(RecordId personId);
     bool WriteGedcomName(const GenName& name, bool preferred);
-    bool WriteGedcomFact(const GenFact* fact, bool familyFact);
+    // extraLines, already formed, go after the fact's own lines.
+    bool WriteGedcomFact(const GenFact* fact, bool familyFact, std::string_view extraLines = {});
 
     // True once the user pressed Abort during a progress step.
     bool Aborted() const { return aborted_; }

@@ -180,16 +180,41 @@ const MonthWord* FindMonthWord(std::string_view text, size_t& pos)
     return nullptr;
 }
 
+// Stands in a date text for a word that puts a year before the common era.
+constexpr char BeforeEraMark = '~';
+
 struct PartReading {
     DateVal Part;
     bool DualYear = false;
+    bool BeforeEra = false;
 };
+
+// The new-style year of a dual year without day or month ("1693/94"), or -1.
+int32_t GetYearOnlyDualYear(std::string_view text)
+{
+    const size_t slash = text.find('/');
+    if (slash == std::string_view::npos || text.empty() || !IsDigit(text.front()) || !IsDigit(text.back()))
+        return -1;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (i != slash && !IsDigit(text[i]))
+            return -1;
+    // The dual year rules are those of a date in January to March, the
+    // months that old-style years shared with the next.
+    return GetDualYear("MAR " + std::string(text));
+}
 
 PartReading ParseGedcomDatePart(std::string_view rawText)
 {
     PartReading reading;
-    const std::string text = Upper(rawText);
-    const int32_t dualYear = GetDualYear(text);
+    std::string text = Upper(rawText);
+    if (text.find(BeforeEraMark) != std::string::npos) {
+        reading.BeforeEra = true;
+        std::erase(text, BeforeEraMark);
+        text = Trim(text);
+    }
+    int32_t dualYear = GetDualYear(text);
+    if (dualYear == -1)
+        dualYear = GetYearOnlyDualYear(text);
     reading.DualYear = dualYear != -1;
     if (text.empty())
         return reading;
@@ -271,6 +296,11 @@ bool ParseGedcomDateParts(GenDate& date, std::string_view text, int32_t calendar
     if (type == GenDate::Range &&
         !DatePartIsValid(end.Part.Year, end.Part.Month, end.Part.Day, end.Part.Calendar))
         return false;
+    // Years before the common era are negative; there is no year 0.
+    for (PartReading* reading : {&start, &end}) {
+        if (reading->BeforeEra)
+            reading->Part.Year = -reading->Part.Year;
+    }
     date = GenDate{};
     date.Type = type;
     // A part without a year is absent: nothing of it is kept.
@@ -350,13 +380,21 @@ bool ParseDateText(GenDate& date, std::string s, int32_t calendar, bool& oldStyl
             return read(tokens[0], 0, GenDate::Single);
         }
     }
-    // 4. Era: years before the common era are not accepted.
+    // 4. Era: every word for a year before the common era becomes a mark
+    // that makes its part's year negative; the first word of the era itself
+    // goes.
+    for (const EraWord& era : GedcomEraWords) {
+        if (era.Era != 0)
+            continue;
+        for (size_t pos = s.find(era.Word); pos != std::string::npos; pos = s.find(era.Word, pos + 1)) {
+            if (BoundaryBefore(s, pos) && BoundaryAfter(s, pos + era.Word.size()))
+                s.replace(pos, era.Word.size(), std::string(1, BeforeEraMark));
+        }
+    }
     for (const EraWord& era : GedcomEraWords) {
         const size_t pos = s.find(era.Word);
-        if (pos == std::string::npos)
+        if (pos == std::string::npos || era.Era == 0)
             continue;
-        if (era.Era == 0)
-            return false;
         if (BoundaryBefore(s, pos) && BoundaryAfter(s, pos + era.Word.size()))
             s.erase(pos, era.Word.size());
         break;
@@ -630,7 +668,10 @@ bool FormatGedcomDatePart(const DateVal& part, std::string& text, bool withinRan
         text += std::to_string(part.Day) + " ";
     if (part.Month != 0)
         text += GetGedcomMonthWord(part.Year, part.Month, part.Calendar) + " ";
-    text += std::to_string(part.Year);
+    if (part.Year < 0)
+        text += std::to_string(-static_cast<int64_t>(part.Year)) + " B.C.";
+    else
+        text += std::to_string(part.Year);
     return withinRange && part.Modifier != 0;
 }
 

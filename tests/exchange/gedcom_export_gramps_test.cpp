@@ -4,16 +4,21 @@
 
 #include "exchange/gedcom_export.h"
 
+#include "exchange/gedcom_import.h"
 #include "exchange/gedcom_log.h"
 
+#include "gedcom_samples.h"
 #include "model/clock.h"
+#include "model/progress.h"
 #include "support/store_builder.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/wait.h>
@@ -38,8 +43,9 @@ fs::path FindProgram(std::string_view name)
     return {};
 }
 
-// Runs gramps with an argument list (no shell) and HOME in the work folder.
-int RunGramps(const fs::path& program, const fs::path& work, const fs::path& in, const fs::path& out)
+// Starts gramps with an argument list (no shell) and HOME in the work
+// folder, converting in to out; answers the process id.
+pid_t StartGramps(const fs::path& program, const fs::path& work, const fs::path& in, const fs::path& out)
 {
     const fs::path home = work / "home";
     fs::create_directories(home);
@@ -64,9 +70,21 @@ int RunGramps(const fs::path& program, const fs::path& work, const fs::path& in,
         execv(programText.c_str(), argv);
         _exit(127);
     }
+    return pid;
+}
+
+int WaitForGramps(pid_t pid)
+{
+    if (pid < 0)
+        return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunGramps(const fs::path& program, const fs::path& work, const fs::path& in, const fs::path& out)
+{
+    return WaitForGramps(StartGramps(program, work, in, out));
 }
 
 std::string ReadGzip(const fs::path& path)
@@ -215,6 +233,128 @@ TEST_F(GrampsPeerTest, ReadsGeneratedTenThousandPeople)
     EXPECT_EQ(CountChildren(db.child("notes"), "note"), notes);
     EXPECT_EQ(Values(db, "people/person/name/first"), (std::set<std::string>{"Adam", "\u0141ucja", "Eva", "Child"}));
     EXPECT_EQ(Values(db, "places/placeobj/pname/@value"), (std::set<std::string>{"Krak\u00f3w", "Gda\u0144sk"}));
+}
+
+// What Gramps found in a file: people, families and events by type.
+struct GrampsCounts {
+    size_t People = 0;
+    size_t Families = 0;
+    std::map<std::string, size_t> Events;
+};
+
+GrampsCounts CountGramps(const fs::path& gramps)
+{
+    GrampsCounts counts;
+    const std::string xml = ReadGzip(gramps);
+    pugi::xml_document doc;
+    if (xml.empty() || !doc.load_buffer(xml.data(), xml.size()))
+        return counts;
+    const pugi::xml_node db = doc.child("database");
+    counts.People = CountChildren(db.child("people"), "person");
+    counts.Families = CountChildren(db.child("families"), "family");
+    for (pugi::xml_node event = db.child("events").child("event"); event; event = event.next_sibling("event"))
+        ++counts.Events[event.child("type").text().get()];
+    return counts;
+}
+
+std::string Describe(const GrampsCounts& c)
+{
+    std::string text = std::to_string(c.People) + " people, " + std::to_string(c.Families) + " families;";
+    for (const auto& [type, n] : c.Events)
+        text += " " + type + " " + std::to_string(n) + ";";
+    return text;
+}
+
+TEST_F(GrampsPeerTest, ReadsOurExportOfEachSampleLikeTheOriginal)
+{
+    const std::vector<fs::path> files = SharedGedcomFiles();
+    if (files.empty())
+        GTEST_SKIP() << "no sample files";
+
+    // Our export of each file.
+    struct Job {
+        fs::path Original;
+        fs::path Exported;
+        fs::path Work;
+    };
+    std::vector<Job> jobs;
+    for (const fs::path& file : files) {
+        const std::string name = file.parent_path().filename().string() + "-" + file.stem().string();
+        Job job{file, work_ / (name + ".kestrin.ged"), work_ / name};
+        fs::create_directories(job.Work);
+        RecordStore imported;
+        NullProgress progress;
+        GedcomImportLog importLog(job.Work / "IMPORT_ERR.TXT");
+        GedcomImportOptions importOptions;
+        importOptions.Log = &importLog;
+        ASSERT_TRUE(ImportGedcomFile(file, imported, progress, importOptions).Ok()) << file;
+        GedcomExportLog exportLog(job.Work / "EXPORT_ERR.TXT");
+        GedcomExportOptions exportOptions;
+        exportOptions.Log = &exportLog;
+        ASSERT_TRUE(ExportGedcom(imported, imported.Header, job.Exported, exportOptions)) << file;
+        jobs.push_back(std::move(job));
+    }
+
+    // Gramps reads both, a few at a time, each in a folder of its own.
+    struct Run {
+        fs::path In;
+        fs::path Out;
+        fs::path Work;
+    };
+    std::vector<Run> runs;
+    for (const Job& job : jobs) {
+        runs.push_back({job.Original, job.Work / "original.gramps", job.Work / "original"});
+        runs.push_back({job.Exported, job.Work / "exported.gramps", job.Work / "exported"});
+    }
+    constexpr size_t AtOnce = 3;
+    for (size_t first = 0; first < runs.size(); first += AtOnce) {
+        std::vector<pid_t> started;
+        for (size_t i = first; i < std::min(runs.size(), first + AtOnce); ++i) {
+            fs::create_directories(runs[i].Work);
+            started.push_back(StartGramps(gramps_, runs[i].Work, runs[i].In, runs[i].Out));
+        }
+        for (const pid_t pid : started)
+            EXPECT_EQ(WaitForGramps(pid), 0);
+    }
+
+    // The events Gramps cannot find alike in both, and why.
+    struct Exception {
+        std::string_view File;
+        std::string_view EventType;
+        std::string_view Reason;
+    };
+    static constexpr std::string_view NumberOfMarriages =
+        "NMR is not one of the tags Kestrin keeps; its reader logs the line as unsupported";
+    static constexpr std::string_view NameTitle =
+        "the name prefix (NPFX) is the name's title, which Kestrin also writes as the person's TITL line, and "
+        "Gramps makes every TITL a Nobility Title";
+    const Exception exceptions[] = {
+        {"gedcom-allged", "Number of Marriages", NumberOfMarriages},
+        {"gedcom-TGC551", "Number of Marriages", NumberOfMarriages},
+        {"gedcom-TGC551LF", "Number of Marriages", NumberOfMarriages},
+        {"gedcom-TGC55C", "Number of Marriages", NumberOfMarriages},
+        {"gedcom-TGC55CLF", "Number of Marriages", NumberOfMarriages},
+        {"gedcom-TGC551", "Nobility Title", NameTitle},
+        {"gedcom-TGC551LF", "Nobility Title", NameTitle},
+        {"gedcom-TGC55C", "Nobility Title", NameTitle},
+        {"gedcom-TGC55CLF", "Nobility Title", NameTitle},
+        {"gedcom-royal92", "Divorce", "DIV N says the couple was not divorced; Gramps makes a Divorce event of it"},
+    };
+    size_t people = 0;
+    for (const Job& job : jobs) {
+        const std::string name = job.Work.filename().string();
+        GrampsCounts original = CountGramps(job.Work / "original.gramps");
+        GrampsCounts exported = CountGramps(job.Work / "exported.gramps");
+        people += original.People;
+        for (const Exception& e : exceptions) {
+            if (e.File == name) {
+                original.Events.erase(std::string(e.EventType));
+                exported.Events.erase(std::string(e.EventType));
+            }
+        }
+        EXPECT_EQ(Describe(exported), Describe(original)) << name;
+    }
+    EXPECT_GT(people, 0u) << "Gramps read nothing";
 }
 
 } // namespace

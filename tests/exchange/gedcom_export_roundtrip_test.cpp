@@ -6,7 +6,9 @@
 #include "exchange/gedcom_import.h"
 #include "exchange/gedcom_log.h"
 
+#include "gedcom_samples.h"
 #include "model/access.h"
+#include "model/family_lists.h"
 #include "model/clock.h"
 #include "model/progress.h"
 #include "support/store_builder.h"
@@ -14,6 +16,7 @@
 #include "support/test_helpers.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -171,25 +174,107 @@ TEST_F(GedcomRoundTripTest, TitleStaysOnItsName)
     ExpectStableRoundTrip(store, header, "fixture with a titled person of two names");
 }
 
-TEST_F(GedcomRoundTripTest, ImportedSampleFilesExportStably)
+// What a round trip must keep, one line per record, in a fixed order: the
+// people with their names, facts and links, the families with their couple,
+// facts and children in order, and the notes, sources and repositories.
+std::vector<std::string> StoreLines(RecordStore& store)
 {
-    const fs::path folder = fs::path(KESTRIN_TESTDATA_DIR) / "gedcom";
-    if (!fs::exists(folder))
+    std::vector<std::string> lines;
+    auto date = [](const GenDate& d) {
+        auto part = [](const DateVal& v) {
+            return std::to_string(v.Modifier) + "," + std::to_string(v.Calendar) + "," + std::to_string(v.Year) +
+                   "," + std::to_string(v.Month) + "," + std::to_string(v.Day);
+        };
+        return std::to_string(d.Type) + ":" + part(d.StartDate) + "-" + part(d.EndDate);
+    };
+    auto facts = [&](const FACTMULTIMAP& map, RecordId owner, const std::string& who) {
+        for (const auto& [key, f] : map.Range(owner))
+            lines.push_back(who + " fact " + std::to_string(f.Type) + " [" + f.Detail + "] [" + f.Place + "] " +
+                            date(f.Date) + " n" + std::to_string(f.NoteID) + " s" + std::to_string(f.SourceID));
+    };
+    auto attachments = [&](const ATTACHMULTIMAP& map, RecordId owner, const std::string& who) {
+        for (const auto& [key, a] : map.Range(owner))
+            lines.push_back(who + " attachment [" + a.Filename + "] [" + a.Fileinfo + "] [" + a.Detail + "] s" +
+                            std::to_string(a.SourceID));
+    };
+    for (const auto& [id, p] : store.People) {
+        const std::string who = "I" + std::to_string(id);
+        lines.push_back(who + " sex " + std::to_string(p.BirthSex) + " private " + std::to_string(p.IsPrivate) +
+                        " n" + std::to_string(p.NoteID) + " s" + std::to_string(p.SourceID));
+        for (const auto& [key, n] : store.Names.Range(id))
+            lines.push_back(who + " name [" + n.Given + "] [" + n.Surname + "] [" + n.Title + "] [" + n.Suffix +
+                            "] [" + n.Familiar + "] type " + std::to_string(n.Type) + " preferred " +
+                            std::to_string(n.IsPreferred) + " n" + std::to_string(n.NoteID) + " s" +
+                            std::to_string(n.SourceID));
+        facts(store.PersonalFacts, id, who);
+        attachments(store.PersonalAttachments, id, who);
+    }
+    for (const auto& [id, f] : store.Families) {
+        const std::string who = "F" + std::to_string(id);
+        const RecordId a = std::min(f.PrimeID, f.PartnerID), b = std::max(f.PrimeID, f.PartnerID);
+        lines.push_back(who + " couple " + std::to_string(a) + "+" + std::to_string(b) + " n" +
+                        std::to_string(f.NoteID) + " s" + std::to_string(f.SourceID));
+        facts(store.FamilyFacts, id, who);
+        attachments(store.FamilyAttachments, id, who);
+        ChildInfoList children;
+        ListFamilyChildren(store, children, id, ChildSortByOrdinal);
+        for (const ChildInfo& child : children) {
+            const GenChild& link = *child.Link;
+            // The relation to each parent who is there, by parent: which
+            // partner comes first may change with the couple's sexes.
+            std::vector<std::pair<RecordId, int32_t>> byParent;
+            for (const ParentRelation* r : {&link.Parent1Relation, &link.Parent2Relation}) {
+                if (r->ParentID != 0)
+                    byParent.emplace_back(r->ParentID, r->Type);
+            }
+            std::sort(byParent.begin(), byParent.end());
+            std::string relations;
+            for (const auto& [parent, type] : byParent)
+                relations += " " + std::to_string(parent) + ":" + std::to_string(type);
+            lines.push_back(who + " child I" + std::to_string(link.PersonID) + relations + " n" +
+                            std::to_string(link.NoteID));
+        }
+    }
+    for (const auto& [id, n] : store.Notes)
+        lines.push_back("N" + std::to_string(id) + " [" + n.Detail + "] " + date(n.Date));
+    for (const auto& [id, src] : store.Sources)
+        lines.push_back("S" + std::to_string(id) + " [" + src.SourceTitle + "] [" + src.SourceAuthor + "] [" +
+                        src.SourceLocation + "] [" + src.Detail + "] " + date(src.Date) + " r" +
+                        std::to_string(src.HolderID));
+    for (const auto& [id, r] : store.Repositories)
+        lines.push_back("R" + std::to_string(id) + " [" + r.Name + "] [" + r.Detail + "]");
+    return lines;
+}
+
+TEST_F(GedcomRoundTripTest, SampleAndFixtureFilesSurviveTheRoundTrip)
+{
+    const std::vector<fs::path> files = SharedGedcomFiles();
+    if (files.empty())
         GTEST_SKIP() << "no sample files";
-    int files = 0;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        std::string ext = entry.path().extension().string();
-        for (char& c : ext)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (ext != ".ged")
-            continue;
+    for (const fs::path& path : files) {
+        const std::string what = path.parent_path().filename().string() + "/" + path.filename().string();
         RecordStore store;
         GenHeader header;
-        Import(ReadBytes(entry.path()), store, header);
-        ExpectStableRoundTrip(store, header, entry.path().filename().string());
-        ++files;
+        Import(ReadBytes(path), store, header);
+        // The first export, read back, holds what the file gave.
+        const std::string first = Export(store, header);
+        RecordStore again;
+        GenHeader againHeader;
+        Import(first, again, againHeader);
+        const std::vector<std::string> before = StoreLines(store);
+        const std::vector<std::string> after = StoreLines(again);
+        if (before != after) {
+            size_t at = 0;
+            while (at < before.size() && at < after.size() && before[at] == after[at])
+                ++at;
+            ADD_FAILURE() << what << ": the stores differ at line " << at
+                          << "\nbefore: " << (at < before.size() ? before[at] : "(end)")
+                          << "\nafter:  " << (at < after.size() ? after[at] : "(end)");
+        }
+        // Exporting it again gives the same file.
+        const std::string second = Export(again, againHeader);
+        EXPECT_TRUE(first == second) << what << ": the second export differs";
     }
-    EXPECT_GT(files, 0);
 }
 
 } // namespace

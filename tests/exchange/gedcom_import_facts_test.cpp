@@ -159,7 +159,8 @@ TEST_F(GedcomFactTest, DatesAreReadOrKeptAsText)
                        "1748/49\" has been converted to New Style.\n\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("Death Fact for Person ID 1 -\nLine 6: LINE (AND SUBORDINATES) DISCARDED - Invalid"),
+    EXPECT_NE(log.find("Death Fact for Person ID 1 -\nLine 6: DATE NOT RECOGNISED - kept in the fact's text\n"
+                       "...Line 6 reads: 2 DATE 190X\n"),
               std::string::npos)
         << log;
 }

@@ -186,21 +186,21 @@ TEST_F(GedcomImportTest, ParentsOfLinksAreTheFinalCouple)
 TEST_F(GedcomImportTest, AttachmentsAreNamedNotOpened)
 {
     ASSERT_TRUE(Import(WithHead({"0 @I1@ INDI", "1 OBJE", "2 FORM jpeg", "2 FILE  /nowhere/photo.JPG ",
-                                 "2 NOTE A photo", "3 CONT of Ann", "2 SOUR @S1@", "2 TITL passed over",
+                                 "2 NOTE A photo", "3 CONT of Ann", "2 SOUR @S1@", "2 TITL Portrait",
                                  "1 OBJE", "2 FILE /dev/zero", "1 OBJE @O1@", "0 @F1@ FAM", "1 OBJE",
                                  "2 FILE x.pdf", "0 @S1@ SOUR"}))
                     .Ok());
     std::vector<const GenAttach*> att;
     for (const auto& [key, a] : store_.PersonalAttachments.Range(1))
         att.push_back(&a);
-    ASSERT_EQ(att.size(), 3u);
+    // The pointer to a record the file does not hold makes no attachment.
+    ASSERT_EQ(att.size(), 2u);
     EXPECT_EQ(att[0]->Filename, "/nowhere/photo.JPG");
     EXPECT_EQ(att[0]->Fileinfo, "image/jpeg");
-    EXPECT_EQ(att[0]->Detail, "A photo\nof Ann");
+    EXPECT_EQ(att[0]->Detail, "Portrait\nA photo\nof Ann");
     EXPECT_EQ(att[0]->SourceID, 1u);
     EXPECT_EQ(att[1]->Filename, "/dev/zero");
     EXPECT_EQ(att[1]->Fileinfo, "");
-    EXPECT_EQ(att[2]->Filename, "");
     ASSERT_EQ(store_.FamilyAttachments.size(), 1u);
     EXPECT_TRUE(store_.FamilyAttachments.begin()->second.IsFamilyAttachment());
     EXPECT_EQ(store_.FamilyAttachments.begin()->second.Fileinfo, "application/pdf");

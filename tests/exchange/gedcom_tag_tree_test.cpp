@@ -207,7 +207,7 @@ TEST(GedcomTagTree, FatalErrorsCarryCodeAndLine)
         {"0 HEAD\nHEAD\n", GedcomLevelError, 2},
         {"0 HEAD\n1 A\n\n100 B\n", GedcomLevelError, 4},
         {"100 HEAD\n", GedcomLevelError, 1},
-        {"0 HEAD\n1 NOTE " + std::string(4095 - 7, 'x') + "\n", GedcomReadError, 2},
+        {"0 HEAD\n\n1 NOTE " + std::string(GedcomMaxLineBytes - 6, 'x') + "\n", GedcomLineTooLong, 3},
     };
     for (const auto& c : cases) {
         const GedcomReadResult result = ReadGedcomTagTree(c.file);
@@ -219,16 +219,29 @@ TEST(GedcomTagTree, FatalErrorsCarryCodeAndLine)
 
 TEST(GedcomTagTree, LongestLineAndUnterminatedLastLineAreRead)
 {
-    const std::string longValue(4094 - 7, 'x');
-    const GedcomReadResult result = ReadGedcomTagTree("0 HEAD\n1 NOTE " + longValue + "\n0 TRLR");
+    const std::string longest(GedcomMaxLineBytes - 7, 'x');
+    const GedcomReadResult result = ReadGedcomTagTree("0 HEAD\n1 NOTE " + longest + "\n0 TRLR");
     ASSERT_TRUE(result.Tree);
-    EXPECT_EQ(result.Tree->First().FirstChild().Value(), longValue);
+    EXPECT_EQ(result.Tree->First().FirstChild().Value(), longest);
     EXPECT_EQ(result.Tree->First().NextSibling().Tag(), "TRLR");
-    // The limit counts characters, not the bytes of their UTF-8 form.
-    std::string accented;
-    for (int i = 0; i < 4000; ++i)
-        accented += "\xC3\xA9";
-    EXPECT_TRUE(ReadGedcomTagTree("0 NOTE " + accented + "\n").Tree);
+
+    // Lines of every length keep their parts, the pointer and the label too.
+    for (const size_t length : {size_t(4095), size_t(65534), size_t(65535), size_t(70000)}) {
+        const std::string value(length, 'v');
+        const std::string label = "@" + std::string(length, 'L') + "@";
+        const GedcomReadResult tree = ReadGedcomTagTree("0 " + label + " NOTE " + value + "\n1 CONC a\n0 @I1@ INDI\n"
+                                                        "1 FAMC @F1@ " + value + "\n1 NOTE " + value + " \n");
+        ASSERT_TRUE(tree.Tree) << length;
+        const TagNode note = tree.Tree->First();
+        EXPECT_EQ(note.Xref(), label) << length;
+        EXPECT_EQ(note.Value(), value) << length;
+        EXPECT_EQ(JoinContinuedValue(note, "\n"), value + "a") << length;
+        const TagNode famc = note.NextSibling().FirstChild();
+        EXPECT_EQ(famc.Pointer(), "@F1@") << length;
+        EXPECT_EQ(famc.Value(), value) << length;
+        EXPECT_EQ(famc.NextSibling().RawValue(), value + " ") << length;
+        EXPECT_EQ(famc.NextSibling().LineNumber(), 5) << length;
+    }
 }
 
 TEST(GedcomTagTree, DeepNestingAndManyRecordsAreFreedWithoutRecursion)

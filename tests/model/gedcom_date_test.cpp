@@ -67,8 +67,13 @@ TEST(GedcomDateReader, ReadsOrRefusesTheForms)
         {"1900-1910", "", Read, 1, {0, 0, 1900, 0, 0}, {0, 0, 1910, 0, 0}},
         {"12-13", "", Refused, 0, none, none},
         {"1910-1900", "", Refused, 0, none, none},
-        {"100 BC", "", Refused, 0, none, none},
-        {"1 JAN 44 B.C.", "", Refused, 0, none, none},
+        // Years before the era are negative.
+        {"100 BC", "", Read, 0, {0, 0, -100, 0, 0}, none},
+        {"1 JAN 44 B.C.", "", Read, 0, {0, 0, -44, 1, 1}, none},
+        {"ABT 73 B.C.", "", Read, 0, {1, 0, -73, 0, 0}, none},
+        {"44 BCE", "", Read, 0, {0, 0, -44, 0, 0}, none},
+        // A dual year without a month.
+        {"1693/94", "", ReadOldStyle, 0, {0, 0, 1694, 0, 0}, none},
         {"1900 AD", "", Read, 0, {0, 0, 1900, 0, 0}, none},
         {"12/01/1900", "", Refused, 0, none, none},
         {"12 FEB 1748/49", "", ReadOldStyle, 0, {0, 0, 1749, 2, 12}, none},
@@ -200,6 +205,9 @@ TEST(GedcomDateWriter, WritesTextAndWarnings)
         {MakeDate(0, {0, 4, 1400, 3, 1}, none), "@#DUNKNOWN@ 1 MAR 1400", calendarSup + "old\n"},
         {MakeDate(1, {1, 4, 1400, 0, 0}, {0, 4, 1410, 0, 0}), "BET @#DUNKNOWN@ 1400 AND @#DUNKNOWN@ 1410",
          calendarSup + startSup},
+        // Years before the era.
+        {MakeDate(0, {1, 0, -73, 0, 0}, none), "ABT 73 B.C.", "old\n"},
+        {MakeDate(1, {0, 0, -100, 0, 0}, {0, 0, -50, 3, 15}), "BET 100 B.C. AND 15 MAR 50 B.C.", "old\n"},
         // A range open at its start is written as "before its end".
         {MakeDate(1, none, {0, 0, 1910, 0, 0}), "BEF 1910", "old\n"},
         {MakeDate(1, none, {1, 0, 1910, 0, 0}), "BEF 1910", "...End of date range had ABT modifier suppressed\n"},

@@ -19,6 +19,12 @@ CommandResult ImportCommandResult(const std::filesystem::path& path, const Gedco
         return CommandResult::Failure(TextTable::Err, "ERR_GED_NOTGEDCOM", {path.string()});
     case GedcomImportStatus::StoreFailed:
         return CommandResult::OutOfMemory();
+    case GedcomImportStatus::Declined: {
+        // The user chose to keep the open database over an incomplete file.
+        CommandResult declined;
+        declined.Status = CommandStatus::Aborted;
+        return declined;
+    }
     }
     return CommandResult::OutOfMemory();
 }

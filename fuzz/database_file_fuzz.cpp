@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             kestrin::RecordStore store;
             kestrin::GenHeader header;
             const size_t chunk = size == 0 ? 1 : 1 + data[0] % 64;
-            kestrin::LoadDatabaseXml(path, store, header, nullptr, chunk);
+            kestrin::LoadDatabaseXml(path, store, header, nullptr, {.ReadChunk = chunk});
         }
     }
     return 0;

@@ -634,10 +634,16 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
         store.Swap(fresh);
     }
     result.Status = GedcomImportStatus::Imported;
-    // Finish writes the clean log only when nothing was counted.
-    log.Finish();
-    result.LogWriteFailed = log.WriteFailed();
-    result.LogError = log.Error();
+    // The records are in place: from here on, running out of memory is the
+    // log's failure, never a failed import.
+    try {
+        // Finish writes the clean log only when nothing was counted.
+        log.Finish();
+        result.LogWriteFailed = log.WriteFailed();
+        result.LogError = log.Error();
+    } catch (const std::bad_alloc&) {
+        result.LogWriteFailed = true;
+    }
     return result;
 }
 

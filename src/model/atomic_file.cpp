@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,17 +179,28 @@ bool AtomicFileWriter::Commit()
     return true;
 }
 
-void AtomicFileWriter::RemoveLeftovers() const
+void AtomicFileWriter::RemoveLeftovers() const noexcept
 {
-    const std::string prefix = target_.filename().string() + std::string(TemporaryMark);
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(FolderOf(target_), error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() != prefix.size() + RandomPart.size() || !name.starts_with(prefix) ||
-            !std::filesystem::is_regular_file(entry.symlink_status(error))) {
-            continue;
+    // Plain directory calls: the library's directory iterator may end the
+    // program when memory runs out, and a write that is in place must not
+    // fail over its tidying up.
+    try {
+        const std::string prefix = target_.filename().string() + std::string(TemporaryMark);
+        const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(FolderOf(target_).c_str()), ::closedir);
+        if (folder == nullptr) {
+            return;
         }
-        std::filesystem::remove(entry.path(), error);
+        const int fd = ::dirfd(folder.get());
+        while (const dirent* entry = ::readdir(folder.get())) {
+            const std::string_view name = entry->d_name;
+            struct stat st {};
+            if (name.size() == prefix.size() + RandomPart.size() && name.starts_with(prefix) &&
+                ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+                ::unlinkat(fd, entry->d_name, 0);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        // left for the next write
     }
 }
 

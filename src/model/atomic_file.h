@@ -42,7 +42,7 @@ public:
 private:
     void Fail(std::string_view what);
     bool RefuseReadOnly();
-    void RemoveLeftovers() const;
+    void RemoveLeftovers() const noexcept;
     bool WriteOut(std::string_view data);
     bool Flush();
 

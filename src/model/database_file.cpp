@@ -946,27 +946,41 @@ bool ReadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header, D
 bool LoadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header, DatabaseLoadResult& report,
                 size_t maxItem)
 {
-    bool ok = false;
-    try {
-        ok = ReadWindow(window, store, header, report, maxItem);
-    } catch (const std::bad_alloc&) {
-        report.DuplicateIds.clear();
-        report.Error = "there is not enough memory to read the file";
-    }
-    report.BytesRead = window.BytesRead();
-    report.LargestWindow = window.LargestWindow();
-    return ok;
+    // What the read cost, whichever way it ends.
+    struct Costs {
+        DocumentWindow& Window;
+        DatabaseLoadResult& Report;
+        ~Costs()
+        {
+            Report.BytesRead = Window.BytesRead();
+            Report.LargestWindow = Window.LargestWindow();
+        }
+    } costs{window, report};
+    return ReadWindow(window, store, header, report, maxItem);
 }
 
-} // namespace
-
-bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                     DatabaseLoadResult* result, const DatabaseReadLimits& limits)
+// Runs a load; running out of memory anywhere in it is a failed load like
+// any other, and the loaded-into store is left as it was.
+template <class Load>
+bool GuardMemory(DatabaseLoadResult& report, Load load)
 {
-    DatabaseLoadResult local;
-    DatabaseLoadResult& report = result != nullptr ? *result : local;
-    report = DatabaseLoadResult{};
+    try {
+        return load();
+    } catch (const std::bad_alloc&) {
+        report.DuplicateIds.clear();
+        report.OutOfMemory = true;
+        try {
+            report.Error = "there is not enough memory to read the file";
+        } catch (const std::bad_alloc&) {
+            report.Error.clear(); // OutOfMemory says it
+        }
+        return false;
+    }
+}
 
+bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& header, DatabaseLoadResult& report,
+              const DatabaseReadLimits& limits)
+{
     if (LooksPlain(path)) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
@@ -1028,14 +1042,27 @@ bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
     return ok;
 }
 
+} // namespace
+
+bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
+                     DatabaseLoadResult* result, const DatabaseReadLimits& limits)
+{
+    DatabaseLoadResult local;
+    DatabaseLoadResult& report = result != nullptr ? *result : local;
+    report = DatabaseLoadResult{};
+    return GuardMemory(report, [&] { return LoadFile(path, store, header, report, limits); });
+}
+
 bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& header,
                           DatabaseLoadResult* result, const DatabaseReadLimits& limits)
 {
     DatabaseLoadResult local;
     DatabaseLoadResult& report = result != nullptr ? *result : local;
     report = DatabaseLoadResult{};
-    DocumentWindow window(bytes);
-    return LoadWindow(window, store, header, report, limits.MaxItemSize);
+    return GuardMemory(report, [&] {
+        DocumentWindow window(bytes);
+        return LoadWindow(window, store, header, report, limits.MaxItemSize);
+    });
 }
 
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,

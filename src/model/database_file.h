@@ -27,6 +27,8 @@ struct DatabaseLoadResult {
     // document (for a compressed file, in its uncompressed bytes); Error
     // names it too.
     std::optional<uint64_t> ErrorOffset;
+    // Memory ran out: the file may be sound.
+    bool OutOfMemory = false;
     // What the read cost: the document's bytes taken in, the bytes the
     // scanner looked at (a look again after the window moved counts again),
     // and the most bytes held at once.

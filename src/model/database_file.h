@@ -44,7 +44,7 @@ struct DatabaseReadLimits {
     size_t ReadChunk = size_t{16} << 20;
     // The longest item, or section read whole (the header, an unknown
     // section), with the text before it; a longer one is taken for damage.
-    // Far above any real record: the longest notes are a few megabytes.
+    // Far above any real record.
     size_t MaxItemSize = size_t{64} << 20;
 };
 
@@ -67,7 +67,8 @@ bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& hea
 // records and the children of every family first, and updates the header
 // (creation date ending today, counts, a default description). The file is
 // written beside the target and renamed over it at the end: on any failure
-// the old file stays untouched and the result is false.
+// the old file stays untouched and the result is false. A symbolic link is
+// followed to the file it names; a read-only file is refused.
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
                      bool compress, std::string* error = nullptr);
 

@@ -11,7 +11,8 @@
 
 namespace {
 
-struct HugePagesForTheHeap {
+struct HugePagesForTheHeap
+{
     HugePagesForTheHeap() { mi_option_enable(mi_option_large_os_pages); }
 };
 
@@ -50,8 +51,14 @@ void* TryAllocate(std::size_t size, std::size_t alignment) noexcept
 
 } // namespace
 
-void* operator new(std::size_t size) { return Allocate(size, 0); }
-void* operator new[](std::size_t size) { return Allocate(size, 0); }
+void* operator new(std::size_t size)
+{
+    return Allocate(size, 0);
+}
+void* operator new[](std::size_t size)
+{
+    return Allocate(size, 0);
+}
 void* operator new(std::size_t size, std::align_val_t alignment)
 {
     return Allocate(size, static_cast<std::size_t>(alignment));
@@ -60,8 +67,14 @@ void* operator new[](std::size_t size, std::align_val_t alignment)
 {
     return Allocate(size, static_cast<std::size_t>(alignment));
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return TryAllocate(size, 0); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return TryAllocate(size, 0); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return TryAllocate(size, 0);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return TryAllocate(size, 0);
+}
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
     return TryAllocate(size, static_cast<std::size_t>(alignment));
@@ -71,15 +84,51 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
     return TryAllocate(size, static_cast<std::size_t>(alignment));
 }
 
-void operator delete(void* memory) noexcept { mi_free(memory); }
-void operator delete[](void* memory) noexcept { mi_free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { mi_free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { mi_free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { mi_free(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { mi_free(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { mi_free(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { mi_free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { mi_free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { mi_free(memory); }
-void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept { mi_free(memory); }
-void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept { mi_free(memory); }
+void operator delete(void* memory) noexcept
+{
+    mi_free(memory);
+}
+void operator delete[](void* memory) noexcept
+{
+    mi_free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    mi_free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    mi_free(memory);
+}
+void operator delete(void* memory, std::align_val_t) noexcept
+{
+    mi_free(memory);
+}
+void operator delete[](void* memory, std::align_val_t) noexcept
+{
+    mi_free(memory);
+}
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept
+{
+    mi_free(memory);
+}
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept
+{
+    mi_free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    mi_free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    mi_free(memory);
+}
+void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    mi_free(memory);
+}
+void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    mi_free(memory);
+}

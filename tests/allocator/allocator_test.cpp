@@ -31,8 +31,9 @@ TEST(Allocator, ImpossibleRequestThrowsBadAlloc)
 }
 
 // While alive, the process may map little more address space than it has.
-class AddressSpaceLimit {
-public:
+class AddressSpaceLimit
+{
+  public:
     explicit AddressSpaceLimit(rlim_t bytes)
     {
         getrlimit(RLIMIT_AS, &old_);
@@ -45,7 +46,7 @@ public:
     AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
     bool Ok() const { return ok_; }
 
-private:
+  private:
     rlimit old_{};
     bool ok_ = false;
 };

@@ -57,16 +57,46 @@ void* TryAllocate(std::size_t size) noexcept
 
 } // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return TryAllocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return TryAllocate(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void* operator new(std::size_t size)
+{
+    return Allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return TryAllocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return TryAllocate(size);
+}
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
 
 namespace kestrin {
 namespace {
@@ -74,8 +104,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // While alive, the allocation after count allocations fails.
-class FailingAllocation {
-public:
+class FailingAllocation
+{
+  public:
     FailingAllocation(long count, bool once)
     {
         failOnce = once;
@@ -87,8 +118,7 @@ public:
 };
 
 // How many allocations run takes.
-template <class Run>
-long CountAllocations(Run run)
+template <class Run> long CountAllocations(Run run)
 {
     const long before = allocationsCounted;
     run();
@@ -119,14 +149,16 @@ void BuildFamily(RecordStore& store)
 // records on the way.
 std::vector<size_t> Counts(const RecordStore& store)
 {
-    return {store.People.size(),         store.Families.size(),      store.ChildLinks.size(),
-            store.Names.size(),          store.PersonalFacts.size(), store.FamilyFacts.size(),
-            store.Notes.size(),          store.Sources.size(),       store.Repositories.size(),
-            store.PersonalAttachments.size()};
+    return {store.People.size(),        store.Families.size(),
+            store.ChildLinks.size(),    store.Names.size(),
+            store.PersonalFacts.size(), store.FamilyFacts.size(),
+            store.Notes.size(),         store.Sources.size(),
+            store.Repositories.size(),  store.PersonalAttachments.size()};
 }
 
-class FailingAllocatorTest : public ::testing::Test {
-protected:
+class FailingAllocatorTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         dir_ = MakeTempDir("kestrin-memory");
@@ -154,17 +186,22 @@ TEST_F(FailingAllocatorTest, LoadThatRunsOutOfMemoryFailsAndChangesNothing)
     GenHeader familyHeader;
     BuildFamily(family);
     for (const char* name : {"family.kvx", "family.kvc"}) {
-        ASSERT_TRUE(SaveDatabaseXml(dir_ / name, family, familyHeader, fs::path(name).extension() == ".kvc"));
+        ASSERT_TRUE(SaveDatabaseXml(dir_ / name, family, familyHeader,
+                                    fs::path(name).extension() == ".kvc"));
         RecordStore whole;
         GenHeader wholeHeader;
-        const long needed = CountAllocations([&] { ASSERT_TRUE(LoadDatabaseXml(dir_ / name, whole, wholeHeader, nullptr, {.ReadChunk = 4096})); });
+        const long needed = CountAllocations([&] {
+            ASSERT_TRUE(
+                LoadDatabaseXml(dir_ / name, whole, wholeHeader, nullptr, {.ReadChunk = 4096}));
+        });
         ASSERT_EQ(Counts(whole), Counts(family));
         ASSERT_GT(needed, 0);
         // Each allocation in turn fails: once (memory comes back at once,
         // so a failure passed over would go unnoticed), and for good.
         for (const bool once : {true, false}) {
             for (long count = 0; count < needed; ++count) {
-                const std::string what = std::string(name) + (once ? " once at " : " from ") + std::to_string(count);
+                const std::string what =
+                    std::string(name) + (once ? " once at " : " from ") + std::to_string(count);
                 const fs::path path = dir_ / name;
                 DatabaseLoadResult result;
                 bool loaded = false;
@@ -189,33 +226,35 @@ TEST_F(FailingAllocatorTest, LoadThatRunsOutOfMemoryFailsAndChangesNothing)
     }
 }
 
-
-const char* const Gedcom = "0 HEAD\n1 SOUR Test\n1 CHAR UTF-8\n"
-                           "0 @I1@ INDI\n1 NAME John /Smith/\n1 SEX M\n1 BIRT\n2 DATE 1 JAN 1900\n2 PLAC Leeds\n"
-                           "1 FAMS @F1@\n1 NOTE @N1@\n1 SOUR @S1@\n"
-                           "0 @I2@ INDI\n1 NAME Mary /Jones/\n1 SEX F\n1 FAMS @F1@\n"
-                           "0 @I3@ INDI\n1 NAME Kid /Smith/\n1 FAMC @F1@\n1 OBJE\n2 FILE /photos/kid.jpg\n"
-                           "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 1920\n"
-                           "0 @N1@ NOTE A note\n0 @S1@ SOUR\n1 TITL Parish register\n1 REPO @R1@\n"
-                           "0 @R1@ REPO\n1 NAME County Record Office\n0 TRLR\n";
+const char* const Gedcom =
+    "0 HEAD\n1 SOUR Test\n1 CHAR UTF-8\n"
+    "0 @I1@ INDI\n1 NAME John /Smith/\n1 SEX M\n1 BIRT\n2 DATE 1 JAN 1900\n2 PLAC Leeds\n"
+    "1 FAMS @F1@\n1 NOTE @N1@\n1 SOUR @S1@\n"
+    "0 @I2@ INDI\n1 NAME Mary /Jones/\n1 SEX F\n1 FAMS @F1@\n"
+    "0 @I3@ INDI\n1 NAME Kid /Smith/\n1 FAMC @F1@\n1 OBJE\n2 FILE /photos/kid.jpg\n"
+    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 1920\n"
+    "0 @N1@ NOTE A note\n0 @S1@ SOUR\n1 TITL Parish register\n1 REPO @R1@\n"
+    "0 @R1@ REPO\n1 NAME County Record Office\n0 TRLR\n";
 
 TEST_F(FailingAllocatorTest, ImportThatRunsOutOfMemoryFailsAndChangesNothing)
 {
     // The log goes to memory-backed storage where there is one: it is
     // written, and synced, by every import.
-    const fs::path logFolder = fs::is_directory("/dev/shm") ? MakeTempDir("/dev/shm/kestrin-memory") : dir_;
+    const fs::path logFolder =
+        fs::is_directory("/dev/shm") ? MakeTempDir("/dev/shm/kestrin-memory") : dir_;
     GedcomImportLog log(logFolder / "IMPORT_ERR.TXT");
     NullProgress progress;
     GedcomImportOptions options;
     options.Log = &log;
     RecordStore whole;
     StoreBuilder(whole).Person("Kept", "Person");
-    const long needed =
-        CountAllocations([&] { ASSERT_TRUE(ImportGedcomBytes(Gedcom, "test.ged", whole, progress, options).Ok()); });
+    const long needed = CountAllocations(
+        [&] { ASSERT_TRUE(ImportGedcomBytes(Gedcom, "test.ged", whole, progress, options).Ok()); });
     ASSERT_GT(needed, 0);
     for (const bool once : {true, false}) {
         for (long count = 0; count < needed; ++count) {
-            const std::string what = std::string(once ? "once at " : "from ") + std::to_string(count);
+            const std::string what =
+                std::string(once ? "once at " : "from ") + std::to_string(count);
             GedcomImportResult result;
             bool threw = false;
             {

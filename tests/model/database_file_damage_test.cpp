@@ -20,7 +20,8 @@ std::string People(int from, int to)
 {
     std::string text;
     for (int i = from; i < to; ++i) {
-        text += "<Person ID=\"PERS" + std::to_string(i) + "\"><BirthSex>Male</BirthSex></Person>\r\n";
+        text +=
+            "<Person ID=\"PERS" + std::to_string(i) + "\"><BirthSex>Male</BirthSex></Person>\r\n";
     }
     return text;
 }
@@ -29,12 +30,14 @@ void WriteGzip(const fs::path& path, std::string_view bytes)
 {
     gzFile file = gzopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    ASSERT_EQ(gzwrite(file, bytes.data(), static_cast<unsigned>(bytes.size())), static_cast<int>(bytes.size()));
+    ASSERT_EQ(gzwrite(file, bytes.data(), static_cast<unsigned>(bytes.size())),
+              static_cast<int>(bytes.size()));
     ASSERT_EQ(gzclose(file), Z_OK);
 }
 
-class DatabaseFileDamageTest : public ::testing::Test {
-protected:
+class DatabaseFileDamageTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         dir_ = MakeTempDir("kestrin-damage");
@@ -60,7 +63,8 @@ protected:
 constexpr DatabaseReadLimits Limits{.ReadChunk = size_t{64} << 10, .MaxItemSize = size_t{1} << 20};
 // The window never holds more than twice a parsing piece (4 MB) and two
 // items, plus a chunk.
-constexpr uint64_t WindowBound = 2 * ((uint64_t{4} << 20) + 2 * Limits.MaxItemSize) + Limits.ReadChunk;
+constexpr uint64_t WindowBound =
+    2 * ((uint64_t{4} << 20) + 2 * Limits.MaxItemSize) + Limits.ReadChunk;
 
 TEST_F(DatabaseFileDamageTest, DamagedLargeDocumentsAreRefusedWhereTheDamageIs)
 {
@@ -69,7 +73,8 @@ TEST_F(DatabaseFileDamageTest, DamagedLargeDocumentsAreRefusedWhereTheDamageIs)
     const std::string before = std::string(Prolog) + "<Kestrin><People>" + People(1, 100);
     const std::string after = People(100, 450000) + "</People></Kestrin>\r\n";
     const std::string longText(3 << 20, 'x');
-    struct Case {
+    struct Case
+    {
         std::string name;
         std::string damage;
         size_t at; // where reading should stop, within the damage
@@ -77,15 +82,19 @@ TEST_F(DatabaseFileDamageTest, DamagedLargeDocumentsAreRefusedWhereTheDamageIs)
         bool compressed = false;
     };
     const Case cases[] = {
-        {"stray <", "<Person ID=\"PERS100\"><Given>Jo<hn</Given></Person>", 30, "a tag is malformed"},
+        {"stray <", "<Person ID=\"PERS100\"><Given>Jo<hn</Given></Person>", 30,
+         "a tag is malformed"},
         {"unterminated comment", "<!-- no end", 0, "an item is longer than 1 MB"},
-        {"missing end tag", "<Person ID=\"PERS100\"><BirthSex>Male</BirthSex>", 0, "an item is longer than 1 MB"},
-        {"attribute quote never closed", "<Person ID=\"PERS100><BirthSex>Male</BirthSex></Person>", 11,
-         "a value in quotes is not closed"},
-        {"end tag of another element", "<Person ID=\"PERS100\"></Family>", 21, "not properly nested"},
-        {"item of 3 MB of text", "<Person ID=\"PERS100\"><Given>" + longText + "</Given></Person>", 0,
+        {"missing end tag", "<Person ID=\"PERS100\"><BirthSex>Male</BirthSex>", 0,
          "an item is longer than 1 MB"},
-        {"compressed item of 3 MB of text", "<Person ID=\"PERS100\"><Given>" + longText + "</Given></Person>", 0,
+        {"attribute quote never closed", "<Person ID=\"PERS100><BirthSex>Male</BirthSex></Person>",
+         11, "a value in quotes is not closed"},
+        {"end tag of another element", "<Person ID=\"PERS100\"></Family>", 21,
+         "not properly nested"},
+        {"item of 3 MB of text", "<Person ID=\"PERS100\"><Given>" + longText + "</Given></Person>",
+         0, "an item is longer than 1 MB"},
+        {"compressed item of 3 MB of text",
+         "<Person ID=\"PERS100\"><Given>" + longText + "</Given></Person>", 0,
          "an item is longer than 1 MB", true},
     };
     for (const Case& c : cases) {
@@ -114,7 +123,8 @@ TEST_F(DatabaseFileDamageTest, DocumentCutShortInsideAnItemIsScannedOnce)
 {
     // A quoted value that never ends: every refill of a small window once
     // looked at all of it again.
-    struct Case {
+    struct Case
+    {
         std::string name;
         std::string document;
         size_t at;
@@ -122,21 +132,27 @@ TEST_F(DatabaseFileDamageTest, DocumentCutShortInsideAnItemIsScannedOnce)
     };
     const std::string name = "<Kestrin><Names><Name ID=";
     const Case cases[] = {
-        {"quote", name + "\"" + std::string(400000, 'x'), name.size(), "ends before a value in quotes is closed"},
-        {"comment", "<Kestrin><Names><!--" + std::string(400000, 'x'), 16, "ends before a comment is closed"},
+        {"quote", name + "\"" + std::string(400000, 'x'), name.size(),
+         "ends before a value in quotes is closed"},
+        {"comment", "<Kestrin><Names><!--" + std::string(400000, 'x'), 16,
+         "ends before a comment is closed"},
         {"tag", name + std::string(400000, 'x'), 16, "ends before a tag is closed"},
-        {"element", "<Kestrin><Names><Name>" + std::string(400000, 'x'), 16, "ends before an element is closed"},
+        {"element", "<Kestrin><Names><Name>" + std::string(400000, 'x'), 16,
+         "ends before an element is closed"},
     };
     for (const Case& c : cases) {
         WriteBytes(dir_ / "cut.kvx", c.document);
         for (const size_t chunk : {size_t{1}, size_t{61}, size_t{4096}}) {
             DatabaseLoadResult result;
-            EXPECT_FALSE(LoadDatabaseXml(dir_ / "cut.kvx", store_, header_, &result, {.ReadChunk = chunk}))
+            EXPECT_FALSE(
+                LoadDatabaseXml(dir_ / "cut.kvx", store_, header_, &result, {.ReadChunk = chunk}))
                 << c.name;
-            EXPECT_NE(result.Error.find(c.reason), std::string::npos) << c.name << ": " << result.Error;
+            EXPECT_NE(result.Error.find(c.reason), std::string::npos)
+                << c.name << ": " << result.Error;
             EXPECT_EQ(result.ErrorOffset, c.at) << c.name;
             EXPECT_EQ(result.BytesRead, c.document.size()) << c.name;
-            EXPECT_LE(result.BytesScanned, 4 * c.document.size()) << c.name << " in reads of " << chunk;
+            EXPECT_LE(result.BytesScanned, 4 * c.document.size())
+                << c.name << " in reads of " << chunk;
             ExpectOpenDatabaseKept(c.name);
         }
     }
@@ -145,8 +161,9 @@ TEST_F(DatabaseFileDamageTest, DocumentCutShortInsideAnItemIsScannedOnce)
 TEST_F(DatabaseFileDamageTest, CompressedFileThatInflatesPastTheLimitStopsEarly)
 {
     // 64 MB of one text in a file of a few dozen kilobytes.
-    const std::string document = std::string(Prolog) + "<Kestrin><Notes><Note ID=\"NOTE1\"><Detail>" +
-                                 std::string(size_t{64} << 20, 'a') + "</Detail></Note></Notes></Kestrin>";
+    const std::string document =
+        std::string(Prolog) + "<Kestrin><Notes><Note ID=\"NOTE1\"><Detail>" +
+        std::string(size_t{64} << 20, 'a') + "</Detail></Note></Notes></Kestrin>";
     WriteGzip(dir_ / "bomb.kvc", document);
     ASSERT_LT(fs::file_size(dir_ / "bomb.kvc"), size_t{1} << 20);
     DatabaseLoadResult result;

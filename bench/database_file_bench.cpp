@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace kestrin {
@@ -21,6 +22,18 @@ fs::path BenchFile(size_t people, bool compress)
            ("kestrin-bench-" + std::to_string(people) + (compress ? ".kvc" : ".kvx"));
 }
 
+// The file of a generated database, saved when there is none yet.
+fs::path SavedBenchFile(size_t people, bool compress)
+{
+    const fs::path path = BenchFile(people, compress);
+    if (!fs::exists(path)) {
+        RecordStore store;
+        GenerateStore(store, people);
+        GenHeader header;
+        SaveDatabaseXml(path, store, header, compress);
+    }
+    return path;
+}
 
 void BM_Save(benchmark::State& state)
 {
@@ -41,13 +54,7 @@ void BM_Load(benchmark::State& state)
 {
     const auto people = static_cast<size_t>(state.range(0));
     const bool compress = state.range(1) != 0;
-    const fs::path path = BenchFile(people, compress);
-    if (!fs::exists(path)) {
-        RecordStore store;
-        GenerateStore(store, people);
-        GenHeader header;
-        SaveDatabaseXml(path, store, header, compress);
-    }
+    const fs::path path = SavedBenchFile(people, compress);
     // Run each load in a process of its own (--benchmark_filter) for a
     // clean peak: the peak then counts the load and nothing before it.
     const size_t baseline = ResidentBytes();
@@ -65,10 +72,42 @@ void BM_Load(benchmark::State& state)
     state.counters["peak_over_baseline_MB"] = static_cast<double>(PeakResidentBytes() - baseline) / 1e6;
 }
 
+// A damaged copy of the plain file: one byte at the given percentage of the
+// file becomes a "<". Refused in no more time than the good load, with no
+// more memory than the store that load builds.
+void BM_LoadDamaged(benchmark::State& state)
+{
+    const auto people = static_cast<size_t>(state.range(0));
+    const fs::path good = SavedBenchFile(people, false);
+    const fs::path damaged = fs::temp_directory_path() / ("kestrin-bench-damaged-" + std::to_string(people) + ".kvx");
+    fs::copy_file(good, damaged, fs::copy_options::overwrite_existing);
+    {
+        std::FILE* file = std::fopen(damaged.c_str(), "r+b");
+        const auto at = static_cast<long>(fs::file_size(good) * static_cast<uint64_t>(state.range(1)) / 100);
+        std::fseek(file, at, SEEK_SET);
+        std::fputc('<', file);
+        std::fclose(file);
+    }
+    const size_t baseline = ResidentBytes();
+    DatabaseLoadResult result;
+    for (auto _ : state) {
+        RecordStore store;
+        GenHeader header;
+        if (LoadDatabaseXml(damaged, store, header, &result)) {
+            state.SkipWithError("damaged file loaded");
+        }
+    }
+    state.counters["read_MB"] = static_cast<double>(result.BytesRead) / 1e6;
+    state.counters["peak_over_baseline_MB"] = static_cast<double>(PeakResidentBytes() - baseline) / 1e6;
+    fs::remove(damaged);
+}
+
 // Saves run first so that the loads find their files.
 BENCHMARK(BM_Save)->Args({300000, 0})->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Load)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadDamaged)->Args({1000000, 1})->Args({1000000, 50})->Args({1000000, 99})
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -1,6 +1,7 @@
 // Feeds arbitrary documents to the database file reader: from memory, and
-// from a file read through a small moving window (the size chosen by the
-// input's first byte).
+// from a file read through a small moving window, with a small bound on one
+// item (both chosen by the input's first byte). Seed it with saved
+// databases, plain and compressed (tests/model/data holds one).
 
 #include "model/database_file.h"
 
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             kestrin::RecordStore store;
             kestrin::GenHeader header;
             const size_t chunk = size == 0 ? 1 : 1 + data[0] % 64;
-            kestrin::LoadDatabaseXml(path, store, header, nullptr, chunk);
+            const size_t maxItem = size_t{1} << (size == 0 ? 10 : 10 + (data[0] >> 6) * 3);
+            kestrin::LoadDatabaseXml(path, store, header, nullptr, {.ReadChunk = chunk, .MaxItemSize = maxItem});
         }
     }
     return 0;

@@ -6,13 +6,129 @@
 
 #include <mimalloc.h>
 
+#include <cstddef>
+#include <new>
+
 namespace {
 
-struct HugePagesForTheHeap {
+struct HugePagesForTheHeap
+{
     HugePagesForTheHeap() { mi_option_enable(mi_option_large_os_pages); }
 };
 
 // Runs before main; memory taken earlier stays where it is.
 const HugePagesForTheHeap hugePagesForTheHeap;
 
+// The library's own operator new is built as C and calls abort() when memory
+// runs out: the new-handler it asks for is a stand-in of its own that is
+// always empty, so not even std::set_new_handler helps. The program's
+// operators below take the same memory and fail as the language says, with
+// std::bad_alloc, which the engine reports while the open database stays as
+// it was.
+void* Allocate(std::size_t size, std::size_t alignment)
+{
+    while (true) {
+        void* memory = alignment != 0 ? mi_malloc_aligned(size, alignment) : mi_malloc(size);
+        if (memory != nullptr) {
+            return memory;
+        }
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr) {
+            throw std::bad_alloc();
+        }
+        handler();
+    }
+}
+
+void* TryAllocate(std::size_t size, std::size_t alignment) noexcept
+{
+    try {
+        return Allocate(size, alignment);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 } // namespace
+
+void* operator new(std::size_t size)
+{
+    return Allocate(size, 0);
+}
+void* operator new[](std::size_t size)
+{
+    return Allocate(size, 0);
+}
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    return Allocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+    return Allocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return TryAllocate(size, 0);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return TryAllocate(size, 0);
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return TryAllocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return TryAllocate(size, static_cast<std::size_t>(alignment));
+}
+
+void operator delete(void* memory) noexcept
+{
+    mi_free(memory);
+}
+void operator delete[](void* memory) noexcept
+{
+    mi_free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    mi_free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    mi_free(memory);
+}
+void operator delete(void* memory, std::align_val_t) noexcept
+{
+    mi_free(memory);
+}
+void operator delete[](void* memory, std::align_val_t) noexcept
+{
+    mi_free(memory);
+}
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept
+{
+    mi_free(memory);
+}
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept
+{
+    mi_free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    mi_free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    mi_free(memory);
+}
+void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    mi_free(memory);
+}
+void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    mi_free(memory);
+}

@@ -491,8 +491,6 @@ bool ExportGedcom(RecordStore& store, const GenHeader& header, const std::filesy
     }
     if (progress != nullptr)
         progress->Finish();
-    out.PeopleWritten = writer.PeopleWritten();
-    out.FamiliesWritten = writer.FamiliesWritten();
 
     if (writer.Aborted() || Aborted(progress)) {
         file.Discard();
@@ -506,6 +504,9 @@ bool ExportGedcom(RecordStore& store, const GenHeader& header, const std::filesy
         out.Status = GedcomExportStatus::WriteFailed;
         return false;
     }
+    // Counted only for a file that is in place: a failed export wrote nobody.
+    out.PeopleWritten = writer.PeopleWritten();
+    out.FamiliesWritten = writer.FamiliesWritten();
     out.Status = GedcomExportStatus::Written;
     // As the import does: the export finishes its log; finishing it again
     // answers the same and writes nothing.

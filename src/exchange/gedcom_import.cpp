@@ -708,8 +708,16 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
         fresh.Header = std::move(newHeader);
         store.Swap(fresh);
     }
-    // Finish writes the clean log only when nothing was counted.
-    return finish(GedcomImportStatus::Imported);
+    // The records are in place: from here on, running out of memory is the
+    // log's failure, never a failed import.
+    try {
+        // Finish writes the clean log only when nothing was counted.
+        return finish(GedcomImportStatus::Imported);
+    } catch (const std::bad_alloc&) {
+        result.Status = GedcomImportStatus::Imported;
+        result.LogWriteFailed = true;
+        return result;
+    }
 }
 
 GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store, Progress& progress,

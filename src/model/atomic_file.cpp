@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,13 +28,74 @@ void AtomicFileWriter::Fail(std::string_view what)
     failed_ = true;
 }
 
+namespace {
+
+// A temporary file is named after its target with this between the name and
+// the random part, so that one left by a save that never ended says what
+// it is, and the next save of that file can find it.
+constexpr std::string_view TemporaryMark = ".saving-";
+constexpr std::string_view RandomPart = "XXXXXX";
+
+// Follows symbolic links to the file they lead to, so that the file is
+// replaced and the links stay as they are. False when they go round in a
+// circle (errno ELOOP).
+bool FollowLinks(std::filesystem::path& path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+            return true;
+        }
+        const std::filesystem::path to = std::filesystem::read_symlink(path, error);
+        if (error) {
+            return true; // replaced as it stands; the rename reports any problem
+        }
+        path = to.is_absolute() ? to : path.parent_path() / to;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// A file that exists and that nobody may write to, or that this user may
+// not, is not replaced: the rename would ignore its mode.
+bool IsReadOnly(const std::filesystem::path& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return false;
+    }
+    return (st.st_mode & 0222) == 0 || (::access(path.c_str(), W_OK) != 0 && errno == EACCES);
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path)
+{
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+} // namespace
+
+bool AtomicFileWriter::RefuseReadOnly()
+{
+    if (!IsReadOnly(target_)) {
+        return false;
+    }
+    error_ = "cannot replace " + target_.string() + ": the file is read-only";
+    failed_ = true;
+    return true;
+}
+
 bool AtomicFileWriter::Open()
 {
-    std::filesystem::path folder = target_.parent_path();
-    if (folder.empty()) {
-        folder = ".";
+    if (!FollowLinks(target_)) {
+        Fail("cannot write " + target_.string());
+        return false;
     }
-    std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
+    if (RefuseReadOnly()) {
+        return false;
+    }
+    const std::filesystem::path folder = FolderOf(target_);
+    std::string pattern =
+        (folder / (target_.filename().string() + std::string(TemporaryMark) + std::string(RandomPart))).string();
     fd_ = ::mkstemp(pattern.data());
     if (fd_ < 0) {
         Fail("cannot create a temporary file in " + folder.string());
@@ -103,7 +167,7 @@ bool AtomicFileWriter::Commit()
         Fail("cannot close " + target_.string());
     }
     fd_ = -1;
-    if (!failed_ && ::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+    if (!failed_ && !RefuseReadOnly() && ::rename(tempPath_.c_str(), target_.c_str()) != 0) {
         Fail("cannot replace " + target_.string());
     }
     if (failed_) {
@@ -111,7 +175,33 @@ bool AtomicFileWriter::Commit()
         return false;
     }
     committed_ = true;
+    RemoveLeftovers();
     return true;
+}
+
+void AtomicFileWriter::RemoveLeftovers() const noexcept
+{
+    // Plain directory calls: the library's directory iterator may end the
+    // program when memory runs out, and a write that is in place must not
+    // fail over its tidying up.
+    try {
+        const std::string prefix = target_.filename().string() + std::string(TemporaryMark);
+        const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(FolderOf(target_).c_str()), ::closedir);
+        if (folder == nullptr) {
+            return;
+        }
+        const int fd = ::dirfd(folder.get());
+        while (const dirent* entry = ::readdir(folder.get())) {
+            const std::string_view name = entry->d_name;
+            struct stat st {};
+            if (name.size() == prefix.size() + RandomPart.size() && name.starts_with(prefix) &&
+                ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+                ::unlinkat(fd, entry->d_name, 0);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        // left for the next write
+    }
 }
 
 void AtomicFileWriter::Discard()

@@ -4,6 +4,11 @@
 // temporary file in the target's folder, every write is checked, the data is
 // flushed and synced, and only then is the temporary file renamed over the
 // target. On any failure the target stays as it was.
+//
+// A target that is a symbolic link is written where the link leads, and the
+// link stays. A read-only target is refused. The temporary file is named
+// after the target ("db.kvx.saving-a1B2c3"); a successful write removes such
+// files of the same target that an interrupted write left behind.
 
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +24,8 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    // Creates the temporary file. False when the folder is missing or not writable.
+    // Creates the temporary file. False when the folder is missing or not
+    // writable, or the target is read-only.
     bool Open();
     // Small writes are collected and handed to the system in large pieces.
     bool Write(std::string_view data);
@@ -35,6 +41,8 @@ public:
 
 private:
     void Fail(std::string_view what);
+    bool RefuseReadOnly();
+    void RemoveLeftovers() const noexcept;
     bool WriteOut(std::string_view data);
     bool Flush();
 

@@ -145,12 +145,14 @@ void Database::Publish(ChangeNotice notice)
     }
 }
 
-CommandResult Database::Open(const std::filesystem::path& path, size_t readChunk)
+CommandResult Database::Open(const std::filesystem::path& path, const DatabaseReadLimits& limits)
 {
     try {
         RecordStore fresh;
         DatabaseLoadResult load;
-        if (!LoadDatabaseXml(path, fresh, fresh.Header, &load, readChunk)) {
+        if (!LoadDatabaseXml(path, fresh, fresh.Header, &load, limits)) {
+            if (load.OutOfMemory)
+                return CommandResult::OutOfMemory();
             return CommandResult::Failure(TextTable::Err, "ERR_DB_OPENFAILED",
                                           {path.string(), load.Error});
         }

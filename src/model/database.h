@@ -12,6 +12,7 @@
 // never mark the database modified.
 
 #include "model/command_result.h"
+#include "model/database_file.h"
 #include "model/record_change.h"
 #include "model/record_store.h"
 
@@ -100,9 +101,9 @@ public:
     // Reads a database file. On success it replaces the contents, becomes
     // the file path, the database is unmodified and the current person and
     // family are cleared for the caller to choose; on any failure nothing
-    // changes. readChunk is how much is read at a time (tests use small
-    // ones).
-    CommandResult Open(const std::filesystem::path& path, size_t readChunk = size_t{16} << 20);
+    // changes. The limits say how much is read at a time and how long one
+    // item may be (tests use small ones).
+    CommandResult Open(const std::filesystem::path& path, const DatabaseReadLimits& limits = {});
 
     // Writes the database to its file, compressed when the name ends in .kvc;
     // then it is unmodified. Saving renumbers the records kept by owners and

@@ -35,11 +35,24 @@ constexpr unsigned ParseOptions =
 
 // Reading the bytes.
 
+// A gzip stream starts with these two bytes (RFC 1952).
+bool StartsAsGzip(std::string_view head)
+{
+    return head.size() >= 2 && head[0] == '\x1F' && head[1] == '\x8B';
+}
+
 bool LooksPlain(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     char head[100];
-    if (!in.read(head, sizeof head)) {
+    in.read(head, sizeof head);
+    const auto got = static_cast<size_t>(in.gcount());
+    // The signature first: a compressed database of a few records is
+    // shorter than the 100 bytes looked at below.
+    if (StartsAsGzip(std::string_view(head, got))) {
+        return false;
+    }
+    if (got < sizeof head) {
         return true;
     }
     std::string text(head + 1, head + 100);
@@ -57,7 +70,7 @@ public:
     // Reads at most max bytes into out: how many, 0 at the end, -1 on error.
     using Reader = std::function<long(char* out, size_t max)>;
 
-    explicit DocumentWindow(std::string& whole) : text_(&whole) {}
+    explicit DocumentWindow(std::string& whole) : text_(&whole), read_(whole.size()) {}
     // readError is the message for a read that fails.
     DocumentWindow(Reader reader, size_t chunk, std::string readError)
         : text_(&own_), reader_(std::move(reader)), chunk_(std::max<size_t>(chunk, 1)), atEnd_(false),
@@ -67,10 +80,16 @@ public:
 
     std::string& Text() { return *text_; }
     const std::string& Error() const { return error_; }
+    // Where the window starts in the document.
+    uint64_t Offset() const { return dropped_; }
+    uint64_t BytesRead() const { return read_; }
+    size_t LargestWindow() const { return std::max(largest_, text_->size()); }
 
     // Drops the bytes before keep (dropped tells how many) and reads more
-    // after the rest. False when nothing more came: the end of the file, or
-    // an error.
+    // after the rest: at least a chunk, and at least as much as was kept, so
+    // that a step that looks at its bytes again after each refill does so a
+    // bounded number of times. False when nothing more came: the end of the
+    // file, or an error.
     bool Refill(size_t keep, size_t& dropped)
     {
         dropped = 0;
@@ -79,22 +98,30 @@ public:
         }
         own_.erase(0, keep);
         dropped = keep;
+        dropped_ += keep;
         const size_t used = own_.size();
-        if (total_ + chunk_ > MaxDatabaseDocumentSize) {
+        const size_t want = std::max(chunk_, used);
+        if (read_ + want > MaxDatabaseDocumentSize) {
             return Stop("the file is too large");
         }
-        own_.resize(used + chunk_);
-        const long got = reader_(own_.data() + used, chunk_);
-        own_.resize(used + static_cast<size_t>(std::max<long>(got, 0)));
-        if (got < 0) {
-            return Stop(readError_);
+        own_.resize(used + want);
+        size_t filled = 0;
+        while (filled < want) {
+            const long got = reader_(own_.data() + used + filled, want - filled);
+            if (got < 0) {
+                own_.resize(used + filled);
+                return Stop(readError_);
+            }
+            if (got == 0) {
+                atEnd_ = true;
+                break;
+            }
+            filled += static_cast<size_t>(got);
         }
-        if (got == 0) {
-            atEnd_ = true;
-            return false;
-        }
-        total_ += static_cast<size_t>(got);
-        return true;
+        own_.resize(used + filled);
+        read_ += filled;
+        largest_ = std::max(largest_, own_.size());
+        return filled > 0;
     }
 
     // After the document: reads what is left of the file, so that an error
@@ -119,7 +146,9 @@ private:
     std::string* text_;
     Reader reader_;
     size_t chunk_ = 0;
-    size_t total_ = 0;
+    uint64_t read_ = 0;
+    uint64_t dropped_ = 0;
+    size_t largest_ = 0;
     bool atEnd_ = true;
     std::string readError_;
     std::string error_;
@@ -127,36 +156,51 @@ private:
 
 // Finding the pieces of the document without building a tree of it.
 
+// What one look at the window found: the piece is whole (Done), the window
+// ends before it could be told (More), or the bytes are not what a database
+// file holds (Damaged, with the place and reason kept by the scanner).
+enum class Scan { Done, More, Damaged };
+
 class DocumentScanner {
 public:
     explicit DocumentScanner(std::string_view text) : text_(text) {}
 
     // Skips the declaration, comments, processing instructions and a
     // document type (never interpreted) up to the root's start tag.
-    bool SkipProlog()
+    Scan SkipProlog()
     {
-        if (text_.substr(pos_).starts_with("\xEF\xBB\xBF")) {
+        switch (Starts("\xEF\xBB\xBF")) {
+        case Match::Yes:
             pos_ += 3;
+            break;
+        case Match::Partly:
+            return Scan::More;
+        case Match::No:
+            break;
         }
         while (true) {
             SkipSpace();
-            if (pos_ >= text_.size() || text_[pos_] != '<') {
-                return false;
+            if (pos_ >= text_.size()) {
+                return Scan::More;
             }
-            if (Starts("<?")) {
-                if (!SkipPast("?>")) {
-                    return false;
-                }
-            } else if (Starts("<!--")) {
-                if (!SkipPast("-->")) {
-                    return false;
-                }
-            } else if (Starts("<!DOCTYPE")) {
-                if (!SkipDoctype()) {
-                    return false;
-                }
+            if (text_[pos_] != '<') {
+                return Damaged(pos_, "it is not an XML document");
+            }
+            if (pos_ + 1 >= text_.size()) {
+                return Scan::More;
+            }
+            Scan skipped = Scan::Done;
+            if (text_[pos_ + 1] == '?') {
+                skipped = SkipPast(2, "?>", "a declaration");
+            } else if (const Match comment = Starts("<!--"); comment != Match::No) {
+                skipped = comment == Match::Partly ? Scan::More : SkipPast(4, "-->", "a comment");
+            } else if (const Match doctype = Starts("<!DOCTYPE"); doctype != Match::No) {
+                skipped = doctype == Match::Partly ? Scan::More : SkipDoctype();
             } else {
-                return true;
+                return Scan::Done;
+            }
+            if (skipped != Scan::Done) {
+                return skipped;
             }
         }
     }
@@ -169,10 +213,13 @@ public:
     };
 
     // Reads the start tag at the current position.
-    bool ReadStartTag(Tag& tag)
+    Scan ReadStartTag(Tag& tag)
     {
-        if (pos_ >= text_.size() || text_[pos_] != '<') {
-            return false;
+        if (pos_ >= text_.size()) {
+            return Scan::More;
+        }
+        if (text_[pos_] != '<') {
+            return Damaged(pos_, "a tag is malformed");
         }
         tag.Start = pos_;
         size_t p = pos_ + 1;
@@ -180,145 +227,199 @@ public:
         while (p < text_.size() && !IsNameEnd(text_[p])) {
             ++p;
         }
-        if (p == nameStart || p >= text_.size()) {
-            return false;
+        if (p >= text_.size()) {
+            return Awaiting(pos_, "a tag");
+        }
+        if (p == nameStart) {
+            return Damaged(pos_, "a tag is malformed");
         }
         tag.Name = text_.substr(nameStart, p - nameStart);
         char quote = 0;
+        size_t quoteStart = 0;
         for (; p < text_.size(); ++p) {
             const char c = text_[p];
+            if (c == '<') {
+                // Never part of a tag, not even of a quoted value.
+                return Damaged(quote != 0 ? quoteStart : tag.Start,
+                               quote != 0 ? "a value in quotes is not closed" : "a tag is malformed");
+            }
             if (quote != 0) {
                 if (c == quote) {
                     quote = 0;
                 }
             } else if (c == '"' || c == '\'') {
                 quote = c;
+                quoteStart = p;
             } else if (c == '>') {
                 tag.Empty = text_[p - 1] == '/';
                 pos_ = p + 1;
                 tag.ContentStart = pos_;
-                return true;
-            } else if (c == '<') {
-                return false;
+                return Scan::Done;
             }
         }
-        return false;
+        return quote != 0 ? Awaiting(quoteStart, "a value in quotes") : Awaiting(tag.Start, "a tag");
     }
 
-    enum class Next { StartTag, EndTag, End, Error };
+    enum class Next { StartTag, EndTag };
 
     // Moves over text, comments, CDATA and processing instructions to the
-    // next start or end tag.
-    Next Advance()
+    // next start or end tag, and says which it is.
+    Scan Advance(Next& next)
     {
         while (true) {
             const size_t lt = text_.find('<', pos_);
             if (lt == std::string_view::npos) {
                 pos_ = text_.size();
-                return Next::End;
+                return Scan::More;
             }
             pos_ = lt;
-            if (Starts("<!--")) {
-                if (!SkipPast("-->")) {
-                    return Next::Error;
-                }
-            } else if (Starts("<![CDATA[")) {
-                if (!SkipPast("]]>")) {
-                    return Next::Error;
-                }
-            } else if (Starts("<?")) {
-                if (!SkipPast("?>")) {
-                    return Next::Error;
-                }
-            } else if (Starts("<!")) {
-                return Next::Error;
-            } else if (Starts("</")) {
-                return Next::EndTag;
+            if (pos_ + 1 >= text_.size()) {
+                return Scan::More;
+            }
+            const char second = text_[pos_ + 1];
+            Scan skipped = Scan::Done;
+            if (second == '/') {
+                next = Next::EndTag;
+                return Scan::Done;
+            }
+            if (second == '?') {
+                skipped = SkipPast(2, "?>", "a processing instruction");
+            } else if (second != '!') {
+                next = Next::StartTag;
+                return Scan::Done;
+            } else if (const Match comment = Starts("<!--"); comment != Match::No) {
+                skipped = comment == Match::Partly ? Scan::More : SkipPast(4, "-->", "a comment");
+            } else if (const Match cdata = Starts("<![CDATA["); cdata != Match::No) {
+                skipped = cdata == Match::Partly ? Scan::More : SkipPast(9, "]]>", "a CDATA section");
             } else {
-                return Next::StartTag;
+                return Damaged(pos_, "a declaration is out of place");
+            }
+            if (skipped != Scan::Done) {
+                return skipped;
             }
         }
     }
 
-    // Reads the end tag at the current position; true when it closes name.
-    bool ReadEndTag(std::string_view name)
+    // Reads the end tag at the current position, which must close name.
+    Scan ReadEndTag(std::string_view name)
     {
         const size_t gt = text_.find('>', pos_);
         if (gt == std::string_view::npos) {
-            return false;
+            return Scan::More;
         }
         std::string_view found = text_.substr(pos_ + 2, gt - pos_ - 2);
         while (!found.empty() && IsSpace(found.back())) {
             found.remove_suffix(1);
         }
+        if (found != name) {
+            return Damaged(pos_, "elements are not properly nested");
+        }
         pos_ = gt + 1;
-        return found == name;
+        return Scan::Done;
     }
 
     // Moves past the end of the element whose start tag was just read.
-    bool SkipElementContent(const Tag& tag)
+    Scan SkipElementContent(const Tag& tag)
     {
         if (tag.Empty) {
-            return true;
+            return Scan::Done;
         }
         std::vector<std::string_view> open{tag.Name};
         while (!open.empty()) {
-            switch (Advance()) {
-            case Next::StartTag: {
-                Tag inner;
-                if (!ReadStartTag(inner)) {
-                    return false;
-                }
-                if (!inner.Empty) {
-                    if (open.size() >= MaxDepth) {
-                        return false;
-                    }
-                    open.push_back(inner.Name);
-                }
-                break;
+            Next next = Next::StartTag;
+            if (const Scan found = Advance(next); found != Scan::Done) {
+                return found;
             }
-            case Next::EndTag:
-                if (!ReadEndTag(open.back())) {
-                    return false;
+            if (next == Next::EndTag) {
+                if (const Scan closed = ReadEndTag(open.back()); closed != Scan::Done) {
+                    return closed;
                 }
                 open.pop_back();
-                break;
-            default:
-                return false;
+                continue;
+            }
+            Tag inner;
+            if (const Scan read = ReadStartTag(inner); read != Scan::Done) {
+                return read;
+            }
+            if (!inner.Empty) {
+                if (open.size() >= MaxDepth) {
+                    return Damaged(inner.Start, "elements are nested too deeply");
+                }
+                open.push_back(inner.Name);
             }
         }
-        return true;
+        return Scan::Done;
     }
 
     size_t Position() const { return pos_; }
+    // Where the damage was found, and what it is.
+    size_t DamageAt() const { return damageAt_; }
+    const char* Damage() const { return damage_; }
+    // What was still open when the window ended (null when only the element
+    // was), and where it started.
+    const char* Unfinished() const { return unfinished_; }
+    size_t UnfinishedAt() const { return unfinishedAt_; }
 
     // Goes on over another text (a window that has moved) from pos.
     void Rebind(std::string_view text, size_t pos)
     {
         text_ = text;
         pos_ = pos;
+        unfinished_ = nullptr;
     }
 
 private:
+    enum class Match { Yes, No, Partly };
+
     static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
     static bool IsNameEnd(char c) { return IsSpace(c) || c == '/' || c == '>' || c == '<'; }
-    bool Starts(std::string_view prefix) const { return text_.substr(pos_).starts_with(prefix); }
+
+    // Whether the text at the position starts with prefix; Partly when the
+    // window ends within what would match.
+    Match Starts(std::string_view prefix) const
+    {
+        const std::string_view rest = text_.substr(pos_);
+        if (rest.starts_with(prefix)) {
+            return Match::Yes;
+        }
+        return rest.size() < prefix.size() && prefix.starts_with(rest) ? Match::Partly : Match::No;
+    }
+
+    Scan Damaged(size_t at, const char* what)
+    {
+        damageAt_ = at;
+        damage_ = what;
+        return Scan::Damaged;
+    }
+
+    Scan Awaiting(size_t at, const char* what)
+    {
+        unfinishedAt_ = at;
+        unfinished_ = what;
+        return Scan::More;
+    }
+
     void SkipSpace()
     {
         while (pos_ < text_.size() && IsSpace(text_[pos_])) {
             ++pos_;
         }
     }
-    bool SkipPast(std::string_view end)
+
+    // Moves past the first end after the opening bytes at the position.
+    // Only the end of the window can be told from here: an item too long or
+    // a file cut short is the caller's to judge.
+    Scan SkipPast(size_t opening, std::string_view end, const char* what)
     {
-        const size_t found = text_.find(end, pos_);
+        const size_t found = text_.find(end, pos_ + opening);
         if (found == std::string_view::npos) {
-            return false;
+            return Awaiting(pos_, what);
         }
         pos_ = found + end.size();
-        return true;
+        return Scan::Done;
     }
-    bool SkipDoctype()
+
+    Scan SkipDoctype()
     {
         int brackets = 0;
         for (size_t p = pos_; p < text_.size(); ++p) {
@@ -328,14 +429,18 @@ private:
                 --brackets;
             } else if (text_[p] == '>' && brackets <= 0) {
                 pos_ = p + 1;
-                return true;
+                return Scan::Done;
             }
         }
-        return false;
+        return Awaiting(pos_, "a document type");
     }
 
     std::string_view text_;
     size_t pos_ = 0;
+    size_t damageAt_ = 0;
+    const char* damage_ = "";
+    size_t unfinishedAt_ = 0;
+    const char* unfinished_ = nullptr;
 };
 
 // The sections of the database file and what their items are.
@@ -388,8 +493,8 @@ const SectionInfo* FindSection(std::string_view name)
 
 class DocumentLoader {
 public:
-    DocumentLoader(RecordStore& store, GenHeader& header, DatabaseLoadResult& result)
-        : store_(store), header_(header), result_(result)
+    DocumentLoader(RecordStore& store, GenHeader& header, DatabaseLoadResult& result, size_t maxItem)
+        : store_(store), header_(header), result_(result), maxItem_(maxItem)
     {
     }
 
@@ -400,8 +505,16 @@ public:
         scanner_ = &scanner;
         keep_ = 0;
         DocumentScanner::Tag root;
-        if (!Step([&] { return scanner.SkipProlog() && scanner.ReadStartTag(root); })) {
-            return Fail("the file is not an XML document");
+        const bool rootRead = Step([&] {
+            const Scan prolog = scanner.SkipProlog();
+            return prolog == Scan::Done ? scanner.ReadStartTag(root) : prolog;
+        });
+        if (!rootRead) {
+            if (window.Error().empty()) {
+                result_.Error = "the file is not an XML document: reading stopped at byte " +
+                                std::to_string(result_.ErrorOffset.value_or(0));
+            }
+            return false;
         }
         if (root.Name != "Kestrin") {
             return Fail("the file is not a Kestrin database");
@@ -411,34 +524,19 @@ public:
         }
         while (true) {
             keep_ = scanner.Position();
-            DocumentScanner::Next next = DocumentScanner::Next::Error;
-            bool rootEnd = false;
+            DocumentScanner::Next next = DocumentScanner::Next::StartTag;
             const bool stepped = Step([&] {
-                next = scanner.Advance();
-                if (next == DocumentScanner::Next::EndTag) {
-                    rootEnd = scanner.ReadEndTag("Kestrin");
-                    return rootEnd;
+                const Scan found = scanner.Advance(next);
+                if (found != Scan::Done || next == DocumentScanner::Next::StartTag) {
+                    return found; // a section starts: it reads its own tag
                 }
-                if (next != DocumentScanner::Next::StartTag) {
-                    return false;
-                }
-                // A "<" at the end of the window may yet turn out to be an
-                // end tag: only a whole start tag counts, and the section
-                // reads it again from its "<".
-                const size_t at = scanner.Position();
-                DocumentScanner::Tag section;
-                const bool whole = scanner.ReadStartTag(section);
-                scanner.Rebind(window.Text(), at);
-                return whole;
+                return scanner.ReadEndTag("Kestrin");
             });
-            if (next == DocumentScanner::Next::EndTag) {
-                if (!rootEnd) {
-                    return Fail("the file is damaged: elements are not properly nested");
-                }
-                return true;
-            }
             if (!stepped) {
-                return Fail("the file is cut short or damaged");
+                return false;
+            }
+            if (next == DocumentScanner::Next::EndTag) {
+                return true;
             }
             if (!ReadSection(scanner)) {
                 return false;
@@ -449,21 +547,42 @@ public:
 private:
     bool Fail(std::string message)
     {
-        result_.Error = window_ != nullptr && !window_->Error().empty() ? window_->Error() : std::move(message);
+        result_.Error = std::move(message);
         return false;
     }
 
-    // Runs attempt from the scanner's position; when it fails and the file
-    // has more, the window moves on (keeping everything from keep_) and it
-    // runs again from the same place. An attempt only reads the window.
+    // A refusal that names the place in the document where reading stopped.
+    bool FailAt(uint64_t offset, std::string_view reason)
+    {
+        result_.ErrorOffset = offset;
+        return Fail("the file is damaged at byte " + std::to_string(offset) + ": " + std::string(reason));
+    }
+
+    // Runs attempt from the scanner's position. When it needs bytes beyond
+    // the window and the file has more, the window moves on (keeping
+    // everything from keep_) and it runs again from the same place. Damage
+    // found inside the window fails at once; so does an attempt that spans
+    // more than maxItem_ bytes, so that neither time nor memory can grow
+    // with one item. An attempt only reads the window.
     template <class Attempt>
     bool Step(Attempt attempt)
     {
         while (true) {
             const size_t start = scanner_->Position();
-            if (attempt()) {
+            const Scan scan = attempt();
+            const size_t reached = scan == Scan::More ? window_->Text().size() : scanner_->Position();
+            result_.BytesScanned += reached - std::min(start, reached);
+            if (scan == Scan::Damaged) {
+                return FailAt(window_->Offset() + scanner_->DamageAt(), scanner_->Damage());
+            }
+            if (reached - start > maxItem_) {
+                return FailAt(window_->Offset() + ItemStart(start), "an item is longer than " + SizeText(maxItem_));
+            }
+            if (scan == Scan::Done) {
                 return true;
             }
+            const char* unfinished = scanner_->Unfinished();
+            const uint64_t unfinishedAt = window_->Offset() + (unfinished != nullptr ? scanner_->UnfinishedAt() : start);
             size_t dropped = 0;
             const bool more = window_->Refill(keep_, dropped);
             keep_ -= dropped;
@@ -473,16 +592,35 @@ private:
             }
             scanner_->Rebind(window_->Text(), start - dropped);
             if (!more) {
-                return false;
+                if (!window_->Error().empty()) {
+                    result_.ErrorOffset = window_->Offset() + window_->Text().size();
+                    return Fail(window_->Error() + " (at byte " + std::to_string(*result_.ErrorOffset) + ")");
+                }
+                return FailAt(unfinishedAt, std::string("the file ends before ") +
+                                                (unfinished != nullptr ? unfinished : "an element") +
+                                                " is closed");
             }
         }
+    }
+
+    // The first byte after the line end and indentation at start.
+    size_t ItemStart(size_t start)
+    {
+        const std::string& text = window_->Text();
+        const size_t found = text.find_first_not_of(" \t\r\n", start);
+        return found == std::string::npos ? start : found;
+    }
+
+    static std::string SizeText(size_t bytes)
+    {
+        return bytes % (size_t{1} << 20) == 0 ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
     }
 
     bool ReadSection(DocumentScanner& scanner)
     {
         DocumentScanner::Tag tag;
         if (!Step([&] { return scanner.ReadStartTag(tag); })) {
-            return Fail("the file is damaged: a tag is malformed");
+            return false;
         }
         const SectionInfo* info = FindSection(tag.Name);
         if (info == nullptr || info->Kind == Section::Header) {
@@ -494,9 +632,10 @@ private:
             if (!Step([&] {
                     start = scanner.Position();
                     DocumentScanner::Tag again;
-                    return scanner.ReadStartTag(again) && scanner.SkipElementContent(again);
+                    const Scan read = scanner.ReadStartTag(again);
+                    return read == Scan::Done ? scanner.SkipElementContent(again) : read;
                 })) {
-                return Fail("the file is cut short or damaged");
+                return false;
             }
             if (info != nullptr) {
                 return ParseBatch(start, scanner.Position(), *info, true);
@@ -511,30 +650,26 @@ private:
         batchEnd_ = 0;
         while (true) {
             keep_ = batchStart_ != std::string::npos ? batchStart_ : scanner.Position();
-            DocumentScanner::Next next = DocumentScanner::Next::Error;
-            bool sectionEnd = false;
+            DocumentScanner::Next next = DocumentScanner::Next::StartTag;
             size_t itemStart = 0;
             const bool stepped = Step([&] {
-                next = scanner.Advance();
-                if (next == DocumentScanner::Next::EndTag) {
-                    sectionEnd = scanner.ReadEndTag(info->Name);
-                    return sectionEnd;
+                const Scan found = scanner.Advance(next);
+                if (found != Scan::Done) {
+                    return found;
                 }
-                if (next != DocumentScanner::Next::StartTag) {
-                    return false;
+                if (next == DocumentScanner::Next::EndTag) {
+                    return scanner.ReadEndTag(info->Name);
                 }
                 DocumentScanner::Tag item;
                 itemStart = scanner.Position();
-                return scanner.ReadStartTag(item) && scanner.SkipElementContent(item);
+                const Scan read = scanner.ReadStartTag(item);
+                return read == Scan::Done ? scanner.SkipElementContent(item) : read;
             });
-            if (next == DocumentScanner::Next::EndTag) {
-                if (!sectionEnd) {
-                    return Fail("the file is damaged: elements are not properly nested");
-                }
-                break;
-            }
             if (!stepped) {
-                return Fail("the file is cut short or damaged");
+                return false;
+            }
+            if (next == DocumentScanner::Next::EndTag) {
+                break;
             }
             if (batchStart_ == std::string::npos) {
                 batchStart_ = itemStart;
@@ -560,8 +695,12 @@ private:
         std::string& bytes = window_->Text();
         const pugi::xml_parse_result parsed =
             document_.load_buffer_inplace(bytes.data() + start, end - start, ParseOptions, pugi::encoding_utf8);
+        if (parsed.status == pugi::status_out_of_memory) {
+            throw std::bad_alloc();
+        }
         if (!parsed) {
-            return Fail("the file is damaged: " + std::string(parsed.description()));
+            return FailAt(window_->Offset() + start + static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0)),
+                          parsed.description());
         }
         if (whole) {
             ReadHeaderElement(document_.first_child(), header_);
@@ -573,11 +712,28 @@ private:
         return true;
     }
 
+    // A record of a unique map that was not inserted: another of its kind
+    // already had the id (the first one read stays, and the user is told),
+    // or memory ran out, which fails the load.
+    template <class T, class Map>
+    void Inserted(const T* inserted, const Map& records, std::string_view prefix, RecordId id)
+    {
+        if (inserted != nullptr || id == 0) {
+            return;
+        }
+        if (records.Find(id) == nullptr) {
+            throw std::bad_alloc();
+        }
+        result_.DuplicateIds.push_back(std::string(prefix) + std::to_string(id));
+    }
+
+    // Records of the containers kept by owner are only refused when memory
+    // runs out.
     template <class T>
-    void NoteDuplicate(const T* inserted, std::string_view prefix, RecordId id)
+    static void Inserted(const T* inserted)
     {
         if (inserted == nullptr) {
-            result_.DuplicateIds.push_back(std::string(prefix) + std::to_string(id));
+            throw std::bad_alloc();
         }
     }
 
@@ -586,7 +742,7 @@ private:
         switch (kind) {
         case Section::Names:
             if (auto name = ReadNameElement(item)) {
-                store_.InsertName(std::move(*name));
+                Inserted(store_.InsertName(std::move(*name)));
             }
             break;
         case Section::PersonalFacts:
@@ -598,36 +754,36 @@ private:
                 } else {
                     fact->Flags &= static_cast<uint16_t>(~GenFact::FamilyFactFlag);
                 }
-                store_.InsertFact(std::move(*fact));
+                Inserted(store_.InsertFact(std::move(*fact)));
             }
             break;
         case Section::People:
             if (auto person = ReadPersonElement(item)) {
                 const RecordId id = person->ID;
-                NoteDuplicate(store_.InsertPerson(std::move(*person)), "PERS", id);
+                Inserted(store_.InsertPerson(std::move(*person)), store_.People, "PERS", id);
             }
             break;
         case Section::Families:
             if (auto family = ReadFamilyElement(item)) {
                 const RecordId id = family->ID;
-                NoteDuplicate(store_.InsertFamily(std::move(*family)), "FAMY", id);
+                Inserted(store_.InsertFamily(std::move(*family)), store_.Families, "FAMY", id);
             }
             break;
         case Section::Children:
             if (auto link = ReadChildElement(item)) {
-                store_.InsertChildLink(std::move(*link));
+                Inserted(store_.InsertChildLink(std::move(*link)));
             }
             break;
         case Section::Notes:
             if (auto note = ReadNoteElement(item)) {
                 const RecordId id = note->ID;
-                NoteDuplicate(store_.InsertNote(std::move(*note)), "NOTE", id);
+                Inserted(store_.InsertNote(std::move(*note)), store_.Notes, "NOTE", id);
             }
             break;
         case Section::Sources:
             if (auto source = ReadSourceElement(item)) {
                 const RecordId id = source->ID;
-                NoteDuplicate(store_.InsertSource(std::move(*source)), "SRCE", id);
+                Inserted(store_.InsertSource(std::move(*source)), store_.Sources, "SRCE", id);
             }
             break;
         case Section::PersonalAttachments:
@@ -638,13 +794,13 @@ private:
                 } else {
                     attachment->Flags &= static_cast<uint16_t>(~GenAttach::FamilyAttachFlag);
                 }
-                store_.InsertAttachment(std::move(*attachment));
+                Inserted(store_.InsertAttachment(std::move(*attachment)));
             }
             break;
         case Section::Repositories:
             if (auto holder = ReadHolderElement(item)) {
                 const RecordId id = holder->ID;
-                NoteDuplicate(store_.InsertRepository(std::move(*holder)), "REPO", id);
+                Inserted(store_.InsertRepository(std::move(*holder)), store_.Repositories, "REPO", id);
             }
             break;
         default:
@@ -655,6 +811,7 @@ private:
     RecordStore& store_;
     GenHeader& header_;
     DatabaseLoadResult& result_;
+    size_t maxItem_;
     pugi::xml_document document_;
     DocumentWindow* window_ = nullptr;
     DocumentScanner* scanner_ = nullptr;
@@ -764,13 +921,14 @@ bool IsCompressedDatabaseName(const std::filesystem::path& path)
 
 namespace {
 
-bool LoadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header, DatabaseLoadResult& report)
+bool ReadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header, DatabaseLoadResult& report,
+                size_t maxItem)
 {
-    // Read into a store of its own, so that a file that fails half-way
-    // leaves the open database untouched.
+    // Read into a store of its own, so that a file that fails half-way, or
+    // for want of memory, leaves the open database untouched.
     RecordStore loaded;
     GenHeader loadedHeader = header;
-    DocumentLoader loader(loaded, loadedHeader, report);
+    DocumentLoader loader(loaded, loadedHeader, report, maxItem);
     if (!loader.Load(window)) {
         return false;
     }
@@ -785,15 +943,44 @@ bool LoadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header, D
     return true;
 }
 
-} // namespace
-
-bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                     DatabaseLoadResult* result, size_t readChunk)
+bool LoadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header, DatabaseLoadResult& report,
+                size_t maxItem)
 {
-    DatabaseLoadResult local;
-    DatabaseLoadResult& report = result != nullptr ? *result : local;
-    report = DatabaseLoadResult{};
+    // What the read cost, whichever way it ends.
+    struct Costs {
+        DocumentWindow& Window;
+        DatabaseLoadResult& Report;
+        ~Costs()
+        {
+            Report.BytesRead = Window.BytesRead();
+            Report.LargestWindow = Window.LargestWindow();
+        }
+    } costs{window, report};
+    return ReadWindow(window, store, header, report, maxItem);
+}
 
+// Runs a load; running out of memory anywhere in it is a failed load like
+// any other, and the loaded-into store is left as it was.
+template <class Load>
+bool GuardMemory(DatabaseLoadResult& report, Load load)
+{
+    try {
+        return load();
+    } catch (const std::bad_alloc&) {
+        report.DuplicateIds.clear();
+        report.OutOfMemory = true;
+        try {
+            report.Error = "there is not enough memory to read the file";
+        } catch (const std::bad_alloc&) {
+            report.Error.clear(); // OutOfMemory says it
+        }
+        return false;
+    }
+}
+
+bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& header, DatabaseLoadResult& report,
+              const DatabaseReadLimits& limits)
+{
     if (LooksPlain(path)) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
@@ -818,8 +1005,8 @@ bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
                     }
                 }
             },
-            readChunk, "cannot read the file");
-        return LoadWindow(window, store, header, report);
+            limits.ReadChunk, "cannot read the file");
+        return LoadWindow(window, store, header, report, limits.MaxItemSize);
     }
     // zlib reads a file that is not gzip as it stands, so a plain document
     // that arrives here still loads.
@@ -846,8 +1033,8 @@ bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
             }
             return got;
         },
-        readChunk, "the compressed data is damaged or cut short");
-    bool ok = LoadWindow(window, store, header, report);
+        limits.ReadChunk, "the compressed data is damaged or cut short");
+    bool ok = LoadWindow(window, store, header, report, limits.MaxItemSize);
     if (gzclose(closer.release()) != Z_OK && ok) {
         report.Error = "the compressed data is damaged or cut short";
         ok = false;
@@ -855,13 +1042,27 @@ bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
     return ok;
 }
 
-bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& header,
-                          DatabaseLoadResult* result)
+} // namespace
+
+bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
+                     DatabaseLoadResult* result, const DatabaseReadLimits& limits)
 {
     DatabaseLoadResult local;
     DatabaseLoadResult& report = result != nullptr ? *result : local;
-    DocumentWindow window(bytes);
-    return LoadWindow(window, store, header, report);
+    report = DatabaseLoadResult{};
+    return GuardMemory(report, [&] { return LoadFile(path, store, header, report, limits); });
+}
+
+bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& header,
+                          DatabaseLoadResult* result, const DatabaseReadLimits& limits)
+{
+    DatabaseLoadResult local;
+    DatabaseLoadResult& report = result != nullptr ? *result : local;
+    report = DatabaseLoadResult{};
+    return GuardMemory(report, [&] {
+        DocumentWindow window(bytes);
+        return LoadWindow(window, store, header, report, limits.MaxItemSize);
+    });
 }
 
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,

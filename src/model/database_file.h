@@ -6,7 +6,9 @@
 #include "model/record_store.h"
 #include "model/records.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,29 @@ struct DatabaseLoadResult {
     // as their ID attributes ("PERS12"). Their names, facts and links cannot
     // be told apart from the first record's, so the user is told.
     std::vector<std::string> DuplicateIds;
+    // Where reading stopped in a damaged file, as a byte offset in the
+    // document (for a compressed file, in its uncompressed bytes); Error
+    // names it too.
+    std::optional<uint64_t> ErrorOffset;
+    // Memory ran out: the file may be sound.
+    bool OutOfMemory = false;
+    // What the read cost: the document's bytes taken in, the bytes the
+    // scanner looked at (a look again after the window moved counts again),
+    // and the most bytes held at once.
+    uint64_t BytesRead = 0;
+    uint64_t BytesScanned = 0;
+    size_t LargestWindow = 0;
+};
+
+// Bounds on reading a database file.
+struct DatabaseReadLimits {
+    // The file is read this many bytes at a time, through a window that
+    // moves on as the items are read.
+    size_t ReadChunk = size_t{16} << 20;
+    // The longest item, or section read whole (the header, an unknown
+    // section), with the text before it; a longer one is taken for damage.
+    // Far above any real record.
+    size_t MaxItemSize = size_t{64} << 20;
 };
 
 // Reads a database file into the store and header. The store is replaced
@@ -28,20 +53,22 @@ struct DatabaseLoadResult {
 // database of this program, or does not parse completely leaves the store
 // and header as they were and yields false. Fields of the header that the
 // file does not hold keep the values the header had.
-// The file is read readChunk bytes at a time through a window that moves on
-// as the items are read; tests use small chunks.
+// A damaged file is refused as soon as the damage is read, in time and
+// memory bounded by what was read and by limits; running out of memory is a
+// failure too. Tests use small limits.
 bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                     DatabaseLoadResult* result = nullptr, size_t readChunk = size_t{16} << 20);
+                     DatabaseLoadResult* result = nullptr, const DatabaseReadLimits& limits = {});
 
 // The same for a document already in memory (the bytes are parsed in place).
 bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& header,
-                          DatabaseLoadResult* result = nullptr);
+                          DatabaseLoadResult* result = nullptr, const DatabaseReadLimits& limits = {});
 
 // Writes the store and header, compressed or plain. Renumbers the owner-kept
 // records and the children of every family first, and updates the header
 // (creation date ending today, counts, a default description). The file is
 // written beside the target and renamed over it at the end: on any failure
-// the old file stays untouched and the result is false.
+// the old file stays untouched and the result is false. A symbolic link is
+// followed to the file it names; a read-only file is refused.
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
                      bool compress, std::string* error = nullptr);
 

@@ -446,6 +446,7 @@ TEST_F(GedcomExportTest, ProgressOpensAboveThresholdAndAbortKeepsOldFile)
     GedcomExportResult result;
     EXPECT_FALSE(ExportTo(file, options, &result));
     EXPECT_EQ(result.Status, GedcomExportStatus::Aborted);
+    EXPECT_EQ(result.PeopleWritten, 0);
     EXPECT_EQ(ReadBytes(file), written);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 1);
 }
@@ -463,8 +464,17 @@ TEST_F(GedcomExportTest, FailedWriteKeepsOldFile)
     }
     EXPECT_EQ(result.Status, GedcomExportStatus::WriteFailed);
     EXPECT_FALSE(result.Error.empty());
+    EXPECT_EQ(result.PeopleWritten, 0);
+    EXPECT_EQ(result.FamiliesWritten, 0);
     EXPECT_EQ(ReadBytes(file), "old contents");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 1);
+
+    // A read-only file is not replaced.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(ExportTo(file, {}, &result));
+    EXPECT_EQ(result.Status, GedcomExportStatus::OpenFailed);
+    EXPECT_NE(result.Error.find("the file is read-only"), std::string::npos) << result.Error;
+    EXPECT_EQ(ReadBytes(file), "old contents");
 
     EXPECT_FALSE(ExportTo(dir_.Path() / "missing" / "tree.ged", {}, &result));
     EXPECT_EQ(result.Status, GedcomExportStatus::OpenFailed);

@@ -1,6 +1,11 @@
 #include "model/atomic_file.h"
+#include "model/database_file.h"
+#include "model/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -58,6 +63,120 @@ TEST_F(AtomicFileTest, FullDiskFailsWithoutTouchingTarget)
     }
     EXPECT_EQ(ReadBytes(target), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+
+// Every writer that replaces a file goes through the atomic writer; each is
+// tried on the same targets.
+struct Writer {
+    const char* Name;
+    // Writes something new to target; the reason of a failure goes to error.
+    std::function<bool(const fs::path& target, std::string& error)> Write;
+};
+
+std::vector<Writer> Writers()
+{
+    return {
+        {"atomic file", [](const fs::path& target, std::string& error) {
+             return WriteFileAtomically(target, "new contents", &error);
+         }},
+        {"database", [](const fs::path& target, std::string& error) {
+             RecordStore store;
+             GenHeader header;
+             return SaveDatabaseXml(target, store, header, false, &error);
+         }},
+        {"settings", [](const fs::path& target, std::string& error) {
+             IniFile ini(target);
+             ini.WriteString("Section", "Key", "Value");
+             const bool ok = ini.UpdateFile();
+             error = ini.ErrorText();
+             return ok;
+         }},
+    };
+}
+
+size_t FilesIn(const fs::path& folder)
+{
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST_F(AtomicFileTest, WritingThroughALinkReplacesTheFileItLeadsTo)
+{
+    for (const Writer& writer : Writers()) {
+        const fs::path real = dir_ / writer.Name / "real";
+        fs::create_directories(real);
+        WriteBytes(real / "db.kvx", "old");
+        // One link to the real file, relative, and one link to that link.
+        fs::create_symlink("real/db.kvx", dir_ / writer.Name / "db.kvx");
+        fs::create_symlink(dir_ / writer.Name / "db.kvx", dir_ / writer.Name / "again.kvx");
+        for (const char* link : {"db.kvx", "again.kvx"}) {
+            WriteBytes(real / "db.kvx", "old");
+            std::string error;
+            ASSERT_TRUE(writer.Write(dir_ / writer.Name / link, error)) << writer.Name << ": " << error;
+            EXPECT_NE(ReadBytes(real / "db.kvx"), "old") << writer.Name;
+            EXPECT_TRUE(fs::is_symlink(dir_ / writer.Name / link)) << writer.Name;
+            EXPECT_EQ(FilesIn(real), 1u) << writer.Name;
+            EXPECT_EQ(FilesIn(dir_ / writer.Name), 3u) << writer.Name;
+        }
+    }
+    // Links that go round in a circle are refused.
+    fs::create_symlink("b", dir_ / "a");
+    fs::create_symlink("a", dir_ / "b");
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(dir_ / "a", "x", &error));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "a"));
+}
+
+TEST_F(AtomicFileTest, ReadOnlyFileIsRefusedAndKept)
+{
+    for (const Writer& writer : Writers()) {
+        const fs::path target = dir_ / (std::string(writer.Name) + ".kvx");
+        WriteBytes(target, "old");
+        ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+        std::string error;
+        EXPECT_FALSE(writer.Write(target, error)) << writer.Name;
+        EXPECT_NE(error.find("the file is read-only"), std::string::npos) << writer.Name << ": " << error;
+        EXPECT_EQ(ReadBytes(target), "old") << writer.Name;
+        fs::remove(target);
+    }
+    EXPECT_EQ(FilesIn(dir_), 0u);
+}
+
+TEST_F(AtomicFileTest, LeftoversOfAnInterruptedWriteGoWithTheNextWriteOfTheSameFile)
+{
+    for (const Writer& writer : Writers()) {
+        const fs::path folder = dir_ / writer.Name;
+        fs::create_directories(folder);
+        // What a write killed before its rename leaves, beside files that only look alike.
+        const char* const leftovers[] = {"db.kvx.saving-a1B2c3", "db.kvx.saving-ZZZZZZ"};
+        const char* const others[] = {"other.kvx.saving-a1B2c3", "db.kvx.saving-notes.txt", "db.kvx.saving-",
+                                      "xdb.kvx.saving-a1B2c3", "db.kvx"};
+        for (const char* name : leftovers) {
+            WriteBytes(folder / name, "half a database");
+        }
+        for (const char* name : others) {
+            WriteBytes(folder / name, "keep");
+        }
+        std::string error;
+        ASSERT_TRUE(writer.Write(folder / "db.kvx", error)) << writer.Name << ": " << error;
+        for (const char* name : leftovers) {
+            EXPECT_FALSE(fs::exists(folder / name)) << writer.Name << ": " << name;
+        }
+        for (const char* name : others) {
+            EXPECT_TRUE(fs::exists(folder / name)) << writer.Name << ": " << name;
+        }
+        EXPECT_NE(ReadBytes(folder / "db.kvx"), "keep") << writer.Name;
+        EXPECT_EQ(FilesIn(folder), std::size(others)) << writer.Name;
+    }
+}
+
+TEST_F(AtomicFileTest, TemporaryFileIsNamedAfterItsTarget)
+{
+    AtomicFileWriter writer(dir_ / "db.kvx");
+    ASSERT_TRUE(writer.Open());
+    const std::string name = writer.TemporaryPath().filename().string();
+    EXPECT_TRUE(name.starts_with("db.kvx.saving-")) << name;
+    EXPECT_EQ(writer.TemporaryPath().parent_path(), dir_);
 }
 
 } // namespace

@@ -178,7 +178,7 @@ TEST_F(DatabaseFileTest, RoundTripGivesTheSameStoreAndBytes)
             RecordStore loaded;
             GenHeader loadedHeader;
             DatabaseLoadResult result;
-            ASSERT_TRUE(LoadDatabaseXml(first, loaded, loadedHeader, &result, chunk)) << result.Error << chunk;
+            ASSERT_TRUE(LoadDatabaseXml(first, loaded, loadedHeader, &result, {.ReadChunk = chunk})) << result.Error << chunk;
             ASSERT_TRUE(SaveDatabaseXml(second, loaded, loadedHeader, compress));
             EXPECT_EQ(compress ? Gunzip(first) : ReadBytes(first), compress ? Gunzip(second) : ReadBytes(second))
                 << chunk;
@@ -278,7 +278,7 @@ TEST_F(DatabaseFileTest, BrokenFilesAreRefusedAndTheOpenDatabaseStays)
         DatabaseLoadResult result;
         EXPECT_FALSE(LoadDatabaseXml(path, store, header, &result)) << c.name;
         EXPECT_FALSE(result.Error.empty()) << c.name;
-        EXPECT_FALSE(LoadDatabaseXml(path, store, header, &result, 5)) << c.name << " in small reads";
+        EXPECT_FALSE(LoadDatabaseXml(path, store, header, &result, {.ReadChunk = 5})) << c.name << " in small reads";
         EXPECT_EQ(store.People.size(), 1u) << c.name;
         EXPECT_EQ(store.Names.begin()->second.Given, "Kept") << c.name;
         EXPECT_EQ(header.DBInfo, "open database") << c.name;
@@ -406,7 +406,7 @@ TEST_F(DatabaseFileTest, ManyItemsAreReadAcrossParsingPieces)
     for (const char* name : {"big.kvc", "big.kvx"}) {
         for (const size_t chunk : {size_t{16} << 20, size_t{1} << 20, size_t{65536} + 3}) {
             Loaded l;
-            ASSERT_TRUE(LoadDatabaseXml(dir_ / name, l.store, l.header, &l.result, chunk)) << l.result.Error;
+            ASSERT_TRUE(LoadDatabaseXml(dir_ / name, l.store, l.header, &l.result, {.ReadChunk = chunk})) << l.result.Error;
             ASSERT_EQ(l.store.Notes.size(), 3000u);
             EXPECT_EQ(l.store.Notes.Find(3000)->Detail, longText + "2999");
             EXPECT_EQ(l.store.Notes.Find(1)->Detail, longText + "0");

@@ -1,0 +1,283 @@
+// Loads and imports that run out of memory. This test program replaces the
+// global operator new with one that can be told to fail, so that every
+// allocation of a load in turn can be made the one that fails.
+
+#include "exchange/gedcom_export.h"
+#include "exchange/gedcom_import.h"
+#include "exchange/gedcom_log.h"
+#include "model/database_file.h"
+#include "model/progress.h"
+
+#include "support/store_builder.h"
+#include "support/test_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+namespace {
+
+// Allocations until the failing one (negative: none fails); after it,
+// either every allocation fails (memory stays short) or all succeed again.
+std::atomic<long> allocationsBeforeFailure{-1};
+std::atomic<bool> failOnce{false};
+std::atomic<long> allocationsCounted{0};
+
+void* Allocate(std::size_t size)
+{
+    allocationsCounted.fetch_add(1, std::memory_order_relaxed);
+    const long left = allocationsBeforeFailure.load(std::memory_order_relaxed);
+    if (left == 0) {
+        if (failOnce.load(std::memory_order_relaxed)) {
+            allocationsBeforeFailure.store(-1, std::memory_order_relaxed);
+        }
+        throw std::bad_alloc();
+    }
+    if (left > 0) {
+        allocationsBeforeFailure.store(left - 1, std::memory_order_relaxed);
+    }
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+void* TryAllocate(std::size_t size) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    return Allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return TryAllocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return TryAllocate(size);
+}
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
+namespace kestrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// While alive, the allocation after count allocations fails.
+class FailingAllocation
+{
+  public:
+    FailingAllocation(long count, bool once)
+    {
+        failOnce = once;
+        allocationsBeforeFailure = count;
+    }
+    ~FailingAllocation() { allocationsBeforeFailure = -1; }
+    FailingAllocation(const FailingAllocation&) = delete;
+    FailingAllocation& operator=(const FailingAllocation&) = delete;
+};
+
+// How many allocations run takes.
+template <class Run> long CountAllocations(Run run)
+{
+    const long before = allocationsCounted;
+    run();
+    return allocationsCounted - before;
+}
+
+// A database with every kind of record.
+void BuildFamily(RecordStore& store)
+{
+    StoreBuilder b(store);
+    const RecordId repo = b.Repository("County Record Office");
+    const RecordId source = b.Source("Parish register", repo);
+    const RecordId note = b.Note("A note");
+    for (int i = 0; i < 4; ++i) {
+        const RecordId dad = b.Man("John " + std::to_string(i), "Smith");
+        const RecordId mum = b.Woman("Mary", "Jones");
+        b.Name(dad, "Jack", "Smyth");
+        store.SetNoteId(*store.People.Find(dad), note);
+        store.SetSourceId(*store.People.Find(mum), source);
+        const RecordId family = b.Family(dad, mum);
+        b.Child(family, b.Person("Kid", "Smith"));
+        b.Fact(dad, 1, MakeDate(Part(1900 + i)), "Leeds");
+        b.Attachment(dad, "/photos/john.jpg");
+    }
+}
+
+// The counts of every container, to tell a whole store from one that lost
+// records on the way.
+std::vector<size_t> Counts(const RecordStore& store)
+{
+    return {store.People.size(),        store.Families.size(),
+            store.ChildLinks.size(),    store.Names.size(),
+            store.PersonalFacts.size(), store.FamilyFacts.size(),
+            store.Notes.size(),         store.Sources.size(),
+            store.Repositories.size(),  store.PersonalAttachments.size()};
+}
+
+class FailingAllocatorTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        dir_ = MakeTempDir("kestrin-memory");
+        StoreBuilder(open_).Person("Kept", "Person");
+        header_.DBInfo = "open database";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void ExpectOpenDatabaseKept(const std::string& what)
+    {
+        EXPECT_EQ(open_.People.size(), 1u) << what;
+        EXPECT_EQ(open_.Names.size(), 1u) << what;
+        EXPECT_EQ(open_.Names.begin()->second.Given, "Kept") << what;
+        EXPECT_EQ(header_.DBInfo, "open database") << what;
+    }
+
+    fs::path dir_;
+    RecordStore open_;
+    GenHeader header_;
+};
+
+TEST_F(FailingAllocatorTest, LoadThatRunsOutOfMemoryFailsAndChangesNothing)
+{
+    RecordStore family;
+    GenHeader familyHeader;
+    BuildFamily(family);
+    for (const char* name : {"family.kvx", "family.kvc"}) {
+        ASSERT_TRUE(SaveDatabaseXml(dir_ / name, family, familyHeader,
+                                    fs::path(name).extension() == ".kvc"));
+        RecordStore whole;
+        GenHeader wholeHeader;
+        const long needed = CountAllocations([&] {
+            ASSERT_TRUE(
+                LoadDatabaseXml(dir_ / name, whole, wholeHeader, nullptr, {.ReadChunk = 4096}));
+        });
+        ASSERT_EQ(Counts(whole), Counts(family));
+        ASSERT_GT(needed, 0);
+        // Each allocation in turn fails: once (memory comes back at once,
+        // so a failure passed over would go unnoticed), and for good.
+        for (const bool once : {true, false}) {
+            for (long count = 0; count < needed; ++count) {
+                const std::string what =
+                    std::string(name) + (once ? " once at " : " from ") + std::to_string(count);
+                const fs::path path = dir_ / name;
+                DatabaseLoadResult result;
+                bool loaded = false;
+                {
+                    FailingAllocation failing(count, once);
+                    loaded = LoadDatabaseXml(path, open_, header_, &result, {.ReadChunk = 4096});
+                }
+                if (loaded) {
+                    // Only a load that lost nothing may succeed.
+                    EXPECT_EQ(Counts(open_), Counts(family)) << what;
+                    EXPECT_TRUE(result.DuplicateIds.empty()) << what;
+                    ClearRecordStore(open_);
+                    StoreBuilder(open_).Person("Kept", "Person");
+                    header_.DBInfo = "open database";
+                    continue;
+                }
+                EXPECT_TRUE(result.OutOfMemory) << what << ": " << result.Error;
+                EXPECT_TRUE(result.DuplicateIds.empty()) << what;
+                ExpectOpenDatabaseKept(what);
+            }
+        }
+    }
+}
+
+const char* const Gedcom =
+    "0 HEAD\n1 SOUR Test\n1 CHAR UTF-8\n"
+    "0 @I1@ INDI\n1 NAME John /Smith/\n1 SEX M\n1 BIRT\n2 DATE 1 JAN 1900\n2 PLAC Leeds\n"
+    "1 FAMS @F1@\n1 NOTE @N1@\n1 SOUR @S1@\n"
+    "0 @I2@ INDI\n1 NAME Mary /Jones/\n1 SEX F\n1 FAMS @F1@\n"
+    "0 @I3@ INDI\n1 NAME Kid /Smith/\n1 FAMC @F1@\n1 OBJE\n2 FILE /photos/kid.jpg\n"
+    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 1920\n"
+    "0 @N1@ NOTE A note\n0 @S1@ SOUR\n1 TITL Parish register\n1 REPO @R1@\n"
+    "0 @R1@ REPO\n1 NAME County Record Office\n0 TRLR\n";
+
+TEST_F(FailingAllocatorTest, ImportThatRunsOutOfMemoryFailsAndChangesNothing)
+{
+    // The log goes to memory-backed storage where there is one: it is
+    // written, and synced, by every import.
+    const fs::path logFolder =
+        fs::is_directory("/dev/shm") ? MakeTempDir("/dev/shm/kestrin-memory") : dir_;
+    GedcomImportLog log(logFolder / "IMPORT_ERR.TXT");
+    NullProgress progress;
+    GedcomImportOptions options;
+    options.Log = &log;
+    RecordStore whole;
+    StoreBuilder(whole).Person("Kept", "Person");
+    const long needed = CountAllocations(
+        [&] { ASSERT_TRUE(ImportGedcomBytes(Gedcom, "test.ged", whole, progress, options).Ok()); });
+    ASSERT_GT(needed, 0);
+    for (const bool once : {true, false}) {
+        for (long count = 0; count < needed; ++count) {
+            const std::string what =
+                std::string(once ? "once at " : "from ") + std::to_string(count);
+            GedcomImportResult result;
+            bool threw = false;
+            {
+                FailingAllocation failing(count, once);
+                try {
+                    result = ImportGedcomBytes(Gedcom, "test.ged", open_, progress, options);
+                } catch (const std::bad_alloc&) {
+                    threw = true; // the command that started it tells the user
+                }
+            }
+            if (!threw && result.Ok()) {
+                EXPECT_EQ(Counts(open_), Counts(whole)) << what;
+                ClearRecordStore(open_);
+                StoreBuilder(open_).Person("Kept", "Person");
+                continue;
+            }
+            ExpectOpenDatabaseKept(what);
+        }
+    }
+    if (logFolder != dir_) {
+        fs::remove_all(logFolder);
+    }
+}
+
+} // namespace
+} // namespace kestrin

@@ -1,0 +1,31 @@
+#include "pickers/ui/pick_list_of_notes_dlg.h"
+
+#include "model/message_box.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kestrin {
+
+TPickListOfNotesDlg::TPickListOfNotesDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("PickListOfNotesDlg");
+    auto* layout = new QVBoxLayout(this);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* noUse = buttons->addButton(tr("Use None"), QDialogButtonBox::NoRole);
+    noUse->setObjectName("NoUseBtn");
+    QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    cancel->setObjectName("CancelBtn");
+    layout->addWidget(buttons);
+    connect(noUse, &QPushButton::clicked, this, [this] { done(MrNo); });
+    connect(cancel, &QPushButton::clicked, this, [this] { done(MrCancel); });
+}
+
+void TPickListOfNotesDlg::showEvent(QShowEvent* event)
+{
+    Chosen = nullptr;
+    QDialog::showEvent(event);
+}
+
+} // namespace kestrin

@@ -82,7 +82,7 @@ TEST_F(TextTablesTest, TablesHoldTheirKeyCountsInByteOrder) {
   const std::pair<TextTable, size_t> counts[] = {{TextTable::General, 231},
                                                  {TextTable::Kin, 59},
                                                  {TextTable::Err, 47},
-                                                 {TextTable::Msg, 788},
+                                                 {TextTable::Msg, 789},
                                                  {TextTable::Rpt, 47}};
   std::set<std::string_view> seen;
   for (auto [table, count] : counts) {
@@ -123,7 +123,7 @@ TEST_F(TextTablesTest, SetTextStrReplacesButNeverAdds) {
   EXPECT_FALSE(SetTextStr(TextTable::Msg, "MSG_NEW_KEY", "x"));
   EXPECT_FALSE(SetTextStr(TextTable::Kin, "MSG_PRGM_MSG", "x"));
   EXPECT_EQ(GetMsgStr("MSG_NEW_KEY"), "CS_ERR");
-  EXPECT_EQ(TextTableKeys(TextTable::Msg).size(), 788u);
+  EXPECT_EQ(TextTableKeys(TextTable::Msg).size(), 789u);
 
   ResetTextTables();
   EXPECT_EQ(GetMsgStr("MSG_PRGM_MSG"), "Program Message");

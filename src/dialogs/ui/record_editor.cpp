@@ -53,9 +53,6 @@ QIcon EvidenceBullet()
     return QIcon(pixmap);
 }
 
-// Person option word of the owner caption: the display name, with the
-// person id when ids are shown.
-constexpr uint16_t OwnerNameOptions = 16;
 
 } // namespace
 
@@ -137,7 +134,7 @@ QString RecordEditor::OwnerCaption(RecordId ownerId, bool family, const QGroupBo
                                          GetPreferredName(store.Names, found->PartnerID),
                                          measurer, width));
     }
-    std::string name = GetPersonNameStyled(&store.Names, ownerId, OwnerNameOptions);
+    std::string name = GetPersonNameStyled(&store.Names, ownerId, name_options::PersonIdWhenShown);
     if (name.empty())
         name = GetGeneralStr("STR_UNDEFINED");
     if (measurer.TextWidth(name) > width)

@@ -82,6 +82,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // A length at 96 dpi on this screen.
+    int Scaled(int pixels96) const { return pixels96 * logicalDpiY() / 96; }
+
     // Marks the database modified for a change that the caller stores
     // itself (a record not yet in the store).
     void MarkModified();

@@ -175,26 +175,32 @@ void RecordEditor::ShowEvidenceLook(QAbstractButton& button, bool linked)
     button.setIcon(linked && ProgramEditorOptions().EvidBullets ? EvidenceBullet() : QIcon());
 }
 
+namespace {
+
+// Shows a note or source list at the linked id: "Use Selected" links the
+// record chosen, "Use None" unlinks, Cancel changes nothing.
+template <class Picker> void PickEvidence(Picker& picker, RecordId& linkedId)
+{
+    picker.PresetID = linkedId;
+    const int result = picker.exec();
+    if (result == MrYes && picker.Chosen != nullptr && picker.Chosen->ID != 0)
+        linkedId = picker.Chosen->ID;
+    else if (result == MrNo)
+        linkedId = 0;
+}
+
+} // namespace
+
 void RecordEditor::PickNote(RecordId& noteId)
 {
     TPickListOfNotesDlg picker(this);
-    picker.PresetID = noteId;
-    const int result = picker.exec();
-    if (result == MrYes && picker.Chosen != nullptr && picker.Chosen->ID != 0)
-        noteId = picker.Chosen->ID;
-    else if (result == MrNo)
-        noteId = 0;
+    PickEvidence(picker, noteId);
 }
 
 void RecordEditor::PickSource(RecordId& sourceId)
 {
     TPickListOfSourcesDlg picker(this);
-    picker.PresetID = sourceId;
-    const int result = picker.exec();
-    if (result == MrYes && picker.Chosen != nullptr && picker.Chosen->ID != 0)
-        sourceId = picker.Chosen->ID;
-    else if (result == MrNo)
-        sourceId = 0;
+    PickEvidence(picker, sourceId);
 }
 
 void RecordEditor::HookKeys(QWidget& edit)

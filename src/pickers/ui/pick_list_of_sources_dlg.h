@@ -1,30 +1,28 @@
 #pragma once
 
-// The list of all sources, to choose one from. It closes with Yes ("Use
-// Selected"), No ("Use None") or Cancel; after Yes, Chosen is the source
-// selected (null when none was). The list itself is still a placeholder:
-// it shows no rows, so only No and Cancel can choose.
+// The list of all sources, to choose one from. After Yes, Chosen is the source
+// selected (null when none was).
 
-#include "model/records.h"
-
-#include <QDialog>
+#include "pickers/ui/evidence_pick_dlg.h"
 
 namespace kestrin {
 
-class TPickListOfSourcesDlg : public QDialog {
+class TPickListOfSourcesDlg : public TEvidencePickDlg {
     Q_OBJECT
 public:
-    explicit TPickListOfSourcesDlg(QWidget* parent = nullptr);
+    explicit TPickListOfSourcesDlg(QWidget* parent = nullptr)
+        : TEvidencePickDlg("PickListOfSourcesDlg", parent)
+    {
+    }
 
-    // The id of the source linked now (0 for none); the list selects it.
-    RecordId PresetID = 0;
-    // Opened as a plain list, without choosing.
-    bool ListOnly = false;
     const GenSource* Chosen = nullptr;
-    bool LanguageChanged = true;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void showEvent(QShowEvent* event) override
+    {
+        Chosen = nullptr;
+        TEvidencePickDlg::showEvent(event);
+    }
 };
 
 } // namespace kestrin

@@ -9,6 +9,7 @@
 
 #include "support/scripted_messages.h"
 #include "support/test_helpers.h"
+#include "support/widget_controls.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -27,19 +28,6 @@
 using namespace kestrin;
 
 namespace {
-
-template <class W> W* Control(QWidget& dialog, const char* name)
-{
-    auto* control = dialog.findChild<W*>(name);
-    if (control == nullptr)
-        qFatal("no control %s", name);
-    return control;
-}
-
-QLineEdit* Edit(QWidget& dialog, const char* name)
-{
-    return Control<QLineEdit>(dialog, name);
-}
 
 // The widget that Tab moves to from w.
 QWidget* NextTabStop(QWidget* w)

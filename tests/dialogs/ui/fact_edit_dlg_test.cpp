@@ -9,6 +9,7 @@
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
+#include "support/widget_controls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,19 +30,6 @@ namespace {
 
 constexpr int32_t Birth = 5, Caste = 8, Death = 17, UserDefined = 39;
 constexpr int32_t Marriage = 6, Witness = 14;
-
-template <class W> W* Control(QWidget& dialog, const char* name)
-{
-    auto* control = dialog.findChild<W*>(name);
-    if (control == nullptr)
-        qFatal("no control %s", name);
-    return control;
-}
-
-QLineEdit* Edit(QWidget& dialog, const char* name)
-{
-    return Control<QLineEdit>(dialog, name);
-}
 
 // A small database: a person with parents, a wife and facts to edit.
 struct Fixture {

@@ -1,4 +1,4 @@
-#include "pickers/ui/pick_list_of_notes_dlg.h"
+#include "pickers/ui/evidence_pick_dlg.h"
 
 #include "model/message_box.h"
 
@@ -8,9 +8,9 @@
 
 namespace kestrin {
 
-TPickListOfNotesDlg::TPickListOfNotesDlg(QWidget* parent) : QDialog(parent)
+TEvidencePickDlg::TEvidencePickDlg(const char* name, QWidget* parent) : QDialog(parent)
 {
-    setObjectName("PickListOfNotesDlg");
+    setObjectName(name);
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* noUse = buttons->addButton(tr("Use None"), QDialogButtonBox::NoRole);
@@ -20,12 +20,6 @@ TPickListOfNotesDlg::TPickListOfNotesDlg(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
     connect(noUse, &QPushButton::clicked, this, [this] { done(MrNo); });
     connect(cancel, &QPushButton::clicked, this, [this] { done(MrCancel); });
-}
-
-void TPickListOfNotesDlg::showEvent(QShowEvent* event)
-{
-    Chosen = nullptr;
-    QDialog::showEvent(event);
 }
 
 } // namespace kestrin

@@ -1,12 +1,19 @@
 // The fact editor's list of user-defined fact types is collected again
-// after every load, so it must stay quick on a large database.
+// after every load, so it must stay quick on a large database; and the
+// editor shows that list at every show.
 
+#include "dialogs/ui/fact_edit_dlg.h"
 #include "dialogs/user_fact_types.h"
 #include "model/code_tables.h"
 #include "support/generated_store.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
 #include <string>
 
 namespace kestrin {
@@ -45,7 +52,55 @@ void BM_CollectUserFactTypes(benchmark::State& state)
 }
 BENCHMARK(BM_CollectUserFactTypes)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// One show and close of the fact editor on a user-defined fact, with
+// 10,000 user type names in its list.
+void BM_ShowFactEditor(benchmark::State& state)
+{
+    Database database;
+    {
+        RecordStore fresh;
+        GenPerson person;
+        person.ID = 1;
+        fresh.InsertPerson(person);
+        for (int i = 0; i < state.range(0); ++i) {
+            GenFact fact;
+            fact.ReferenceID = 1;
+            fact.Type = codes::PersonalUserDefined;
+            fact.Detail = fact.BuildUserTypeDetail("Type " + std::to_string(i));
+            fresh.InsertFact(std::move(fact));
+        }
+        database.ReplaceContents(fresh);
+    }
+    TFactEditDlg editor(database);
+    const GenFact& stored = database.Store().PersonalFacts.begin()->second;
+    for (auto _ : state) {
+        editor.Edited = stored;
+        editor.Stored = &stored;
+        editor.show();
+        QApplication::processEvents();
+        editor.hide();
+    }
+    state.counters["user_types"] = static_cast<double>(editor.UserTypes().Items().size());
+}
+BENCHMARK(BM_ShowFactEditor)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace kestrin
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Windows on the offscreen platform; settings in a folder of their own.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("kestrin-dialogs-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home);
+    ::setenv("KESTRIN_HOME", home.c_str(), 1);
+    {
+        QApplication application(argc, argv);
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    std::filesystem::remove_all(home);
+    return 0;
+}

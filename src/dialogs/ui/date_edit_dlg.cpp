@@ -98,6 +98,16 @@ QMenu& TDateEditDlg::MonthMenu(bool end)
     return *parts_[end ? 1 : 0].MonthMenu;
 }
 
+void TDateEditDlg::SetRangeAllowed(bool allowed)
+{
+    ui_->DateRangeCheckBox->setEnabled(allowed);
+}
+
+void TDateEditDlg::SetModifierAllowed(bool allowed)
+{
+    ui_->StartModifierRadioGroup->setEnabled(allowed);
+}
+
 int TDateEditDlg::Scaled(int pixels96) const
 {
     return pixels96 * logicalDpiY() / 96;

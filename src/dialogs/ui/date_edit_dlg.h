@@ -51,6 +51,13 @@ public:
     // True after an OK that stored a date with another sort value.
     bool DateChanged() const { return dateChanged_; }
 
+    // Whether the user may switch between a single date and a range; a
+    // caller that takes single dates only turns it off.
+    void SetRangeAllowed(bool allowed);
+    // The date calculator keeps the modifier at exact while it shows the
+    // dialog.
+    void SetModifierAllowed(bool allowed);
+
     Ui::DateEditDlg& Form() { return *ui_; }
     TCalendarDlg& Calendar();
     QMenu& MonthMenu(bool end);

@@ -15,8 +15,6 @@
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 
-#include "ui_date_edit_dlg.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -157,7 +155,7 @@ void RecordEditor::EditDate(GenDate& date)
 {
     TDateEditDlg& editor = DateEditor();
     editor.Edited = date;
-    editor.Form().DateRangeCheckBox->setEnabled(true);
+    editor.SetRangeAllowed(true);
     editor.exec();
     // The date editor changes Edited only on its own OK.
     date = editor.Edited;

@@ -216,9 +216,13 @@ private slots:
         dialog.OKBtnClick();
         QCOMPARE(data.userFact->Detail, std::string("Lakota"));
 
+        // Alt+Q opens the menu; Birth brings back the place the fact had.
         Open(dialog, data.birth);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         Edit(dialog, "PlaceEdit")->setText("Paris");
-        dialog.QuickPickItemClick(Birth);
+        QTest::keyClick(Edit(dialog, "PlaceEdit"), Qt::Key_Q, Qt::AltModifier);
+        QTRY_VERIFY(dialog.QuickPickPopupMenu().isVisible());
+        dialog.QuickPickPopupMenu().actions()[0]->trigger();
         QCOMPARE(Edit(dialog, "PlaceEdit")->text(), QString("Leeds"));
         dialog.reject();
     }

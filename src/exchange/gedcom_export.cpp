@@ -1,5 +1,7 @@
 #include "exchange/gedcom_export.h"
 
+#include "text/text_tables.h"
+
 #include "exchange/gedcom_charset.h"
 #include "exchange/gedcom_log.h"
 #include "exchange/gedcom_write_records.h"
@@ -319,7 +321,7 @@ bool CollectGedcomSelection(RecordStore& store, const GedcomSelectionOptions& op
     const std::set<RecordId> selected(options.SelectedPeople.begin(), options.SelectedPeople.end());
     Progress* shown = selected.size() > SelectionProgressThreshold ? progress : nullptr;
     if (shown != nullptr)
-        shown->Start("Collecting relatives", static_cast<int>(selected.size()), true);
+        shown->Start(GetMsgStr("GED_COLLECTING"), static_cast<int>(selected.size()), true);
     WaitCursorGuard waitCursor;
     bool ok = true;
     try {
@@ -451,7 +453,7 @@ bool ExportGedcom(RecordStore& store, const GenHeader& header, const std::filesy
     }
     Progress* progress = total > GedcomExportProgressThreshold ? options.ProgressWindow : nullptr;
     if (progress != nullptr) {
-        progress->Start("Exporting GEDCOM", total, true);
+        progress->Start(GetMsgStr("GED_EXPORTING"), total, true);
         progress->SetPosition(count);
     }
 

@@ -1,5 +1,7 @@
 #include "exchange/gedcom_import.h"
 
+#include "model/file_utils.h"
+
 #include "exchange/gedcom_import_reader.h"
 #include "exchange/gedcom_log.h"
 #include "model/progress.h"
@@ -484,27 +486,7 @@ void GedcomImporter::ReadSubmitterRecord(TagNode subm)
 
 std::string MimeTypeFromFileName(std::string_view path)
 {
-    const size_t slash = path.find_last_of("/\\");
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos)
-        return {};
-    std::string ext(name.substr(dot + 1));
-    for (char& c : ext)
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    static const std::pair<std::string_view, std::string_view> types[] = {
-        {"jpg", "image/jpeg"}, {"jpeg", "image/jpeg"}, {"jpe", "image/jpeg"},  {"png", "image/png"},
-        {"gif", "image/gif"},  {"bmp", "image/bmp"},   {"tif", "image/tiff"},  {"tiff", "image/tiff"},
-        {"ico", "image/x-icon"}, {"pdf", "application/pdf"}, {"htm", "text/html"}, {"html", "text/html"},
-        {"txt", "text/plain"}, {"rtf", "text/rtf"},    {"wav", "audio/wav"},   {"mp3", "audio/mpeg"},
-        {"avi", "video/avi"},  {"mp4", "video/mp4"},   {"mpg", "video/mpeg"},  {"mpeg", "video/mpeg"},
-        {"zip", "application/zip"}, {"doc", "application/msword"},
-    };
-    for (const auto& [e, type] : types) {
-        if (ext == e)
-            return std::string(type);
-    }
-    return {};
+    return MimeTypeOfFileName(path);
 }
 
 // The whole import

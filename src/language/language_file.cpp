@@ -301,7 +301,7 @@ LanguageFileResult ProcessLanguageFile(const std::filesystem::path& path, Langua
         std::string error;
         if (!ReadLanguageFileText(path, file, error)) {
             result.Ok = false;
-            result.Message = "The language file " + FileText(path) + " was not used: " + error;
+            result.Message = FormatStr(TextTable::Err, "ERR_LANGFILE_NOTUSED", FileText(path), error);
             return result;
         }
         WriteLanguageHeader(file, mode, options.ProgramVersion);
@@ -314,12 +314,12 @@ LanguageFileResult ProcessLanguageFile(const std::filesystem::path& path, Langua
         }
         if (mode == LanguageFileMode::Write && !file.UpdateFile()) {
             result.Ok = false;
-            result.Message = "The language file " + FileText(path) +
-                             " could not be written: " + file.ErrorText();
+            result.Message = FormatStr(TextTable::Err, "ERR_LANGFILE_NOTWRITTEN", FileText(path),
+                                       file.ErrorText());
         }
     } catch (const std::exception& e) {
         result.Ok = false;
-        result.Message = "The language file " + FileText(path) + " was not used: " + e.what();
+        result.Message = FormatStr(TextTable::Err, "ERR_LANGFILE_NOTUSED", FileText(path), e.what());
     }
     return result;
 }

@@ -9,6 +9,33 @@
 
 namespace kestrin {
 
+namespace {
+
+ChangeNotice StateNotice()
+{
+    ChangeNotice notice;
+    notice.StateChanged = true;
+    return notice;
+}
+
+ChangeNotice EverythingNotice()
+{
+    ChangeNotice notice;
+    notice.Everything = true;
+    notice.StateChanged = true;
+    return notice;
+}
+
+ChangeNotice HeaderNotice(bool stateChanged)
+{
+    ChangeNotice notice;
+    notice.StateChanged = stateChanged;
+    notice.Changes.push_back({RecordKind::Header, 0, ChangeKind::Changed});
+    return notice;
+}
+
+} // namespace
+
 bool ChangeNotice::Touches(RecordKind kind, RecordId key) const
 {
     if (Everything)
@@ -76,7 +103,7 @@ void Database::SetModified(bool modified)
     if (modified_ == modified)
         return;
     modified_ = modified;
-    Publish({.StateChanged = true});
+    Publish(StateNotice());
 }
 
 void Database::SetCurrentPerson(RecordId id)
@@ -84,7 +111,7 @@ void Database::SetCurrentPerson(RecordId id)
     if (currentPerson_ == id)
         return;
     currentPerson_ = id;
-    Publish({.StateChanged = true});
+    Publish(StateNotice());
 }
 
 void Database::SetCurrentFamily(RecordId id)
@@ -92,7 +119,7 @@ void Database::SetCurrentFamily(RecordId id)
     if (currentFamily_ == id)
         return;
     currentFamily_ = id;
-    Publish({.StateChanged = true});
+    Publish(StateNotice());
 }
 
 void Database::Publish(ChangeNotice notice)
@@ -136,7 +163,7 @@ CommandResult Database::Open(const std::filesystem::path& path, size_t readChunk
     } catch (const std::bad_alloc&) {
         return CommandResult::OutOfMemory();
     }
-    Publish({.Everything = true, .StateChanged = true});
+    Publish(EverythingNotice());
     return CommandResult::Success();
 }
 
@@ -164,7 +191,7 @@ CommandResult Database::SaveAs(const std::filesystem::path& path)
         return result;
     path_ = path;
     modified_ = false;
-    Publish({.StateChanged = true, .Changes = {{RecordKind::Header, 0, ChangeKind::Changed}}});
+    Publish(HeaderNotice(true));
     return result;
 }
 
@@ -172,7 +199,7 @@ CommandResult Database::WriteCopy(const std::filesystem::path& path, bool compre
 {
     CommandResult result = WriteFile(path, compress);
     if (result.Ok())
-        Publish({.Changes = {{RecordKind::Header, 0, ChangeKind::Changed}}});
+        Publish(HeaderNotice(false));
     return result;
 }
 
@@ -184,7 +211,7 @@ void Database::Close()
     currentPerson_ = 0;
     currentFamily_ = 0;
     duplicateIds_.clear();
-    Publish({.Everything = true, .StateChanged = true});
+    Publish(EverythingNotice());
 }
 
 void Database::ReplaceContents(RecordStore& fresh)
@@ -195,7 +222,7 @@ void Database::ReplaceContents(RecordStore& fresh)
     currentPerson_ = 0;
     currentFamily_ = 0;
     duplicateIds_.clear();
-    Publish({.Everything = true, .StateChanged = true});
+    Publish(EverythingNotice());
 }
 
 // ---------------------------------------------------------------------------

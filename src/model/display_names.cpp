@@ -132,9 +132,7 @@ std::string FitCoupleNamesToWidth(const GenName* primeName, const GenName* partn
 std::string FindSurnameException(const std::vector<std::string>& exceptions,
                                  std::string_view surname)
 {
-    const auto asciiLower = [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
+    const auto asciiLower = AsciiLower;
     for (const std::string& entry : exceptions) {
         if (entry.size() == surname.size() &&
             std::equal(entry.begin(), entry.end(), surname.begin(),

@@ -396,45 +396,30 @@ template <class Map> GENIDSET KeysOf(const Map& map)
     return ids;
 }
 
-template <class Container, class Field>
-void AddReferences(const Container& container, Field field, GENIDSET& ids)
-{
-    for (const auto& [key, record] : container) {
-        if (record.*field != 0)
-            ids.insert(record.*field);
-    }
-}
-
 } // namespace
 
 void CollectUnusedEvidence(RecordStore& store, GENIDSET& set, int kind)
 {
     set.clear();
-    GENIDSET used;
+    GENIDSET noteIds, sourceIds, holderIds;
+    ForEachEvidenceReference(store, [&](CitingKind, const CitingRecord&, RecordId noteId,
+                                        RecordId sourceId, RecordId holderId) {
+        if (noteId != 0)
+            noteIds.insert(noteId);
+        if (sourceId != 0)
+            sourceIds.insert(sourceId);
+        if (holderId != 0)
+            holderIds.insert(holderId);
+    });
     switch (kind) {
     case UnusedNotes:
-        AddReferences(store.People, &GenPerson::NoteID, used);
-        AddReferences(store.Families, &GenFamily::NoteID, used);
-        AddReferences(store.ChildLinks, &GenChild::NoteID, used);
-        AddReferences(store.Names, &GenName::NoteID, used);
-        AddReferences(store.PersonalFacts, &GenFact::NoteID, used);
-        AddReferences(store.FamilyFacts, &GenFact::NoteID, used);
-        SymmetricDifference(KeysOf(store.Notes), used, set);
+        SymmetricDifference(KeysOf(store.Notes), noteIds, set);
         break;
     case UnusedSources:
-        AddReferences(store.People, &GenPerson::SourceID, used);
-        AddReferences(store.Families, &GenFamily::SourceID, used);
-        AddReferences(store.ChildLinks, &GenChild::SourceID, used);
-        AddReferences(store.Names, &GenName::SourceID, used);
-        AddReferences(store.PersonalFacts, &GenFact::SourceID, used);
-        AddReferences(store.FamilyFacts, &GenFact::SourceID, used);
-        AddReferences(store.PersonalAttachments, &GenAttach::SourceID, used);
-        AddReferences(store.FamilyAttachments, &GenAttach::SourceID, used);
-        SymmetricDifference(KeysOf(store.Sources), used, set);
+        SymmetricDifference(KeysOf(store.Sources), sourceIds, set);
         break;
     case UnusedRepositories:
-        AddReferences(store.Sources, &GenSource::HolderID, used);
-        SymmetricDifference(KeysOf(store.Repositories), used, set);
+        SymmetricDifference(KeysOf(store.Repositories), holderIds, set);
         break;
     default:
         break;

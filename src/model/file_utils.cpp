@@ -315,6 +315,40 @@ std::string MimeTypeOfHeader(std::string_view header)
     return {};
 }
 
+std::string MimeTypeOfFileName(std::string_view path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos)
+        return {};
+    std::string extension(name.substr(dot + 1));
+    for (char& c : extension)
+        c = AsciiLower(c);
+    // Each type is one that a file's signature also yields, so that an
+    // attachment reads the same whether its type came from its name or its
+    // bytes; the last rows name types the signatures cannot tell.
+    static constexpr std::pair<std::string_view, std::string_view> types[] = {
+        {"jpg", "image/jpeg"},      {"jpeg", "image/jpeg"},        {"jpe", "image/jpeg"},
+        {"png", "image/png"},       {"gif", "image/gif"},          {"bmp", "image/bmp"},
+        {"tif", "image/tiff"},      {"tiff", "image/tiff"},        {"wmf", "image/x-wmf"},
+        {"psd", "image/x-psd"},     {"pcx", "image/x-pcx"},        {"pdf", "application/pdf"},
+        {"htm", "text/html"},       {"html", "text/html"},         {"xml", "text/xml"},
+        {"rtf", "application/rtf"}, {"doc", "application/msword"}, {"wav", "audio/x-wav"},
+        {"mp3", "audio/mpeg"},      {"aif", "audio/x-aiff"},       {"aiff", "audio/x-aiff"},
+        {"au", "audio/basic"},      {"avi", "video/x-avi"},        {"mpg", "video/mpeg"},
+        {"mpeg", "video/mpeg"},     {"mov", "video/quicktime"},    {"flv", "video/x-flv"},
+        {"ogg", "application/ogg"}, {"ged", "text/gedcom"},        {"odt", "application/vnd.oasis.opendocument.text"},
+        {"ico", "image/x-icon"},    {"txt", "text/plain"},         {"mp4", "video/mp4"},
+        {"zip", "application/zip"},
+    };
+    for (const auto& [known, type] : types) {
+        if (extension == known)
+            return std::string(type);
+    }
+    return {};
+}
+
 std::string GetFileMimeType(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);

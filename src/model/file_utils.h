@@ -68,6 +68,10 @@ void ShowContextHelp(int topic);
 std::string GetFileMimeType(const std::filesystem::path& path);
 // The same for bytes already read (only the first 256 count).
 std::string MimeTypeOfHeader(std::string_view header);
+// The MIME type a file name's extension stands for, in the names the
+// signature table uses, for files that are never opened (paths read from a
+// GEDCOM file); "" for extensions not known.
+std::string MimeTypeOfFileName(std::string_view path);
 
 // ---- Links ----------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 
 #include "model/calendar.h"
 #include "text/formatter.h"
+#include "text/str_utils.h"
 #include "text/text_tables.h"
 
 #include <algorithm>
@@ -90,22 +91,11 @@ std::string Upper(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+        c = AsciiUpper(c);
     return out;
 }
 
-bool IsWhite(char c) { return static_cast<unsigned char>(c) <= ' '; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string Trim(std::string_view text)
-{
-    while (!text.empty() && IsWhite(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsWhite(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
 
 // A whole text as a decimal number with an optional sign; nothing when it is
 // not one or does not fit.

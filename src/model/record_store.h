@@ -17,6 +17,7 @@
 // does all of that at once. CheckIndexes tells whether the indexes still match
 // the records.
 
+#include "model/fact_types.h"
 #include "model/record_change.h"
 #include "model/records.h"
 
@@ -29,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 namespace kestrin {
@@ -194,18 +196,6 @@ using FACTMULTIMAP = RecordMultiMap<GenFact>;
 using ATTACHMULTIMAP = RecordMultiMap<GenAttach>;
 using HOLDERMAP = RecordMap<GenHolder>;
 
-// The fact-type codes that many parts of the program consult.
-extern const std::set<int32_t> BirthFactTypes;
-extern const std::set<int32_t> DeathFactTypes;
-extern const std::set<int32_t> BirthDeathFactTypes;
-extern const std::set<int32_t> MarriageFactTypes;
-extern const std::set<int32_t> DivorceFactTypes;
-extern const std::set<int32_t> MarriageDivorceFactTypes;
-extern const std::set<int32_t> UndatedPersonFactTypes;
-extern const std::set<int32_t> UndatedFamilyFactTypes;
-extern const std::set<int32_t> PrivacyBirthFactTypes;
-extern const std::set<int32_t> PrivacyDeathFactTypes;
-extern const std::set<int32_t> PrivacyIdFactTypes;
 
 // Which record a reference to a note, source or repository sits in.
 enum class CitingKind : uint8_t {
@@ -219,6 +209,10 @@ enum class CitingKind : uint8_t {
     PersonalAttachment,
     FamilyAttachment
 };
+
+// A record that refers to a note, source or repository.
+using CitingRecord =
+    std::variant<GenSource*, GenName*, GenPerson*, GenFamily*, GenChild*, GenFact*, GenAttach*>;
 
 class RecordStore
 {
@@ -344,7 +338,7 @@ class RecordStore
     {
         RecordId Id; // the note, source or repository cited
         CitingKind Kind;
-        void* Record;
+        CitingRecord Record;
         friend auto operator<=>(const Citation&, const Citation&) = default;
     };
     // The records that cite one note or source, in no particular order. The
@@ -383,12 +377,12 @@ class RecordStore
     void IndexFamily(GenFamily* family);
     void UnindexFamily(const GenFamily* family);
 
-    void AddCitation(std::set<Citation>& index, RecordId id, CitingKind kind, void* record);
-    void RemoveCitation(std::set<Citation>& index, RecordId id, CitingKind kind, void* record);
+    void AddCitation(std::set<Citation>& index, RecordId id, CitingKind kind, CitingRecord record);
+    void RemoveCitation(std::set<Citation>& index, RecordId id, CitingKind kind, CitingRecord record);
     template <class T>
     void ChangeCitation(std::set<Citation>& index, RecordId& field, RecordId value, CitingKind kind,
                         T& record);
-    void CiteAll(CitingKind kind, void* record, RecordId noteId, RecordId sourceId);
+    void CiteAll(CitingKind kind, CitingRecord record, RecordId noteId, RecordId sourceId);
     // Cites spliced records; when memory runs out, drops the citation index
     // to be built again on its next use.
     template <class Map, class Kind> void CiteSpliced(Map& records, Kind kindOf);
@@ -396,7 +390,7 @@ class RecordStore
     // that arrived; false when a node's key was taken or indexing ran out of
     // memory (the indexes are then rebuilt from the records).
     template <class Map, class Index> bool SpliceIndexed(Map& target, Map& source, Index index);
-    void UnciteAll(CitingKind kind, void* record, RecordId noteId, RecordId sourceId);
+    void UnciteAll(CitingKind kind, CitingRecord record, RecordId noteId, RecordId sourceId);
 
     struct Indexes
     {
@@ -461,6 +455,34 @@ typename RecordMultiMap<T>::iterator RecordMultiMap<T>::FindEntry(const T* recor
             return it;
     }
     return items.end();
+}
+
+// The one table of which records refer to notes, sources and repositories
+// through which fields. visit(kind, record, noteId, sourceId, holderId) is
+// called for every record that can cite, in a fixed order of containers (ids
+// are 0 where the record has no such field or cites nothing); the citation
+// index, re-pointing and the search for unused evidence all walk it.
+template <class Store, class Visit> void ForEachEvidenceReference(Store& store, Visit visit)
+{
+    auto citing = [](auto& record) { return const_cast<std::remove_const_t<std::remove_reference_t<decltype(record)>>*>(&record); };
+    for (auto& [key, link] : store.ChildLinks)
+        visit(CitingKind::ChildLink, CitingRecord(citing(link)), link.NoteID, link.SourceID, RecordId{0});
+    for (auto& [id, family] : store.Families)
+        visit(CitingKind::Family, CitingRecord(citing(family)), family.NoteID, family.SourceID, RecordId{0});
+    for (auto& [id, person] : store.People)
+        visit(CitingKind::Person, CitingRecord(citing(person)), person.NoteID, person.SourceID, RecordId{0});
+    for (auto& [key, name] : store.Names)
+        visit(CitingKind::Name, CitingRecord(citing(name)), name.NoteID, name.SourceID, RecordId{0});
+    for (auto& [key, fact] : store.PersonalFacts)
+        visit(CitingKind::PersonalFact, CitingRecord(citing(fact)), fact.NoteID, fact.SourceID, RecordId{0});
+    for (auto& [key, fact] : store.FamilyFacts)
+        visit(CitingKind::FamilyFact, CitingRecord(citing(fact)), fact.NoteID, fact.SourceID, RecordId{0});
+    for (auto& [key, att] : store.PersonalAttachments)
+        visit(CitingKind::PersonalAttachment, CitingRecord(citing(att)), RecordId{0}, att.SourceID, RecordId{0});
+    for (auto& [key, att] : store.FamilyAttachments)
+        visit(CitingKind::FamilyAttachment, CitingRecord(citing(att)), RecordId{0}, att.SourceID, RecordId{0});
+    for (auto& [id, source] : store.Sources)
+        visit(CitingKind::Source, CitingRecord(citing(source)), RecordId{0}, RecordId{0}, source.HolderID);
 }
 
 // Ids.

@@ -1,4 +1,5 @@
 #include "names/spell_checker.h"
+#include "text/str_utils.h"
 
 #include "model/atomic_file.h"
 #include "model/ini_file.h"
@@ -83,7 +84,7 @@ std::string IconvCharsetName(std::string name)
         return "ISO-8859-1"; // Hunspell's default when SET is missing
     std::string upper;
     for (const char c : name)
-        upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+        upper.push_back(AsciiUpper(c));
     if (upper == "UTF8")
         return "UTF-8";
     if (upper.starts_with("MICROSOFT-"))

@@ -1,5 +1,6 @@
 #include "text/markup.h"
 
+#include "text/str_utils.h"
 #include "text/win1252.h"
 
 #include <array>
@@ -8,11 +9,6 @@
 namespace kestrin {
 
 namespace {
-
-char AsciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool MatchesAt(std::string_view text, size_t pos, std::string_view pattern, bool anyCase)
 {

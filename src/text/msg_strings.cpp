@@ -822,6 +822,8 @@ constexpr TextEntry Entries[] = {
      "Maximum number of\n"
      "generations in report"},
     {"CAP_NUMREQ_EMPTY", "Leave empty to report all generations"},
+    {"GED_EXPORTING", "Exporting GEDCOM"},
+    {"GED_COLLECTING", "Collecting relatives"},
     {"GED_STARTSUP", "...Start of date range had %s modifier suppressed\n"},
     {"GED_ENDSUP", "...End of date range had %s modifier suppressed\n"},
     {"GED_BOTHSUP",

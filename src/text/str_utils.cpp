@@ -126,7 +126,7 @@ bool IsVowel(char32_t c)
 char32_t ToUpperChar(char32_t c)
 {
     if (c < 0x80)
-        return (c >= 'a' && c <= 'z') ? c - 32 : c;
+        return static_cast<char32_t>(AsciiUpper(static_cast<char>(c)));
     // The micro sign is a symbol here, not a Greek letter to capitalise.
     if (c == 0xB5)
         return c;
@@ -140,7 +140,7 @@ char32_t ToUpperChar(char32_t c)
 char32_t ToLowerChar(char32_t c)
 {
     if (c < 0x80)
-        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+        return static_cast<char32_t>(AsciiLower(static_cast<char>(c)));
     if (const locale_t l = Utf8Locale())
         return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), l));
     if ((c >= 0xC0 && c <= 0xDE && c != 0xD7))
@@ -384,7 +384,7 @@ std::string ChangeTextCase(std::string_view text, int mode)
 
 std::string CommonFolderPrefix(std::string_view path1, std::string_view path2)
 {
-    const auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+    const auto fold = AsciiUpper;
     const size_t shorter = std::min(path1.size(), path2.size());
     size_t common = 0;
     while (common < shorter && fold(path1[common]) == fold(path2[common]))

@@ -33,6 +33,16 @@ constexpr bool IsAsciiLetter(char32_t c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
+// Case folding of A-Z and a-z only; every other byte stays as it is (also
+// the bytes of UTF-8 sequences).
+constexpr char AsciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // A-Z, a-z, the letters À-ÿ without × and ÷, the other letters of
 // Windows-1252 (Š š Œ œ Ž ž Ÿ ƒ), and any letter outside Windows-1252.

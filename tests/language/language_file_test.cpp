@@ -131,7 +131,7 @@ TEST_F(LanguageFile, TemplateHoldsEverySectionAndKeyInOrder)
         "A name that a person had shortly#|#after being born. Often the only#|#name a person has.");
 
     const auto common = file.ReadSection("CommonStrings");
-    EXPECT_EQ(common.size(), 231u + 59u + 47u + 789u + 47u);
+    EXPECT_EQ(common.size(), 231u + 59u + 49u + 791u + 47u);
     EXPECT_EQ(file.ReadString("CommonStrings", "General.STR_NAMETITLE", ""), "Title // Name title");
     EXPECT_EQ(file.ReadString("CommonStrings", "RptStr.F_NRTV_BIRT", ""), "was born  // F");
     EXPECT_EQ(file.ReadString("CommonStrings", "MsgStr.STAT_MOSTKIDSPLUS", ""),

@@ -225,6 +225,27 @@ TEST(GetFileMimeType, SignatureTable)
         EXPECT_EQ(MimeTypeOfHeader(c.header), c.type) << c.header;
 }
 
+TEST(GetFileMimeType, ANameGivesTheTypeTheBytesWould)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        {"C:\\Photos\\Ann.JPG", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10)},
+        {"/home/ann/scan.png", std::string("\x89PNG\r\n\x1a\n", 8)},
+        {"old.gif", "GIF89a"},
+        {"will.pdf", "%PDF-1.4"},
+        {"letter.rtf", "{\\rtf1"},
+        {"page.HTM", "<html><head>"},
+        {"data.xml", "<?xml version=\"1.0\"?>"},
+        {"tree.ged", "0 HEAD\r\n1 SOUR"},
+        {"film.avi", std::string("RIFF\0\0\0\0AVI ", 12)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        EXPECT_NE(MimeTypeOfFileName(name), "") << name;
+        EXPECT_EQ(MimeTypeOfFileName(name), MimeTypeOfHeader(bytes)) << name;
+    }
+    EXPECT_EQ(MimeTypeOfFileName("noext"), "");
+    EXPECT_EQ(MimeTypeOfFileName("dir.jpg/noext"), "");
+}
+
 TEST(GetFileMimeType, ReadsFilesAndFailsQuietly)
 {
     TempFolder t;

@@ -81,8 +81,8 @@ TEST_F(TextTablesTest, MissingOrForeignKeyAnswersMarker) {
 TEST_F(TextTablesTest, TablesHoldTheirKeyCountsInByteOrder) {
   const std::pair<TextTable, size_t> counts[] = {{TextTable::General, 231},
                                                  {TextTable::Kin, 59},
-                                                 {TextTable::Err, 47},
-                                                 {TextTable::Msg, 789},
+                                                 {TextTable::Err, 49},
+                                                 {TextTable::Msg, 791},
                                                  {TextTable::Rpt, 47}};
   std::set<std::string_view> seen;
   for (auto [table, count] : counts) {
@@ -118,12 +118,13 @@ TEST_F(TextTablesTest, SetGeneralStrChangesOnlyExistingGeneralKeys) {
 }
 
 TEST_F(TextTablesTest, SetTextStrReplacesButNeverAdds) {
+  const size_t msgKeys = TextTableKeys(TextTable::Msg).size();
   EXPECT_TRUE(SetTextStr(TextTable::Msg, "MSG_PRGM_MSG", "Programmnachricht"));
   EXPECT_EQ(GetMsgStr("MSG_PRGM_MSG"), "Programmnachricht");
   EXPECT_FALSE(SetTextStr(TextTable::Msg, "MSG_NEW_KEY", "x"));
   EXPECT_FALSE(SetTextStr(TextTable::Kin, "MSG_PRGM_MSG", "x"));
   EXPECT_EQ(GetMsgStr("MSG_NEW_KEY"), "CS_ERR");
-  EXPECT_EQ(TextTableKeys(TextTable::Msg).size(), 789u);
+  EXPECT_EQ(TextTableKeys(TextTable::Msg).size(), msgKeys);
 
   ResetTextTables();
   EXPECT_EQ(GetMsgStr("MSG_PRGM_MSG"), "Program Message");

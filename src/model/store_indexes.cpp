@@ -1,0 +1,505 @@
+// The store's indexes: child links by child and by parent, families by
+// partner, and the records that cite each note, source and repository; kept
+// up to date by every store operation and checked against the records.
+
+#include "model/record_store.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+namespace kestrin {
+
+namespace {
+
+// The keys under which a link or family appears in an index: each non-zero id
+// once.
+std::pair<RecordId, RecordId> DistinctKeys(RecordId a, RecordId b)
+{
+    if (a == b)
+        b = 0;
+    if (a == 0)
+        std::swap(a, b);
+    return {a, b};
+}
+
+template <class Vec, class T> void EraseValue(Vec& vec, const T* value)
+{
+    auto it = std::find(vec.begin(), vec.end(), value);
+    if (it != vec.end())
+        vec.erase(it);
+}
+
+RecordKind CitedRecordKind(CitingKind kind)
+{
+    switch (kind) {
+    case CitingKind::Source:
+        return RecordKind::Source;
+    case CitingKind::Name:
+        return RecordKind::Name;
+    case CitingKind::Person:
+        return RecordKind::Person;
+    case CitingKind::Family:
+        return RecordKind::Family;
+    case CitingKind::ChildLink:
+        return RecordKind::ChildLink;
+    case CitingKind::PersonalFact:
+        return RecordKind::PersonalFact;
+    case CitingKind::FamilyFact:
+        return RecordKind::FamilyFact;
+    case CitingKind::PersonalAttachment:
+        return RecordKind::PersonalAttachment;
+    case CitingKind::FamilyAttachment:
+        return RecordKind::FamilyAttachment;
+    }
+    return RecordKind::Person;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Indexes
+
+bool RecordStore::LinkPrecedes(const GenChild* a, const GenChild* b) const
+{
+    if (a->FamilyID != b->FamilyID)
+        return a->FamilyID < b->FamilyID;
+    for (const auto& [key, link] : ChildLinks.Range(a->FamilyID)) {
+        if (&link == a)
+            return true;
+        if (&link == b)
+            return false;
+    }
+    return false;
+}
+
+void RecordStore::AddLinkTo(LinkIndex& idx, RecordId key, GenChild* link)
+{
+    if (key == 0)
+        return;
+    auto& vec = idx[key];
+    if (std::find(vec.begin(), vec.end(), link) != vec.end())
+        return;
+    auto pos = std::upper_bound(
+        vec.begin(), vec.end(), link,
+        [this](const GenChild* a, const GenChild* b) { return LinkPrecedes(a, b); });
+    vec.insert(pos, link);
+}
+
+void RecordStore::RemoveLinkFrom(LinkIndex& idx, RecordId key, const GenChild* link)
+{
+    if (key == 0)
+        return;
+    auto it = idx.find(key);
+    if (it == idx.end())
+        return;
+    EraseValue(it->second, link);
+    if (it->second.empty())
+        idx.erase(it);
+}
+
+void RecordStore::IndexLink(GenChild* link)
+{
+    AddLinkTo(index.linksByChild, link->PersonID, link);
+    auto [p1, p2] = DistinctKeys(link->Parent1Relation.ParentID, link->Parent2Relation.ParentID);
+    AddLinkTo(index.linksByParent, p1, link);
+    AddLinkTo(index.linksByParent, p2, link);
+    CiteAll(CitingKind::ChildLink, link, link->NoteID, link->SourceID);
+}
+
+void RecordStore::UnindexLink(const GenChild* link)
+{
+    RemoveLinkFrom(index.linksByChild, link->PersonID, link);
+    auto [p1, p2] = DistinctKeys(link->Parent1Relation.ParentID, link->Parent2Relation.ParentID);
+    RemoveLinkFrom(index.linksByParent, p1, link);
+    RemoveLinkFrom(index.linksByParent, p2, link);
+    UnciteAll(CitingKind::ChildLink, const_cast<GenChild*>(link), link->NoteID, link->SourceID);
+}
+
+void RecordStore::IndexFamily(GenFamily* family)
+{
+    auto [a, b] = DistinctKeys(family->PrimeID, family->PartnerID);
+    for (RecordId key : {a, b}) {
+        if (key == 0)
+            continue;
+        auto& vec = index.familiesByPartner[key];
+        auto pos =
+            std::lower_bound(vec.begin(), vec.end(), family,
+                             [](const GenFamily* x, const GenFamily* y) { return x->ID < y->ID; });
+        if (pos == vec.end() || *pos != family)
+            vec.insert(pos, family);
+    }
+    CiteAll(CitingKind::Family, family, family->NoteID, family->SourceID);
+}
+
+void RecordStore::UnindexFamily(const GenFamily* family)
+{
+    auto [a, b] = DistinctKeys(family->PrimeID, family->PartnerID);
+    for (RecordId key : {a, b}) {
+        auto it = index.familiesByPartner.find(key);
+        if (key == 0 || it == index.familiesByPartner.end())
+            continue;
+        EraseValue(it->second, family);
+        if (it->second.empty())
+            index.familiesByPartner.erase(it);
+    }
+    UnciteAll(CitingKind::Family, const_cast<GenFamily*>(family), family->NoteID, family->SourceID);
+}
+
+void RecordStore::AddCitation(std::set<Citation>& idx, RecordId id, CitingKind kind,
+                              CitingRecord record)
+{
+    if (id != 0 && index.citationsBuilt)
+        idx.insert(Citation{id, kind, record});
+}
+
+void RecordStore::RemoveCitation(std::set<Citation>& idx, RecordId id, CitingKind kind,
+                                 CitingRecord record)
+{
+    if (id != 0 && index.citationsBuilt)
+        idx.erase(Citation{id, kind, record});
+}
+
+void RecordStore::CiteAll(CitingKind kind, CitingRecord record, RecordId noteId, RecordId sourceId)
+{
+    AddCitation(index.noteCitations, noteId, kind, record);
+    AddCitation(index.sourceCitations, sourceId, kind, record);
+}
+
+void RecordStore::UnciteAll(CitingKind kind, CitingRecord record, RecordId noteId,
+                            RecordId sourceId)
+{
+    RemoveCitation(index.noteCitations, noteId, kind, record);
+    RemoveCitation(index.sourceCitations, sourceId, kind, record);
+}
+
+template <class T>
+void RecordStore::ChangeCitation(std::set<Citation>& idx, RecordId& field, RecordId value,
+                                 CitingKind kind, T& record)
+{
+    if (field == value)
+        return;
+    AddCitation(idx, value, kind, &record);
+    RemoveCitation(idx, field, kind, &record);
+    field = value;
+    Notify(CitedRecordKind(kind), StoreKey(record), ChangeKind::Changed);
+}
+
+std::span<GenChild* const> RecordStore::LinksOfChild(RecordId personId) const
+{
+    auto it = index.linksByChild.find(personId);
+    if (it == index.linksByChild.end())
+        return {};
+    return it->second;
+}
+
+std::span<GenChild* const> RecordStore::LinksOfParent(RecordId personId) const
+{
+    auto it = index.linksByParent.find(personId);
+    if (it == index.linksByParent.end())
+        return {};
+    return it->second;
+}
+
+std::span<GenFamily* const> RecordStore::FamiliesOfPartner(RecordId personId) const
+{
+    auto it = index.familiesByPartner.find(personId);
+    if (it == index.familiesByPartner.end())
+        return {};
+    return it->second;
+}
+
+namespace {
+
+std::vector<RecordStore::Citation> CitationsOf(const std::set<RecordStore::Citation>& idx,
+                                               RecordId id)
+{
+    std::vector<RecordStore::Citation> result;
+    if (id == 0)
+        return result;
+    // The least citation of an id: the first kind and the first alternative.
+    const RecordStore::Citation least{id, CitingKind::Source, static_cast<GenSource*>(nullptr)};
+    for (auto it = idx.lower_bound(least);
+         it != idx.end() && it->Id == id; ++it)
+        result.push_back(*it);
+    return result;
+}
+
+} // namespace
+
+std::vector<RecordStore::Citation> RecordStore::NoteCitations(RecordId noteId)
+{
+    EnsureCitations();
+    return CitationsOf(index.noteCitations, noteId);
+}
+
+std::vector<RecordStore::Citation> RecordStore::SourceCitations(RecordId sourceId)
+{
+    EnsureCitations();
+    return CitationsOf(index.sourceCitations, sourceId);
+}
+
+std::vector<GenSource*> RecordStore::SourcesInRepository(RecordId holderId)
+{
+    EnsureCitations();
+    std::vector<GenSource*> result;
+    for (const Citation& c : CitationsOf(index.holderCitations, holderId))
+        result.push_back(std::get<GenSource*>(c.Record));
+    return result;
+}
+
+void RecordStore::AppendLink(Indexes& into, GenChild* link)
+{
+    if (link->PersonID != 0)
+        into.linksByChild[link->PersonID].push_back(link);
+    auto [p1, p2] = DistinctKeys(link->Parent1Relation.ParentID, link->Parent2Relation.ParentID);
+    if (p1 != 0)
+        into.linksByParent[p1].push_back(link);
+    if (p2 != 0)
+        into.linksByParent[p2].push_back(link);
+}
+
+void RecordStore::RebuildIndexesAfterFailure()
+{
+    try {
+        index = BuildIndexes(false);
+    } catch (const std::bad_alloc&) {
+        index = Indexes{};
+    }
+}
+
+RecordStore::Indexes RecordStore::BuildIndexes(bool withCitations) const
+{
+    Indexes built;
+    for (const auto& [key, link] : ChildLinks)
+        AppendLink(built, const_cast<GenChild*>(&link));
+    for (const auto& [id, family] : Families) {
+        auto* f = const_cast<GenFamily*>(&family);
+        auto [a, b] = DistinctKeys(family.PrimeID, family.PartnerID);
+        if (a != 0)
+            built.familiesByPartner[a].push_back(f);
+        if (b != 0)
+            built.familiesByPartner[b].push_back(f);
+    }
+    if (withCitations)
+        BuildCitations(built);
+    return built;
+}
+
+void RecordStore::BuildCitations(Indexes& built) const
+{
+    built.noteCitations.clear();
+    built.sourceCitations.clear();
+    built.holderCitations.clear();
+    ForEachEvidenceReference(*this, [&built](CitingKind kind, CitingRecord record, RecordId noteId,
+                                             RecordId sourceId, RecordId holderId) {
+        if (noteId != 0)
+            built.noteCitations.insert(Citation{noteId, kind, record});
+        if (sourceId != 0)
+            built.sourceCitations.insert(Citation{sourceId, kind, record});
+        if (holderId != 0)
+            built.holderCitations.insert(Citation{holderId, kind, record});
+    });
+    built.citationsBuilt = true;
+}
+
+void RecordStore::EnsureCitations()
+{
+    if (!index.citationsBuilt)
+        BuildCitations(index);
+}
+
+void RecordStore::RebuildIndexes()
+{
+    index = BuildIndexes(false);
+}
+
+namespace {
+
+template <class Map> std::string CheckKeys(const Map& map, const char* what, bool unique)
+{
+    for (const auto& [key, record] : map) {
+        if (StoreKey(record) != key)
+            return std::string(what) + ": a record sits under another key than its own";
+        if (unique && key == 0)
+            return std::string(what) + ": id 0 in use";
+    }
+    return {};
+}
+
+} // namespace
+
+std::string RecordStore::CheckIndexes() const
+{
+    const char* names[] = {"people",
+                           "families",
+                           "child links",
+                           "notes",
+                           "sources",
+                           "names",
+                           "personal facts",
+                           "family facts",
+                           "personal attachments",
+                           "family attachments",
+                           "repositories"};
+    std::string problem;
+    auto check = [&problem](std::string found) {
+        if (problem.empty())
+            problem = std::move(found);
+    };
+    check(CheckKeys(People, names[0], true));
+    check(CheckKeys(Families, names[1], true));
+    check(CheckKeys(ChildLinks, names[2], false));
+    check(CheckKeys(Notes, names[3], true));
+    check(CheckKeys(Sources, names[4], true));
+    check(CheckKeys(Names, names[5], false));
+    check(CheckKeys(PersonalFacts, names[6], false));
+    check(CheckKeys(FamilyFacts, names[7], false));
+    check(CheckKeys(PersonalAttachments, names[8], false));
+    check(CheckKeys(FamilyAttachments, names[9], false));
+    check(CheckKeys(Repositories, names[10], true));
+    for (const auto& [key, fact] : PersonalFacts) {
+        if (fact.IsFamilyFact())
+            check("personal facts: a family fact");
+    }
+    for (const auto& [key, fact] : FamilyFacts) {
+        if (!fact.IsFamilyFact())
+            check("family facts: a personal fact");
+    }
+    for (const auto& [key, att] : PersonalAttachments) {
+        if (att.IsFamilyAttachment())
+            check("personal attachments: a family attachment");
+    }
+    for (const auto& [key, att] : FamilyAttachments) {
+        if (!att.IsFamilyAttachment())
+            check("family attachments: a personal attachment");
+    }
+    auto checkHint = [&check](const auto& map, const char* what) {
+        RecordId expected = 1;
+        for (const auto& [id, record] : map) {
+            if (expected >= map.lowestFreeHint)
+                break;
+            if (id != expected) {
+                check(std::string(what) + ": free-id hint above a free id");
+                return;
+            }
+            ++expected;
+        }
+        if (expected < map.lowestFreeHint)
+            check(std::string(what) + ": free-id hint above a free id");
+    };
+    checkHint(People, names[0]);
+    checkHint(Families, names[1]);
+    checkHint(Notes, names[3]);
+    checkHint(Sources, names[4]);
+    checkHint(Repositories, names[10]);
+
+    Indexes built = BuildIndexes(index.citationsBuilt);
+    if (built.linksByChild != index.linksByChild)
+        check("index of child links by child differs");
+    if (built.linksByParent != index.linksByParent)
+        check("index of child links by parent differs");
+    if (built.familiesByPartner != index.familiesByPartner)
+        check("index of families by partner differs");
+    if (built.noteCitations != index.noteCitations)
+        check("index of note citations differs");
+    if (built.sourceCitations != index.sourceCitations)
+        check("index of source citations differs");
+    if (built.holderCitations != index.holderCitations)
+        check("index of repository citations differs");
+    return problem;
+}
+
+// ---------------------------------------------------------------------------
+// Changing indexed fields
+
+void RecordStore::SetFamilyPartners(GenFamily& family, RecordId primeId, RecordId partnerId)
+{
+    if (family.PrimeID == primeId && family.PartnerID == partnerId)
+        return;
+    // Unindexing drops the citations too; IndexFamily puts them back.
+    UnindexFamily(&family);
+    family.PrimeID = primeId;
+    family.PartnerID = partnerId;
+    IndexFamily(&family);
+    Notify(RecordKind::Family, family.ID, ChangeKind::Changed);
+}
+
+void RecordStore::SetChildLinkPerson(GenChild& link, RecordId personId)
+{
+    if (link.PersonID == personId)
+        return;
+    RemoveLinkFrom(index.linksByChild, link.PersonID, &link);
+    link.PersonID = personId;
+    AddLinkTo(index.linksByChild, link.PersonID, &link);
+    Notify(RecordKind::ChildLink, link.FamilyID, ChangeKind::Changed);
+}
+
+void RecordStore::SetChildLinkParents(GenChild& link, ParentRelation parent1,
+                                      ParentRelation parent2)
+{
+    auto [o1, o2] = DistinctKeys(link.Parent1Relation.ParentID, link.Parent2Relation.ParentID);
+    RemoveLinkFrom(index.linksByParent, o1, &link);
+    RemoveLinkFrom(index.linksByParent, o2, &link);
+    link.Parent1Relation = parent1;
+    link.Parent2Relation = parent2;
+    auto [n1, n2] = DistinctKeys(link.Parent1Relation.ParentID, link.Parent2Relation.ParentID);
+    AddLinkTo(index.linksByParent, n1, &link);
+    AddLinkTo(index.linksByParent, n2, &link);
+    Notify(RecordKind::ChildLink, link.FamilyID, ChangeKind::Changed);
+}
+
+void RecordStore::SetNoteId(GenPerson& r, RecordId id)
+{
+    ChangeCitation(index.noteCitations, r.NoteID, id, CitingKind::Person, r);
+}
+void RecordStore::SetNoteId(GenFamily& r, RecordId id)
+{
+    ChangeCitation(index.noteCitations, r.NoteID, id, CitingKind::Family, r);
+}
+void RecordStore::SetNoteId(GenChild& r, RecordId id)
+{
+    ChangeCitation(index.noteCitations, r.NoteID, id, CitingKind::ChildLink, r);
+}
+void RecordStore::SetNoteId(GenName& r, RecordId id)
+{
+    ChangeCitation(index.noteCitations, r.NoteID, id, CitingKind::Name, r);
+}
+void RecordStore::SetNoteId(GenFact& r, RecordId id)
+{
+    ChangeCitation(index.noteCitations, r.NoteID, id,
+                   r.IsFamilyFact() ? CitingKind::FamilyFact : CitingKind::PersonalFact, r);
+}
+void RecordStore::SetSourceId(GenPerson& r, RecordId id)
+{
+    ChangeCitation(index.sourceCitations, r.SourceID, id, CitingKind::Person, r);
+}
+void RecordStore::SetSourceId(GenFamily& r, RecordId id)
+{
+    ChangeCitation(index.sourceCitations, r.SourceID, id, CitingKind::Family, r);
+}
+void RecordStore::SetSourceId(GenChild& r, RecordId id)
+{
+    ChangeCitation(index.sourceCitations, r.SourceID, id, CitingKind::ChildLink, r);
+}
+void RecordStore::SetSourceId(GenName& r, RecordId id)
+{
+    ChangeCitation(index.sourceCitations, r.SourceID, id, CitingKind::Name, r);
+}
+void RecordStore::SetSourceId(GenFact& r, RecordId id)
+{
+    ChangeCitation(index.sourceCitations, r.SourceID, id,
+                   r.IsFamilyFact() ? CitingKind::FamilyFact : CitingKind::PersonalFact, r);
+}
+void RecordStore::SetSourceId(GenAttach& r, RecordId id)
+{
+    ChangeCitation(
+        index.sourceCitations, r.SourceID, id,
+        r.IsFamilyAttachment() ? CitingKind::FamilyAttachment : CitingKind::PersonalAttachment, r);
+}
+void RecordStore::SetHolderId(GenSource& s, RecordId id)
+{
+    ChangeCitation(index.holderCitations, s.HolderID, id, CitingKind::Source, s);
+}
+
+} // namespace kestrin

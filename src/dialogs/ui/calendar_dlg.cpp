@@ -1,5 +1,7 @@
 #include "dialogs/ui/calendar_dlg.h"
 
+#include "model/clock.h"
+
 #include "ui_calendar_dlg.h"
 
 #include <QDate>
@@ -9,7 +11,8 @@ namespace kestrin {
 TCalendarDlg::TCalendarDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::CalendarDlg>())
 {
     ui_->setupUi(this);
-    ui_->MonthCalendar->setSelectedDate(QDate::currentDate());
+    const DateVal today = ProgramClock().Today();
+    ui_->MonthCalendar->setSelectedDate(QDate(today.Year, today.Month, today.Day));
     connect(ui_->OKBtn, &QPushButton::clicked, this, &TCalendarDlg::OKBtnClick);
     connect(ui_->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui_->MonthCalendar, &QCalendarWidget::activated, this, &TCalendarDlg::OKBtnClick);

@@ -62,13 +62,16 @@ TDateEditDlg::TDateEditDlg(QWidget* parent) : QDialog(parent), ui_(std::make_uni
             edit->setValidator(new QRegularExpressionValidator(digits, edit));
             edit->installEventFilter(this);
         }
-        connect(part.CalendarBox, &QComboBox::activated, this, [this, &part] { CalendarSelect(part); });
         connect(part.Month, &QLineEdit::customContextMenuRequested, this, [&part](const QPoint& at) {
             part.MonthMenu->popup(part.Month->mapToGlobal(at));
         });
     }
-    connect(f.StartClearButton, &QPushButton::clicked, this, [this] { ClearPart(parts_[0]); });
-    connect(f.EndClearButton, &QPushButton::clicked, this, [this] { ClearPart(parts_[1]); });
+    connect(f.StartCalendarComboBox, &QComboBox::activated, this,
+            &TDateEditDlg::StartCalendarComboBoxSelect);
+    connect(f.EndCalendarComboBox, &QComboBox::activated, this,
+            &TDateEditDlg::EndCalendarComboBoxSelect);
+    connect(f.StartClearButton, &QPushButton::clicked, this, &TDateEditDlg::StartClearButtonClick);
+    connect(f.EndClearButton, &QPushButton::clicked, this, &TDateEditDlg::EndClearButtonClick);
     connect(f.StartCalendarSpeedButton, &QToolButton::clicked, this,
             &TDateEditDlg::StartCalendarSpeedButtonClick);
     connect(f.EndCalendarSpeedButton, &QToolButton::clicked, this,
@@ -261,6 +264,26 @@ void TDateEditDlg::ClearPart(PartControls& part)
     part.Day->clear();
     part.Month->clear();
     part.Year->clear();
+}
+
+void TDateEditDlg::StartCalendarComboBoxSelect()
+{
+    CalendarSelect(parts_[0]);
+}
+
+void TDateEditDlg::EndCalendarComboBoxSelect()
+{
+    CalendarSelect(parts_[1]);
+}
+
+void TDateEditDlg::StartClearButtonClick()
+{
+    ClearPart(parts_[0]);
+}
+
+void TDateEditDlg::EndClearButtonClick()
+{
+    ClearPart(parts_[1]);
 }
 
 void TDateEditDlg::DateRangeCheckBoxClick()

@@ -69,6 +69,10 @@ public:
 
     // The handlers, named after their control and event.
     void DateRangeCheckBoxClick();
+    void StartCalendarComboBoxSelect();
+    void EndCalendarComboBoxSelect();
+    void StartClearButtonClick();
+    void EndClearButtonClick();
     void StartCalendarSpeedButtonClick();
     void EndCalendarSpeedButtonClick();
     void OKBtnClick();

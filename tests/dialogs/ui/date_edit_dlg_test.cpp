@@ -149,6 +149,19 @@ private slots:
         dialog.reject();
     }
 
+    void clearEntryEmptiesTheNumbersOnly()
+    {
+        TDateEditDlg dialog;
+        dialog.Edited = MakeDate(Part(1900, 3, 1, 2, 1));
+        dialog.show();
+        Control<QPushButton>(dialog, "StartClearButton")->click();
+        for (const char* name : {"StartDayLabeledEdit", "StartMonthLabeledEdit", "StartYearLabeledEdit"})
+            QVERIFY(Edit(dialog, name)->text().isEmpty());
+        QVERIFY(Control<QRadioButton>(dialog, "StartModifierRadioButton2")->isChecked());
+        QCOMPARE(Control<QComboBox>(dialog, "StartCalendarComboBox")->currentIndex(), 1);
+        dialog.reject();
+    }
+
     void okBuildsTheDateAndMarksOnlyAChange()
     {
         Database database;

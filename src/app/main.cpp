@@ -1,3 +1,6 @@
+#include "model/build_info.h"
+#include "model/ui/qt_text.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMainWindow>
@@ -7,11 +10,11 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Kestrin");
-    QApplication::setApplicationVersion(QStringLiteral(KESTRIN_VERSION));
+    QApplication::setApplicationName(kestrin::ToQString(kestrin::ProgramProductName));
+    QApplication::setApplicationVersion(kestrin::ToQString(kestrin::ProgramVersion));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Kestrin genealogy database manager");
+    parser.setApplicationDescription(kestrin::ToQString(kestrin::ProgramFileDescription));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument("database", "The database file to open.");

@@ -5,6 +5,7 @@
 // was written. The file is Windows-1252 ("1 CHAR ANSI") when every text fits,
 // otherwise UTF-8 ("1 CHAR UTF-8").
 
+#include "model/build_info.h"
 #include "model/record_store.h"
 
 #include <filesystem>
@@ -48,10 +49,10 @@ struct GedcomExportSets {
 
 // How the program names itself in the header's SOUR block.
 struct GedcomProgramInfo {
-    std::string ProductName = "Kestrin";
-    std::string FileDescription = "Kestrin genealogy database manager";
-    std::string FileVersion = "0.1.0";
-    std::string CompanyName = "Kestrin developers";
+    std::string ProductName{ProgramProductName};
+    std::string FileDescription{ProgramFileDescription};
+    std::string FileVersion{ProgramVersion};
+    std::string CompanyName{ProgramCompanyName};
     std::string AddressLine1 = "Kestrin project";
     std::string AddressLine2 = "https://kestrin.invalid/";
     std::string AddressLine3 = "";

@@ -43,7 +43,7 @@ template <class T> T* Last(RecordMap<T>& map)
     return map.empty() ? nullptr : &std::prev(map.end())->second;
 }
 
-template <class T> T* Next(RecordMap<T>& map, RecordId id)
+template <class Map> auto Next(Map& map, RecordId id) -> decltype(&map.begin()->second)
 {
     auto it = map.FindIterator(id);
     if (it == map.end() || ++it == map.end())
@@ -51,7 +51,7 @@ template <class T> T* Next(RecordMap<T>& map, RecordId id)
     return &it->second;
 }
 
-template <class T> T* Previous(RecordMap<T>& map, RecordId id)
+template <class Map> auto Previous(Map& map, RecordId id) -> decltype(&map.begin()->second)
 {
     auto it = map.FindIterator(id);
     if (it == map.end() || it == map.begin())
@@ -87,6 +87,14 @@ GenPerson* PreviousPerson(PERSONMAP& people, RecordId id)
 {
     return Previous(people, id);
 }
+const GenPerson* NextPerson(const PERSONMAP& people, RecordId id)
+{
+    return Next(people, id);
+}
+const GenPerson* PreviousPerson(const PERSONMAP& people, RecordId id)
+{
+    return Previous(people, id);
+}
 GenFamily* FirstFamily(FAMILYMAP& families)
 {
     return First(families);
@@ -100,6 +108,14 @@ GenFamily* NextFamily(FAMILYMAP& families, RecordId id)
     return Next(families, id);
 }
 GenFamily* PreviousFamily(FAMILYMAP& families, RecordId id)
+{
+    return Previous(families, id);
+}
+const GenFamily* NextFamily(const FAMILYMAP& families, RecordId id)
+{
+    return Next(families, id);
+}
+const GenFamily* PreviousFamily(const FAMILYMAP& families, RecordId id)
 {
     return Previous(families, id);
 }

@@ -35,6 +35,10 @@ GenFamily* FirstFamily(FAMILYMAP& families);
 GenFamily* LastFamily(FAMILYMAP& families);
 GenFamily* NextFamily(FAMILYMAP& families, RecordId id);
 GenFamily* PreviousFamily(FAMILYMAP& families, RecordId id);
+const GenPerson* NextPerson(const PERSONMAP& people, RecordId id);
+const GenPerson* PreviousPerson(const PERSONMAP& people, RecordId id);
+const GenFamily* NextFamily(const FAMILYMAP& families, RecordId id);
+const GenFamily* PreviousFamily(const FAMILYMAP& families, RecordId id);
 
 // Stepping through a record list (people or families).
 template <class R> R* FirstListRecord(const std::vector<R*>& list)

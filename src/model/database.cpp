@@ -228,13 +228,15 @@ void Database::ReplaceContents(RecordStore& fresh)
 // ---------------------------------------------------------------------------
 // Edit scopes
 
-void Database::BeginScope()
+void Database::BeginScope(bool userEdit)
 {
-    if (scopeDepth_++ > 0)
-        return;
-    scopeLog_ = {};
-    scopeStateChanged_ = false;
-    store_.AttachChangeLog(&scopeLog_);
+    if (scopeDepth_++ == 0) {
+        scopeLog_ = {};
+        scopeStateChanged_ = false;
+        scopeUserEdit_ = false;
+        store_.AttachChangeLog(&scopeLog_);
+    }
+    scopeUserEdit_ = scopeUserEdit_ || userEdit;
 }
 
 void Database::EndScope()
@@ -253,7 +255,7 @@ void Database::EndScope()
                              notice.Changes.end());
     }
     const bool changed = notice.Everything || !notice.Changes.empty();
-    if (changed && !modified_) {
+    if (changed && scopeUserEdit_ && !modified_) {
         modified_ = true;
         scopeStateChanged_ = true;
     }
@@ -263,9 +265,9 @@ void Database::EndScope()
         Publish(std::move(notice));
 }
 
-EditScope::EditScope(Database& database) : database_(database)
+EditScope::EditScope(Database& database, Purpose purpose) : database_(database)
 {
-    database_.BeginScope();
+    database_.BeginScope(purpose == UserEdit);
 }
 
 EditScope::~EditScope()

@@ -133,7 +133,7 @@ private:
     void Unsubscribe(int id);
     // Sends the batch when no scope is open; inside one it joins the scope's.
     void Publish(ChangeNotice notice);
-    void BeginScope();
+    void BeginScope(bool userEdit);
     void EndScope();
     CommandResult WriteFile(const std::filesystem::path& path, bool compress);
 
@@ -150,15 +150,25 @@ private:
     int scopeDepth_ = 0;
     RecordStore::ChangeLog scopeLog_;
     bool scopeStateChanged_ = false;
+    // Some scope of the open batch is an edit of the user's.
+    bool scopeUserEdit_ = false;
 };
 
 // Groups the changes of one command. Scopes nest: the outermost one marks
 // the database modified (when anything changed) and sends one notice at its
 // end. In debug builds its end also checks that the store's indexes match
 // the records.
+//
+// A Housekeeping scope is for changes the program makes on its own while it
+// shows records (a family's partner slots turned to the shown side, child
+// order numbers renumbered): listeners hear of them, but they do not mark the
+// database modified unless an edit scope of the user's takes part in the
+// same batch.
 class EditScope {
 public:
-    explicit EditScope(Database& database);
+    enum Purpose { UserEdit, Housekeeping };
+
+    explicit EditScope(Database& database, Purpose purpose = UserEdit);
     ~EditScope();
     EditScope(const EditScope&) = delete;
     EditScope& operator=(const EditScope&) = delete;

@@ -100,6 +100,8 @@ protected:
     std::string Export(GedcomExportOptions options = {}, GedcomExportResult* result = nullptr)
     {
         options.Log = &log_;
+        // The golden files hold this version, whatever the program's own.
+        options.Program.FileVersion = "0.1.0";
         const fs::path file = dir_.Path() / "out.ged";
         GedcomExportResult local;
         GedcomExportResult& r = result != nullptr ? *result : local;

@@ -109,6 +109,30 @@ TEST_F(DatabaseTest, LookUpsAndEmptyScopesNeitherNotifyNorMarkModified)
     EXPECT_FALSE(db.Modified());
 }
 
+TEST_F(DatabaseTest, HousekeepingScopesNotifyWithoutMarkingModified)
+{
+    {
+        EditScope scope(db, EditScope::Housekeeping);
+        scope.Store().SetFamilyPartners(*scope.Store().Families.Find(family), mum, dad);
+    }
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_FALSE(notices[0].StateChanged);
+    EXPECT_TRUE(notices[0].Touches(RecordKind::Family, family));
+    EXPECT_FALSE(db.Modified());
+
+    // An edit of the user's in the same batch marks it, whichever scope is
+    // the outer one.
+    for (bool housekeepingOutside : {true, false}) {
+        db.SetModified(false);
+        {
+            EditScope outer(db, housekeepingOutside ? EditScope::Housekeeping : EditScope::UserEdit);
+            EditScope inner(db, housekeepingOutside ? EditScope::UserEdit : EditScope::Housekeeping);
+            inner.Edit(*db.Store().People.Find(dad)).UserID = "D1";
+        }
+        EXPECT_TRUE(db.Modified()) << housekeepingOutside;
+    }
+}
+
 TEST_F(DatabaseTest, WholeDatabaseEventsSayEverything)
 {
     {

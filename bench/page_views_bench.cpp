@@ -1,0 +1,201 @@
+// The view logic of the person and family pages (everything a page show
+// does but painting: the lists, the texts, the button states and the
+// children rows on screen) on a generated database of a million people:
+// for random people and families, for the person and the family with the
+// most relatives, and for a family of 5,000 children and its parent. Each call is timed on
+// its own; the counters give the median, the 99th percentile and the
+// slowest call in microseconds.
+
+#include "mainwindow/family_page_view.h"
+#include "mainwindow/person_page_view.h"
+#include "support/generated_store.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace kestrin {
+namespace {
+
+constexpr size_t MillionPeople = 1000000;
+constexpr size_t Sample = 10000;
+// Rows of the children list on screen.
+constexpr int VisibleChildRows = 20;
+constexpr int LargeFamilyChildren = 5000;
+
+struct Fixture
+{
+    Database db;
+    std::vector<RecordId> people;
+    std::vector<RecordId> families;
+    RecordId mostRelatedPerson = 0;
+    RecordId mostChildrenFamily = 0;
+    RecordId largeFamily = 0;
+    RecordId largeParent = 0;
+};
+
+// The generated store moves into a database of its own; nothing else in
+// this program reads the cached store.
+Fixture& Data()
+{
+    static std::unique_ptr<Fixture> data;
+    if (data)
+        return *data;
+    data = std::make_unique<Fixture>();
+    data->db.ReplaceContents(CachedGeneratedStore(MillionPeople));
+    const RecordStore& store = data->db.Store();
+
+    std::mt19937 rng(22);
+    const RecordId maxPerson = store.People.MaxId();
+    const RecordId maxFamily = store.Families.MaxId();
+    while (data->people.size() < Sample) {
+        const RecordId id = std::uniform_int_distribution<RecordId>(1, maxPerson)(rng);
+        if (store.People.Contains(id))
+            data->people.push_back(id);
+    }
+    while (data->families.size() < Sample) {
+        const RecordId id = std::uniform_int_distribution<RecordId>(1, maxFamily)(rng);
+        if (store.Families.Contains(id))
+            data->families.push_back(id);
+    }
+
+    // Relatives of a person: children, partners' families and the siblings
+    // of the first family the person is a child in.
+    size_t best = 0;
+    for (const auto& [id, person] : store.People) {
+        size_t count = store.LinksOfParent(id).size() + store.FamiliesOfPartner(id).size();
+        const auto asChild = store.LinksOfChild(id);
+        if (!asChild.empty())
+            count += store.ChildLinks.Count(asChild.front()->FamilyID);
+        if (count > best) {
+            best = count;
+            data->mostRelatedPerson = id;
+        }
+    }
+    best = 0;
+    for (const auto& [id, family] : store.Families) {
+        const size_t count = store.ChildLinks.Count(id);
+        if (count > best) {
+            best = count;
+            data->mostChildrenFamily = id;
+        }
+    }
+
+    EditScope scope(data->db);
+    RecordStore& writer = scope.Store();
+    data->largeParent = NewPerson(writer, "Many")->ID;
+    GenFamily* large = NewFamily(writer.Families);
+    writer.SetFamilyPartners(*large, data->largeParent, 0);
+    data->largeFamily = large->ID;
+    for (int i = 0; i < LargeFamilyChildren; ++i) {
+        GenPerson* child = NewPerson(writer, "Many");
+        GenChild link;
+        link.FamilyID = large->ID;
+        link.PersonID = child->ID;
+        link.Parent1Relation = {data->largeParent, 0};
+        writer.InsertChildLink(std::move(link));
+    }
+    return *data;
+}
+
+template <class Show>
+void TimeEach(benchmark::State& state, const std::vector<RecordId>& ids, Show show)
+{
+    std::vector<double> micros;
+    micros.reserve(ids.size());
+    for (auto _ : state) {
+        micros.clear();
+        for (RecordId id : ids) {
+            const auto start = std::chrono::steady_clock::now();
+            show(id);
+            const auto end = std::chrono::steady_clock::now();
+            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    state.counters["max_us"] = micros.back();
+    state.counters["shows"] = static_cast<double>(micros.size());
+}
+
+void ShowPerson(Fixture& data, RecordId id)
+{
+    static PersonPageLists lists;
+    PersonPageView view = BuildPersonPageView(data.db, lists, id, {});
+    benchmark::DoNotOptimize(view);
+}
+
+void ShowFamily(Fixture& data, RecordId id)
+{
+    static FamilyPageLists lists;
+    FamilyPageView view = BuildFamilyPageView(data.db, lists, id, {});
+    const int rows = std::min<int>(VisibleChildRows, static_cast<int>(lists.Children.size()));
+    for (int row = 0; row < rows; ++row) {
+        ChildRow made = MakeChildRow(data.db.Store(), lists.Children, row);
+        benchmark::DoNotOptimize(made);
+    }
+    benchmark::DoNotOptimize(view);
+}
+
+void BM_PersonPageRandom(benchmark::State& state)
+{
+    Fixture& data = Data();
+    TimeEach(state, data.people, [&](RecordId id) { ShowPerson(data, id); });
+}
+
+void BM_PersonPageMostRelatives(benchmark::State& state)
+{
+    Fixture& data = Data();
+    const std::vector<RecordId> ids(1000, data.mostRelatedPerson);
+    TimeEach(state, ids, [&](RecordId id) { ShowPerson(data, id); });
+    PersonPageLists lists;
+    FillPersonPageLists(data.db, lists, data.mostRelatedPerson, true);
+    state.counters["children"] = static_cast<double>(lists.Offspring.size());
+    state.counters["siblings"] = static_cast<double>(lists.Siblings.size());
+    state.counters["unions"] = static_cast<double>(lists.PartnerFamilies.size());
+}
+
+void BM_FamilyPageRandom(benchmark::State& state)
+{
+    Fixture& data = Data();
+    TimeEach(state, data.families, [&](RecordId id) { ShowFamily(data, id); });
+}
+
+void BM_FamilyPageMostChildren(benchmark::State& state)
+{
+    Fixture& data = Data();
+    const std::vector<RecordId> ids(1000, data.mostChildrenFamily);
+    TimeEach(state, ids, [&](RecordId id) { ShowFamily(data, id); });
+    state.counters["children"] = static_cast<double>(data.db.Store().ChildLinks.Count(data.mostChildrenFamily));
+}
+
+void BM_FamilyPage5000Children(benchmark::State& state)
+{
+    Fixture& data = Data();
+    const std::vector<RecordId> ids(200, data.largeFamily);
+    TimeEach(state, ids, [&](RecordId id) { ShowFamily(data, id); });
+}
+
+void BM_PersonPageParentOf5000(benchmark::State& state)
+{
+    Fixture& data = Data();
+    const std::vector<RecordId> ids(200, data.largeParent);
+    TimeEach(state, ids, [&](RecordId id) { ShowPerson(data, id); });
+}
+
+BENCHMARK(BM_PersonPageRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PersonPageMostRelatives)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FamilyPageRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FamilyPageMostChildren)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FamilyPage5000Children)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PersonPageParentOf5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+} // namespace kestrin
+
+BENCHMARK_MAIN();

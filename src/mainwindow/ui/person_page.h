@@ -1,0 +1,114 @@
+#pragma once
+
+// The person page of the main window: one person of the open database, with
+// the preferred name's parts to type into, the facts, the names, the
+// timeline, the relatives on the navigation panel and a status bar. The page
+// is a view: ShowPersonPage fills it from the store, CommitPersonPage
+// carries the typed fields back.
+
+#include "mainwindow/person_page_view.h"
+#include "mainwindow/ui/page_widgets.h"
+#include "model/database.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class PersonPage;
+}
+
+class QAbstractButton;
+class QLabel;
+
+namespace kestrin {
+
+class FactsModel;
+class NamesModel;
+class TimelineModel;
+
+class PersonPage final : public QWidget, public PageContext {
+    Q_OBJECT
+public:
+    explicit PersonPage(Database& db, QWidget* parent = nullptr);
+    ~PersonPage() override;
+
+    // The "Empty Database" picture; the page makes its own until given one.
+    void SetEmptyDatabaseMark(const QPixmap* mark);
+
+    // The lists and controls that need the language's texts: name types,
+    // birth sexes, the relative buttons' hints.
+    void FormShow();
+
+    void ShowPersonPage(RecordId personId);
+    void CommitPersonPage(RecordId personId);
+    void ShowPersonHeader(RecordId personId);
+    void ShowNameDetails(const GenName* name);
+    void FillNamesList(RecordId personId);
+    void FillPersonFactsList(RecordId personId);
+    void ShowPersonStatusBar(RecordId personId);
+    void ShowParentsChoice(int position);
+    void ShowPartnerChoice(int position);
+    void ShowSiblingChoice(int position);
+    void ShowOffspringChoice(int position);
+    void ShowBirthSexDisplay(int birthSex);
+    void UpdatePersonPageButtons(RecordId personId);
+    void UpdateNameButtons();
+    void UpdateFactButtons();
+    void FillPersonTimeline(RecordId personId);
+
+    // The person shown last.
+    RecordId ShownPersonId() const { return shownId_; }
+    // The store holds no person: the facts list shows the empty mark.
+    bool ShowEmptyMark() const { return showEmptyMark_; }
+    // What the main window enables after a show: QueryBloodToolButton and
+    // FamAddFamilySpeedButton (a person exists), "Add a Bookmark".
+    bool HasPeople() const { return buttons_.HasPeople; }
+    bool AddBookmarkEnabled() const { return buttons_.AddBookmark; }
+
+    const PersonPageLists& Lists() const { return lists_; }
+    int ParentsIndex = 0;
+    int PartnerIndex = 0;
+    int SiblingIndex = 0;
+    int OffspringIndex = 0;
+
+    Ui::PersonPage& Form() { return *ui_; }
+
+signals:
+    // The page was filled (also when it followed a change of the store by
+    // itself): the main window updates what depends on it.
+    void Shown();
+
+public slots:
+    // An edit box changed by the user (never by a fill).
+    void MainPageDataChanged();
+
+private:
+    void BirthSexComboBoxChange(int index);
+    void TypeComboBoxSelect(int index);
+    void PrivateCheckBoxClicked();
+    void NameSelectionChanged();
+    void DatabaseChanged(const ChangeNotice& notice);
+    void SetRelativeSlot(QAbstractButton* button, const RelativeSlot& slot);
+    void SetCodeHint(int nameType);
+
+    Database& db_;
+    std::unique_ptr<Ui::PersonPage> ui_;
+    FactsModel* facts_;
+    NamesModel* names_;
+    TimelineModel* timeline_;
+    QLabel* panels_[5] = {};
+
+    QPixmap ownMark_;
+    const QPixmap* mark_ = nullptr;
+
+    PersonPageLists lists_;
+    PersonPageButtons buttons_;
+    RecordId shownId_ = 0;
+    bool showEmptyMark_ = false;
+    bool showing_ = false;
+    Subscription subscription_;
+};
+
+} // namespace kestrin

@@ -1,0 +1,36 @@
+#include "model/ui/screen_scale.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+namespace kestrin {
+
+int ScaleToScreen(int pixels, const QWidget* widget)
+{
+    const QScreen* screen = widget ? widget->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    if (dpi <= 0)
+        return pixels;
+    return static_cast<int>(std::lround(pixels * dpi / 96.0));
+}
+
+void CentreOnWindow(QWidget& window, const QWidget* owner)
+{
+    QRect area;
+    if (owner)
+        area = owner->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (!area.isValid())
+        return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(area.center());
+    window.move(frame.topLeft());
+}
+
+} // namespace kestrin

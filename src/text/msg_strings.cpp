@@ -69,6 +69,9 @@ constexpr TextEntry Entries[] = {
     {"MSG_FACTREQD",
      "A fact type is required\n"
      "(top item in dialog)"},
+    {"MSG_UNDATEDFACT_DROP",
+     "Facts of this type have no place or date.\n"
+     "Remove the place and date that this fact has?"},
     {"MSG_PLACEDEF", "Filter place names by..."},
     {"MSG_PLACEALL",
      "NO filtering is performed, and all\n"

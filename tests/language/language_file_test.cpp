@@ -131,7 +131,10 @@ TEST_F(LanguageFile, TemplateHoldsEverySectionAndKeyInOrder)
         "A name that a person had shortly#|#after being born. Often the only#|#name a person has.");
 
     const auto common = file.ReadSection("CommonStrings");
-    EXPECT_EQ(common.size(), 231u + 59u + 50u + 790u + 47u);
+    size_t keys = 0;
+    for (TextTable table : AllTextTables)
+        keys += TextTableKeys(table).size();
+    EXPECT_EQ(common.size(), keys);
     EXPECT_EQ(file.ReadString("CommonStrings", "General.STR_NAMETITLE", ""), "Title // Name title");
     EXPECT_EQ(file.ReadString("CommonStrings", "RptStr.F_NRTV_BIRT", ""), "was born  // F");
     EXPECT_EQ(file.ReadString("CommonStrings", "MsgStr.STAT_MOSTKIDSPLUS", ""),

@@ -1,0 +1,100 @@
+#pragma once
+
+// What the record editors (facts, names, attachments, child links) share:
+// their place on the screen kept in the settings file, the code-table
+// lists, the caption that names the record's owner, the date box with its
+// Edit button, the Note and Source buttons with their pickers, F1 and Esc,
+// and the key hook of their text boxes.
+//
+// An editor works on a copy: the caller fills Edited, the controls change
+// Working, OK takes Working back into Edited. The database counts as
+// modified only when OK finds Working different from Edited.
+
+#include "dialogs/record_editor_settings.h"
+#include "model/database.h"
+
+#include <QDialog>
+
+#include <string>
+#include <string_view>
+
+class QAbstractButton;
+class QComboBox;
+class QGroupBox;
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+namespace kestrin {
+
+class CodeTable;
+class TDateEditDlg;
+
+class RecordEditor : public QDialog {
+    Q_OBJECT
+public:
+    // Set after a change of language: the next show rebuilds the lists.
+    bool LanguageChanged = true;
+
+    Database& Data() { return database_; }
+    // The date editor that the date button opens (created on first use).
+    TDateEditDlg& DateEditor();
+
+protected:
+    RecordEditor(Database& database, std::string_view section, int helpTopic, bool keepsWidth,
+                 QWidget* parent);
+
+    // Reads Left, Top (and Width) of the editor's section and places the
+    // editor; call once the form is set up.
+    void ReadSettings();
+    // Writes them back; failures are ignored.
+    void WriteSettings();
+    // The values WriteSettings writes.
+    EditorPlacement CurrentPlacement() const;
+
+    // A list whose item index is the code of the table's row.
+    static void FillCodeList(QComboBox& list, const CodeTable& table);
+    // Selects the code's row (row 0 for a code outside the table) and takes
+    // its hint.
+    static void SelectCode(QComboBox& list, const CodeTable& table, int code);
+
+    // The caption naming the owner of a record, fitted to the group box.
+    QString OwnerCaption(RecordId ownerId, bool family, const QGroupBox& box) const;
+
+    // The date's text fitted to the box.
+    static void ShowDateText(QLineEdit& box, const GenDate& date, bool fitted);
+    // Opens the date editor on the date (ranges allowed) and takes back what
+    // it leaves in its Edited.
+    void EditDate(GenDate& date);
+
+    // Bold green for a linked record that exists, with the bullet glyph
+    // while the option asks for it.
+    static void ShowEvidenceLook(QAbstractButton& button, bool linked);
+    void PickNote(RecordId& noteId);
+    void PickSource(RecordId& sourceId);
+
+    // Sends the key-down events of the edit to KeyHook.
+    void HookKeys(QWidget& edit);
+    // The editor's own code words; the default does nothing. Returning
+    // true consumes the key.
+    virtual bool KeyHook(QWidget& sender, QKeyEvent& event);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // A length at 96 dpi on this screen.
+    int Scaled(int pixels96) const { return pixels96 * logicalDpiY() / 96; }
+
+    // Marks the database modified for a change that the caller stores
+    // itself (a record not yet in the store).
+    void MarkModified();
+
+private:
+    Database& database_;
+    std::string section_;
+    int helpTopic_;
+    bool keepsWidth_;
+    TDateEditDlg* dateEditor_ = nullptr;
+};
+
+} // namespace kestrin

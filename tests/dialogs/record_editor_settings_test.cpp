@@ -1,0 +1,51 @@
+#include "dialogs/record_editor_settings.h"
+
+#include "support/test_helpers.h"
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace kestrin {
+namespace {
+
+TEST(RecordEditorSettings, DefaultsCentreOnTheOwner)
+{
+    const IniFile empty;
+    const OwnerFrame owner{100, 50, 800, 601};
+    EditorPlacement placement = ReadEditorPlacement(empty, "EditFactForm", owner, 342, 279, true);
+    EXPECT_EQ(placement.Width, 342);
+    EXPECT_EQ(placement.Left, 100 + (800 - 342) / 2);
+    EXPECT_EQ(placement.Top, 50 + 161);
+    // The halving truncates toward zero when the editor is the larger one.
+    EXPECT_EQ(CentredPosition(0, 100, 203), -51);
+    // An editor without a width of its own keeps none.
+    placement = ReadEditorPlacement(empty, "EditNameForm", owner, 400, 300, false);
+    EXPECT_EQ(placement.Width, 0);
+    EXPECT_EQ(placement.Left, 300);
+}
+
+TEST(RecordEditorSettings, FactEditorSectionRoundTripsAndLosesUserTypes)
+{
+    const std::filesystem::path home = MakeTempDir("kestrin-editor-settings");
+    ASSERT_FALSE(home.empty());
+    ::setenv("KESTRIN_HOME", home.c_str(), 1);
+    {
+        IniFile settings = OpenSettingsFile();
+        settings.WriteString("EditFactForm", "UserTypes", "Tribe,Hobby");
+        settings.WriteInteger("EditFactForm", "Left", 1);
+        WriteFactEditorSettings(settings, {120, 80, 410});
+        ASSERT_TRUE(UpdateSettingsFile(settings));
+    }
+    const IniFile settings = OpenSettingsFile();
+    EXPECT_FALSE(settings.ValueExists("EditFactForm", "UserTypes"));
+    const EditorPlacement placement =
+        ReadEditorPlacement(settings, FactEditorSection, OwnerFrame{}, 342, 279, true);
+    EXPECT_EQ(placement.Left, 120);
+    EXPECT_EQ(placement.Top, 80);
+    EXPECT_EQ(placement.Width, 410);
+    ::unsetenv("KESTRIN_HOME");
+    std::filesystem::remove_all(home);
+}
+
+} // namespace
+} // namespace kestrin

@@ -21,15 +21,6 @@ function(kestrin_ui_library name dir)
   # Headers are listed too, so that moc sees every Q_OBJECT class even when
   # files are added to an existing build folder.
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
-  # Each window's form is a source too, so that a form added to an existing
-  # build folder is compiled and a changed form rebuilds its window.
-  foreach(source IN LISTS sources)
-    get_filename_component(base "${source}" NAME_WE)
-    if(EXISTS "${PROJECT_SOURCE_DIR}/resources/forms/${base}.ui")
-      list(APPEND sources "${PROJECT_SOURCE_DIR}/resources/forms/${base}.ui")
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES sources)
   if(NOT sources)
     set(sources "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
   endif()

@@ -1,6 +1,8 @@
 #include "exchange/gedcom_tag_tree.h"
 
 #include "exchange/gedcom_log.h"
+#include "text/byte_scan.h"
+#include "text/str_utils.h"
 #include "text/formatter.h"
 
 #include <algorithm>
@@ -10,9 +12,6 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace kestrin {
 
@@ -21,90 +20,10 @@ namespace {
 bool IsWhite(char c) { return static_cast<unsigned char>(c) <= ' '; }
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
-// Bytes are looked at eight at a time, as one word, where a word's first byte
-// is its lowest; elsewhere the byte loops do all the work.
+
+// The common-line split reads a tag as one little-endian word.
 constexpr bool WordScan = std::endian::native == std::endian::little;
-constexpr uint64_t LowBits = 0x0101010101010101;
-constexpr uint64_t HighBits = 0x8080808080808080;
-
-// The high bit of every zero byte of word. Exact (no carry runs between the
-// bytes), so the lowest bit set marks the first zero byte.
-uint64_t ZeroBytes(uint64_t word) { return ~(((word & ~HighBits) + ~HighBits) | word) & HighBits; }
-
-// The first CR or LF in text[pos, size), or size.
-[[maybe_unused]] size_t FindLineEnd(const char* text, size_t pos, size_t size)
-{
-    if constexpr (WordScan) {
-        while (size - pos >= sizeof(uint64_t)) {
-            uint64_t word = 0;
-            std::memcpy(&word, text + pos, sizeof word);
-            const uint64_t ends = ZeroBytes(word ^ (LowBits * '\n')) | ZeroBytes(word ^ (LowBits * '\r'));
-            if (ends != 0)
-                return pos + size_t(std::countr_zero(ends)) / 8;
-            pos += sizeof word;
-        }
-    }
-    while (pos < size && text[pos] != '\n' && text[pos] != '\r')
-        ++pos;
-    return pos;
-}
-
-// Finds the line ends of a text from front to back. Where SSE2 is at hand it
-// marks the CR and LF bytes of 64 bytes at once and then pops them one by
-// one, which costs less than a search from each line's start.
-class LineEndScanner {
-public:
-    LineEndScanner(const char* text, size_t size) : text_(text), size_(size) {}
-
-    // The first CR or LF in text[pos, size), or size; pos never goes back.
-    size_t Next(size_t pos)
-    {
-#if defined(__SSE2__)
-        while (pos < size_) {
-            if (pos >= blockBegin_ + 64 || !loaded_)
-                Load(pos & ~size_t(63));
-            const uint64_t ends = marks_ >> (pos - blockBegin_); // pos is within the block
-            if (ends != 0)
-                return pos + size_t(std::countr_zero(ends));
-            pos = blockBegin_ + 64;
-        }
-        return size_;
-#else
-        return FindLineEnd(text_, pos, size_);
-#endif
-    }
-
-private:
-#if defined(__SSE2__)
-    void Load(size_t begin)
-    {
-        blockBegin_ = begin;
-        loaded_ = true;
-        marks_ = 0;
-        if (size_ - begin < 64) {
-            for (size_t i = 0; begin + i < size_; ++i)
-                if (text_[begin + i] == '\n' || text_[begin + i] == '\r')
-                    marks_ |= uint64_t(1) << i;
-            return;
-        }
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i cr = _mm_set1_epi8('\r');
-        for (int part = 0; part < 4; ++part) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + begin + 16 * part));
-            const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr));
-            marks_ |= uint64_t(uint32_t(_mm_movemask_epi8(hits))) << (16 * part);
-        }
-    }
-
-    size_t blockBegin_ = 0;
-    uint64_t marks_ = 0; // the line ends of text[blockBegin_, blockBegin_ + 64)
-    bool loaded_ = false;
-#endif
-    const char* text_;
-    size_t size_;
-};
 
 // Where the parts of one line lie in the buffer it was split in.
 struct LineSpans {
@@ -195,7 +114,7 @@ void SplitAfterTag(char* buf, size_t rest, size_t end, LineSpans& s)
     s.ValueLength = valueEnd - rest;
 
     for (size_t i = 0; i < s.PointerLength; ++i)
-        buf[s.PointerBegin + i] = UpperAscii(buf[s.PointerBegin + i]);
+        buf[s.PointerBegin + i] = AsciiUpper(buf[s.PointerBegin + i]);
 }
 
 // Splits the line buf[begin, end) in place: the value is unescaped where it
@@ -233,9 +152,9 @@ LineSpans SplitInPlace(char* buf, size_t begin, size_t end)
     SplitAfterTag(buf, s.TagLength > 0 ? s.TagBegin + s.TagLength : end, end, s);
 
     for (size_t i = 0; i < s.XrefLength; ++i)
-        buf[s.XrefBegin + i] = UpperAscii(buf[s.XrefBegin + i]);
+        buf[s.XrefBegin + i] = AsciiUpper(buf[s.XrefBegin + i]);
     for (size_t i = 0; i < s.TagLength; ++i)
-        buf[s.TagBegin + i] = UpperAscii(buf[s.TagBegin + i]);
+        buf[s.TagBegin + i] = AsciiUpper(buf[s.TagBegin + i]);
     return s;
 }
 
@@ -253,21 +172,14 @@ bool SplitCommonLine(char* buf, size_t begin, size_t end, size_t size, LineSpans
         return false;
     uint64_t bytes = 0;
     std::memcpy(&bytes, buf + tagBegin, word);
-    const uint64_t separators = ZeroBytes(bytes ^ (LowBits * ' ')) | ZeroBytes(bytes ^ (LowBits * '\t'));
-    const size_t tagLength = std::min<size_t>(separators ? size_t(std::countr_zero(separators)) / 8 : word,
-                                              end - tagBegin);
+    const size_t tagLength = std::min<size_t>(BytesBeforeBlank(bytes), end - tagBegin);
     const size_t tagEnd = tagBegin + tagLength;
     if (tagLength == 0 || buf[tagBegin] == '@' || (tagEnd < end && !IsSeparator(buf[tagEnd])))
         return false;
-    // Upper-case the tag's bytes: a byte from 'a' to 'z' loses 0x20.
     const uint64_t mask = tagLength == word ? ~uint64_t(0) : (uint64_t(1) << (8 * tagLength)) - 1;
-    uint64_t tag = bytes & mask;
-    const uint64_t low7 = tag & ~HighBits;
-    const uint64_t lower = (low7 + LowBits * (0x80 - 'a')) & ~(low7 + LowBits * (0x80 - 'z' - 1)) & ~tag & HighBits;
-    if (lower != 0) {
-        tag -= lower >> 2;
+    const uint64_t tag = UpperAsciiBytes(bytes & mask);
+    if (tag != (bytes & mask))
         std::memcpy(buf + tagBegin, &tag, tagLength);
-    }
     // Field by field: clearing the whole struct costs more than the rest.
     s.LineBegin = begin;
     s.Level = buf[begin] - '0';
@@ -428,10 +340,10 @@ uint32_t GedcomTree::FindTagId(std::string_view tag) const
 class GedcomTreeBuilder {
 public:
     GedcomTreeBuilder(GedcomTree& tree, GedcomDecodedText decoded, const GedcomReadProgress& progress)
-        : tree_(tree), progress_(progress), lineEnds_(nullptr, 0)
+        : tree_(tree), progress_(progress)
     {
         tree_.text_ = std::move(decoded.Text);
-        lineEnds_ = LineEndScanner(tree_.text_.data(), tree_.text_.size());
+        lineEnds_ = LineEndScanner(tree_.text_);
         tree_.charset_ = decoded.Charset;
         tree_.charValue_ = std::move(decoded.CharValue);
         tree_.unknownCharValue_ = decoded.UnknownCharValue;

@@ -1,5 +1,7 @@
 #include "text/win1252.h"
 
+#include "text/byte_scan.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -57,31 +59,6 @@ size_t DecodeUtf8(std::string_view text, size_t pos, char32_t& cp)
     }
     cp = value;
     return length;
-}
-
-// The first byte at or after pos that is not ASCII, or the end. Whole files
-// pass through here and are mostly ASCII, so they are looked at 32 bytes at
-// a time.
-size_t SkipAscii(std::string_view text, size_t pos)
-{
-    constexpr uint64_t highBits = 0x8080808080808080;
-    const char* data = text.data();
-    const size_t size = text.size();
-    if (pos < size && static_cast<unsigned char>(data[pos]) >= 0x80) {
-        return pos; // text that is not mostly ASCII goes on character by character
-    }
-    while (size - pos >= 32) {
-        uint64_t words[4];
-        std::memcpy(words, data + pos, sizeof words);
-        if (((words[0] | words[1] | words[2] | words[3]) & highBits) != 0) {
-            break;
-        }
-        pos += 32;
-    }
-    while (pos < size && static_cast<unsigned char>(data[pos]) < 0x80) {
-        ++pos;
-    }
-    return pos;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <limits>
 #include <memory>
 
@@ -161,7 +162,7 @@ GedcomImporter::LabelledKind GedcomImporter::LabelledKindOf(std::string_view tag
     return {};
 }
 
-uint32_t GedcomImporter::CreateLabelled(TagNode record)
+std::optional<uint32_t> GedcomImporter::CreateLabelled(TagNode record)
 {
     const std::string_view tag = record.Tag();
     const std::string_view label = record.Xref();
@@ -170,7 +171,7 @@ uint32_t GedcomImporter::CreateLabelled(TagNode record)
         return NoRecord;
     const RecordId id = staging_.AssignImportId(label, kind);
     if (id == 0)
-        return NoRecord - 1; // cannot be made
+        return std::nullopt; // cannot be made
     uint32_t index = 0;
     // The user id is the text between the first and the last "@".
     auto userId = [&]() -> std::string {
@@ -187,7 +188,7 @@ uint32_t GedcomImporter::CreateLabelled(TagNode record)
         p.ID = id;
         p.UserID = userId();
         if (!staging_.People.Add(std::move(p)))
-            return NoRecord - 1;
+            return std::nullopt;
         break;
     }
     case ImportIdKind::Families: {
@@ -196,7 +197,7 @@ uint32_t GedcomImporter::CreateLabelled(TagNode record)
         f.ID = id;
         f.UserID = userId();
         if (!staging_.Families.Add(std::move(f)))
-            return NoRecord - 1;
+            return std::nullopt;
         break;
     }
     case ImportIdKind::Notes: {
@@ -305,9 +306,10 @@ bool GedcomImporter::CreateImportRecords()
         }
         if (tag != "INDI" && tag != "FAM" && tag != "NOTE" && tag != "SOUR" && tag != "REPO")
             continue;
-        const uint32_t index = CreateLabelled(n);
-        if (index == NoRecord - 1)
+        const std::optional<uint32_t> created = CreateLabelled(n);
+        if (!created)
             return false;
+        const uint32_t index = *created;
         recordOf_[k] = index;
         if (tag == "NOTE") {
             ReadNoteRecord(n, staging_.Notes[index]);

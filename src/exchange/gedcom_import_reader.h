@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -138,8 +139,6 @@ public:
     bool OlderOwnVersion() const;
 
 private:
-    GenPerson* PersonByLabel(std::string_view label);
-    GenFamily* FamilyByLabel(std::string_view label);
     uint32_t PersonIndexByLabel(std::string_view label) const;
     uint32_t FamilyIndexByLabel(std::string_view label) const;
     // Sizes the staging for the level-0 records from root on; answers how
@@ -172,9 +171,10 @@ private:
     void RememberMediaRecord(TagNode record);
     void LogUnusedMediaRecords();
     const GenPerson* PersonById(RecordId id);
-    // The first level-0 record of a kind under a label, after a duplicate
-    // has been renumbered.
-    uint32_t CreateLabelled(TagNode record);
+    // Stages a level-0 record under its label (a duplicate label gets a
+    // record of its own): its index in its staging list, NoRecord for a
+    // record of another kind, nothing when it could not be made.
+    std::optional<uint32_t> CreateLabelled(TagNode record);
     void LogDuplicateLabel(TagNode record, std::string_view kind, RecordId id);
 
     const GedcomTree& tree_;

@@ -1,0 +1,90 @@
+#pragma once
+
+// The family picker without its window: the modes, the rows of one show
+// (partners with the man first, the partner counts), the sort and the
+// filter, and the RTF summary of a family with its children.
+
+#include "model/record_store.h"
+#include "model/vital_dates.h"
+#include "pickers/name_filter.h"
+#include "pickers/pick_list_of_people_logic.h"
+#include "pickers/picker_sort.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrin {
+
+std::span<const PickerMode> FamilyPickerModes();
+const PickerMode& FamilyPickerMode(int mode);
+
+struct FamilyListEntry
+{
+    const GenFamily* Family = nullptr;
+    const GenPerson* Partner1 = nullptr; // shown under "Partner 1"
+    const GenPerson* Partner2 = nullptr;
+    const GenName* Name1 = nullptr; // preferred names; null when none
+    const GenName* Name2 = nullptr;
+    const GenDate* Union = nullptr;
+    RecordId Id = 0;
+    int32_t UnionSort = 0;
+    NameTextIndex::NameKeys Keys1;
+    NameTextIndex::NameKeys Keys2;
+    // Families in which each partner is a partner; kept here, not in the people.
+    uint32_t Partner1Families = 0;
+    uint32_t Partner2Families = 0;
+    uint32_t Index = 0;
+};
+
+class FamilyPickerRows
+{
+  public:
+    enum Column { IdColumn, Partner1Column, Partner2Column, MarriedColumn, UserIdColumn };
+    static constexpr int ColumnCount = 5;
+
+    void Build(const RecordStore& store);
+    void Clear();
+    // A family passes when either partner's preferred name passes, or when
+    // neither partner has a name.
+    bool Filter(const PickListNameFilter& filter, int kind);
+    void Sort(int column, bool ascending);
+
+    size_t Count() const { return shown.size(); }
+    const FamilyListEntry& Row(size_t row) const { return entries[shown[row]]; }
+    size_t Total() const { return total; }
+
+    std::string CellText(size_t row, int column) const;
+    // Partner columns: bold when that partner has more than one family.
+    static bool IsBold(const FamilyListEntry& entry, int column);
+    static RgbColour TextColour(const FamilyListEntry& entry, int column);
+
+    int CompareFamilyEntries(const FamilyListEntry& a, const FamilyListEntry& b, int column,
+                             bool ascending);
+    static std::string SortText(const FamilyListEntry& entry, int column);
+
+  private:
+    const std::vector<uint32_t>& Ranks(int column);
+    void ShowPassing();
+    bool Passes(const FamilyListEntry& entry) const;
+
+    DateMap unionStartDates;
+    DateMap unionEndDates;
+    std::vector<FamilyListEntry> entries;
+    std::vector<uint32_t> shown;
+    NameTextIndex names;
+    NameFilterVerdicts verdicts;
+    std::array<std::vector<uint32_t>, ColumnCount> ranks;
+    size_t total = 0;
+};
+
+// Both partners with their vital facts, the union facts and, on request,
+// the children.
+std::string FamilySummaryRtf(const RecordStore& store, const FamilyListEntry& entry, bool showChildren);
+// The children's names in their stored order, without the surname where it
+// is the first partner's; "None recorded." when no child has a name.
+std::string ChildrenText(const RecordStore& store, std::string_view surname, const GenFamily& family);
+
+} // namespace kestrin

@@ -36,11 +36,12 @@ const PickerMode& FamilyPickerMode(int mode)
     return modes.front();
 }
 
-void FamilyPickerRows::Build(const RecordStore& store)
+void FamilyPickerRows::Build(const RecordStore& source)
 {
     Clear();
+    store = &source;
+    const RecordStore& store = source;
     total = store.Families.size();
-    BuildUnionDateMaps(store.FamilyFacts, unionStartDates, unionEndDates);
     std::unordered_map<RecordId, uint32_t> partnerCounts;
     entries.reserve(store.Families.size());
     for (const auto& [id, family] : store.Families) {
@@ -62,10 +63,6 @@ void FamilyPickerRows::Build(const RecordStore& store)
             entry.Name2 = GetPreferredName(store.Names, entry.Partner2->ID);
             ++partnerCounts[entry.Partner2->ID];
         }
-        if (auto it = unionStartDates.find(id); it != unionStartDates.end()) {
-            entry.Union = &it->second;
-            entry.UnionSort = it->second.SortValue;
-        }
         entry.Keys1 = names.Add(entry.Name1);
         entry.Keys2 = names.Add(entry.Name2);
         entry.Index = static_cast<uint32_t>(entries.size());
@@ -78,13 +75,21 @@ void FamilyPickerRows::Build(const RecordStore& store)
         if (entry.Partner2 != nullptr)
             entry.Partner2Families = partnerCounts[entry.Partner2->ID];
     }
+    size_t next = 0;
+    VisitUnionDates(store.FamilyFacts, [&](RecordId owner, const GenDate& start, const GenDate&) {
+        while (next < entries.size() && entries[next].Id < owner)
+            ++next;
+        if (next < entries.size() && entries[next].Id == owner)
+            entries[next].UnionSort = start.SortValue;
+    });
+    order.Reset(entries.size());
     ShowPassing();
 }
 
 void FamilyPickerRows::Clear()
 {
-    FreeDateMap(unionStartDates);
-    FreeDateMap(unionEndDates);
+    store = nullptr;
+    order.Clear();
     entries.clear();
     entries.shrink_to_fit();
     shown.clear();
@@ -108,7 +113,7 @@ void FamilyPickerRows::ShowPassing()
 {
     shown.clear();
     shown.reserve(entries.size());
-    for (uint32_t i = 0; i < entries.size(); ++i) {
+    for (uint32_t i : order.Positions()) {
         if (Passes(entries[i]))
             shown.push_back(i);
     }
@@ -167,14 +172,34 @@ int FamilyPickerRows::CompareFamilyEntries(const FamilyListEntry& a, const Famil
     }
 }
 
+uint32_t FamilyPickerRows::SortKey(const FamilyListEntry& entry, int column, bool ascending)
+{
+    switch (column) {
+    case Partner1Column:
+    case Partner2Column:
+    case UserIdColumn:
+        return RankKey(Ranks(column)[entry.Index], ascending);
+    case MarriedColumn:
+        return DateKey(entry.UnionSort, ascending);
+    default:
+        return IdKey(entry.Id, ascending);
+    }
+}
+
 void FamilyPickerRows::Sort(int column, bool ascending)
 {
-    if (column >= 0 && column < ColumnCount)
-        Ranks(column); // worked out before sorting, never inside the comparator
-    std::sort(entries.begin(), entries.end(), [&](const FamilyListEntry& a, const FamilyListEntry& b) {
-        return CompareFamilyEntries(a, b, column, ascending) < 0;
-    });
+    order.Sort(entries.size(), column, ascending,
+               [this](size_t i, int c, bool a) { return SortKey(entries[i], c, a); });
     ShowPassing();
+}
+
+GenDate FamilyPickerRows::UnionDate(const FamilyListEntry& entry) const
+{
+    GenDate start;
+    GenDate end;
+    if (store != nullptr && entry.UnionSort != 0)
+        GetUnionDates(store->FamilyFacts, start, end, entry.Id);
+    return start;
 }
 
 std::string FamilyPickerRows::CellText(size_t row, int column) const
@@ -189,7 +214,7 @@ std::string FamilyPickerRows::CellText(size_t row, int column) const
     case Partner2Column:
         return entry.Name2 ? entry.Name2->GetText(nameOptions) : std::string();
     case MarriedColumn:
-        return entry.Union ? entry.Union->GetText() : std::string();
+        return UnionDate(entry).GetText();
     case UserIdColumn:
         return entry.Family->UserID;
     default:

@@ -28,9 +28,8 @@ struct FamilyListEntry
     const GenPerson* Partner2 = nullptr;
     const GenName* Name1 = nullptr; // preferred names; null when none
     const GenName* Name2 = nullptr;
-    const GenDate* Union = nullptr;
     RecordId Id = 0;
-    int32_t UnionSort = 0;
+    int32_t UnionSort = 0; // sort value of the union date; 0 when none
     NameTextIndex::NameKeys Keys1;
     NameTextIndex::NameKeys Keys2;
     // Families in which each partner is a partner; kept here, not in the people.
@@ -55,6 +54,8 @@ class FamilyPickerRows
     size_t Count() const { return shown.size(); }
     const FamilyListEntry& Row(size_t row) const { return entries[shown[row]]; }
     size_t Total() const { return total; }
+    // The union date as the list shows it; worked out for shown rows only.
+    GenDate UnionDate(const FamilyListEntry& entry) const;
 
     std::string CellText(size_t row, int column) const;
     // Partner columns: bold when that partner has more than one family.
@@ -64,15 +65,16 @@ class FamilyPickerRows
     int CompareFamilyEntries(const FamilyListEntry& a, const FamilyListEntry& b, int column,
                              bool ascending);
     static std::string SortText(const FamilyListEntry& entry, int column);
+    uint32_t SortKey(const FamilyListEntry& entry, int column, bool ascending);
 
   private:
     const std::vector<uint32_t>& Ranks(int column);
     void ShowPassing();
     bool Passes(const FamilyListEntry& entry) const;
 
-    DateMap unionStartDates;
-    DateMap unionEndDates;
-    std::vector<FamilyListEntry> entries;
+    const RecordStore* store = nullptr;
+    std::vector<FamilyListEntry> entries; // in building order (ids ascending)
+    KeyedOrder order;
     std::vector<uint32_t> shown;
     NameTextIndex names;
     NameFilterVerdicts verdicts;

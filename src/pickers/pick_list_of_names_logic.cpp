@@ -32,11 +32,13 @@ void NamePickerRows::Build(const RecordStore& store)
         entry.Index = static_cast<uint32_t>(entries.size());
         entries.push_back(entry);
     }
+    order.Reset(entries.size());
     ShowPassing();
 }
 
 void NamePickerRows::Clear()
 {
+    order.Clear();
     entries.clear();
     entries.shrink_to_fit();
     shown.clear();
@@ -52,7 +54,7 @@ void NamePickerRows::ShowPassing()
 {
     shown.clear();
     shown.reserve(entries.size());
-    for (uint32_t i = 0; i < entries.size(); ++i) {
+    for (uint32_t i : order.Positions()) {
         if (verdicts.Passes(entries[i].Keys))
             shown.push_back(i);
     }
@@ -114,13 +116,17 @@ int NamePickerRows::CompareNameRecords(const NameListEntry& a, const NameListEnt
     return CompareRanksEmptyLast(r[a.Index], r[b.Index], ascending);
 }
 
+uint32_t NamePickerRows::SortKey(const NameListEntry& entry, int column, bool ascending)
+{
+    if (column <= IdColumn || column >= ColumnCount)
+        return IdKey(entry.PersonId, ascending);
+    return RankKeyEmptyLast(Ranks(column)[entry.Index], ascending);
+}
+
 void NamePickerRows::Sort(int column, bool ascending)
 {
-    if (column > IdColumn && column < ColumnCount)
-        Ranks(column); // worked out before sorting, never inside the comparator
-    std::sort(entries.begin(), entries.end(), [&](const NameListEntry& a, const NameListEntry& b) {
-        return CompareNameRecords(a, b, column, ascending) < 0;
-    });
+    order.Sort(entries.size(), column, ascending,
+               [this](size_t i, int c, bool a) { return SortKey(entries[i], c, a); });
     ShowPassing();
 }
 

@@ -60,12 +60,14 @@ class NamePickerRows
 
     int CompareNameRecords(const NameListEntry& a, const NameListEntry& b, int column, bool ascending);
     static std::string SortText(const NameListEntry& entry, int column);
+    uint32_t SortKey(const NameListEntry& entry, int column, bool ascending);
 
   private:
     const std::vector<uint32_t>& Ranks(int column);
     void ShowPassing();
 
-    std::vector<NameListEntry> entries;
+    std::vector<NameListEntry> entries; // in store order
+    KeyedOrder order;
     std::vector<uint32_t> shown;
     NameTextIndex names;
     NameFilterVerdicts verdicts;

@@ -59,13 +59,28 @@ const PickerMode& PeoplePickerMode(int mode)
 
 // ---- Rows -----------------------------------------------------------------------
 
-void PeoplePickerRows::Build(const RecordStore& store, PeopleListing listing, bool collectBirthFamilies)
+const GenName* PreferredNameAt(const NAMEMULTIMAP& names, NAMEMULTIMAP::const_iterator at, RecordId personId)
+{
+    if (at == names.end() || at->first != personId)
+        return nullptr;
+    for (auto it = at; it != names.end() && it->first == personId; ++it) {
+        if (it->second.IsPreferred)
+            return &it->second;
+    }
+    return &at->second;
+}
+
+void PeoplePickerRows::Build(const RecordStore& source, PeopleListing listing, bool collectBirthFamilies)
 {
     Clear();
-    total = store.People.size();
-    BuildBirthDeathMaps(store.PersonalFacts, birthDates, deathDates);
-    entries.reserve(store.People.size());
-    for (const auto& [id, person] : store.People) {
+    store = &source;
+    total = source.People.size();
+    entries.reserve(source.People.size());
+    // People and names are both kept in person id order: one walk over each.
+    auto name = source.Names.begin();
+    for (const auto& [id, person] : source.People) {
+        while (name != source.Names.end() && name->first < id)
+            ++name;
         if (listing == PeopleListing::WithoutPresumedDead && HasPresumedDeadMark(person))
             continue;
         if (listing == PeopleListing::OnlyPresumedDead && !HasPresumedDeadMark(person))
@@ -73,38 +88,42 @@ void PeoplePickerRows::Build(const RecordStore& store, PeopleListing listing, bo
         PersonListEntry entry;
         entry.Person = &person;
         entry.Id = id;
-        entry.Name = GetPreferredName(store.Names, id);
-        if (auto it = birthDates.find(id); it != birthDates.end()) {
-            entry.Birth = &it->second;
-            entry.BirthSort = it->second.SortValue;
-        }
-        if (auto it = deathDates.find(id); it != deathDates.end()) {
-            entry.Death = &it->second;
-            entry.DeathSort = it->second.SortValue;
-        }
+        entry.Name = PreferredNameAt(source.Names, name, id);
         entry.NameKeys = names.Add(entry.Name);
         entry.Index = static_cast<uint32_t>(entries.size());
         entries.push_back(entry);
     }
+    size_t next = 0;
+    VisitBirthDeathDates(source.PersonalFacts, [&](RecordId owner, const GenDate& birth, const GenDate& death) {
+        while (next < entries.size() && entries[next].Id < owner)
+            ++next;
+        if (next < entries.size() && entries[next].Id == owner) {
+            entries[next].BirthSort = birth.SortValue;
+            entries[next].DeathSort = death.SortValue;
+        }
+    });
     if (collectBirthFamilies) {
         // Reads only; the listing functions take the store as they find it.
-        CollectPersonsWithBirthParents(const_cast<RecordStore&>(store), birthFamilyIds);
+        CollectPersonsWithBirthParents(const_cast<RecordStore&>(source), birthFamilyIds);
     }
+    order.Reset(entries.size());
     ShowPassing();
 }
 
 void PeoplePickerRows::Clear()
 {
-    FreeDateMap(birthDates);
-    FreeDateMap(deathDates);
+    store = nullptr;
     entries.clear();
     entries.shrink_to_fit();
+    order.Clear();
     shown.clear();
     shown.shrink_to_fit();
     names.Clear();
     verdicts = NameFilterVerdicts{};
-    for (auto& r : ranks)
+    for (auto& r : ranks) {
         r.clear();
+        r.shrink_to_fit();
+    }
     birthFamilyIds.clear();
     total = 0;
 }
@@ -113,7 +132,7 @@ void PeoplePickerRows::ShowPassing()
 {
     shown.clear();
     shown.reserve(entries.size());
-    for (uint32_t i = 0; i < entries.size(); ++i) {
+    for (uint32_t i : order.Positions()) {
         if (verdicts.Passes(entries[i].NameKeys))
             shown.push_back(i);
     }
@@ -177,14 +196,37 @@ int PeoplePickerRows::ComparePersonEntries(const PersonListEntry& a, const Perso
     }
 }
 
+uint32_t PeoplePickerRows::SortKey(const PersonListEntry& entry, int column, bool ascending)
+{
+    switch (column) {
+    case SexColumn:
+    case NameColumn:
+    case UserIdColumn:
+    case PrivateColumn:
+        return RankKey(Ranks(column)[entry.Index], ascending);
+    case BornColumn:
+        return DateKey(entry.BirthSort, ascending);
+    case DiedColumn:
+        return DateKey(entry.DeathSort, ascending);
+    default:
+        return IdKey(entry.Id, ascending);
+    }
+}
+
 void PeoplePickerRows::Sort(int column, bool ascending)
 {
-    if (column >= 0 && column < ColumnCount)
-        Ranks(column); // worked out before sorting, never inside the comparator
-    std::sort(entries.begin(), entries.end(), [&](const PersonListEntry& a, const PersonListEntry& b) {
-        return ComparePersonEntries(a, b, column, ascending) < 0;
-    });
+    order.Sort(entries.size(), column, ascending,
+               [this](size_t i, int c, bool a) { return SortKey(entries[i], c, a); });
     ShowPassing();
+}
+
+GenDate PeoplePickerRows::RowDate(const PersonListEntry& entry, int column) const
+{
+    GenDate birth;
+    GenDate death;
+    if (store != nullptr && (entry.BirthSort != 0 || entry.DeathSort != 0))
+        GetBirthDeathDates(store->PersonalFacts, birth, death, entry.Id);
+    return column == BornColumn ? birth : death;
 }
 
 std::string PeoplePickerRows::CellText(size_t row, int column) const
@@ -197,9 +239,8 @@ std::string PeoplePickerRows::CellText(size_t row, int column) const
         return entry.Name ? entry.Name->GetText(name_options::Familiar | name_options::TitleSuffix)
                           : std::string();
     case BornColumn:
-        return entry.Birth ? entry.Birth->GetText() : std::string();
     case DiedColumn:
-        return entry.Death ? entry.Death->GetText() : std::string();
+        return RowDate(entry, column).GetText();
     case UserIdColumn:
     case PrivateColumn:
         return SortText(entry, column);

@@ -48,17 +48,22 @@ inline bool HasPresumedDeadMark(const GenPerson& person)
     return (person.Flags & GenPerson::LivingMarkFlag) != 0;
 }
 
+// The person's preferred name (the record GetPreferredName finds), where at
+// is the person's first name record or the end of their records: the rows
+// walk the names in person order beside the people instead of looking
+// each person up.
+const GenName* PreferredNameAt(const NAMEMULTIMAP& names, NAMEMULTIMAP::const_iterator at, RecordId personId);
+
 struct PersonListEntry
 {
     const GenPerson* Person = nullptr;
     const GenName* Name = nullptr; // preferred name; null when none
-    const GenDate* Birth = nullptr;
-    const GenDate* Death = nullptr;
     RecordId Id = 0;
+    // Sort values of the birth and death dates; 0 when there is none.
     int32_t BirthSort = 0;
     int32_t DeathSort = 0;
     NameTextIndex::NameKeys NameKeys;
-    uint32_t Index = 0; // position at building, for the text ranks
+    uint32_t Index = 0; // position at building
 };
 
 // The rows of one show of the people picker. Built at every show, cleared at
@@ -70,7 +75,9 @@ class PeoplePickerRows
     enum Column { SexColumn, IdColumn, NameColumn, BornColumn, DiedColumn, UserIdColumn, PrivateColumn };
     static constexpr int ColumnCount = 7;
 
-    // Dates, rows and name index; in mode 1 also the people to shade.
+    // Dates, rows and name index; in mode 1 also the people to shade. The
+    // rows keep the dates' sort values; a shown row's date texts are worked
+    // out when the view asks for them, so a million rows keep no dates.
     void Build(const RecordStore& store, PeopleListing listing, bool collectBirthFamilies);
     void Clear();
 
@@ -82,6 +89,8 @@ class PeoplePickerRows
 
     size_t Count() const { return shown.size(); }
     const PersonListEntry& Row(size_t row) const { return entries[shown[row]]; }
+    // The row's birth or death date as the lists show it; empty when none.
+    GenDate RowDate(const PersonListEntry& entry, int column) const;
     // People of the store: the indicator's total.
     size_t Total() const { return total; }
 
@@ -95,14 +104,16 @@ class PeoplePickerRows
 
     // The text a column sorts by (ranks are made of these).
     static std::string SortText(const PersonListEntry& entry, int column);
+    // The entry's key in the sort by keys; consistent with ComparePersonEntries.
+    uint32_t SortKey(const PersonListEntry& entry, int column, bool ascending);
 
   private:
     const std::vector<uint32_t>& Ranks(int column);
     void ShowPassing();
 
-    DateMap birthDates;
-    DateMap deathDates;
-    std::vector<PersonListEntry> entries;
+    const RecordStore* store = nullptr;
+    std::vector<PersonListEntry> entries; // in building order (ids ascending)
+    KeyedOrder order;
     std::vector<uint32_t> shown;
     NameTextIndex names;
     NameFilterVerdicts verdicts;

@@ -688,6 +688,36 @@ int CompareText(std::string_view a, std::string_view b)
     return 0;
 }
 
+std::string TextSortKey(std::string_view text)
+{
+    std::string key;
+    key.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            key += AsciiUpper(text[pos]);
+            ++pos;
+            continue;
+        }
+        const uint32_t rank = TextOrderRank(NextCodePoint(text, pos));
+        if (rank < 0xFF) {
+            key += static_cast<char>(rank);
+        } else if (rank == 0xFF) {
+            key += "\xFF";
+            key += '\0';
+        } else {
+            // After every byte of the code page, by code point.
+            const uint32_t cp = rank - 0x100;
+            key += "\xFF\x01";
+            key += static_cast<char>((cp >> 16) & 0xFF);
+            key += static_cast<char>((cp >> 8) & 0xFF);
+            key += static_cast<char>(cp & 0xFF);
+        }
+    }
+    return key;
+}
+
 int CompareTextEmptyLast(std::string_view a, std::string_view b)
 {
     if (a.empty() || b.empty())

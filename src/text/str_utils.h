@@ -76,6 +76,10 @@ std::string Trim(std::string_view text);
 int CompareText(std::string_view a, std::string_view b);
 // The same, with an empty text after every other text.
 int CompareTextEmptyLast(std::string_view a, std::string_view b);
+// A byte string whose plain byte order is the order of CompareText, for
+// sorting many texts: CompareText(a, b) and TextSortKey(a) <=> TextSortKey(b)
+// have the same sign.
+std::string TextSortKey(std::string_view text);
 
 // ---- Small text operations ------------------------------------------------
 

@@ -139,6 +139,8 @@ TEST(FamilyPickerRows, ColumnsSortBothWaysWithMissingDatesLast)
     };
     for (const Case& c : cases) {
         rows.Sort(c.Column, c.Ascending);
+        for (size_t i = 0; i + 1 < rows.Count(); ++i)
+            EXPECT_LE(rows.CompareFamilyEntries(rows.Row(i), rows.Row(i + 1), c.Column, c.Ascending), 0);
         const std::vector<RecordId> ids = ShownIds(rows);
         for (size_t i = 0; i < ids.size(); ++i) {
             if (c.Order[i] != 0)

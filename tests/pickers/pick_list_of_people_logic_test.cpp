@@ -1,5 +1,6 @@
 #include "pickers/pick_list_of_people_logic.h"
 
+#include "model/access.h"
 #include "support/store_builder.h"
 #include "text/markup.h"
 
@@ -128,6 +129,51 @@ TEST(PeoplePickerRows, EveryColumnSortsBothWays)
     const std::vector<RecordId> born = ShownIds(rows);
     EXPECT_TRUE((born[1] == f.john && born[2] == f.ann) || (born[1] == f.ann && born[2] == f.john));
     EXPECT_EQ(rows.ComparePersonEntries(rows.Row(1), rows.Row(2), PeoplePickerRows::BornColumn, true), 0);
+}
+
+TEST(PeoplePickerRows, RowsTakeThePreferredNameAndTheVitalDates)
+{
+    PeopleFixture f;
+    f.store.Names.Range(f.john).begin()->second.IsPreferred = false;
+    f.b.Name(f.john, "Johnny", "Smith", true); // the preferred name, though not the first
+    f.b.Name(f.ann, "Annie", "Smith");         // a later name that is not preferred
+    f.b.Fact(f.zoe, 11, SortDate(1790));       // a christening loses to the birth
+    PeoplePickerRows rows;
+    rows.Build(f.store, PeopleListing::Everyone, false);
+    for (size_t i = 0; i < rows.Count(); ++i) {
+        const PersonListEntry& e = rows.Row(i);
+        EXPECT_EQ(e.Name, GetPreferredName(f.store.Names, e.Id)) << e.Id;
+        GenDate birth;
+        GenDate death;
+        GetBirthDeathDates(f.store.PersonalFacts, birth, death, e.Id);
+        EXPECT_EQ(e.BirthSort, birth.SortValue) << e.Id;
+        EXPECT_EQ(e.DeathSort, death.SortValue) << e.Id;
+        EXPECT_EQ(rows.RowDate(e, PeoplePickerRows::BornColumn).SortValue, birth.SortValue);
+    }
+    EXPECT_EQ(rows.Row(0).Name->Given, "Johnny");
+}
+
+TEST(PeoplePickerRows, KeySortAgreesWithTheComparator)
+{
+    PeopleFixture f;
+    PeoplePickerRows rows;
+    rows.Build(f.store, PeopleListing::Everyone, false);
+    for (int column = 0; column < PeoplePickerRows::ColumnCount; ++column) {
+        // Ascending, reversed by a second click, and sorted descending afresh.
+        for (const bool fresh : {true, false}) {
+            rows.Sort(column, true);
+            if (fresh)
+                rows.Sort(PeoplePickerRows::IdColumn, true);
+            rows.Sort(column, false);
+            for (size_t i = 0; i + 1 < rows.Count(); ++i)
+                EXPECT_LE(rows.ComparePersonEntries(rows.Row(i), rows.Row(i + 1), column, false), 0)
+                    << "column " << column << " row " << i << " fresh " << fresh;
+        }
+        rows.Sort(column, true);
+        for (size_t i = 0; i + 1 < rows.Count(); ++i)
+            EXPECT_LE(rows.ComparePersonEntries(rows.Row(i), rows.Row(i + 1), column, true), 0)
+                << "column " << column << " row " << i;
+    }
 }
 
 TEST(PeoplePickerRows, CellsShowTheColumnTexts)

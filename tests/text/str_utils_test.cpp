@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace kestrin {
 namespace {
@@ -373,6 +374,29 @@ TEST(StrUtilsCompare, CompareTextFoldsOnlyAsciiAndRanksByWin1252Byte)
         const int reverse = CompareText(c.B, c.A);
         EXPECT_EQ((result > 0) - (result < 0), c.Sign) << c.A << " / " << c.B;
         EXPECT_EQ((reverse > 0) - (reverse < 0), -c.Sign) << c.B << " / " << c.A;
+        const int keyed = TextSortKey(c.A).compare(TextSortKey(c.B));
+        EXPECT_EQ((keyed > 0) - (keyed < 0), c.Sign) << c.A << " / " << c.B;
+    }
+}
+
+TEST(StrUtilsCompare, SortKeysOrderAsCompareText)
+{
+    // Every pair of short texts over letters of each kind, the last byte of
+    // the code page, characters outside it, a stray byte and NUL.
+    const std::vector<std::string> pieces = {"a", "A", "z", "[", "\xC3\xBF", "\xC3\xA9", "\xC5\xA0",
+                                             "\xCE\xA9", "\xF0\x9F\x98\x80", "\x80", std::string(1, '\0')};
+    std::vector<std::string> texts = {""};
+    for (const std::string& p : pieces) {
+        texts.push_back(p);
+        for (const std::string& q : pieces)
+            texts.push_back(p + q);
+    }
+    for (const std::string& a : texts) {
+        for (const std::string& b : texts) {
+            const int plain = CompareText(a, b);
+            const int keyed = TextSortKey(a).compare(TextSortKey(b));
+            ASSERT_EQ((plain > 0) - (plain < 0), (keyed > 0) - (keyed < 0)) << a << " / " << b;
+        }
     }
 }
 

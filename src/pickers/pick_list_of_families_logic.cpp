@@ -40,32 +40,30 @@ void FamilyPickerRows::Build(const RecordStore& source)
 {
     Clear();
     store = &source;
-    const RecordStore& store = source;
-    total = store.Families.size();
+    total = source.Families.size();
     std::unordered_map<RecordId, uint32_t> partnerCounts;
-    entries.reserve(store.Families.size());
-    for (const auto& [id, family] : store.Families) {
+    entries.reserve(source.Families.size());
+    for (const auto& [id, family] : source.Families) {
         FamilyListEntry entry;
         entry.Family = &family;
         entry.Id = id;
-        entry.Partner1 = FindPersonById(store.People, family.PrimeID);
-        entry.Partner2 = FindPersonById(store.People, family.PartnerID);
+        entry.Partner1 = FindPersonById(source.People, family.PrimeID);
+        entry.Partner2 = FindPersonById(source.People, family.PartnerID);
         const uint8_t sex1 = entry.Partner1 ? entry.Partner1->BirthSex : 0;
         const uint8_t sex2 = entry.Partner2 ? entry.Partner2->BirthSex : 0;
         // The man first; two partners of the same known sex change places too.
         if (sex1 == 2 || sex2 == 1)
             std::swap(entry.Partner1, entry.Partner2);
         if (entry.Partner1 != nullptr) {
-            entry.Name1 = GetPreferredName(store.Names, entry.Partner1->ID);
+            entry.Name1 = GetPreferredName(source.Names, entry.Partner1->ID);
             ++partnerCounts[entry.Partner1->ID];
         }
         if (entry.Partner2 != nullptr) {
-            entry.Name2 = GetPreferredName(store.Names, entry.Partner2->ID);
+            entry.Name2 = GetPreferredName(source.Names, entry.Partner2->ID);
             ++partnerCounts[entry.Partner2->ID];
         }
         entry.Keys1 = names.Add(entry.Name1);
         entry.Keys2 = names.Add(entry.Name2);
-        entry.Index = static_cast<uint32_t>(entries.size());
         entries.push_back(entry);
     }
     // Every family counts, whether its row is shown or not.
@@ -76,29 +74,19 @@ void FamilyPickerRows::Build(const RecordStore& source)
             entry.Partner2Families = partnerCounts[entry.Partner2->ID];
     }
     size_t next = 0;
-    VisitUnionDates(store.FamilyFacts, [&](RecordId owner, const GenDate& start, const GenDate&) {
+    VisitUnionDates(source.FamilyFacts, [&](RecordId owner, const GenDate& start, const GenDate&) {
         while (next < entries.size() && entries[next].Id < owner)
             ++next;
         if (next < entries.size() && entries[next].Id == owner)
             entries[next].UnionSort = start.SortValue;
     });
-    order.Reset(entries.size());
-    ShowPassing();
+    FinishBuild();
 }
 
 void FamilyPickerRows::Clear()
 {
+    PickerRowTable::Clear();
     store = nullptr;
-    order.Clear();
-    entries.clear();
-    entries.shrink_to_fit();
-    shown.clear();
-    shown.shrink_to_fit();
-    names.Clear();
-    verdicts = NameFilterVerdicts{};
-    for (auto& r : ranks)
-        r.clear();
-    total = 0;
 }
 
 bool FamilyPickerRows::Passes(const FamilyListEntry& entry) const
@@ -107,25 +95,6 @@ bool FamilyPickerRows::Passes(const FamilyListEntry& entry) const
         return true;
     return (entry.Name1 != nullptr && verdicts.Passes(entry.Keys1)) ||
            (entry.Name2 != nullptr && verdicts.Passes(entry.Keys2));
-}
-
-void FamilyPickerRows::ShowPassing()
-{
-    shown.clear();
-    shown.reserve(entries.size());
-    for (uint32_t i : order.Positions()) {
-        if (Passes(entries[i]))
-            shown.push_back(i);
-    }
-}
-
-bool FamilyPickerRows::Filter(const PickListNameFilter& filter, int kind)
-{
-    const bool evaluated = filter.Evaluate(names, kind, verdicts);
-    if (!evaluated)
-        verdicts = NameFilterVerdicts{};
-    ShowPassing();
-    return evaluated;
 }
 
 std::string FamilyPickerRows::SortText(const FamilyListEntry& entry, int column)
@@ -142,19 +111,6 @@ std::string FamilyPickerRows::SortText(const FamilyListEntry& entry, int column)
     }
 }
 
-const std::vector<uint32_t>& FamilyPickerRows::Ranks(int column)
-{
-    std::vector<uint32_t>& columnRanks = ranks[column];
-    if (columnRanks.size() != entries.size()) {
-        // By building position: the entries may have been sorted since.
-        std::vector<std::string> texts(entries.size());
-        for (const FamilyListEntry& entry : entries)
-            texts[entry.Index] = SortText(entry, column);
-        columnRanks = RankTexts(texts);
-    }
-    return columnRanks;
-}
-
 int FamilyPickerRows::CompareFamilyEntries(const FamilyListEntry& a, const FamilyListEntry& b, int column,
                                      bool ascending)
 {
@@ -162,8 +118,7 @@ int FamilyPickerRows::CompareFamilyEntries(const FamilyListEntry& a, const Famil
     case Partner1Column:
     case Partner2Column:
     case UserIdColumn: {
-        const std::vector<uint32_t>& r = Ranks(column);
-        return CompareRanks(r[a.Index], r[b.Index], ascending);
+        return CompareRanks(RankAt(a, column), RankAt(b, column), ascending);
     }
     case MarriedColumn:
         return CompareDateValues(a.UnionSort, b.UnionSort, ascending);
@@ -178,19 +133,12 @@ uint32_t FamilyPickerRows::SortKey(const FamilyListEntry& entry, int column, boo
     case Partner1Column:
     case Partner2Column:
     case UserIdColumn:
-        return RankKey(Ranks(column)[entry.Index], ascending);
+        return RankKey(RankAt(entry, column), ascending);
     case MarriedColumn:
         return DateKey(entry.UnionSort, ascending);
     default:
         return IdKey(entry.Id, ascending);
     }
-}
-
-void FamilyPickerRows::Sort(int column, bool ascending)
-{
-    order.Sort(entries.size(), column, ascending,
-               [this](size_t i, int c, bool a) { return SortKey(entries[i], c, a); });
-    ShowPassing();
 }
 
 GenDate FamilyPickerRows::UnionDate(const FamilyListEntry& entry) const

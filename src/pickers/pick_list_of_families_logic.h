@@ -8,6 +8,7 @@
 #include "model/vital_dates.h"
 #include "pickers/name_filter.h"
 #include "pickers/pick_list_of_people_logic.h"
+#include "pickers/picker_rows.h"
 #include "pickers/picker_sort.h"
 
 #include <array>
@@ -35,28 +36,18 @@ struct FamilyListEntry
     // Families in which each partner is a partner; kept here, not in the people.
     uint32_t Partner1Families = 0;
     uint32_t Partner2Families = 0;
-    uint32_t Index = 0;
 };
 
-class FamilyPickerRows
+class FamilyPickerRows : public PickerRowTable<FamilyPickerRows, FamilyListEntry, 5>
 {
   public:
     enum Column { IdColumn, Partner1Column, Partner2Column, MarriedColumn, UserIdColumn };
-    static constexpr int ColumnCount = 5;
 
     void Build(const RecordStore& store);
     void Clear();
-    // A family passes when either partner's preferred name passes, or when
-    // neither partner has a name.
-    bool Filter(const PickListNameFilter& filter, int kind);
-    void Sort(int column, bool ascending);
 
-    size_t Count() const { return shown.size(); }
-    const FamilyListEntry& Row(size_t row) const { return entries[shown[row]]; }
-    size_t Total() const { return total; }
     // The union date as the list shows it; worked out for shown rows only.
     GenDate UnionDate(const FamilyListEntry& entry) const;
-
     std::string CellText(size_t row, int column) const;
     // Partner columns: bold when that partner has more than one family.
     static bool IsBold(const FamilyListEntry& entry, int column);
@@ -66,20 +57,12 @@ class FamilyPickerRows
                              bool ascending);
     static std::string SortText(const FamilyListEntry& entry, int column);
     uint32_t SortKey(const FamilyListEntry& entry, int column, bool ascending);
-
-  private:
-    const std::vector<uint32_t>& Ranks(int column);
-    void ShowPassing();
+    // A family passes when either partner's preferred name passes, or when
+    // neither partner has a name.
     bool Passes(const FamilyListEntry& entry) const;
 
+  private:
     const RecordStore* store = nullptr;
-    std::vector<FamilyListEntry> entries; // in building order (ids ascending)
-    KeyedOrder order;
-    std::vector<uint32_t> shown;
-    NameTextIndex names;
-    NameFilterVerdicts verdicts;
-    std::array<std::vector<uint32_t>, ColumnCount> ranks;
-    size_t total = 0;
 };
 
 // Both partners with their vital facts, the union facts and, on request,

@@ -29,44 +29,9 @@ void NamePickerRows::Build(const RecordStore& store)
         entry.Person = FindPersonById(store.People, personId);
         entry.SeveralNames = store.Names.Count(personId) > 1;
         entry.Keys = names.Add(&name);
-        entry.Index = static_cast<uint32_t>(entries.size());
         entries.push_back(entry);
     }
-    order.Reset(entries.size());
-    ShowPassing();
-}
-
-void NamePickerRows::Clear()
-{
-    order.Clear();
-    entries.clear();
-    entries.shrink_to_fit();
-    shown.clear();
-    shown.shrink_to_fit();
-    names.Clear();
-    verdicts = NameFilterVerdicts{};
-    for (auto& r : ranks)
-        r.clear();
-    total = 0;
-}
-
-void NamePickerRows::ShowPassing()
-{
-    shown.clear();
-    shown.reserve(entries.size());
-    for (uint32_t i : order.Positions()) {
-        if (verdicts.Passes(entries[i].Keys))
-            shown.push_back(i);
-    }
-}
-
-bool NamePickerRows::Filter(const PickListNameFilter& filter, int kind)
-{
-    const bool evaluated = filter.Evaluate(names, kind, verdicts);
-    if (!evaluated)
-        verdicts = NameFilterVerdicts{};
-    ShowPassing();
-    return evaluated;
+    FinishBuild();
 }
 
 std::string NamePickerRows::SortText(const NameListEntry& entry, int column)
@@ -94,40 +59,19 @@ std::string NamePickerRows::SortText(const NameListEntry& entry, int column)
     }
 }
 
-const std::vector<uint32_t>& NamePickerRows::Ranks(int column)
-{
-    std::vector<uint32_t>& columnRanks = ranks[column];
-    if (columnRanks.size() != entries.size()) {
-        // By building position: the entries may have been sorted since.
-        std::vector<std::string> texts(entries.size());
-        for (const NameListEntry& entry : entries)
-            texts[entry.Index] = SortText(entry, column);
-        columnRanks = RankTexts(texts);
-    }
-    return columnRanks;
-}
-
 int NamePickerRows::CompareNameRecords(const NameListEntry& a, const NameListEntry& b, int column,
                                        bool ascending)
 {
     if (column <= IdColumn || column >= ColumnCount)
         return CompareIds(a.PersonId, b.PersonId, ascending);
-    const std::vector<uint32_t>& r = Ranks(column);
-    return CompareRanksEmptyLast(r[a.Index], r[b.Index], ascending);
+    return CompareRanksEmptyLast(RankAt(a, column), RankAt(b, column), ascending);
 }
 
 uint32_t NamePickerRows::SortKey(const NameListEntry& entry, int column, bool ascending)
 {
     if (column <= IdColumn || column >= ColumnCount)
         return IdKey(entry.PersonId, ascending);
-    return RankKeyEmptyLast(Ranks(column)[entry.Index], ascending);
-}
-
-void NamePickerRows::Sort(int column, bool ascending)
-{
-    order.Sort(entries.size(), column, ascending,
-               [this](size_t i, int c, bool a) { return SortKey(entries[i], c, a); });
-    ShowPassing();
+    return RankKeyEmptyLast(RankAt(entry, column), ascending);
 }
 
 std::string NamePickerRows::CellText(size_t row, int column) const

@@ -6,6 +6,7 @@
 #include "model/record_store.h"
 #include "pickers/name_filter.h"
 #include "pickers/pick_list_of_people_logic.h"
+#include "pickers/picker_rows.h"
 #include "pickers/picker_sort.h"
 
 #include <array>
@@ -22,10 +23,9 @@ struct NameListEntry
     NameTextIndex::NameKeys Keys;
     // The person has more than one name record; kept here, not in the name.
     bool SeveralNames = false;
-    uint32_t Index = 0;
 };
 
-class NamePickerRows
+class NamePickerRows : public PickerRowTable<NamePickerRows, NameListEntry, 8>
 {
   public:
     enum Column {
@@ -38,18 +38,8 @@ class NamePickerRows
         TypeColumn,
         UserIdColumn
     };
-    static constexpr int ColumnCount = 8;
 
     void Build(const RecordStore& store);
-    void Clear();
-    // Each name record is tested by itself.
-    bool Filter(const PickListNameFilter& filter, int kind);
-    void Sort(int column, bool ascending);
-
-    size_t Count() const { return shown.size(); }
-    const NameListEntry& Row(size_t row) const { return entries[shown[row]]; }
-    // Name records of the store: the indicator's total.
-    size_t Total() const { return total; }
 
     std::string CellText(size_t row, int column) const;
     // The id column: silver, or grey and bold for a person with several names.
@@ -58,21 +48,12 @@ class NamePickerRows
     // The other columns: the colour of the person's birth sex, black without one.
     static RgbColour TextColour(const NameListEntry& entry);
 
+    // Text columns sort empty texts last in both directions.
     int CompareNameRecords(const NameListEntry& a, const NameListEntry& b, int column, bool ascending);
     static std::string SortText(const NameListEntry& entry, int column);
     uint32_t SortKey(const NameListEntry& entry, int column, bool ascending);
-
-  private:
-    const std::vector<uint32_t>& Ranks(int column);
-    void ShowPassing();
-
-    std::vector<NameListEntry> entries; // in store order
-    KeyedOrder order;
-    std::vector<uint32_t> shown;
-    NameTextIndex names;
-    NameFilterVerdicts verdicts;
-    std::array<std::vector<uint32_t>, ColumnCount> ranks;
-    size_t total = 0;
+    // Each name record is tested by itself.
+    bool Passes(const NameListEntry& entry) const { return verdicts.Passes(entry.Keys); }
 };
 
 // The short label of a name type; "???" for a code outside the table.

@@ -90,7 +90,6 @@ void PeoplePickerRows::Build(const RecordStore& source, PeopleListing listing, b
         entry.Id = id;
         entry.Name = PreferredNameAt(source.Names, name, id);
         entry.NameKeys = names.Add(entry.Name);
-        entry.Index = static_cast<uint32_t>(entries.size());
         entries.push_back(entry);
     }
     size_t next = 0;
@@ -106,45 +105,14 @@ void PeoplePickerRows::Build(const RecordStore& source, PeopleListing listing, b
         // Reads only; the listing functions take the store as they find it.
         CollectPersonsWithBirthParents(const_cast<RecordStore&>(source), birthFamilyIds);
     }
-    order.Reset(entries.size());
-    ShowPassing();
+    FinishBuild();
 }
 
 void PeoplePickerRows::Clear()
 {
+    PickerRowTable::Clear();
     store = nullptr;
-    entries.clear();
-    entries.shrink_to_fit();
-    order.Clear();
-    shown.clear();
-    shown.shrink_to_fit();
-    names.Clear();
-    verdicts = NameFilterVerdicts{};
-    for (auto& r : ranks) {
-        r.clear();
-        r.shrink_to_fit();
-    }
     birthFamilyIds.clear();
-    total = 0;
-}
-
-void PeoplePickerRows::ShowPassing()
-{
-    shown.clear();
-    shown.reserve(entries.size());
-    for (uint32_t i : order.Positions()) {
-        if (verdicts.Passes(entries[i].NameKeys))
-            shown.push_back(i);
-    }
-}
-
-bool PeoplePickerRows::Filter(const PickListNameFilter& filter, int kind)
-{
-    const bool evaluated = filter.Evaluate(names, kind, verdicts);
-    if (!evaluated)
-        verdicts = NameFilterVerdicts{};
-    ShowPassing();
-    return evaluated;
 }
 
 std::string PeoplePickerRows::SortText(const PersonListEntry& entry, int column)
@@ -163,19 +131,6 @@ std::string PeoplePickerRows::SortText(const PersonListEntry& entry, int column)
     }
 }
 
-const std::vector<uint32_t>& PeoplePickerRows::Ranks(int column)
-{
-    std::vector<uint32_t>& columnRanks = ranks[column];
-    if (columnRanks.size() != entries.size()) {
-        // By building position: the entries may have been sorted since.
-        std::vector<std::string> texts(entries.size());
-        for (const PersonListEntry& entry : entries)
-            texts[entry.Index] = SortText(entry, column);
-        columnRanks = RankTexts(texts);
-    }
-    return columnRanks;
-}
-
 int PeoplePickerRows::ComparePersonEntries(const PersonListEntry& a, const PersonListEntry& b, int column,
                                      bool ascending)
 {
@@ -184,8 +139,7 @@ int PeoplePickerRows::ComparePersonEntries(const PersonListEntry& a, const Perso
     case NameColumn:
     case UserIdColumn:
     case PrivateColumn: {
-        const std::vector<uint32_t>& r = Ranks(column);
-        return CompareRanks(r[a.Index], r[b.Index], ascending);
+        return CompareRanks(RankAt(a, column), RankAt(b, column), ascending);
     }
     case BornColumn:
         return CompareDateValues(a.BirthSort, b.BirthSort, ascending);
@@ -203,7 +157,7 @@ uint32_t PeoplePickerRows::SortKey(const PersonListEntry& entry, int column, boo
     case NameColumn:
     case UserIdColumn:
     case PrivateColumn:
-        return RankKey(Ranks(column)[entry.Index], ascending);
+        return RankKey(RankAt(entry, column), ascending);
     case BornColumn:
         return DateKey(entry.BirthSort, ascending);
     case DiedColumn:
@@ -211,13 +165,6 @@ uint32_t PeoplePickerRows::SortKey(const PersonListEntry& entry, int column, boo
     default:
         return IdKey(entry.Id, ascending);
     }
-}
-
-void PeoplePickerRows::Sort(int column, bool ascending)
-{
-    order.Sort(entries.size(), column, ascending,
-               [this](size_t i, int c, bool a) { return SortKey(entries[i], c, a); });
-    ShowPassing();
 }
 
 GenDate PeoplePickerRows::RowDate(const PersonListEntry& entry, int column) const

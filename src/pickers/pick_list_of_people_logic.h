@@ -8,6 +8,7 @@
 #include "model/record_store.h"
 #include "model/vital_dates.h"
 #include "pickers/name_filter.h"
+#include "pickers/picker_rows.h"
 #include "pickers/picker_sort.h"
 #include "text/text_tables.h"
 
@@ -63,37 +64,24 @@ struct PersonListEntry
     int32_t BirthSort = 0;
     int32_t DeathSort = 0;
     NameTextIndex::NameKeys NameKeys;
-    uint32_t Index = 0; // position at building
 };
 
 // The rows of one show of the people picker. Built at every show, cleared at
 // every close; all pointers are borrowed from the store, which does not
 // change while the picker is shown.
-class PeoplePickerRows
+class PeoplePickerRows : public PickerRowTable<PeoplePickerRows, PersonListEntry, 7>
 {
   public:
     enum Column { SexColumn, IdColumn, NameColumn, BornColumn, DiedColumn, UserIdColumn, PrivateColumn };
-    static constexpr int ColumnCount = 7;
 
-    // Dates, rows and name index; in mode 1 also the people to shade. The
-    // rows keep the dates' sort values; a shown row's date texts are worked
-    // out when the view asks for them, so a million rows keep no dates.
+    // Rows and name index; in mode 1 also the people to shade. The rows keep
+    // the dates' sort values; a shown row's date texts are worked out when
+    // the view asks for them, so a million rows keep no dates.
     void Build(const RecordStore& store, PeopleListing listing, bool collectBirthFamilies);
     void Clear();
 
-    // Shows the rows whose name passes; the verdicts are worked out once per
-    // distinct surname and given name. False when the matcher broke its limits.
-    bool Filter(const PickListNameFilter& filter, int kind);
-    // Sorts every row (shown or not) and shows the passing ones in that order.
-    void Sort(int column, bool ascending);
-
-    size_t Count() const { return shown.size(); }
-    const PersonListEntry& Row(size_t row) const { return entries[shown[row]]; }
     // The row's birth or death date as the lists show it; empty when none.
     GenDate RowDate(const PersonListEntry& entry, int column) const;
-    // People of the store: the indicator's total.
-    size_t Total() const { return total; }
-
     std::string CellText(size_t row, int column) const;
     bool IsShaded(const PersonListEntry& entry) const;
     const GENIDSET& BirthFamilyIds() const { return birthFamilyIds; }
@@ -101,25 +89,15 @@ class PeoplePickerRows
     // Negative when a comes first.
     int ComparePersonEntries(const PersonListEntry& a, const PersonListEntry& b, int column,
                              bool ascending);
-
     // The text a column sorts by (ranks are made of these).
     static std::string SortText(const PersonListEntry& entry, int column);
     // The entry's key in the sort by keys; consistent with ComparePersonEntries.
     uint32_t SortKey(const PersonListEntry& entry, int column, bool ascending);
+    bool Passes(const PersonListEntry& entry) const { return verdicts.Passes(entry.NameKeys); }
 
   private:
-    const std::vector<uint32_t>& Ranks(int column);
-    void ShowPassing();
-
     const RecordStore* store = nullptr;
-    std::vector<PersonListEntry> entries; // in building order (ids ascending)
-    KeyedOrder order;
-    std::vector<uint32_t> shown;
-    NameTextIndex names;
-    NameFilterVerdicts verdicts;
-    std::array<std::vector<uint32_t>, ColumnCount> ranks;
     GENIDSET birthFamilyIds;
-    size_t total = 0;
 };
 
 // Colours of a birth sex for names: 1 blue, 2 red, 3 green, other brown.

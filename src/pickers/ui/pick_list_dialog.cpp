@@ -6,6 +6,7 @@
 #include "model/progress.h"
 #include "model/ui/screen_clamp.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -114,6 +115,15 @@ std::vector<size_t> PickListDialog::SelectedRows() const
         rows.push_back(static_cast<size_t>(index.row()));
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+void PickListDialog::ToggleSwitchedColumn(int column, int switchedOnWidth, int& width, QAction* item)
+{
+    width = ToggleColumnWidth(ui.List->isColumnHidden(column) ? 0 : switchedOnWidth, switchedOnWidth);
+    item->setChecked(width != 0);
+    ui.List->setColumnHidden(column, width == 0);
+    if (width != 0)
+        ui.List->setColumnWidth(column, width);
 }
 
 PlacementContext PickListDialog::Placement() const

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -70,6 +71,10 @@ class PickListDialog : public QDialog, protected PickerRowSource
     // Every selected row, in list order.
     std::vector<size_t> SelectedRows() const;
     void ResetRows();
+
+    // A column switch: a shown column is hidden (width 0), a hidden one is
+    // shown at the switch's width; the item's check mark follows.
+    void ToggleSwitchedColumn(int column, int switchedOnWidth, int& width, QAction* item);
 
     PlacementContext Placement() const;
     void ApplyPlacement(const PickerSettings& settings);

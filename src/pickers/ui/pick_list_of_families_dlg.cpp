@@ -203,12 +203,8 @@ void TPickListOfFamiliesDlg::EditSelectAll1Execute()
 
 void TPickListOfFamiliesDlg::ShowUserIDcolumn1Click()
 {
-    int& width = settings.ColumnWidths[FamilyPickerRows::UserIdColumn];
-    width = form->FamilyListView->isColumnHidden(FamilyPickerRows::UserIdColumn) ? UserIdSwitchWidth : 0;
-    ShowUserIDcolumn1->setChecked(width != 0);
-    form->FamilyListView->setColumnHidden(FamilyPickerRows::UserIdColumn, width == 0);
-    if (width != 0)
-        form->FamilyListView->setColumnWidth(FamilyPickerRows::UserIdColumn, width);
+    ToggleSwitchedColumn(FamilyPickerRows::UserIdColumn, UserIdSwitchWidth,
+                         settings.ColumnWidths[FamilyPickerRows::UserIdColumn], ShowUserIDcolumn1);
 }
 
 } // namespace kestrin

@@ -152,12 +152,8 @@ void TPickListOfNamesDlg::CancelBtnClick()
 
 void TPickListOfNamesDlg::ShowUserIDcolumn1Click()
 {
-    int& width = settings.ColumnWidths[NamePickerRows::UserIdColumn];
-    width = form->NameListView->isColumnHidden(NamePickerRows::UserIdColumn) ? UserIdSwitchWidth : 0;
-    ShowUserIDcolumn1->setChecked(width != 0);
-    form->NameListView->setColumnHidden(NamePickerRows::UserIdColumn, width == 0);
-    if (width != 0)
-        form->NameListView->setColumnWidth(NamePickerRows::UserIdColumn, width);
+    ToggleSwitchedColumn(NamePickerRows::UserIdColumn, UserIdSwitchWidth,
+                         settings.ColumnWidths[NamePickerRows::UserIdColumn], ShowUserIDcolumn1);
 }
 
 } // namespace kestrin

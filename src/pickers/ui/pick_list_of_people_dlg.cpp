@@ -221,24 +221,16 @@ void TPickListOfPeopleDlg::EditSelectAll1Execute()
         form->PeopleListView->selectAll();
 }
 
-void TPickListOfPeopleDlg::ToggleColumn(int column, int switchedOnWidth, QAction* item)
-{
-    int& width = settings.ColumnWidths[static_cast<size_t>(column)];
-    width = ToggleColumnWidth(width, switchedOnWidth);
-    item->setChecked(width != 0);
-    form->PeopleListView->setColumnHidden(column, width == 0);
-    if (width != 0)
-        form->PeopleListView->setColumnWidth(column, width);
-}
-
 void TPickListOfPeopleDlg::ShowUserIDcolumn1Click()
 {
-    ToggleColumn(PeoplePickerRows::UserIdColumn, UserIdSwitchWidth, ShowUserIDcolumn1);
+    ToggleSwitchedColumn(PeoplePickerRows::UserIdColumn, UserIdSwitchWidth,
+                         settings.ColumnWidths[PeoplePickerRows::UserIdColumn], ShowUserIDcolumn1);
 }
 
 void TPickListOfPeopleDlg::ShowPrivacyColumn1Click()
 {
-    ToggleColumn(PeoplePickerRows::PrivateColumn, PrivacySwitchWidth, ShowPrivacyColumn1);
+    ToggleSwitchedColumn(PeoplePickerRows::PrivateColumn, PrivacySwitchWidth,
+                         settings.ColumnWidths[PeoplePickerRows::PrivateColumn], ShowPrivacyColumn1);
 }
 
 } // namespace kestrin

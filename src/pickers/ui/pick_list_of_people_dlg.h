@@ -68,7 +68,6 @@ class TPickListOfPeopleDlg : public PickListDialog
 
     void ReadSettings();
     void WriteSettings();
-    void ToggleColumn(int column, int switchedOnWidth, QAction* item);
 
     const Database& database;
     std::unique_ptr<Ui::TPickListOfPeopleDlg> form;

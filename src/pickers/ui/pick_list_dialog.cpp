@@ -20,6 +20,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <new>
 
 namespace kestrin {
 
@@ -75,14 +76,16 @@ void PickListDialog::ApplyFilterButtonClick()
     const std::string text = ui.FilterEdit->text().toStdString();
     ui.List->clearSelection();
     FilterApplyResult result;
-    {
+    RunGuarded([&] {
         WaitCursorGuard wait;
         result = ApplyNameFilter(
             filter, text, kind, [this](int k) { return FilterRows(k); }, TotalRows());
-        ResetRows();
-    }
+    });
+    ResetRows();
     if (!result.ErrorText.empty())
         ShowMessageBox(result.ErrorText, MkError);
+    if (result.IndicatorText.empty()) // memory ran out: the list is empty
+        result.IndicatorText = FilterIndicatorText(false, 0, TotalRows());
     ui.FilterIndicatorLabel->setText(QString::fromStdString(result.IndicatorText));
 }
 
@@ -96,9 +99,31 @@ void PickListDialog::FilterComboBoxSelect(int index)
 void PickListDialog::ColumnClick(int column)
 {
     sort.ColumnClick(column);
-    WaitCursorGuard wait;
-    SortRows(sort.SortColumnIndex, sort.SortAscending);
+    RunGuarded([&] {
+        WaitCursorGuard wait;
+        SortRows(sort.SortColumnIndex, sort.SortAscending);
+    });
     ResetRows();
+}
+
+void PickListDialog::RunGuarded(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::bad_alloc&) {
+        ClearRows();
+        ResetRows();
+        constexpr int MemoryErrorCode = 2;
+        constexpr int MemoryErrorType = 1;
+        ReportModuleError(objectName().toStdString(), MemoryErrorCode, MemoryErrorType);
+    }
+}
+
+void PickListDialog::ScrollSelectionIntoView()
+{
+    const QModelIndexList selected = ui.List->selectionModel()->selectedRows();
+    if (!selected.isEmpty())
+        ui.List->scrollTo(selected.front());
 }
 
 void PickListDialog::ResetRows()

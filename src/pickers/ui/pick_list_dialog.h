@@ -12,6 +12,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -60,6 +61,13 @@ class PickListDialog : public QDialog, protected PickerRowSource
     virtual void SortRows(int column, bool ascending) = 0;
     // The rows were rebuilt, filtered or sorted: nothing is selected now.
     virtual void RowsReset() {}
+    virtual void ClearRows() = 0;
+
+    // Runs a rebuild, filter or sort; when memory runs out the list is
+    // emptied and the "Memory error" box names this window.
+    void RunGuarded(const std::function<void()>& work);
+    // After the splitter moved or the window was resized.
+    void ScrollSelectionIntoView();
 
     // Show: the filter drop-down back to "Show all names" (rebuilt first when
     // the language changed) and the indicator for all rows.

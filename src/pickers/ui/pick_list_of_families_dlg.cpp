@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTextCursor>
 
 namespace kestrin {
@@ -57,6 +58,7 @@ TPickListOfFamiliesDlg::TPickListOfFamiliesDlg(const Database& database, QWidget
     addAction(EditSelectAll1);
     connect(EditSelectAll1, &QAction::triggered, this, &TPickListOfFamiliesDlg::EditSelectAll1Execute);
 
+    connect(form->Splitter1, &QSplitter::splitterMoved, this, &TPickListOfFamiliesDlg::Splitter1Moved);
     connect(form->OKBtn, &QPushButton::clicked, this, &TPickListOfFamiliesDlg::OKBtnClick);
     connect(form->FamilyListView, &QAbstractItemView::doubleClicked, this,
             &TPickListOfFamiliesDlg::FamilyListViewDblClick);
@@ -93,6 +95,12 @@ void TPickListOfFamiliesDlg::hideEvent(QHideEvent* event)
     PickListDialog::hideEvent(event);
 }
 
+void TPickListOfFamiliesDlg::resizeEvent(QResizeEvent* event)
+{
+    PickListDialog::resizeEvent(event);
+    ScrollSelectionIntoView();
+}
+
 void TPickListOfFamiliesDlg::FormShow()
 {
     WaitCursorGuard wait;
@@ -101,8 +109,10 @@ void TPickListOfFamiliesDlg::FormShow()
     form->OKBtn->setText(QString::fromStdString(mode.OkCaption()));
     form->FamilyListView->setSelectionMode(mode.Several ? QAbstractItemView::ExtendedSelection
                                                         : QAbstractItemView::SingleSelection);
-    rows.Build(database.Store());
-    rows.Sort(sort.SortColumnIndex, sort.SortAscending);
+    RunGuarded([&] {
+        rows.Build(database.Store());
+        rows.Sort(sort.SortColumnIndex, sort.SortAscending);
+    });
     ResetRows();
     ResetFilterRow();
     if (LanguageChanged)

@@ -37,6 +37,7 @@ class TPickListOfFamiliesDlg : public PickListDialog
 
     void FormShow();
     void FormClose();
+    void Splitter1Moved() { ScrollSelectionIntoView(); }
     void OKBtnClick();
     void CancelBtnClick() override;
     void FamilyListViewDblClick();
@@ -48,6 +49,7 @@ class TPickListOfFamiliesDlg : public PickListDialog
   protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     size_t RowCount() const override { return rows.Count(); }
@@ -62,6 +64,7 @@ class TPickListOfFamiliesDlg : public PickListDialog
     bool RightAligned(int column) const override { return column == FamilyPickerRows::MarriedColumn; }
 
     size_t FilterRows(int kind) override;
+    void ClearRows() override { rows.Clear(); }
     size_t TotalRows() const override { return database.Store().Families.size(); }
     void SortRows(int column, bool ascending) override { rows.Sort(column, ascending); }
     void RowsReset() override;

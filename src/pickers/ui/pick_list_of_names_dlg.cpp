@@ -71,12 +71,20 @@ void TPickListOfNamesDlg::hideEvent(QHideEvent* event)
     PickListDialog::hideEvent(event);
 }
 
+void TPickListOfNamesDlg::resizeEvent(QResizeEvent* event)
+{
+    PickListDialog::resizeEvent(event);
+    ScrollSelectionIntoView();
+}
+
 void TPickListOfNamesDlg::FormShow()
 {
     WaitCursorGuard wait;
     Chosen = nullptr;
-    rows.Build(database.Store());
-    rows.Sort(sort.SortColumnIndex, sort.SortAscending);
+    RunGuarded([&] {
+        rows.Build(database.Store());
+        rows.Sort(sort.SortColumnIndex, sort.SortAscending);
+    });
     ResetRows();
     ResetFilterRow();
     if (LanguageChanged)

@@ -43,6 +43,7 @@ class TPickListOfNamesDlg : public PickListDialog
   protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     size_t RowCount() const override { return rows.Count(); }
@@ -56,6 +57,7 @@ class TPickListOfNamesDlg : public PickListDialog
     QString Caption(int column) const override;
 
     size_t FilterRows(int kind) override;
+    void ClearRows() override { rows.Clear(); }
     size_t TotalRows() const override { return database.Store().Names.size(); }
     void SortRows(int column, bool ascending) override { rows.Sort(column, ascending); }
 

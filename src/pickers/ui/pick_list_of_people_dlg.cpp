@@ -13,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 
 namespace kestrin {
 
@@ -51,6 +52,7 @@ TPickListOfPeopleDlg::TPickListOfPeopleDlg(const Database& database, QWidget* pa
     addAction(EditSelectAll1);
     connect(EditSelectAll1, &QAction::triggered, this, &TPickListOfPeopleDlg::EditSelectAll1Execute);
 
+    connect(form->Splitter1, &QSplitter::splitterMoved, this, &TPickListOfPeopleDlg::Splitter1Moved);
     connect(form->OKBtn, &QPushButton::clicked, this, &TPickListOfPeopleDlg::OKBtnClick);
     connect(form->PeopleListView, &QAbstractItemView::doubleClicked, this,
             &TPickListOfPeopleDlg::PeopleListViewDblClick);
@@ -105,6 +107,12 @@ void TPickListOfPeopleDlg::hideEvent(QHideEvent* event)
     PickListDialog::hideEvent(event);
 }
 
+void TPickListOfPeopleDlg::resizeEvent(QResizeEvent* event)
+{
+    PickListDialog::resizeEvent(event);
+    ScrollSelectionIntoView();
+}
+
 void TPickListOfPeopleDlg::FormShow()
 {
     WaitCursorGuard wait;
@@ -114,8 +122,10 @@ void TPickListOfPeopleDlg::FormShow()
     form->OKBtn->setText(QString::fromStdString(mode.OkCaption()));
     form->PeopleListView->setSelectionMode(mode.Several ? QAbstractItemView::ExtendedSelection
                                                         : QAbstractItemView::SingleSelection);
-    rows.Build(database.Store(), mode.Listing, Mode == 1);
-    rows.Sort(sort.SortColumnIndex, sort.SortAscending);
+    RunGuarded([&] {
+        rows.Build(database.Store(), mode.Listing, Mode == 1);
+        rows.Sort(sort.SortColumnIndex, sort.SortAscending);
+    });
     for (int column : {PeoplePickerRows::UserIdColumn, PeoplePickerRows::PrivateColumn}) {
         const int width = settings.ColumnWidths[static_cast<size_t>(column)];
         form->PeopleListView->setColumnHidden(column, width == 0);

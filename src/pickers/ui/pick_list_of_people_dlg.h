@@ -39,6 +39,7 @@ class TPickListOfPeopleDlg : public PickListDialog
 
     void FormShow();
     void FormClose();
+    void Splitter1Moved() { ScrollSelectionIntoView(); }
     void OKBtnClick();
     void CancelBtnClick() override;
     void PeopleListViewDblClick();
@@ -50,6 +51,7 @@ class TPickListOfPeopleDlg : public PickListDialog
   protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     size_t RowCount() const override { return rows.Count(); }
@@ -62,6 +64,7 @@ class TPickListOfPeopleDlg : public PickListDialog
     bool RightAligned(int column) const override;
 
     size_t FilterRows(int kind) override;
+    void ClearRows() override { rows.Clear(); }
     size_t TotalRows() const override { return database.Store().People.size(); }
     void SortRows(int column, bool ascending) override { rows.Sort(column, ascending); }
     void RowsReset() override;

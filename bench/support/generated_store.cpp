@@ -1,6 +1,8 @@
 #include "support/generated_store.h"
 #include <memory>
 #include <map>
+#include <set>
+#include <vector>
 
 #include <array>
 #include <deque>
@@ -46,13 +48,30 @@ GenDate DayDate(int32_t year, int32_t month, int32_t day)
     return date;
 }
 
+// Syllables of made-up names; joined two to four at a time they give tens
+// of thousands of distinct texts, some of them near spellings of others.
+constexpr std::array<const char*, 40> NameSyllables = {
+    "Sm",  "ith", "yth", "Jon", "es",  "Br",   "own", "Mac", "don", "ald",
+    "Wil", "son", "Ko",  "wal", "ski", "er",   "man", "Sch", "midt", "an",
+    "der", "ber", "g",   "Har", "ris", "ton",  "le",  "\xC3\xA9", "in", "o",
+    "M\xC3\xBC", "ller", "Ga", "rc\xC3\xAD", "a", "Nov", "\xC3\xA1k", "Ly", "dia", "Ch\xC3\xA2"};
+constexpr std::array<const char*, 10> PlaceEndings = {
+    ", Yorkshire, England", ", Bavaria, Germany", ", Ontario, Canada", ", Normandie, France",
+    ", New South Wales, Australia", ", Sk\xC3\xA5ne, Sweden", ", Galicia, Spain",
+    ", Ohio, USA", ", Cork, Ireland", ", Bohemia, Czechia"};
+
 class Generator
 {
   public:
-    Generator(RecordStore& store, uint32_t seed) : store(store), rng(seed) {}
+    Generator(RecordStore& store, uint32_t seed, GeneratedVariety variety)
+        : store(store), rng(seed), variety(variety)
+    {
+    }
 
     GeneratedStoreStats Run(size_t people)
     {
+        if (variety == GeneratedVariety::Realistic)
+            MakePools(people);
         for (size_t i = 0; i < people / 200 + 1; ++i)
             AddRepository();
         for (size_t i = 0; i < people / 100 + 1; ++i)
@@ -60,7 +79,7 @@ class Generator
         // Founders in pairs, then generation after generation.
         const size_t founders = std::max<size_t>(4, people / 50);
         for (size_t i = 0; i < founders && count < people; ++i)
-            AddPerson(i % 2 == 0 ? 1 : 2, 1700 + Uniform(0, 30), Pick(Surnames));
+            AddPerson(i % 2 == 0 ? 1 : 2, 1700 + Uniform(0, 30), SomeSurname());
         while (count < people && !men.empty() && !women.empty()) {
             const RecordId man = men.front();
             men.pop_front();
@@ -88,6 +107,51 @@ class Generator
     {
         return array[static_cast<size_t>(Uniform(0, static_cast<int32_t>(array.size()) - 1))];
     }
+    const char* Pick(const std::vector<std::string>& pool)
+    {
+        return pool[static_cast<size_t>(Uniform(0, static_cast<int32_t>(pool.size()) - 1))].c_str();
+    }
+    bool Realistic() const { return variety == GeneratedVariety::Realistic; }
+
+    std::string MadeUpWord()
+    {
+        std::string word;
+        for (int32_t parts = Uniform(2, 4); parts > 0; --parts)
+            word += Pick(NameSyllables);
+        return word;
+    }
+
+    // Distinct texts in numbers that grow with the store.
+    std::vector<std::string> MakePool(size_t size, bool place)
+    {
+        std::set<std::string> seen;
+        std::vector<std::string> pool;
+        for (size_t attempts = 0; pool.size() < size && attempts < size * 20; ++attempts) {
+            std::string text = MadeUpWord();
+            if (place)
+                text += Pick(PlaceEndings);
+            if (seen.insert(text).second)
+                pool.push_back(std::move(text));
+        }
+        return pool;
+    }
+
+    void MakePools(size_t people)
+    {
+        surnamePool = MakePool(std::max<size_t>(50, people / 40), false);
+        malePool = MakePool(std::max<size_t>(20, people / 100), false);
+        femalePool = MakePool(std::max<size_t>(20, people / 100), false);
+        placePool = MakePool(std::max<size_t>(20, people / 30), true);
+    }
+
+    const char* SomeSurname() { return Realistic() ? Pick(surnamePool) : Pick(Surnames); }
+    const char* SomeGivenName(uint8_t sex)
+    {
+        if (Realistic())
+            return sex == 1 ? Pick(malePool) : Pick(femalePool);
+        return sex == 1 ? Pick(MaleNames) : Pick(FemaleNames);
+    }
+    const char* SomePlace() { return Realistic() ? Pick(placePool) : Pick(Places); }
 
     RecordId SomeSource()
     {
@@ -123,7 +187,7 @@ class Generator
         fact.ReferenceID = owner;
         fact.Type = type;
         fact.Date = date;
-        fact.Place = Pick(Places);
+        fact.Place = SomePlace();
         fact.SourceID = SomeSource();
         if (family)
             fact.Flags = GenFact::FamilyFactFlag;
@@ -145,10 +209,36 @@ class Generator
 
         GenName name;
         name.PersonID = id;
-        name.Given = sex == 1 ? Pick(MaleNames) : Pick(FemaleNames);
+        name.Given = SomeGivenName(sex);
         name.Surname = surname;
         name.IsPreferred = true;
+        if (Realistic()) {
+            if (Chance(0.1))
+                name.Familiar = SomeGivenName(sex);
+            if (Chance(0.03))
+                name.Title = sex == 1 ? "Rev." : "Dr.";
+            if (Chance(0.05))
+                store.People.Find(id)->UserID = "U" + std::to_string(id);
+            if (Chance(0.05)) {
+                GenAttach attachment;
+                attachment.ReferenceID = id;
+                attachment.Filename = std::string("photos/") + surname + "_" + std::to_string(id) + ".jpg";
+                attachment.Detail = "Portrait";
+                attachment.SourceID = SomeSource();
+                store.InsertAttachment(std::move(attachment));
+            }
+        }
+        // A share of the women are also known by a married name.
+        const bool married = Realistic() && sex == 2 && Chance(0.2);
         store.InsertName(std::move(name));
+        if (married) {
+            GenName spousal;
+            spousal.PersonID = id;
+            spousal.Type = 3;
+            spousal.Given = store.Names.Range(id).begin()->second.Given;
+            spousal.Surname = SomeSurname();
+            store.InsertName(std::move(spousal));
+        }
 
         const int32_t month = Uniform(1, 12);
         const int32_t day = Uniform(1, 28);
@@ -197,6 +287,11 @@ class Generator
 
     RecordStore& store;
     std::mt19937 rng;
+    GeneratedVariety variety;
+    std::vector<std::string> surnamePool;
+    std::vector<std::string> malePool;
+    std::vector<std::string> femalePool;
+    std::vector<std::string> placePool;
     RecordId count = 0;
     std::deque<RecordId> men;
     std::deque<RecordId> women;
@@ -206,9 +301,10 @@ class Generator
 
 } // namespace
 
-GeneratedStoreStats GenerateStore(RecordStore& store, size_t people, uint32_t seed)
+GeneratedStoreStats GenerateStore(RecordStore& store, size_t people, uint32_t seed,
+                                  GeneratedVariety variety)
 {
-    return Generator(store, seed).Run(people);
+    return Generator(store, seed, variety).Run(people);
 }
 
 size_t ResidentBytes()
@@ -221,13 +317,13 @@ size_t ResidentBytes()
     return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
-RecordStore& CachedGeneratedStore(size_t people)
+RecordStore& CachedGeneratedStore(size_t people, GeneratedVariety variety)
 {
-    static std::map<size_t, std::unique_ptr<RecordStore>> stores;
-    auto& store = stores[people];
+    static std::map<std::pair<size_t, GeneratedVariety>, std::unique_ptr<RecordStore>> stores;
+    auto& store = stores[{people, variety}];
     if (!store) {
         store = std::make_unique<RecordStore>();
-        GenerateStore(*store, people);
+        GenerateStore(*store, people, 20261216, variety);
     }
     return *store;
 }

@@ -19,13 +19,25 @@ struct GeneratedStoreStats
     size_t Facts = 0;
 };
 
+// How varied the texts of a generated store are.
+enum class GeneratedVariety {
+    // A few dozen names and places: quick to make, enough for walks and files.
+    Plain,
+    // As a real database: tens of thousands of distinct surnames, given
+    // names and place texts (some with accents), familiar names and titles
+    // on a share of the names, and notes, sources and attachments on a share
+    // of the records. Every picker and filter benchmark uses it.
+    Realistic,
+};
+
 // Fills an empty store with about `people` people. The same seed gives the
 // same store.
-GeneratedStoreStats GenerateStore(RecordStore& store, size_t people, uint32_t seed = 20261216);
+GeneratedStoreStats GenerateStore(RecordStore& store, size_t people, uint32_t seed = 20261216,
+                                  GeneratedVariety variety = GeneratedVariety::Plain);
 
-// A generated store of about `people` people, made once per size and kept
-// for every benchmark of the program that asks for that size.
-RecordStore& CachedGeneratedStore(size_t people);
+// A generated store of about `people` people, made once per size and
+// variety and kept for every benchmark of the program that asks for it.
+RecordStore& CachedGeneratedStore(size_t people, GeneratedVariety variety = GeneratedVariety::Plain);
 
 // The resident set size of this process in bytes (0 when unknown).
 size_t ResidentBytes();

@@ -177,6 +177,35 @@ int ListFamilyChildrenFiltered(RecordStore& store, ChildInfoList& list, RecordId
     return static_cast<int>(list.size());
 }
 
+std::vector<const GenChild*> ListFamilyChildLinksInOrder(const RecordStore& store, RecordId familyId)
+{
+    struct Keyed
+    {
+        const GenChild* Link;
+        int32_t Birth;
+    };
+    std::vector<Keyed> keyed;
+    for (const auto& [key, link] : store.ChildLinks.Range(familyId)) {
+        GenDate birth;
+        GenDate death;
+        GetBirthDeathDates(store.PersonalFacts, birth, death, link.PersonID);
+        keyed.push_back({&link, birth.SortValue});
+    }
+    // The order the listing renumbers to: by birth for an unnumbered family,
+    // else by the stored numbers; equal keys keep the container order.
+    const bool byBirth = !keyed.empty() && keyed.front().Link->Ordinal == 0;
+    std::stable_sort(keyed.begin(), keyed.end(), [byBirth](const Keyed& a, const Keyed& b) {
+        if (byBirth && a.Birth != b.Birth)
+            return a.Birth < b.Birth;
+        return a.Link->Ordinal < b.Link->Ordinal;
+    });
+    std::vector<const GenChild*> links;
+    links.reserve(keyed.size());
+    for (const Keyed& k : keyed)
+        links.push_back(k.Link);
+    return links;
+}
+
 int ListFamilyChildren(RecordStore& store, ChildInfoList& list, RecordId familyId, int sortFlags)
 {
     return ListFamilyChildrenFiltered(store, list, familyId, sortFlags, 0);

@@ -185,6 +185,42 @@ bool BuildUnionDateMaps(const FACTMULTIMAP& facts, DateMap& startMap, DateMap& e
     return BuildMaps(facts, StartRule, EndRule, startMap, endMap);
 }
 
+namespace {
+
+// One pass over the facts, which the container keeps in owner order.
+void VisitDates(const FACTMULTIMAP& facts, const VitalRule& first, const VitalRule& second,
+                const VitalDatesVisitor& visit)
+{
+    auto it = facts.begin();
+    while (it != facts.end()) {
+        const RecordId owner = it->first;
+        GenDate firstDate;
+        GenDate secondDate;
+        bool dated = false;
+        for (; it != facts.end() && it->first == owner; ++it) {
+            const GenFact& fact = it->second;
+            if (!IsDated(fact))
+                continue;
+            dated = TakeDate(first, fact, firstDate) || dated;
+            dated = TakeDate(second, fact, secondDate) || dated;
+        }
+        if (dated)
+            visit(owner, firstDate, secondDate);
+    }
+}
+
+} // namespace
+
+void VisitBirthDeathDates(const FACTMULTIMAP& facts, const VitalDatesVisitor& visit)
+{
+    VisitDates(facts, BirthRule, DeathRule, visit);
+}
+
+void VisitUnionDates(const FACTMULTIMAP& facts, const VitalDatesVisitor& visit)
+{
+    VisitDates(facts, StartRule, EndRule, visit);
+}
+
 void FreeDateMap(DateMap& map)
 {
     map.clear();

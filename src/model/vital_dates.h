@@ -10,6 +10,7 @@
 
 #include "model/record_store.h"
 
+#include <functional>
 #include <map>
 #include <span>
 #include <vector>
@@ -43,6 +44,14 @@ void FindBirthDeathFacts(FACTMULTIMAP& facts, GenFact*& birth, GenFact*& death, 
 bool BuildBirthDeathMaps(const FACTMULTIMAP& facts, DateMap& birthMap, DateMap& deathMap);
 bool BuildUnionDateMaps(const FACTMULTIMAP& facts, DateMap& startMap, DateMap& endMap);
 void FreeDateMap(DateMap& map);
+
+// The same dates handed over owner by owner, in owner order, without a map:
+// visit(ownerId, first, second) for every owner with a dated fact of either
+// group (a date that was not found is empty). For lists of a million rows
+// that keep only what they need of each date.
+using VitalDatesVisitor = std::function<void(RecordId, const GenDate&, const GenDate&)>;
+void VisitBirthDeathDates(const FACTMULTIMAP& facts, const VitalDatesVisitor& visit);
+void VisitUnionDates(const FACTMULTIMAP& facts, const VitalDatesVisitor& visit);
 
 // Every Birth (5) and Death (17) fact, dated or not, by owner.
 bool IndexBirthDeathFacts(FACTMULTIMAP& facts, FactIndex& birthIndex, FactIndex& deathIndex);

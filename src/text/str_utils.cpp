@@ -644,6 +644,87 @@ std::string ReverseCommaParts(std::string_view text)
     return result;
 }
 
+// ---- Comparing texts -------------------------------------------------------
+
+namespace {
+
+// The rank of one character in CompareText.
+uint32_t TextOrderRank(char32_t c)
+{
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 'A';
+    const int byte = ToWin1252(c);
+    return byte >= 0 ? static_cast<uint32_t>(byte) : 0x100 + static_cast<uint32_t>(c);
+}
+
+} // namespace
+
+int CompareText(std::string_view a, std::string_view b)
+{
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[j]);
+        uint32_t ra;
+        uint32_t rb;
+        if (ca < 0x80 && cb < 0x80) {
+            // Plain ASCII on both sides, the common case.
+            ra = static_cast<unsigned char>(AsciiUpper(static_cast<char>(ca)));
+            rb = static_cast<unsigned char>(AsciiUpper(static_cast<char>(cb)));
+            ++i;
+            ++j;
+        } else {
+            ra = TextOrderRank(NextCodePoint(a, i));
+            rb = TextOrderRank(NextCodePoint(b, j));
+        }
+        if (ra != rb)
+            return ra < rb ? -1 : 1;
+    }
+    if (i < a.size())
+        return 1;
+    if (j < b.size())
+        return -1;
+    return 0;
+}
+
+std::string TextSortKey(std::string_view text)
+{
+    std::string key;
+    key.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            key += AsciiUpper(text[pos]);
+            ++pos;
+            continue;
+        }
+        const uint32_t rank = TextOrderRank(NextCodePoint(text, pos));
+        if (rank < 0xFF) {
+            key += static_cast<char>(rank);
+        } else if (rank == 0xFF) {
+            key += "\xFF";
+            key += '\0';
+        } else {
+            // After every byte of the code page, by code point.
+            const uint32_t cp = rank - 0x100;
+            key += "\xFF\x01";
+            key += static_cast<char>((cp >> 16) & 0xFF);
+            key += static_cast<char>((cp >> 8) & 0xFF);
+            key += static_cast<char>(cp & 0xFF);
+        }
+    }
+    return key;
+}
+
+int CompareTextEmptyLast(std::string_view a, std::string_view b)
+{
+    if (a.empty() || b.empty())
+        return a.empty() == b.empty() ? 0 : (a.empty() ? 1 : -1);
+    return CompareText(a, b);
+}
+
 // ---- Name search expressions ----------------------------------------------
 
 std::string PrepareNameSearchExpression(std::string_view expression)

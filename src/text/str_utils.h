@@ -66,6 +66,21 @@ std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 std::string Trim(std::string_view text);
 
+// ---- Comparing texts -------------------------------------------------------
+
+// Three-way comparison of two texts as the lists and reports order them:
+// character by character with only a-z folded to A-Z (no locale); a
+// character of Windows-1252 ranks by its byte there, any other after all of
+// them by its code point; a text that is the beginning of the other comes
+// first. Negative when a comes first, 0 when equal, positive otherwise.
+int CompareText(std::string_view a, std::string_view b);
+// The same, with an empty text after every other text.
+int CompareTextEmptyLast(std::string_view a, std::string_view b);
+// A byte string whose plain byte order is the order of CompareText, for
+// sorting many texts: CompareText(a, b) and TextSortKey(a) <=> TextSortKey(b)
+// have the same sign.
+std::string TextSortKey(std::string_view text);
+
 // ---- Small text operations ------------------------------------------------
 
 // Roman numeral of 1 to 3999; the empty text otherwise.

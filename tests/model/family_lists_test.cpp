@@ -53,6 +53,25 @@ struct Family
     }
 };
 
+TEST(FamilyLists, InOrderListingMatchesTheListingAndChangesNothing)
+{
+    for (const bool numbered : {false, true}) {
+        Family f;
+        auto kids = f.Kids({300, 100, 200, 0});
+        const int32_t ordinals[] = {3, 9, 2, 2};
+        for (size_t i = 0; i < kids.size(); ++i)
+            f.b.Child(f.fam, kids[i], 0, 0, numbered ? ordinals[i] : 0);
+        const std::vector<int32_t> stored = Ordinals(f.store, f.fam);
+        std::vector<RecordId> readOnly;
+        for (const GenChild* link : ListFamilyChildLinksInOrder(f.store, f.fam))
+            readOnly.push_back(link->PersonID);
+        EXPECT_EQ(Ordinals(f.store, f.fam), stored);
+        ChildInfoList list;
+        ListFamilyChildren(f.store, list, f.fam, ChildSortByOrdinal);
+        EXPECT_EQ(readOnly, ChildIds(list)) << numbered;
+    }
+}
+
 TEST(FamilyLists, UnnumberedFamilyIsRenumberedByBirthDate)
 {
     Family f;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace kestrin {
 namespace {
@@ -342,6 +343,70 @@ TEST(NameSearch, PatternsByMark)
 
     const NameSearchPatterns empty = BuildNameSearchPatterns("");
     EXPECT_TRUE(empty.WholeName.empty() && empty.Surname.empty() && empty.GivenNames.empty());
+}
+
+
+TEST(StrUtilsCompare, CompareTextFoldsOnlyAsciiAndRanksByWin1252Byte)
+{
+    struct Case
+    {
+        const char* A;
+        const char* B;
+        int Sign;
+    };
+    const Case cases[] = {
+        {"smith", "SMITH", 0},
+        {"Smith", "Smyth", -1},
+        {"Smith", "Smithson", -1}, // a beginning comes first
+        {"", "a", -1},
+        {"", "", 0},
+        {"[", "a", 1},              // 'a' counts as 'A' (0x41), '[' is 0x5B
+        {"Zoe", "\xC3\xA9mile", -1}, // é is 0xE9, after every ASCII letter
+        {"\xC3\xA4", "\xC3\x84", 1},  // ä (0xE4) and Ä (0xC4) are not folded
+        {"\xC5\xA0", "\xC3\xA9", -1}, // Š is 0x8A in Windows-1252, before é
+        {"\xC3\xBF", "\xCE\xA9", -1}, // ÿ (0xFF) before Ω, which has no byte
+        {"\xCE\xA9", "\xCE\xB1", -1}, // outside the code page: by code point
+        {"M\xC3\xBCller", "Muller", 1},
+        {"a\x80", "a\xE2\x82\xAC", 0}, // a stray byte reads as its Windows-1252 character (€)
+    };
+    for (const Case& c : cases) {
+        const int result = CompareText(c.A, c.B);
+        const int reverse = CompareText(c.B, c.A);
+        EXPECT_EQ((result > 0) - (result < 0), c.Sign) << c.A << " / " << c.B;
+        EXPECT_EQ((reverse > 0) - (reverse < 0), -c.Sign) << c.B << " / " << c.A;
+        const int keyed = TextSortKey(c.A).compare(TextSortKey(c.B));
+        EXPECT_EQ((keyed > 0) - (keyed < 0), c.Sign) << c.A << " / " << c.B;
+    }
+}
+
+TEST(StrUtilsCompare, SortKeysOrderAsCompareText)
+{
+    // Every pair of short texts over letters of each kind, the last byte of
+    // the code page, characters outside it, a stray byte and NUL.
+    const std::vector<std::string> pieces = {"a", "A", "z", "[", "\xC3\xBF", "\xC3\xA9", "\xC5\xA0",
+                                             "\xCE\xA9", "\xF0\x9F\x98\x80", "\x80", std::string(1, '\0')};
+    std::vector<std::string> texts = {""};
+    for (const std::string& p : pieces) {
+        texts.push_back(p);
+        for (const std::string& q : pieces)
+            texts.push_back(p + q);
+    }
+    for (const std::string& a : texts) {
+        for (const std::string& b : texts) {
+            const int plain = CompareText(a, b);
+            const int keyed = TextSortKey(a).compare(TextSortKey(b));
+            ASSERT_EQ((plain > 0) - (plain < 0), (keyed > 0) - (keyed < 0)) << a << " / " << b;
+        }
+    }
+}
+
+TEST(StrUtilsCompare, EmptyLastPutsEmptyAfterEveryText)
+{
+    EXPECT_GT(CompareTextEmptyLast("", "\xCE\xA9"), 0);
+    EXPECT_GT(CompareTextEmptyLast("", "\xC3\xBF\xC3\xBF\xC3\xBF"), 0);
+    EXPECT_LT(CompareTextEmptyLast("a", ""), 0);
+    EXPECT_EQ(CompareTextEmptyLast("", ""), 0);
+    EXPECT_LT(CompareTextEmptyLast("abc", "ABD"), 0);
 }
 
 } // namespace

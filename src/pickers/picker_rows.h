@@ -1,0 +1,111 @@
+#pragma once
+
+// The rows of one show of a name pick list, shared by the people, family and
+// name pickers: every candidate row in building order, the sorted order, the
+// rows the filter lets through in that order, the distinct names the filter
+// tests and the text ranks of the columns sorted so far.
+//
+// Derived supplies Passes(entry), SortKey(entry, column, ascending) and the
+// static SortText(entry, column) of its text columns.
+
+#include "pickers/name_filter.h"
+#include "pickers/picker_sort.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace kestrin {
+
+template <class Derived, class Entry, int Columns> class PickerRowTable
+{
+  public:
+    static constexpr int ColumnCount = Columns;
+
+    size_t Count() const { return shown.size(); }
+    const Entry& Row(size_t row) const { return entries[shown[row]]; }
+    // The records of the store the rows come from: the indicator's total.
+    size_t Total() const { return total; }
+
+    // Shows the rows that pass; the verdicts are worked out once per
+    // distinct surname and given name. False when the matcher broke its limits.
+    bool Filter(const PickListNameFilter& filter, int kind)
+    {
+        const bool evaluated = filter.Evaluate(names, kind, verdicts);
+        if (!evaluated)
+            verdicts = NameFilterVerdicts{};
+        ShowPassing();
+        return evaluated;
+    }
+
+    // Sorts every row (shown or not) and shows the passing ones in that order.
+    void Sort(int column, bool ascending)
+    {
+        order.Sort(entries.size(), column, ascending,
+                   [this](size_t i, int c, bool a) { return Self().SortKey(entries[i], c, a); });
+        ShowPassing();
+    }
+
+    void Clear()
+    {
+        entries.clear();
+        entries.shrink_to_fit();
+        order.Clear();
+        shown.clear();
+        shown.shrink_to_fit();
+        names.Clear();
+        verdicts = NameFilterVerdicts{};
+        for (auto& r : ranks) {
+            r.clear();
+            r.shrink_to_fit();
+        }
+        total = 0;
+    }
+
+  protected:
+    Derived& Self() { return static_cast<Derived&>(*this); }
+    const Derived& Self() const { return static_cast<const Derived&>(*this); }
+
+    // After the entries are made: building order, everything shown that passes.
+    void FinishBuild()
+    {
+        order.Reset(entries.size());
+        ShowPassing();
+    }
+
+    void ShowPassing()
+    {
+        shown.clear();
+        shown.reserve(entries.size());
+        for (uint32_t i : order.Positions()) {
+            if (Self().Passes(entries[i]))
+                shown.push_back(i);
+        }
+    }
+
+    // The ranks of a text column by building position, worked out on its
+    // first sort in a show and never inside a comparison.
+    const std::vector<uint32_t>& Ranks(int column)
+    {
+        std::vector<uint32_t>& columnRanks = ranks[static_cast<size_t>(column)];
+        if (columnRanks.size() != entries.size()) {
+            std::vector<std::string> texts(entries.size());
+            for (size_t i = 0; i < entries.size(); ++i)
+                texts[i] = Derived::SortText(entries[i], column);
+            columnRanks = RankTexts(texts);
+        }
+        return columnRanks;
+    }
+    uint32_t RankAt(const Entry& entry, int column) { return Ranks(column)[Position(entry)]; }
+    size_t Position(const Entry& entry) const { return static_cast<size_t>(&entry - entries.data()); }
+
+    std::vector<Entry> entries; // in building order
+    KeyedOrder order;
+    std::vector<uint32_t> shown;
+    NameTextIndex names;
+    NameFilterVerdicts verdicts;
+    std::array<std::vector<uint32_t>, Columns> ranks;
+    size_t total = 0;
+};
+
+} // namespace kestrin

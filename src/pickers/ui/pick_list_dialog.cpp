@@ -1,0 +1,225 @@
+#include "pickers/ui/pick_list_dialog.h"
+
+#include "language/code_translation.h"
+#include "model/file_utils.h"
+#include "model/message_box.h"
+#include "model/progress.h"
+#include "model/ui/screen_clamp.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <new>
+
+namespace kestrin {
+
+PickListDialog::PickListDialog(QWidget* parent, int helpTopic) : QDialog(parent), helpTopic(helpTopic) {}
+
+PickListDialog::~PickListDialog() = default;
+
+void PickListDialog::Wire(const Controls& controls)
+{
+    ui = controls;
+    model = std::make_unique<PickerListModel>(static_cast<const PickerRowSource&>(*this));
+    ui.List->setModel(model.get());
+    ui.List->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui.List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui.List->setShowGrid(true);
+    ui.List->verticalHeader()->hide();
+    ui.List->verticalHeader()->setDefaultSectionSize(ui.List->fontMetrics().height() + 4);
+    ui.List->horizontalHeader()->setSectionsClickable(true);
+    ui.List->horizontalHeader()->setHighlightSections(false);
+    connect(ui.List->horizontalHeader(), &QHeaderView::sectionClicked, this, &PickListDialog::ColumnClick);
+    connect(ui.ApplyFilterButton, &QPushButton::clicked, this, &PickListDialog::ApplyFilterButtonClick);
+    connect(ui.FilterComboBox, &QComboBox::activated, this, &PickListDialog::FilterComboBoxSelect);
+    connect(ui.CancelBtn, &QPushButton::clicked, this, &PickListDialog::CancelBtnClick);
+    // Enter never closes the window: no button takes it.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    for (QWidget* widget : findChildren<QWidget*>())
+        widget->installEventFilter(this);
+}
+
+void PickListDialog::RebuildFilterChoices()
+{
+    ui.FilterComboBox->clear();
+    for (const FilterChoice& choice : FilterChoices())
+        ui.FilterComboBox->addItem(QString::fromStdString(choice.Choice));
+}
+
+void PickListDialog::ResetFilterRow()
+{
+    if (LanguageChanged || ui.FilterComboBox->count() != FilterKindCount)
+        RebuildFilterChoices();
+    ui.FilterComboBox->setCurrentIndex(ShowAllNames);
+    ui.FilterComboBox->setToolTip(QString::fromStdString(FilterChoices()[ShowAllNames].Hint));
+    ui.FilterIndicatorLabel->setText(
+        QString::fromStdString(FilterIndicatorText(false, model->rowCount(), TotalRows())));
+}
+
+void PickListDialog::ApplyFilterButtonClick()
+{
+    const int kind = std::clamp(ui.FilterComboBox->currentIndex(), 0, FilterKindCount - 1);
+    const std::string text = ui.FilterEdit->text().toStdString();
+    ui.List->clearSelection();
+    FilterApplyResult result;
+    RunGuarded([&] {
+        WaitCursorGuard wait;
+        result = ApplyNameFilter(
+            filter, text, kind, [this](int k) { return FilterRows(k); }, TotalRows());
+    });
+    ResetRows();
+    if (!result.ErrorText.empty())
+        ShowMessageBox(result.ErrorText, MkError);
+    if (result.IndicatorText.empty()) // memory ran out: the list is empty
+        result.IndicatorText = FilterIndicatorText(false, 0, TotalRows());
+    ui.FilterIndicatorLabel->setText(QString::fromStdString(result.IndicatorText));
+}
+
+void PickListDialog::FilterComboBoxSelect(int index)
+{
+    if (index >= 0 && index < FilterKindCount)
+        ui.FilterComboBox->setToolTip(QString::fromStdString(FilterChoices()[static_cast<size_t>(index)].Hint));
+    ApplyFilterButtonClick();
+}
+
+void PickListDialog::ColumnClick(int column)
+{
+    sort.ColumnClick(column);
+    RunGuarded([&] {
+        WaitCursorGuard wait;
+        SortRows(sort.SortColumnIndex, sort.SortAscending);
+    });
+    ResetRows();
+}
+
+void PickListDialog::RunGuarded(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::bad_alloc&) {
+        ClearRows();
+        ResetRows();
+        constexpr int MemoryErrorCode = 2;
+        constexpr int MemoryErrorType = 1;
+        ReportModuleError(objectName().toStdString(), MemoryErrorCode, MemoryErrorType);
+    }
+}
+
+void PickListDialog::ScrollSelectionIntoView()
+{
+    const QModelIndexList selected = ui.List->selectionModel()->selectedRows();
+    if (!selected.isEmpty())
+        ui.List->scrollTo(selected.front());
+}
+
+void PickListDialog::ResetRows()
+{
+    model->Reset();
+    ui.List->clearSelection();
+    RowsReset();
+}
+
+std::vector<size_t> PickListDialog::SelectedRows() const
+{
+    std::vector<size_t> rows;
+    for (const QModelIndex& index : ui.List->selectionModel()->selectedRows())
+        rows.push_back(static_cast<size_t>(index.row()));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void PickListDialog::ToggleSwitchedColumn(int column, int switchedOnWidth, int& width, QAction* item)
+{
+    width = ToggleColumnWidth(ui.List->isColumnHidden(column) ? 0 : switchedOnWidth, switchedOnWidth);
+    item->setChecked(width != 0);
+    ui.List->setColumnHidden(column, width == 0);
+    if (width != 0)
+        ui.List->setColumnWidth(column, width);
+}
+
+PlacementContext PickListDialog::Placement() const
+{
+    PlacementContext context;
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = main ? main->frameGeometry() : (screen ? screen->availableGeometry() : QRect());
+    context.MainLeft = area.left();
+    context.MainTop = area.top();
+    context.MainWidth = area.width();
+    context.MainHeight = area.height();
+    context.PixelsPerInch = screen ? static_cast<int>(screen->logicalDotsPerInch()) : 96;
+    context.ClampLeft = ClampLeftToScreen;
+    context.ClampTop = ClampTopToScreen;
+    return context;
+}
+
+void PickListDialog::ApplyPlacement(const PickerSettings& settings)
+{
+    resize(settings.Width, settings.Height);
+    move(settings.Left, settings.Top);
+    for (size_t i = 0; i < settings.ColumnWidths.size(); ++i) {
+        const int width = settings.ColumnWidths[i];
+        ui.List->setColumnHidden(static_cast<int>(i), width == 0);
+        if (width != 0)
+            ui.List->setColumnWidth(static_cast<int>(i), width);
+    }
+}
+
+void PickListDialog::KeepPlacement(PickerSettings& settings) const
+{
+    settings.Height = height();
+    settings.Width = width();
+    settings.Left = x();
+    settings.Top = y();
+    settings.ColumnWidths.resize(static_cast<size_t>(ColumnCount()));
+    for (int i = 0; i < ColumnCount(); ++i)
+        settings.ColumnWidths[static_cast<size_t>(i)] = ui.List->isColumnHidden(i) ? 0 : ui.List->columnWidth(i);
+}
+
+bool PickListDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F1 ||
+            key->key() == Qt::Key_Escape) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PickListDialog::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_F1:
+        ShowContextHelp(helpTopic);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter moves on to the next control and never closes the window.
+        focusNextChild();
+        return;
+    case Qt::Key_Escape:
+        CancelBtnClick();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+} // namespace kestrin

@@ -1,0 +1,246 @@
+#include "pickers/ui/pick_list_of_people_dlg.h"
+
+#include "model/database.h"
+#include "model/ini_file.h"
+#include "model/progress.h"
+#include "pickers/ui/picker_detail.h"
+#include "text/formatter.h"
+#include "ui_pick_list_of_people_dlg.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+
+namespace kestrin {
+
+namespace {
+
+constexpr int HelpTopic = 2004;
+
+} // namespace
+
+TPickListOfPeopleDlg::TPickListOfPeopleDlg(const Database& database, QWidget* parent)
+    : PickListDialog(parent, HelpTopic), database(database), form(std::make_unique<Ui::TPickListOfPeopleDlg>())
+{
+    form->setupUi(this);
+    Wire({form->PeopleListView, form->PeopleFilterComboBox, form->PeopleFilterEdit, form->ApplyFilterButton,
+          form->FilterIndicatorLabel, form->OKBtn, form->CancelBtn, form->ContextRichEdit});
+    const double scale = logicalDpiX() / 96.0;
+    setMinimumSize(static_cast<int>(460 * scale), static_cast<int>(200 * scale));
+
+    ColumnsPopupMenu = new QMenu(this);
+    ColumnsPopupMenu->setObjectName("ColumnsPopupMenu");
+    ShowUserIDcolumn1 = ColumnsPopupMenu->addAction(tr("Show User ID column"));
+    ShowUserIDcolumn1->setObjectName("ShowUserIDcolumn1");
+    ShowUserIDcolumn1->setCheckable(true);
+    ShowPrivacyColumn1 = ColumnsPopupMenu->addAction(tr("Show Privacy column"));
+    ShowPrivacyColumn1->setObjectName("ShowPrivacyColumn1");
+    ShowPrivacyColumn1->setCheckable(true);
+    connect(ShowUserIDcolumn1, &QAction::triggered, this, &TPickListOfPeopleDlg::ShowUserIDcolumn1Click);
+    connect(ShowPrivacyColumn1, &QAction::triggered, this, &TPickListOfPeopleDlg::ShowPrivacyColumn1Click);
+    connect(form->PeopleListView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ColumnsPopupMenu->popup(form->PeopleListView->viewport()->mapToGlobal(at)); });
+
+    EditSelectAll1 = new QAction(tr("Select &All"), this);
+    EditSelectAll1->setObjectName("EditSelectAll1");
+    EditSelectAll1->setShortcut(QKeySequence::SelectAll);
+    EditSelectAll1->setShortcutContext(Qt::WindowShortcut);
+    addAction(EditSelectAll1);
+    connect(EditSelectAll1, &QAction::triggered, this, &TPickListOfPeopleDlg::EditSelectAll1Execute);
+
+    connect(form->Splitter1, &QSplitter::splitterMoved, this, &TPickListOfPeopleDlg::Splitter1Moved);
+    connect(form->OKBtn, &QPushButton::clicked, this, &TPickListOfPeopleDlg::OKBtnClick);
+    connect(form->PeopleListView, &QAbstractItemView::doubleClicked, this,
+            &TPickListOfPeopleDlg::PeopleListViewDblClick);
+    connect(form->PeopleListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TPickListOfPeopleDlg::PeopleListViewSelectItem);
+    form->PeopleListView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+
+    sort.SortColumnIndex = PeoplePickerRows::IdColumn;
+    ReadSettings();
+    if (settings.StickySort)
+        sort.SortColumnIndex = settings.SortColumn;
+}
+
+TPickListOfPeopleDlg::~TPickListOfPeopleDlg()
+{
+    rows.Clear();
+    WriteSettings();
+}
+
+void TPickListOfPeopleDlg::ReadSettings()
+{
+    const IniFile file = OpenSettingsFile();
+    settings = ReadPeoplePickerSettings(file, Placement());
+    ApplyPlacement(settings);
+    ShowUserIDcolumn1->setChecked(settings.ColumnWidths[PeoplePickerRows::UserIdColumn] != 0);
+    ShowPrivacyColumn1->setChecked(settings.ColumnWidths[PeoplePickerRows::PrivateColumn] != 0);
+}
+
+void TPickListOfPeopleDlg::WriteSettings()
+{
+    // The switched columns keep their switch widths, not a dragged width.
+    const int userId = settings.ColumnWidths[PeoplePickerRows::UserIdColumn];
+    const int privacy = settings.ColumnWidths[PeoplePickerRows::PrivateColumn];
+    KeepPlacement(settings);
+    settings.ColumnWidths[PeoplePickerRows::UserIdColumn] = userId;
+    settings.ColumnWidths[PeoplePickerRows::PrivateColumn] = privacy;
+    settings.SortColumn = sort.SortColumnIndex;
+    IniFile file = OpenSettingsFile();
+    WritePeoplePickerSettings(file, settings);
+    UpdateSettingsFile(file); // a settings file that cannot be written is left as it is
+}
+
+void TPickListOfPeopleDlg::showEvent(QShowEvent* event)
+{
+    FormShow();
+    PickListDialog::showEvent(event);
+}
+
+void TPickListOfPeopleDlg::hideEvent(QHideEvent* event)
+{
+    FormClose();
+    PickListDialog::hideEvent(event);
+}
+
+void TPickListOfPeopleDlg::resizeEvent(QResizeEvent* event)
+{
+    PickListDialog::resizeEvent(event);
+    ScrollSelectionIntoView();
+}
+
+void TPickListOfPeopleDlg::FormShow()
+{
+    WaitCursorGuard wait;
+    Selection.clear();
+    const PickerMode& mode = PeoplePickerMode(Mode);
+    form->PersonListGroupBox->setTitle(QString::fromStdString(mode.Caption()));
+    form->OKBtn->setText(QString::fromStdString(mode.OkCaption()));
+    form->PeopleListView->setSelectionMode(mode.Several ? QAbstractItemView::ExtendedSelection
+                                                        : QAbstractItemView::SingleSelection);
+    RunGuarded([&] {
+        rows.Build(database.Store(), mode.Listing, Mode == 1);
+        rows.Sort(sort.SortColumnIndex, sort.SortAscending);
+    });
+    for (int column : {PeoplePickerRows::UserIdColumn, PeoplePickerRows::PrivateColumn}) {
+        const int width = settings.ColumnWidths[static_cast<size_t>(column)];
+        form->PeopleListView->setColumnHidden(column, width == 0);
+        if (width != 0)
+            form->PeopleListView->setColumnWidth(column, width);
+    }
+    ResetRows();
+    ResetFilterRow();
+    LanguageChanged = false;
+    form->CancelBtn->setFocus();
+}
+
+void TPickListOfPeopleDlg::FormClose()
+{
+    rows.Clear();
+    model->Reset();
+}
+
+size_t TPickListOfPeopleDlg::FilterRows(int kind)
+{
+    rows.Filter(filter, kind);
+    return rows.Count();
+}
+
+RgbColour TPickListOfPeopleDlg::Foreground(size_t row, int column) const
+{
+    if (column == PeoplePickerRows::NameColumn)
+        return SexColour(rows.Row(row).Person->BirthSex);
+    return {};
+}
+
+QString TPickListOfPeopleDlg::Caption(int column) const
+{
+    switch (column) {
+    case PeoplePickerRows::IdColumn:
+        return tr("PID");
+    case PeoplePickerRows::NameColumn:
+        return tr("Person");
+    case PeoplePickerRows::BornColumn:
+        return tr("Born");
+    case PeoplePickerRows::DiedColumn:
+        return tr("Died");
+    case PeoplePickerRows::UserIdColumn:
+        return tr("User ID");
+    case PeoplePickerRows::PrivateColumn:
+        return tr("Private");
+    default:
+        return {};
+    }
+}
+
+bool TPickListOfPeopleDlg::RightAligned(int column) const
+{
+    return column == PeoplePickerRows::BornColumn || column == PeoplePickerRows::DiedColumn;
+}
+
+void TPickListOfPeopleDlg::RowsReset()
+{
+    ClearPickerDetail(form->ContextRichEdit);
+}
+
+void TPickListOfPeopleDlg::PeopleListViewSelectItem()
+{
+    const std::vector<size_t> selected = SelectedRows();
+    if (selected.size() != 1) {
+        ClearPickerDetail(form->ContextRichEdit);
+        return;
+    }
+    const GenPerson& person = *rows.Row(selected.front()).Person;
+    ShowPickerDetail(form->ContextRichEdit, DetailPaneRtfDocument(PersonSummaryRtf(database.Store(), person)));
+}
+
+void TPickListOfPeopleDlg::OKBtnClick()
+{
+    Selection.clear();
+    for (size_t row : SelectedRows()) {
+        const GenPerson* person = rows.Row(row).Person;
+        Selection.emplace(person->ID, person);
+    }
+    accept();
+}
+
+void TPickListOfPeopleDlg::PeopleListViewDblClick()
+{
+    const std::vector<size_t> selected = SelectedRows();
+    if (selected.size() != 1)
+        return;
+    const GenPerson* person = rows.Row(selected.front()).Person;
+    Selection.clear();
+    Selection.emplace(person->ID, person);
+    accept();
+}
+
+void TPickListOfPeopleDlg::CancelBtnClick()
+{
+    Selection.clear();
+    reject();
+}
+
+void TPickListOfPeopleDlg::EditSelectAll1Execute()
+{
+    if (form->PeopleListView->selectionMode() == QAbstractItemView::ExtendedSelection)
+        form->PeopleListView->selectAll();
+}
+
+void TPickListOfPeopleDlg::ShowUserIDcolumn1Click()
+{
+    ToggleSwitchedColumn(PeoplePickerRows::UserIdColumn, UserIdSwitchWidth,
+                         settings.ColumnWidths[PeoplePickerRows::UserIdColumn], ShowUserIDcolumn1);
+}
+
+void TPickListOfPeopleDlg::ShowPrivacyColumn1Click()
+{
+    ToggleSwitchedColumn(PeoplePickerRows::PrivateColumn, PrivacySwitchWidth,
+                         settings.ColumnWidths[PeoplePickerRows::PrivateColumn], ShowPrivacyColumn1);
+}
+
+} // namespace kestrin

@@ -1,0 +1,85 @@
+#pragma once
+
+// The window from which people are chosen. A caller sets Mode, shows it
+// modally and, after OK, reads Selection. The window is made once and kept
+// for the program's run: the sort, the filter text and Selection survive
+// between shows; the rows are rebuilt at every show.
+
+#include "pickers/pick_list_of_people_logic.h"
+#include "model/database.h"
+#include "pickers/ui/pick_list_dialog.h"
+
+#include <map>
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace Ui {
+class TPickListOfPeopleDlg;
+}
+
+namespace kestrin {
+
+
+class TPickListOfPeopleDlg : public PickListDialog
+{
+    Q_OBJECT
+
+  public:
+    TPickListOfPeopleDlg(const Database& database, QWidget* parent = nullptr);
+    ~TPickListOfPeopleDlg() override;
+
+    int Mode = 0;
+    // The people chosen, by id; the pointers are borrowed from the store.
+    std::map<RecordId, const GenPerson*> Selection;
+
+    Ui::TPickListOfPeopleDlg& Form() { return *form; }
+    const PeoplePickerRows& Rows() const { return rows; }
+
+    void FormShow();
+    void FormClose();
+    void Splitter1Moved() { ScrollSelectionIntoView(); }
+    void OKBtnClick();
+    void CancelBtnClick() override;
+    void PeopleListViewDblClick();
+    void PeopleListViewSelectItem();
+    void EditSelectAll1Execute();
+    void ShowUserIDcolumn1Click();
+    void ShowPrivacyColumn1Click();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    size_t RowCount() const override { return rows.Count(); }
+    int ColumnCount() const override { return PeoplePickerRows::ColumnCount; }
+    std::string Cell(size_t row, int column) const override { return rows.CellText(row, column); }
+    RgbColour Foreground(size_t row, int column) const override;
+    bool Shaded(size_t row) const override { return rows.IsShaded(rows.Row(row)); }
+    int Glyph(size_t row) const override { return rows.Row(row).Person->BirthSex; }
+    QString Caption(int column) const override;
+    bool RightAligned(int column) const override;
+
+    size_t FilterRows(int kind) override;
+    void ClearRows() override { rows.Clear(); }
+    size_t TotalRows() const override { return database.Store().People.size(); }
+    void SortRows(int column, bool ascending) override { rows.Sort(column, ascending); }
+    void RowsReset() override;
+
+    void ReadSettings();
+    void WriteSettings();
+
+    const Database& database;
+    std::unique_ptr<Ui::TPickListOfPeopleDlg> form;
+    PeoplePickerRows rows;
+    PickerSettings settings;
+    QMenu* ColumnsPopupMenu = nullptr;
+    QAction* ShowUserIDcolumn1 = nullptr;
+    QAction* ShowPrivacyColumn1 = nullptr;
+    QAction* EditSelectAll1 = nullptr;
+};
+
+} // namespace kestrin

@@ -1,0 +1,53 @@
+#pragma once
+
+// The one table model of the people, family and name pick lists: it holds no
+// rows of its own and asks the picker's rows for the texts, colours, glyphs
+// and fonts of the cells the view draws, so a list of a million opens at once.
+
+#include "pickers/pick_list_of_people_logic.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace kestrin {
+
+// What a picker tells the model about its rows.
+class PickerRowSource
+{
+  public:
+    virtual ~PickerRowSource() = default;
+    virtual size_t RowCount() const = 0;
+    virtual int ColumnCount() const = 0;
+    virtual std::string Cell(size_t row, int column) const = 0;
+    virtual RgbColour Foreground(size_t row, int column) const = 0;
+    virtual bool Bold(size_t, int) const { return false; }
+    virtual bool Shaded(size_t) const { return false; }
+    // The birth sex whose glyph column 0 shows; -1 for none.
+    virtual int Glyph(size_t) const { return -1; }
+    virtual QString Caption(int column) const = 0;
+    virtual bool RightAligned(int) const { return false; }
+};
+
+class PickerListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+  public:
+    explicit PickerListModel(const PickerRowSource& source, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The rows changed (rebuilt, filtered or sorted): the view asks again.
+    void Reset();
+
+  private:
+    const PickerRowSource& source;
+};
+
+} // namespace kestrin

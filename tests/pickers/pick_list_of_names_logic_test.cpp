@@ -1,0 +1,123 @@
+#include "pickers/pick_list_of_names_logic.h"
+
+#include "support/store_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kestrin {
+namespace {
+
+struct Names
+{
+    RecordStore store;
+    StoreBuilder b{store};
+    RecordId jane = b.Woman("Jane", "Birth");
+    RecordId carl = b.Man("Carl", "Adams");
+    RecordId anon = b.Person("", "");
+    GenName& married = b.Name(jane, "Jane", "Wed");
+
+    Names()
+    {
+        married.Type = 3;
+        married.Familiar = "Janie";
+        store.People.Find(carl)->UserID = "U1";
+    }
+};
+
+std::vector<std::string> Surnames(const NamePickerRows& rows)
+{
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < rows.Count(); ++i)
+        texts.push_back(rows.Row(i).Name->Surname);
+    return texts;
+}
+
+TEST(NamePickerRows, OneRowPerNameMarkedWhenThePersonHasSeveral)
+{
+    Names f;
+    NamePickerRows rows;
+    rows.Build(f.store);
+    ASSERT_EQ(rows.Count(), 4u);
+    EXPECT_EQ(rows.Total(), 4u);
+    struct Case
+    {
+        RecordId Person;
+        const char* Surname;
+        bool Several;
+        const char* Type;
+    };
+    const Case cases[] = {
+        {f.jane, "Birth", true, "Birth"},
+        {f.jane, "Wed", true, "Spousal"},
+        {f.carl, "Adams", false, "Birth"},
+        {f.anon, "", false, "Birth"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const NameListEntry& e = rows.Row(i);
+        EXPECT_EQ(e.PersonId, cases[i].Person);
+        EXPECT_EQ(e.Name->Surname, cases[i].Surname);
+        EXPECT_EQ(e.SeveralNames, cases[i].Several);
+        EXPECT_EQ(NamePickerRows::IdBold(e), cases[i].Several);
+        EXPECT_EQ(NamePickerRows::IdColour(e),
+                  cases[i].Several ? (RgbColour{128, 128, 128}) : (RgbColour{192, 192, 192}));
+        EXPECT_EQ(rows.CellText(i, NamePickerRows::TypeColumn), cases[i].Type);
+    }
+    EXPECT_EQ(rows.CellText(2, NamePickerRows::UserIdColumn), "U1");
+    EXPECT_EQ(rows.CellText(1, NamePickerRows::FamiliarColumn), "Janie");
+    EXPECT_EQ(NamePickerRows::TextColour(rows.Row(0)), SexColour(2));
+    EXPECT_EQ(NameTypeLabel(42), "???");
+    for (const auto& [key, name] : f.store.Names)
+        EXPECT_EQ(name.Scratch, 0u);
+}
+
+TEST(NamePickerRows, TextColumnsSortWithEmptyTextsLastBothWays)
+{
+    Names f;
+    NamePickerRows rows;
+    rows.Build(f.store);
+    struct Case
+    {
+        int Column;
+        bool Ascending;
+        std::vector<std::string> Surnames; // "?" where ties leave it open
+    };
+    const Case cases[] = {
+        // Surname then given name; a name without both sorts as "Nameless".
+        {NamePickerRows::SurnameColumn, true, {"Adams", "Birth", "", "Wed"}},
+        {NamePickerRows::SurnameColumn, false, {"Wed", "", "Birth", "Adams"}},
+        {NamePickerRows::FamiliarColumn, true, {"Wed", "?", "?", "?"}},
+        {NamePickerRows::FamiliarColumn, false, {"Wed", "?", "?", "?"}},
+        {NamePickerRows::GivenColumn, true, {"Adams", "?", "?", ""}},
+        {NamePickerRows::GivenColumn, false, {"?", "?", "Adams", ""}},
+        {NamePickerRows::IdColumn, false, {"", "Adams", "?", "?"}},
+    };
+    for (const Case& c : cases) {
+        rows.Sort(c.Column, c.Ascending);
+        for (size_t i = 0; i + 1 < rows.Count(); ++i)
+            EXPECT_LE(rows.CompareNameRecords(rows.Row(i), rows.Row(i + 1), c.Column, c.Ascending), 0);
+        const std::vector<std::string> surnames = Surnames(rows);
+        for (size_t i = 0; i < surnames.size(); ++i) {
+            if (std::string(c.Surnames[i]) != "?") {
+                EXPECT_EQ(surnames[i], c.Surnames[i]) << "column " << c.Column << " asc " << c.Ascending << " row " << i;
+            }
+        }
+    }
+}
+
+TEST(NamePickerRows, FilterTestsEachNameRecordByItself)
+{
+    Names f;
+    NamePickerRows rows;
+    rows.Build(f.store);
+    PickListNameFilter filter;
+    std::string error;
+    int offset = 0;
+    ASSERT_TRUE(filter.CompileFilter("birth", error, offset, SurnameMatches));
+    rows.Filter(filter, SurnameMatches);
+    EXPECT_EQ(Surnames(rows), (std::vector<std::string>{"Birth"}));
+}
+
+} // namespace
+} // namespace kestrin

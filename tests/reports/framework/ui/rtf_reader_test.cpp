@@ -88,38 +88,6 @@ Look Styled(bool bold, bool italic, bool underline, QColor colour = {})
     return look;
 }
 
-// unrtf reads "\\uN?" and the characters up to the next blank, brace or
-// backslash as one word and shows only the character of N, so "\\u378?," loses
-// its comma. Each "\\uN?" goes to unrtf in a group of its own, which means
-// the same to any reader and keeps the text after it.
-std::string GroupUnicodeEscapes(std::string_view rtf)
-{
-    std::string out;
-    size_t pos = 0;
-    while (pos < rtf.size()) {
-        if (rtf[pos] != '\\' || pos + 1 >= rtf.size()) {
-            out += rtf[pos++];
-            continue;
-        }
-        size_t end = pos + 2;
-        if (rtf[pos + 1] == 'u') {
-            if (end < rtf.size() && rtf[end] == '-')
-                ++end;
-            const size_t digits = end;
-            while (end < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[end])))
-                ++end;
-            if (end > digits && end < rtf.size() && rtf[end] == '?') {
-                out += "{" + std::string(rtf.substr(pos, end + 1 - pos)) + "}";
-                pos = end + 1;
-                continue;
-            }
-        }
-        out += rtf.substr(pos, 2); // a control symbol, or the start of a word
-        pos += 2;
-    }
-    return out;
-}
-
 const QColor Red(255, 0, 0);
 const QColor Blue(0, 0, 255);
 const QColor Brown(153, 102, 0);
@@ -216,7 +184,7 @@ class RtfReaderTest : public QObject
         for (const Case& c : cases) {
             const std::string rtf = RichEditRtfDocument(c.Fragment);
             std::string expected;
-            QVERIFY2(test::UnrtfVisibleText(GroupUnicodeEscapes(rtf), expected), c.Name);
+            QVERIFY2(test::UnrtfVisibleText(rtf, expected), c.Name);
             QTextDocument document;
             ReadRtfIntoDocument(rtf, document);
             QCOMPARE(QString::fromStdString(ShownText(document)), QString::fromStdString(expected));

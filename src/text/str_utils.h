@@ -33,6 +33,17 @@ constexpr bool IsAsciiLetter(char32_t c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
+// The value of a hexadecimal digit in either case, or -1.
+constexpr int HexDigitValue(char32_t c)
+{
+    if (c >= '0' && c <= '9')
+        return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return static_cast<int>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return static_cast<int>(c - 'A' + 10);
+    return -1;
+}
 
 // A-Z, a-z, the letters À-ÿ without × and ÷, the other letters of
 // Windows-1252 (Š š Œ œ Ž ž Ÿ ƒ), and any letter outside Windows-1252.

@@ -1,5 +1,6 @@
 #include "reports/framework/ui/rtf_reader.h"
 
+#include "text/str_utils.h"
 #include "text/win1252.h"
 
 #include <QColor>
@@ -181,27 +182,6 @@ const WordEntry* FindWord(std::string_view name)
     return it != WordTable.end() && it->Name == name ? &*it : nullptr;
 }
 
-bool IsLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-int HexValue(char c)
-{
-    if (IsDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Parameters beyond this are read as this; no RTF value is larger.
 constexpr int64_t ParameterLimit = 1'000'000'000;
 // Indents and tab stops further than 22 inches are no layout, only input.
@@ -276,22 +256,22 @@ class RtfReader
     {
         if (pos >= rtf.size())
             return;
-        if (!IsLetter(rtf[pos])) {
+        if (!IsAsciiLetter(rtf[pos])) {
             ReadControlSymbol(rtf[pos++]);
             return;
         }
         const size_t start = pos;
-        while (pos < rtf.size() && IsLetter(rtf[pos]))
+        while (pos < rtf.size() && IsAsciiLetter(rtf[pos]))
             ++pos;
         const std::string_view name = rtf.substr(start, pos - start);
         bool hasParameter = false;
         bool negative = false;
         int64_t value = 0;
-        if (pos < rtf.size() && rtf[pos] == '-' && pos + 1 < rtf.size() && IsDigit(rtf[pos + 1])) {
+        if (pos < rtf.size() && rtf[pos] == '-' && pos + 1 < rtf.size() && IsAsciiDigit(rtf[pos + 1])) {
             negative = true;
             ++pos;
         }
-        while (pos < rtf.size() && IsDigit(rtf[pos])) {
+        while (pos < rtf.size() && IsAsciiDigit(rtf[pos])) {
             hasParameter = true;
             value = std::min(value * 10 + (rtf[pos] - '0'), ParameterLimit);
             ++pos;
@@ -311,8 +291,8 @@ class RtfReader
             // digits shows nothing; what follows its digits is text again.
             int byte = 0;
             int digits = 0;
-            while (digits < 2 && pos < rtf.size() && HexValue(rtf[pos]) >= 0) {
-                byte = byte * 16 + HexValue(rtf[pos++]);
+            while (digits < 2 && pos < rtf.size() && HexDigitValue(rtf[pos]) >= 0) {
+                byte = byte * 16 + HexDigitValue(rtf[pos++]);
                 ++digits;
             }
             if (digits == 2)

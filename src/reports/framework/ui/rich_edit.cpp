@@ -180,10 +180,12 @@ void LoadMarkupIntoRichEdit(QTextEdit* control, std::string_view text)
     QTextDocument& document = *control->document();
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
-    document.clear();
     {
         QTextCursor cursor(&document);
+        // Cleared inside the edit block, so that the control lays the new
+        // content out once, as it does for setPlainText.
         cursor.beginEditBlock();
+        document.clear();
         Style style;
         QString run;
         const auto flush = [&] {

@@ -202,7 +202,10 @@ class RtfReader
 
     void Read()
     {
+        // Cleared inside the edit block, so that a view lays the new content
+        // out once, as it does for setPlainText.
         cursor.beginEditBlock();
+        cursor.document()->clear();
         while (pos < rtf.size()) {
             const char c = rtf[pos];
             if (c == '{') {
@@ -267,7 +270,8 @@ class RtfReader
         bool hasParameter = false;
         bool negative = false;
         int64_t value = 0;
-        if (pos < rtf.size() && rtf[pos] == '-' && pos + 1 < rtf.size() && IsAsciiDigit(rtf[pos + 1])) {
+        if (pos < rtf.size() && rtf[pos] == '-' && pos + 1 < rtf.size() &&
+            IsAsciiDigit(rtf[pos + 1])) {
             negative = true;
             ++pos;
         }
@@ -602,7 +606,6 @@ void ReadRtfIntoDocument(std::string_view rtf, QTextDocument& document)
 {
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
-    document.clear();
     RtfReader(rtf, document).Read();
     document.setUndoRedoEnabled(undo);
 }

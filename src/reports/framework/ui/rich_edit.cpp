@@ -171,6 +171,7 @@ void ShowRtfInRichEdit(QTextEdit* control, std::string_view fragment)
     if (control == nullptr)
         return;
     ReadRtfIntoDocument(RichEditRtfDocument(fragment), *control->document());
+    control->setTextCursor(QTextCursor(control->document())); // shown from its start
 }
 
 void LoadMarkupIntoRichEdit(QTextEdit* control, std::string_view text)

@@ -259,6 +259,10 @@ class RtfReader
     {
         if (pos >= rtf.size())
             return;
+        if (static_cast<unsigned char>(rtf[pos]) >= 0x80) {
+            NextCodePoint(rtf, pos); // no control symbol: a stray backslash
+            return;
+        }
         if (!IsAsciiLetter(rtf[pos])) {
             ReadControlSymbol(rtf[pos++]);
             return;
@@ -510,6 +514,7 @@ class RtfReader
             colours.push_back(colourGiven ? QColor(red, green, blue) : QColor());
         red = green = blue = 0;
         colourGiven = false;
+        formatCached = false; // a colour the cached format lacked may be known now
     }
 
     void Paragraph(bool pageBreak)

@@ -155,6 +155,7 @@ class RichEditTest : public QObject
         cursor.setPosition(1);
         QCOMPARE(cursor.charFormat().foreground().color(), QColor(255, 0, 0));
         QCOMPARE(cursor.charFormat().fontPointSize(), 8.0);
+        QCOMPARE(edit.textCursor().position(), 0);
         ShowRtfInRichEdit(&edit, "second");
         QCOMPARE(edit.toPlainText(), QString("second"));
         ShowRtfInRichEdit(nullptr, "x");

@@ -228,7 +228,7 @@ class RtfReaderTest : public QObject
         row("binary data skipped", "{a\\bin4 {}}}b}", QString("ab"));
         row("hidden text", "{{\\v{\\xe entry}hidden}seen}", QString("seen"));
         row("raw UTF-8 and Windows-1252 bytes", "{\xC2\xB1 \xE9}", QString("\u00B1 \u00E9"));
-        row("unknown words ignored", "{\\foo12 \\bar x\\-y}", QString("xy"));
+        row("unknown words ignored", "{\\foo12 \\bar x\\-y\\\xC3\xA9z}", QString("xyz"));
         row("control characters dropped",
             "{a\x01\x7F"
             "b}",

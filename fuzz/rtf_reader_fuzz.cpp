@@ -6,6 +6,7 @@
 
 #include "reports/framework/ui/rich_edit.h"
 #include "reports/framework/ui/rtf_reader.h"
+#include "text/str_utils.h"
 #include "text/win1252.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -14,7 +15,6 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -37,12 +37,8 @@ namespace {
 size_t CountTag(std::string_view text, std::string_view tag)
 {
     size_t count = 0;
-    for (size_t pos = 0; pos + tag.size() <= text.size(); ++pos) {
-        size_t i = 0;
-        while (i < tag.size() && std::tolower(static_cast<unsigned char>(text[pos + i])) == tag[i])
-            ++i;
-        count += i == tag.size() ? 1 : 0;
-    }
+    for (size_t pos = 0; pos < text.size(); ++pos)
+        count += kestrin::MatchesAsciiNoCaseAt(text, pos, tag) ? 1 : 0;
     return count;
 }
 

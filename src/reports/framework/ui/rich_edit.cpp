@@ -2,6 +2,7 @@
 
 #include "reports/framework/ui/rtf_reader.h"
 #include "text/markup.h"
+#include "text/str_utils.h"
 #include "text/win1252.h"
 
 #include <QFont>
@@ -26,26 +27,11 @@ struct Style
     bool operator==(const Style&) const = default;
 };
 
-char AsciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithAnyCase(std::string_view text, size_t pos, std::string_view tag)
-{
-    if (text.size() - pos < tag.size())
-        return false;
-    for (size_t i = 0; i < tag.size(); ++i)
-        if (AsciiLower(text[pos + i]) != tag[i])
-            return false;
-    return true;
-}
-
 size_t CountAnyCase(std::string_view text, std::string_view tag)
 {
     size_t count = 0;
     for (size_t pos = 0; pos < text.size(); ++pos) {
-        if (StartsWithAnyCase(text, pos, tag)) {
+        if (MatchesAsciiNoCaseAt(text, pos, tag)) {
             ++count;
             pos += tag.size() - 1;
         }
@@ -75,7 +61,7 @@ constexpr std::array<TagEntry, 7> LoadedTags = {{
 Tag TagAt(std::string_view text, size_t pos, size_t& length)
 {
     for (const TagEntry& tag : LoadedTags) {
-        if (StartsWithAnyCase(text, pos, tag.Text)) {
+        if (MatchesAsciiNoCaseAt(text, pos, tag.Text)) {
             length = tag.Text.size();
             return tag.Kind;
         }

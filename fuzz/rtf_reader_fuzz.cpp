@@ -21,6 +21,13 @@
 #include <string_view>
 #include <utility>
 
+// Qt keeps the font fallback patterns it asks fontconfig for until the end of
+// the process, in memory the leak checker cannot see it hold.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

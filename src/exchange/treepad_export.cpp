@@ -6,6 +6,7 @@
 #include "model/date_checks.h"
 #include "model/display_names.h"
 #include "model/family_lists.h"
+#include "reports/framework/copy_text.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
@@ -19,8 +20,6 @@
 namespace kestrin {
 namespace {
 
-constexpr int PersonalUserFactType = 39;
-constexpr int FamilyUserFactType = 13;
 constexpr std::string_view FamilyNodeColour = "00000000";
 // Stands for the record's name while the fact heading is put in sentence
 // case, so that the name itself keeps its case.
@@ -29,16 +28,6 @@ constexpr std::string_view NamePlaceholder = "\x01";
 std::string Rule()
 {
     return std::string(70, '-');
-}
-
-std::string NoneText()
-{
-    return "<" + ToLowerText(GetGeneralStr("STR_NONE")) + ">";
-}
-
-std::string UserIdText(const std::string& userId)
-{
-    return userId.empty() ? NoneText() : userId;
 }
 
 // A node title is one line: line breaks in stored names become blanks.
@@ -114,22 +103,10 @@ void AppendIncompleteNode(std::string& out)
     AppendNode(out, 1, FamilyNodeColour, text, text + "\n");
 }
 
-std::string FactLabel(const GenFact& fact)
-{
-    const bool family = fact.IsFamilyFact();
-    std::string label = (family ? FamilyFacts() : PersonalFacts()).Label(fact.Type);
-    if (fact.Type == (family ? FamilyUserFactType : PersonalUserFactType)) {
-        std::string userType = fact.GetUserType();
-        if (!userType.empty())
-            label = std::move(userType);
-    }
-    return label;
-}
-
 void AppendFactNode(std::string& out, const RecordStore& store, const GenFact& fact,
                     std::string_view ownerName)
 {
-    const std::string label = FactLabel(fact);
+    const std::string label = FactTypeLabel(fact);
     std::string heading = ChangeTextCase(
         FormatStr(TextTable::Msg, "TPD_FACTFOR", label, NamePlaceholder), CaseSentence);
     if (size_t at = heading.find(NamePlaceholder); at != std::string::npos)
@@ -182,7 +159,7 @@ void AppendFamily(std::string& out, RecordStore& store, const GenFamily& family,
 {
     const std::string name = FormatFamilyName(store, family.ID, 0, 0x2006);
     std::string body = FormatStr(TextTable::Msg, "TPD_FAMINFO1", name, family.ID,
-                                 UserIdText(family.UserID)) +
+                                 UserIdOrNone(family.UserID)) +
                        TreePadNoteText(store, family.NoteID) +
                        TreePadSourceText(store, family.SourceID);
     ChildInfoList children;
@@ -286,7 +263,7 @@ std::string TreePadPersonInfo(const RecordStore& store, const GenPerson& person)
                          : person.BirthSex == 3 ? "STR_BIRTHSEX_INTERSEX"
                                                 : "STR_UNKNOWN";
     return FormatStr(TextTable::Msg, "TPD_PERINFO1", GetPersonName(&store.Names, person.ID),
-                     person.ID, GetGeneralStr(sexKey), UserIdText(person.UserID),
+                     person.ID, GetGeneralStr(sexKey), UserIdOrNone(person.UserID),
                      GetGeneralStr(person.IsPrivate ? "STR_TRUE" : "STR_FALSE"));
 }
 
@@ -322,12 +299,10 @@ std::string TreePadSourceText(const RecordStore& store, RecordId sourceId)
 
 std::string TreePadFactText(const RecordStore& store, const GenFact& fact)
 {
-    const bool userType =
-        fact.Type == (fact.IsFamilyFact() ? FamilyUserFactType : PersonalUserFactType);
     return GetGeneralStr("STR_SURETY") + ": " + Surety().Label(fact.Surety) + "    " +
            GetGeneralStr("STR_DATE") + ": " + fact.Date.GetText() + "\n" +
            GetGeneralStr("STR_PLACE") + ": " + fact.Place + "\n" + GetGeneralStr("STR_DETAIL") +
-           ": " + (userType ? fact.GetDetailText() : fact.Detail) + "\n" +
+           ": " + (IsUserDefinedFact(fact) ? fact.GetDetailText() : fact.Detail) + "\n" +
            TreePadNoteText(store, fact.NoteID) + TreePadSourceText(store, fact.SourceID);
 }
 

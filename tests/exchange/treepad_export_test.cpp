@@ -79,6 +79,14 @@ protected:
         b.FamilyFact(family, 6, DayDate(1871, 6, 4), "Leeds");
     }
 
+    std::vector<RecordId> PeopleAboveThreshold()
+    {
+        std::vector<RecordId> ids;
+        for (size_t i = 0; i <= TreePadProgressThreshold; ++i)
+            ids.push_back(b.Person("P", "Q"));
+        return ids;
+    }
+
     std::string ReadFile(const std::filesystem::path& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -294,9 +302,7 @@ TEST_F(TreePadExport, ChildrenInStoredOrBirthOrder)
 
 TEST_F(TreePadExport, ProgressOnlyAboveThreshold)
 {
-    std::vector<RecordId> ids;
-    for (size_t i = 0; i <= TreePadProgressThreshold; ++i)
-        ids.push_back(b.Person("P", "Q"));
+    const std::vector<RecordId> ids = PeopleAboveThreshold();
     ScriptedProgress atThreshold;
     TreePadPeopleText(store, std::span(ids).first(TreePadProgressThreshold), atThreshold);
     EXPECT_EQ(atThreshold.starts, 0);
@@ -315,9 +321,7 @@ TEST_F(TreePadExport, ProgressOnlyAboveThreshold)
 
 TEST_F(TreePadExport, AbortEndsWithTheIncompleteNode)
 {
-    std::vector<RecordId> ids;
-    for (size_t i = 0; i <= TreePadProgressThreshold; ++i)
-        ids.push_back(b.Person("P", "Q"));
+    const std::vector<RecordId> ids = PeopleAboveThreshold();
     ScriptedProgress progress(2);
     const TreePadText outline = TreePadPeopleText(store, ids, progress);
     EXPECT_TRUE(outline.Aborted);

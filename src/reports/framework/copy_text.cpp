@@ -15,8 +15,6 @@
 namespace kestrin {
 namespace {
 
-constexpr int PersonalUserFactType = 39;
-constexpr int FamilyUserFactType = 13;
 constexpr int MarriageFactType = 6;
 constexpr int UnionFactType = 12;
 constexpr uint16_t PlainNameOptions = 0x06;   // familiar name, title and suffix
@@ -32,11 +30,6 @@ std::string DateOrDots(const GenDate& date)
 {
     std::string text = date.GetText();
     return text.empty() ? std::string("...") : text;
-}
-
-std::string UserIdText(const std::string& userId)
-{
-    return userId.empty() ? "<" + ToLowerText(Gen("STR_NONE")) + ">" : userId;
 }
 
 std::string SexText(int sex)
@@ -112,6 +105,27 @@ std::string RelationLabel(int32_t code)
 }
 
 } // namespace
+
+bool IsUserDefinedFact(const GenFact& fact)
+{
+    return fact.Type ==
+           (fact.IsFamilyFact() ? codes::FamilyUserDefined : codes::PersonalUserDefined);
+}
+
+std::string FactTypeLabel(const GenFact& fact)
+{
+    if (IsUserDefinedFact(fact)) {
+        std::string userType = fact.GetUserType();
+        if (!userType.empty())
+            return userType;
+    }
+    return (fact.IsFamilyFact() ? FamilyFacts() : PersonalFacts()).Label(fact.Type);
+}
+
+std::string UserIdOrNone(const std::string& userId)
+{
+    return userId.empty() ? "<" + ToLowerText(Gen("STR_NONE")) + ">" : userId;
+}
 
 std::string BuildCopyText(RecordStore& store, int kind, RecordId id,
                           const CopyTextOptions& options)
@@ -221,7 +235,7 @@ std::string CopyTextBuilder::BuildPersonBlock(const GenPerson* person, bool with
     std::string text = BuildHeading(BuildPersonLine(person, false, withDates), RuleLength, '#');
     text += Gen("STR_PIDABBREV") + ": " + std::to_string(person->ID) + "    " +
             Gen("STR_BIRTHSEX") + ": " + SexText(person->BirthSex) + "    " + Gen("STR_USERID") +
-            ": " + UserIdText(person->UserID) + "\n";
+            ": " + UserIdOrNone(person->UserID) + "\n";
     text += Gen("STR_NOTE_ID") + ": " + std::to_string(person->NoteID) + "    " +
             Gen("STR_SOURCE_ID") + ": " + std::to_string(person->SourceID) + "    " +
             Gen("STR_PRIVATE") + ": " + Gen(person->IsPrivate ? "STR_TRUE" : "STR_FALSE") + "\n";
@@ -260,7 +274,7 @@ std::string CopyTextBuilder::BuildFamilyBlock(const GenFamily* family)
     std::string text = BuildHeading(FormatFamilyName(store_, family->ID, 0, FamilyNameOptions),
                                      RuleLength, '#');
     text += Gen("STR_FIDABBREV") + ": " + std::to_string(family->ID) + "    " +
-            Gen("STR_USERID") + ": " + UserIdText(family->UserID) + "    " +
+            Gen("STR_USERID") + ": " + UserIdOrNone(family->UserID) + "    " +
             NoteSourceLine(family->NoteID, family->SourceID);
     AddIds(family->NoteID, family->SourceID);
     return text + "\n";
@@ -382,17 +396,9 @@ std::string CopyTextBuilder::BuildPersonChildrenText(const GenPerson& person)
 
 std::string CopyTextBuilder::BuildFactText(const GenFact& fact)
 {
-    const bool family = fact.IsFamilyFact();
-    std::string label = (family ? FamilyFacts() : PersonalFacts()).Label(fact.Type);
-    std::string detail = fact.Detail;
-    if (fact.Type == (family ? FamilyUserFactType : PersonalUserFactType)) {
-        std::string userType = fact.GetUserType();
-        if (!userType.empty())
-            label = std::move(userType);
-        detail = fact.GetDetailText();
-    }
-    std::string text = Gen("STR_FACT") + ": " + label + "    " + Gen("STR_DATE") + ": " +
-                       DateOrDots(fact.Date) + "    " + Gen("STR_SURETY") + ": " +
+    const std::string detail = IsUserDefinedFact(fact) ? fact.GetDetailText() : fact.Detail;
+    std::string text = Gen("STR_FACT") + ": " + FactTypeLabel(fact) + "    " + Gen("STR_DATE") +
+                       ": " + DateOrDots(fact.Date) + "    " + Gen("STR_SURETY") + ": " +
                        Surety().Label(fact.Surety) + "\n";
     text += Gen("STR_PLACE") + "/" + Gen("STR_DETAIL") + ": " + PlaceDetail(fact.Place, detail) +
             "\n";
@@ -402,30 +408,28 @@ std::string CopyTextBuilder::BuildFactText(const GenFact& fact)
     return text;
 }
 
-std::string CopyTextBuilder::BuildPersonFactsText(const GenPerson& person)
+std::string CopyTextBuilder::BuildFactsSection(const FACTMULTIMAP& facts, RecordId ownerId,
+                                               std::string_view titleKey)
 {
     std::string text;
-    for (const auto& [owner, fact] : store_.PersonalFacts.Range(person.ID)) {
+    for (const auto& [owner, fact] : facts.Range(ownerId)) {
         if (!text.empty())
             text += entrySeparator_;
         text += BuildFactText(fact);
     }
     if (text.empty())
         return text;
-    return BuildHeading(ToUpperText(Gen("STR_FACT_PLURAL")), RuleLength, '=') + text + "\n";
+    return BuildHeading(ToUpperText(Gen(titleKey)), RuleLength, '=') + text + "\n";
+}
+
+std::string CopyTextBuilder::BuildPersonFactsText(const GenPerson& person)
+{
+    return BuildFactsSection(store_.PersonalFacts, person.ID, "STR_FACT_PLURAL");
 }
 
 std::string CopyTextBuilder::BuildUnionFactsText(const GenFamily& family)
 {
-    std::string text;
-    for (const auto& [owner, fact] : store_.FamilyFacts.Range(family.ID)) {
-        if (!text.empty())
-            text += entrySeparator_;
-        text += BuildFactText(fact);
-    }
-    if (text.empty())
-        return text;
-    return BuildHeading(ToUpperText(Gen("STR_FACT_UNIONPLURAL")), RuleLength, '=') + text + "\n";
+    return BuildFactsSection(store_.FamilyFacts, family.ID, "STR_FACT_UNIONPLURAL");
 }
 
 std::string CopyTextBuilder::BuildAttachmentsText(RecordId ownerId, bool family)

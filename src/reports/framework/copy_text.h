@@ -24,6 +24,14 @@ inline constexpr int CopyTextNothing = 0;
 inline constexpr int CopyTextPerson = 1;
 inline constexpr int CopyTextFamily = 2;
 
+// The label of a fact's type; for a user-defined fact its own type name
+// when it has one.
+std::string FactTypeLabel(const GenFact& fact);
+bool IsUserDefinedFact(const GenFact& fact);
+// A record's user id, or "<none>" (the word in the user's language) when it
+// is empty.
+std::string UserIdOrNone(const std::string& userId);
+
 // The whole text for the record of that kind and id; empty for id 0, an id
 // that names no record or another kind. The relative lists it uses write the
 // run-time Scratch words of families and renumber a family's child links,
@@ -52,6 +60,8 @@ public:
     std::string BuildFactText(const GenFact& fact);
     std::string BuildPersonFactsText(const GenPerson& person);
     std::string BuildUnionFactsText(const GenFamily& family);
+    std::string BuildFactsSection(const FACTMULTIMAP& facts, RecordId ownerId,
+                                  std::string_view titleKey);
     std::string BuildAttachmentsText(RecordId ownerId, bool family);
     std::string BuildEvidenceText() const;
     std::string BuildFamilyChildrenText(const GenFamily* family);

@@ -358,10 +358,8 @@ CommandResult RunTreePadExport(RecordStore& store, int reportId, std::span<const
         outline = TreePadFamiliesText(store, ids, storedChildOrder, progress);
     if (outline.Text.empty())
         return CommandResult::Success();
-    CommandResult result = WriteTreePadFile(path, outline.Text);
-    if (result.Ok() && outline.Aborted)
-        result.Status = CommandStatus::Aborted;
-    return result;
+    // A stopped run is written like a complete one: its last node says so.
+    return WriteTreePadFile(path, outline.Text);
 }
 
 } // namespace kestrin

@@ -52,9 +52,9 @@ TreePadText TreePadFamiliesText(RecordStore& store, std::span<const RecordId> id
 // encoding, through an atomic write: on failure an earlier file stays.
 CommandResult WriteTreePadFile(const std::filesystem::path& path, std::string_view text);
 
-// The export command of either report id: builds the text and writes it. An
-// aborted run writes its partial outline and reports Aborted. Nothing picked
-// writes nothing. The report runner calls this for ids 45 and 46 once it
+// The export command of either report id: builds the text and writes it. A
+// run the user stopped writes its partial outline, which ends with the
+// incomplete node. Nothing picked writes nothing. The report runner calls this for ids 45 and 46 once it
 // exists (it shows the picker and the save dialog first).
 CommandResult RunTreePadExport(RecordStore& store, int reportId, std::span<const RecordId> ids,
                                const std::filesystem::path& path, bool storedChildOrder,

@@ -336,12 +336,12 @@ TEST_F(TreePadExport, AbortEndsWithTheIncompleteNode)
     EXPECT_NE(outline.Text.find("PID: 2;"), std::string::npos);
     EXPECT_EQ(outline.Text.find("PID: 3;"), std::string::npos);
 
-    // The command writes the partial outline and says it was stopped.
+    // The command writes the partial outline, which says it was stopped.
     const auto path = std::filesystem::path(::testing::TempDir()) / "aborted.hjt";
     ScriptedProgress again(2);
     const CommandResult result =
         RunTreePadExport(store, TreePadPeopleReportId, ids, path, true, again);
-    EXPECT_EQ(result.Status, CommandStatus::Aborted);
+    EXPECT_TRUE(result.Ok());
     EXPECT_NE(ReadFile(path).find("Incomplete: stopped"), std::string::npos);
     std::filesystem::remove(path);
 }

@@ -134,6 +134,10 @@ constexpr TextEntry Entries[] = {
      "The GEDCOM file \"%s\" could not be written:\n"
      "%s\n\n"
      "Any earlier file of that name was not changed."},
+    {"ERR_EXPORT_WRITEFAILED",
+     "The file \"%s\" could not be written:\n"
+     "%s\n\n"
+     "Any earlier file of that name was not changed."},
     {"ERR_LANGFILE_NOTUSED", "The language file %s was not used: %s"},
     {"ERR_LANGFILE_NOTWRITTEN", "The language file %s could not be written: %s"},
     {"ERR_NOT_ENOUGH_MEMORY",

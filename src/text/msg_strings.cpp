@@ -491,6 +491,7 @@ constexpr TextEntry Entries[] = {
     {"MSG_WORKING", "Working"},
     {"MSG_WORK_SPELL", "Working - press 'ESC' to abort..."},
     {"MSG_ABORT_SPELL", "Incomplete (aborted)"},
+    {"MSG_RPT_INCOMPLETE", "Incomplete: stopped by the user before the end"},
     {"MSG_DONE_SPELL", "Finished"},
     {"MSG_MTCH_CASE", "Match case"},
     {"MSG_IGNR_CASE", "Ignore case"},

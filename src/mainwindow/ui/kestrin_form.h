@@ -117,6 +117,7 @@ class TKestrinForm : public QMainWindow
     void ReferenceManual1Click();
     void About1Click();
     void CharacterMap1Click();
+    void CopyText2ClipClick();
     void LanguageSubMenuClick(QAction* item);
     // Every report and export item of the Reports and Export As menus, and
     // every item of the Web Pages menu; the dispatchers choose by the

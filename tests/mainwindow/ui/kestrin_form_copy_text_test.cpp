@@ -1,0 +1,80 @@
+#include "mainwindow/ui/kestrin_form.h"
+#include "support/scripted_messages.h"
+#include "support/store_builder.h"
+#include "support/test_helpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace kestrin;
+namespace fs = std::filesystem;
+
+class KestrinFormCopyTextTest : public QObject {
+    Q_OBJECT
+
+private:
+    fs::path home_;
+
+    // Triggers Copy Text and presses a button of its dialog.
+    static void CopyText(TKestrinForm& form, const char* button)
+    {
+        QTimer::singleShot(0, &form, [button] {
+            QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+            QApplication::activeModalWidget()->findChild<QPushButton*>(button)->click();
+        });
+        form.ActionNamed("CopyText2Clip")->trigger();
+    }
+
+private slots:
+    void init()
+    {
+        home_ = MakeTempDir("kestrin-copytext");
+        qputenv("KESTRIN_HOME", QByteArray::fromStdString(home_.string()));
+    }
+    void cleanup() { fs::remove_all(home_); }
+
+    void copiesTheRecordOfThePageInFront()
+    {
+        const fs::path file = home_ / "family.kvx";
+        {
+            Database source;
+            {
+                EditScope scope(source);
+                StoreBuilder b(scope.Store());
+                const RecordId john = b.Man("John", "Smith");
+                b.Family(john, b.Woman("Mary", "Jones"));
+            }
+            QVERIFY(source.SaveAs(file).Ok());
+        }
+        Database db;
+        KestrinFormHooks hooks = DefaultKestrinFormHooks();
+        hooks.ShowSplash = [](QWidget*) {};
+        hooks.LoadLastDatabase = [] { return false; };
+        TKestrinForm form(db, {file.string()}, hooks);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        QApplication::clipboard()->setText("kept");
+        CopyText(form, "CancelBtn");
+        QCOMPARE(QApplication::clipboard()->text(), QString("kept"));
+
+        QVERIFY(form.ActionNamed("CopyText2Clip")->isEnabled());
+        CopyText(form, "CopyBtn");
+        QVERIFY(QApplication::clipboard()->text().startsWith(QString(76, '#') + "\nSmith, John\n"));
+
+        form.ShowFamilyPanel();
+        CopyText(form, "CopyBtn");
+        QVERIFY(QApplication::clipboard()->text().startsWith(QString(76, '#') +
+                                                             "\nSmith, John & Jones, Mary\n"));
+        ScriptedMessages messages;
+        QVERIFY(form.close());
+    }
+};
+
+QTEST_MAIN(KestrinFormCopyTextTest)
+#include "kestrin_form_copy_text_test.moc"

@@ -4,6 +4,7 @@
 #include "dialogs/ui/date_edit_dlg.h"
 #include "dialogs/ui/regnal_date_dlg.h"
 #include "model/code_tables.h"
+#include "model/ini_file.h"
 #include "model/paths.h"
 
 #include "support/scripted_messages.h"
@@ -143,6 +144,14 @@ class DateToolsTest : public QObject
                      qPrintable(shown));
             QVERIFY(shown.contains("Historic Events") && !shown.contains("Deaths"));
             calculator.reject();
+
+            // A file grown too large since start-up is not read, and the pane
+            // says why.
+            std::filesystem::resize_file(file, MaxOnThisDayFileSize + 1);
+            calculator.show();
+            QVERIFY2(pane->toPlainText().contains("larger than 64 MB"),
+                     qPrintable(pane->toPlainText()));
+            calculator.reject();
         }
         std::filesystem::remove(file);
         {
@@ -156,6 +165,36 @@ class DateToolsTest : public QObject
             // Today's conversions on the first show.
             QVERIFY(!Text(calculator, "GregorianDisplay").isEmpty());
         }
+    }
+
+    void calculatorSettingsAndRegnalPictures()
+    {
+        {
+            IniFile settings = OpenSettingsFile();
+            settings.WriteInteger("DateCalcForm", "Left", 40);
+            settings.WriteInteger("DateCalcForm", "Top", 30);
+            settings.WriteBool("DateCalcForm", "RegnalPix", true);
+            QVERIFY(UpdateSettingsFile(settings));
+        }
+        {
+            TDateCalcDlg calculator(false);
+            QVERIFY(calculator.RegnalPix);
+            QCOMPARE(calculator.pos(), QPoint(40, 30));
+            calculator.show();
+            bool pictures = false;
+            QTimer::singleShot(0, &calculator, [&calculator, &pictures] {
+                pictures = calculator.RegnalConverter().ShowPictures;
+                calculator.RegnalConverter().reject();
+            });
+            calculator.RegnalButtonClick();
+            QVERIFY(pictures);
+            calculator.move(50, 35);
+        }
+        const IniFile settings = OpenSettingsFile();
+        QCOMPARE(settings.ReadInteger("DateCalcForm", "Left", 0), 50);
+        QCOMPARE(settings.ReadInteger("DateCalcForm", "Top", 0), 35);
+        QVERIFY(settings.ReadBool("DateCalcForm", "RegnalPix", false));
+        std::filesystem::remove(SettingsFilePath());
     }
 
     void calculatorSumsAndRefusals()

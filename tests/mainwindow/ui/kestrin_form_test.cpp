@@ -437,8 +437,9 @@ class KestrinFormTest : public QObject
     void OnThisDayDataFeedsTimelinesAndMenus()
     {
         QVERIFY(EnsureFolder(UserDataFolder()));
-        WriteBytes(UserDataFolder() / "otd.txt", std::string(OnThisDayMarker) +
-                                                      "\nT07201969 Moon landing.\nT00011900 No month.\n");
+        WriteBytes(UserDataFolder() / "otd.txt",
+                   std::string(OnThisDayMarker) +
+                       "\nT07201969 Moon landing.\nT00011900 No month.\n");
         Database db;
         Counters counters;
         auto form = Make(db, {}, counters);

@@ -8,8 +8,11 @@ BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
 
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+# CI treats warnings as errors in the test build. The optimised builds are
+# left out: GCC 12 gives false -Wrestrict warnings there.
+TEST_FLAGS :=
 ifeq ($(CI),true)
-  CMAKE_COMMON += -DKESTRIN_WERROR=ON
+  TEST_FLAGS += -DKESTRIN_WERROR=ON
 endif
 
 .PHONY: all deps build run test bench fuzz format clean
@@ -38,7 +41,7 @@ else
 endif
 
 $(TEST_DIR)/build.ninja:
-	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DKESTRIN_SANITIZE=ON
+	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) $(TEST_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DKESTRIN_SANITIZE=ON
 
 test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)

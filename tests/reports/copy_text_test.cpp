@@ -305,8 +305,6 @@ TEST_F(CopyText, EdgeCases)
 {
     const RecordId lone = b.Woman("Eve", "Stone");
     const std::string block = BuildCopyText(store, CopyTextPerson, lone, AllOff());
-    CopyTextOptions timestampOnly = AllOff();
-    timestampOnly.Timestamp = true;
     // Nothing to list gives no empty headings: only the block and the stamp.
     EXPECT_EQ(BuildCopyText(store, CopyTextPerson, lone, {}),
               block + std::string(76, '=') + "\nTIMESTAMP\n" + std::string(76, '=') +

@@ -4,6 +4,7 @@
 
 #include "ui_kestrin_form.h"
 
+#include "dialogs/ui/date_calc_dlg.h"
 #include "language/language_file.h"
 #include "mainwindow/close_query.h"
 #include "mainwindow/kestrin_form_logic.h"
@@ -102,7 +103,7 @@ KestrinFormHooks DefaultKestrinFormHooks()
     hooks.CloseSplash = [] {};
     hooks.ShowAbout = [](QWidget*) {};
     hooks.IsStripped = [] { return false; };
-    hooks.CheckOnThisDayFile = [] { return false; };
+    hooks.CheckOnThisDayFile = [] { return CheckOnThisDayFile(); };
     hooks.LoadNarrativePhrases = [] {};
     hooks.LoadLastDatabase = [] {
         return OpenSettingsFile().ReadBool("OnLoading", "Load_Last", false);
@@ -195,6 +196,8 @@ void TKestrinForm::ConnectActions()
     on(ui_->About1, &TKestrinForm::About1Click);
     on(ui_->CharacterMap1, &TKestrinForm::CharacterMap1Click);
     on(ui_->CopyText2Clip, &TKestrinForm::CopyText2ClipClick);
+    on(ui_->AgeDateCalculator, &TKestrinForm::AgeDateCalculatorClick);
+    on(ui_->DateCalcToolButton, &TKestrinForm::AgeDateCalculatorClick);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
     on(ui_->FamilyPageItem, &TKestrinForm::ShowFamilyPanel);
@@ -544,6 +547,10 @@ void TKestrinForm::FormShow()
     emptyDatabaseMark_ = MakeEmptyDatabaseMark(Q(GetGeneralStr("STR_EMPTY_DB")));
     state_.ShowEmptyMark = !emptyDatabaseMark_.isNull();
     BuildToolsMenu();
+    if (state_.OnThisDayAvailable) {
+        HistoricalFacts = std::make_unique<TimelineFacts>();
+        LoadTimelineFacts(HistoricalFacts.get());
+    }
 
     ShowStartupDatabase();
 }
@@ -730,6 +737,13 @@ void TKestrinForm::CharacterMap1Click()
         ProgramOpener().StartProgram(state_.CharMapPath, {});
 }
 
+void TKestrinForm::AgeDateCalculatorClick()
+{
+    if (!dateCalc_)
+        dateCalc_ = std::make_unique<TDateCalcDlg>(state_.OnThisDayAvailable, this);
+    dateCalc_->exec();
+}
+
 void TKestrinForm::closeEvent(QCloseEvent* event)
 {
     if (!FormCloseQuery()) {
@@ -774,6 +788,7 @@ void TKestrinForm::StoreLayout(KestrinFormState& state) const
 
 void TKestrinForm::FormClose()
 {
+    FreeTimelineFacts(HistoricalFacts);
     emptyDatabaseMark_ = QPixmap();
     StopFirstRunBlink();
 }

@@ -4,6 +4,7 @@
 // front), start-up, closing and the language list. The open database is
 // handed in and outlives the window.
 
+#include "dialogs/on_this_day.h"
 #include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/window_factory.h"
 #include "model/database.h"
@@ -30,6 +31,7 @@ class TKestrinForm;
 namespace kestrin {
 
 class EngineServices;
+class TDateCalcDlg;
 
 // What other windows provide to the main window. Each has a harmless
 // stand-in until the window that provides it exists.
@@ -51,8 +53,9 @@ struct KestrinFormHooks
     std::function<bool()> LoadLastDatabase;
 };
 
-// The stand-ins: no splash, no about box, never stripped, no on-this-day
-// data; the start-up preference is read from the settings file.
+// The stand-ins: no splash, no about box, never stripped; the on-this-day
+// file is looked for among the data files and the start-up preference is
+// read from the settings file.
 KestrinFormHooks DefaultKestrinFormHooks();
 
 class TKestrinForm : public QMainWindow
@@ -118,6 +121,7 @@ class TKestrinForm : public QMainWindow
     void About1Click();
     void CharacterMap1Click();
     void CopyText2ClipClick();
+    void AgeDateCalculatorClick();
     void LanguageSubMenuClick(QAction* item);
     // Every report and export item of the Reports and Export As menus, and
     // every item of the Web Pages menu; the dispatchers choose by the
@@ -125,6 +129,10 @@ class TKestrinForm : public QMainWindow
     void ReportsMenuClick(QAction* item);
     void WebMenuClick(QAction* item);
     void OnDrawClipboard();
+
+    // The historical events mixed into person timelines, loaded at the first
+    // show when on-this-day data is installed.
+    std::unique_ptr<TimelineFacts> HistoricalFacts;
 
     QTimer SplashTimer;
     QTimer ANP_BlinkTimer;
@@ -155,6 +163,7 @@ class TKestrinForm : public QMainWindow
     std::unique_ptr<Ui::TKestrinForm> ui_;
     std::unique_ptr<EngineServices> services_;
     std::unique_ptr<WindowFactory> windows_;
+    std::unique_ptr<TDateCalcDlg> dateCalc_;
     Subscription subscription_;
     KestrinFormState state_;
     int tag_ = 1;

@@ -1,3 +1,4 @@
+#include "dialogs/on_this_day.h"
 #include "mainwindow/kestrin_form_logic.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "model/ini_file.h"
@@ -433,6 +434,26 @@ class KestrinFormTest : public QObject
 
     // Commands of later versions say so; report and web items reach their
     // dispatcher with the clicked item.
+    void OnThisDayDataFeedsTimelinesAndMenus()
+    {
+        QVERIFY(EnsureFolder(UserDataFolder()));
+        WriteBytes(UserDataFolder() / "otd.txt",
+                   std::string(OnThisDayMarker) +
+                       "\nT07201969 Moon landing.\nT00011900 No month.\n");
+        Database db;
+        Counters counters;
+        auto form = Make(db, {}, counters);
+        QVERIFY(form->State().OnThisDayAvailable);
+        QVERIFY(form->ActionNamed("PersoninHistory1")->isEnabled());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(form->HistoricalFacts != nullptr);
+        QCOMPARE(form->HistoricalFacts->size(), size_t{1});
+        ScriptedMessages messages;
+        QVERIFY(form->close());
+        QVERIFY(form->HistoricalFacts == nullptr);
+    }
+
     void LaterCommandsSaySo()
     {
         Database db;

@@ -1,0 +1,164 @@
+#include "dialogs/ui/regnal_date_dlg.h"
+
+#include "dialogs/regnal_dates.h"
+#include "model/calendar.h"
+#include "model/code_tables.h"
+#include "model/file_utils.h"
+#include "model/message_box.h"
+#include "ui_regnal_date_dlg.h"
+
+#include <QKeyEvent>
+#include <QPixmap>
+
+namespace kestrin {
+
+namespace {
+
+constexpr int HelpTopic = 3025;
+constexpr int FormHeight = 232;
+constexpr int WidthWithPictures = 240;
+constexpr int WidthWithoutPictures = 234;
+constexpr int ListWidthWithPictures = 147;
+constexpr int ListWidthWithoutPictures = 193;
+
+QString ToQ(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+TRegnalDateDlg::TRegnalDateDlg(QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::RegnalDateDlg>())
+{
+    ui_->setupUi(this);
+    setWindowFlags((windowFlags() | ::Qt::MSWindowsFixedSizeDialogHint) &
+                   ~::Qt::WindowContextHelpButtonHint);
+    FormCreate();
+    Ui::RegnalDateDlg& f = *ui_;
+    for (QComboBox* list : {f.MonarchComboBox, f.DayComboBox, f.MonthComboBox, f.YearComboBox})
+        connect(list, &QComboBox::currentIndexChanged, this, [this] { AnyValueChange(); });
+    connect(f.OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TRegnalDateDlg::~TRegnalDateDlg() = default;
+
+void TRegnalDateDlg::FormCreate()
+{
+    Ui::RegnalDateDlg& f = *ui_;
+    const QSignalBlocker blockMonarchs(f.MonarchComboBox);
+    const QSignalBlocker blockDays(f.DayComboBox);
+    const QSignalBlocker blockYears(f.YearComboBox);
+    LanguageChanged = true;
+    for (const ReignRow& row : ReignTable)
+        f.MonarchComboBox->insertItem(row.Index, ToQ(row.Name));
+    f.MonarchComboBox->setCurrentIndex(0);
+    ShowReign(0);
+    for (int day = 1; day <= 31; ++day)
+        f.DayComboBox->addItem(QString::number(day));
+    for (int year = 1; year <= MaxRegnalYear; ++year)
+        f.YearComboBox->addItem(QString::number(year));
+    f.DayComboBox->setCurrentIndex(0);
+    f.YearComboBox->setCurrentIndex(0);
+    ResultDate = GenDate{};
+    ShowPictures = false;
+    setFixedHeight(FormHeight);
+}
+
+void TRegnalDateDlg::showEvent(QShowEvent* event)
+{
+    Ui::RegnalDateDlg& f = *ui_;
+    if (LanguageChanged) {
+        const QSignalBlocker block(f.MonthComboBox);
+        f.MonthComboBox->clear();
+        for (int32_t month = 1; month <= 12; ++month)
+            f.MonthComboBox->addItem(ToQ(GetMonthAbbrev(0, month, codes::CalendarGregorian)));
+        f.MonthComboBox->setCurrentIndex(0);
+        LanguageChanged = false;
+    }
+    UpdatePictureLayout();
+    AnyValueChange();
+    QDialog::showEvent(event);
+}
+
+void TRegnalDateDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == ::Qt::Key_F1) {
+        ShowContextHelp(HelpTopic);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TRegnalDateDlg::ShowReign(int row)
+{
+    Ui::RegnalDateDlg& f = *ui_;
+    if (row < 0 || row >= static_cast<int>(ReignTable.size())) {
+        f.ReignLabel->clear();
+        f.CommentLabel->clear();
+        f.MonarchImage->setToolTip({});
+        return;
+    }
+    const ReignRow& reign = ReignTable[static_cast<size_t>(row)];
+    f.ReignLabel->setText(ToQ(ReignText(reign)));
+    f.CommentLabel->setText(ToQ(reign.Comment));
+    f.MonarchImage->setToolTip(ToQ(reign.Hint));
+}
+
+void TRegnalDateDlg::UpdatePictureLayout()
+{
+    Ui::RegnalDateDlg& f = *ui_;
+    const int listWidth = ShowPictures ? ListWidthWithPictures : ListWidthWithoutPictures;
+    setFixedWidth(ShowPictures ? WidthWithPictures : WidthWithoutPictures);
+    for (QWidget* w : {static_cast<QWidget*>(f.MonarchComboBox),
+                       static_cast<QWidget*>(f.ReignLabel), static_cast<QWidget*>(f.CommentLabel)})
+        w->resize(listWidth, w->height());
+    f.PixPanel->move(width() - f.PixPanel->width() - 4, f.PixPanel->y());
+    f.PixPanel->setVisible(ShowPictures);
+    f.MonarchImage->setVisible(ShowPictures);
+}
+
+void TRegnalDateDlg::AnyValueChange()
+{
+    Ui::RegnalDateDlg& f = *ui_;
+    ResultDate = GenDate{};
+    const int row = f.MonarchComboBox->currentIndex();
+    ShowReign(row);
+    const RegnalResult result = ConvertRegnalSelection(row, f.DayComboBox->currentIndex() + 1,
+                                                       f.MonthComboBox->currentIndex() + 1,
+                                                       f.YearComboBox->currentIndex() + 1);
+    f.CalendarDate->setText(ToQ(result.Text));
+    QPalette palette = f.CalendarDate->palette();
+    palette.setColor(QPalette::Text, result.Error ? QColor(::Qt::red) : QColor(::Qt::black));
+    f.CalendarDate->setPalette(palette);
+    if (!result.Error)
+        ResultDate = result.Date;
+    if (ShowPictures && row >= 0)
+        LoadPicture(row);
+}
+
+void TRegnalDateDlg::LoadPicture(int row)
+{
+    Ui::RegnalDateDlg& f = *ui_;
+    f.MonarchImage->clear();
+    if (row < 0 || row >= static_cast<int>(ReignTable.size()))
+        return;
+    const QString key = ToQ(ReignTable[static_cast<size_t>(row)].PictureKey);
+    const QPixmap picture(QStringLiteral(":/images/monarchs/%1.jpg").arg(key));
+    if (picture.isNull())
+        return;
+    f.MonarchImage->setPixmap(
+        picture.scaled(f.MonarchImage->size(), ::Qt::KeepAspectRatio, ::Qt::SmoothTransformation));
+}
+
+void TRegnalDateDlg::OKBtnClick()
+{
+    if (ResultDate.IsSet()) {
+        accept();
+        return;
+    }
+    ShowMessageBox("Please select a valid date", MkError);
+}
+
+} // namespace kestrin

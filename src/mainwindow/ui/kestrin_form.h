@@ -116,6 +116,7 @@ class TKestrinForm : public QMainWindow
     void HintsTipsQuestions1Click();
     void ReferenceManual1Click();
     void About1Click();
+    void Preferences1Click();
     void CharacterMap1Click();
     void LanguageSubMenuClick(QAction* item);
     // Every report and export item of the Reports and Export As menus, and

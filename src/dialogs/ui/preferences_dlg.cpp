@@ -136,8 +136,15 @@ TPreferencesDlg::TPreferencesDlg(QWidget* parent, Database& database)
                              static_cast<QObject*>(ui->Exc_ListView)})
         watched->installEventFilter(this);
 
-    PickPerson = [] { return RecordId{0}; };
-    PickFamily = [] { return RecordId{0}; };
+    // Until the record pickers exist the boxes take the id typed in.
+    const auto noPicker = [this] {
+        ShowMessageBox(ToStd(tr("Choosing from a list is not available in this version of "
+                                "Kestrin yet: type the ID into the box.")),
+                       MkInformation);
+        return RecordId{0};
+    };
+    PickPerson = noPicker;
+    PickFamily = noPicker;
     AskText = [this](int mode, const std::string& text) -> std::optional<std::string> {
         TStringDlg prompt(this);
         prompt.Mode = mode;

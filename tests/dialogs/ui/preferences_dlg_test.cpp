@@ -171,6 +171,11 @@ private slots:
         QCOMPARE(pid->text(), QString("123"));
         Control<QPushButton>(dlg, "FID_Button")->click();
         QCOMPARE(Edit(dlg, "FID_Edit")->text(), QString("31"));
+        // Without a picker the box keeps what was typed, and the user is told.
+        ScriptedMessages messages;
+        Control<QPushButton>(dlg, "PID_Button")->click();
+        QCOMPARE(pid->text(), QString("123"));
+        QCOMPARE(messages.Messages().size(), size_t{1});
         Control<QPushButton>(dlg, "OKBtn")->click();
         QCOMPARE(dlg.Settings().OL_Person, RecordId{123});
         QCOMPARE(dlg.Settings().OL_Family, RecordId{31});

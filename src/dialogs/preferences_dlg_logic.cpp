@@ -71,8 +71,7 @@ void ApplyPreferencesPage(const PreferencesPageValues& page, PreferencesOptions&
     settings.State_Person = page.LastDisplayedPerson;
     settings.State_Family = page.LastDisplayedFamily;
     settings.Load_Last = page.LoadLast;
-    StoreOnLoadingIDs(settings, currentPerson, currentFamily, page.PersonIdText,
-                      page.FamilyIdText);
+    StoreOnLoadingIDs(settings, currentPerson, currentFamily, page.PersonIdText, page.FamilyIdText);
     settings.AutoMode = page.AutoMode;
     settings.ViewApp = page.ViewerPath;
     options.CarryOverSurnames = page.CarryOverSurnames;

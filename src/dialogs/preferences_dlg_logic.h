@@ -32,7 +32,8 @@ int PreferencesHelpTopic(int page);
 int BackupItemOf(int backupFreq);
 
 // What the pages show when OK is pressed.
-struct PreferencesPageValues {
+struct PreferencesPageValues
+{
     bool StrictChildChecks = false;
     bool AutoBookmarks = false;
     bool ShowSplash = false;
@@ -79,7 +80,8 @@ void ApplyPreferencesPage(const PreferencesPageValues& page, PreferencesOptions&
 // The main window reads back only this many Tools menu entries.
 inline constexpr int MaxToolsMenuItems = 6;
 
-struct ToolRow {
+struct ToolRow
+{
     std::string Caption;
     std::string Path;
 };
@@ -94,7 +96,8 @@ std::vector<ToolRow> ToolRowsOfMenuItems(const std::vector<std::string>& items);
 std::vector<std::string> StoreToolsMenuItems(const std::vector<ToolRow>& rows);
 
 // A file offered as a tool or as the report viewer.
-struct OfferedProgram {
+struct OfferedProgram
+{
     bool IsProgram = false;
     std::filesystem::path Program; // what is stored and later started
     std::string Name;              // the caption it gets

@@ -10,7 +10,8 @@
 
 namespace kestrin {
 
-struct PreferencesOptions {
+struct PreferencesOptions
+{
     bool StrictChildChecks = true;
     bool AutoBookmarks = false;
     bool NoSplash = false;
@@ -27,7 +28,7 @@ struct PreferencesOptions {
     bool HideThumbnails = false;
     bool HistoricalTimelines = false;
     bool CarryOverSurnames = false;
-    int32_t SNFormat = 0; // -1 hides the choice; the dialog never writes it back
+    int32_t SNFormat = 0;                    // -1 hides the choice; the dialog never writes it back
     std::vector<std::string> ToolsMenuItems; // "caption=program"
 
     // Only read: whether the on-this-day data is installed and valid.

@@ -61,7 +61,8 @@ bool WriteExceptions(IniFile& file, const SurnameExceptions& exceptions)
 
 std::optional<int> PlainDecimal(std::string_view text)
 {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return IsAsciiDigit(c); }))
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return IsAsciiDigit(c); }))
         return std::nullopt;
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -110,7 +111,8 @@ bool WritePreferencesSettings(IniFile& file, const PreferencesSettings& settings
                               const SurnameExceptions& exceptions)
 {
     const auto writeId = [&](std::string_view key, RecordId id) {
-        return file.WriteInteger(OnLoadingSection, key, static_cast<int>(std::min<RecordId>(id, INT_MAX)));
+        return file.WriteInteger(OnLoadingSection, key,
+                                 static_cast<int>(std::min<RecordId>(id, INT_MAX)));
     };
     return RunSettingsGroups({
         [&] {

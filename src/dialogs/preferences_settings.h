@@ -21,7 +21,8 @@ inline constexpr std::string_view OnLoadingSection = "OnLoading";
 inline constexpr std::string_view ViewReportSection = "ViewRpt";
 inline constexpr std::string_view ExceptionsSection = "Exceptions";
 
-struct PreferencesSettings {
+struct PreferencesSettings
+{
     RecordId OL_Person = 0; // 0: the first person
     RecordId OL_Family = 0;
     bool State_Person = false; // "Last displayed person" rather than an id

@@ -206,7 +206,8 @@ DesktopProgram DefaultApplicationForType(std::string_view mimeType,
         if (!IsFile(cacheFile))
             continue;
         const IniFile cache(cacheFile, MaxListFileSize);
-        if (auto program = FirstUsableEntry(cache.ReadString("MIME Cache", mimeType, ""), locations))
+        if (auto program =
+                FirstUsableEntry(cache.ReadString("MIME Cache", mimeType, ""), locations))
             return *program;
     }
     return {};

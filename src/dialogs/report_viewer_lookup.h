@@ -12,7 +12,8 @@
 namespace kestrin {
 
 // Where the desktop keeps its files and where programs are found.
-struct DesktopLocations {
+struct DesktopLocations
+{
     std::filesystem::path ConfigHome;              // $XDG_CONFIG_HOME
     std::vector<std::filesystem::path> ConfigDirs; // $XDG_CONFIG_DIRS
     std::filesystem::path DataHome;                // $XDG_DATA_HOME
@@ -25,7 +26,8 @@ struct DesktopLocations {
 DesktopLocations DesktopLocationsFromEnvironment();
 
 // A program named by a .desktop entry.
-struct DesktopProgram {
+struct DesktopProgram
+{
     std::filesystem::path Program; // empty when none was found
     std::string Name;              // the entry's Name
 };
@@ -45,8 +47,7 @@ DesktopProgram DefaultApplicationForType(std::string_view mimeType,
 
 // The program that opens files of a pattern such as "*.rtf"; empty when
 // nothing usable is configured.
-std::string LookupDefaultReportViewer(std::string_view pattern,
-                                      const DesktopLocations& locations);
+std::string LookupDefaultReportViewer(std::string_view pattern, const DesktopLocations& locations);
 std::string LookupDefaultReportViewer(std::string_view pattern);
 
 } // namespace kestrin

@@ -96,9 +96,10 @@ void SurnameExceptions::SetAscending(bool ascending)
 
 void SurnameExceptions::Sort()
 {
-    std::stable_sort(rows_.begin(), rows_.end(), [this](const std::string& a, const std::string& b) {
-        return ascending_ ? CompareText(a, b) < 0 : CompareText(b, a) < 0;
-    });
+    std::stable_sort(rows_.begin(), rows_.end(),
+                     [this](const std::string& a, const std::string& b) {
+                         return ascending_ ? CompareText(a, b) < 0 : CompareText(b, a) < 0;
+                     });
     RebuildIndex();
 }
 

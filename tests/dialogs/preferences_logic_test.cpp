@@ -65,15 +65,16 @@ TEST(PreferencesOk, TooltipsOffKeepTheFourEnhancedOptions)
 
 TEST(PreferencesOk, OnLoadingIdsFromTheCurrentRecordOrTheBox)
 {
-    struct Case {
+    struct Case
+    {
         bool Last;
         const char* Text;
         RecordId Expected;
     };
     const Case cases[] = {
-        {true, "12", 41},  {false, "12", 12},      {false, " 12 ", 12}, {false, "", 0},
-        {false, "x", 0},   {false, "12a", 0},      {false, "-3", 0},
-        {false, "99999999999", 0}, {false, "2147483647", 2147483647},
+        {true, "12", 41}, {false, "12", 12},         {false, " 12 ", 12},
+        {false, "", 0},   {false, "x", 0},           {false, "12a", 0},
+        {false, "-3", 0}, {false, "99999999999", 0}, {false, "2147483647", 2147483647},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -153,12 +154,16 @@ TEST(PreferencesSettingsFile, AFailingGroupSkipsOnlyItself)
 {
     std::vector<std::string> done;
     const bool ok = RunSettingsGroups({
-        [&] { done.push_back("first"); return true; },
-        [&]() -> bool {
-            throw std::runtime_error("disk full");
+        [&] {
+            done.push_back("first");
+            return true;
         },
+        [&]() -> bool { throw std::runtime_error("disk full"); },
         [&] { return false; },
-        [&] { done.push_back("last"); return true; },
+        [&] {
+            done.push_back("last");
+            return true;
+        },
     });
     EXPECT_FALSE(ok);
     EXPECT_EQ(done, (std::vector<std::string>{"first", "last"}));
@@ -174,7 +179,8 @@ TEST(PreferencesTools, MenuItemsToRowsAndBack)
     EXPECT_EQ(rows[1].Path, "/usr/bin/ed"); // the first line of a caption gives the program
     EXPECT_EQ(rows[3].Caption, "NoEquals");
 
-    struct Case {
+    struct Case
+    {
         ToolRow Row;
         const char* Line;
     };
@@ -197,10 +203,13 @@ TEST(PreferencesTools, OnlyProgramsLinksToThemAndDesktopEntriesAreTools)
     const fs::path document = root / "letter.rtf";
     std::ofstream(document) << "{\\rtf1}";
     fs::create_symlink(program, root / "link");
-    std::ofstream(root / "viewer.desktop") << "[Desktop Entry]\nName=Fine Viewer\nExec=" << program.string() << " %f\n";
-    std::ofstream(root / "broken.desktop") << "[Desktop Entry]\nName=Broken\nExec=" << document.string() << "\n";
+    std::ofstream(root / "viewer.desktop")
+        << "[Desktop Entry]\nName=Fine Viewer\nExec=" << program.string() << " %f\n";
+    std::ofstream(root / "broken.desktop")
+        << "[Desktop Entry]\nName=Broken\nExec=" << document.string() << "\n";
 
-    struct Case {
+    struct Case
+    {
         fs::path File;
         bool IsProgram;
         fs::path Program;

@@ -13,13 +13,15 @@ namespace {
 
 // A desktop tree of its own: config, data and bin folders under a temporary
 // folder.
-class ReportViewerLookupTest : public ::testing::Test {
-protected:
+class ReportViewerLookupTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         root = MakeTempDir("kestrin-xdg");
         ASSERT_FALSE(root.empty());
-        for (const char* folder : {"config", "etc/xdg", "data/applications", "usr/applications", "bin"})
+        for (const char* folder :
+             {"config", "etc/xdg", "data/applications", "usr/applications", "bin"})
             fs::create_directories(root / folder);
         locations.ConfigHome = root / "config";
         locations.ConfigDirs = {root / "etc/xdg"};
@@ -53,7 +55,8 @@ TEST_F(ReportViewerLookupTest, DefaultApplicationsGiveTheProgram)
 {
     const fs::path writer = Program("writer");
     const fs::path spaced = Program("my writer");
-    struct Case {
+    struct Case
+    {
         std::string Exec;
         std::string Expected;
     };
@@ -95,7 +98,8 @@ TEST_F(ReportViewerLookupTest, ListsAreTakenInOrderAndMissingEntriesSkipped)
 
     // Without any default the cache is asked.
     fs::remove(root / "etc/xdg/mimeapps.list");
-    Write("usr/applications/mimeinfo.cache", "[MIME Cache]\ntext/rtf=gone.desktop;second.desktop;\n");
+    Write("usr/applications/mimeinfo.cache",
+          "[MIME Cache]\ntext/rtf=gone.desktop;second.desktop;\n");
     EXPECT_EQ(LookupDefaultReportViewer("*.RTF", locations), second.string());
 }
 
@@ -108,7 +112,8 @@ TEST_F(ReportViewerLookupTest, NothingConfiguredGivesEmpty)
     EXPECT_EQ(LookupDefaultReportViewer("*.rtf", locations), "");
     EXPECT_EQ(LookupDefaultReportViewer("rtf", locations), "");
     // An id that would leave the applications folder is not followed.
-    Write("config/mimeapps.list", "[Default Applications]\napplication/rtf=../applications/writer.desktop\n");
+    Write("config/mimeapps.list",
+          "[Default Applications]\napplication/rtf=../applications/writer.desktop\n");
     EXPECT_EQ(LookupDefaultReportViewer("*.rtf", locations), "");
 }
 

@@ -10,8 +10,9 @@ using namespace kestrin;
 
 namespace {
 
-class SurnameExceptionsTest : public ::testing::Test {
-protected:
+class SurnameExceptionsTest : public ::testing::Test
+{
+  protected:
     void SetUp() override { InstallSurnameExceptions(exceptions); }
     void TearDown() override { ResetDisplaySettings(); }
 
@@ -20,8 +21,12 @@ protected:
 
 TEST_F(SurnameExceptionsTest, LookupFoldsOnlyAtoZAndMatchesTheListedScan)
 {
-    exceptions.Load({"McDonald", "\xC3\x89" "cole", "d'Arcy", "  ", "van Dyke"});
-    struct Case {
+    exceptions.Load({"McDonald",
+                     "\xC3\x89"
+                     "cole",
+                     "d'Arcy", "  ", "van Dyke"});
+    struct Case
+    {
         const char* Surname;
         const char* Expected;
     };
@@ -33,8 +38,13 @@ TEST_F(SurnameExceptionsTest, LookupFoldsOnlyAtoZAndMatchesTheListedScan)
         {"McDonal", ""},
         {"D'ARCY", "d'Arcy"},
         // Accented capitals are not folded: É and é differ.
-        {"\xC3\xA9" "cole", ""},
-        {"\xC3\x89" "COLE", "\xC3\x89" "cole"},
+        {"\xC3\xA9"
+         "cole",
+         ""},
+        {"\xC3\x89"
+         "COLE",
+         "\xC3\x89"
+         "cole"},
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -47,7 +57,8 @@ TEST_F(SurnameExceptionsTest, LookupFoldsOnlyAtoZAndMatchesTheListedScan)
 TEST_F(SurnameExceptionsTest, FirstRowInDisplayOrderWinsInBothDirections)
 {
     exceptions.Load({"Van Dyke", "Adams", "van Dyke", "Zorn"});
-    EXPECT_EQ(exceptions.Rows(), (std::vector<std::string>{"Adams", "Van Dyke", "van Dyke", "Zorn"}));
+    EXPECT_EQ(exceptions.Rows(),
+              (std::vector<std::string>{"Adams", "Van Dyke", "van Dyke", "Zorn"}));
     EXPECT_EQ(exceptions.Find("VAN DYKE"), "Van Dyke");
     exceptions.SetAscending(false);
     EXPECT_EQ(exceptions.Rows().front(), "Zorn");
@@ -81,7 +92,8 @@ TEST_F(SurnameExceptionsTest, ChangesAreCountedAndBlankTextsIgnored)
 TEST_F(SurnameExceptionsTest, ReformatAllSurnamesInEachAppearance)
 {
     exceptions.Load({"McDonald"});
-    struct Case {
+    struct Case
+    {
         int Format;
         const char* Smith;
     };
@@ -96,7 +108,9 @@ TEST_F(SurnameExceptionsTest, ReformatAllSurnamesInEachAppearance)
         std::vector<std::string> surnames;
         for (const auto& [id, name] : store.Names)
             surnames.push_back(name.Surname);
-        const std::string mac = c.Format == 1 ? "Macdonald" : c.Format == 2 ? "macdonald" : "MACDONALD";
+        const std::string mac = c.Format == 1   ? "Macdonald"
+                                : c.Format == 2 ? "macdonald"
+                                                : "MACDONALD";
         EXPECT_EQ(surnames, (std::vector<std::string>{c.Smith, "McDonald", mac}));
     }
     RecordStore empty;

@@ -107,7 +107,8 @@ TPreferencesDlg::TPreferencesDlg(QWidget* parent, Database& database)
         connect(button, &QRadioButton::toggled, this, &TPreferencesDlg::OnLoadingRadioButtonClick);
     connect(ui->PID_Button, &QPushButton::clicked, this, &TPreferencesDlg::PID_ButtonClick);
     connect(ui->FID_Button, &QPushButton::clicked, this, &TPreferencesDlg::FID_ButtonClick);
-    connect(ui->ViewerButton, &QPushButton::clicked, this, &TPreferencesDlg::ReportViewerButtonClick);
+    connect(ui->ViewerButton, &QPushButton::clicked, this,
+            &TPreferencesDlg::ReportViewerButtonClick);
     connect(ui->DefaultButton, &QPushButton::clicked, this,
             &TPreferencesDlg::DefaultReportViewerButtonClick);
     connect(ui->CustomTools_ListView, &QTreeWidget::itemSelectionChanged, this,
@@ -130,10 +131,10 @@ TPreferencesDlg::TPreferencesDlg(QWidget* parent, Database& database)
             &TPreferencesDlg::UpdateExceptionButtons);
     connect(ui->Exc_ListView->header(), &QHeaderView::sectionClicked, this,
             &TPreferencesDlg::Exc_ListViewColumnClick);
-    for (QObject* watched : {static_cast<QObject*>(ui->ShowTooltipsLabel),
-                             static_cast<QObject*>(ui->PID_Edit), static_cast<QObject*>(ui->FID_Edit),
-                             static_cast<QObject*>(ui->CustomTools_ListView),
-                             static_cast<QObject*>(ui->Exc_ListView)})
+    for (QObject* watched :
+         {static_cast<QObject*>(ui->ShowTooltipsLabel), static_cast<QObject*>(ui->PID_Edit),
+          static_cast<QObject*>(ui->FID_Edit), static_cast<QObject*>(ui->CustomTools_ListView),
+          static_cast<QObject*>(ui->Exc_ListView)})
         watched->installEventFilter(this);
 
     // Until the record pickers exist the boxes take the id typed in.
@@ -374,8 +375,8 @@ void TPreferencesDlg::ShowTooltipsItemClick()
 {
     const bool enabled = ui->ShowTooltipsItem->isChecked();
     ui->EnhancedTooltipsGB->setEnabled(enabled);
-    for (QCheckBox* box : {ui->EvidenceTooltips, ui->PersInfoTooltips, ui->ImmFamTooltips,
-                           ui->WithThumbnails})
+    for (QCheckBox* box :
+         {ui->EvidenceTooltips, ui->PersInfoTooltips, ui->ImmFamTooltips, ui->WithThumbnails})
         box->setEnabled(enabled);
 }
 
@@ -406,7 +407,8 @@ bool TPreferencesDlg::eventFilter(QObject* watched, QEvent* event)
         // OnLoadID_EditKeyPress: digits and backspace only.
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint() && !(text.size() == 1 && text.at(0) >= '0' && text.at(0) <= '9')) {
+        if (!text.isEmpty() && text.at(0).isPrint() &&
+            !(text.size() == 1 && text.at(0) >= '0' && text.at(0) <= '9')) {
             QApplication::beep();
             return true;
         }

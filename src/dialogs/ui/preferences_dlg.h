@@ -34,10 +34,11 @@ class TPreferencesDlg;
 
 namespace kestrin {
 
-class TPreferencesDlg final : public QDialog {
+class TPreferencesDlg final : public QDialog
+{
     Q_OBJECT
 
-public:
+  public:
     TPreferencesDlg(QWidget* parent, Database& database);
     ~TPreferencesDlg() override;
 
@@ -98,14 +99,14 @@ public:
     // take one).
     void DropFile(const std::filesystem::path& file);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void ReadSettings();
     void WriteSettings();
     void StoreOnLoadingIDs();

@@ -47,10 +47,11 @@ void Select(QTreeWidget* list, int row)
 
 } // namespace
 
-class PreferencesDlgTest : public QObject {
+class PreferencesDlgTest : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase()
     {
         home = MakeTempDir("kestrin-preferences");
@@ -192,7 +193,8 @@ private slots:
         QCOMPARE(messages.LastText(), GetErrStr("ERR_NOTAPPLICATION_STR"));
         QVERIFY(TPreferencesDlg::FullPath(Edit(dlg, "ViewerDisplay")).isEmpty());
         dlg.DropFile(program);
-        QCOMPARE(TPreferencesDlg::FullPath(Edit(dlg, "ViewerDisplay")), QString::fromStdString(program.string()));
+        QCOMPARE(TPreferencesDlg::FullPath(Edit(dlg, "ViewerDisplay")),
+                 QString::fromStdString(program.string()));
         QCOMPARE(Edit(dlg, "ViewerDisplay")->toolTip(), QString("viewer"));
         // No default configured: the box shows that none would be kept.
         Control<QCheckBox>(dlg, "ViewReportsCheckBox")->setChecked(true);
@@ -217,7 +219,8 @@ private slots:
         QCOMPARE(messages.Messages().size(), size_t{1});
         dlg.DropFile(program);
         QCOMPARE(tools->topLevelItemCount(), MaxToolsMenuItems);
-        QCOMPARE(messages.LastText(), FormatStr(TextTable::Err, "ERR_TOOLSMENUFULL", MaxToolsMenuItems));
+        QCOMPARE(messages.LastText(),
+                 FormatStr(TextTable::Err, "ERR_TOOLSMENUFULL", MaxToolsMenuItems));
         // Add is refused the same way.
         ScriptedFileDialogs files;
         files.Choose(program);
@@ -244,7 +247,9 @@ private slots:
         TPreferencesDlg dlg(nullptr, database);
         dlg.Options.ToolsMenuItems = {"Viewer=" + program.string(), "Gone=/no/such/program"};
         dlg.PageIndex = ToolsPage;
-        dlg.AskText = [](int, const std::string&) { return std::optional<std::string>("  My=Viewer "); };
+        dlg.AskText = [](int, const std::string&) {
+            return std::optional<std::string>("  My=Viewer ");
+        };
         dlg.show();
         dlg.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
@@ -254,7 +259,8 @@ private slots:
         QVERIFY(!remove->isEnabled() && !edit->isEnabled());
         Select(tools, 0);
         QVERIFY(remove->isEnabled() && edit->isEnabled());
-        QCOMPARE(TPreferencesDlg::FullPath(Edit(dlg, "CustomDisplay")), QString::fromStdString(program.string()));
+        QCOMPARE(TPreferencesDlg::FullPath(Edit(dlg, "CustomDisplay")),
+                 QString::fromStdString(program.string()));
         edit->click();
         QCOMPARE(tools->topLevelItem(0)->text(0), QString("My=Viewer"));
         // Leaving the list for another control clears the selection.
@@ -266,7 +272,8 @@ private slots:
         messages.Answer(MrNo);
         remove->click();
         QCOMPARE(tools->topLevelItemCount(), 1);
-        QCOMPARE(messages.LastText(), FormatStr(TextTable::Msg, "MSG_REMOVEAPPLICATION", "My=Viewer"));
+        QCOMPARE(messages.LastText(),
+                 FormatStr(TextTable::Msg, "MSG_REMOVEAPPLICATION", "My=Viewer"));
         messages.Answer(MrYes);
         remove->click();
         QCOMPARE(tools->topLevelItemCount(), 0);
@@ -339,7 +346,9 @@ private slots:
             TPreferencesDlg dlg(nullptr, database);
             dlg.Options.SNFormat = -1;
             dlg.PageIndex = SurnamesPage;
-            dlg.AskText = [](int, const std::string&) { return std::optional<std::string>("d'Arcy"); };
+            dlg.AskText = [](int, const std::string&) {
+                return std::optional<std::string>("d'Arcy");
+            };
             dlg.show();
             QVERIFY(!Control<QGroupBox>(dlg, "SurnameGB")->isVisible());
             QVERIFY(Control<QRadioButton>(dlg, "SurnameItem0")->isChecked());
@@ -360,7 +369,7 @@ private slots:
         QVERIFY(!again.ExceptionsChanged());
     }
 
-private:
+  private:
     fs::path home;
     fs::path program;
     fs::path document;

@@ -29,10 +29,11 @@ void WhenShown(std::function<void(TPreferencesDlg&)> act)
 
 } // namespace
 
-class KestrinFormPreferencesTest : public QObject {
+class KestrinFormPreferencesTest : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void init()
     {
         home = MakeTempDir("kestrin-form-preferences");
@@ -69,7 +70,7 @@ private slots:
         QVERIFY(messages.Messages().empty());
     }
 
-private:
+  private:
     fs::path home;
 };
 

@@ -117,6 +117,7 @@ constexpr TextEntry Entries[] = {
      "Maybe the \"Kestrin.INI\" settings file has\n"
      "its attributes set to \"read-only\"?"},
     {"ERR_NOTAPPLICATION_STR", "File is not an \"application\"."},
+    {"ERR_TOOLSMENUFULL", "The \"Tools\" menu holds at most %d applications."},
     {"ERR_TLINENOPRGYBASE", "Huh? No base person for progeny!"},
     {"ERR_TLINENOBODY", "Huh? Selected person has vanished!"},
     {"ERR_DB_OPENFAILED",

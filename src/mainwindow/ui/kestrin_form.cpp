@@ -194,6 +194,7 @@ void TKestrinForm::ConnectActions()
     on(ui_->HintsTipsQuestions1, &TKestrinForm::HintsTipsQuestions1Click);
     on(ui_->ReferenceManual1, &TKestrinForm::ReferenceManual1Click);
     on(ui_->About1, &TKestrinForm::About1Click);
+    on(ui_->Preferences1, &TKestrinForm::Preferences1Click);
     on(ui_->CharacterMap1, &TKestrinForm::CharacterMap1Click);
     on(ui_->CopyText2Clip, &TKestrinForm::CopyText2ClipClick);
     on(ui_->AgeDateCalculator, &TKestrinForm::AgeDateCalculatorClick);

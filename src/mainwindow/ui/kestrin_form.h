@@ -119,6 +119,7 @@ class TKestrinForm : public QMainWindow
     void HintsTipsQuestions1Click();
     void ReferenceManual1Click();
     void About1Click();
+    void Preferences1Click();
     void CharacterMap1Click();
     void CopyText2ClipClick();
     void AgeDateCalculatorClick();

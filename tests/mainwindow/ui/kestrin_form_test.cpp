@@ -462,10 +462,11 @@ class KestrinFormTest : public QObject
         ScriptedMessages messages;
         form->ActionNamed("PI_Alpha")->setEnabled(true);
         form->ActionNamed("PI_Alpha")->trigger();
-        form->ActionNamed("Preferences1")->trigger();
+        form->ActionNamed("AgeDateCalculator")->setEnabled(true);
+        form->ActionNamed("AgeDateCalculator")->trigger();
         QCOMPARE(messages.Messages().size(), size_t{2});
         QVERIFY(QString::fromStdString(messages.Messages()[0].Text).contains("\"Alphabetical\""));
-        QVERIFY(QString::fromStdString(messages.Messages()[1].Text).contains("\"Preferences...\""));
+        QVERIFY(QString::fromStdString(messages.Messages()[1].Text).contains("\"Age/Date Calculator\""));
     }
 
     void EmptyDatabaseMark()

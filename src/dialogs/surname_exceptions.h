@@ -1,0 +1,73 @@
+#pragma once
+
+// The user's surname exceptions: surnames that are shown and stored exactly
+// as written instead of in the chosen appearance. The rows are kept in the
+// order the Preferences list shows them (sorted by CompareText, ascending or
+// descending); the first row in that order that matches a surname wins.
+
+#include "model/record_store.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kestrin {
+
+// Letters A to Z compared without regard to case, every other byte by its
+// code: negative, zero or positive.
+int CompareText(std::string_view a, std::string_view b);
+
+class SurnameExceptions
+{
+  public:
+    const std::vector<std::string>& Rows() const { return rows_; }
+    bool Ascending() const { return ascending_; }
+
+    // Every insertion, deletion or edit of a row sets Changed; the owner
+    // clears it once all surnames were re-formatted.
+    bool Changed() const { return changed_; }
+    void ClearChanged() { changed_ = false; }
+
+    // Replaces the rows (blank entries skipped) and sorts them. Loading
+    // counts as a change, as adding rows one by one would.
+    void Load(const std::vector<std::string>& rows);
+    // Adds a row with the trimmed text (duplicates allowed) and sorts; a
+    // blank text is ignored. The row's index after sorting, or -1.
+    int Add(std::string_view text);
+    // The row's text becomes the trimmed text and the rows are sorted; a
+    // blank text or an index out of range is ignored. The row's new index,
+    // or -1.
+    int Edit(std::size_t index, std::string_view text);
+    void Remove(std::size_t index);
+    // Sorts by the direction given (the header click inverts it).
+    void SetAscending(bool ascending);
+
+    // The first row in display order equal to the surname under CompareText;
+    // "" when none is.
+    std::string Find(std::string_view surname) const;
+
+  private:
+    void Sort();
+    void RebuildIndex();
+    int LastIndexOf(std::string_view row) const;
+
+    std::vector<std::string> rows_;
+    // Folded surname -> index of its first row in display order.
+    std::unordered_map<std::string, std::size_t> index_;
+    bool ascending_ = true;
+    bool changed_ = false;
+};
+
+// Makes ApplySurnameCase everywhere use these exceptions, until
+// UninstallSurnameExceptions. The object must outlive the installation.
+void InstallSurnameExceptions(const SurnameExceptions& exceptions);
+void UninstallSurnameExceptions();
+
+// Every stored surname through ApplySurnameCase in the given appearance
+// (-1 is treated as upper case). True when the store holds any name, that is
+// when the caller should count the database as changed.
+bool ReformatAllSurnames(RecordStore& store, int snFormat);
+
+} // namespace kestrin

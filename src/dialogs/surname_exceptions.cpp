@@ -20,20 +20,6 @@ std::string FoldAtoZ(std::string_view text)
 
 } // namespace
 
-int CompareText(std::string_view a, std::string_view b)
-{
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const auto ca = static_cast<unsigned char>(AsciiUpper(a[i]));
-        const auto cb = static_cast<unsigned char>(AsciiUpper(b[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
 void SurnameExceptions::Load(const std::vector<std::string>& rows)
 {
     rows_.clear();

@@ -8,6 +8,8 @@
 #include "model/record_store.h"
 
 #include <cstddef>
+#include "text/str_utils.h"
+
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,9 +17,6 @@
 
 namespace kestrin {
 
-// Letters A to Z compared without regard to case, every other byte by its
-// code: negative, zero or positive.
-int CompareText(std::string_view a, std::string_view b);
 
 class SurnameExceptions
 {

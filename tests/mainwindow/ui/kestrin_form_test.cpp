@@ -462,11 +462,11 @@ class KestrinFormTest : public QObject
         ScriptedMessages messages;
         form->ActionNamed("PI_Alpha")->setEnabled(true);
         form->ActionNamed("PI_Alpha")->trigger();
-        form->ActionNamed("AgeDateCalculator")->setEnabled(true);
-        form->ActionNamed("AgeDateCalculator")->trigger();
+        form->ActionNamed("MergePeople1")->setEnabled(true);
+        form->ActionNamed("MergePeople1")->trigger();
         QCOMPARE(messages.Messages().size(), size_t{2});
         QVERIFY(QString::fromStdString(messages.Messages()[0].Text).contains("\"Alphabetical\""));
-        QVERIFY(QString::fromStdString(messages.Messages()[1].Text).contains("\"Age/Date Calculator\""));
+        QVERIFY(QString::fromStdString(messages.Messages()[1].Text).contains("Merge People"));
     }
 
     void EmptyDatabaseMark()

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QAction;
 class QMenu;
 
@@ -29,17 +30,21 @@ class TKestrinForm;
 
 namespace kestrin {
 
+class BusyInputFilter;
 class EngineServices;
+class FamilyPage;
+class PersonPage;
+class TSplashDlg;
+class TVersionAwareAbout;
 
 // What other windows provide to the main window. Each has a harmless
 // stand-in until the window that provides it exists.
 struct KestrinFormHooks
 {
     // The splash window, shown without blocking and closed by the splash
-    // timer.
+    // timer, and the about box, shown modally. Unset: the program's own.
     std::function<void(QWidget* owner)> ShowSplash;
     std::function<void()> CloseSplash;
-    // The about box, shown modally.
     std::function<void(QWidget* owner)> ShowAbout;
     // The private-data wizard stripped the open database.
     std::function<bool()> IsStripped;
@@ -51,8 +56,8 @@ struct KestrinFormHooks
     std::function<bool()> LoadLastDatabase;
 };
 
-// The stand-ins: no splash, no about box, never stripped, no on-this-day
-// data; the start-up preference is read from the settings file.
+// The stand-ins: the program's own splash and about box, never stripped, no
+// on-this-day data; the start-up preference is read from the settings file.
 KestrinFormHooks DefaultKestrinFormHooks();
 
 class TKestrinForm : public QMainWindow
@@ -71,6 +76,18 @@ class TKestrinForm : public QMainWindow
     WindowFactory& Windows() { return *windows_; }
     // 1 while the person page is in front, 2 for the family page.
     int Tag() const { return tag_; }
+    // The two pages in the page stack.
+    PersonPage& PersonPanel() { return *personPage_; }
+    FamilyPage& FamilyPanel() { return *familyPage_; }
+    // The about box, made on first use with the translator credit of the
+    // language in use.
+    TVersionAwareAbout& About();
+    // The splash window while it is up, else null.
+    TSplashDlg* Splash() const { return splash_.get(); }
+
+    // Hands the options to the pages and the record editors; again after
+    // every change of an option.
+    void ApplyOptions();
 
     void UpdateMenuState();
     // Hover hints on or off by ShowTooltips.
@@ -101,6 +118,14 @@ class TKestrinForm : public QMainWindow
 
     // Tells the user that a command is not available in this version yet.
     void NotYetAvailable(QAction* action);
+    void NotYetAvailable(const QString& caption);
+
+    // The facts of the pages: a new fact or the selected one in the fact
+    // editor.
+    void P_NewFactSpeedButtonClick();
+    void P_EditFactSpeedButtonClick();
+    void F_NewFactSpeedButtonClick();
+    void F_EditFactSpeedButtonClick();
 
     void FormCreate();
     void FormShow();
@@ -137,10 +162,36 @@ class TKestrinForm : public QMainWindow
 
   private:
     void ConnectActions();
+    void ConnectPages();
+    // Page buttons whose commands come with a later version say so.
+    void ConnectPageButtonsNotYetAvailable();
+    void PersonPageShown();
+    void FamilyPageShown();
+    // A page's control by its name; the pages' forms stay their own.
+    QWidget* PersonWidget() const;
+    QWidget* FamilyWidget() const;
+    QWidget* PageControl(QWidget* page, const char* name) const;
+    template <class W> W* PersonControl(const char* name) const
+    {
+        return static_cast<W*>(PageControl(PersonWidget(), name));
+    }
+    template <class W> W* FamilyControl(const char* name) const
+    {
+        return static_cast<W*>(PageControl(FamilyWidget(), name));
+    }
+    // A page button's click calls the handler; buttons wired so are left
+    // alone by ConnectPageButtonsNotYetAvailable.
+    void OnClick(QWidget* page, const char* name, void (TKestrinForm::*handler)());
+    void OnPersonClick(const char* name, void (TKestrinForm::*handler)())
+    {
+        OnClick(PersonWidget(), name, handler);
+    }
+    void OnFamilyClick(const char* name, void (TKestrinForm::*handler)())
+    {
+        OnClick(FamilyWidget(), name, handler);
+    }
     void BuildLanguagesMenu();
     void ApplyLanguage();
-    void FillTypeComboBox();
-    void FillBirthSexComboBox();
     void ShowStartupDatabase();
     void ClearPages();
     void StoreLayout(KestrinFormState& state) const;
@@ -154,6 +205,10 @@ class TKestrinForm : public QMainWindow
     std::unique_ptr<Ui::TKestrinForm> ui_;
     std::unique_ptr<EngineServices> services_;
     std::unique_ptr<WindowFactory> windows_;
+    std::unique_ptr<BusyInputFilter> busyFilter_;
+    std::unique_ptr<TSplashDlg> splash_;
+    PersonPage* personPage_ = nullptr;
+    FamilyPage* familyPage_ = nullptr;
     Subscription subscription_;
     KestrinFormState state_;
     int tag_ = 1;
@@ -166,6 +221,7 @@ class TKestrinForm : public QMainWindow
     std::vector<QAction*> languageItems_;
     std::vector<QAction*> userToolItems_;
     QObject* tooltipFilter_ = nullptr;
+    std::set<QAbstractButton*> wiredButtons_;
 };
 
 } // namespace kestrin

@@ -9,6 +9,7 @@
 // them.
 
 #include "language/language_list.h"
+#include "mainwindow/navigation_history.h"
 #include "mainwindow/page_view_common.h"
 #include "model/records.h"
 
@@ -159,8 +160,7 @@ struct KestrinFormState
     LanguageList LanguageFiles;
     std::string DispLanguage{DefaultLanguageName};
     std::vector<std::string> ToolsMenuItems; // "caption=command line"
-    std::vector<std::string> History;
-    int32_t HistoryIndex = -1;
+    NavigationHistory History;
 
     // Where the window is and how wide the page lists' columns are.
     WindowBounds Bounds;

@@ -12,6 +12,7 @@
 #include "language/language_list.h"
 #include "mainwindow/close_query.h"
 #include "mainwindow/kestrin_form_logic.h"
+#include "mainwindow/bookmark_list.h"
 #include "mainwindow/ui/busy_input_filter.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/page_models.h"
@@ -236,12 +237,15 @@ void TKestrinForm::ConnectPages()
 {
     personPage_->SetSortState(&state_.SortState);
     familyPage_->SetSortState(&state_.SortState);
+    const PageHooks hooks{[this] { RefreshBookmarksMenu(); }, [this] { AddaBookmark1Click(); }, {}};
+    personPage_->SetHooks(hooks);
+    familyPage_->SetHooks(hooks);
     personPage_->SetEmptyDatabaseMark(&emptyDatabaseMark_);
     familyPage_->SetEmptyDatabaseMark(&emptyDatabaseMark_);
     connect(personPage_, &PersonPage::Shown, this, &TKestrinForm::PersonPageShown);
     connect(familyPage_, &FamilyPage::Shown, this, &TKestrinForm::FamilyPageShown);
 
-    OnPersonClick("FamilySwitchSpeedButton", &TKestrinForm::ShowFamilyPanel);
+    OnPersonClick("FamilySwitchSpeedButton", &TKestrinForm::FamilySwitchSpeedButtonClick);
     OnFamilyClick("PersonSwitchSpeedButton", &TKestrinForm::ShowPersonPanel);
     for (QAbstractButton* button : {PersonControl<QAbstractButton>("PersAddPersonSpeedButton"),
                                     FamilyControl<QAbstractButton>("FamAddPersonSpeedButton")}) {
@@ -341,8 +345,9 @@ void TKestrinForm::ConnectActions()
     on(ui_->CharacterMap1, &TKestrinForm::CharacterMap1Click);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
-    on(ui_->FamilyPageItem, &TKestrinForm::ShowFamilyPanel);
-    on(ui_->FamilyPageToolButton, &TKestrinForm::ShowFamilyPanel);
+    on(ui_->FamilyPageItem, &TKestrinForm::FamilySwitchSpeedButtonClick);
+    on(ui_->FamilyPageToolButton, &TKestrinForm::FamilySwitchSpeedButtonClick);
+    ConnectNavigation(wired);
     connect(ui_->Exit1, &QAction::triggered, this, &QWidget::close);
     wired.insert(ui_->Exit1);
     wired.insert(ui_->EnglishDefault);
@@ -455,12 +460,8 @@ void TKestrinForm::FormCreate()
 
     // 11. Tools and history.
     state_.ToolsMenuItems.clear();
-    state_.History.clear();
-    state_.HistoryIndex = -1;
-    ui_->NavBackToolButton->setEnabled(false);
-    ui_->NavFwdToolButton->setEnabled(false);
-    ui_->MenuBackItem->setEnabled(false);
-    ui_->MenuForwardItem->setEnabled(false);
+    state_.History.EmptyHistory();
+    UpdateNavigationControls();
     ui_->BookmarkToolButton->setVisible(false);
 
     // 12. Help topic of the window.
@@ -686,6 +687,7 @@ void TKestrinForm::ShowStartupDatabase()
     state_.CsvNamesKept = false;
     ShowPersonPage(database_.CurrentPersonId());
     ShowFamilyPage(database_.CurrentFamilyId());
+    StartHistory(database_.CurrentPersonId());
     state_.MainWindowReady = true;
     SplashTimer.start();
     if (!state_.NoSplash && !opened && hooks_.ShowSplash)
@@ -699,11 +701,13 @@ bool TKestrinForm::OpenDatabaseFile(const std::filesystem::path& path)
     StopFirstRunBlink();
     // What the pages held belongs to the database being replaced: they are
     // emptied first and never committed into the new one.
+    ForgetBookmarksAndHistory();
     ShowPersonPage(0);
     ShowFamilyPage(0);
     const CommandResult result = database_.Open(path);
     if (!result.Ok()) {
         ShowCommandResult(result, ProgramMessages());
+        StartHistory(database_.CurrentPersonId());
         return false;
     }
     const RecordStore& store = database_.Store();
@@ -715,6 +719,7 @@ bool TKestrinForm::OpenDatabaseFile(const std::filesystem::path& path)
     tag_ = PersonPageTag;
     UpdateMenuState();
     ShowPersonPage(database_.CurrentPersonId());
+    StartHistory(database_.CurrentPersonId());
     return true;
 }
 
@@ -888,7 +893,7 @@ bool TKestrinForm::FormCloseQuery()
 
 void TKestrinForm::ClearPages()
 {
-    ui_->BookmarkToolButton->setVisible(false);
+    ForgetBookmarksAndHistory();
     ShowPersonPage(0);
     ShowFamilyPage(0);
 }
@@ -912,7 +917,7 @@ void TKestrinForm::FormDestroy()
     destroyed_ = true;
     state_.LanguageFiles.Clear();
     state_.ToolsMenuItems.clear();
-    state_.History.clear();
+    state_.History.EmptyHistory();
     setAcceptDrops(false);
     disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
     if (tooltipFilter_)

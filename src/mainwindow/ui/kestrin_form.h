@@ -4,6 +4,7 @@
 // front), start-up, closing and the language list. The open database is
 // handed in and outlives the window.
 
+#include "mainwindow/bookmark_list.h"
 #include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/window_factory.h"
 #include "model/database.h"
@@ -134,6 +135,58 @@ class TKestrinForm : public QMainWindow
     void FormClose();
     void FormDestroy();
 
+    // ---- Navigation, history, bookmarks and home person ----
+    // Makes the person current, shows it and adds it to the history; the
+    // caller has committed the page.
+    void GoToPerson(RecordId personId);
+    void AddPersonToHistory(RecordId personId);
+    void AddFamilyToHistory(RecordId familyId);
+    void PurgeHistory();
+    void EmptyHistory();
+    void StartHistory(RecordId personId);
+    void UpdateNavigationControls();
+    const BookmarkList& Bookmarks() const { return bookmarks_; }
+    // Brings up the record an entry names ("P12", "F3"); nothing when it is
+    // gone.
+    void dfsMRUBookmarksMRUItemClick(const std::string& entry);
+    std::string dfsMRUBookmarksGetDisplayName(const std::string& entry) const;
+    void RefreshBookmarksMenu();
+
+    void FirstPersonSpeedButtonClick();
+    void PrevPersonSpeedButtonClick();
+    void NextPersonSpeedButtonClick();
+    void LastPersonSpeedButtonClick();
+    void NumPersonSpeedButtonClick();
+    void ParentsPrevBtnClick();
+    void ParentsNextBtnClick();
+    void PartnerPrevBtnClick();
+    void PartnerNextBtnClick();
+    void SiblingPrevBtnClick();
+    void SiblingNextBtnClick();
+    void OffspringPrevBtnClick();
+    void OffspringNextBtnClick();
+    void FatherSpeedButtonClick();
+    void MotherSpeedButtonClick();
+    void PartnerSpeedButtonClick();
+    void SiblingSpeedButtonClick();
+    void OffspringSpeedButtonClick();
+    void FamilySwitchSpeedButtonClick();
+    void ParentSiblingSpeedButtonClick();
+    void PartnerChildrenSpeedButtonClick();
+    void PageControl_PersonalChanging();
+    void PageControl_PersonalChange();
+
+    void NavBackToolButtonClick();
+    void NavFwdToolButtonClick();
+    void MenuClearHistoryClick();
+    void MenuHomePersonItemClick();
+    void MenuSetHomePersonClick();
+    void AddaBookmark1Click();
+    void BookmarkToolButtonClick();
+    void ViewMenuClick();
+    void BookmarkPopupItemClick(QAction* item);
+    void DeleteBookmarkItemClick(QAction* item);
+
     void SplashTimerTimer();
     void ANP_BlinkTimerTimer();
     void HelpContents1Click();
@@ -162,6 +215,13 @@ class TKestrinForm : public QMainWindow
 
   private:
     void ConnectActions();
+    void ConnectNavigation(std::set<QAction*>& wired);
+    void ForgetBookmarksAndHistory();
+    void BuildBookmarkMenus();
+    void ShowFamilyOfPerson(RecordId familyId);
+    void StepRelative(int& index, std::size_t count, int step, void (PersonPage::*show)(int));
+    void GoToHeldPerson(const char* button);
+    void PersonTabChanged(int index);
     void ConnectPages();
     // Page buttons whose commands come with a later version say so.
     void ConnectPageButtonsNotYetAvailable();
@@ -222,6 +282,10 @@ class TKestrinForm : public QMainWindow
     std::vector<QAction*> userToolItems_;
     QObject* tooltipFilter_ = nullptr;
     std::set<QAbstractButton*> wiredButtons_;
+    BookmarkList bookmarks_;
+    QMenu* bookmarksPopup_ = nullptr;
+    QMenu* emptyBookmarksPopup_ = nullptr;
+    int personTabIndex_ = 0;
 };
 
 } // namespace kestrin

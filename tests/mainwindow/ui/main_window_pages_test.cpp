@@ -1,8 +1,10 @@
 // The main window with its two pages over the sample database.
 
 #include "dialogs/ui/fact_edit_dlg.h"
+#include "dialogs/ui/number_dlg.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/page_widgets.h"
 #include "mainwindow/ui/person_page.h"
 #include "model/access.h"
 #include "model/code_tables.h"
@@ -13,8 +15,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -75,6 +79,24 @@ void AnswerFactEditor(TKestrinForm& form, int factType)
         editor.FactComboBoxSelect(factType);
         editor.OKBtnClick();
     });
+}
+
+// Types the number into the number prompt once it is up and presses OK.
+void AnswerNumber(TKestrinForm& form, const QString& number)
+{
+    QTimer::singleShot(0, &form, [&form, number] {
+        TNumberDlg& prompt = form.Windows().Get<TNumberDlg>();
+        prompt.findChild<QLineEdit*>()->setText(number);
+        prompt.accept();
+    });
+}
+
+std::vector<std::string> Entries(std::initializer_list<RecordId> people)
+{
+    std::vector<std::string> entries;
+    for (RecordId id : people)
+        entries.push_back(PersonEntry(id));
+    return entries;
 }
 
 } // namespace
@@ -195,6 +217,139 @@ class MainWindowPagesTest : public QObject
         QCOMPARE(added->Type, occupation);
         QVERIFY(!db.Modified());
 
+        ScriptedMessages messages;
+        messages.DefaultAnswer = MrNo;
+        QVERIFY(form->close());
+    }
+
+    // A walk over the sample with the navigation panel, the history, the
+    // home person and a bookmark.
+    void WalkThroughTheSample()
+    {
+        const fs::path file = home_ / "sample.kvx";
+        fs::copy_file(SampleDatabase(), file);
+        Database db;
+        auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{file.string()},
+                                                   QuietHooks());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const NavigationHistory& history = form->State().History;
+        auto at = [&](RecordId person) {
+            return db.CurrentPersonId() == person &&
+                   form->PersonPanel().ShownPersonId() == person && form->Tag() == 1;
+        };
+        QVERIFY(at(1));
+        QCOMPARE(history.Entries(), Entries({1}));
+        QCOMPARE(form->State().HomePersonID, RecordId{1});
+        QVERIFY(!form->ActionNamed("NavBackToolButton")->isEnabled());
+
+        form->FirstPersonSpeedButtonClick(); // already there
+        QCOMPARE(history.Entries(), Entries({1}));
+        form->NextPersonSpeedButtonClick();
+        QVERIFY(at(2));
+        form->LastPersonSpeedButtonClick();
+        const RecordId last = std::prev(db.Store().People.end())->first;
+        QVERIFY(at(last));
+        AnswerNumber(*form, "5");
+        form->NumPersonSpeedButtonClick();
+        QVERIFY(at(5));
+        AnswerNumber(*form, "9999");
+        form->NumPersonSpeedButtonClick();
+        QVERIFY(at(5));
+        QCOMPARE(history.Entries(), Entries({1, 2, last, 5}));
+        QVERIFY(form->ActionNamed("NavBackToolButton")->isEnabled());
+
+        // Home, then a child and back up to the father.
+        form->MenuHomePersonItemClick();
+        QVERIFY(at(1));
+        const RecordId child =
+            HeldId(form->PersonPanel().findChild<QWidget*>("OffspringSpeedButton"));
+        QVERIFY(child != 0);
+        form->OffspringSpeedButtonClick();
+        QVERIFY(at(child));
+        const RecordId father =
+            HeldId(form->PersonPanel().findChild<QWidget*>("FatherSpeedButton"));
+        const RecordId parents =
+            HeldId(form->PersonPanel().findChild<QWidget*>("ParentSiblingSpeedButton"));
+        QVERIFY(father != 0 && parents != 0);
+        form->FatherSpeedButtonClick();
+        QVERIFY(at(father));
+
+        // Shift with the father button: the family page of the parents.
+        form->OffspringSpeedButtonClick();
+        QVERIFY(at(child));
+        QTest::keyPress(form->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+        form->FatherSpeedButtonClick();
+        QTest::keyRelease(form->windowHandle(), Qt::Key_Shift, Qt::NoModifier);
+        QCOMPARE(form->Tag(), 2);
+        QCOMPARE(db.CurrentFamilyId(), parents);
+        QCOMPARE(history.Entries().back(), FamilyEntry(parents));
+
+        // "Partner && Children" from the partner of family 1: she becomes its
+        // prime, stored at once but not as a change of the user's.
+        form->dfsMRUBookmarksMRUItemClick(PersonEntry(2));
+        QVERIFY(at(2));
+        QCOMPARE(HeldId(form->PersonPanel().findChild<QWidget*>("PartnerChildrenSpeedButton")),
+                 RecordId{1});
+        form->PartnerChildrenSpeedButtonClick();
+        QCOMPARE(form->Tag(), 2);
+        QCOMPARE(db.CurrentFamilyId(), RecordId{1});
+        const GenFamily* family = FindFamilyById(db.Store().Families, 1);
+        QCOMPARE(family->PrimeID, RecordId{2});
+        QCOMPARE(family->PartnerID, RecordId{1});
+        QVERIFY(!db.Modified());
+        QCOMPARE(db.Store().CheckIndexes(), std::string());
+
+        // Back, forward and back to the oldest entry.
+        form->NavBackToolButtonClick();
+        QVERIFY(at(2));
+        form->NavFwdToolButtonClick();
+        QCOMPARE(form->Tag(), 2);
+        QCOMPARE(db.CurrentFamilyId(), RecordId{1});
+        QTest::keyPress(form->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+        form->NavBackToolButtonClick();
+        QTest::keyRelease(form->windowHandle(), Qt::Key_Shift, Qt::NoModifier);
+        QVERIFY(at(1));
+        QCOMPARE(history.Index(), 0);
+
+        // A bookmark of the shown person; the bookmark button appears.
+        QVERIFY(!form->ActionNamed("BookmarkToolButton")->isVisible());
+        form->AddaBookmark1Click();
+        QCOMPARE(form->Bookmarks().Entries(), Entries({1}));
+        QVERIFY(form->ActionNamed("BookmarkToolButton")->isVisible());
+        QMenu* goTo = form->ActionNamed("GoToBookmark1")->menu();
+        QCOMPARE(goTo->actions().front()->data().toString(), QString("P1"));
+        QVERIFY(goTo->actions().front()->text().startsWith("P1: "));
+
+        QVERIFY(!db.Modified());
+        QCOMPARE(db.Store().CheckIndexes(), std::string());
+        ScriptedMessages messages;
+        QVERIFY(form->close());
+        QVERIFY(messages.Messages().empty());
+    }
+
+    // A birth-sex change is stored at once; leaving the "Person" tab stores
+    // what was typed.
+    void BirthSexAndTabChangeStore()
+    {
+        const fs::path file = home_ / "sample.kvx";
+        fs::copy_file(SampleDatabase(), file);
+        Database db;
+        auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{file.string()},
+                                                   QuietHooks());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        PersonPage& page = form->PersonPanel();
+        auto* sex = Control<QComboBox>(page, "BirthSexComboBox");
+        sex->setCurrentIndex(2);
+        emit sex->activated(2);
+        QCOMPARE(FindPersonById(db.Store().People, 1)->BirthSex, uint8_t{2});
+        QVERIFY(db.Modified());
+
+        Control<QLineEdit>(page, "GivenNameEdit")->setText("Will");
+        auto* tabs = Control<QTabWidget>(page, "PageControl_Personal");
+        tabs->setCurrentIndex(1);
+        QCOMPARE(GetPreferredName(db.Store().Names, 1)->Given, std::string("Will"));
         ScriptedMessages messages;
         messages.DefaultAnswer = MrNo;
         QVERIFY(form->close());

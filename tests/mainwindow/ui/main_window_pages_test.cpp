@@ -108,6 +108,17 @@ class MainWindowPagesTest : public QObject
   private:
     fs::path home_;
 
+    // The main window shown on a copy of the sample database.
+    std::unique_ptr<TKestrinForm> OpenSample(Database& db)
+    {
+        const fs::path file = home_ / "sample.kvx";
+        fs::copy_file(SampleDatabase(), file);
+        auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{file.string()},
+                                                   QuietHooks());
+        form->show();
+        return form;
+    }
+
   private slots:
     void init()
     {
@@ -127,12 +138,8 @@ class MainWindowPagesTest : public QObject
     // records, and closing without changes asks nothing.
     void SampleShowsOnBothPages()
     {
-        const fs::path file = home_ / "sample.kvx";
-        fs::copy_file(SampleDatabase(), file);
         Database db;
-        auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{file.string()},
-                                                   QuietHooks());
-        form->show();
+        auto form = OpenSample(db);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QVERIFY(!db.Store().People.empty());
 
@@ -226,12 +233,8 @@ class MainWindowPagesTest : public QObject
     // home person and a bookmark.
     void WalkThroughTheSample()
     {
-        const fs::path file = home_ / "sample.kvx";
-        fs::copy_file(SampleDatabase(), file);
         Database db;
-        auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{file.string()},
-                                                   QuietHooks());
-        form->show();
+        auto form = OpenSample(db);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         const NavigationHistory& history = form->State().History;
         auto at = [&](RecordId person) {
@@ -332,12 +335,8 @@ class MainWindowPagesTest : public QObject
     // what was typed.
     void BirthSexAndTabChangeStore()
     {
-        const fs::path file = home_ / "sample.kvx";
-        fs::copy_file(SampleDatabase(), file);
         Database db;
-        auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{file.string()},
-                                                   QuietHooks());
-        form->show();
+        auto form = OpenSample(db);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         PersonPage& page = form->PersonPanel();
         auto* sex = Control<QComboBox>(page, "BirthSexComboBox");

@@ -170,6 +170,13 @@ class TKestrinForm : public QMainWindow
     void PartnerSpeedButtonClick();
     void SiblingSpeedButtonClick();
     void OffspringSpeedButtonClick();
+    void SiblingPickBtnClick();
+    void PartnerPickBtnClick();
+    void OffspringPickBtnClick();
+    // Also called by the browsers when their browse mode changes.
+    void AncestorsSpeedButtonClick();
+    void DescendantsSpeedButtonClick();
+    void CloseRelSpeedButtonClick();
     void FamilySwitchSpeedButtonClick();
     void ParentSiblingSpeedButtonClick();
     void PartnerChildrenSpeedButtonClick();
@@ -221,6 +228,8 @@ class TKestrinForm : public QMainWindow
     void ShowFamilyOfPerson(RecordId familyId);
     void StepRelative(int& index, std::size_t count, int step, void (PersonPage::*show)(int));
     void GoToHeldPerson(const char* button);
+    void PickRelative(int mode);
+    template <class Browser> void RunBrowser(Browser& browser, bool clearCloseMarks);
     void PersonTabChanged(int index);
     void ConnectPages();
     // Page buttons whose commands come with a later version say so.

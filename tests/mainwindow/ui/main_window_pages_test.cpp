@@ -9,6 +9,9 @@
 #include "model/access.h"
 #include "model/code_tables.h"
 #include "model/display_names.h"
+#include "pickers/ui/ancestor_list_dlg.h"
+#include "pickers/ui/pick_closest_dlg.h"
+#include "pickers/ui/pick_immediate.h"
 #include "support/scripted_messages.h"
 #include "support/test_helpers.h"
 
@@ -329,6 +332,58 @@ class MainWindowPagesTest : public QObject
         ScriptedMessages messages;
         QVERIFY(form->close());
         QVERIFY(messages.Messages().empty());
+    }
+
+    // The pick lists and browsers: OK with a person goes there; the close
+    // relatives list's marks are cleared on the chosen person only; browse
+    // mode shows the browser beside the window.
+    void PicksAndBrowsers()
+    {
+        Database db;
+        auto form = OpenSample(db);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const auto& people = db.Store().People;
+
+        auto& pick = form->Windows().Get<TPickImmediate>();
+        pick.Answer = [&](RelativeListStub&) {
+            const auto& partners = std::get<FamilyList>(pick.Relatives);
+            if (pick.Mode != 1 || partners.size() != 2)
+                return int(QDialog::Rejected);
+            pick.ChosenPerson = FindPersonById(people, 3);
+            return int(QDialog::Accepted);
+        };
+        form->PartnerPickBtnClick();
+        QCOMPARE(db.CurrentPersonId(), RecordId{3});
+
+        auto& closest = form->Windows().Get<TPickClosestDlg>();
+        for (RecordId id : {RecordId{1}, RecordId{2}})
+            FindPersonById(db.WalkStore().People, id)->Flags |= GenPerson::ChildFlag | 0x1;
+        closest.Answer = [&](RelativeListStub&) {
+            if (closest.BasePerson == nullptr || closest.BasePerson->ID != 3)
+                return int(QDialog::Rejected);
+            closest.ChosenPerson = FindPersonById(people, 1);
+            return int(QDialog::Accepted);
+        };
+        form->CloseRelSpeedButtonClick();
+        QCOMPARE(db.CurrentPersonId(), RecordId{1});
+        QCOMPARE(FindPersonById(people, 1)->Flags, uint16_t{0x1});
+        QCOMPARE(FindPersonById(people, 2)->Flags, uint16_t(GenPerson::ChildFlag | 0x1));
+        QCOMPARE(form->State().History.Entries().back(), PersonEntry(1));
+
+        auto& ancestors = form->Windows().Get<TAncestorListDlg>();
+        int shown = 0;
+        ancestors.BrowseMode = true;
+        ancestors.Answer = [&](RelativeListStub&) {
+            ++shown;
+            return int(QDialog::Rejected);
+        };
+        form->AncestorsSpeedButtonClick();
+        QCOMPARE(shown, 1);
+        QCOMPARE(ancestors.BasePerson, RecordId{1});
+        QCOMPARE(db.CurrentPersonId(), RecordId{1});
+
+        ScriptedMessages messages;
+        QVERIFY(form->close());
     }
 
     // A birth-sex change is stored at once; leaving the "Person" tab stores

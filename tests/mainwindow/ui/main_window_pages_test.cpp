@@ -326,6 +326,13 @@ class MainWindowPagesTest : public QObject
         QMenu* goTo = form->ActionNamed("GoToBookmark1")->menu();
         QCOMPARE(goTo->actions().front()->data().toString(), QString("P1"));
         QVERIFY(goTo->actions().front()->text().startsWith("P1: "));
+        // Deleting the last bookmark reads the item's entry; the button stays.
+        QAction* remove = form->ActionNamed("DeleteaBookmark1");
+        QVERIFY(remove->isEnabled());
+        remove->menu()->actions().front()->trigger();
+        QVERIFY(form->Bookmarks().Entries().empty());
+        QVERIFY(!remove->isEnabled());
+        QVERIFY(form->ActionNamed("BookmarkToolButton")->isVisible());
 
         QVERIFY(!db.Modified());
         QCOMPARE(db.Store().CheckIndexes(), std::string());

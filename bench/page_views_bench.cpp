@@ -4,10 +4,17 @@
 // for random people and families, for the person and the family with the
 // most relatives, and for a family of 5,000 children and its parent. Each call is timed on
 // its own; the counters give the median, the 99th percentile and the
-// slowest call in microseconds.
+// slowest call in microseconds. The navigation benchmarks time one step to
+// the next person (commit, look-up, page view, history entry), the
+// captions of a full bookmark menu, and purging a full history after its
+// people were deleted.
 
+#include "mainwindow/bookmark_list.h"
 #include "mainwindow/family_page_view.h"
+#include "mainwindow/navigation_history.h"
 #include "mainwindow/person_page_view.h"
+#include "model/access.h"
+#include "model/display_names.h"
 #include "support/generated_store.h"
 
 #include <benchmark/benchmark.h>
@@ -188,12 +195,76 @@ void BM_PersonPageParentOf5000(benchmark::State& state)
     TimeEach(state, ids, [&](RecordId id) { ShowPerson(data, id); });
 }
 
+// Every character 7 pixels wide, as a font measurer would give.
+class FixedWidth final : public TextMeasurer
+{
+  public:
+    int TextWidth(std::string_view text) const override { return 7 * static_cast<int>(text.size()); }
+};
+
+void BM_NavigationStep(benchmark::State& state)
+{
+    Fixture& data = Data();
+    NavigationHistory history;
+    TimeEach(state, data.people, [&](RecordId id) {
+        const RecordStore& store = data.db.Store();
+        PersonPageEdits edits;
+        if (const GenName* name = GetPreferredName(store.Names, id)) {
+            edits.Surname = name->Surname;
+            edits.Given = name->Given;
+        }
+        CommitPersonPage(data.db, id, edits, true, 2);
+        const GenPerson* next = NextPerson(store.People, id);
+        const RecordId target = next != nullptr ? next->ID : id;
+        ShowPerson(data, target);
+        history.AddPersonToHistory(target);
+    });
+}
+
+void BM_BookmarkMenuCaptions(benchmark::State& state)
+{
+    Fixture& data = Data();
+    BookmarkList bookmarks(25);
+    for (size_t i = 0; i < 20; ++i)
+        bookmarks.Add(PersonEntry(data.people[i]));
+    for (size_t i = 0; i < 5; ++i)
+        bookmarks.Add(FamilyEntry(data.families[i]));
+    const std::vector<RecordId> rounds(1000, 0);
+    TimeEach(state, rounds, [&](RecordId) {
+        for (const std::string& entry : bookmarks.Entries()) {
+            std::string caption = BookmarkDisplayName(data.db.Store(), entry, FixedWidth{});
+            benchmark::DoNotOptimize(caption);
+        }
+    });
+}
+
+void BM_PurgeFullHistory(benchmark::State& state)
+{
+    Fixture& data = Data();
+    const RecordStore& store = data.db.Store();
+    // Every other person of the history counts as deleted.
+    const EntryExists exists = [&store](const RecordEntry& entry) {
+        return entry.Id % 2 == 0 && store.People.Contains(entry.Id);
+    };
+    const std::vector<RecordId> rounds(1000, 0);
+    TimeEach(state, rounds, [&](RecordId) {
+        NavigationHistory history;
+        for (size_t i = 0; i < NavigationHistory::MaxEntries; ++i)
+            history.AddPersonToHistory(data.people[i]);
+        history.PurgeHistory(exists);
+        benchmark::DoNotOptimize(history);
+    });
+}
+
 BENCHMARK(BM_PersonPageRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PersonPageMostRelatives)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FamilyPageRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FamilyPageMostChildren)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FamilyPage5000Children)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PersonPageParentOf5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NavigationStep)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BookmarkMenuCaptions)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PurgeFullHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace kestrin

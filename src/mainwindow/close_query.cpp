@@ -98,8 +98,7 @@ bool RunFormCloseQuery(Database& database, KestrinFormState& state,
 
     // 3. Empty the database and what the window shows of it.
     database.Close();
-    state.History.clear();
-    state.HistoryIndex = -1;
+    state.History.EmptyHistory();
     if (services.ClearPages)
         services.ClearPages();
 

@@ -124,17 +124,6 @@ void FoldGnrlOpts(KestrinFormState& state)
     }
 }
 
-void ResetListSortState(KestrinFormState& state)
-{
-    state.FactListAscending = true;
-    state.NameListAscending = true;
-    state.ChildListAscending = true;
-    state.PersonFactSortColumn = -1;
-    state.FamilyFactSortColumn = -1;
-    state.NameSortColumn = -1;
-    state.ChildSortColumn = -1;
-}
-
 std::string MajorMinorVersion(std::string_view version)
 {
     const auto first = version.find('.');

@@ -9,6 +9,8 @@
 // them.
 
 #include "language/language_list.h"
+#include "mainwindow/navigation_history.h"
+#include "mainwindow/page_view_common.h"
 #include "model/records.h"
 
 #include <array>
@@ -158,8 +160,7 @@ struct KestrinFormState
     LanguageList LanguageFiles;
     std::string DispLanguage{DefaultLanguageName};
     std::vector<std::string> ToolsMenuItems; // "caption=command line"
-    std::vector<std::string> History;
-    int32_t HistoryIndex = -1;
+    NavigationHistory History;
 
     // Where the window is and how wide the page lists' columns are.
     WindowBounds Bounds;
@@ -172,13 +173,8 @@ struct KestrinFormState
     int32_t Bookmarks = 10; // the most bookmarks kept, 5 to 25
     bool MainWindowReady = false;
     bool OnThisDayAvailable = false;
-    bool FactListAscending = true;
-    bool NameListAscending = true;
-    bool ChildListAscending = true;
-    int32_t PersonFactSortColumn = -1;
-    int32_t FamilyFactSortColumn = -1;
-    int32_t NameSortColumn = -1;
-    int32_t ChildSortColumn = -1;
+    // How the page lists are sorted; the pages share it.
+    ListSortState SortState;
 
     KestrinFormState();
 };
@@ -212,9 +208,6 @@ uint32_t MigrateGnrlOpts(uint32_t gnrlOpts);
 // keeps bit 1 and bits 13 to 31 as they are.
 void SplitGnrlOpts(KestrinFormState& state);
 void FoldGnrlOpts(KestrinFormState& state);
-
-// Every page list starts unsorted, ascending.
-void ResetListSortState(KestrinFormState& state);
 
 // The most bookmarks kept for a stored value: it is held in one byte, then
 // brought within 5 to 25.

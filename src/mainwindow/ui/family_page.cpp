@@ -206,4 +206,14 @@ void FamilyPage::DatabaseChanged(const ChangeNotice& notice)
         ShowFamilyPage(shownId_);
 }
 
+const GenFact* FamilyPage::SelectedFact() const
+{
+    return SelectedFactOf(*ui_->F_FactsListView, *facts_);
+}
+
+void FamilyPage::SelectFact(const GenFact* fact)
+{
+    SelectFactRow(*ui_->F_FactsListView, *facts_, fact);
+}
+
 } // namespace kestrin

@@ -57,6 +57,12 @@ public:
     ChildrenModel& Children() { return *children_; }
     int CurrentChildIndex = 0;
 
+    // The fact of the one selected row of the facts list, else null.
+    const GenFact* SelectedFact() const;
+    // Selects the row of that fact (row 0 when it is not listed), scrolled
+    // into view, and gives the list the focus.
+    void SelectFact(const GenFact* fact);
+
     Ui::FamilyPage& Form() { return *ui_; }
 
 signals:

@@ -5,9 +5,21 @@
 #include "ui_kestrin_form.h"
 
 #include "dialogs/ui/date_calc_dlg.h"
+#include "dialogs/editor_options.h"
+#include "dialogs/ui/fact_edit_dlg.h"
+#include "dialogs/ui/splash_dlg.h"
+#include "dialogs/ui/version_aware_about.h"
 #include "language/language_file.h"
+#include "language/language_list.h"
 #include "mainwindow/close_query.h"
 #include "mainwindow/kestrin_form_logic.h"
+#include "mainwindow/bookmark_list.h"
+#include "mainwindow/ui/busy_input_filter.h"
+#include "mainwindow/ui/family_page.h"
+#include "mainwindow/ui/page_models.h"
+#include "mainwindow/ui/person_page.h"
+#include "mainwindow/ui/query_animation_form.h"
+#include "mainwindow/ui/simple_progress_dlg.h"
 #include "model/code_tables.h"
 #include "model/display_names.h"
 #include "model/display_texts.h"
@@ -30,7 +42,9 @@
 #include <QDropEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QCheckBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
@@ -99,9 +113,6 @@ ScreenMetrics PrimaryScreenMetrics()
 KestrinFormHooks DefaultKestrinFormHooks()
 {
     KestrinFormHooks hooks;
-    hooks.ShowSplash = [](QWidget*) {};
-    hooks.CloseSplash = [] {};
-    hooks.ShowAbout = [](QWidget*) {};
     hooks.IsStripped = [] { return false; };
     hooks.CheckOnThisDayFile = [] { return CheckOnThisDayFile(); };
     hooks.LoadNarrativePhrases = [] {};
@@ -119,6 +130,30 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     ui_->setupUi(this);
     services_ = std::make_unique<EngineServices>(this);
     windows_ = std::make_unique<WindowFactory>(this, database_);
+    personPage_ = new PersonPage(database_, ui_->PageStack);
+    familyPage_ = new FamilyPage(database_, ui_->PageStack);
+    ui_->PageStack->addWidget(personPage_);
+    ui_->PageStack->addWidget(familyPage_);
+    if (!hooks_.ShowAbout)
+        hooks_.ShowAbout = [this](QWidget*) { About().exec(); };
+    if (!hooks_.ShowSplash) {
+        hooks_.ShowSplash = [this](QWidget*) {
+            splash_ = std::make_unique<TSplashDlg>(About(), this);
+            splash_->show();
+            splash_->repaint();
+        };
+    }
+    if (!hooks_.CloseSplash) {
+        hooks_.CloseSplash = [this] {
+            if (splash_)
+                splash_->CloseSplash();
+        };
+    }
+    // Mouse and keys meant for this window wait while a long operation shows
+    // its progress.
+    busyFilter_ = std::make_unique<BusyInputFilter>(this, [this] { return state_.MainWindowReady; });
+    busyFilter_->AddBusyWindow(&windows_->Get<TSimpleProgressDlg>());
+    busyFilter_->AddBusyWindow(&windows_->Get<TQueryAnimationForm>());
     setMinimumSize(MainFormMinWidth, MainFormMinHeight);
     state_.RestartOnClose = false;
 
@@ -173,12 +208,126 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     });
 
     ConnectActions();
+    ConnectPages();
+    ConnectPageButtonsNotYetAvailable();
     FormCreate();
 }
 
 TKestrinForm::~TKestrinForm()
 {
     FormDestroy();
+    // The pages outlive this object by a moment (they are children of the
+    // page stack): they must not reach it any more.
+    disconnect(personPage_, nullptr, this, nullptr);
+    disconnect(familyPage_, nullptr, this, nullptr);
+}
+
+TVersionAwareAbout& TKestrinForm::About()
+{
+    TVersionAwareAbout& about = Windows().Get<TVersionAwareAbout>();
+    if (!about.CurrentLanguage) {
+        about.CurrentLanguage = [this] {
+            return LanguageCredit{state_.DispLanguage,
+                                  GetTranslatorName(&state_.LanguageFiles, state_.DispLanguage)};
+        };
+    }
+    return about;
+}
+
+void TKestrinForm::ConnectPages()
+{
+    personPage_->SetSortState(&state_.SortState);
+    familyPage_->SetSortState(&state_.SortState);
+    const PageHooks hooks{[this] { RefreshBookmarksMenu(); }, [this] { AddaBookmark1Click(); }, {}};
+    personPage_->SetHooks(hooks);
+    familyPage_->SetHooks(hooks);
+    personPage_->SetEmptyDatabaseMark(&emptyDatabaseMark_);
+    familyPage_->SetEmptyDatabaseMark(&emptyDatabaseMark_);
+    connect(personPage_, &PersonPage::Shown, this, &TKestrinForm::PersonPageShown);
+    connect(familyPage_, &FamilyPage::Shown, this, &TKestrinForm::FamilyPageShown);
+
+    OnPersonClick("FamilySwitchSpeedButton", &TKestrinForm::FamilySwitchSpeedButtonClick);
+    OnFamilyClick("PersonSwitchSpeedButton", &TKestrinForm::ShowPersonPanel);
+    for (QAbstractButton* button : {PersonControl<QAbstractButton>("PersAddPersonSpeedButton"),
+                                    FamilyControl<QAbstractButton>("FamAddPersonSpeedButton")}) {
+        wiredButtons_.insert(button);
+        connect(button, &QAbstractButton::clicked, this, [this, button] {
+            StopFirstRunBlink();
+            NotYetAvailable(button->text());
+        });
+    }
+    OnPersonClick("P_NewFactSpeedButton", &TKestrinForm::P_NewFactSpeedButtonClick);
+    OnPersonClick("P_EditFactSpeedButton", &TKestrinForm::P_EditFactSpeedButtonClick);
+    connect(PersonControl<QAbstractItemView>("P_FactsListView"), &QAbstractItemView::doubleClicked,
+            this, &TKestrinForm::P_EditFactSpeedButtonClick);
+    OnFamilyClick("F_NewFactSpeedButton", &TKestrinForm::F_NewFactSpeedButtonClick);
+    OnFamilyClick("F_EditFactSpeedButton", &TKestrinForm::F_EditFactSpeedButtonClick);
+    connect(FamilyControl<QAbstractItemView>("F_FactsListView"), &QAbstractItemView::doubleClicked,
+            this, &TKestrinForm::F_EditFactSpeedButtonClick);
+}
+
+void TKestrinForm::OnClick(QWidget* page, const char* name, void (TKestrinForm::*handler)())
+{
+    auto* button = page->findChild<QAbstractButton*>(QLatin1String(name));
+    Q_ASSERT(button != nullptr);
+    if (button == nullptr)
+        return;
+    wiredButtons_.insert(button);
+    connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+}
+
+QWidget* TKestrinForm::PersonWidget() const
+{
+    return personPage_;
+}
+
+QWidget* TKestrinForm::FamilyWidget() const
+{
+    return familyPage_;
+}
+
+QWidget* TKestrinForm::PageControl(QWidget* page, const char* name) const
+{
+    QWidget* control = page->findChild<QWidget*>(QLatin1String(name));
+    Q_ASSERT(control != nullptr);
+    return control;
+}
+
+void TKestrinForm::ConnectPageButtonsNotYetAvailable()
+{
+    for (QWidget* page : {static_cast<QWidget*>(personPage_), static_cast<QWidget*>(familyPage_)}) {
+        for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+            if (!wiredButtons_.count(button) && !qobject_cast<QCheckBox*>(button)) {
+                connect(button, &QAbstractButton::clicked, this,
+                        [this, button] { NotYetAvailable(button->text()); });
+            }
+        }
+    }
+}
+
+void TKestrinForm::ApplyOptions()
+{
+    const PageSettings settings{state_.HalfSiblings,        state_.EvidBullets,
+                                state_.SupportIntersex,     state_.HistoricalTimelines,
+                                state_.AutoBookmarks,       state_.SNFormat};
+    personPage_->SetSettings(settings);
+    familyPage_->SetSettings(settings);
+    ProgramEditorOptions() = EditorOptions{state_.DateOption, state_.EvidBullets,
+                                           state_.HalfSiblings};
+}
+
+void TKestrinForm::PersonPageShown()
+{
+    state_.ShowEmptyMark = personPage_->ShowEmptyMark();
+    ui_->QueryBloodToolButton->setEnabled(personPage_->HasPeople());
+    familyPage_->SetFamAddFamilyEnabled(personPage_->HasPeople());
+    ui_->AddaBookmark1->setEnabled(personPage_->AddBookmarkEnabled());
+}
+
+void TKestrinForm::FamilyPageShown()
+{
+    state_.ShowEmptyMark = familyPage_->ShowEmptyMark();
+    ui_->AddaBookmark1->setEnabled(familyPage_->AddBookmarkEnabled());
 }
 
 void TKestrinForm::ConnectActions()
@@ -201,12 +350,9 @@ void TKestrinForm::ConnectActions()
     on(ui_->DateCalcToolButton, &TKestrinForm::AgeDateCalculatorClick);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
-    on(ui_->FamilyPageItem, &TKestrinForm::ShowFamilyPanel);
-    on(ui_->FamilyPageToolButton, &TKestrinForm::ShowFamilyPanel);
-    connect(ui_->PersonSwitchSpeedButton, &QToolButton::clicked, this,
-            &TKestrinForm::ShowPersonPanel);
-    connect(ui_->FamilySwitchSpeedButton, &QToolButton::clicked, this,
-            &TKestrinForm::ShowFamilyPanel);
+    on(ui_->FamilyPageItem, &TKestrinForm::FamilySwitchSpeedButtonClick);
+    on(ui_->FamilyPageToolButton, &TKestrinForm::FamilySwitchSpeedButtonClick);
+    ConnectNavigation(wired);
     connect(ui_->Exit1, &QAction::triggered, this, &QWidget::close);
     wired.insert(ui_->Exit1);
     wired.insert(ui_->EnglishDefault);
@@ -241,12 +387,6 @@ void TKestrinForm::ConnectActions()
             continue;
         connect(action, &QAction::triggered, this, [this, action] { NotYetAvailable(action); });
     }
-    for (QToolButton* button : {ui_->PersAddPersonSpeedButton, ui_->FamAddPersonSpeedButton}) {
-        connect(button, &QToolButton::clicked, this, [this] {
-            StopFirstRunBlink();
-            NotYetAvailable(nullptr);
-        });
-    }
 }
 
 void TKestrinForm::ReportsMenuClick(QAction* item)
@@ -261,7 +401,12 @@ void TKestrinForm::WebMenuClick(QAction* item)
 
 void TKestrinForm::NotYetAvailable(QAction* action)
 {
-    QString caption = action ? action->text() : tr("This command");
+    NotYetAvailable(action ? action->text() : QString());
+}
+
+void TKestrinForm::NotYetAvailable(const QString& command)
+{
+    QString caption = command.isEmpty() ? tr("This command") : command;
     caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
     const QString text = tr("\"%1\" is not available in this version of Kestrin yet.").arg(caption);
     ShowMessageBox(text.toStdString(), MkInformation);
@@ -276,7 +421,7 @@ QAction* TKestrinForm::ActionNamed(const QString& name) const
 void TKestrinForm::FormCreate()
 {
     // 2. The person page in front.
-    ui_->PageStack->setCurrentWidget(ui_->PersonPanel);
+    ui_->PageStack->setCurrentWidget(personPage_);
     tag_ = PersonPageTag;
 
     // 3. Built-in option values.
@@ -320,12 +465,8 @@ void TKestrinForm::FormCreate()
 
     // 11. Tools and history.
     state_.ToolsMenuItems.clear();
-    state_.History.clear();
-    state_.HistoryIndex = -1;
-    ui_->NavBackToolButton->setEnabled(false);
-    ui_->NavFwdToolButton->setEnabled(false);
-    ui_->MenuBackItem->setEnabled(false);
-    ui_->MenuForwardItem->setEnabled(false);
+    state_.History.EmptyHistory();
+    UpdateNavigationControls();
     ui_->BookmarkToolButton->setVisible(false);
 
     // 12. Help topic of the window.
@@ -340,11 +481,24 @@ void TKestrinForm::FormCreate()
 
     // 15. and 16. The settings.
     const IniFile settings(settingsPath);
-    LoadMainFormSettings(settings, state_, PrimaryScreenMetrics());
+    const ScreenMetrics screen = PrimaryScreenMetrics();
+    LoadMainFormSettings(settings, state_, screen);
+    if (settings.ReadInteger(MainFormSection, "Width", 0) == 0) {
+        // Without a stored size the window opens as large as its pages ask
+        // for (fonts differ from desktop to desktop), centred and within the
+        // screen.
+        const QSize wanted = sizeHint().expandedTo(minimumSize());
+        state_.Bounds.Width = std::max(state_.Bounds.Width, std::min(wanted.width(), screen.Width));
+        state_.Bounds.Height =
+            std::max(state_.Bounds.Height, std::min(wanted.height(), screen.Height));
+        state_.Bounds.Left = std::max(0, (screen.Width - state_.Bounds.Width) / 2);
+        state_.Bounds.Top = std::max(0, (screen.Height - state_.Bounds.Height) / 2);
+    }
     setGeometry(state_.Bounds.Left, state_.Bounds.Top, state_.Bounds.Width, state_.Bounds.Height);
     SplitGnrlOpts(state_);
     ProgramDisplaySettings().ShowPersonIds = state_.ShowPersonIDs;
     ProgramDisplaySettings().SurnameFormat = state_.SNFormat;
+    ApplyOptions();
     BuildToolsMenu();
 
     // 17. Hover hints.
@@ -354,24 +508,24 @@ void TKestrinForm::FormCreate()
 
     // 19. The pictures of the family buttons.
     if (state_.NoPCPSglyphs != 0) {
-        ui_->PartnerChildrenSpeedButton->setIcon(QIcon());
-        ui_->ParentSiblingSpeedButton->setIcon(QIcon());
+        PersonControl<QAbstractButton>("PartnerChildrenSpeedButton")->setIcon(QIcon());
+        PersonControl<QAbstractButton>("ParentSiblingSpeedButton")->setIcon(QIcon());
     }
 
     // The blinking bullets keep their room while hidden.
-    for (QWidget* bullet :
-         {static_cast<QWidget*>(ui_->BlinkBullet1), static_cast<QWidget*>(ui_->BlinkBullet2)}) {
+    for (QWidget* bullet : {PersonControl<QWidget>("BlinkBullet1"),
+                            FamilyControl<QWidget>("BlinkBullet2")}) {
         QSizePolicy policy = bullet->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         bullet->setSizePolicy(policy);
     }
 
     // 20. and 21. Page indicators and thumbnails.
-    ui_->PersPageIndicator->setVisible(true);
-    ui_->FamPageIndicator->setVisible(true);
+    PersonControl<QWidget>("PersPageIndicator")->setVisible(true);
+    FamilyControl<QWidget>("FamPageIndicator")->setVisible(true);
     state_.ThumbPanelsShown = !state_.HideThumbnails;
-    ui_->PersThumbPanel->setVisible(state_.ThumbPanelsShown);
-    ui_->FamThumbPanel->setVisible(state_.ThumbPanelsShown);
+    PersonControl<QWidget>("PersThumbPanel")->setVisible(state_.ThumbPanelsShown);
+    FamilyControl<QWidget>("FamThumbPanel")->setVisible(state_.ThumbPanelsShown);
     state_.ThumbPanelsWereShown = state_.ThumbPanelsShown;
 
     // 22. to 24. Dropped files and the clipboard watch.
@@ -513,38 +667,15 @@ void TKestrinForm::ApplyLanguage()
         ShowMessageBox(result.Message, MkWarning);
 }
 
-void TKestrinForm::FillTypeComboBox()
-{
-    const CodeTable& types = NameTypes();
-    ui_->TypeComboBox->clear();
-    for (int32_t code = 0; code < types.Size(); ++code)
-        ui_->TypeComboBox->insertItem(code, Q(types.Label(code)));
-    ui_->TypeComboBox->setCurrentIndex(0);
-    ui_->TypeComboBox->setToolTip(Q(types.Hint(0)));
-}
-
-void TKestrinForm::FillBirthSexComboBox()
-{
-    ui_->BirthSexComboBox->clear();
-    for (const char* key : {"STR_UNKNOWN", "STR_BIRTHSEX_MALE", "STR_BIRTHSEX_FEMALE"})
-        ui_->BirthSexComboBox->addItem(Q(GetGeneralStr(key)));
-    if (state_.SupportIntersex)
-        ui_->BirthSexComboBox->addItem(Q(GetGeneralStr("STR_BIRTHSEX_INTERSEX")));
-    ui_->BirthSexComboBox->setCurrentIndex(0);
-}
-
 void TKestrinForm::FormShow()
 {
     SetGeneralStr("STR_BIRTHSEX_INTERSEX", state_.EnglishIntersex);
     ApplyLanguage();
     CheckLanguageMenuItem(state_.DispLanguage);
-    ui_->FatherSpeedButton->setToolTip(Q(GetMsgStr("HINT_FATHERBUTTON")));
-    ui_->MotherSpeedButton->setToolTip(Q(GetMsgStr("HINT_MOTHERBUTTON")));
-    ui_->PartnerSpeedButton->setToolTip(Q(GetMsgStr("HINT_PARTNERBUTTON")));
     if (hooks_.LoadNarrativePhrases)
         hooks_.LoadNarrativePhrases();
-    FillTypeComboBox();
-    FillBirthSexComboBox();
+    // The relative buttons' hints, the name types and the birth sexes.
+    personPage_->FormShow();
     emptyDatabaseMark_ = MakeEmptyDatabaseMark(Q(GetGeneralStr("STR_EMPTY_DB")));
     state_.ShowEmptyMark = !emptyDatabaseMark_.isNull();
     BuildToolsMenu();
@@ -565,6 +696,7 @@ void TKestrinForm::ShowStartupDatabase()
     state_.CsvNamesKept = false;
     ShowPersonPage(database_.CurrentPersonId());
     ShowFamilyPage(database_.CurrentFamilyId());
+    StartHistory(database_.CurrentPersonId());
     state_.MainWindowReady = true;
     SplashTimer.start();
     if (!state_.NoSplash && !opened && hooks_.ShowSplash)
@@ -575,17 +707,28 @@ void TKestrinForm::ShowStartupDatabase()
 
 bool TKestrinForm::OpenDatabaseFile(const std::filesystem::path& path)
 {
+    StopFirstRunBlink();
+    // What the pages held belongs to the database being replaced: they are
+    // emptied first and never committed into the new one.
+    ForgetBookmarksAndHistory();
+    ShowPersonPage(0);
+    ShowFamilyPage(0);
     const CommandResult result = database_.Open(path);
     if (!result.Ok()) {
         ShowCommandResult(result, ProgramMessages());
+        StartHistory(database_.CurrentPersonId());
         return false;
     }
     const RecordStore& store = database_.Store();
     database_.SetCurrentPerson(store.People.empty() ? 0 : store.People.begin()->first);
     database_.SetCurrentFamily(store.Families.empty() ? 0 : store.Families.begin()->first);
-    StopFirstRunBlink();
-    ui_->PageControl_Personal->setCurrentIndex(0);
-    ShowPersonPanel();
+    ShowFamilyPage(database_.CurrentFamilyId());
+    ui_->PageStack->setCurrentWidget(personPage_);
+    PersonControl<QTabWidget>("PageControl_Personal")->setCurrentIndex(0);
+    tag_ = PersonPageTag;
+    UpdateMenuState();
+    ShowPersonPage(database_.CurrentPersonId());
+    StartHistory(database_.CurrentPersonId());
     return true;
 }
 
@@ -593,7 +736,7 @@ void TKestrinForm::ShowPersonPanel()
 {
     CommitPersonPage(database_.CurrentPersonId());
     CommitFamilyPage(database_.CurrentFamilyId());
-    ui_->PageStack->setCurrentWidget(ui_->PersonPanel);
+    ui_->PageStack->setCurrentWidget(personPage_);
     tag_ = PersonPageTag;
     UpdateMenuState();
     ShowPersonPage(database_.CurrentPersonId());
@@ -603,7 +746,7 @@ void TKestrinForm::ShowFamilyPanel()
 {
     CommitPersonPage(database_.CurrentPersonId());
     CommitFamilyPage(database_.CurrentFamilyId());
-    ui_->PageStack->setCurrentWidget(ui_->FamilyPanel);
+    ui_->PageStack->setCurrentWidget(familyPage_);
     tag_ = FamilyPageTag;
     UpdateMenuState();
     ShowFamilyPage(database_.CurrentFamilyId());
@@ -631,34 +774,21 @@ void TKestrinForm::SplashTimerTimer()
 void TKestrinForm::ANP_BlinkTimerTimer()
 {
     blinkOn_ = !blinkOn_;
-    ui_->BlinkBullet1->setVisible(blinkOn_);
-    ui_->BlinkBullet2->setVisible(blinkOn_);
+    PersonControl<QWidget>("BlinkBullet1")->setVisible(blinkOn_);
+    FamilyControl<QWidget>("BlinkBullet2")->setVisible(blinkOn_);
 }
 
 void TKestrinForm::StopFirstRunBlink()
 {
     ANP_BlinkTimer.stop();
     blinkOn_ = false;
-    ui_->BlinkBullet1->setVisible(false);
-    ui_->BlinkBullet2->setVisible(false);
+    PersonControl<QWidget>("BlinkBullet1")->setVisible(false);
+    FamilyControl<QWidget>("BlinkBullet2")->setVisible(false);
 }
 
 QPixmap TKestrinForm::MakeEmptyDatabaseMark(const QString& text)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(24);
-    font.setBold(true);
-    const QFontMetrics metrics(font);
-    const QSize size(metrics.horizontalAdvance(text), metrics.height());
-    if (text.isEmpty() || size.isEmpty())
-        return {};
-    QPixmap mark(size);
-    mark.fill(Qt::transparent);
-    QPainter painter(&mark);
-    painter.setFont(font);
-    painter.setPen(QColor(232, 232, 232));
-    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignTop, text);
-    return mark;
+    return kestrin::MakeEmptyDatabaseMark(text);
 }
 
 void TKestrinForm::resizeEvent(QResizeEvent* event)
@@ -670,8 +800,8 @@ void TKestrinForm::resizeEvent(QResizeEvent* event)
 void TKestrinForm::FormResize()
 {
     state_.ThumbPanelsShown = true;
-    ui_->PersThumbPanel->setVisible(true);
-    ui_->FamThumbPanel->setVisible(true);
+    PersonControl<QWidget>("PersThumbPanel")->setVisible(true);
+    FamilyControl<QWidget>("FamThumbPanel")->setVisible(true);
     state_.ThumbPanelsWereShown = state_.ThumbPanelsShown;
 }
 
@@ -684,8 +814,11 @@ void TKestrinForm::dragEnterEvent(QDragEnterEvent* event)
 void TKestrinForm::dropEvent(QDropEvent* event)
 {
     const DropTarget target = DroppedFilesTarget(
-        tag_, ui_->PageControl_Personal->currentWidget() == ui_->P_AttachTabSheet,
-        ui_->PageControl_Family->currentWidget() == ui_->F_AttachTabSheet);
+        tag_,
+        PersonControl<QTabWidget>("PageControl_Personal")->currentWidget() ==
+            PersonControl<QWidget>("P_AttachTabSheet"),
+        FamilyControl<QTabWidget>("PageControl_Family")->currentWidget() ==
+            FamilyControl<QWidget>("F_AttachTabSheet"));
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!url.isLocalFile())
             continue;
@@ -776,7 +909,7 @@ bool TKestrinForm::FormCloseQuery()
 
 void TKestrinForm::ClearPages()
 {
-    ui_->BookmarkToolButton->setVisible(false);
+    ForgetBookmarksAndHistory();
     ShowPersonPage(0);
     ShowFamilyPage(0);
 }
@@ -801,12 +934,14 @@ void TKestrinForm::FormDestroy()
     destroyed_ = true;
     state_.LanguageFiles.Clear();
     state_.ToolsMenuItems.clear();
-    state_.History.clear();
+    state_.History.EmptyHistory();
     setAcceptDrops(false);
     disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
     if (tooltipFilter_)
         qApp->removeEventFilter(tooltipFilter_);
     state_.MainWindowReady = false;
+    splash_.reset();
+    busyFilter_.reset();
     // The other windows write their settings as they go.
     windows_->CloseAll();
     if (state_.RestartOnClose) {
@@ -817,31 +952,29 @@ void TKestrinForm::FormDestroy()
 }
 
 // ---- The pages ------------------------------------------------------------
-// As far as this version shows them: which record is current, by name in the
-// page's status bar.
 void TKestrinForm::ShowPersonPage(RecordId personId)
 {
-    const RecordStore& store = database_.Store();
-    state_.ShowEmptyMark = store.People.empty();
-    ResetListSortState(state_);
-    const bool found = personId != 0 && store.People.Contains(personId);
-    ui_->PersonalStatusBar->showMessage(
-        found ? QString::fromStdString(GetPersonName(&store.Names, personId)) : QString());
+    personPage_->ShowPersonPage(personId);
 }
 
 void TKestrinForm::ShowFamilyPage(RecordId familyId)
 {
-    const RecordStore& store = database_.Store();
-    state_.ShowEmptyMark = store.People.empty();
-    ResetListSortState(state_);
-    const bool found = familyId != 0 && store.Families.Contains(familyId);
-    ui_->FamilyStatusBar->showMessage(
-        found ? QString::fromStdString(FormatFamilyName(store, familyId, 0, 0)) : QString());
+    familyPage_->ShowFamilyPage(familyId);
 }
 
-void TKestrinForm::CommitPersonPage(RecordId) {}
+// A page's fields belong to the record it shows: they are never written
+// into another one (after the store was replaced under the page, say).
+void TKestrinForm::CommitPersonPage(RecordId personId)
+{
+    if (personId == personPage_->ShownPersonId())
+        personPage_->CommitPersonPage(personId);
+}
 
-void TKestrinForm::CommitFamilyPage(RecordId) {}
+void TKestrinForm::CommitFamilyPage(RecordId familyId)
+{
+    if (familyId == familyPage_->ShownFamilyId())
+        familyPage_->CommitFamilyPage(familyId);
+}
 
 void TKestrinForm::AddPersonAttachmentFile(const std::filesystem::path&, RecordId) {}
 

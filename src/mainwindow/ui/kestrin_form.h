@@ -5,6 +5,7 @@
 // handed in and outlives the window.
 
 #include "dialogs/on_this_day.h"
+#include "mainwindow/bookmark_list.h"
 #include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/window_factory.h"
 #include "model/database.h"
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QAction;
 class QMenu;
 
@@ -30,18 +32,22 @@ class TKestrinForm;
 
 namespace kestrin {
 
+class BusyInputFilter;
 class EngineServices;
 class TDateCalcDlg;
+class FamilyPage;
+class PersonPage;
+class TSplashDlg;
+class TVersionAwareAbout;
 
 // What other windows provide to the main window. Each has a harmless
 // stand-in until the window that provides it exists.
 struct KestrinFormHooks
 {
     // The splash window, shown without blocking and closed by the splash
-    // timer.
+    // timer, and the about box, shown modally. Unset: the program's own.
     std::function<void(QWidget* owner)> ShowSplash;
     std::function<void()> CloseSplash;
-    // The about box, shown modally.
     std::function<void(QWidget* owner)> ShowAbout;
     // The private-data wizard stripped the open database.
     std::function<bool()> IsStripped;
@@ -53,9 +59,9 @@ struct KestrinFormHooks
     std::function<bool()> LoadLastDatabase;
 };
 
-// The stand-ins: no splash, no about box, never stripped; the on-this-day
-// file is looked for among the data files and the start-up preference is
-// read from the settings file.
+// The stand-ins: the program's own splash and about box, never stripped;
+// the on-this-day file is looked for among the data files and the start-up
+// preference is read from the settings file.
 KestrinFormHooks DefaultKestrinFormHooks();
 
 class TKestrinForm : public QMainWindow
@@ -74,6 +80,18 @@ class TKestrinForm : public QMainWindow
     WindowFactory& Windows() { return *windows_; }
     // 1 while the person page is in front, 2 for the family page.
     int Tag() const { return tag_; }
+    // The two pages in the page stack.
+    PersonPage& PersonPanel() { return *personPage_; }
+    FamilyPage& FamilyPanel() { return *familyPage_; }
+    // The about box, made on first use with the translator credit of the
+    // language in use.
+    TVersionAwareAbout& About();
+    // The splash window while it is up, else null.
+    TSplashDlg* Splash() const { return splash_.get(); }
+
+    // Hands the options to the pages and the record editors; again after
+    // every change of an option.
+    void ApplyOptions();
 
     void UpdateMenuState();
     // Hover hints on or off by ShowTooltips.
@@ -104,6 +122,14 @@ class TKestrinForm : public QMainWindow
 
     // Tells the user that a command is not available in this version yet.
     void NotYetAvailable(QAction* action);
+    void NotYetAvailable(const QString& caption);
+
+    // The facts of the pages: a new fact or the selected one in the fact
+    // editor.
+    void P_NewFactSpeedButtonClick();
+    void P_EditFactSpeedButtonClick();
+    void F_NewFactSpeedButtonClick();
+    void F_EditFactSpeedButtonClick();
 
     void FormCreate();
     void FormShow();
@@ -111,6 +137,65 @@ class TKestrinForm : public QMainWindow
     bool FormCloseQuery();
     void FormClose();
     void FormDestroy();
+
+    // ---- Navigation, history, bookmarks and home person ----
+    // Makes the person current, shows it and adds it to the history; the
+    // caller has committed the page.
+    void GoToPerson(RecordId personId);
+    void AddPersonToHistory(RecordId personId);
+    void AddFamilyToHistory(RecordId familyId);
+    void PurgeHistory();
+    void EmptyHistory();
+    void StartHistory(RecordId personId);
+    void UpdateNavigationControls();
+    const BookmarkList& Bookmarks() const { return bookmarks_; }
+    // Brings up the record an entry names ("P12", "F3"); nothing when it is
+    // gone.
+    void dfsMRUBookmarksMRUItemClick(const std::string& entry);
+    std::string dfsMRUBookmarksGetDisplayName(const std::string& entry) const;
+    void RefreshBookmarksMenu();
+
+    void FirstPersonSpeedButtonClick();
+    void PrevPersonSpeedButtonClick();
+    void NextPersonSpeedButtonClick();
+    void LastPersonSpeedButtonClick();
+    void NumPersonSpeedButtonClick();
+    void ParentsPrevBtnClick();
+    void ParentsNextBtnClick();
+    void PartnerPrevBtnClick();
+    void PartnerNextBtnClick();
+    void SiblingPrevBtnClick();
+    void SiblingNextBtnClick();
+    void OffspringPrevBtnClick();
+    void OffspringNextBtnClick();
+    void FatherSpeedButtonClick();
+    void MotherSpeedButtonClick();
+    void PartnerSpeedButtonClick();
+    void SiblingSpeedButtonClick();
+    void OffspringSpeedButtonClick();
+    void SiblingPickBtnClick();
+    void PartnerPickBtnClick();
+    void OffspringPickBtnClick();
+    // Also called by the browsers when their browse mode changes.
+    void AncestorsSpeedButtonClick();
+    void DescendantsSpeedButtonClick();
+    void CloseRelSpeedButtonClick();
+    void FamilySwitchSpeedButtonClick();
+    void ParentSiblingSpeedButtonClick();
+    void PartnerChildrenSpeedButtonClick();
+    void PageControl_PersonalChanging();
+    void PageControl_PersonalChange();
+
+    void NavBackToolButtonClick();
+    void NavFwdToolButtonClick();
+    void MenuClearHistoryClick();
+    void MenuHomePersonItemClick();
+    void MenuSetHomePersonClick();
+    void AddaBookmark1Click();
+    void BookmarkToolButtonClick();
+    void ViewMenuClick();
+    void BookmarkPopupItemClick(QAction* item);
+    void DeleteBookmarkItemClick(QAction* item);
 
     void SplashTimerTimer();
     void ANP_BlinkTimerTimer();
@@ -147,10 +232,45 @@ class TKestrinForm : public QMainWindow
 
   private:
     void ConnectActions();
+    void ConnectNavigation(std::set<QAction*>& wired);
+    void ForgetBookmarksAndHistory();
+    void BuildBookmarkMenus();
+    void ShowFamilyOfPerson(RecordId familyId);
+    void StepRelative(int& index, std::size_t count, int step, void (PersonPage::*show)(int));
+    void GoToHeldPerson(const char* button);
+    void PickRelative(int mode);
+    template <class Browser> void RunBrowser(Browser& browser, bool clearCloseMarks);
+    void PersonTabChanged(int index);
+    void ConnectPages();
+    // Page buttons whose commands come with a later version say so.
+    void ConnectPageButtonsNotYetAvailable();
+    void PersonPageShown();
+    void FamilyPageShown();
+    // A page's control by its name; the pages' forms stay their own.
+    QWidget* PersonWidget() const;
+    QWidget* FamilyWidget() const;
+    QWidget* PageControl(QWidget* page, const char* name) const;
+    template <class W> W* PersonControl(const char* name) const
+    {
+        return static_cast<W*>(PageControl(PersonWidget(), name));
+    }
+    template <class W> W* FamilyControl(const char* name) const
+    {
+        return static_cast<W*>(PageControl(FamilyWidget(), name));
+    }
+    // A page button's click calls the handler; buttons wired so are left
+    // alone by ConnectPageButtonsNotYetAvailable.
+    void OnClick(QWidget* page, const char* name, void (TKestrinForm::*handler)());
+    void OnPersonClick(const char* name, void (TKestrinForm::*handler)())
+    {
+        OnClick(PersonWidget(), name, handler);
+    }
+    void OnFamilyClick(const char* name, void (TKestrinForm::*handler)())
+    {
+        OnClick(FamilyWidget(), name, handler);
+    }
     void BuildLanguagesMenu();
     void ApplyLanguage();
-    void FillTypeComboBox();
-    void FillBirthSexComboBox();
     void ShowStartupDatabase();
     void ClearPages();
     void StoreLayout(KestrinFormState& state) const;
@@ -165,6 +285,10 @@ class TKestrinForm : public QMainWindow
     std::unique_ptr<EngineServices> services_;
     std::unique_ptr<WindowFactory> windows_;
     std::unique_ptr<TDateCalcDlg> dateCalc_;
+    std::unique_ptr<BusyInputFilter> busyFilter_;
+    std::unique_ptr<TSplashDlg> splash_;
+    PersonPage* personPage_ = nullptr;
+    FamilyPage* familyPage_ = nullptr;
     Subscription subscription_;
     KestrinFormState state_;
     int tag_ = 1;
@@ -177,6 +301,11 @@ class TKestrinForm : public QMainWindow
     std::vector<QAction*> languageItems_;
     std::vector<QAction*> userToolItems_;
     QObject* tooltipFilter_ = nullptr;
+    std::set<QAbstractButton*> wiredButtons_;
+    BookmarkList bookmarks_;
+    QMenu* bookmarksPopup_ = nullptr;
+    QMenu* emptyBookmarksPopup_ = nullptr;
+    int personTabIndex_ = 0;
 };
 
 } // namespace kestrin

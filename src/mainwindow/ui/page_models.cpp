@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -262,6 +263,37 @@ void FactsListView::paintEvent(QPaintEvent* event)
         painter.drawPixmap(x, y - header, *mark_);
     }
     QTableView::paintEvent(event);
+}
+
+const GenFact* SelectedFactOf(const QAbstractItemView& view, const FactsModel& model)
+{
+    const QItemSelectionModel* selection = view.selectionModel();
+    if (selection == nullptr)
+        return nullptr;
+    const QModelIndexList rows = selection->selectedRows();
+    if (rows.size() != 1)
+        return nullptr;
+    const FactRow* row = model.Row(rows.front().row());
+    return row != nullptr ? row->Fact : nullptr;
+}
+
+void SelectFactRow(QAbstractItemView& view, const FactsModel& model, const GenFact* fact)
+{
+    if (model.rowCount() == 0)
+        return;
+    int found = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.Row(row)->Fact == fact) {
+            found = row;
+            break;
+        }
+    }
+    const QModelIndex index = model.index(found, 0);
+    view.setFocus();
+    view.selectionModel()->select(index,
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view.selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    view.scrollTo(index);
 }
 
 } // namespace kestrin

@@ -77,6 +77,12 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 };
 
+// The fact of the one selected row of a facts list, else null.
+const GenFact* SelectedFactOf(const QAbstractItemView& view, const FactsModel& model);
+// Selects the row of the fact (row 0 when it is not listed), scrolls it into
+// view and focuses the list.
+void SelectFactRow(QAbstractItemView& view, const FactsModel& model, const GenFact* fact);
+
 class NamesModel final : public RowsModel<NameRow> {
 public:
     explicit NamesModel(QObject* parent);

@@ -398,4 +398,14 @@ void PersonPage::DatabaseChanged(const ChangeNotice& notice)
         ShowPersonPage(shownId_);
 }
 
+const GenFact* PersonPage::SelectedFact() const
+{
+    return SelectedFactOf(*ui_->P_FactsListView, *facts_);
+}
+
+void PersonPage::SelectFact(const GenFact* fact)
+{
+    SelectFactRow(*ui_->P_FactsListView, *facts_, fact);
+}
+
 } // namespace kestrin

@@ -65,12 +65,15 @@ private slots:
 
         QVERIFY(form.ActionNamed("CopyText2Clip")->isEnabled());
         CopyText(form, "CopyBtn");
-        QVERIFY(QApplication::clipboard()->text().startsWith(QString(76, '#') + "\nSmith, John\n"));
+        // The surname shows in the appearance the settings choose.
+        QVERIFY(QApplication::clipboard()->text().startsWith(QString(76, '#') + "\nSmith, John\n",
+                                                             Qt::CaseInsensitive));
 
         form.ShowFamilyPanel();
         CopyText(form, "CopyBtn");
         QVERIFY(QApplication::clipboard()->text().startsWith(QString(76, '#') +
-                                                             "\nSmith, John & Jones, Mary\n"));
+                                                             "\nSmith, John & Jones, Mary\n",
+                                                             Qt::CaseInsensitive));
         ScriptedMessages messages;
         QVERIFY(form.close());
     }

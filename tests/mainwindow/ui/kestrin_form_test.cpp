@@ -383,7 +383,7 @@ class KestrinFormTest : public QObject
         QVERIFY(!form->State().FirstRun);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QCOMPARE(form->findChild<QToolButton*>("FatherSpeedButton")->toolTip(),
+        QCOMPARE(form->findChild<QAbstractButton*>("FatherSpeedButton")->toolTip(),
                  QString("Zur Seite des Vaters"));
         QVERIFY(!form->ActionNamed("EnglishDefault")->isChecked());
         ScriptedMessages messages;

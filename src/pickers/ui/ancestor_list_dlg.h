@@ -1,0 +1,25 @@
+#pragma once
+
+// The ancestor browser: the members the main window sets and
+// reads; the list itself comes with a later version.
+
+#include "model/access.h"
+#include "pickers/ui/relative_list_stub.h"
+
+namespace kestrin {
+
+class TAncestorListDlg final : public RelativeListStub
+{
+  public:
+    explicit TAncestorListDlg(QWidget* parent = nullptr)
+        : RelativeListStub("AncestorListDlg", parent)
+    {
+    }
+
+    RecordId BasePerson = 0;
+    // Shown without blocking; the people chosen are shown on the main window.
+    bool BrowseMode = false;
+    const GenPerson* ChosenPerson = nullptr;
+};
+
+} // namespace kestrin

@@ -1,0 +1,421 @@
+// The main window with its two pages over the sample database.
+
+#include "dialogs/ui/fact_edit_dlg.h"
+#include "dialogs/ui/number_dlg.h"
+#include "mainwindow/ui/family_page.h"
+#include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/page_widgets.h"
+#include "mainwindow/ui/person_page.h"
+#include "model/access.h"
+#include "model/code_tables.h"
+#include "model/display_names.h"
+#include "pickers/ui/ancestor_list_dlg.h"
+#include "pickers/ui/pick_closest_dlg.h"
+#include "pickers/ui/pick_immediate.h"
+#include "support/scripted_messages.h"
+#include "support/test_helpers.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace kestrin;
+namespace fs = std::filesystem;
+
+namespace {
+
+QStringList warnings;
+
+void CollectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    // The offscreen platform says these of every window it shows or raises.
+    if (message.contains("propagateSizeHints") || message.contains("does not support raise"))
+        return;
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        warnings << message;
+}
+
+template <class T> T* Control(QWidget& page, const char* name)
+{
+    T* control = page.findChild<T*>(name);
+    if (control == nullptr)
+        qFatal("no control %s", name);
+    return control;
+}
+
+fs::path SampleDatabase()
+{
+    const char* source = std::getenv("KESTRIN_SOURCE_DIR");
+    return fs::path(source != nullptr ? source : KESTRIN_SOURCE_DIR_DEFAULT) / "examples" /
+           "sample.kvx";
+}
+
+KestrinFormHooks QuietHooks()
+{
+    KestrinFormHooks hooks = DefaultKestrinFormHooks();
+    hooks.ShowSplash = [](QWidget*) {};
+    hooks.LoadLastDatabase = [] { return false; };
+    return hooks;
+}
+
+// Answers the fact editor once it is up: Cancel, or a fact type and OK.
+void AnswerFactEditor(TKestrinForm& form, int factType)
+{
+    QTimer::singleShot(0, &form, [&form, factType] {
+        TFactEditDlg& editor = form.Windows().Get<TFactEditDlg>();
+        if (factType < 0) {
+            editor.reject();
+            return;
+        }
+        auto* types = Control<QComboBox>(editor, "FactComboBox");
+        types->setCurrentIndex(factType);
+        editor.FactComboBoxSelect(factType);
+        editor.OKBtnClick();
+    });
+}
+
+// Types the number into the number prompt once it is up and presses OK.
+void AnswerNumber(TKestrinForm& form, const QString& number)
+{
+    QTimer::singleShot(0, &form, [&form, number] {
+        TNumberDlg& prompt = form.Windows().Get<TNumberDlg>();
+        prompt.findChild<QLineEdit*>()->setText(number);
+        prompt.accept();
+    });
+}
+
+std::vector<std::string> Entries(std::initializer_list<RecordId> people)
+{
+    std::vector<std::string> entries;
+    for (RecordId id : people)
+        entries.push_back(PersonEntry(id));
+    return entries;
+}
+
+} // namespace
+
+class MainWindowPagesTest : public QObject
+{
+    Q_OBJECT
+
+  private:
+    fs::path home_;
+
+    // The main window shown on a copy of the sample database.
+    std::unique_ptr<TKestrinForm> OpenSample(Database& db)
+    {
+        const fs::path file = home_ / "sample.kvx";
+        fs::copy_file(SampleDatabase(), file);
+        auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{file.string()},
+                                                   QuietHooks());
+        form->show();
+        return form;
+    }
+
+  private slots:
+    void init()
+    {
+        home_ = MakeTempDir("kestrin-mainpages");
+        qputenv("KESTRIN_HOME", QByteArray::fromStdString(home_.string()));
+        qunsetenv("KESTRIN_DATA_DIR");
+        warnings.clear();
+        qInstallMessageHandler(CollectWarnings);
+    }
+    void cleanup()
+    {
+        qInstallMessageHandler(nullptr);
+        fs::remove_all(home_);
+    }
+
+    // The sample opens on the person page; both pages show the current
+    // records, and closing without changes asks nothing.
+    void SampleShowsOnBothPages()
+    {
+        Database db;
+        auto form = OpenSample(db);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(!db.Store().People.empty());
+
+        PersonPage& person = form->PersonPanel();
+        const RecordId personId = db.CurrentPersonId();
+        QVERIFY(personId != 0);
+        QCOMPARE(person.ShownPersonId(), personId);
+        QVERIFY(person.isVisible());
+        // Opening wrote nothing of the empty page into the loaded person.
+        const GenName* name = GetPreferredName(db.Store().Names, personId);
+        QVERIFY(name != nullptr);
+        QCOMPARE(name->Given, std::string("William"));
+        QCOMPARE(Control<QLineEdit>(person, "GivenNameEdit")->text().toStdString(), name->Given);
+        QVERIFY(!Control<QComboBox>(person, "SurnameLUCombo")->currentText().isEmpty());
+        QVERIFY(Control<QTableView>(person, "P_FactsListView")->model()->rowCount() > 0);
+        QVERIFY(!form->State().ShowEmptyMark);
+        QVERIFY(form->ActionNamed("AddaBookmark1")->isEnabled());
+        QVERIFY(form->ActionNamed("QueryBloodToolButton")->isEnabled());
+        QVERIFY(Control<QLabel>(person, "PersPageIndicator")->isVisible());
+
+        form->ShowFamilyPanel();
+        FamilyPage& family = form->FamilyPanel();
+        QCOMPARE(form->Tag(), 2);
+        QVERIFY(family.isVisible());
+        QVERIFY(!person.isVisible());
+        QCOMPARE(family.ShownFamilyId(), db.CurrentFamilyId());
+        QVERIFY(!Control<QLineEdit>(family, "F_PrimeEdit")->text().isEmpty());
+        QVERIFY(Control<QPushButton>(family, "FamAddFamilySpeedButton")->isEnabled());
+
+        form->ShowPersonPanel();
+        QCOMPARE(form->Tag(), 1);
+        QVERIFY(!db.Modified());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+
+        ScriptedMessages messages;
+        QVERIFY(form->close());
+        QVERIFY(messages.Messages().empty());
+    }
+
+    // The facts lists' New and Edit open the fact editor: a cancelled edit
+    // changes nothing; a new fact is stored under the shown record and
+    // selected.
+    void FactButtonsOpenTheFactEditor()
+    {
+        Database db;
+        {
+            EditScope scope(db);
+            QVERIFY(NewPerson(scope.Store(), "Smith") != nullptr);
+        }
+        db.SetModified(false);
+        auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{}, QuietHooks());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const RecordId personId = db.Store().People.begin()->first;
+        db.SetCurrentPerson(personId);
+        form->ShowPersonPage(personId);
+        PersonPage& person = form->PersonPanel();
+        auto* facts = Control<QTableView>(person, "P_FactsListView");
+        const int before = facts->model()->rowCount();
+
+        AnswerFactEditor(*form, -1);
+        form->P_NewFactSpeedButtonClick();
+        QCOMPARE(facts->model()->rowCount(), before);
+        QVERIFY(!db.Modified());
+
+        const int occupation = 29;
+        QCOMPARE(PersonalFacts().Label(occupation), std::string("Occupation"));
+        AnswerFactEditor(*form, occupation);
+        form->P_NewFactSpeedButtonClick();
+        QCOMPARE(facts->model()->rowCount(), before + 1);
+        QVERIFY(db.Modified());
+        const GenFact* added = person.SelectedFact();
+        QVERIFY(added != nullptr);
+        QCOMPARE(added->ReferenceID, personId);
+        QCOMPARE(added->Type, occupation);
+        QVERIFY(!added->IsFamilyFact());
+
+        db.SetModified(false);
+        AnswerFactEditor(*form, -1);
+        form->P_EditFactSpeedButtonClick();
+        QCOMPARE(person.SelectedFact(), added);
+        QCOMPARE(added->Type, occupation);
+        QVERIFY(!db.Modified());
+
+        ScriptedMessages messages;
+        messages.DefaultAnswer = MrNo;
+        QVERIFY(form->close());
+    }
+
+    // A walk over the sample with the navigation panel, the history, the
+    // home person and a bookmark.
+    void WalkThroughTheSample()
+    {
+        Database db;
+        auto form = OpenSample(db);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const NavigationHistory& history = form->State().History;
+        auto at = [&](RecordId person) {
+            return db.CurrentPersonId() == person &&
+                   form->PersonPanel().ShownPersonId() == person && form->Tag() == 1;
+        };
+        QVERIFY(at(1));
+        QCOMPARE(history.Entries(), Entries({1}));
+        QCOMPARE(form->State().HomePersonID, RecordId{1});
+        QVERIFY(!form->ActionNamed("NavBackToolButton")->isEnabled());
+
+        form->FirstPersonSpeedButtonClick(); // already there
+        QCOMPARE(history.Entries(), Entries({1}));
+        form->NextPersonSpeedButtonClick();
+        QVERIFY(at(2));
+        form->LastPersonSpeedButtonClick();
+        const RecordId last = std::prev(db.Store().People.end())->first;
+        QVERIFY(at(last));
+        AnswerNumber(*form, "5");
+        form->NumPersonSpeedButtonClick();
+        QVERIFY(at(5));
+        AnswerNumber(*form, "9999");
+        form->NumPersonSpeedButtonClick();
+        QVERIFY(at(5));
+        QCOMPARE(history.Entries(), Entries({1, 2, last, 5}));
+        QVERIFY(form->ActionNamed("NavBackToolButton")->isEnabled());
+
+        // Home, then a child and back up to the father.
+        form->MenuHomePersonItemClick();
+        QVERIFY(at(1));
+        const RecordId child =
+            HeldId(form->PersonPanel().findChild<QWidget*>("OffspringSpeedButton"));
+        QVERIFY(child != 0);
+        form->OffspringSpeedButtonClick();
+        QVERIFY(at(child));
+        const RecordId father =
+            HeldId(form->PersonPanel().findChild<QWidget*>("FatherSpeedButton"));
+        const RecordId parents =
+            HeldId(form->PersonPanel().findChild<QWidget*>("ParentSiblingSpeedButton"));
+        QVERIFY(father != 0 && parents != 0);
+        form->FatherSpeedButtonClick();
+        QVERIFY(at(father));
+
+        // Shift with the father button: the family page of the parents.
+        form->OffspringSpeedButtonClick();
+        QVERIFY(at(child));
+        QTest::keyPress(form->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+        form->FatherSpeedButtonClick();
+        QTest::keyRelease(form->windowHandle(), Qt::Key_Shift, Qt::NoModifier);
+        QCOMPARE(form->Tag(), 2);
+        QCOMPARE(db.CurrentFamilyId(), parents);
+        QCOMPARE(history.Entries().back(), FamilyEntry(parents));
+
+        // "Partner && Children" from the partner of family 1: she becomes its
+        // prime, stored at once but not as a change of the user's.
+        form->dfsMRUBookmarksMRUItemClick(PersonEntry(2));
+        QVERIFY(at(2));
+        QCOMPARE(HeldId(form->PersonPanel().findChild<QWidget*>("PartnerChildrenSpeedButton")),
+                 RecordId{1});
+        form->PartnerChildrenSpeedButtonClick();
+        QCOMPARE(form->Tag(), 2);
+        QCOMPARE(db.CurrentFamilyId(), RecordId{1});
+        const GenFamily* family = FindFamilyById(db.Store().Families, 1);
+        QCOMPARE(family->PrimeID, RecordId{2});
+        QCOMPARE(family->PartnerID, RecordId{1});
+        QVERIFY(!db.Modified());
+        QCOMPARE(db.Store().CheckIndexes(), std::string());
+
+        // Back, forward and back to the oldest entry.
+        form->NavBackToolButtonClick();
+        QVERIFY(at(2));
+        form->NavFwdToolButtonClick();
+        QCOMPARE(form->Tag(), 2);
+        QCOMPARE(db.CurrentFamilyId(), RecordId{1});
+        QTest::keyPress(form->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+        form->NavBackToolButtonClick();
+        QTest::keyRelease(form->windowHandle(), Qt::Key_Shift, Qt::NoModifier);
+        QVERIFY(at(1));
+        QCOMPARE(history.Index(), 0);
+
+        // A bookmark of the shown person; the bookmark button appears.
+        QVERIFY(!form->ActionNamed("BookmarkToolButton")->isVisible());
+        form->AddaBookmark1Click();
+        QCOMPARE(form->Bookmarks().Entries(), Entries({1}));
+        QVERIFY(form->ActionNamed("BookmarkToolButton")->isVisible());
+        QMenu* goTo = form->ActionNamed("GoToBookmark1")->menu();
+        QCOMPARE(goTo->actions().front()->data().toString(), QString("P1"));
+        QVERIFY(goTo->actions().front()->text().startsWith("P1: "));
+        // Deleting the last bookmark reads the item's entry; the button stays.
+        QAction* remove = form->ActionNamed("DeleteaBookmark1");
+        QVERIFY(remove->isEnabled());
+        remove->menu()->actions().front()->trigger();
+        QVERIFY(form->Bookmarks().Entries().empty());
+        QVERIFY(!remove->isEnabled());
+        QVERIFY(form->ActionNamed("BookmarkToolButton")->isVisible());
+
+        QVERIFY(!db.Modified());
+        QCOMPARE(db.Store().CheckIndexes(), std::string());
+        ScriptedMessages messages;
+        QVERIFY(form->close());
+        QVERIFY(messages.Messages().empty());
+    }
+
+    // The pick lists and browsers: OK with a person goes there; the close
+    // relatives list's marks are cleared on the chosen person only; browse
+    // mode shows the browser beside the window.
+    void PicksAndBrowsers()
+    {
+        Database db;
+        auto form = OpenSample(db);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const auto& people = db.Store().People;
+
+        auto& pick = form->Windows().Get<TPickImmediate>();
+        pick.Answer = [&](RelativeListStub&) {
+            const auto& partners = std::get<FamilyList>(pick.Relatives);
+            if (pick.Mode != 1 || partners.size() != 2)
+                return int(QDialog::Rejected);
+            pick.ChosenPerson = FindPersonById(people, 3);
+            return int(QDialog::Accepted);
+        };
+        form->PartnerPickBtnClick();
+        QCOMPARE(db.CurrentPersonId(), RecordId{3});
+
+        auto& closest = form->Windows().Get<TPickClosestDlg>();
+        for (RecordId id : {RecordId{1}, RecordId{2}})
+            FindPersonById(db.WalkStore().People, id)->Flags |= GenPerson::ChildFlag | 0x1;
+        closest.Answer = [&](RelativeListStub&) {
+            if (closest.BasePerson == nullptr || closest.BasePerson->ID != 3)
+                return int(QDialog::Rejected);
+            closest.ChosenPerson = FindPersonById(people, 1);
+            return int(QDialog::Accepted);
+        };
+        form->CloseRelSpeedButtonClick();
+        QCOMPARE(db.CurrentPersonId(), RecordId{1});
+        QCOMPARE(FindPersonById(people, 1)->Flags, uint16_t{0x1});
+        QCOMPARE(FindPersonById(people, 2)->Flags, uint16_t(GenPerson::ChildFlag | 0x1));
+        QCOMPARE(form->State().History.Entries().back(), PersonEntry(1));
+
+        auto& ancestors = form->Windows().Get<TAncestorListDlg>();
+        int shown = 0;
+        ancestors.BrowseMode = true;
+        ancestors.Answer = [&](RelativeListStub&) {
+            ++shown;
+            return int(QDialog::Rejected);
+        };
+        form->AncestorsSpeedButtonClick();
+        QCOMPARE(shown, 1);
+        QCOMPARE(ancestors.BasePerson, RecordId{1});
+        QCOMPARE(db.CurrentPersonId(), RecordId{1});
+
+        ScriptedMessages messages;
+        QVERIFY(form->close());
+    }
+
+    // A birth-sex change is stored at once; leaving the "Person" tab stores
+    // what was typed.
+    void BirthSexAndTabChangeStore()
+    {
+        Database db;
+        auto form = OpenSample(db);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        PersonPage& page = form->PersonPanel();
+        auto* sex = Control<QComboBox>(page, "BirthSexComboBox");
+        sex->setCurrentIndex(2);
+        emit sex->activated(2);
+        QCOMPARE(FindPersonById(db.Store().People, 1)->BirthSex, uint8_t{2});
+        QVERIFY(db.Modified());
+
+        Control<QLineEdit>(page, "GivenNameEdit")->setText("Will");
+        auto* tabs = Control<QTabWidget>(page, "PageControl_Personal");
+        tabs->setCurrentIndex(1);
+        QCOMPARE(GetPreferredName(db.Store().Names, 1)->Given, std::string("Will"));
+        ScriptedMessages messages;
+        messages.DefaultAnswer = MrNo;
+        QVERIFY(form->close());
+    }
+};
+
+QTEST_MAIN(MainWindowPagesTest)
+#include "main_window_pages_test.moc"

@@ -159,6 +159,11 @@ struct KestrinFormState
     std::string DispLanguage{DefaultLanguageName};
     std::vector<std::string> ToolsMenuItems; // "caption=command line"
     std::vector<std::string> History;
+    // The recent-files list, newest first (section MRUItems).
+    std::vector<std::string> RecentFiles;
+    // The most frequent surnames of the open database, for the surname
+    // look-up lists of the person page and the name editor.
+    std::vector<std::string> SurnameLookup;
     int32_t HistoryIndex = -1;
 
     // Where the window is and how wide the page lists' columns are.

@@ -205,6 +205,16 @@ CommandResult Database::WriteCopy(const std::filesystem::path& path, bool compre
     return result;
 }
 
+void Database::DetachFile()
+{
+    if (path_.empty())
+        return;
+    path_.clear();
+    ChangeNotice notice;
+    notice.StateChanged = true;
+    Publish(std::move(notice));
+}
+
 void Database::Close()
 {
     ClearRecordStore(store_);

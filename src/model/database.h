@@ -116,6 +116,10 @@ public:
     // modified flag.
     CommandResult WriteCopy(const std::filesystem::path& path, bool compress);
 
+    // Keeps the contents but forgets the file (after an append the database
+    // is a new edition that must be saved under a name of its own).
+    void DetachFile();
+
     // Empties the database: no records, no file, not modified. The header's
     // researcher details stay, as they do when a store is cleared.
     void Close();

@@ -6,6 +6,7 @@
 
 #include "language/language_file.h"
 #include "mainwindow/close_query.h"
+#include "mainwindow/file_commands.h"
 #include "mainwindow/kestrin_form_logic.h"
 #include "model/code_tables.h"
 #include "model/display_names.h"
@@ -194,6 +195,23 @@ void TKestrinForm::ConnectActions()
     on(ui_->ReferenceManual1, &TKestrinForm::ReferenceManual1Click);
     on(ui_->About1, &TKestrinForm::About1Click);
     on(ui_->CharacterMap1, &TKestrinForm::CharacterMap1Click);
+    on(ui_->New1, &TKestrinForm::NewToolButtonClick);
+    on(ui_->NewToolButton, &TKestrinForm::NewToolButtonClick);
+    on(ui_->FileOpen1, &TKestrinForm::OpenItemClick);
+    on(ui_->OpenToolButton, &TKestrinForm::OpenItemClick);
+    on(ui_->ClearRecentList1, &TKestrinForm::ClearRecentList1Click);
+    on(ui_->Save1, &TKestrinForm::SaveToolButtonClick);
+    on(ui_->SaveToolButton, &TKestrinForm::SaveToolButtonClick);
+    on(ui_->FileSaveAs1, &TKestrinForm::FileSaveAs1Click);
+    on(ui_->FileBackup1, &TKestrinForm::FileBackup1Click);
+    on(ui_->GEDCOMImport, &TKestrinForm::GEDCOMImportClick);
+    on(ui_->GEDCOMAppend, &TKestrinForm::GEDCOMAppendClick);
+    on(ui_->GEDCOMFind, &TKestrinForm::GEDCOMFindClick);
+    on(ui_->ImportReport, &TKestrinForm::ImportReportClick);
+    on(ui_->GEDCOMExport, &TKestrinForm::GEDCOMExportClick);
+    on(ui_->GEDCOMExportSelected, &TKestrinForm::GEDCOMExportSelectedClick);
+    on(ui_->ExportReport, &TKestrinForm::ExportReportClick);
+    on(ui_->ExportasCSV1, &TKestrinForm::ExportasCSV1Click);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
     on(ui_->FamilyPageItem, &TKestrinForm::ShowFamilyPanel);
@@ -381,6 +399,7 @@ void TKestrinForm::FormCreate()
     ui_->MenuHomePersonItem->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
     state_.HomePersonID = 0;
     UpdateCaption();
+    LoadRecentFiles();
 }
 
 void TKestrinForm::BuildLanguagesMenu()
@@ -481,6 +500,7 @@ void TKestrinForm::UpdateMenuState()
         if (QAction* action = ActionNamed(Q(item.Name)))
             action->setEnabled(item.Enabled);
     }
+    UpdateSaveCommands();
 }
 
 void TKestrinForm::showEvent(QShowEvent* event)
@@ -530,6 +550,12 @@ void TKestrinForm::FillBirthSexComboBox()
 
 void TKestrinForm::FormShow()
 {
+    ApplyFormTexts();
+    ShowStartupDatabase();
+}
+
+void TKestrinForm::ApplyFormTexts()
+{
     SetGeneralStr("STR_BIRTHSEX_INTERSEX", state_.EnglishIntersex);
     ApplyLanguage();
     CheckLanguageMenuItem(state_.DispLanguage);
@@ -543,8 +569,6 @@ void TKestrinForm::FormShow()
     emptyDatabaseMark_ = MakeEmptyDatabaseMark(Q(GetGeneralStr("STR_EMPTY_DB")));
     state_.ShowEmptyMark = !emptyDatabaseMark_.isNull();
     BuildToolsMenu();
-
-    ShowStartupDatabase();
 }
 
 void TKestrinForm::ShowStartupDatabase()
@@ -562,22 +586,6 @@ void TKestrinForm::ShowStartupDatabase()
         hooks_.ShowSplash(this);
     raise();
     activateWindow();
-}
-
-bool TKestrinForm::OpenDatabaseFile(const std::filesystem::path& path)
-{
-    const CommandResult result = database_.Open(path);
-    if (!result.Ok()) {
-        ShowCommandResult(result, ProgramMessages());
-        return false;
-    }
-    const RecordStore& store = database_.Store();
-    database_.SetCurrentPerson(store.People.empty() ? 0 : store.People.begin()->first);
-    database_.SetCurrentFamily(store.Families.empty() ? 0 : store.Families.begin()->first);
-    StopFirstRunBlink();
-    ui_->PageControl_Personal->setCurrentIndex(0);
-    ShowPersonPanel();
-    return true;
 }
 
 void TKestrinForm::ShowPersonPanel()
@@ -602,14 +610,8 @@ void TKestrinForm::ShowFamilyPanel()
 
 void TKestrinForm::UpdateCaption()
 {
-    QString caption = QStringLiteral("Kestrin (%1)").arg(Q(GetMsgStr("MUN_NEWEDITN")));
-    const auto& path = database_.FilePath();
-    if (!path.empty()) {
-        caption += QStringLiteral(" - ") + Q(path.filename().string());
-        if (database_.IsCompressed())
-            caption += QStringLiteral(" (%1)").arg(Q(GetMsgStr("MUN_COMPRESS")));
-    }
-    setWindowTitle(caption);
+    setWindowTitle(Q(MainFormCaption(GetMsgStr("MUN_NEWEDITN"), GetMsgStr("MUN_COMPRESS"),
+                                     database_.FilePath())));
 }
 
 void TKestrinForm::SplashTimerTimer()

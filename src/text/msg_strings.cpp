@@ -127,6 +127,8 @@ constexpr TextEntry Entries[] = {
     {"MSG_GEDCOMLOGFAIL",
      "The GEDCOM log \"%s\" could not be written:\n"
      "%s"},
+    {"MSG_DB_LOADING", "Opening the database..."},
+    {"MSG_DB_SAVING", "Saving the database..."},
     {"MSG_DUPLICATEIDS",
      "Some items of the database were left out because another\n"
      "item of their kind already had the same id:\n\n"

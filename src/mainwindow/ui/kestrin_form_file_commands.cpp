@@ -49,6 +49,24 @@ bool FileExists(const std::string& path)
     return std::filesystem::is_regular_file(path, ec);
 }
 
+// Saving a stripped database (which may lack private data) asks first; true
+// when the user declined.
+bool DeclinesStrippedSave(const KestrinFormHooks& hooks)
+{
+    return hooks.IsStripped && hooks.IsStripped() &&
+           ShowMessageBox(GetMsgStr("MSG_SAVESTRIPPED"), MkWarningQuestion) != MrYes;
+}
+
+// Runs a database read or write under the wait cursor with the progress
+// window, which keeps the window painted through a large file.
+template <class Operation>
+CommandResult WithFileProgress(QWidget* owner, Operation operation)
+{
+    WaitCursorGuard wait;
+    TSimpleProgressDlg progress(owner);
+    return operation(progress);
+}
+
 } // namespace
 
 // ---- Shared steps ---------------------------------------------------------
@@ -137,13 +155,10 @@ void TKestrinForm::ShowFirstRecords(bool person, bool family)
 bool TKestrinForm::OpenDatabaseFile(const std::filesystem::path& path)
 {
     StopFirstRunBlink();
-    CommandResult result;
-    {
-        WaitCursorGuard wait;
-        // The file is read whole before anything is cleared: a file that
-        // cannot be read leaves the open database as it was.
-        result = database_.Open(path);
-    }
+    // The file is read whole before anything is cleared: a file that cannot
+    // be read leaves the open database as it was.
+    const CommandResult result =
+        WithFileProgress(this, [&](Progress& progress) { return database_.Open(path, {}, &progress); });
     if (!result.Ok()) {
         ShowCommandResult(result, ProgramMessages());
         return false;
@@ -257,11 +272,8 @@ void TKestrinForm::SaveToolButtonClick()
         ShowMessageBox(GetErrStr("ERR_STRIPPED_DB_STR"), MkError);
         return;
     }
-    CommandResult result;
-    {
-        WaitCursorGuard wait;
-        result = database_.Save();
-    }
+    const CommandResult result =
+        WithFileProgress(this, [&](Progress& progress) { return database_.Save(&progress); });
     // A failed save leaves the modified flag set and says why.
     if (!result.Ok())
         ShowCommandResult(result, ProgramMessages());
@@ -273,16 +285,12 @@ void TKestrinForm::FileSaveAs1Click()
     if (!chosen)
         return;
     CommitPages();
-    if (hooks_.IsStripped && hooks_.IsStripped() &&
-        ShowMessageBox(GetMsgStr("MSG_SAVESTRIPPED"), MkWarningQuestion) != MrYes)
+    if (DeclinesStrippedSave(hooks_))
         return;
     const std::filesystem::path path = chosen->empty() ? std::filesystem::path(UnnamedDatabaseName)
                                                        : *chosen;
-    CommandResult result;
-    {
-        WaitCursorGuard wait;
-        result = database_.SaveAs(path);
-    }
+    const CommandResult result =
+        WithFileProgress(this, [&](Progress& progress) { return database_.SaveAs(path, &progress); });
     if (!result.Ok()) {
         ShowCommandResult(result, ProgramMessages());
         return;
@@ -300,17 +308,13 @@ void TKestrinForm::FileBackup1Click()
     if (!chosen)
         return;
     CommitPages();
-    if (hooks_.IsStripped && hooks_.IsStripped() &&
-        ShowMessageBox(GetMsgStr("MSG_SAVESTRIPPED"), MkWarningQuestion) != MrYes)
+    if (DeclinesStrippedSave(hooks_))
         return;
     const std::filesystem::path path = chosen->empty() ? std::filesystem::path(UnnamedBackupName)
                                                        : *chosen;
     state_.BackupDir = path.parent_path().string();
-    CommandResult result;
-    {
-        WaitCursorGuard wait;
-        result = database_.WriteCopy(path, true);
-    }
+    const CommandResult result = WithFileProgress(
+        this, [&](Progress& progress) { return database_.WriteCopy(path, true, &progress); });
     if (!result.Ok())
         ShowCommandResult(result, ProgramMessages());
 }

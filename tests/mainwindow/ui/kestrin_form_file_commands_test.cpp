@@ -189,7 +189,7 @@ class FileCommandsTest : public QObject
     {
         const fs::path smith = WriteDatabase(home_ / "smith.kvx", "Smith");
         const fs::path damaged = home_ / "damaged.kvc";
-        WriteBytes(damaged, "<?xml version=\"1.0\"?><NEVRA><PERSON ID=\"P1\"");
+        WriteBytes(damaged, "<?xml version=\"1.0\"?><Kestrin><People><Person ID=\"PERS1\"");
         Database db;
         auto form = Make(db);
         ScriptedMessages messages;
@@ -220,6 +220,21 @@ class FileCommandsTest : public QObject
         QCOMPARE(Caption(*form), caption);
         QCOMPARE(form->State().RecentFiles.size(), size_t{1});
         QVERIFY(Enabled(*form, "Save1"));
+    }
+
+    void DuplicateIdsAreReportedOnce()
+    {
+        const fs::path twice = home_ / "twice.kvx";
+        WriteBytes(twice, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Kestrin><People>"
+                          "<Person ID=\"PERS1\" /><Person ID=\"PERS1\" /><Person ID=\"PERS2\" />"
+                          "<Person ID=\"PERS2\" /></People></Kestrin>");
+        Database db;
+        auto form = Make(db);
+        ScriptedMessages messages;
+        QVERIFY(form->OpenDatabaseFile(twice));
+        QCOMPARE(messages.Messages().size(), size_t{1});
+        QVERIFY(messages.LastText().find("PERS1, PERS2") != std::string::npos);
+        QCOMPARE(db.Store().People.size(), size_t{2});
     }
 
     void ImportAppendAndExport()

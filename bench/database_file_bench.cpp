@@ -2,6 +2,7 @@
 // peak memory of a load against the memory of the store it builds.
 
 #include "model/database_file.h"
+#include "model/progress.h"
 #include "support/bench_files.h"
 #include "support/generated_store.h"
 
@@ -33,6 +34,60 @@ fs::path SavedBenchFile(size_t people, bool compress)
         SaveDatabaseXml(path, store, header, compress);
     }
     return path;
+}
+
+// A progress that only counts its updates: what reporting costs the reader
+// and writer themselves, without a window.
+class CountingProgress final : public Progress {
+public:
+    void Start(std::string_view, int, bool) override {}
+    void SetText(std::string_view) override {}
+    void SetPosition(int position) override
+    {
+        ++Updates;
+        benchmark::DoNotOptimize(position);
+    }
+    bool Aborted() const override { return false; }
+    void Finish() override {}
+    int64_t Updates = 0;
+};
+
+// The save and load below with progress reporting (third argument 1), to
+// compare side by side with the runs without.
+void BM_SaveProgress(benchmark::State& state)
+{
+    const auto people = static_cast<size_t>(state.range(0));
+    const bool compress = state.range(1) != 0;
+    const bool report = state.range(2) != 0;
+    RecordStore store;
+    GenerateStore(store, people);
+    GenHeader header;
+    CountingProgress progress;
+    for (auto _ : state) {
+        if (!SaveDatabaseXml(BenchFile(people, compress), store, header, compress, nullptr,
+                             report ? &progress : nullptr)) {
+            state.SkipWithError("save failed");
+        }
+    }
+    state.counters["updates"] = static_cast<double>(progress.Updates);
+}
+
+void BM_LoadProgress(benchmark::State& state)
+{
+    const auto people = static_cast<size_t>(state.range(0));
+    const bool compress = state.range(1) != 0;
+    const bool report = state.range(2) != 0;
+    const fs::path path = SavedBenchFile(people, compress);
+    CountingProgress progress;
+    for (auto _ : state) {
+        RecordStore store;
+        GenHeader header;
+        if (!LoadDatabaseXml(path, store, header, nullptr, {}, report ? &progress : nullptr)) {
+            state.SkipWithError("load failed");
+        }
+        benchmark::DoNotOptimize(store.People.size());
+    }
+    state.counters["updates"] = static_cast<double>(progress.Updates);
 }
 
 void BM_Save(benchmark::State& state)
@@ -107,6 +162,10 @@ BENCHMARK(BM_Save)->Args({300000, 0})->Args({100000, 0})->Args({100000, 1})->Arg
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Load)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveProgress)->Args({1000000, 0, 0})->Args({1000000, 0, 1})->Args({1000000, 1, 0})
+    ->Args({1000000, 1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadProgress)->Args({1000000, 0, 0})->Args({1000000, 0, 1})->Args({1000000, 1, 0})
+    ->Args({1000000, 1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadDamaged)->Args({1000000, 1})->Args({1000000, 50})->Args({1000000, 99})
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 

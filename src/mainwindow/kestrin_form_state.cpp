@@ -1,5 +1,6 @@
 #include "mainwindow/kestrin_form_state.h"
 
+#include "mainwindow/file_commands.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "names/jaro_winkler.h"
@@ -177,6 +178,7 @@ void LoadMainFormSettings(const IniFile& settings, KestrinFormState& state,
     state.EvidBullets = settings.ReadBool(section, "EvidBullets", false);
     state.ExtDelPer = settings.ReadInteger(section, "ExtDelPer", 0);
     state.LastDatabaseFile = settings.ReadString(RecentFilesSection, "F0", "");
+    state.RecentFiles = ReadRecentFiles(settings);
     state.HintThumbWidth = settings.ReadInteger(section, "HintThumbWidth", 75);
     state.HintThumbHeight = settings.ReadInteger(section, "HintThumbHeight", 75);
     state.DispLanguage = settings.ReadString(section, "DispLanguage", DefaultLanguageName);
@@ -198,6 +200,7 @@ void SaveMainFormSettings(IniFile& settings, const KestrinFormState& state,
     const auto section = MainFormSection;
     settings.WriteString(section, "INIVer", MajorMinorVersion(programVersion));
     settings.WriteString(section, SettingsProgramKey, SettingsProgramName);
+    WriteRecentFiles(settings, state.RecentFiles);
     settings.WriteInteger(section, "Height", state.Bounds.Height);
     settings.WriteInteger(section, "Width", state.Bounds.Width);
     settings.WriteInteger(section, "Left", state.Bounds.Left);

@@ -161,6 +161,11 @@ struct KestrinFormState
     std::string DispLanguage{DefaultLanguageName};
     std::vector<std::string> ToolsMenuItems; // "caption=command line"
     NavigationHistory History;
+    // The recent-files list, newest first (section MRUItems).
+    std::vector<std::string> RecentFiles;
+    // The most frequent surnames of the open database, for the surname
+    // look-up lists of the person page and the name editor.
+    std::vector<std::string> SurnameLookup;
 
     // Where the window is and how wide the page lists' columns are.
     WindowBounds Bounds;

@@ -145,12 +145,13 @@ void Database::Publish(ChangeNotice notice)
     }
 }
 
-CommandResult Database::Open(const std::filesystem::path& path, const DatabaseReadLimits& limits)
+CommandResult Database::Open(const std::filesystem::path& path, const DatabaseReadLimits& limits,
+                             Progress* progress)
 {
     try {
         RecordStore fresh;
         DatabaseLoadResult load;
-        if (!LoadDatabaseXml(path, fresh, fresh.Header, &load, limits)) {
+        if (!LoadDatabaseXml(path, fresh, fresh.Header, &load, limits, progress)) {
             if (load.OutOfMemory)
                 return CommandResult::OutOfMemory();
             return CommandResult::Failure(TextTable::Err, "ERR_DB_OPENFAILED",
@@ -169,11 +170,11 @@ CommandResult Database::Open(const std::filesystem::path& path, const DatabaseRe
     return CommandResult::Success();
 }
 
-CommandResult Database::WriteFile(const std::filesystem::path& path, bool compress)
+CommandResult Database::WriteFile(const std::filesystem::path& path, bool compress, Progress* progress)
 {
     try {
         std::string error;
-        if (!SaveDatabaseXml(path, store_, store_.Header, compress, &error))
+        if (!SaveDatabaseXml(path, store_, store_.Header, compress, &error, progress))
             return CommandResult::Failure(TextTable::Err, "ERR_DB_SAVEFAILED", {path.string(), error});
     } catch (const std::bad_alloc&) {
         return CommandResult::OutOfMemory();
@@ -181,14 +182,14 @@ CommandResult Database::WriteFile(const std::filesystem::path& path, bool compre
     return CommandResult::Success();
 }
 
-CommandResult Database::Save()
+CommandResult Database::Save(Progress* progress)
 {
-    return SaveAs(path_);
+    return SaveAs(path_, progress);
 }
 
-CommandResult Database::SaveAs(const std::filesystem::path& path)
+CommandResult Database::SaveAs(const std::filesystem::path& path, Progress* progress)
 {
-    CommandResult result = WriteFile(path, IsCompressedDatabaseName(path));
+    CommandResult result = WriteFile(path, IsCompressedDatabaseName(path), progress);
     if (!result.Ok())
         return result;
     path_ = path;
@@ -197,12 +198,22 @@ CommandResult Database::SaveAs(const std::filesystem::path& path)
     return result;
 }
 
-CommandResult Database::WriteCopy(const std::filesystem::path& path, bool compress)
+CommandResult Database::WriteCopy(const std::filesystem::path& path, bool compress, Progress* progress)
 {
-    CommandResult result = WriteFile(path, compress);
+    CommandResult result = WriteFile(path, compress, progress);
     if (result.Ok())
         Publish(HeaderNotice(false));
     return result;
+}
+
+void Database::DetachFile()
+{
+    if (path_.empty())
+        return;
+    path_.clear();
+    ChangeNotice notice;
+    notice.StateChanged = true;
+    Publish(std::move(notice));
 }
 
 void Database::Close()

@@ -103,18 +103,25 @@ public:
     // family are cleared for the caller to choose; on any failure nothing
     // changes. The limits say how much is read at a time and how long one
     // item may be (tests use small ones).
-    CommandResult Open(const std::filesystem::path& path, const DatabaseReadLimits& limits = {});
+    // A progress, when given, shows how far the reading or writing came.
+    CommandResult Open(const std::filesystem::path& path, const DatabaseReadLimits& limits = {},
+                       Progress* progress = nullptr);
 
     // Writes the database to its file, compressed when the name ends in .kvc;
     // then it is unmodified. Saving renumbers the records kept by owners and
     // updates the header's counts. On failure the old file and the modified
     // flag stay as they were.
-    CommandResult Save();
+    CommandResult Save(Progress* progress = nullptr);
     // The same to another file, which becomes the file path on success.
-    CommandResult SaveAs(const std::filesystem::path& path);
+    CommandResult SaveAs(const std::filesystem::path& path, Progress* progress = nullptr);
     // Writes a copy (a backup) without changing the file path or the
     // modified flag.
-    CommandResult WriteCopy(const std::filesystem::path& path, bool compress);
+    CommandResult WriteCopy(const std::filesystem::path& path, bool compress,
+                            Progress* progress = nullptr);
+
+    // Keeps the contents but forgets the file (after an append the database
+    // is a new edition that must be saved under a name of its own).
+    void DetachFile();
 
     // Empties the database: no records, no file, not modified. The header's
     // researcher details stay, as they do when a store is cleared.
@@ -136,7 +143,7 @@ private:
     void Publish(ChangeNotice notice);
     void BeginScope(bool userEdit);
     void EndScope();
-    CommandResult WriteFile(const std::filesystem::path& path, bool compress);
+    CommandResult WriteFile(const std::filesystem::path& path, bool compress, Progress* progress);
 
     RecordStore store_;
     std::filesystem::path path_;

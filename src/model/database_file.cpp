@@ -2,6 +2,8 @@
 
 #include "model/atomic_file.h"
 #include "model/large_memory.h"
+#include "model/progress.h"
+#include "text/text_tables.h"
 #include "model/family_lists.h"
 #include "model/xml_elements.h"
 #include "model/xml_writer.h"
@@ -872,7 +874,51 @@ private:
     bool ok_ = false;
 };
 
-void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header)
+// Progress of a load or save in thousandths. Saving reports once every
+// ProgressStride records, loading once a read chunk, so that a large file
+// keeps the window painted at no measurable cost.
+constexpr int ProgressScale = 1000;
+constexpr size_t ProgressStride = 4096;
+
+class ScaledProgress {
+public:
+    ScaledProgress(Progress* progress, std::string_view textKey, uint64_t total)
+        : progress_(progress), total_(std::max<uint64_t>(total, 1))
+    {
+        if (progress_ != nullptr) {
+            progress_->Start(GetMsgStr(textKey), ProgressScale, false);
+        }
+    }
+    ~ScaledProgress()
+    {
+        if (progress_ != nullptr) {
+            progress_->Finish();
+        }
+    }
+    ScaledProgress(const ScaledProgress&) = delete;
+    ScaledProgress& operator=(const ScaledProgress&) = delete;
+
+    bool Active() const { return progress_ != nullptr; }
+    void At(uint64_t done) const
+    {
+        if (progress_ != nullptr) {
+            progress_->SetPosition(static_cast<int>(std::min<uint64_t>(done, total_) * ProgressScale / total_));
+        }
+    }
+
+private:
+    Progress* progress_;
+    uint64_t total_;
+};
+
+uint64_t RecordCount(const RecordStore& store)
+{
+    return store.Names.size() + store.PersonalFacts.size() + store.FamilyFacts.size() + store.People.size() +
+           store.Families.size() + store.ChildLinks.size() + store.Notes.size() + store.Sources.size() +
+           store.PersonalAttachments.size() + store.FamilyAttachments.size() + store.Repositories.size();
+}
+
+void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header, const ScaledProgress& progress)
 {
     out.Declaration("1.0", "UTF-8", "yes");
     out.StartElement("Kestrin");
@@ -884,10 +930,14 @@ void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header)
                        static_cast<int32_t>(store.Families.size()));
     out.EndElement();
 
-    auto section = [&out](const char* name, const auto& container, auto write) {
+    uint64_t written = 0;
+    auto section = [&out, &written, &progress](const char* name, const auto& container, auto write) {
         out.StartElement(name);
         for (const auto& [key, record] : container) {
             write(record);
+            if ((++written % ProgressStride) == 0) {
+                progress.At(written);
+            }
         }
         out.EndElement();
     };
@@ -979,8 +1029,13 @@ bool GuardMemory(DatabaseLoadResult& report, Load load)
 }
 
 bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& header, DatabaseLoadResult& report,
-              const DatabaseReadLimits& limits)
+              const DatabaseReadLimits& limits, Progress* progress)
 {
+    // The file's own bytes (compressed ones for a compressed file) measure
+    // how far the reading came.
+    std::error_code sizeError;
+    const uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
+    const ScaledProgress scaled(progress, "MSG_DB_LOADING", sizeError ? 0 : fileSize);
     if (LooksPlain(path)) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
@@ -996,11 +1051,14 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
             report.Error = "not a readable file";
             return false;
         }
+        uint64_t done = 0;
         DocumentWindow window(
-            [fd](char* out, size_t max) -> long {
+            [fd, &done, &scaled](char* out, size_t max) -> long {
                 while (true) {
                     const ssize_t got = ::read(fd, out, max);
                     if (got >= 0 || errno != EINTR) {
+                        done += got > 0 ? static_cast<uint64_t>(got) : 0;
+                        scaled.At(done);
                         return static_cast<long>(got);
                     }
                 }
@@ -1019,8 +1077,11 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
     std::unique_ptr<gzFile_s, int (*)(gzFile)> closer(file, gzclose);
     gzbuffer(file, 1 << 17);
     DocumentWindow window(
-        [file](char* out, size_t max) -> long {
+        [file, &scaled](char* out, size_t max) -> long {
             const int got = gzread(file, out, static_cast<unsigned>(std::min<size_t>(max, 1u << 30)));
+            if (scaled.Active()) {
+                scaled.At(static_cast<uint64_t>(std::max<z_off_t>(gzoffset(file), 0)));
+            }
             if (got < 0) {
                 return -1;
             }
@@ -1045,12 +1106,12 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
 } // namespace
 
 bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                     DatabaseLoadResult* result, const DatabaseReadLimits& limits)
+                     DatabaseLoadResult* result, const DatabaseReadLimits& limits, Progress* progress)
 {
     DatabaseLoadResult local;
     DatabaseLoadResult& report = result != nullptr ? *result : local;
     report = DatabaseLoadResult{};
-    return GuardMemory(report, [&] { return LoadFile(path, store, header, report, limits); });
+    return GuardMemory(report, [&] { return LoadFile(path, store, header, report, limits, progress); });
 }
 
 bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& header,
@@ -1066,7 +1127,7 @@ bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& hea
 }
 
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                     bool compress, std::string* error)
+                     bool compress, std::string* error, Progress* progress)
 {
     AssignSequentialIds(store);
     NormaliseChildOrders(store);
@@ -1082,14 +1143,15 @@ bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
         return false;
     }
     bool ok = false;
+    const ScaledProgress scaled(progress, "MSG_DB_SAVING", RecordCount(store));
     if (compress) {
         GzipSink gzip(file);
         XmlWriter out(XmlWriter::Layout::Compact, [&gzip](std::string_view data) { return gzip.Write(data); });
-        WriteDocument(out, store, header);
+        WriteDocument(out, store, header, scaled);
         ok = out.Finish() && gzip.Finish();
     } else {
         XmlWriter out(XmlWriter::Layout::Plain, [&file](std::string_view data) { return file.Write(data); });
-        WriteDocument(out, store, header);
+        WriteDocument(out, store, header, scaled);
         ok = out.Finish();
     }
     ok = ok && file.Commit();

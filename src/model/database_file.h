@@ -55,9 +55,11 @@ struct DatabaseReadLimits {
 // file does not hold keep the values the header had.
 // A damaged file is refused as soon as the damage is read, in time and
 // memory bounded by what was read and by limits; running out of memory is a
-// failure too. Tests use small limits.
+// failure too. Tests use small limits. A progress, when given, follows the
+// bytes of the file read (without Abort).
 bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                     DatabaseLoadResult* result = nullptr, const DatabaseReadLimits& limits = {});
+                     DatabaseLoadResult* result = nullptr, const DatabaseReadLimits& limits = {},
+                     Progress* progress = nullptr);
 
 // The same for a document already in memory (the bytes are parsed in place).
 bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& header,
@@ -68,9 +70,10 @@ bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& hea
 // (creation date ending today, counts, a default description). The file is
 // written beside the target and renamed over it at the end: on any failure
 // the old file stays untouched and the result is false. A symbolic link is
-// followed to the file it names; a read-only file is refused.
+// followed to the file it names; a read-only file is refused. A progress,
+// when given, follows the records written (without Abort).
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                     bool compress, std::string* error = nullptr);
+                     bool compress, std::string* error = nullptr, Progress* progress = nullptr);
 
 // True when the file name asks for the compressed form (.kvc in any case).
 bool IsCompressedDatabaseName(const std::filesystem::path& path);

@@ -120,6 +120,19 @@ constexpr TextEntry Entries[] = {
      "There was a GEDCOM export report generated.\n"
      "Do you want to view it?"},
     {"MSG_GEDCOMWRITEFAIL", "Error writing to the specified GEDCOM file"},
+    {"MSG_GEDCOMINCOMPLETE",
+     "The GEDCOM file \"%s\" ends without its closing record\n"
+     "and may be incomplete.\n\n"
+     "Do you want to import it anyway?"},
+    {"MSG_GEDCOMLOGFAIL",
+     "The GEDCOM log \"%s\" could not be written:\n"
+     "%s"},
+    {"MSG_DB_LOADING", "Opening the database..."},
+    {"MSG_DB_SAVING", "Saving the database..."},
+    {"MSG_DUPLICATEIDS",
+     "Some items of the database were left out because another\n"
+     "item of their kind already had the same id:\n\n"
+     "%s"},
     {"MSG_SAVESTRIPPED",
      "The database has been \"privatised\" and\n"
      "may be incomplete.\n"

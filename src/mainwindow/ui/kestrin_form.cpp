@@ -12,6 +12,7 @@
 #include "language/language_file.h"
 #include "language/language_list.h"
 #include "mainwindow/close_query.h"
+#include "mainwindow/file_commands.h"
 #include "mainwindow/kestrin_form_logic.h"
 #include "mainwindow/bookmark_list.h"
 #include "mainwindow/ui/busy_input_filter.h"
@@ -348,6 +349,23 @@ void TKestrinForm::ConnectActions()
     on(ui_->CopyText2Clip, &TKestrinForm::CopyText2ClipClick);
     on(ui_->AgeDateCalculator, &TKestrinForm::AgeDateCalculatorClick);
     on(ui_->DateCalcToolButton, &TKestrinForm::AgeDateCalculatorClick);
+    on(ui_->New1, &TKestrinForm::NewToolButtonClick);
+    on(ui_->NewToolButton, &TKestrinForm::NewToolButtonClick);
+    on(ui_->FileOpen1, &TKestrinForm::OpenItemClick);
+    on(ui_->OpenToolButton, &TKestrinForm::OpenItemClick);
+    on(ui_->ClearRecentList1, &TKestrinForm::ClearRecentList1Click);
+    on(ui_->Save1, &TKestrinForm::SaveToolButtonClick);
+    on(ui_->SaveToolButton, &TKestrinForm::SaveToolButtonClick);
+    on(ui_->FileSaveAs1, &TKestrinForm::FileSaveAs1Click);
+    on(ui_->FileBackup1, &TKestrinForm::FileBackup1Click);
+    on(ui_->GEDCOMImport, &TKestrinForm::GEDCOMImportClick);
+    on(ui_->GEDCOMAppend, &TKestrinForm::GEDCOMAppendClick);
+    on(ui_->GEDCOMFind, &TKestrinForm::GEDCOMFindClick);
+    on(ui_->ImportReport, &TKestrinForm::ImportReportClick);
+    on(ui_->GEDCOMExport, &TKestrinForm::GEDCOMExportClick);
+    on(ui_->GEDCOMExportSelected, &TKestrinForm::GEDCOMExportSelectedClick);
+    on(ui_->ExportReport, &TKestrinForm::ExportReportClick);
+    on(ui_->ExportasCSV1, &TKestrinForm::ExportasCSV1Click);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
     on(ui_->FamilyPageItem, &TKestrinForm::FamilySwitchSpeedButtonClick);
@@ -540,6 +558,7 @@ void TKestrinForm::FormCreate()
     ui_->MenuHomePersonItem->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
     state_.HomePersonID = 0;
     UpdateCaption();
+    LoadRecentFiles();
 }
 
 void TKestrinForm::BuildLanguagesMenu()
@@ -640,6 +659,7 @@ void TKestrinForm::UpdateMenuState()
         if (QAction* action = ActionNamed(Q(item.Name)))
             action->setEnabled(item.Enabled);
     }
+    UpdateSaveCommands();
 }
 
 void TKestrinForm::showEvent(QShowEvent* event)
@@ -669,6 +689,16 @@ void TKestrinForm::ApplyLanguage()
 
 void TKestrinForm::FormShow()
 {
+    ApplyFormTexts();
+    if (state_.OnThisDayAvailable) {
+        HistoricalFacts = std::make_unique<TimelineFacts>();
+        LoadTimelineFacts(HistoricalFacts.get());
+    }
+    ShowStartupDatabase();
+}
+
+void TKestrinForm::ApplyFormTexts()
+{
     SetGeneralStr("STR_BIRTHSEX_INTERSEX", state_.EnglishIntersex);
     ApplyLanguage();
     CheckLanguageMenuItem(state_.DispLanguage);
@@ -679,12 +709,6 @@ void TKestrinForm::FormShow()
     emptyDatabaseMark_ = MakeEmptyDatabaseMark(Q(GetGeneralStr("STR_EMPTY_DB")));
     state_.ShowEmptyMark = !emptyDatabaseMark_.isNull();
     BuildToolsMenu();
-    if (state_.OnThisDayAvailable) {
-        HistoricalFacts = std::make_unique<TimelineFacts>();
-        LoadTimelineFacts(HistoricalFacts.get());
-    }
-
-    ShowStartupDatabase();
 }
 
 void TKestrinForm::ShowStartupDatabase()
@@ -703,33 +727,6 @@ void TKestrinForm::ShowStartupDatabase()
         hooks_.ShowSplash(this);
     raise();
     activateWindow();
-}
-
-bool TKestrinForm::OpenDatabaseFile(const std::filesystem::path& path)
-{
-    StopFirstRunBlink();
-    // What the pages held belongs to the database being replaced: they are
-    // emptied first and never committed into the new one.
-    ForgetBookmarksAndHistory();
-    ShowPersonPage(0);
-    ShowFamilyPage(0);
-    const CommandResult result = database_.Open(path);
-    if (!result.Ok()) {
-        ShowCommandResult(result, ProgramMessages());
-        StartHistory(database_.CurrentPersonId());
-        return false;
-    }
-    const RecordStore& store = database_.Store();
-    database_.SetCurrentPerson(store.People.empty() ? 0 : store.People.begin()->first);
-    database_.SetCurrentFamily(store.Families.empty() ? 0 : store.Families.begin()->first);
-    ShowFamilyPage(database_.CurrentFamilyId());
-    ui_->PageStack->setCurrentWidget(personPage_);
-    PersonControl<QTabWidget>("PageControl_Personal")->setCurrentIndex(0);
-    tag_ = PersonPageTag;
-    UpdateMenuState();
-    ShowPersonPage(database_.CurrentPersonId());
-    StartHistory(database_.CurrentPersonId());
-    return true;
 }
 
 void TKestrinForm::ShowPersonPanel()
@@ -754,14 +751,8 @@ void TKestrinForm::ShowFamilyPanel()
 
 void TKestrinForm::UpdateCaption()
 {
-    QString caption = QStringLiteral("Kestrin (%1)").arg(Q(GetMsgStr("MUN_NEWEDITN")));
-    const auto& path = database_.FilePath();
-    if (!path.empty()) {
-        caption += QStringLiteral(" - ") + Q(path.filename().string());
-        if (database_.IsCompressed())
-            caption += QStringLiteral(" (%1)").arg(Q(GetMsgStr("MUN_COMPRESS")));
-    }
-    setWindowTitle(caption);
+    setWindowTitle(Q(MainFormCaption(GetMsgStr("MUN_NEWEDITN"), GetMsgStr("MUN_COMPRESS"),
+                                     database_.FilePath())));
 }
 
 void TKestrinForm::SplashTimerTimer()

@@ -103,8 +103,35 @@ class TKestrinForm : public QMainWindow
     QAction* ActionNamed(const QString& name) const;
 
     // Loads a database file and shows it; false when it could not be read
-    // (the user has been told why).
+    // (the user has been told why, and the open database is as it was).
     bool OpenDatabaseFile(const std::filesystem::path& path);
+
+    // ---- Database file and exchange commands ----
+    void NewToolButtonClick();
+    void OpenItemClick();
+    void FileOpen1Accept(const std::filesystem::path& path);
+    void dfsMRUFileList1MRUItemClick(const std::string& fileName);
+    void ClearRecentList1Click();
+    void SaveToolButtonClick();
+    void FileSaveAs1Click();
+    void FileBackup1Click();
+    void GEDCOMImportClick();
+    void GEDCOMAppendClick();
+    void GEDCOMFindClick();
+    void ImportReportClick();
+    void GEDCOMExportClick();
+    void GEDCOMExportSelectedClick();
+    void ExportReportClick();
+    void ExportasCSV1Click();
+    // 1 in every case: the outcome is shown to the user.
+    int RunGedcomImport(const std::filesystem::path& path);
+    // After the interface language changed: every window takes the new
+    // texts; the open database and its unsaved changes stay.
+    void ReapplyLanguage();
+    // "Save" and "Backup..." by whether the database has a file.
+    void UpdateSaveCommands();
+    // The recent-files submenu from State().RecentFiles.
+    void RebuildRecentFilesMenu();
 
     // The pages: each shows the record of an id (0: the empty page) and
     // writes what the user typed back into the store.
@@ -277,6 +304,17 @@ class TKestrinForm : public QMainWindow
     void AddPersonAttachmentFile(const std::filesystem::path& path, RecordId personId);
     void AddFamilyAttachmentFile(const std::filesystem::path& path, RecordId familyId);
     void UpdateCaption();
+    void ApplyFormTexts();
+    // File commands' shared steps.
+    void LoadRecentFiles();
+    void AddToRecentFiles(const std::filesystem::path& path);
+    bool ConfirmReplacing(std::string_view questionKey);
+    void CommitPages();
+    void ShowFirstRecords(bool person, bool family);
+    void ShowAfterOpenReminders(bool intersexFound);
+    void OfferLog(bool problems, bool logWriteFailed, const std::string& logError,
+                  const std::filesystem::path& log, std::string_view questionKey);
+    void ExportGedcomCommand(bool wholeDatabase);
 
     Database& database_;
     std::vector<std::string> arguments_;
@@ -300,6 +338,7 @@ class TKestrinForm : public QMainWindow
     std::map<QString, QAction*> actionsByName_;
     std::vector<QAction*> languageItems_;
     std::vector<QAction*> userToolItems_;
+    std::vector<QAction*> recentFileItems_;
     QObject* tooltipFilter_ = nullptr;
     std::set<QAbstractButton*> wiredButtons_;
     BookmarkList bookmarks_;

@@ -1,0 +1,113 @@
+#pragma once
+
+// The rules of the database file and exchange commands that need no screen:
+// the caption, the dialogs' requests, the backup name and reminder, the
+// recent-files list, which commands are enabled and the surname re-casing
+// after an open.
+
+#include "model/clock.h"
+#include "model/file_dialogs.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrin {
+
+class Database;
+class EditScope;
+class IniFile;
+
+// ---- Caption ----------------------------------------------------------------
+
+// "Kestrin (New Edition)", followed by " - smith.kvx" for a database with a
+// file and " (compressed)" when that file is written compressed.
+std::string MainFormCaption(std::string_view newEditionText, std::string_view compressedText,
+                            const std::filesystem::path& databaseFile);
+
+// ---- Dialogs -----------------------------------------------------------------
+
+FileDialogRequest OpenDatabaseDialogRequest();
+// Preset with the database's file when it has one.
+FileDialogRequest SaveAsDialogRequest(const std::filesystem::path& databaseFile);
+// Starts in the backup folder with a name stamped with the date and time.
+FileDialogRequest BackupDialogRequest(const std::filesystem::path& backupDir,
+                                      const std::filesystem::path& databaseFile,
+                                      const ClockDateTime& now);
+FileDialogRequest GedcomOpenDialogRequest(std::string_view title);
+FileDialogRequest GedcomExportDialogRequest();
+
+inline constexpr std::string_view BackupFilter =
+    "Kestrin compressed files (*.kvc)|*.kvc|All files (*.*)|*.*";
+inline constexpr std::string_view GedcomFilter = "GEDCOM files (*.ged)|*.ged|All files (*.*)|*.*";
+
+// The proposed backup name: the database file's name without folder and
+// extension, "_", the date and time as yymmdd_hhnnss, ".kvc"
+// ("smith_160307_140509.kvc"); it starts with "_" without a database file.
+std::string BackupFileName(const std::filesystem::path& databaseFile, const ClockDateTime& now);
+
+// What an empty answer of the save dialogs stands for.
+inline constexpr std::string_view UnnamedDatabaseName = "unnamed.kvx";
+inline constexpr std::string_view UnnamedBackupName = "unnamed_backup.kvc";
+
+// ---- Backup reminder -------------------------------------------------------
+
+inline constexpr int32_t BackupWeekly = 1;
+inline constexpr int32_t BackupMonthly = 2;
+inline constexpr int32_t BackupEveryOpening = 395;
+
+struct BackupReminder
+{
+    bool Show = false;
+    // The counter to keep: year × 100 + ISO week or month for the weekly
+    // and monthly reminders, unchanged otherwise.
+    int32_t Count = 0;
+};
+
+// Whether opening a database now reminds of a backup. The counter holds the
+// year with the period so that the same week of a later year reminds too; a
+// counter of an older program (a bare week or month number) counts as
+// another period once.
+BackupReminder DecideBackupReminder(int32_t frequency, int32_t count, const ClockDateTime& now);
+
+// The ISO 8601 week of a date, as year × 100 + week (the year the week
+// belongs to, which may differ from the date's around the new year).
+int32_t IsoYearWeek(int32_t year, int32_t month, int32_t day);
+
+// ---- Recent files ----------------------------------------------------------
+
+inline constexpr std::size_t MaxRecentFiles = 6;
+
+// The path moves to the front (it is listed once, compared exactly); the
+// list keeps at most MaxRecentFiles entries.
+void AddRecentFile(std::vector<std::string>& recent, const std::string& path);
+// Drops the entries for which exists is false.
+void DropMissingRecentFiles(std::vector<std::string>& recent,
+                            const std::function<bool(const std::string&)>& exists);
+// Section MRUItems: F0 (newest) to F5.
+std::vector<std::string> ReadRecentFiles(const IniFile& settings);
+void WriteRecentFiles(IniFile& settings, const std::vector<std::string>& recent);
+
+// ---- Command rules ---------------------------------------------------------
+
+// Asked before a command replaces the store: only when unsaved people would
+// be lost.
+bool AskBeforeReplacing(bool hasPeople, bool modified);
+
+// "Save" and "Backup..." write to the database's own file and so need one.
+bool SaveCommandsEnabled(const Database& database);
+
+// Re-cases every stored surname by the surname format; returns how many
+// changed. The caller's scope decides whether that marks the database
+// modified.
+int ReformatAllSurnames(EditScope& scope, int snFormat);
+
+// The people whose birth sex is intersex while intersex is not supported
+// get Unknown; true when there were any. Made in a housekeeping scope: the
+// database's modified flag stays as it was.
+bool ResetUnsupportedIntersex(Database& database, bool supportIntersex);
+
+} // namespace kestrin

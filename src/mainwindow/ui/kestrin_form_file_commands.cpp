@@ -1,0 +1,542 @@
+// The main window's database file and exchange commands: New, Open, the
+// recent files, Save, Save As, Backup, GEDCOM import, append and export, the
+// logs, CSV and re-applying the interface language.
+
+#include "mainwindow/ui/kestrin_form.h"
+
+#include "ui_kestrin_form.h"
+
+#include "dialogs/ui/date_edit_dlg.h"
+#include "dialogs/ui/hint_dlg.h"
+#include "exchange/gedcom_database.h"
+#include "exchange/gedcom_log.h"
+#include "exchange/ui/append_gedcom_dlg.h"
+#include "exchange/ui/csv_wizard_dlg.h"
+#include "exchange/ui/find_gedcom_dlg.h"
+#include "exchange/ui/ged_select_export_dlg.h"
+#include "mainwindow/file_commands.h"
+#include "mainwindow/kestrin_form_logic.h"
+#include "mainwindow/ui/person_page.h"
+#include "mainwindow/ui/simple_progress_dlg.h"
+#include "model/clock.h"
+#include "model/display_names.h"
+#include "model/file_dialogs.h"
+#include "model/message_box.h"
+#include "model/opener.h"
+#include "model/progress.h"
+#include "text/formatter.h"
+#include "text/text_tables.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QTabWidget>
+
+#include <system_error>
+
+namespace kestrin {
+
+namespace {
+
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+constexpr int SurnameLookupSize = 50;
+
+bool FileExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// Saving a stripped database (which may lack private data) asks first; true
+// when the user declined.
+bool DeclinesStrippedSave(const KestrinFormHooks& hooks)
+{
+    return hooks.IsStripped && hooks.IsStripped() &&
+           ShowMessageBox(GetMsgStr("MSG_SAVESTRIPPED"), MkWarningQuestion) != MrYes;
+}
+
+// Runs a database read or write under the wait cursor with the progress
+// window, which keeps the window painted through a large file.
+template <class Operation>
+CommandResult WithFileProgress(QWidget* owner, Operation operation)
+{
+    WaitCursorGuard wait;
+    TSimpleProgressDlg progress(owner);
+    return operation(progress);
+}
+
+} // namespace
+
+// ---- Shared steps ---------------------------------------------------------
+
+void TKestrinForm::CommitPages()
+{
+    CommitPersonPage(database_.CurrentPersonId());
+    CommitFamilyPage(database_.CurrentFamilyId());
+}
+
+bool TKestrinForm::ConfirmReplacing(std::string_view questionKey)
+{
+    if (!AskBeforeReplacing(!database_.Store().People.empty(), database_.Modified()))
+        return true;
+    return ShowMessageBox(GetMsgStr(questionKey), MkConfirm) == MrYes;
+}
+
+void TKestrinForm::UpdateSaveCommands()
+{
+    const bool enabled = SaveCommandsEnabled(database_);
+    ui_->Save1->setEnabled(enabled);
+    ui_->SaveToolButton->setEnabled(enabled);
+    ui_->FileBackup1->setEnabled(enabled);
+}
+
+void TKestrinForm::LoadRecentFiles()
+{
+    DropMissingRecentFiles(state_.RecentFiles, FileExists);
+    RebuildRecentFilesMenu();
+}
+
+void TKestrinForm::AddToRecentFiles(const std::filesystem::path& path)
+{
+    AddRecentFile(state_.RecentFiles, path.string());
+    RebuildRecentFilesMenu();
+}
+
+void TKestrinForm::RebuildRecentFilesMenu()
+{
+    for (QAction* item : recentFileItems_) {
+        ui_->RecentDatabases1->removeAction(item);
+        delete item;
+    }
+    recentFileItems_.clear();
+    QAction* before = ui_->RecentDatabases1->actions().value(0);
+    for (std::size_t i = 0; i < state_.RecentFiles.size(); ++i) {
+        const std::string path = state_.RecentFiles[i];
+        QString caption = QStringLiteral("&%1 %2").arg(i + 1).arg(Q(path).replace(
+                                                                    QLatin1Char('&'), QLatin1String("&&")));
+        auto* item = new QAction(caption, ui_->RecentDatabases1);
+        item->setObjectName(QStringLiteral("RecentFile%1").arg(i));
+        connect(item, &QAction::triggered, this, [this, path] { dfsMRUFileList1MRUItemClick(path); });
+        ui_->RecentDatabases1->insertAction(before, item);
+        recentFileItems_.push_back(item);
+    }
+    ui_->ClearRecentList1->setEnabled(!state_.RecentFiles.empty());
+}
+
+void TKestrinForm::ClearRecentList1Click()
+{
+    state_.RecentFiles.clear();
+    RebuildRecentFilesMenu();
+}
+
+// The lowest ids become current where asked, and the person page comes to
+// the front on its first tab.
+void TKestrinForm::ShowFirstRecords(bool person, bool family)
+{
+    const RecordStore& store = database_.Store();
+    if (family) {
+        database_.SetCurrentFamily(store.Families.empty() ? 0 : store.Families.begin()->first);
+        ShowFamilyPage(database_.CurrentFamilyId());
+    }
+    if (person) {
+        database_.SetCurrentPerson(store.People.empty() ? 0 : store.People.begin()->first);
+        PersonControl<QTabWidget>("PageControl_Personal")->setCurrentIndex(0);
+        ui_->PageStack->setCurrentWidget(personPage_);
+        tag_ = PersonPageTag;
+        UpdateMenuState();
+    }
+    ShowPersonPage(database_.CurrentPersonId());
+}
+
+// ---- Open -----------------------------------------------------------------
+
+bool TKestrinForm::OpenDatabaseFile(const std::filesystem::path& path)
+{
+    StopFirstRunBlink();
+    // The file is read whole before anything is cleared: a file that cannot
+    // be read leaves the open database as it was.
+    const CommandResult result =
+        WithFileProgress(this, [&](Progress& progress) { return database_.Open(path, {}, &progress); });
+    if (!result.Ok()) {
+        ShowCommandResult(result, ProgramMessages());
+        return false;
+    }
+    if (!database_.DuplicateIds().empty()) {
+        std::string ids;
+        for (const auto& id : database_.DuplicateIds())
+            ids += (ids.empty() ? "" : ", ") + id;
+        ShowMessageBox(FormatStr(TextTable::Msg, "MSG_DUPLICATEIDS", ids), MkWarning);
+    }
+    ClearPages();
+
+    const bool intersexFound = ResetUnsupportedIntersex(database_, state_.SupportIntersex);
+    ShowFirstRecords(true, true);
+    {
+        // Re-casing the stored surnames to the user's format is not an edit.
+        EditScope scope(database_, EditScope::Housekeeping);
+        ReformatAllSurnames(scope, state_.SNFormat);
+    }
+    CommitPersonPage(database_.CurrentPersonId());
+    ShowPersonPage(database_.CurrentPersonId());
+
+    UpdateCaption();
+    UpdateSaveCommands();
+    AddToRecentFiles(path);
+    state_.CsvNamesKept = false;
+
+    ShowAfterOpenReminders(intersexFound);
+
+    std::vector<NameCount> counts;
+    if (CollectSurnameStatistics(database_.Store(), counts, SurnameLookupSize) > 0) {
+        state_.SurnameLookup.clear();
+        for (const auto& row : counts)
+            state_.SurnameLookup.push_back(row.Text);
+    }
+    database_.SetModified(false);
+    StartHistory(database_.CurrentPersonId());
+    return true;
+}
+
+void TKestrinForm::ShowAfterOpenReminders(bool intersexFound)
+{
+    if (intersexFound && !state_.SupportIntersex)
+        ShowMessageBox(GetMsgStr("MUN_UNSUP_INTERSEX"), MkWarning);
+
+    const BackupReminder reminder =
+        DecideBackupReminder(state_.BackupFreq, state_.BackupCnt, ProgramClock().Now());
+    if (reminder.Show) {
+        QApplication::beep();
+        THintDlg& hint = Windows().Get<THintDlg>();
+        hint.HintKind = 0;
+        hint.exec();
+        state_.BackupCnt = reminder.Count;
+        state_.BackupReminderShown = true;
+    }
+
+    if (state_.BackupReminderShown || state_.AttachHintShown)
+        return;
+    if (state_.ComputerName.empty() || state_.ComputerName == state_.ThisComputerName)
+        return;
+    THintDlg& hint = Windows().Get<THintDlg>();
+    if (hint.NoShowCheckBox()->isChecked())
+        return;
+    hint.HintKind = 1;
+    hint.exec();
+    state_.AttachHintShown = true;
+}
+
+void TKestrinForm::OpenItemClick()
+{
+    if (!ConfirmReplacing("MSG_SAVEBEFOREOPEN"))
+        return;
+    if (const auto chosen = ProgramFileDialogs().Ask(OpenDatabaseDialogRequest()))
+        FileOpen1Accept(*chosen);
+}
+
+void TKestrinForm::FileOpen1Accept(const std::filesystem::path& path)
+{
+    OpenDatabaseFile(path);
+}
+
+void TKestrinForm::dfsMRUFileList1MRUItemClick(const std::string& fileName)
+{
+    if (!ConfirmReplacing("MSG_SAVEBEFOREOPEN"))
+        return;
+    OpenDatabaseFile(fileName);
+}
+
+// ---- New, Save, Save As, Backup --------------------------------------------
+
+void TKestrinForm::NewToolButtonClick()
+{
+    CommitPages();
+    if (!ConfirmReplacing("MSG_SAVEBEFORENEW"))
+        return;
+    StopFirstRunBlink();
+    database_.Close();
+    ClearPages();
+    ShowFirstRecords(true, true);
+    UpdateCaption();
+    state_.CsvNamesKept = false;
+    UpdateSaveCommands();
+    state_.SurnameLookup.clear();
+}
+
+void TKestrinForm::SaveToolButtonClick()
+{
+    CommitPages();
+    if (database_.FilePath().empty())
+        return;
+    if (hooks_.IsStripped && hooks_.IsStripped()) {
+        ShowMessageBox(GetErrStr("ERR_STRIPPED_DB_STR"), MkError);
+        return;
+    }
+    const CommandResult result =
+        WithFileProgress(this, [&](Progress& progress) { return database_.Save(&progress); });
+    // A failed save leaves the modified flag set and says why.
+    if (!result.Ok())
+        ShowCommandResult(result, ProgramMessages());
+}
+
+void TKestrinForm::FileSaveAs1Click()
+{
+    const auto chosen = ProgramFileDialogs().Ask(SaveAsDialogRequest(database_.FilePath()));
+    if (!chosen)
+        return;
+    CommitPages();
+    if (DeclinesStrippedSave(hooks_))
+        return;
+    const std::filesystem::path path = chosen->empty() ? std::filesystem::path(UnnamedDatabaseName)
+                                                       : *chosen;
+    const CommandResult result =
+        WithFileProgress(this, [&](Progress& progress) { return database_.SaveAs(path, &progress); });
+    if (!result.Ok()) {
+        ShowCommandResult(result, ProgramMessages());
+        return;
+    }
+    UpdateCaption();
+    UpdateSaveCommands();
+    AddToRecentFiles(path);
+    state_.CsvNamesKept = false;
+}
+
+void TKestrinForm::FileBackup1Click()
+{
+    const auto chosen = ProgramFileDialogs().Ask(
+        BackupDialogRequest(state_.BackupDir, database_.FilePath(), ProgramClock().Now()));
+    if (!chosen)
+        return;
+    CommitPages();
+    if (DeclinesStrippedSave(hooks_))
+        return;
+    const std::filesystem::path path = chosen->empty() ? std::filesystem::path(UnnamedBackupName)
+                                                       : *chosen;
+    state_.BackupDir = path.parent_path().string();
+    const CommandResult result = WithFileProgress(
+        this, [&](Progress& progress) { return database_.WriteCopy(path, true, &progress); });
+    if (!result.Ok())
+        ShowCommandResult(result, ProgramMessages());
+}
+
+// ---- GEDCOM ----------------------------------------------------------------
+
+void TKestrinForm::OfferLog(bool problems, bool logWriteFailed, const std::string& logError,
+                            const std::filesystem::path& log, std::string_view questionKey)
+{
+    if (logWriteFailed) {
+        ShowMessageBox(FormatStr(TextTable::Msg, "MSG_GEDCOMLOGFAIL", log.string(), logError),
+                       MkError);
+        return;
+    }
+    if (problems && ShowMessageBox(GetMsgStr(questionKey), MkConfirm) == MrYes)
+        ProgramOpener().OpenFile(log);
+}
+
+void TKestrinForm::GEDCOMImportClick()
+{
+    StopFirstRunBlink();
+    if (!ConfirmReplacing("MSG_SAVEBEFOREIMPORT"))
+        return;
+    if (const auto chosen =
+            ProgramFileDialogs().Ask(GedcomOpenDialogRequest(GetMsgStr("MUN_IMPGEDCOM"))))
+        RunGedcomImport(*chosen);
+}
+
+void TKestrinForm::GEDCOMFindClick()
+{
+    StopFirstRunBlink();
+    TFindGEDCOMDlg& finder = Windows().Get<TFindGEDCOMDlg>();
+    if (finder.exec() != QDialog::Accepted)
+        return;
+    if (!ConfirmReplacing("MSG_SAVEBEFOREIMPORT"))
+        return;
+    RunGedcomImport(finder.ChosenFile);
+}
+
+namespace {
+
+GedcomImportOptions ImportOptions(bool append, int snFormat, const std::filesystem::path& path)
+{
+    GedcomImportOptions options;
+    options.AppendMode = append;
+    options.CaseSurname = [snFormat](std::string_view surname) {
+        return ApplySurnameCase(surname, snFormat);
+    };
+    options.ConfirmIncomplete = [path](const GedcomImportResult&) {
+        return ShowMessageBox(FormatStr(TextTable::Msg, "MSG_GEDCOMINCOMPLETE", path.string()),
+                              MkWarningQuestion) == MrYes;
+    };
+    return options;
+}
+
+} // namespace
+
+int TKestrinForm::RunGedcomImport(const std::filesystem::path& path)
+{
+    GedcomImportOutcome outcome;
+    {
+        WaitCursorGuard wait;
+        TSimpleProgressDlg progress(this);
+        outcome = ImportGedcomIntoDatabase(database_, path, progress,
+                                           ImportOptions(false, state_.SNFormat, path));
+    }
+    const GedcomImportResult& details = outcome.Details;
+    if (!outcome.Result.Ok()) {
+        // Nothing was changed: the open database, its file and its state
+        // stay as they were.
+        ShowCommandResult(outcome.Result, ProgramMessages());
+        if (outcome.Result.Status == CommandStatus::Failed)
+            OfferLog(false, details.LogWriteFailed, details.LogError, ProgramImportLog().Path(), {});
+        return 1;
+    }
+    ClearPages();
+    ShowFirstRecords(true, true);
+    UpdateCaption();
+    UpdateSaveCommands();
+    OfferLog(details.ProblemCount > 0, details.LogWriteFailed, details.LogError,
+             ProgramImportLog().Path(), "MSG_GEDCOMIMPORTLOG");
+    // The imported database has no file yet: it stays modified so that it is
+    // not closed without the save question.
+    return 1;
+}
+
+void TKestrinForm::GEDCOMAppendClick()
+{
+    const bool hadPeople = !database_.Store().People.empty();
+    const bool hadFamilies = !database_.Store().Families.empty();
+    StopFirstRunBlink();
+    if (Windows().Get<TAppendGedcomDlg>().exec() != TAppendGedcomDlg::Yes)
+        return;
+    const auto chosen =
+        ProgramFileDialogs().Ask(GedcomOpenDialogRequest(GetMsgStr("MUN_APPNDGEDCOM")));
+    if (!chosen)
+        return;
+    GedcomImportOutcome outcome;
+    {
+        WaitCursorGuard wait;
+        TSimpleProgressDlg progress(this);
+        outcome = ImportGedcomIntoDatabase(database_, *chosen, progress,
+                                           ImportOptions(true, state_.SNFormat, *chosen));
+    }
+    const GedcomImportResult& details = outcome.Details;
+    if (!outcome.Result.Ok()) {
+        ShowCommandResult(outcome.Result, ProgramMessages());
+        if (outcome.Result.Status == CommandStatus::Failed)
+            OfferLog(false, details.LogWriteFailed, details.LogError, ProgramImportLog().Path(), {});
+        return;
+    }
+    // The appended database is a new edition: it must be saved under a name
+    // of its own.
+    database_.DetachFile();
+    database_.SetModified(true);
+    ShowFirstRecords(!hadPeople, !hadFamilies);
+    ShowFamilyPage(database_.CurrentFamilyId());
+    UpdateCaption();
+    UpdateSaveCommands();
+    OfferLog(details.ProblemCount > 0, details.LogWriteFailed, details.LogError,
+             ProgramImportLog().Path(), "MSG_GEDCOMIMPORTLOG");
+}
+
+void TKestrinForm::ImportReportClick()
+{
+    if (FileExists(ProgramImportLog().Path().string()))
+        ProgramOpener().OpenFile(ProgramImportLog().Path());
+}
+
+void TKestrinForm::ExportReportClick()
+{
+    if (FileExists(ProgramExportLog().Path().string()))
+        ProgramOpener().OpenFile(ProgramExportLog().Path());
+}
+
+void TKestrinForm::GEDCOMExportClick()
+{
+    ExportGedcomCommand(true);
+}
+
+void TKestrinForm::GEDCOMExportSelectedClick()
+{
+    ExportGedcomCommand(false);
+}
+
+void TKestrinForm::ExportGedcomCommand(bool wholeDatabase)
+{
+    GedcomExportOptions options;
+    options.WholeDatabase = wholeDatabase;
+    if (!wholeDatabase) {
+        TGEDSelectExportDlg& selection = Windows().Get<TGEDSelectExportDlg>();
+        if (selection.exec() != QDialog::Accepted)
+            return;
+        options.Selection = selection.Selection;
+    }
+    const auto chosen = ProgramFileDialogs().Ask(GedcomExportDialogRequest());
+    if (!chosen)
+        return;
+    CommitPages();
+    GedcomExportOutcome outcome;
+    {
+        WaitCursorGuard wait;
+        TSimpleProgressDlg progress(this);
+        options.ProgressWindow = &progress;
+        outcome = ExportGedcomFromDatabase(database_, *chosen, options);
+    }
+    const GedcomExportResult& details = outcome.Details;
+    if (outcome.Result.Status == CommandStatus::Aborted)
+        return;
+    if (outcome.Result.Status == CommandStatus::NotEnoughMemory) {
+        ShowCommandResult(outcome.Result, ProgramMessages());
+        return;
+    }
+    if (!outcome.Result.Ok()) {
+        std::string text = GetMsgStr("MSG_GEDCOMWRITEFAIL");
+        if (!details.Error.empty())
+            text += ":\n" + details.Error;
+        ShowMessageBox(text, MkError);
+        return;
+    }
+    OfferLog(details.ProblemCount > 0, details.LogWriteFailed, {}, ProgramExportLog().Path(),
+             "MSG_GEDCOMEXPORTLOG");
+}
+
+// ---- CSV ---------------------------------------------------------------------
+
+void TKestrinForm::ExportasCSV1Click()
+{
+    CommitFamilyPage(database_.CurrentFamilyId());
+    CommitPersonPage(database_.CurrentPersonId());
+    TCSVWizardDlg& wizard = Windows().Get<TCSVWizardDlg>();
+    if (state_.CsvNamesKept) {
+        wizard.FileNameBase = state_.CsvBaseName;
+        wizard.OutputFolder = state_.CsvFolder;
+    } else {
+        const auto& file = database_.FilePath();
+        wizard.FileNameBase = file.stem().string();
+        wizard.OutputFolder = file.parent_path().string();
+    }
+    if (wizard.exec() != QDialog::Accepted)
+        return;
+    state_.CsvNamesKept = true;
+    state_.CsvBaseName = wizard.FileNameBase;
+    state_.CsvFolder = wizard.OutputFolder;
+}
+
+// ---- Language ------------------------------------------------------------------
+
+void TKestrinForm::ReapplyLanguage()
+{
+    // The code-table lists of these windows are rebuilt at their next show.
+    if (Windows().Made<TDateEditDlg>())
+        Windows().Get<TDateEditDlg>().LanguageChanged = true;
+    // The texts again; the open database, and whatever was not saved of it,
+    // stays as it is.
+    ApplyFormTexts();
+    UpdateCaption();
+    ShowPersonPage(database_.CurrentPersonId());
+    ShowFamilyPage(database_.CurrentFamilyId());
+}
+
+} // namespace kestrin

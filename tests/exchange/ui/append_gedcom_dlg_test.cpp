@@ -1,0 +1,47 @@
+#include "exchange/ui/append_gedcom_dlg.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace kestrin;
+
+class AppendGedcomDlgTest : public QObject
+{
+    Q_OBJECT
+
+  private:
+    // Shows the window modally and presses a key once it is up.
+    static int AnswerWithKey(TAppendGedcomDlg& dialog, Qt::Key key)
+    {
+        QTimer::singleShot(0, &dialog, [&dialog, key] {
+            QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+            QTest::keyClick(target, key);
+        });
+        return dialog.exec();
+    }
+
+  private slots:
+    void EnterAndEscapeAnswerNo()
+    {
+        TAppendGedcomDlg dialog;
+        QCOMPARE(AnswerWithKey(dialog, Qt::Key_Return), int(QDialog::Rejected));
+        QCOMPARE(AnswerWithKey(dialog, Qt::Key_Escape), int(QDialog::Rejected));
+        auto* no = dialog.findChild<QPushButton*>("NoBtn");
+        QVERIFY(no->isDefault());
+        QVERIFY(!dialog.findChild<QPushButton*>("YesBtn")->isDefault());
+        QVERIFY(!dialog.findChild<QPushButton*>("HelpBtn")->toolTip().isEmpty());
+    }
+
+    void YesAnswersYes()
+    {
+        TAppendGedcomDlg dialog;
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.findChild<QPushButton*>("YesBtn")->click();
+        });
+        QCOMPARE(dialog.exec(), TAppendGedcomDlg::Yes);
+    }
+};
+
+QTEST_MAIN(AppendGedcomDlgTest)
+#include "append_gedcom_dlg_test.moc"

@@ -1,0 +1,185 @@
+#include "mainwindow/file_commands.h"
+
+#include "model/database.h"
+#include "model/display_texts.h"
+#include "model/ini_file.h"
+#include "support/store_builder.h"
+#include "support/test_helpers.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrin {
+namespace {
+
+ClockDateTime At(int year, int month, int day, int hour = 12, int minute = 0, int second = 0)
+{
+    return {year, month, day, hour, minute, second, 0};
+}
+
+TEST(FileCommands, CaptionTable)
+{
+    const struct {
+        const char* File;
+        const char* Caption;
+    } cases[] = {
+        {"", "Kestrin (New Edition)"},
+        {"/home/a/smith.kvx", "Kestrin (New Edition) - smith.kvx"},
+        {"/home/a/smith.kvc", "Kestrin (New Edition) - smith.kvc (compressed)"},
+        {"/home/a/SMITH.KVC", "Kestrin (New Edition) - SMITH.KVC (compressed)"},
+        {"/home/a/smith.xml", "Kestrin (New Edition) - smith.xml"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainFormCaption("New Edition", "compressed", c.File), c.Caption) << c.File;
+}
+
+TEST(FileCommands, BackupNameTable)
+{
+    const struct {
+        const char* File;
+        ClockDateTime Now;
+        const char* Name;
+    } cases[] = {
+        {"/data/smith.kvx", At(2016, 3, 7, 14, 5, 9), "smith_160307_140509.kvc"},
+        {"/data/smith.kvc", At(2000, 12, 31, 0, 0, 0), "smith_001231_000000.kvc"},
+        {"", At(2026, 1, 2, 23, 59, 58), "_260102_235958.kvc"},
+        {"/data/my.family.kvx", At(2009, 10, 11, 1, 2, 3), "my.family_091011_010203.kvc"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BackupFileName(c.File, c.Now), c.Name) << c.File;
+
+    const FileDialogRequest request =
+        BackupDialogRequest("/backups", "/data/smith.kvx", At(2016, 3, 7, 14, 5, 9));
+    EXPECT_EQ(request.InitialPath, std::filesystem::path("/backups/smith_160307_140509.kvc"));
+    EXPECT_EQ(request.DefaultExtension, "kvc");
+    EXPECT_EQ(request.Title, "Backup Database");
+    EXPECT_TRUE(request.ConfirmOverwrite);
+}
+
+TEST(FileCommands, IsoWeeksAroundTheNewYear)
+{
+    EXPECT_EQ(IsoYearWeek(2016, 3, 7), 201610);
+    EXPECT_EQ(IsoYearWeek(2021, 1, 3), 202053); // Sunday of the last week of 2020
+    EXPECT_EQ(IsoYearWeek(2021, 1, 4), 202101);
+    EXPECT_EQ(IsoYearWeek(2024, 12, 30), 202501); // Monday of the first week of 2025
+    EXPECT_EQ(IsoYearWeek(2026, 12, 16), 202651);
+}
+
+TEST(FileCommands, BackupReminderTable)
+{
+    const struct {
+        const char* Name;
+        int32_t Frequency;
+        int32_t Count;
+        ClockDateTime Now;
+        bool Show;
+        int32_t NewCount;
+    } cases[] = {
+        {"never", 0, 5, At(2016, 3, 7), false, 5},
+        {"unknown frequency", 7, 5, At(2016, 3, 7), false, 5},
+        {"weekly, same week", BackupWeekly, 201610, At(2016, 3, 9), false, 201610},
+        {"weekly, next week", BackupWeekly, 201610, At(2016, 3, 14), true, 201611},
+        {"weekly, same week of a later year", BackupWeekly, 201610, At(2017, 3, 8), true, 201710},
+        {"weekly, old bare week number", BackupWeekly, 10, At(2016, 3, 7), true, 201610},
+        {"weekly, across the new year", BackupWeekly, 202053, At(2021, 1, 4), true, 202101},
+        {"weekly, week of the old year in January", BackupWeekly, 202053, At(2021, 1, 3), false,
+         202053},
+        {"monthly, same month", BackupMonthly, 201603, At(2016, 3, 31), false, 201603},
+        {"monthly, next month", BackupMonthly, 201603, At(2016, 4, 1), true, 201604},
+        {"monthly, same month next year", BackupMonthly, 201603, At(2017, 3, 1), true, 201703},
+        {"monthly, old bare month", BackupMonthly, 3, At(2016, 3, 1), true, 201603},
+        {"every opening", BackupEveryOpening, 42, At(2016, 3, 7), true, 42},
+    };
+    for (const auto& c : cases) {
+        const BackupReminder reminder = DecideBackupReminder(c.Frequency, c.Count, c.Now);
+        EXPECT_EQ(reminder.Show, c.Show) << c.Name;
+        EXPECT_EQ(reminder.Count, c.NewCount) << c.Name;
+    }
+}
+
+TEST(FileCommands, RecentFilesNewestFirstAtMostSix)
+{
+    std::vector<std::string> recent;
+    for (const char* path : {"a", "b", "c", "d", "e", "f", "g"})
+        AddRecentFile(recent, path);
+    EXPECT_EQ(recent, (std::vector<std::string>{"g", "f", "e", "d", "c", "b"}));
+    AddRecentFile(recent, "d"); // a clicked entry moves up
+    EXPECT_EQ(recent, (std::vector<std::string>{"d", "g", "f", "e", "c", "b"}));
+    AddRecentFile(recent, "");
+    EXPECT_EQ(recent.size(), 6u);
+
+    DropMissingRecentFiles(recent, [](const std::string& p) { return p != "g" && p != "c"; });
+    EXPECT_EQ(recent, (std::vector<std::string>{"d", "f", "e", "b"}));
+}
+
+TEST(FileCommands, RecentFilesRoundTripThroughTheSettings)
+{
+    const auto dir = MakeTempDir("recent");
+    IniFile settings(dir / "k.ini");
+    settings.WriteString("MRUItems", "F9", "stale");
+    WriteRecentFiles(settings, {"/x/one.kvx", "/x/two.kvc"});
+    EXPECT_EQ(settings.ReadString("MRUItems", "F9", ""), "");
+    EXPECT_EQ(ReadRecentFiles(settings), (std::vector<std::string>{"/x/one.kvx", "/x/two.kvc"}));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(FileCommands, CommandRules)
+{
+    EXPECT_FALSE(AskBeforeReplacing(false, false));
+    EXPECT_FALSE(AskBeforeReplacing(false, true));
+    EXPECT_FALSE(AskBeforeReplacing(true, false));
+    EXPECT_TRUE(AskBeforeReplacing(true, true));
+
+    Database database;
+    EXPECT_FALSE(SaveCommandsEnabled(database));
+    const auto dir = MakeTempDir("rules");
+    ASSERT_TRUE(database.SaveAs(dir / "a.kvx").Ok());
+    EXPECT_TRUE(SaveCommandsEnabled(database));
+    database.DetachFile();
+    EXPECT_FALSE(SaveCommandsEnabled(database));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(FileCommands, ReformatAllSurnamesKeepsModifiedInHousekeeping)
+{
+    Database database;
+    {
+        EditScope scope(database);
+        StoreBuilder b(scope.Store());
+        b.Man("John", "smith");
+        b.Woman("Mary", "SMITH");
+    }
+    database.SetModified(false);
+    {
+        EditScope scope(database, EditScope::Housekeeping);
+        EXPECT_EQ(ReformatAllSurnames(scope, 0), 1);
+    }
+    EXPECT_FALSE(database.Modified());
+    for (const auto& entry : database.Store().Names)
+        EXPECT_EQ(entry.second.Surname, "SMITH");
+    {
+        EditScope scope(database);
+        EXPECT_EQ(ReformatAllSurnames(scope, 1), 2);
+    }
+    EXPECT_TRUE(database.Modified());
+}
+
+TEST(FileCommands, UnsupportedIntersexBecomesUnknown)
+{
+    Database database;
+    RecordId id = 0;
+    {
+        EditScope scope(database);
+        StoreBuilder b(scope.Store());
+        id = b.Person("Sam", "Lee", 3);
+    }
+    database.SetModified(false);
+    EXPECT_TRUE(ResetUnsupportedIntersex(database, true));
+    EXPECT_EQ(database.Store().People.Find(id)->BirthSex, 3);
+    EXPECT_TRUE(ResetUnsupportedIntersex(database, false));
+    EXPECT_EQ(database.Store().People.Find(id)->BirthSex, 0);
+    EXPECT_FALSE(database.Modified());
+    EXPECT_FALSE(ResetUnsupportedIntersex(database, false));
+}
+
+} // namespace
+} // namespace kestrin

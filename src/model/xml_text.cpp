@@ -1,5 +1,6 @@
 #include "model/xml_text.h"
 
+#include "text/str_utils.h"
 #include "text/win1252.h"
 
 namespace kestrin {
@@ -8,27 +9,14 @@ namespace {
 
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 bool IsRawSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // "&#x" with two hex digits and ";" at pos: a reference the writer copies as it stands.
 bool IsByteReference(std::string_view text, size_t pos)
 {
-    return pos + 6 <= text.size() && text.substr(pos, 3) == "&#x" && HexValue(text[pos + 3]) >= 0 &&
-           HexValue(text[pos + 4]) >= 0 && text[pos + 5] == ';';
+    return pos + 6 <= text.size() && text.substr(pos, 3) == "&#x" &&
+           HexDigitValue(text[pos + 3]) >= 0 && HexDigitValue(text[pos + 4]) >= 0 &&
+           text[pos + 5] == ';';
 }
 
 void AppendByteReference(std::string& out, unsigned value)
@@ -74,13 +62,13 @@ void Decode(std::string& out, std::string_view raw)
         const std::string_view rest = raw.substr(pos);
         if (rest.starts_with("&#x")) {
             size_t digits = 0;
-            while (3 + digits < rest.size() && digits < 7 && HexValue(rest[3 + digits]) >= 0) {
+            while (3 + digits < rest.size() && digits < 7 && HexDigitValue(rest[3 + digits]) >= 0) {
                 ++digits;
             }
             if (digits >= 3 && digits <= 6 && 3 + digits < rest.size() && rest[3 + digits] == ';') {
                 char32_t cp = 0;
                 for (size_t i = 0; i < digits; ++i) {
-                    cp = cp * 16 + static_cast<char32_t>(HexValue(rest[3 + i]));
+                    cp = cp * 16 + static_cast<char32_t>(HexDigitValue(rest[3 + i]));
                 }
                 if (cp != 0) {
                     AppendUtf8(out, cp);
@@ -89,8 +77,9 @@ void Decode(std::string& out, std::string_view raw)
                 continue;
             }
             // Two digits and the character after them, as older files have them.
-            if (rest.size() >= 6 && HexValue(rest[3]) >= 0 && HexValue(rest[4]) >= 0) {
-                const auto byte = static_cast<unsigned char>(HexValue(rest[3]) * 16 + HexValue(rest[4]));
+            if (rest.size() >= 6 && HexDigitValue(rest[3]) >= 0 && HexDigitValue(rest[4]) >= 0) {
+                const auto byte = static_cast<unsigned char>(HexDigitValue(rest[3]) * 16 +
+                                                             HexDigitValue(rest[4]));
                 if (byte != 0) {
                     AppendUtf8(out, FromWin1252(byte));
                 }

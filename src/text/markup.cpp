@@ -12,15 +12,9 @@ namespace {
 
 bool MatchesAt(std::string_view text, size_t pos, std::string_view pattern, bool anyCase)
 {
-    if (text.size() - pos < pattern.size())
-        return false;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const char a = text[pos + i];
-        const char b = pattern[i];
-        if (anyCase ? AsciiLower(a) != AsciiLower(b) : a != b)
-            return false;
-    }
-    return true;
+    if (anyCase)
+        return MatchesAsciiNoCaseAt(text, pos, pattern);
+    return text.substr(pos).starts_with(pattern);
 }
 
 // One left-to-right pass; the search resumes after each inserted text, so an

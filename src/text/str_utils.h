@@ -43,6 +43,33 @@ constexpr char AsciiLower(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
+// The letters A-Z to lower case; every other byte unchanged.
+constexpr char AsciiToLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+// True when text holds word at pos, the letters A-Z matched without regard to
+// case. Comparing bytes never splits a UTF-8 character that word does not.
+constexpr bool MatchesAsciiNoCaseAt(std::string_view text, size_t pos, std::string_view word)
+{
+    if (pos > text.size() || text.size() - pos < word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (AsciiToLower(text[pos + i]) != AsciiToLower(word[i]))
+            return false;
+    return true;
+}
+// The value of a hexadecimal digit in either case, or -1.
+constexpr int HexDigitValue(char32_t c)
+{
+    if (c >= '0' && c <= '9')
+        return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return static_cast<int>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return static_cast<int>(c - 'A' + 10);
+    return -1;
+}
 
 // A-Z, a-z, the letters À-ÿ without × and ÷, the other letters of
 // Windows-1252 (Š š Œ œ Ž ž Ÿ ƒ), and any letter outside Windows-1252.

@@ -246,12 +246,44 @@ inline bool IsAscii(std::string_view text)
     return true;
 }
 
+// unrtf reads "\uN?" and the characters up to the next blank, brace or
+// backslash as one word and shows only the character of N, so "\u378?," loses
+// its comma. Each "\uN?" goes to unrtf in a group of its own, which means the
+// same to any RTF reader and keeps the text after it.
+inline std::string GroupUnicodeEscapes(std::string_view rtf)
+{
+    std::string out;
+    size_t pos = 0;
+    while (pos < rtf.size()) {
+        if (rtf[pos] != '\\' || pos + 1 >= rtf.size()) {
+            out += rtf[pos++];
+            continue;
+        }
+        size_t end = pos + 2;
+        if (rtf[pos + 1] == 'u') {
+            if (end < rtf.size() && rtf[end] == '-')
+                ++end;
+            const size_t digits = end;
+            while (end < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[end])))
+                ++end;
+            if (end > digits && end < rtf.size() && rtf[end] == '?') {
+                out += "{" + std::string(rtf.substr(pos, end + 1 - pos)) + "}";
+                pos = end + 1;
+                continue;
+            }
+        }
+        out += rtf.substr(pos, 2); // a control symbol, or the start of a word
+        pos += 2;
+    }
+    return out;
+}
+
 // The text unrtf shows for an RTF document, or a failure with its messages.
 inline testing::AssertionResult UnrtfVisibleText(const std::string& rtf, std::string& visible)
 {
     TempFolder folder;
     const auto file = folder.Path() / "doc.rtf";
-    WriteWholeFile(file, rtf);
+    WriteWholeFile(file, GroupUnicodeEscapes(rtf));
     const ProgramResult r = RunProgram({"unrtf", "--html", "--nopict", file.string()});
     if (r.ExitCode != 0)
         return testing::AssertionFailure() << "unrtf exit " << r.ExitCode << ": " << r.Err;

@@ -80,15 +80,14 @@ void RecordEditor::ReadSettings()
     }
     const IniFile settings = OpenSettingsFile();
     const EditorPlacement placement =
-        ReadEditorPlacement(settings, section_, owner, width(), height(), keepsWidth_);
-    if (keepsWidth_)
-        resize(placement.Width, height());
+        ReadEditorPlacement(settings, section_, owner, width(), height(), keepsWidth_, keepsHeight_);
+    resize(keepsWidth_ ? placement.Width : width(), keepsHeight_ ? placement.Height : height());
     move(ClampLeftToScreen(placement.Left), ClampTopToScreen(placement.Top));
 }
 
 EditorPlacement RecordEditor::CurrentPlacement() const
 {
-    return {x(), y(), keepsWidth_ ? width() : 0};
+    return {x(), y(), keepsWidth_ ? width() : 0, keepsHeight_ ? height() : 0};
 }
 
 void RecordEditor::WriteSettings()

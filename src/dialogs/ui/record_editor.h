@@ -44,8 +44,10 @@ protected:
     RecordEditor(Database& database, std::string_view section, int helpTopic, bool keepsWidth,
                  QWidget* parent);
 
-    // Reads Left, Top (and Width) of the editor's section and places the
-    // editor; call once the form is set up.
+    // The editor keeps its height in its section as well.
+    void KeepHeight() { keepsHeight_ = true; }
+    // Reads Left, Top (and Height, Width) of the editor's section and places
+    // the editor; call once the form is set up at its default size.
     void ReadSettings();
     // Writes them back; failures are ignored.
     void WriteSettings();
@@ -94,6 +96,7 @@ private:
     std::string section_;
     int helpTopic_;
     bool keepsWidth_;
+    bool keepsHeight_ = false;
     TDateEditDlg* dateEditor_ = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "model/ui/screen_clamp.h"
 #include "pickers/ui/pick_list_of_notes_dlg.h"
 #include "pickers/ui/pick_list_of_sources_dlg.h"
+#include "pickers/ui/pick_repositories_dlg.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 
@@ -160,6 +161,16 @@ void RecordEditor::EditDate(GenDate& date)
     date = editor.Edited;
 }
 
+void RecordEditor::EditSingleDate(GenDate& date)
+{
+    TDateEditDlg& editor = DateEditor();
+    editor.Edited = date;
+    editor.Edited.Type = GenDate::Single;
+    editor.SetRangeAllowed(false);
+    if (editor.exec() == QDialog::Accepted)
+        date = editor.Edited;
+}
+
 void RecordEditor::ShowEvidenceLook(QAbstractButton& button, bool linked)
 {
     QFont font = button.font();
@@ -198,6 +209,12 @@ void RecordEditor::PickSource(RecordId& sourceId)
 {
     TPickListOfSourcesDlg picker(this);
     PickEvidence(picker, sourceId);
+}
+
+void RecordEditor::PickRepository(RecordId& repositoryId)
+{
+    TPickRepositoriesDlg picker(this);
+    PickEvidence(picker, repositoryId);
 }
 
 void RecordEditor::HookKeys(QWidget& edit)

@@ -68,12 +68,17 @@ protected:
     // Opens the date editor on the date (ranges allowed) and takes back what
     // it leaves in its Edited.
     void EditDate(GenDate& date);
+    // Opens the date editor on the date as a single date with the range box
+    // disabled; only the editor's OK changes the date, so Cancel leaves a
+    // range date (an import may hold one) as it was.
+    void EditSingleDate(GenDate& date);
 
     // Bold green for a linked record that exists, with the bullet glyph
     // while the option asks for it.
     static void ShowEvidenceLook(QAbstractButton& button, bool linked);
     void PickNote(RecordId& noteId);
     void PickSource(RecordId& sourceId);
+    void PickRepository(RecordId& repositoryId);
 
     // Sends the key-down events of the edit to KeyHook.
     void HookKeys(QWidget& edit);

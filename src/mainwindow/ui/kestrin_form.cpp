@@ -4,6 +4,7 @@
 
 #include "ui_kestrin_form.h"
 
+#include "dialogs/ui/file_properties_dlg.h"
 #include "language/language_file.h"
 #include "mainwindow/close_query.h"
 #include "mainwindow/kestrin_form_logic.h"
@@ -194,6 +195,7 @@ void TKestrinForm::ConnectActions()
     on(ui_->ReferenceManual1, &TKestrinForm::ReferenceManual1Click);
     on(ui_->About1, &TKestrinForm::About1Click);
     on(ui_->CharacterMap1, &TKestrinForm::CharacterMap1Click);
+    on(ui_->Properties, &TKestrinForm::PropertiesClick);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
     on(ui_->FamilyPageItem, &TKestrinForm::ShowFamilyPanel);
@@ -727,6 +729,12 @@ void TKestrinForm::CharacterMap1Click()
 {
     if (!state_.CharMapPath.empty())
         ProgramOpener().StartProgram(state_.CharMapPath, {});
+}
+
+void TKestrinForm::PropertiesClick()
+{
+    TFilePropertiesDlg dialog(database_, this);
+    dialog.exec();
 }
 
 void TKestrinForm::closeEvent(QCloseEvent* event)

@@ -1,13 +1,11 @@
 #include "dialogs/ui/file_properties_dlg.h"
 
 #include "dialogs/editor_rules.h"
-#include "model/ui/link_at_caret.h"
 #include "text/text_tables.h"
 
 #include "ui_file_properties_dlg.h"
 
 #include <QLayout>
-#include <QMenu>
 
 #include <array>
 
@@ -37,16 +35,7 @@ TFilePropertiesDlg::TFilePropertiesDlg(Database& database, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     Ui::TFilePropertiesDlg& f = *ui_;
 
-    linkMenu_ = new QMenu(this);
-    linkMenu_->setObjectName("LinkPopupMenu");
-    QAction* open = linkMenu_->addAction(tr("Open link to file/website/email"));
-    open->setObjectName("Openlink");
-    connect(open, &QAction::triggered, this, &TFilePropertiesDlg::OpenlinkClick);
-    for (QLineEdit* edit : {f.EmailEdit, f.URLEdit})
-        connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& at) {
-            edit->setFocus();
-            linkMenu_->exec(edit->mapToGlobal(at));
-        });
+    linkMenu_ = MakeLinkPopupMenu({f.EmailEdit, f.URLEdit});
 
     connect(f.OKBtn, &QPushButton::clicked, this, &TFilePropertiesDlg::OKBtnClick);
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -110,11 +99,6 @@ void TFilePropertiesDlg::EditGadgetChange()
     // Connected to textEdited: the user's edits only, never the defaults
     // filled at the show.
     Changed = true;
-}
-
-void TFilePropertiesDlg::OpenlinkClick()
-{
-    OpenLinkAtCaret(focusWidget());
 }
 
 void TFilePropertiesDlg::OKBtnClick()

@@ -35,7 +35,6 @@ public:
 
     void OKBtnClick();
     void EditGadgetChange();
-    void OpenlinkClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

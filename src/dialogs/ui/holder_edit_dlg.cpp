@@ -3,13 +3,10 @@
 #include "dialogs/editor_rules.h"
 #include "model/display_names.h"
 #include "model/message_box.h"
-#include "model/ui/link_at_caret.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
-#include "text/text_tables.h"
 
 #include "ui_holder_edit_dlg.h"
 
-#include <QMenu>
 #include <QShortcut>
 #include <QTimer>
 
@@ -41,16 +38,7 @@ THolderEditDlg::THolderEditDlg(Database& database, QWidget* parent)
     setMaximumWidth(Scaled(MaxWidth));
     resize(Scaled(DefaultWidth), Scaled(DefaultHeight));
 
-    linkMenu_ = new QMenu(this);
-    linkMenu_->setObjectName("LinkPopupMenu");
-    QAction* open = linkMenu_->addAction(tr("Open link to file/website/email"));
-    open->setObjectName("Openlink");
-    connect(open, &QAction::triggered, this, &THolderEditDlg::OpenlinkClick);
-    for (QLineEdit* edit : {f.EmailEdit, f.WebSiteEdit})
-        connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& at) {
-            edit->setFocus();
-            linkMenu_->exec(edit->mapToGlobal(at));
-        });
+    linkMenu_ = MakeLinkPopupMenu({f.EmailEdit, f.WebSiteEdit});
 
     auto* selectAll = new QAction(tr("Select &All"), this);
     selectAll->setShortcut(QKeySequence::SelectAll);
@@ -117,7 +105,7 @@ void THolderEditDlg::ShowWorkingCopy()
     f.EmailEdit->setText(ToQ(Working.Email));
     f.WebSiteEdit->setText(ToQ(Working.URL));
     f.MemoEdit->setPlainText(ToQ(Working.Detail));
-    f.RepoGroupBox->setTitle(ToQ(GetGeneralStr("STR_GENERICID") + ":" + std::to_string(Working.ID)));
+    f.RepoGroupBox->setTitle(IdCaption(Working.ID));
 }
 
 void THolderEditDlg::TakeFields()
@@ -158,11 +146,6 @@ void THolderEditDlg::PickPersonButtonClick()
     TakeFields();
     Working.Name = GetPersonName(&Data().Store().Names, picker.Selection.front());
     ShowWorkingCopy();
-}
-
-void THolderEditDlg::OpenlinkClick()
-{
-    OpenLinkAtCaret(focusWidget());
 }
 
 void THolderEditDlg::OkButtonClick()

@@ -35,7 +35,6 @@ public:
     void OkButtonClick();
     void PickPersonButtonClick();
     void EditGadgetChange();
-    void OpenlinkClick();
     bool IsChanged() const;
 
 protected:

@@ -3,7 +3,6 @@
 #include "dialogs/editor_rules.h"
 #include "dialogs/ui/rich_text_editor.h"
 #include "reports/framework/ui/rich_edit.h"
-#include "text/text_tables.h"
 
 #include "ui_note_edit_dlg.h"
 
@@ -65,8 +64,7 @@ void TNoteEditDlg::ShowWorkingCopy()
     Ui::TNoteEditDlg& f = *ui_;
     LoadMarkupIntoRichEdit(f.NoteDetailRichEdit, Working.Detail);
     ShowDateText(*f.DateEdit, Working.Date, false);
-    f.NoteGroupBox->setTitle(
-        QString::fromStdString(GetGeneralStr("STR_GENERICID") + ":" + std::to_string(Working.ID)));
+    f.NoteGroupBox->setTitle(IdCaption(Working.ID));
 }
 
 void TNoteEditDlg::DateEditSpeedButtonClick()

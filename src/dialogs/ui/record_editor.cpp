@@ -9,6 +9,7 @@
 #include "model/file_utils.h"
 #include "model/message_box.h"
 #include "model/ui/font_text_measurer.h"
+#include "model/ui/link_at_caret.h"
 #include "model/ui/screen_clamp.h"
 #include "pickers/ui/pick_list_of_notes_dlg.h"
 #include "pickers/ui/pick_list_of_sources_dlg.h"
@@ -23,6 +24,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
 
@@ -138,6 +140,34 @@ QString RecordEditor::OwnerCaption(RecordId ownerId, bool family, const QGroupBo
     if (measurer.TextWidth(name) > width)
         name = FitTextToWidth(name, measurer, width);
     return ToQ(name);
+}
+
+QString RecordEditor::IdCaption(RecordId id)
+{
+    return ToQ(GetGeneralStr("STR_GENERICID") + ":" + std::to_string(id));
+}
+
+QMenu* RecordEditor::MakeLinkPopupMenu(std::initializer_list<QLineEdit*> fields)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName("LinkPopupMenu");
+    QAction* open = menu->addAction(tr("Open link to file/website/email"));
+    open->setObjectName("Openlink");
+    connect(open, &QAction::triggered, this, &RecordEditor::OpenlinkClick);
+    for (QLineEdit* field : fields) {
+        field->setContextMenuPolicy(::Qt::CustomContextMenu);
+        connect(field, &QWidget::customContextMenuRequested, this, [menu, field](const QPoint& at) {
+            field->setFocus();
+            menu->exec(field->mapToGlobal(at));
+        });
+    }
+    return menu;
+}
+
+void RecordEditor::OpenlinkClick()
+{
+    // The field the menu was opened on has the focus by then.
+    OpenLinkAtCaret(focusWidget());
 }
 
 void RecordEditor::ShowDateText(QLineEdit& box, const GenDate& date, bool fitted)

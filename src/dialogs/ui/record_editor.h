@@ -15,6 +15,8 @@
 
 #include <QDialog>
 
+#include <initializer_list>
+
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,7 @@ class QComboBox;
 class QGroupBox;
 class QKeyEvent;
 class QLineEdit;
+class QMenu;
 class QWidget;
 
 namespace kestrin {
@@ -62,6 +65,13 @@ protected:
 
     // The caption naming the owner of a record, fitted to the group box.
     QString OwnerCaption(RecordId ownerId, bool family, const QGroupBox& box) const;
+
+    // "ID:" and the record's id, as the group box of a record shows it.
+    static QString IdCaption(RecordId id);
+    // The menu "Open link to file/website/email" of the fields, opening the
+    // link at the caret of the field it was opened on.
+    QMenu* MakeLinkPopupMenu(std::initializer_list<QLineEdit*> fields);
+    void OpenlinkClick();
 
     // The date's text fitted to the box.
     static void ShowDateText(QLineEdit& box, const GenDate& date, bool fitted);

@@ -3,7 +3,6 @@
 #include "dialogs/editor_rules.h"
 #include "dialogs/ui/rich_text_editor.h"
 #include "reports/framework/ui/rich_edit.h"
-#include "text/text_tables.h"
 
 #include "ui_source_edit_dlg.h"
 
@@ -104,7 +103,7 @@ void TSourceEditDlg::ShowWorkingCopy()
     Ui::TSourceEditDlg& f = *ui_;
     LoadMarkupIntoRichEdit(f.SourceDetailRichEdit, Working.Detail);
     ShowDateText(*f.DateEdit, Working.Date, false);
-    f.SourceGroupBox->setTitle(ToQ(GetGeneralStr("STR_GENERICID") + ":" + std::to_string(Working.ID)));
+    f.SourceGroupBox->setTitle(IdCaption(Working.ID));
     f.TitleEdit->setText(ToQ(Working.SourceTitle));
     f.LocationEdit->setText(ToQ(Working.SourceLocation));
     f.AuthorEdit->setText(ToQ(Working.SourceAuthor));

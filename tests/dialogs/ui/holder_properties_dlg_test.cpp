@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -123,6 +124,10 @@ private slots:
         QCOMPARE(Edit(dialog, "NameEdit")->cursorPosition(), 0);
         QVERIFY(!Edit(dialog, "NameEdit")->hasSelectedText());
         QVERIFY(Edit(dialog, "PhoneEdit")->toolTip().contains("\npager"));
+        const QList<QAction*> link = dialog.LinkPopupMenu().actions();
+        QCOMPARE(link.size(), 1);
+        QCOMPARE(link[0]->objectName(), QString("Openlink"));
+        QCOMPARE(Edit(dialog, "WebSiteEdit")->contextMenuPolicy(), Qt::CustomContextMenu);
         QTest::keyClicks(Edit(dialog, "NameEdit"), "Old ");
         dialog.reject();
         QCOMPARE(dialog.Edited.Name, std::string("County Archive"));

@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(dialog.WorkingCopy().HolderID, RecordId{77});
         QVERIFY(!button->font().bold());
         // Use None clears it.
-        WhenModal<TPickRepositoriesDlg>(dialog, [&data](TPickRepositoriesDlg& p) {
+        WhenModal<TPickRepositoriesDlg>(dialog, [](TPickRepositoriesDlg& p) {
             QCOMPARE(p.PresetID, RecordId{77});
             p.done(7);
         });

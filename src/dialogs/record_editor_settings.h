@@ -13,7 +13,8 @@ namespace kestrin {
 struct EditorPlacement {
     int Left = 0;
     int Top = 0;
-    int Width = 0; // 0 for an editor that keeps no width
+    int Width = 0;  // 0 for an editor that keeps no width
+    int Height = 0; // 0 for an editor that keeps no height
 };
 
 // The rectangle an editor is centred on (the main window's frame).
@@ -28,14 +29,15 @@ struct OwnerFrame {
 // halving truncated toward zero.
 int CentredPosition(int ownerPosition, int ownerSize, int ownSize);
 
-// Reads the section: Width when keepsWidth (ownWidth is its default), then
-// Left and Top, which default to the editor centred on the owner at its
-// width and height. The caller brings the result onto the screen.
+// Reads the section: Height when keepsHeight and Width when keepsWidth
+// (ownHeight and ownWidth are their defaults), then Left and Top, which
+// default to the editor centred on the owner at its width and height. The
+// caller brings the result onto the screen.
 EditorPlacement ReadEditorPlacement(const IniFile& settings, std::string_view section,
                                     const OwnerFrame& owner, int ownWidth, int ownHeight,
-                                    bool keepsWidth);
+                                    bool keepsWidth, bool keepsHeight = false);
 
-// Writes Width (when the placement has one), Left and Top.
+// Writes Height and Width (when the placement has them), Left and Top.
 void WriteEditorPlacement(IniFile& settings, std::string_view section,
                           const EditorPlacement& placement);
 

@@ -22,6 +22,24 @@ TEST(RecordEditorSettings, DefaultsCentreOnTheOwner)
     placement = ReadEditorPlacement(empty, "EditNameForm", owner, 400, 300, false);
     EXPECT_EQ(placement.Width, 0);
     EXPECT_EQ(placement.Left, 300);
+    EXPECT_EQ(placement.Height, 0);
+}
+
+TEST(RecordEditorSettings, KeptHeightCentresAtTheStoredSize)
+{
+    IniFile settings;
+    settings.WriteInteger("EditRepoForm", "Height", 401);
+    settings.WriteInteger("EditRepoForm", "Width", 600);
+    const OwnerFrame owner{0, 0, 800, 601};
+    const EditorPlacement placement =
+        ReadEditorPlacement(settings, "EditRepoForm", owner, 500, 350, true, true);
+    EXPECT_EQ(placement.Height, 401);
+    EXPECT_EQ(placement.Width, 600);
+    EXPECT_EQ(placement.Left, 100);
+    EXPECT_EQ(placement.Top, 100);
+    IniFile written;
+    WriteEditorPlacement(written, "EditRepoForm", placement);
+    EXPECT_EQ(written.ReadInteger("EditRepoForm", "Height", 0), 401);
 }
 
 TEST(RecordEditorSettings, FactEditorSectionRoundTripsAndLosesUserTypes)

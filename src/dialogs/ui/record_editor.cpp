@@ -9,9 +9,11 @@
 #include "model/file_utils.h"
 #include "model/message_box.h"
 #include "model/ui/font_text_measurer.h"
+#include "model/ui/link_at_caret.h"
 #include "model/ui/screen_clamp.h"
 #include "pickers/ui/pick_list_of_notes_dlg.h"
 #include "pickers/ui/pick_list_of_sources_dlg.h"
+#include "pickers/ui/pick_repositories_dlg.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 
@@ -22,6 +24,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
 
@@ -80,15 +83,14 @@ void RecordEditor::ReadSettings()
     }
     const IniFile settings = OpenSettingsFile();
     const EditorPlacement placement =
-        ReadEditorPlacement(settings, section_, owner, width(), height(), keepsWidth_);
-    if (keepsWidth_)
-        resize(placement.Width, height());
+        ReadEditorPlacement(settings, section_, owner, width(), height(), keepsWidth_, keepsHeight_);
+    resize(keepsWidth_ ? placement.Width : width(), keepsHeight_ ? placement.Height : height());
     move(ClampLeftToScreen(placement.Left), ClampTopToScreen(placement.Top));
 }
 
 EditorPlacement RecordEditor::CurrentPlacement() const
 {
-    return {x(), y(), keepsWidth_ ? width() : 0};
+    return {x(), y(), keepsWidth_ ? width() : 0, keepsHeight_ ? height() : 0};
 }
 
 void RecordEditor::WriteSettings()
@@ -140,6 +142,34 @@ QString RecordEditor::OwnerCaption(RecordId ownerId, bool family, const QGroupBo
     return ToQ(name);
 }
 
+QString RecordEditor::IdCaption(RecordId id)
+{
+    return ToQ(GetGeneralStr("STR_GENERICID") + ":" + std::to_string(id));
+}
+
+QMenu* RecordEditor::MakeLinkPopupMenu(std::initializer_list<QLineEdit*> fields)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName("LinkPopupMenu");
+    QAction* open = menu->addAction(tr("Open link to file/website/email"));
+    open->setObjectName("Openlink");
+    connect(open, &QAction::triggered, this, &RecordEditor::OpenlinkClick);
+    for (QLineEdit* field : fields) {
+        field->setContextMenuPolicy(::Qt::CustomContextMenu);
+        connect(field, &QWidget::customContextMenuRequested, this, [menu, field](const QPoint& at) {
+            field->setFocus();
+            menu->exec(field->mapToGlobal(at));
+        });
+    }
+    return menu;
+}
+
+void RecordEditor::OpenlinkClick()
+{
+    // The field the menu was opened on has the focus by then.
+    OpenLinkAtCaret(focusWidget());
+}
+
 void RecordEditor::ShowDateText(QLineEdit& box, const GenDate& date, bool fitted)
 {
     const std::string text = date.GetText();
@@ -159,6 +189,16 @@ void RecordEditor::EditDate(GenDate& date)
     editor.exec();
     // The date editor changes Edited only on its own OK.
     date = editor.Edited;
+}
+
+void RecordEditor::EditSingleDate(GenDate& date)
+{
+    TDateEditDlg& editor = DateEditor();
+    editor.Edited = date;
+    editor.Edited.Type = GenDate::Single;
+    editor.SetRangeAllowed(false);
+    if (editor.exec() == QDialog::Accepted)
+        date = editor.Edited;
 }
 
 void RecordEditor::ShowEvidenceLook(QAbstractButton& button, bool linked)
@@ -199,6 +239,12 @@ void RecordEditor::PickSource(RecordId& sourceId)
 {
     TPickListOfSourcesDlg picker(this);
     PickEvidence(picker, sourceId);
+}
+
+void RecordEditor::PickRepository(RecordId& repositoryId)
+{
+    TPickRepositoriesDlg picker(this);
+    PickEvidence(picker, repositoryId);
 }
 
 void RecordEditor::HookKeys(QWidget& edit)

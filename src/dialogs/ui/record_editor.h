@@ -15,6 +15,8 @@
 
 #include <QDialog>
 
+#include <initializer_list>
+
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,7 @@ class QComboBox;
 class QGroupBox;
 class QKeyEvent;
 class QLineEdit;
+class QMenu;
 class QWidget;
 
 namespace kestrin {
@@ -44,8 +47,10 @@ protected:
     RecordEditor(Database& database, std::string_view section, int helpTopic, bool keepsWidth,
                  QWidget* parent);
 
-    // Reads Left, Top (and Width) of the editor's section and places the
-    // editor; call once the form is set up.
+    // The editor keeps its height in its section as well.
+    void KeepHeight() { keepsHeight_ = true; }
+    // Reads Left, Top (and Height, Width) of the editor's section and places
+    // the editor; call once the form is set up at its default size.
     void ReadSettings();
     // Writes them back; failures are ignored.
     void WriteSettings();
@@ -61,17 +66,29 @@ protected:
     // The caption naming the owner of a record, fitted to the group box.
     QString OwnerCaption(RecordId ownerId, bool family, const QGroupBox& box) const;
 
+    // "ID:" and the record's id, as the group box of a record shows it.
+    static QString IdCaption(RecordId id);
+    // The menu "Open link to file/website/email" of the fields, opening the
+    // link at the caret of the field it was opened on.
+    QMenu* MakeLinkPopupMenu(std::initializer_list<QLineEdit*> fields);
+    void OpenlinkClick();
+
     // The date's text fitted to the box.
     static void ShowDateText(QLineEdit& box, const GenDate& date, bool fitted);
     // Opens the date editor on the date (ranges allowed) and takes back what
     // it leaves in its Edited.
     void EditDate(GenDate& date);
+    // Opens the date editor on the date as a single date with the range box
+    // disabled; only the editor's OK changes the date, so Cancel leaves a
+    // range date (an import may hold one) as it was.
+    void EditSingleDate(GenDate& date);
 
     // Bold green for a linked record that exists, with the bullet glyph
     // while the option asks for it.
     static void ShowEvidenceLook(QAbstractButton& button, bool linked);
     void PickNote(RecordId& noteId);
     void PickSource(RecordId& sourceId);
+    void PickRepository(RecordId& repositoryId);
 
     // Sends the key-down events of the edit to KeyHook.
     void HookKeys(QWidget& edit);
@@ -94,6 +111,7 @@ private:
     std::string section_;
     int helpTopic_;
     bool keepsWidth_;
+    bool keepsHeight_ = false;
     TDateEditDlg* dateEditor_ = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "dialogs/ui/fact_edit_dlg.h"
 #include "dialogs/ui/splash_dlg.h"
 #include "dialogs/ui/version_aware_about.h"
+#include "dialogs/ui/file_properties_dlg.h"
 #include "language/language_file.h"
 #include "language/language_list.h"
 #include "mainwindow/close_query.h"
@@ -366,6 +367,7 @@ void TKestrinForm::ConnectActions()
     on(ui_->GEDCOMExportSelected, &TKestrinForm::GEDCOMExportSelectedClick);
     on(ui_->ExportReport, &TKestrinForm::ExportReportClick);
     on(ui_->ExportasCSV1, &TKestrinForm::ExportasCSV1Click);
+    on(ui_->Properties, &TKestrinForm::PropertiesClick);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
     on(ui_->FamilyPageItem, &TKestrinForm::FamilySwitchSpeedButtonClick);
@@ -867,6 +869,12 @@ void TKestrinForm::AgeDateCalculatorClick()
     if (!dateCalc_)
         dateCalc_ = std::make_unique<TDateCalcDlg>(state_.OnThisDayAvailable, this);
     dateCalc_->exec();
+}
+
+void TKestrinForm::PropertiesClick()
+{
+    TFilePropertiesDlg dialog(database_, this);
+    dialog.exec();
 }
 
 void TKestrinForm::closeEvent(QCloseEvent* event)

@@ -235,6 +235,8 @@ class TKestrinForm : public QMainWindow
     void CharacterMap1Click();
     void CopyText2ClipClick();
     void AgeDateCalculatorClick();
+    // File > Properties: the database's header in the properties editor.
+    void PropertiesClick();
     void LanguageSubMenuClick(QAction* item);
     // Every report and export item of the Reports and Export As menus, and
     // every item of the Web Pages menu; the dispatchers choose by the

@@ -14,11 +14,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -416,6 +419,25 @@ class KestrinFormTest : public QObject
         SetProgramOpener(nullptr);
         QCOMPARE(opener.opened.size() + opener.urls.size(), size_t{2});
         QCOMPARE(opener.opened.at(0), data / "KestrinReferenceManual.pdf");
+    }
+
+    void PropertiesOpensTheHeaderEditor()
+    {
+        Database db;
+        Counters counters;
+        auto form = Make(db, {}, counters);
+        QString title;
+        QTimer::singleShot(0, form.get(), [&title] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog != nullptr);
+            title = dialog->windowTitle();
+            dialog->findChild<QLineEdit*>("CommentEdit")->setText("typed");
+            dialog->findChild<QPushButton*>("CancelBtn")->click();
+        });
+        form->ActionNamed("Properties")->trigger();
+        QCOMPARE(title, QString("File Properties"));
+        QVERIFY(db.Header().Comment.empty());
+        QVERIFY(!db.Modified());
     }
 
     void OtherWindowsAreMadeOnceAndGoWithTheMainWindow()

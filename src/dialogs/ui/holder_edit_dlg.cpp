@@ -1,0 +1,169 @@
+#include "dialogs/ui/holder_edit_dlg.h"
+
+#include "dialogs/editor_rules.h"
+#include "model/display_names.h"
+#include "model/message_box.h"
+#include "pickers/ui/pick_list_of_people_dlg.h"
+
+#include "ui_holder_edit_dlg.h"
+
+#include <QShortcut>
+#include <QTimer>
+
+namespace kestrin {
+
+namespace {
+
+constexpr int HelpTopic = 2011;
+constexpr int DefaultWidth = 500;
+constexpr int DefaultHeight = 350;
+constexpr int MinWidth = 300;
+constexpr int MinHeight = 330;
+constexpr int MaxWidth = 800;
+
+QString ToQ(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+THolderEditDlg::THolderEditDlg(Database& database, QWidget* parent)
+    : RecordEditor(database, "EditRepoForm", HelpTopic, true, parent),
+      ui_(std::make_unique<Ui::THolderEditDlg>())
+{
+    ui_->setupUi(this);
+    Ui::THolderEditDlg& f = *ui_;
+    setMinimumSize(Scaled(MinWidth), Scaled(MinHeight));
+    setMaximumWidth(Scaled(MaxWidth));
+    resize(Scaled(DefaultWidth), Scaled(DefaultHeight));
+
+    linkMenu_ = MakeLinkPopupMenu({f.EmailEdit, f.WebSiteEdit});
+
+    auto* selectAll = new QAction(tr("Select &All"), this);
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    selectAll->setShortcutContext(::Qt::WidgetWithChildrenShortcut);
+    connect(selectAll, &QAction::triggered, this, [this] {
+        if (auto* line = qobject_cast<QLineEdit*>(focusWidget()))
+            line->selectAll();
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(focusWidget()))
+            memo->selectAll();
+    });
+    addAction(selectAll);
+
+    auto* pickKey = new QShortcut(QKeySequence(::Qt::ALT | ::Qt::Key_P), this);
+    connect(pickKey, &QShortcut::activated, this, [this] {
+        if (ui_->PickPersonButton->isEnabled())
+            PickPersonButtonClick();
+    });
+
+    connect(f.PickPersonButton, &QToolButton::clicked, this,
+            &THolderEditDlg::PickPersonButtonClick);
+    connect(f.OkButton, &QPushButton::clicked, this, &THolderEditDlg::OkButtonClick);
+    connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        connect(edit, &QLineEdit::textEdited, this, &THolderEditDlg::EditGadgetChange);
+        HookKeys(*edit);
+    }
+    HookKeys(*f.MemoEdit);
+
+    KeepHeight();
+    ReadSettings();
+}
+
+THolderEditDlg::~THolderEditDlg()
+{
+    WriteSettings();
+}
+
+void THolderEditDlg::showEvent(QShowEvent* event)
+{
+    Working = Edited;
+    ShowWorkingCopy();
+    Changed = false;
+    RecordEditor::showEvent(event);
+    ui_->NameEdit->setFocus();
+    // Once the window has taken the focus, which would select the whole
+    // name: the caret goes to its start with nothing selected.
+    QTimer::singleShot(0, this, [this] {
+        ui_->NameEdit->setCursorPosition(0);
+        ui_->NameEdit->deselect();
+    });
+}
+
+void THolderEditDlg::ShowWorkingCopy()
+{
+    Ui::THolderEditDlg& f = *ui_;
+    f.NameEdit->setText(ToQ(Working.Name));
+    f.AbbrevEdit->setText(ToQ(Working.Abbreviation));
+    f.Addr1Edit->setText(ToQ(Working.AddressLine1));
+    f.Addr2Edit->setText(ToQ(Working.AddressLine2));
+    f.Addr3Edit->setText(ToQ(Working.AddressLine3));
+    f.Addr4Edit->setText(ToQ(Working.AddressLine4));
+    f.Addr5Edit->setText(ToQ(Working.AddressLine5));
+    f.PhoneEdit->setText(ToQ(Working.Phone));
+    f.EmailEdit->setText(ToQ(Working.Email));
+    f.WebSiteEdit->setText(ToQ(Working.URL));
+    f.MemoEdit->setPlainText(ToQ(Working.Detail));
+    f.RepoGroupBox->setTitle(IdCaption(Working.ID));
+}
+
+void THolderEditDlg::TakeFields()
+{
+    Ui::THolderEditDlg& f = *ui_;
+    Working.Name = f.NameEdit->text().toStdString();
+    Working.Abbreviation = f.AbbrevEdit->text().toStdString();
+    Working.AddressLine1 = f.Addr1Edit->text().toStdString();
+    Working.AddressLine2 = f.Addr2Edit->text().toStdString();
+    Working.AddressLine3 = f.Addr3Edit->text().toStdString();
+    Working.AddressLine4 = f.Addr4Edit->text().toStdString();
+    Working.AddressLine5 = f.Addr5Edit->text().toStdString();
+    Working.Phone = f.PhoneEdit->text().toStdString();
+    Working.Email = f.EmailEdit->text().toStdString();
+    Working.URL = f.WebSiteEdit->text().toStdString();
+    Working.Detail = f.MemoEdit->toPlainText().toStdString();
+}
+
+bool THolderEditDlg::IsChanged() const
+{
+    return HolderIsChanged(Working, Edited);
+}
+
+void THolderEditDlg::EditGadgetChange()
+{
+    // Connected to textEdited, which only the user's typing, pasting and
+    // inserted autotext raise; filling a field from the program does not.
+    Changed = true;
+}
+
+void THolderEditDlg::PickPersonButtonClick()
+{
+    TPickListOfPeopleDlg picker(Data(), this);
+    picker.Mode = 0;
+    if (picker.exec() != MrOk || picker.Selection.empty())
+        return;
+    // Everything typed so far stays; only the name becomes the person's
+    // (the first chosen, the lowest id).
+    TakeFields();
+    Working.Name = GetPersonName(&Data().Store().Names, picker.Selection.begin()->first);
+    ShowWorkingCopy();
+}
+
+void THolderEditDlg::OkButtonClick()
+{
+    TakeFields();
+    const bool changed = IsChanged() || Changed;
+    if (changed) {
+        if (Stored == nullptr) {
+            MarkModified();
+        } else {
+            EditScope scope(Data());
+            GenHolder& target = scope.Edit(*Stored);
+            target = Working;
+        }
+    }
+    Edited = Working;
+    accept();
+}
+
+} // namespace kestrin

@@ -1,0 +1,96 @@
+#include "dialogs/ui/note_edit_dlg.h"
+
+#include "dialogs/editor_rules.h"
+#include "dialogs/ui/rich_text_editor.h"
+#include "reports/framework/ui/rich_edit.h"
+
+#include "ui_note_edit_dlg.h"
+
+namespace kestrin {
+
+namespace {
+
+constexpr int HelpTopic = 3004;
+constexpr int DefaultWidth = 545;
+constexpr int DefaultHeight = 375;
+constexpr int MinWidth = 500;
+constexpr int MinHeight = 200;
+constexpr int MaxWidth = 800;
+
+} // namespace
+
+TNoteEditDlg::TNoteEditDlg(Database& database, QWidget* parent)
+    : RecordEditor(database, "EditNoteForm", HelpTopic, true, parent),
+      ui_(std::make_unique<Ui::TNoteEditDlg>())
+{
+    ui_->setupUi(this);
+    Ui::TNoteEditDlg& f = *ui_;
+    tools_ = new RichTextEditor(*this, *f.NoteDetailRichEdit, *f.ToolBarLayout);
+    setMinimumSize(Scaled(MinWidth), Scaled(MinHeight));
+    setMaximumWidth(Scaled(MaxWidth));
+    resize(Scaled(DefaultWidth), Scaled(DefaultHeight));
+    connect(f.OkButton, &QPushButton::clicked, this, &TNoteEditDlg::OkButtonClick);
+    connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(f.DateEditSpeedButton, &QPushButton::clicked, this,
+            &TNoteEditDlg::DateEditSpeedButtonClick);
+    HookKeys(*f.NoteDetailRichEdit);
+    KeepHeight();
+    ReadSettings();
+}
+
+TNoteEditDlg::~TNoteEditDlg()
+{
+    WriteSettings();
+}
+
+void TNoteEditDlg::showEvent(QShowEvent* event)
+{
+    Working = Edited;
+    ShowWorkingCopy();
+    RecordEditor::showEvent(event);
+    ui_->NoteDetailRichEdit->setFocus();
+    tools_->EnableTextTools(true);
+}
+
+void TNoteEditDlg::hideEvent(QHideEvent* event)
+{
+    ui_->NoteDetailRichEdit->clear();
+    tools_->CloseTools();
+    RecordEditor::hideEvent(event);
+}
+
+void TNoteEditDlg::ShowWorkingCopy()
+{
+    Ui::TNoteEditDlg& f = *ui_;
+    LoadMarkupIntoRichEdit(f.NoteDetailRichEdit, Working.Detail);
+    ShowDateText(*f.DateEdit, Working.Date, false);
+    f.NoteGroupBox->setTitle(IdCaption(Working.ID));
+}
+
+void TNoteEditDlg::DateEditSpeedButtonClick()
+{
+    EditSingleDate(Working.Date);
+    ShowDateText(*ui_->DateEdit, Working.Date, false);
+}
+
+bool TNoteEditDlg::IsChanged() const
+{
+    return NoteIsChanged(Working, Edited);
+}
+
+void TNoteEditDlg::OkButtonClick()
+{
+    Working.Detail = RichEditToMarkup(ui_->NoteDetailRichEdit);
+    if (IsChanged()) {
+        if (Stored == nullptr) {
+            MarkModified();
+        } else {
+            EditScope scope(Data());
+            scope.Edit(*Stored) = Working;
+        }
+    }
+    Edited = Working;
+    accept();
+}
+
+} // namespace kestrin

@@ -38,8 +38,9 @@ fs::path SavedBenchFile(size_t people, bool compress)
 
 // A progress that only counts its updates: what reporting costs the reader
 // and writer themselves, without a window.
-class CountingProgress final : public Progress {
-public:
+class CountingProgress final : public Progress
+{
+  public:
     void Start(std::string_view, int, bool) override {}
     void SetText(std::string_view) override {}
     void SetPosition(int position) override
@@ -102,7 +103,8 @@ void BM_Save(benchmark::State& state)
             state.SkipWithError("save failed");
         }
     }
-    state.counters["file_MB"] = static_cast<double>(fs::file_size(BenchFile(people, compress))) / 1e6;
+    state.counters["file_MB"] =
+        static_cast<double>(fs::file_size(BenchFile(people, compress))) / 1e6;
 }
 
 void BM_Load(benchmark::State& state)
@@ -124,7 +126,8 @@ void BM_Load(benchmark::State& state)
         benchmark::DoNotOptimize(store.People.size());
     }
     state.counters["store_MB"] = static_cast<double>(storeBytes) / 1e6;
-    state.counters["peak_over_baseline_MB"] = static_cast<double>(PeakResidentBytes() - baseline) / 1e6;
+    state.counters["peak_over_baseline_MB"] =
+        static_cast<double>(PeakResidentBytes() - baseline) / 1e6;
 }
 
 // A damaged copy of the plain file: one byte at the given percentage of the
@@ -134,11 +137,13 @@ void BM_LoadDamaged(benchmark::State& state)
 {
     const auto people = static_cast<size_t>(state.range(0));
     const fs::path good = SavedBenchFile(people, false);
-    const fs::path damaged = fs::temp_directory_path() / ("kestrin-bench-damaged-" + std::to_string(people) + ".kvx");
+    const fs::path damaged =
+        fs::temp_directory_path() / ("kestrin-bench-damaged-" + std::to_string(people) + ".kvx");
     fs::copy_file(good, damaged, fs::copy_options::overwrite_existing);
     {
         std::FILE* file = std::fopen(damaged.c_str(), "r+b");
-        const auto at = static_cast<long>(fs::file_size(good) * static_cast<uint64_t>(state.range(1)) / 100);
+        const auto at =
+            static_cast<long>(fs::file_size(good) * static_cast<uint64_t>(state.range(1)) / 100);
         std::fseek(file, at, SEEK_SET);
         std::fputc('<', file);
         std::fclose(file);
@@ -153,21 +158,47 @@ void BM_LoadDamaged(benchmark::State& state)
         }
     }
     state.counters["read_MB"] = static_cast<double>(result.BytesRead) / 1e6;
-    state.counters["peak_over_baseline_MB"] = static_cast<double>(PeakResidentBytes() - baseline) / 1e6;
+    state.counters["peak_over_baseline_MB"] =
+        static_cast<double>(PeakResidentBytes() - baseline) / 1e6;
     fs::remove(damaged);
 }
 
 // Saves run first so that the loads find their files.
-BENCHMARK(BM_Save)->Args({300000, 0})->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Args({1000000, 1})
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Load)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Args({1000000, 1})
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SaveProgress)->Args({1000000, 0, 0})->Args({1000000, 0, 1})->Args({1000000, 1, 0})
-    ->Args({1000000, 1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LoadProgress)->Args({1000000, 0, 0})->Args({1000000, 0, 1})->Args({1000000, 1, 0})
-    ->Args({1000000, 1, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LoadDamaged)->Args({1000000, 1})->Args({1000000, 50})->Args({1000000, 99})
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Save)
+    ->Args({300000, 0})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_Load)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_SaveProgress)
+    ->Args({1000000, 0, 0})
+    ->Args({1000000, 0, 1})
+    ->Args({1000000, 1, 0})
+    ->Args({1000000, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_LoadProgress)
+    ->Args({1000000, 0, 0})
+    ->Args({1000000, 0, 1})
+    ->Args({1000000, 1, 0})
+    ->Args({1000000, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_LoadDamaged)
+    ->Args({1000000, 1})
+    ->Args({1000000, 50})
+    ->Args({1000000, 99})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 } // namespace kestrin

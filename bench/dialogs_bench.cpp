@@ -12,9 +12,9 @@
 #include <QApplication>
 
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace kestrin {
 namespace {
@@ -91,8 +91,8 @@ int main(int argc, char** argv)
 {
     // Windows on the offscreen platform; settings in a folder of their own.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("kestrin-dialogs-bench-" + std::to_string(::getpid()));
+    const std::filesystem::path home = std::filesystem::temp_directory_path() /
+                                       ("kestrin-dialogs-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     ::setenv("KESTRIN_HOME", home.c_str(), 1);
     {

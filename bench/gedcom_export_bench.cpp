@@ -21,7 +21,8 @@ void BM_ExportGedcom(benchmark::State& state)
     RecordStore& store = CachedGeneratedStore(people);
     const GenHeader header;
     const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("kestrin-export-bench-" + std::to_string(getpid()) + ".ged");
+        std::filesystem::temp_directory_path() /
+        ("kestrin-export-bench-" + std::to_string(getpid()) + ".ged");
     GedcomExportLog log(file.string() + ".log");
     GedcomExportOptions options;
     options.Log = &log;
@@ -38,7 +39,8 @@ void BM_ExportGedcom(benchmark::State& state)
     std::filesystem::remove(file.string() + ".log");
     state.counters["people"] = static_cast<double>(store.People.size());
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(store.People.size()));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(store.People.size()));
 }
 
 BENCHMARK(BM_ExportGedcom)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -11,11 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include <filesystem>
 #include <memory>
 #include <string>
-
 
 namespace kestrin {
 namespace {

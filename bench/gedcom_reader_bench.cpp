@@ -7,11 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include <filesystem>
 #include <optional>
 #include <string>
-
 
 namespace {
 
@@ -25,7 +23,6 @@ std::string GeneratedFile(int people)
         return {};
     return kestrin::ReadGedcomFileBytes(file).value_or(std::string());
 }
-
 
 void BM_ReadGedcomTagTree(benchmark::State& state)
 {
@@ -51,10 +48,15 @@ void BM_ReadGedcomTagTree(benchmark::State& state)
     }
     state.counters["MB"] = double(bytes.size()) / 1e6;
     state.counters["nodes"] = double(nodes);
-    state.counters["peak_rss_MB"] = static_cast<double>(kestrin::PeakResidentBytes()) / (1024.0 * 1024.0);
+    state.counters["peak_rss_MB"] =
+        static_cast<double>(kestrin::PeakResidentBytes()) / (1024.0 * 1024.0);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
-BENCHMARK(BM_ReadGedcomTagTree)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadGedcomTagTree)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 // The same with the file's bytes read inside the timing, into fresh memory,
 // as an import reads them.
@@ -84,7 +86,8 @@ void BM_ReadGedcomFileTagTree(benchmark::State& state)
     }
     state.counters["MB"] = double(bytes) / 1e6;
     state.counters["nodes"] = double(nodes);
-    state.counters["peak_rss_MB"] = static_cast<double>(kestrin::PeakResidentBytes()) / (1024.0 * 1024.0);
+    state.counters["peak_rss_MB"] =
+        static_cast<double>(kestrin::PeakResidentBytes()) / (1024.0 * 1024.0);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 BENCHMARK(BM_ReadGedcomFileTagTree)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();

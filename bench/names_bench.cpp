@@ -16,9 +16,10 @@ using kestrin::GenName;
 // each other as real surname lists are.
 std::vector<GenName> MakeSurnames(size_t count)
 {
-    static const char* const syllables[] = {"SM", "ITH", "YTH", "JON", "ES", "BR", "OWN", "MAC", "DON", "ALD",
-                                            "WIL", "SON", "KO", "WAL", "SKI", "ER", "MAN", "SCH", "MIDT", "AN",
-                                            "DER", "BER", "G", "HAR", "RIS", "TON", "LE", "E", "IN", "O"};
+    static const char* const syllables[] = {"SM",  "ITH", "YTH",  "JON", "ES",  "BR",  "OWN", "MAC",
+                                            "DON", "ALD", "WIL",  "SON", "KO",  "WAL", "SKI", "ER",
+                                            "MAN", "SCH", "MIDT", "AN",  "DER", "BER", "G",   "HAR",
+                                            "RIS", "TON", "LE",   "E",   "IN",  "O"};
     std::mt19937 random(42);
     std::uniform_int_distribution<size_t> pick(0, std::size(syllables) - 1);
     std::uniform_int_distribution<int> parts(2, 4);

@@ -178,7 +178,8 @@ void BM_FamilyPageMostChildren(benchmark::State& state)
     Fixture& data = Data();
     const std::vector<RecordId> ids(1000, data.mostChildrenFamily);
     TimeEach(state, ids, [&](RecordId id) { ShowFamily(data, id); });
-    state.counters["children"] = static_cast<double>(data.db.Store().ChildLinks.Count(data.mostChildrenFamily));
+    state.counters["children"] =
+        static_cast<double>(data.db.Store().ChildLinks.Count(data.mostChildrenFamily));
 }
 
 void BM_FamilyPage5000Children(benchmark::State& state)
@@ -199,7 +200,10 @@ void BM_PersonPageParentOf5000(benchmark::State& state)
 class FixedWidth final : public TextMeasurer
 {
   public:
-    int TextWidth(std::string_view text) const override { return 7 * static_cast<int>(text.size()); }
+    int TextWidth(std::string_view text) const override
+    {
+        return 7 * static_cast<int>(text.size());
+    }
 };
 
 void BM_NavigationStep(benchmark::State& state)

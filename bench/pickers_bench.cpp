@@ -13,7 +13,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 using namespace kestrin;
@@ -32,7 +31,8 @@ size_t HeapBytes()
     return ResidentBytes();
 }
 
-template <class Rows, class BuildFn> void Open(benchmark::State& state, BuildFn build, int firstColumn)
+template <class Rows, class BuildFn>
+void Open(benchmark::State& state, BuildFn build, int firstColumn)
 {
     const RecordStore& store = Store();
     const size_t before = HeapBytes();
@@ -48,13 +48,16 @@ template <class Rows, class BuildFn> void Open(benchmark::State& state, BuildFn 
     }
     state.counters["rows"] = static_cast<double>(count);
     state.counters["bytes_per_row"] =
-        count == 0 ? 0.0 : static_cast<double>(after > before ? after - before : 0) / static_cast<double>(count);
+        count == 0
+            ? 0.0
+            : static_cast<double>(after > before ? after - before : 0) / static_cast<double>(count);
 }
 
 void BM_OpenPeoplePicker(benchmark::State& state)
 {
     Open<PeoplePickerRows>(
-        state, [](PeoplePickerRows& rows, const RecordStore& store) {
+        state,
+        [](PeoplePickerRows& rows, const RecordStore& store) {
             rows.Build(store, PeopleListing::Everyone, false);
         },
         PeoplePickerRows::IdColumn);
@@ -112,7 +115,8 @@ BENCHMARK(BM_SortPeople)
 
 void BM_SortFamilies(benchmark::State& state)
 {
-    SortColumn<FamilyPickerRows>(state, [](FamilyPickerRows& rows, const RecordStore& store) { rows.Build(store); });
+    SortColumn<FamilyPickerRows>(
+        state, [](FamilyPickerRows& rows, const RecordStore& store) { rows.Build(store); });
 }
 BENCHMARK(BM_SortFamilies)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
@@ -122,7 +126,8 @@ BENCHMARK(BM_SortFamilies)
 
 void BM_SortNames(benchmark::State& state)
 {
-    SortColumn<NamePickerRows>(state, [](NamePickerRows& rows, const RecordStore& store) { rows.Build(store); });
+    SortColumn<NamePickerRows>(
+        state, [](NamePickerRows& rows, const RecordStore& store) { rows.Build(store); });
 }
 BENCHMARK(BM_SortNames)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}})
@@ -137,9 +142,14 @@ struct FilterCase
     const char* Text;
 };
 const FilterCase FilterCases[] = {
-    {ShowAllNames, ""},          {SurnameMatches, "^sm"},     {SurnameMatches, "(er|an|son)$"},
-    {SurnameMatches, "m.*l+e"},  {SurnameSimilar, "Miller"},  {SurnameSoundsLike, "Schmidt"},
-    {FullNameMatches, "ann >mac"}, {FullNameMatches, ">wil <dia"},
+    {ShowAllNames, ""},
+    {SurnameMatches, "^sm"},
+    {SurnameMatches, "(er|an|son)$"},
+    {SurnameMatches, "m.*l+e"},
+    {SurnameSimilar, "Miller"},
+    {SurnameSoundsLike, "Schmidt"},
+    {FullNameMatches, "ann >mac"},
+    {FullNameMatches, ">wil <dia"},
 };
 
 template <class Rows, class BuildFn> void ApplyFilter(benchmark::State& state, BuildFn build)
@@ -170,17 +180,23 @@ void BM_FilterPeople(benchmark::State& state)
         rows.Build(store, PeopleListing::Everyone, false);
     });
 }
-BENCHMARK(BM_FilterPeople)->DenseRange(0, std::size(FilterCases) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterPeople)
+    ->DenseRange(0, std::size(FilterCases) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FilterFamilies(benchmark::State& state)
 {
-    ApplyFilter<FamilyPickerRows>(state, [](FamilyPickerRows& rows, const RecordStore& store) { rows.Build(store); });
+    ApplyFilter<FamilyPickerRows>(
+        state, [](FamilyPickerRows& rows, const RecordStore& store) { rows.Build(store); });
 }
-BENCHMARK(BM_FilterFamilies)->DenseRange(0, std::size(FilterCases) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterFamilies)
+    ->DenseRange(0, std::size(FilterCases) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FilterNames(benchmark::State& state)
 {
-    ApplyFilter<NamePickerRows>(state, [](NamePickerRows& rows, const RecordStore& store) { rows.Build(store); });
+    ApplyFilter<NamePickerRows>(
+        state, [](NamePickerRows& rows, const RecordStore& store) { rows.Build(store); });
 }
 BENCHMARK(BM_FilterNames)->DenseRange(0, std::size(FilterCases) - 1)->Unit(benchmark::kMillisecond);
 

@@ -62,9 +62,9 @@ void TimeCopies(benchmark::State& state, int kind, RecordId id)
         for (int i = 0; i < 200; ++i) {
             const auto start = std::chrono::steady_clock::now();
             const std::string text = BuildCopyText(*data.store, kind, id, {});
-            millis.push_back(std::chrono::duration<double, std::milli>(
-                                 std::chrono::steady_clock::now() - start)
-                                 .count());
+            millis.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
             bytes = text.size();
         }
     }

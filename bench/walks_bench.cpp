@@ -99,7 +99,8 @@ std::vector<GenPerson*> SamplePeople(RecordStore& store, bool youngest, size_t c
 }
 
 template <class Walk>
-void WalkSample(benchmark::State& state, RecordStore& store, const std::vector<GenPerson*>& people, Walk walk)
+void WalkSample(benchmark::State& state, RecordStore& store, const std::vector<GenPerson*>& people,
+                Walk walk)
 {
     size_t entries = 0;
     size_t walks = 0;
@@ -112,7 +113,8 @@ void WalkSample(benchmark::State& state, RecordStore& store, const std::vector<G
         walks += people.size();
     }
     state.counters["entries_per_walk"] = static_cast<double>(entries) / static_cast<double>(walks);
-    state.counters["walks"] = benchmark::Counter(static_cast<double>(walks), benchmark::Counter::kIsRate);
+    state.counters["walks"] =
+        benchmark::Counter(static_cast<double>(walks), benchmark::Counter::kIsRate);
     state.SetItemsProcessed(static_cast<int64_t>(entries));
 }
 
@@ -120,44 +122,46 @@ void BM_AncestorsLargeStore(benchmark::State& state)
 {
     RecordStore& store = LargeStore();
     WalkSample(state, store, SamplePeople(store, true, Sample),
-        [](RecordStore& s, GenPerson* p) { return GetAncestorList(s, p, 26); });
+               [](RecordStore& s, GenPerson* p) { return GetAncestorList(s, p, 26); });
 }
 
 void BM_DescendantsLargeStore(benchmark::State& state)
 {
     RecordStore& store = LargeStore();
     WalkSample(state, store, SamplePeople(store, false, Sample / 10),
-        [](RecordStore& s, GenPerson* p) { return GetDescendantList(s, p, 26); });
+               [](RecordStore& s, GenPerson* p) { return GetDescendantList(s, p, 26); });
 }
 
 void BM_AncestorsIntermarried(benchmark::State& state)
 {
     RecordStore& store = IntermarriedStore();
     WalkSample(state, store, SamplePeople(store, true, 4),
-        [](RecordStore& s, GenPerson* p) { return GetAncestorList(s, p, 26); });
+               [](RecordStore& s, GenPerson* p) { return GetAncestorList(s, p, 26); });
 }
 
 void BM_DescendantsIntermarried(benchmark::State& state)
 {
     RecordStore& store = IntermarriedStore();
     WalkSample(state, store, SamplePeople(store, false, 4),
-        [](RecordStore& s, GenPerson* p) { return GetDescendantList(s, p, 26); });
+               [](RecordStore& s, GenPerson* p) { return GetDescendantList(s, p, 26); });
 }
 
 // Two walks and the common-ancestor search over the two lists.
-void RelateSample(benchmark::State& state, RecordStore& store, const std::vector<GenPerson*>& people)
+void RelateSample(benchmark::State& state, RecordStore& store,
+                  const std::vector<GenPerson*>& people)
 {
     size_t related = 0;
     for (auto _ : state) {
         for (size_t i = 0; i + 1 < people.size(); i += 2) {
             PersonList first;
             PersonList second;
-            related += FindRelationshipPaths(store, people[i], people[i + 1], &first, &second).IsRelated;
+            related +=
+                FindRelationshipPaths(store, people[i], people[i + 1], &first, &second).IsRelated;
         }
     }
     state.counters["related"] = static_cast<double>(related);
-    state.counters["pairs"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * (people.size() / 2)), benchmark::Counter::kIsRate);
+    state.counters["pairs"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * (people.size() / 2)), benchmark::Counter::kIsRate);
 }
 
 void BM_RelationshipLargeStore(benchmark::State& state)

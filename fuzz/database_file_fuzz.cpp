@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kestrin::LoadDatabaseDocument(bytes, store, header);
     }
     static const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("kestrin-fuzz-" + std::to_string(::getpid()) + ".kvx");
+        std::filesystem::temp_directory_path() /
+        ("kestrin-fuzz-" + std::to_string(::getpid()) + ".kvx");
     if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
         const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
         std::fclose(file);
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             kestrin::GenHeader header;
             const size_t chunk = size == 0 ? 1 : 1 + data[0] % 64;
             const size_t maxItem = size_t{1} << (size == 0 ? 10 : 10 + (data[0] >> 6) * 3);
-            kestrin::LoadDatabaseXml(path, store, header, nullptr, {.ReadChunk = chunk, .MaxItemSize = maxItem});
+            kestrin::LoadDatabaseXml(path, store, header, nullptr,
+                                     {.ReadChunk = chunk, .MaxItemSize = maxItem});
         }
     }
     return 0;

@@ -21,7 +21,8 @@ using namespace kestrin;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("kestrin_import_fuzz_" + std::to_string(::getpid()));
+        auto path = std::filesystem::temp_directory_path() /
+                    ("kestrin_import_fuzz_" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         return path;
     }();
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GedcomImportOptions options;
     options.Log = &log;
     options.AppendMode = size > 0 && (data[size - 1] & 1) != 0;
-    const GedcomImportResult result = ImportGedcomBytes(bytes, "fuzz.ged", store, progress, options);
+    const GedcomImportResult result =
+        ImportGedcomBytes(bytes, "fuzz.ged", store, progress, options);
     if (!result.Ok() && (store.People.size() != 1 || store.People.Find(3) == nullptr))
         abort(); // a failed reading changed the store
     if (!store.CheckIndexes().empty())

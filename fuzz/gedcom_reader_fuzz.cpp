@@ -21,10 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!result.Tree)
         return 0;
     size_t visited = 0;
-    for (TagNode record = result.Tree->First(); record && visited < 2000; record = record.NextSibling()) {
+    for (TagNode record = result.Tree->First(); record && visited < 2000;
+         record = record.NextSibling()) {
         ++visited;
         (void)FindTagInTree(record.FirstChild(), "DATE");
-        for (TagNode child = record.FirstChild(); child && visited < 2000; child = child.NextSibling()) {
+        for (TagNode child = record.FirstChild(); child && visited < 2000;
+             child = child.NextSibling()) {
             ++visited;
             const std::string joined = JoinContinuedValue(child, "\n");
             (void)SplitGedcomName(child.Value());

@@ -6,10 +6,10 @@
 // real keys, so that the values reach the passes' checks rather than being
 // ignored as unknown keys.
 
-#include "model/ini_file.h"
 #include "language/code_translation.h"
-#include "text/formatter.h"
 #include "language/language_file.h"
+#include "model/ini_file.h"
+#include "text/formatter.h"
 #include "text/text_tables.h"
 
 #include <cstdint>

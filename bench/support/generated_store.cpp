@@ -1,6 +1,6 @@
 #include "support/generated_store.h"
-#include <memory>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -51,14 +51,21 @@ GenDate DayDate(int32_t year, int32_t month, int32_t day)
 // Syllables of made-up names; joined two to four at a time they give tens
 // of thousands of distinct texts, some of them near spellings of others.
 constexpr std::array<const char*, 40> NameSyllables = {
-    "Sm",  "ith", "yth", "Jon", "es",  "Br",   "own", "Mac", "don", "ald",
-    "Wil", "son", "Ko",  "wal", "ski", "er",   "man", "Sch", "midt", "an",
-    "der", "ber", "g",   "Har", "ris", "ton",  "le",  "\xC3\xA9", "in", "o",
-    "M\xC3\xBC", "ller", "Ga", "rc\xC3\xAD", "a", "Nov", "\xC3\xA1k", "Ly", "dia", "Ch\xC3\xA2"};
-constexpr std::array<const char*, 10> PlaceEndings = {
-    ", Yorkshire, England", ", Bavaria, Germany", ", Ontario, Canada", ", Normandie, France",
-    ", New South Wales, Australia", ", Sk\xC3\xA5ne, Sweden", ", Galicia, Spain",
-    ", Ohio, USA", ", Cork, Ireland", ", Bohemia, Czechia"};
+    "Sm",  "ith",        "yth",  "Jon",      "es",        "Br",  "own",       "Mac",
+    "don", "ald",        "Wil",  "son",      "Ko",        "wal", "ski",       "er",
+    "man", "Sch",        "midt", "an",       "der",       "ber", "g",         "Har",
+    "ris", "ton",        "le",   "\xC3\xA9", "in",        "o",   "M\xC3\xBC", "ller",
+    "Ga",  "rc\xC3\xAD", "a",    "Nov",      "\xC3\xA1k", "Ly",  "dia",       "Ch\xC3\xA2"};
+constexpr std::array<const char*, 10> PlaceEndings = {", Yorkshire, England",
+                                                      ", Bavaria, Germany",
+                                                      ", Ontario, Canada",
+                                                      ", Normandie, France",
+                                                      ", New South Wales, Australia",
+                                                      ", Sk\xC3\xA5ne, Sweden",
+                                                      ", Galicia, Spain",
+                                                      ", Ohio, USA",
+                                                      ", Cork, Ireland",
+                                                      ", Bohemia, Czechia"};
 
 class Generator
 {
@@ -222,7 +229,8 @@ class Generator
             if (Chance(0.05)) {
                 GenAttach attachment;
                 attachment.ReferenceID = id;
-                attachment.Filename = std::string("photos/") + surname + "_" + std::to_string(id) + ".jpg";
+                attachment.Filename =
+                    std::string("photos/") + surname + "_" + std::to_string(id) + ".jpg";
                 attachment.Detail = "Portrait";
                 attachment.SourceID = SomeSource();
                 store.InsertAttachment(std::move(attachment));

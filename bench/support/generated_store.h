@@ -37,7 +37,8 @@ GeneratedStoreStats GenerateStore(RecordStore& store, size_t people, uint32_t se
 
 // A generated store of about `people` people, made once per size and
 // variety and kept for every benchmark of the program that asks for it.
-RecordStore& CachedGeneratedStore(size_t people, GeneratedVariety variety = GeneratedVariety::Plain);
+RecordStore& CachedGeneratedStore(size_t people,
+                                  GeneratedVariety variety = GeneratedVariety::Plain);
 
 // The resident set size of this process in bytes (0 when unknown).
 size_t ResidentBytes();

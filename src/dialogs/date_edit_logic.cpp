@@ -14,7 +14,8 @@ std::string NumberText(int32_t value)
     return value == 0 ? std::string() : std::to_string(value);
 }
 
-struct PartFields {
+struct PartFields
+{
     DateField Day;
     DateField Month;
     DateField Year;

@@ -20,7 +20,8 @@ enum class DateField { None, StartDay, StartMonth, StartYear, EndDay, EndMonth, 
 
 // What one part's controls hold: the texts of its three boxes as typed, the
 // modifier group's index and the calendar list's index.
-struct DatePartEntry {
+struct DatePartEntry
+{
     std::string Day;
     std::string Month;
     std::string Year;
@@ -40,7 +41,8 @@ DateVal PartOfEntry(const DatePartEntry& entry);
 // The outcome of the OK checks: Code 0 when the parts may be stored;
 // otherwise the code of ValidateDateParts (or datecheck::NoStartDate), the
 // message to show and the box that receives the focus.
-struct DateEditCheck {
+struct DateEditCheck
+{
     int32_t Code = 0;
     std::string Message;
     DateField Focus = DateField::None;
@@ -62,7 +64,8 @@ GenDate BuildEditedDate(const GenDate& shown, const DatePartEntry& start, const 
 // month, year; 1 month, day, year; 2 year, month, day; any other value as
 // 0), with the left edge of each at 96 dpi.
 enum class DateBox { Day, Month, Year };
-struct DateBoxLayout {
+struct DateBoxLayout
+{
     std::array<DateBox, 3> Order;
     std::array<int, 3> Left;
 };

@@ -6,7 +6,8 @@
 
 namespace kestrin {
 
-struct EditorOptions {
+struct EditorOptions
+{
     // The order of day, month and year: 0 day first, 1 month first, 2 year
     // first.
     int DateOption = 0;

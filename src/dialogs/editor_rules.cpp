@@ -44,9 +44,8 @@ bool HolderIsChanged(const GenHolder& working, const GenHolder& edited)
            TextsDifferIgnoringCR(working.Detail, edited.Detail);
 }
 
-std::string ComposeDefaultCopyright(std::string_view word, int32_t createdYear,
-                                    int32_t savedYear, std::string_view researcher,
-                                    std::string_view loginName)
+std::string ComposeDefaultCopyright(std::string_view word, int32_t createdYear, int32_t savedYear,
+                                    std::string_view researcher, std::string_view loginName)
 {
     std::string text(word);
     text += " \u00A9 ";

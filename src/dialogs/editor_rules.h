@@ -30,16 +30,16 @@ bool HolderIsChanged(const GenHolder& working, const GenHolder& edited);
 // "<word> © <created>[-<saved>][ <owner>]": the saved year only when not 0
 // and not the created year; the owner is the researcher when it has more
 // than blanks, else the login name when there is one.
-std::string ComposeDefaultCopyright(std::string_view word, int32_t createdYear,
-                                    int32_t savedYear, std::string_view researcher,
-                                    std::string_view loginName);
+std::string ComposeDefaultCopyright(std::string_view word, int32_t createdYear, int32_t savedYear,
+                                    std::string_view researcher, std::string_view loginName);
 
 // The login name of the user running the program, trimmed; empty when the
 // system gives none.
 std::string CurrentLoginName();
 
 // The nine counts of the properties, from the containers' sizes.
-struct DatabaseCounts {
+struct DatabaseCounts
+{
     std::size_t People = 0;
     std::size_t Names = 0;
     std::size_t Notes = 0;

@@ -149,8 +149,8 @@ std::optional<CodeWordExpansion> ExpandFactCodeWord(RecordStore& store, const Ge
     if (bounds.Length == 0)
         return std::nullopt;
     const std::u32string chars = ToChars(text);
-    std::string word = FromChars(chars.substr(static_cast<size_t>(bounds.Start - 1),
-                                              static_cast<size_t>(bounds.Length)));
+    std::string word = FromChars(
+        chars.substr(static_cast<size_t>(bounds.Start - 1), static_cast<size_t>(bounds.Length)));
     word = ToUpperText(word);
     static constexpr std::array<std::string_view, 6> codeWords{"=F", "=M", "=S", "=P", "=B", "=A"};
     if (std::find(codeWords.begin(), codeWords.end(), word) == codeWords.end())

@@ -40,7 +40,8 @@ std::string FactDetailForType(const GenFact& fact, std::string_view detailText,
 // The people on the person page's relative buttons for a person, each list
 // at its first entry: the upper and lower slot of the first parent family,
 // the first sibling and the other partner of the first partner family.
-struct PageRelatives {
+struct PageRelatives
+{
     const GenPerson* Father = nullptr; // the upper parent slot
     const GenPerson* Mother = nullptr; // the lower parent slot
     const GenPerson* Sibling = nullptr;
@@ -55,7 +56,8 @@ enum class CodeWordBox { Place, Detail };
 
 // A code word at the caret and what replaces it; positions count characters
 // from 0.
-struct CodeWordExpansion {
+struct CodeWordExpansion
+{
     int Start = 0;
     int Length = 0;
     std::string Replacement;

@@ -13,7 +13,8 @@ enum HintKindValue : int {
 };
 
 // Sizes in pixels, not scaled; texts are keys of the message table.
-struct HintLayout {
+struct HintLayout
+{
     std::string_view CaptionKey;
     std::string_view TextKey;
     int Width = 0;

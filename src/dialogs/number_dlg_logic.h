@@ -15,7 +15,8 @@ enum NumberDlgMode : int {
 };
 
 // Sizes are pixels at 96 dpi; texts are keys of the message table.
-struct NumberDlgLayout {
+struct NumberDlgLayout
+{
     std::string_view CaptionKey;
     std::string_view LabelKey;
     std::string_view EditHintKey;

@@ -18,11 +18,11 @@ EditorPlacement ReadEditorPlacement(const IniFile& settings, std::string_view se
     if (keepsWidth)
         placement.Width = settings.ReadInteger(section, "Width", ownWidth);
     const int width = keepsWidth ? placement.Width : ownWidth;
-    placement.Left = settings.ReadInteger(section, "Left",
-                                          CentredPosition(owner.Left, owner.Width, width));
-    placement.Top = settings.ReadInteger(section, "Top",
-                                         CentredPosition(owner.Top, owner.Height,
-                                                         keepsHeight ? placement.Height : ownHeight));
+    placement.Left =
+        settings.ReadInteger(section, "Left", CentredPosition(owner.Left, owner.Width, width));
+    placement.Top = settings.ReadInteger(
+        section, "Top",
+        CentredPosition(owner.Top, owner.Height, keepsHeight ? placement.Height : ownHeight));
     return placement;
 }
 

@@ -10,7 +10,8 @@
 
 namespace kestrin {
 
-struct EditorPlacement {
+struct EditorPlacement
+{
     int Left = 0;
     int Top = 0;
     int Width = 0;  // 0 for an editor that keeps no width
@@ -18,7 +19,8 @@ struct EditorPlacement {
 };
 
 // The rectangle an editor is centred on (the main window's frame).
-struct OwnerFrame {
+struct OwnerFrame
+{
     int Left = 0;
     int Top = 0;
     int Width = 0;

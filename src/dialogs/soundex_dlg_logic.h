@@ -8,8 +8,9 @@
 
 namespace kestrin {
 
-struct SoundexRows {
-    std::string Russell;         // empty for " 000"
+struct SoundexRows
+{
+    std::string Russell; // empty for " 000"
     std::string Phonex;
     std::string Phonix;
     std::string DaitchMokotoff;  // empty when it reads as the number 0

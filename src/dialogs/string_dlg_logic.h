@@ -8,15 +8,16 @@
 namespace kestrin {
 
 enum StringDlgMode : int {
-    StringSchemeName = 1,     // "Save As..." of the report colour schemes
-    StringReportName = 2,     // "Save As..." of the custom report definitions
-    StringUserFact = 3,       // a user-defined fact type
+    StringSchemeName = 1,      // "Save As..." of the report colour schemes
+    StringReportName = 2,      // "Save As..." of the custom report definitions
+    StringUserFact = 3,        // a user-defined fact type
     StringApplicationName = 4, // display name of a Tools menu program
     StringSurnameException = 5,
 };
 
 // Keys of the message table.
-struct StringDlgTexts {
+struct StringDlgTexts
+{
     std::string_view CaptionKey;
     std::string_view PromptKey;
     // 1 when Ctrl+F3 may open the Preferences on their Autotexts page; 0 in

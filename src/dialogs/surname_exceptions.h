@@ -7,8 +7,8 @@
 
 #include "model/record_store.h"
 
-#include <cstddef>
 #include "text/str_utils.h"
+#include <cstddef>
 
 #include <string>
 #include <string_view>
@@ -16,7 +16,6 @@
 #include <vector>
 
 namespace kestrin {
-
 
 class SurnameExceptions
 {

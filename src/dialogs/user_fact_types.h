@@ -17,8 +17,9 @@ namespace kestrin {
 // its user-defined family facts, sorted and without duplicates.
 std::vector<std::string> CollectUserFactTypes(const RecordStore& store);
 
-class UserFactTypeList {
-public:
+class UserFactTypeList
+{
+  public:
     const std::vector<std::string>& Items() const { return items_; }
 
     // Adds a name unless it is empty or listed already; the list stays
@@ -27,21 +28,22 @@ public:
     void Replace(std::vector<std::string> sortedNames) { items_ = std::move(sortedNames); }
     void Clear() { items_.clear(); }
 
-private:
+  private:
     std::vector<std::string> items_;
 };
 
 // The list kept in step with an open database: it is collected again
 // whenever the database's whole contents change (open, import, close).
-class DatabaseUserFactTypes {
-public:
+class DatabaseUserFactTypes
+{
+  public:
     explicit DatabaseUserFactTypes(Database& database);
 
     UserFactTypeList& List() { return list_; }
     const UserFactTypeList& List() const { return list_; }
     void Collect() { list_.Replace(CollectUserFactTypes(database_.Store())); }
 
-private:
+  private:
     Database& database_;
     UserFactTypeList list_;
     Subscription subscription_;

@@ -57,8 +57,8 @@ std::string VersionAuthorLine(std::string_view version, std::string_view company
 {
     if (version.empty() || company.empty())
         return std::string(NoVersionText);
-    return GetGeneralStr("STR_VERSION") + ": " + std::string(version) + "  -  " + GetGeneralStr("STR_AUTHOR") +
-           ": " + std::string(company);
+    return GetGeneralStr("STR_VERSION") + ": " + std::string(version) + "  -  " +
+           GetGeneralStr("STR_AUTHOR") + ": " + std::string(company);
 }
 
 std::string TranslatorCredit(std::string_view language, std::string_view translator)
@@ -68,9 +68,10 @@ std::string TranslatorCredit(std::string_view language, std::string_view transla
     // a "%s" in a name is not turned into "%S".
     constexpr char LanguageMarker = '\x1E';
     constexpr char TranslatorMarker = '\x1F';
-    std::string credit = ChangeTextCase(FormatStr(TextTable::Msg, "ABT_TRANSLATOR", std::string(1, LanguageMarker),
-                                                  std::string(1, TranslatorMarker)),
-                                        CaseEachWord);
+    std::string credit =
+        ChangeTextCase(FormatStr(TextTable::Msg, "ABT_TRANSLATOR", std::string(1, LanguageMarker),
+                                 std::string(1, TranslatorMarker)),
+                       CaseEachWord);
     std::string result;
     for (const char c : credit) {
         if (c == LanguageMarker)

@@ -10,7 +10,8 @@
 namespace kestrin {
 
 // What a program says about itself. Present is false when nothing is known.
-struct VersionInfo {
+struct VersionInfo
+{
     bool Present = false;
     std::string ProductName;
     std::string Version; // major and minor number: "8.3"

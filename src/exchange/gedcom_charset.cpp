@@ -31,7 +31,8 @@ constexpr std::array<char32_t, 0x20> AnselCombining = {
     0x031C, 0x032E, 0xFE22, 0xFE23, 0,      0,      0x0313, 0,      // F8-FF
 };
 
-struct Composition {
+struct Composition
+{
     char32_t Base;
     char32_t Mark;
     char32_t Composed;
@@ -44,10 +45,11 @@ constexpr Composition Compositions[] = {
 char32_t Compose(char32_t base, char32_t mark)
 {
     const auto* end = std::end(Compositions);
-    const auto* it = std::lower_bound(std::begin(Compositions), end, Composition{base, mark, 0},
-                                      [](const Composition& a, const Composition& b) {
-                                          return a.Base != b.Base ? a.Base < b.Base : a.Mark < b.Mark;
-                                      });
+    const auto* it =
+        std::lower_bound(std::begin(Compositions), end, Composition{base, mark, 0},
+                         [](const Composition& a, const Composition& b) {
+                             return a.Base != b.Base ? a.Base < b.Base : a.Mark < b.Mark;
+                         });
     if (it != end && it->Base == base && it->Mark == mark)
         return it->Composed;
     return 0;
@@ -70,7 +72,10 @@ char32_t AnselSpacingChar(unsigned char byte)
     return FromWin1252(byte);
 }
 
-bool IsGedcomWhite(unsigned char c) { return c <= ' '; }
+bool IsGedcomWhite(unsigned char c)
+{
+    return c <= ' ';
+}
 
 // UTF-8 in which a stray byte is read as its Windows-1252 character, so the
 // valid characters around it are not garbled.
@@ -220,7 +225,9 @@ std::string FindGedcomCharValue(std::string_view bytes)
 GedcomDecodedText DecodeGedcomFile(std::string bytes)
 {
     GedcomDecodedText result;
-    auto startsWith = [&](std::string_view prefix) { return std::string_view(bytes).substr(0, prefix.size()) == prefix; };
+    auto startsWith = [&](std::string_view prefix) {
+        return std::string_view(bytes).substr(0, prefix.size()) == prefix;
+    };
 
     if (startsWith("\xEF\xBB\xBF")) {
         result.Charset = GedcomCharset::Utf8;

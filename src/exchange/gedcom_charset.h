@@ -18,10 +18,11 @@ enum class GedcomCharset {
     Utf16Be,
 };
 
-struct GedcomDecodedText {
-    std::string Text;           // the whole file in UTF-8, byte-order mark removed
+struct GedcomDecodedText
+{
+    std::string Text; // the whole file in UTF-8, byte-order mark removed
     GedcomCharset Charset = GedcomCharset::Ascii;
-    std::string CharValue;      // the header's CHAR value as found, empty when none
+    std::string CharValue;         // the header's CHAR value as found, empty when none
     bool UnknownCharValue = false; // CHAR named a set we do not know; read as Windows-1252
 };
 
@@ -55,6 +56,9 @@ bool GedcomTextFitsAnsi(std::string_view text);
 std::string EncodeGedcomOutput(std::string_view text, bool asAnsi);
 
 // The CHAR value that goes with the chosen output encoding.
-inline std::string_view GedcomOutputCharValue(bool asAnsi) { return asAnsi ? "ANSI" : "UTF-8"; }
+inline std::string_view GedcomOutputCharValue(bool asAnsi)
+{
+    return asAnsi ? "ANSI" : "UTF-8";
+}
 
 } // namespace kestrin

@@ -8,7 +8,8 @@
 namespace kestrin {
 namespace {
 
-CommandResult ImportCommandResult(const std::filesystem::path& path, const GedcomImportResult& details)
+CommandResult ImportCommandResult(const std::filesystem::path& path,
+                                  const GedcomImportResult& details)
 {
     switch (details.Status) {
     case GedcomImportStatus::Imported:

@@ -16,7 +16,8 @@ namespace kestrin {
 
 class Progress;
 
-struct GedcomImportOutcome {
+struct GedcomImportOutcome
+{
     CommandResult Result;
     GedcomImportResult Details;
 };
@@ -25,7 +26,8 @@ struct GedcomImportOutcome {
 GedcomImportOutcome ImportGedcomIntoDatabase(Database& database, const std::filesystem::path& path,
                                              Progress& progress, GedcomImportOptions options = {});
 
-struct GedcomExportOutcome {
+struct GedcomExportOutcome
+{
     CommandResult Result;
     GedcomExportResult Details;
 };

@@ -6,7 +6,10 @@ namespace kestrin {
 
 namespace {
 
-std::string Opening() { return "[" + GetMsgStr("GED_FAULTYDATE") + " "; }
+std::string Opening()
+{
+    return "[" + GetMsgStr("GED_FAULTYDATE") + " ";
+}
 
 } // namespace
 

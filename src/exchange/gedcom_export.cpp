@@ -21,8 +21,9 @@ constexpr int SelectionProgressThreshold = 500;
 constexpr int MaxWalkGenerations = 26;
 
 // The file's bytes: the formed UTF-8 lines, encoded as the header says.
-class FileOutput final : public GedcomOutput {
-public:
+class FileOutput final : public GedcomOutput
+{
+  public:
     FileOutput(AtomicFileWriter& writer, bool asAnsi) : writer_(writer), asAnsi_(asAnsi) {}
 
     bool Write(std::string_view lines) override
@@ -34,7 +35,7 @@ public:
         return asAnsi_ ? writer_.Write(EncodeGedcomOutput(lines, true)) : writer_.Write(lines);
     }
 
-private:
+  private:
     AtomicFileWriter& writer_;
     bool asAnsi_;
 };
@@ -50,8 +51,9 @@ bool IsAscii(std::string_view text)
 
 // Decides the file's character set before anything is written: true when
 // every text that can reach the file has a Windows-1252 byte.
-class AnsiCheck {
-public:
+class AnsiCheck
+{
+  public:
     bool Fits() const { return fits_; }
 
     void Text(std::string_view text)
@@ -62,7 +64,8 @@ public:
 
     void Name(const GenName& name)
     {
-        for (const std::string* text : {&name.Given, &name.Surname, &name.Title, &name.Suffix, &name.Familiar})
+        for (const std::string* text :
+             {&name.Given, &name.Surname, &name.Title, &name.Suffix, &name.Familiar})
             Text(*text);
     }
     void Fact(const GenFact& fact)
@@ -79,43 +82,45 @@ public:
     void Note(const GenNote& note) { Text(note.Detail); }
     void Source(const GenSource& source)
     {
-        for (const std::string* text : {&source.SourceTitle, &source.SourceLocation, &source.SourceAuthor,
-                                        &source.Detail})
+        for (const std::string* text :
+             {&source.SourceTitle, &source.SourceLocation, &source.SourceAuthor, &source.Detail})
             Text(*text);
     }
     void Holder(const GenHolder& holder)
     {
-        for (const std::string* text : {&holder.Name, &holder.AddressLine1, &holder.AddressLine2,
-                                        &holder.AddressLine3, &holder.AddressLine4, &holder.AddressLine5,
-                                        &holder.Phone, &holder.Email, &holder.URL, &holder.Abbreviation,
-                                        &holder.Detail})
+        for (const std::string* text :
+             {&holder.Name, &holder.AddressLine1, &holder.AddressLine2, &holder.AddressLine3,
+              &holder.AddressLine4, &holder.AddressLine5, &holder.Phone, &holder.Email, &holder.URL,
+              &holder.Abbreviation, &holder.Detail})
             Text(*text);
     }
     void Header(const GenHeader& header)
     {
-        for (const std::string* text : {&header.Copyright, &header.Comment, &header.Researcher,
-                                        &header.AddressLine1, &header.AddressLine2, &header.AddressLine3,
-                                        &header.AddressLine4, &header.AddressLine5, &header.Phone, &header.Email,
-                                        &header.URL})
+        for (const std::string* text :
+             {&header.Copyright, &header.Comment, &header.Researcher, &header.AddressLine1,
+              &header.AddressLine2, &header.AddressLine3, &header.AddressLine4,
+              &header.AddressLine5, &header.Phone, &header.Email, &header.URL})
             Text(*text);
     }
     void Program(const GedcomProgramInfo& program)
     {
-        for (const std::string* text : {&program.ProductName, &program.FileDescription, &program.FileVersion,
-                                        &program.CompanyName, &program.AddressLine1, &program.AddressLine2,
-                                        &program.AddressLine3, &program.Phone})
+        for (const std::string* text :
+             {&program.ProductName, &program.FileDescription, &program.FileVersion,
+              &program.CompanyName, &program.AddressLine1, &program.AddressLine2,
+              &program.AddressLine3, &program.Phone})
             Text(*text);
     }
 
-private:
+  private:
     bool fits_ = true;
 };
 
 // A selected export writes only the notes, sources and repositories that its
 // records point to; they are gathered here the way the writers will find
 // them, so that one unrelated record does not turn the file into UTF-8.
-class SelectionEvidence {
-public:
+class SelectionEvidence
+{
+  public:
     SelectionEvidence(const RecordStore& store, bool notes, bool sources)
         : store_(store), notes_(notes), sources_(sources)
     {
@@ -130,7 +135,8 @@ public:
     void AddRepositories()
     {
         for (const RecordId id : sourceIds) {
-            if (const GenSource* source = store_.Sources.Find(id); source != nullptr && source->HolderID != 0)
+            if (const GenSource* source = store_.Sources.Find(id);
+                source != nullptr && source->HolderID != 0)
                 holderIds.insert(source->HolderID);
         }
     }
@@ -139,15 +145,15 @@ public:
     std::set<RecordId> sourceIds;
     std::set<RecordId> holderIds;
 
-private:
+  private:
     const RecordStore& store_;
     bool notes_;
     bool sources_;
 };
 
-bool ExportFitsAnsi(const RecordStore& store, const GenHeader& header, const GedcomProgramInfo& program,
-                    std::string_view fileName, bool whole, const GedcomExportSets& sets, bool notes,
-                    bool sources)
+bool ExportFitsAnsi(const RecordStore& store, const GenHeader& header,
+                    const GedcomProgramInfo& program, std::string_view fileName, bool whole,
+                    const GedcomExportSets& sets, bool notes, bool sources)
 {
     AnsiCheck check;
     check.Header(header);
@@ -164,7 +170,8 @@ bool ExportFitsAnsi(const RecordStore& store, const GenHeader& header, const Ged
             for (const auto& [id, fact] : *facts)
                 check.Fact(fact);
         }
-        for (const ATTACHMULTIMAP* attachments : {&store.PersonalAttachments, &store.FamilyAttachments}) {
+        for (const ATTACHMULTIMAP* attachments :
+             {&store.PersonalAttachments, &store.FamilyAttachments}) {
             for (const auto& [id, attachment] : *attachments)
                 check.Attachment(attachment);
         }
@@ -234,7 +241,10 @@ bool ExportFitsAnsi(const RecordStore& store, const GenHeader& header, const Ged
     return check.Fits();
 }
 
-bool Aborted(const Progress* progress) { return progress != nullptr && progress->Aborted(); }
+bool Aborted(const Progress* progress)
+{
+    return progress != nullptr && progress->Aborted();
+}
 
 void AddPartnerFamilies(RecordStore& store, GedcomExportSets& sets, RecordId personId)
 {
@@ -247,7 +257,8 @@ void AddPartnerFamilies(RecordStore& store, GedcomExportSets& sets, RecordId per
 }
 
 // The person and its birth ancestors up to the given generation.
-void CollectAncestors(RecordStore& store, RecordId start, int generations, std::vector<RecordId>& out)
+void CollectAncestors(RecordStore& store, RecordId start, int generations,
+                      std::vector<RecordId>& out)
 {
     std::map<RecordId, int> seen; // person, lowest generation reached
     std::vector<std::pair<RecordId, int>> pending{{start, 0}};
@@ -274,7 +285,8 @@ void CollectAncestors(RecordStore& store, RecordId start, int generations, std::
 
 // The person, its partners and its birth descendants with their partners,
 // down to the given generation.
-void CollectDescendants(RecordStore& store, RecordId start, int generations, std::set<RecordId>& people)
+void CollectDescendants(RecordStore& store, RecordId start, int generations,
+                        std::set<RecordId>& people)
 {
     std::map<RecordId, int> seen;
     std::vector<std::pair<RecordId, int>> pending{{start, 0}};
@@ -314,8 +326,8 @@ void GedcomExportSets::Clear()
     Repositories.clear();
 }
 
-bool CollectGedcomSelection(RecordStore& store, const GedcomSelectionOptions& options, GedcomExportSets& sets,
-                            Progress* progress)
+bool CollectGedcomSelection(RecordStore& store, const GedcomSelectionOptions& options,
+                            GedcomExportSets& sets, Progress* progress)
 {
     sets.Clear();
     const std::set<RecordId> selected(options.SelectedPeople.begin(), options.SelectedPeople.end());
@@ -333,8 +345,9 @@ bool CollectGedcomSelection(RecordStore& store, const GedcomSelectionOptions& op
         };
         const int ancestors =
             options.WithAncestors ? std::min(options.AncestorGenerations, MaxWalkGenerations) : 0;
-        const int descendants =
-            options.WithDescendants ? std::min(options.DescendantGenerations, MaxWalkGenerations) : 0;
+        const int descendants = options.WithDescendants
+                                    ? std::min(options.DescendantGenerations, MaxWalkGenerations)
+                                    : 0;
         if (options.PersonAndFamily) {
             for (const RecordId id : selected) {
                 if (!step())
@@ -344,7 +357,8 @@ bool CollectGedcomSelection(RecordStore& store, const GedcomSelectionOptions& op
                 sets.People.insert(id);
                 for (const GenFamily* family : store.FamiliesOfPartner(id)) {
                     sets.Families.insert(family->ID);
-                    const RecordId other = family->PrimeID == id ? family->PartnerID : family->PrimeID;
+                    const RecordId other =
+                        family->PrimeID == id ? family->PartnerID : family->PrimeID;
                     if (other != 0 && store.People.Contains(other))
                         sets.People.insert(other);
                     for (const auto& [key, link] : store.ChildLinks.Range(family->ID)) {
@@ -376,7 +390,8 @@ bool CollectGedcomSelection(RecordStore& store, const GedcomSelectionOptions& op
                 }
                 for (const RecordId person : sets.People) {
                     for (const GenFamily* family : store.FamiliesOfPartner(person)) {
-                        const RecordId other = family->PrimeID == person ? family->PartnerID : family->PrimeID;
+                        const RecordId other =
+                            family->PrimeID == person ? family->PartnerID : family->PrimeID;
                         if (other == 0 || sets.People.contains(other))
                             sets.Families.insert(family->ID);
                     }
@@ -396,8 +411,9 @@ bool CollectGedcomSelection(RecordStore& store, const GedcomSelectionOptions& op
     return ok;
 }
 
-bool ExportGedcom(RecordStore& store, const GenHeader& header, const std::filesystem::path& fileName,
-                  const GedcomExportOptions& options, GedcomExportResult* result)
+bool ExportGedcom(RecordStore& store, const GenHeader& header,
+                  const std::filesystem::path& fileName, const GedcomExportOptions& options,
+                  GedcomExportResult* result)
 {
     GedcomExportResult local;
     GedcomExportResult& out = result != nullptr ? *result : local;
@@ -416,7 +432,8 @@ bool ExportGedcom(RecordStore& store, const GenHeader& header, const std::filesy
     GedcomExportLog& log = options.Log != nullptr ? *options.Log : ProgramExportLog();
     log.Reset();
     log.SetFileName(exportFileName);
-    struct LogCloser {
+    struct LogCloser
+    {
         GedcomExportLog& Log;
         ~LogCloser() { Log.Close(); }
     } logCloser{log};
@@ -436,8 +453,8 @@ bool ExportGedcom(RecordStore& store, const GenHeader& header, const std::filesy
     }
 
     WaitCursorGuard waitCursor;
-    const bool asAnsi = ExportFitsAnsi(store, header, options.Program, exportFileName, options.WholeDatabase, sets,
-                                       includeNotes, includeSources);
+    const bool asAnsi = ExportFitsAnsi(store, header, options.Program, exportFileName,
+                                       options.WholeDatabase, sets, includeNotes, includeSources);
     out.Utf8 = !asAnsi;
 
     int total = 3;
@@ -458,20 +475,21 @@ bool ExportGedcom(RecordStore& store, const GenHeader& header, const std::filesy
     }
 
     FileOutput output(file, asAnsi);
-    GedcomWriteContext context{.Store = store,
-                               .Header = header,
-                               .Program = options.Program,
-                               .Output = output,
-                               .WholeDatabase = options.WholeDatabase,
-                               .IncludeNotes = includeNotes,
-                               .IncludeSources = includeSources,
-                               .LengthUnit = asAnsi ? GedcomLengthUnit::Characters : GedcomLengthUnit::Utf8Bytes,
-                               .Utf8 = !asAnsi,
-                               .ExportFileName = exportFileName,
-                               .Sets = &sets,
-                               .LogProblem = [&log](std::string_view text) { log.LogExportProblem(text); },
-                               .ProgressWindow = progress,
-                               .ExportCount = &count};
+    GedcomWriteContext context{
+        .Store = store,
+        .Header = header,
+        .Program = options.Program,
+        .Output = output,
+        .WholeDatabase = options.WholeDatabase,
+        .IncludeNotes = includeNotes,
+        .IncludeSources = includeSources,
+        .LengthUnit = asAnsi ? GedcomLengthUnit::Characters : GedcomLengthUnit::Utf8Bytes,
+        .Utf8 = !asAnsi,
+        .ExportFileName = exportFileName,
+        .Sets = &sets,
+        .LogProblem = [&log](std::string_view text) { log.LogExportProblem(text); },
+        .ProgressWindow = progress,
+        .ExportCount = &count};
     GedcomRecordWriter writer(context);
 
     bool ok = true;
@@ -482,8 +500,8 @@ bool ExportGedcom(RecordStore& store, const GenHeader& header, const std::filesy
         if (ok && includeNotes)
             ok = writer.WriteGedcomNotes() && !writer.Aborted();
         if (ok && includeSources)
-            ok = writer.WriteGedcomSources() && !writer.Aborted() && writer.WriteGedcomRepositories() &&
-                 !writer.Aborted();
+            ok = writer.WriteGedcomSources() && !writer.Aborted() &&
+                 writer.WriteGedcomRepositories() && !writer.Aborted();
         ok = ok && writer.WriteGedcomTrailer();
     } catch (const std::bad_alloc&) {
         ok = false;

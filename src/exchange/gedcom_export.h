@@ -21,7 +21,8 @@ class GedcomExportLog;
 class Progress;
 
 // What the selection dialog decides.
-struct GedcomSelectionOptions {
+struct GedcomSelectionOptions
+{
     // Selected people with their partners and children; false exports the
     // selected people only, optionally with ancestors and descendants.
     bool PersonAndFamily = true;
@@ -38,7 +39,8 @@ struct GedcomSelectionOptions {
 // The records of a selected export. People and families come from the
 // selection; notes, sources and repositories are added while the records
 // that point to them are written.
-struct GedcomExportSets {
+struct GedcomExportSets
+{
     std::set<RecordId> People;
     std::set<RecordId> Families;
     std::set<RecordId> Notes;
@@ -49,7 +51,8 @@ struct GedcomExportSets {
 };
 
 // How the program names itself in the header's SOUR block.
-struct GedcomProgramInfo {
+struct GedcomProgramInfo
+{
     std::string ProductName{ProgramProductName};
     std::string FileDescription{ProgramFileDescription};
     std::string FileVersion{ProgramVersion};
@@ -64,7 +67,8 @@ struct GedcomProgramInfo {
 // three for header, submitter and trailer).
 inline constexpr int GedcomExportProgressThreshold = 2000;
 
-struct GedcomExportOptions {
+struct GedcomExportOptions
+{
     bool WholeDatabase = true;
     GedcomSelectionOptions Selection; // used when WholeDatabase is false
     GedcomProgramInfo Program;
@@ -85,10 +89,11 @@ enum class GedcomExportStatus {
     WriteFailed // a write, the flush or the rename failed; the old file is untouched
 };
 
-struct GedcomExportResult {
+struct GedcomExportResult
+{
     GedcomExportStatus Status = GedcomExportStatus::WriteFailed;
-    bool Utf8 = false;      // written as UTF-8 because some text has no Windows-1252 byte
-    std::string Error;      // the system's reason for a failure
+    bool Utf8 = false; // written as UTF-8 because some text has no Windows-1252 byte
+    std::string Error; // the system's reason for a failure
     int PeopleWritten = 0;
     int FamiliesWritten = 0;
     // Problems logged; the log could not be written when LogWriteFailed.
@@ -98,14 +103,15 @@ struct GedcomExportResult {
 
 // Writes the GEDCOM file. True only when the file was written completely and
 // put in place; an aborted or failed export leaves any old file as it was.
-bool ExportGedcom(RecordStore& store, const GenHeader& header, const std::filesystem::path& fileName,
-                  const GedcomExportOptions& options, GedcomExportResult* result = nullptr);
+bool ExportGedcom(RecordStore& store, const GenHeader& header,
+                  const std::filesystem::path& fileName, const GedcomExportOptions& options,
+                  GedcomExportResult* result = nullptr);
 
 // Turns the picked people into the people and families of a selected export
 // (sets.Notes, Sources and Repositories are emptied). ProgressWindow, when
 // given, is polled for Abort; an aborted collection keeps what it has.
 // False only when memory runs out.
-bool CollectGedcomSelection(RecordStore& store, const GedcomSelectionOptions& options, GedcomExportSets& sets,
-                            Progress* progress = nullptr);
+bool CollectGedcomSelection(RecordStore& store, const GedcomSelectionOptions& options,
+                            GedcomExportSets& sets, Progress* progress = nullptr);
 
 } // namespace kestrin

@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <optional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace kestrin {
 
@@ -35,8 +35,14 @@ void AddToList(std::string& list, std::string_view value)
     AppendWithSeparator(list, "|", value);
 }
 
-bool IsEmailTag(std::string_view tag) { return tag == "EMAIL" || tag == "_EMAIL" || tag == "EMAI"; }
-bool IsWebTag(std::string_view tag) { return tag == "WWW" || tag == "_URL" || tag == "URL"; }
+bool IsEmailTag(std::string_view tag)
+{
+    return tag == "EMAIL" || tag == "_EMAIL" || tag == "EMAI";
+}
+bool IsWebTag(std::string_view tag)
+{
+    return tag == "WWW" || tag == "_URL" || tag == "URL";
+}
 
 } // namespace
 
@@ -90,7 +96,8 @@ std::string GedcomImporter::ContextText(const ImportContext& context)
     if (context.Key.empty())
         return {};
     const auto id = static_cast<long long>(context.Id);
-    return context.Label.empty() && context.Key != "GED_PRSPERFACT" && context.Key != "GED_PRSFAMFACT"
+    return context.Label.empty() && context.Key != "GED_PRSPERFACT" &&
+                   context.Key != "GED_PRSFAMFACT"
                ? FormatStr(TextTable::Msg, context.Key, id)
                : FormatStr(TextTable::Msg, context.Key, std::string(context.Label), id);
 }
@@ -130,8 +137,9 @@ bool GedcomImporter::OlderOwnVersion() const
 namespace {
 
 // Calls back at most every 50 ms, and always at 0 and 100.
-class Throttle {
-public:
+class Throttle
+{
+  public:
     bool Due(int percent)
     {
         const auto now = std::chrono::steady_clock::now();
@@ -141,7 +149,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::chrono::steady_clock::time_point last_{};
 };
 
@@ -228,11 +236,14 @@ void GedcomImporter::LogDuplicateLabel(TagNode record, std::string_view kind, Re
     // No table text exists for this; the English text is the one the log
     // shows.
     constexpr std::string_view english =
-        "Line %s: DUPLICATE IDENTIFIER %s - this %s record was imported as a record of its own with ID %d;"
+        "Line %s: DUPLICATE IDENTIFIER %s - this %s record was imported as a record of its own "
+        "with ID %d;"
         " links to the identifier lead to the first record of that name\n";
-    std::string text = FormatChecked(english, english, std::to_string(record.LineNumber()),
-                                     std::string(record.Xref()), std::string(kind), static_cast<long long>(id));
-    text += FormatStr(TextTable::Msg, "GED_LINEREADS", std::to_string(record.LineNumber()), TagNodeLineText(record));
+    std::string text =
+        FormatChecked(english, english, std::to_string(record.LineNumber()),
+                      std::string(record.Xref()), std::string(kind), static_cast<long long>(id));
+    text += FormatStr(TextTable::Msg, "GED_LINEREADS", std::to_string(record.LineNumber()),
+                      TagNodeLineText(record));
     text += '\n';
     LogText(text);
 }
@@ -367,7 +378,8 @@ bool GedcomImporter::ReadImportRecords()
                 ReadRepositoryRecord(n, index);
         } else if (tag == "SUBM") {
             ReadSubmitterRecord(n);
-        } else if (tag == "HEAD" || tag == "NOTE" || tag == "SUBN" || tag == "OBJE" || tag == "TRLR") {
+        } else if (tag == "HEAD" || tag == "NOTE" || tag == "SUBN" || tag == "OBJE" ||
+                   tag == "TRLR") {
             // read in pass 1, or not read at all
         } else {
             Log(GedcomUnknownLevel0Tag, n, {});
@@ -489,7 +501,8 @@ void GedcomImporter::ReadHeaderRecord(TagNode head)
     OwnExportVersion.clear();
     if (!options_.OwnProductName.empty() && options_.OwnProductName == SourceSystem)
         OwnExportVersion = SourceVersion;
-    std::string product = SourceProductName.empty() ? std::string() : " [" + SourceProductName + "]";
+    std::string product =
+        SourceProductName.empty() ? std::string() : " [" + SourceProductName + "]";
     std::string version = SourceVersion.empty()
                               ? std::string()
                               : ". " + GetGeneralStr("STR_VERSION") + ": " + SourceVersion;
@@ -524,8 +537,9 @@ void GedcomImporter::ReadSubmitterRecord(TagNode subm)
     std::string lines[5];
     std::string* targets[5] = {&lines[0], &lines[1], &lines[2], &lines[3], &lines[4]};
     SpreadAddressLines(address, targets);
-    std::string* headerLines[5] = {&header_.AddressLine1, &header_.AddressLine2, &header_.AddressLine3,
-                                   &header_.AddressLine4, &header_.AddressLine5};
+    std::string* headerLines[5] = {&header_.AddressLine1, &header_.AddressLine2,
+                                   &header_.AddressLine3, &header_.AddressLine4,
+                                   &header_.AddressLine5};
     for (int i = 0; i < 5; ++i) {
         if (!lines[i].empty())
             *headerLines[i] = lines[i];
@@ -543,8 +557,9 @@ namespace {
 
 // Sends the positions of the four steps to the progress window, at most
 // every 50 ms.
-class ImportProgress {
-public:
+class ImportProgress
+{
+  public:
     ImportProgress(Progress& progress, bool show) : progress_(show ? progress : null_) {}
     void Step(int base, std::string_view key)
     {
@@ -564,7 +579,7 @@ public:
     }
     Progress& Target() { return progress_; }
 
-private:
+  private:
     NullProgress null_;
     Progress& progress_;
     Throttle throttle_;
@@ -581,10 +596,12 @@ constexpr std::string_view IncompleteFileText =
 constexpr std::string_view NotGedcomText =
     "Line %s: NOT A GEDCOM FILE - a GEDCOM file starts with a line of level 0, such as 0 HEAD\n";
 constexpr std::string_view RecordsNotMadeText =
-    "Line %s: FATAL ERROR - The records of the file could not be made (memory or record numbers ran out)\n";
+    "Line %s: FATAL ERROR - The records of the file could not be made (memory or record numbers "
+    "ran out)\n";
 constexpr std::string_view StoreFailedText =
     "FATAL ERROR - Memory ran out while the records were stored\n\n";
-constexpr std::string_view CannotOpenText = "FATAL ERROR - The file could not be opened or read\n\n";
+constexpr std::string_view CannotOpenText =
+    "FATAL ERROR - The file could not be opened or read\n\n";
 
 // A text with the line's number, then the line as it reads.
 static std::string GedcomLogLineText(std::string_view english, TagNode line)
@@ -592,14 +609,16 @@ static std::string GedcomLogLineText(std::string_view english, TagNode line)
     const std::string number = std::to_string(line ? line.LineNumber() : 0);
     std::string text = FormatChecked(english, english, number);
     if (line)
-        text += FormatStr(TextTable::Msg, "GED_LINEREADS", number, " " + std::string(line.LineText()) + "\n");
+        text += FormatStr(TextTable::Msg, "GED_LINEREADS", number,
+                          " " + std::string(line.LineText()) + "\n");
     text += '\n';
     return text;
 }
 
 // owned, when given, holds bytes and becomes the tree's text.
-static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owned, std::string_view fileName,
-                                       RecordStore& store, Progress& progress, const GedcomImportOptions& options)
+static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owned,
+                                       std::string_view fileName, RecordStore& store,
+                                       Progress& progress, const GedcomImportOptions& options)
 {
     GedcomImportResult result;
     GedcomImportLog& log = options.Log ? *options.Log : ProgramImportLog();
@@ -616,8 +635,9 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
     const GedcomReadProgress readProgress = [&](uint64_t done, uint64_t total) {
         bar.Position(static_cast<int>(total == 0 ? 0 : done * 100 / total));
     };
-    GedcomReadResult read = owned != nullptr ? ReadGedcomTagTree(std::move(*owned), &log, readProgress)
-                                             : ReadGedcomTagTree(bytes, &log, readProgress);
+    GedcomReadResult read = owned != nullptr
+                                ? ReadGedcomTagTree(std::move(*owned), &log, readProgress)
+                                : ReadGedcomTagTree(bytes, &log, readProgress);
     if (owned != nullptr)
         std::string().swap(*owned);
 
@@ -649,7 +669,8 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
             log.LogText(GedcomLogLineText(IncompleteFileText, read.Tree->Last()));
         } else if (!ok && log.ProblemCount() == 0) {
             // A refused file has a log of its own that says why.
-            log.LogText(GedcomLogLineText(recordsMade ? NotGedcomText : RecordsNotMadeText, read.Tree->First()));
+            log.LogText(GedcomLogLineText(recordsMade ? NotGedcomText : RecordsNotMadeText,
+                                          read.Tree->First()));
         }
         result.SourceSystem = importer.SourceSystem;
         result.SourceProductName = importer.SourceProductName;
@@ -722,8 +743,8 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
     }
 }
 
-GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store, Progress& progress,
-                                    const GedcomImportOptions& options)
+GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store,
+                                    Progress& progress, const GedcomImportOptions& options)
 {
     GedcomImportResult result;
     std::error_code ec;
@@ -755,8 +776,9 @@ GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordSto
     return ImportGedcom(*bytes, &*bytes, path.string(), store, progress, options);
 }
 
-GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fileName, RecordStore& store,
-                                     Progress& progress, const GedcomImportOptions& options)
+GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fileName,
+                                     RecordStore& store, Progress& progress,
+                                     const GedcomImportOptions& options)
 {
     return ImportGedcom(bytes, nullptr, fileName, store, progress, options);
 }
@@ -764,7 +786,8 @@ GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fi
 namespace {
 
 template <class Run>
-GedcomImportResult WithHeaderApart(RecordStore& store, GenHeader& header, const GedcomImportOptions& options, Run run)
+GedcomImportResult WithHeaderApart(RecordStore& store, GenHeader& header,
+                                   const GedcomImportOptions& options, Run run)
 {
     const bool replacesHeader = !options.AppendMode || store.People.empty();
     GedcomImportResult result = run();
@@ -775,18 +798,21 @@ GedcomImportResult WithHeaderApart(RecordStore& store, GenHeader& header, const 
 
 } // namespace
 
-GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                                    Progress& progress, const GedcomImportOptions& options)
+GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store,
+                                    GenHeader& header, Progress& progress,
+                                    const GedcomImportOptions& options)
 {
     return WithHeaderApart(store, header, options,
                            [&] { return ImportGedcomFile(path, store, progress, options); });
 }
 
-GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fileName, RecordStore& store,
-                                     GenHeader& header, Progress& progress, const GedcomImportOptions& options)
+GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fileName,
+                                     RecordStore& store, GenHeader& header, Progress& progress,
+                                     const GedcomImportOptions& options)
 {
-    return WithHeaderApart(store, header, options,
-                           [&] { return ImportGedcomBytes(bytes, fileName, store, progress, options); });
+    return WithHeaderApart(store, header, options, [&] {
+        return ImportGedcomBytes(bytes, fileName, store, progress, options);
+    });
 }
 
 } // namespace kestrin

@@ -19,7 +19,8 @@ class GedcomImportLog;
 class Progress;
 struct GedcomImportResult;
 
-struct GedcomImportOptions {
+struct GedcomImportOptions
+{
     // Append: the file's records are added after the store's, numbered after
     // its largest ids. Import: the file's records replace the store's.
     bool AppendMode = false;
@@ -42,13 +43,14 @@ struct GedcomImportOptions {
 
 enum class GedcomImportStatus {
     Imported,
-    CannotOpen, // the file could not be opened or read
-    NotGedcom,  // the file could not be read as GEDCOM; see the log
+    CannotOpen,  // the file could not be opened or read
+    NotGedcom,   // the file could not be read as GEDCOM; see the log
     StoreFailed, // memory ran out while the records were handed to the store
     Declined     // the file was incomplete and ConfirmIncomplete said no
 };
 
-struct GedcomImportResult {
+struct GedcomImportResult
+{
     GedcomImportStatus Status = GedcomImportStatus::NotGedcom;
     // Problems found while reading, whether or not the log could hold them.
     int ProblemCount = 0;
@@ -79,19 +81,22 @@ struct GedcomImportResult {
 // records and its header; an append adds the records after the store's and
 // replaces the header only when the store held no people. On failure the
 // store, its header included, is left exactly as it was.
-GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store, Progress& progress,
-                                    const GedcomImportOptions& options = {});
+GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store,
+                                    Progress& progress, const GedcomImportOptions& options = {});
 
 // The same for a file already in memory; fileName is what the log names.
-GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fileName, RecordStore& store,
-                                     Progress& progress, const GedcomImportOptions& options = {});
+GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fileName,
+                                     RecordStore& store, Progress& progress,
+                                     const GedcomImportOptions& options = {});
 
 // For callers that keep a header apart from the store: it receives the
 // store's new header whenever the store's header is replaced.
-GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                                    Progress& progress, const GedcomImportOptions& options = {});
-GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fileName, RecordStore& store,
-                                     GenHeader& header, Progress& progress, const GedcomImportOptions& options = {});
+GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordStore& store,
+                                    GenHeader& header, Progress& progress,
+                                    const GedcomImportOptions& options = {});
+GedcomImportResult ImportGedcomBytes(std::string_view bytes, std::string_view fileName,
+                                     RecordStore& store, GenHeader& header, Progress& progress,
+                                     const GedcomImportOptions& options = {});
 
 // Spreads a "|"-separated address over the five address lines: the first
 // four non-empty pieces, then everything left joined with ", ".

@@ -11,7 +11,8 @@
 
 namespace kestrin {
 
-GedcomImporter::DateRead GedcomImporter::ReadDate(TagNode dateLine, GenDate& date, const ImportContext& context)
+GedcomImporter::DateRead GedcomImporter::ReadDate(TagNode dateLine, GenDate& date,
+                                                  const ImportContext& context)
 {
     std::string_view value = TrimValue(dateLine.Value());
     std::string escape;

@@ -11,8 +11,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -31,7 +31,8 @@ inline uint64_t PairKey(RecordId personId, RecordId familyId)
 
 // Says which record a logged line belongs to; the text is only made when a
 // problem is logged.
-struct ImportContext {
+struct ImportContext
+{
     std::string_view Key;   // a GED_PRS... key of the message table
     std::string_view Label; // the fact type's label for the fact contexts
     RecordId Id = 0;
@@ -67,10 +68,11 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b)
 // Appends piece to text: text becomes piece when empty, else text, sep, piece.
 void AppendWithSeparator(std::string& text, std::string_view separator, std::string_view piece);
 
-class GedcomImporter {
-public:
-    GedcomImporter(const GedcomTree& tree, GedcomStaging& staging, GenHeader& header, GedcomImportLog& log,
-                   const GedcomImportOptions& options);
+class GedcomImporter
+{
+  public:
+    GedcomImporter(const GedcomTree& tree, GedcomStaging& staging, GenHeader& header,
+                   GedcomImportLog& log, const GedcomImportOptions& options);
 
     // Pass 1 (records with a level-0 line), pass 2 (their lines) and pass 3
     // (adoptions and titles). False when the file cannot be imported; the
@@ -107,7 +109,8 @@ public:
     // A personal or family fact, or a log entry, for a line that is not one
     // of the record's own tags. False when the fact cannot be made.
     bool ReadFactLine(TagNode line, RecordId ownerId, bool family);
-    void ReadEventStructure(TagNode line, GenFact& fact, bool family, std::string_view effectiveTag);
+    void ReadEventStructure(TagNode line, GenFact& fact, bool family,
+                            std::string_view effectiveTag);
     std::string VendorUserType(std::string_view tag, GenFact& fact, bool family) const;
 
     void ReadNoteRecord(TagNode note, GenNote& record);
@@ -138,7 +141,7 @@ public:
 
     bool OlderOwnVersion() const;
 
-private:
+  private:
     uint32_t PersonIndexByLabel(std::string_view label) const;
     uint32_t FamilyIndexByLabel(std::string_view label) const;
     // Sizes the staging for the level-0 records from root on; answers how
@@ -150,12 +153,14 @@ private:
     void PrefetchTargets(TagNode record, uint32_t index) const;
     // The labels and numbering of the level-0 records with that tag; no
     // labels for a tag that makes no labelled record.
-    struct LabelledKind {
+    struct LabelledKind
+    {
         GedcomStaging::LabelMap* Labels = nullptr;
         ImportIdKind Kind{};
     };
     LabelledKind LabelledKindOf(std::string_view tag);
-    struct FactRule {
+    struct FactRule
+    {
         int32_t Type = -1;
         enum { Table, Vendor, ReadAsEven, AncestralFile, Unsupported } Kind = Unsupported;
     };
@@ -189,7 +194,8 @@ private:
     // Child links by (person, family), for the one-link-per-pair rule and
     // the adoptions: a person's first link is found by the person's index,
     // since most people are the child of one family; later ones by the pair.
-    struct FirstLink {
+    struct FirstLink
+    {
         RecordId Family = 0;
         uint32_t Link = 0;
     };
@@ -197,7 +203,8 @@ private:
     PairIndex linkOf_;
     uint32_t LinkIndexOf(uint32_t personIndex, RecordId familyId) const;
     std::unordered_map<RecordId, uint32_t> personById_;
-    struct MediaRecord {
+    struct MediaRecord
+    {
         TagNode Record;
         bool Used = false;
     };

@@ -37,8 +37,8 @@ uint64_t HashLabel(std::string_view label)
 // Moves the used slots of a table into slotCount new ones (a power of two)
 // by linear probing from each slot's hash.
 template <class Slot, class IsFree, class HashOf>
-void RehashSlots(LargeArray<Slot>& slots, size_t& mask, size_t used, size_t slotCount, IsFree isFree,
-                 HashOf hashOf)
+void RehashSlots(LargeArray<Slot>& slots, size_t& mask, size_t used, size_t slotCount,
+                 IsFree isFree, HashOf hashOf)
 {
     LargeArray<Slot> old;
     old.Swap(slots);
@@ -175,8 +175,9 @@ bool LabelIndex::Insert(std::string_view label, uint32_t index)
 
 void LabelIndex::Rehash(size_t slotCount)
 {
-    RehashSlots(slots_, mask_, size_, slotCount, [](const Slot& slot) { return slot.Length == 0; },
-                [](const Slot& slot) { return slot.Hash; });
+    RehashSlots(
+        slots_, mask_, size_, slotCount, [](const Slot& slot) { return slot.Length == 0; },
+        [](const Slot& slot) { return slot.Hash; });
 }
 
 void LabelIndex::Clear()
@@ -237,8 +238,9 @@ uint32_t PairIndex::FindOrInsert(uint64_t key, uint32_t value)
 
 void PairIndex::Rehash(size_t slotCount)
 {
-    RehashSlots(slots_, mask_, size_, slotCount, [](const Slot& slot) { return slot.Key == 0; },
-                [](const Slot& slot) { return Mix(slot.Key); });
+    RehashSlots(
+        slots_, mask_, size_, slotCount, [](const Slot& slot) { return slot.Key == 0; },
+        [](const Slot& slot) { return Mix(slot.Key); });
 }
 
 } // namespace kestrin

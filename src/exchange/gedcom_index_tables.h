@@ -16,8 +16,9 @@ namespace kestrin {
 
 // Labels to indexes. The label texts are not copied when longer than a slot
 // holds: they must outlive the table (they point into the file's text).
-class LabelIndex {
-public:
+class LabelIndex
+{
+  public:
     static constexpr uint32_t None = UINT32_MAX;
 
     // Room for count labels without growing; called before the first label,
@@ -33,7 +34,7 @@ public:
     bool Insert(std::string_view label, uint32_t index);
     void Clear();
 
-private:
+  private:
     // Files mostly number their records (@I1@, @I2@ ...): a label of up to
     // eleven bytes whose digits read as a number below the reserved count is
     // kept by that number, in entries half the size of the hash slots and
@@ -41,7 +42,8 @@ private:
     // label whose number another label took first.
     static constexpr size_t DirectBytes = 11;
     static constexpr size_t NoNumber = SIZE_MAX;
-    struct Direct {
+    struct Direct
+    {
         uint32_t Value = 0; // index + 1; 0 marks a free entry
         uint8_t Length = 0;
         char Text[DirectBytes] = {};
@@ -50,7 +52,8 @@ private:
     size_t DirectNumber(std::string_view label) const;
 
     static constexpr size_t InlineBytes = 16;
-    struct Slot {
+    struct Slot
+    {
         uint64_t Hash = 0;
         uint32_t Value = 0;
         uint32_t Length = 0; // 0 marks a free slot
@@ -61,7 +64,8 @@ private:
         Slot() : Inline{} {}
         std::string_view Label() const
         {
-            return Length <= InlineBytes ? std::string_view(Inline, Length) : std::string_view(Text, Length);
+            return Length <= InlineBytes ? std::string_view(Inline, Length)
+                                         : std::string_view(Text, Length);
         }
     };
     static_assert(sizeof(Slot) == 32);
@@ -72,16 +76,17 @@ private:
     // Zeroed memory is a table of free slots; large tables sit on huge
     // pages, which saves a page-table walk on most look-ups.
     LargeArray<Slot> slots_;
-    size_t mask_ = 0; // slot count - 1; the count is a power of two
-    size_t size_ = 0; // labels in the hash slots
+    size_t mask_ = 0;            // slot count - 1; the count is a power of two
+    size_t size_ = 0;            // labels in the hash slots
     uint32_t emptyLabel_ = None; // slots cannot hold it: length 0 marks a free one
     LargeArray<Direct> direct_;
     size_t directCount_ = 0;
 };
 
 // Non-zero 64-bit keys to 32-bit values.
-class PairIndex {
-public:
+class PairIndex
+{
+  public:
     static constexpr uint32_t None = UINT32_MAX;
 
     void Reserve(size_t count);
@@ -93,8 +98,9 @@ public:
     uint32_t FindOrInsert(uint64_t key, uint32_t value);
     size_t Size() const { return size_; }
 
-private:
-    struct Slot {
+  private:
+    struct Slot
+    {
         uint64_t Key = 0; // 0 marks a free slot
         uint32_t Value = 0;
     };

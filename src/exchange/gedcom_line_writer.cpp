@@ -7,7 +7,10 @@ namespace {
 constexpr size_t GedcomLineLimit = 255;
 constexpr size_t LineEndLength = 2;
 
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsUtf8Continuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 size_t NextBoundary(std::string_view text, size_t pos)
 {
@@ -61,8 +64,9 @@ void AppendEscaped(std::string& out, std::string_view value, bool doubleAt)
 }
 
 // Width of the value's characters in [begin, end) as written.
-class ValueWidth {
-public:
+class ValueWidth
+{
+  public:
     ValueWidth(std::string_view text, bool doubleAt, GedcomLengthUnit unit)
         : text_(text), doubleAt_(doubleAt), unit_(unit)
     {
@@ -87,7 +91,7 @@ public:
         return width;
     }
 
-private:
+  private:
     std::string_view text_;
     bool doubleAt_;
     GedcomLengthUnit unit_;
@@ -113,8 +117,9 @@ std::string FormatGedcomLine(int level, std::string_view firstWord, std::string_
     return line;
 }
 
-std::string FormatGedcomValueLines(bool allowLineBreaks, int level, std::optional<std::string_view> xref,
-                                   std::string_view tag, std::string_view value, GedcomLengthUnit unit)
+std::string FormatGedcomValueLines(bool allowLineBreaks, int level,
+                                   std::optional<std::string_view> xref, std::string_view tag,
+                                   std::string_view value, GedcomLengthUnit unit)
 {
     const std::string text = NormaliseBreaks(value, allowLineBreaks);
     const ValueWidth width(text, tag != "DATE", unit);
@@ -159,7 +164,8 @@ std::string FormatGedcomValueLines(bool allowLineBreaks, int level, std::optiona
                 softCut = PreviousBoundary(text, softCut);
             end = softCut > pos ? softCut : cut;
         }
-        out += FormatGedcomLine(lineLevel, lineXref, lineTag, std::string_view(text).substr(pos, end - pos));
+        out += FormatGedcomLine(lineLevel, lineXref, lineTag,
+                                std::string_view(text).substr(pos, end - pos));
         pos = end;
         if (pos >= text.size())
             break;

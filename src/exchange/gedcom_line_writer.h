@@ -26,8 +26,9 @@ std::string FormatGedcomLine(int level, std::string_view firstWord, std::string_
 // A value that may be long or span lines. xref is passed for record lines
 // (even when empty, it counts in the line's length, as it always has); tag
 // is the line's tag. With allowLineBreaks false, line breaks become blanks.
-std::string FormatGedcomValueLines(bool allowLineBreaks, int level, std::optional<std::string_view> xref,
-                                   std::string_view tag, std::string_view value,
+std::string FormatGedcomValueLines(bool allowLineBreaks, int level,
+                                   std::optional<std::string_view> xref, std::string_view tag,
+                                   std::string_view value,
                                    GedcomLengthUnit unit = GedcomLengthUnit::Characters);
 
 } // namespace kestrin

@@ -37,7 +37,8 @@ std::string_view TrimWhite(std::string_view text)
 
 std::string LineReads(TagNode node)
 {
-    return FormatStr(TextTable::Msg, "GED_LINEREADS", std::to_string(node.LineNumber()), TagNodeLineText(node));
+    return FormatStr(TextTable::Msg, "GED_LINEREADS", std::to_string(node.LineNumber()),
+                     TagNodeLineText(node));
 }
 
 } // namespace
@@ -47,10 +48,12 @@ std::string GedcomLogNowText()
     const ClockDateTime now = ProgramClock().Now();
     char text[64];
     if (now.Hour == 0 && now.Minute == 0 && now.Second == 0)
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(now.Year), int(now.Month), int(now.Day));
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(now.Year), int(now.Month),
+                      int(now.Day));
     else
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", int(now.Year), int(now.Month),
-                      int(now.Day), int(now.Hour), int(now.Minute), int(now.Second));
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", int(now.Year),
+                      int(now.Month), int(now.Day), int(now.Hour), int(now.Minute),
+                      int(now.Second));
     return text;
 }
 
@@ -97,7 +100,10 @@ std::string TagNodeChainText(TagNode first)
 
 GedcomLogFile::GedcomLogFile(std::filesystem::path path) : path_(std::move(path)) {}
 
-GedcomLogFile::~GedcomLogFile() { Close(); }
+GedcomLogFile::~GedcomLogFile()
+{
+    Close();
+}
 
 void GedcomLogFile::Reset()
 {
@@ -204,8 +210,8 @@ std::string GedcomImportLog::Message(int code, std::string_view lineNumber, TagN
     case GedcomLineTooLong: {
         // The text tables have no entry for this yet; the English text is
         // the one the log shows.
-        constexpr std::string_view english =
-            "Line %s: FATAL ERROR - The line is longer than 16 MB; a GEDCOM file holds no such line\n";
+        constexpr std::string_view english = "Line %s: FATAL ERROR - The line is longer than 16 "
+                                             "MB; a GEDCOM file holds no such line\n";
         return FormatChecked(english, english, std::string(lineNumber));
     }
     case GedcomUnknownLevel0Tag:

@@ -37,8 +37,9 @@ std::string GedcomLogNowText();
 
 // What the two logs share: the file, created at the first write, and the
 // problem count.
-class GedcomLogFile {
-public:
+class GedcomLogFile
+{
+  public:
     explicit GedcomLogFile(std::filesystem::path path);
     virtual ~GedcomLogFile();
     GedcomLogFile(const GedcomLogFile&) = delete;
@@ -61,7 +62,7 @@ public:
     bool WriteFailed() const { return writeFailed_; }
     const std::string& Error() const { return error_; }
 
-protected:
+  protected:
     // Counts the problem, opens the log with its header when needed and
     // writes the text unchanged.
     void WriteProblem(std::string_view text);
@@ -70,7 +71,7 @@ protected:
     virtual std::string Header() const = 0;
     virtual std::string CleanLog() const = 0;
 
-private:
+  private:
     void Fail(std::string_view what);
 
     std::filesystem::path path_;
@@ -82,8 +83,9 @@ private:
     std::string error_;
 };
 
-class GedcomImportLog final : public GedcomLogFile {
-public:
+class GedcomImportLog final : public GedcomLogFile
+{
+  public:
     explicit GedcomImportLog(std::filesystem::path path);
 
     // The GEDCOM file being imported, named in the log's header.
@@ -101,7 +103,7 @@ public:
     // A text of its own, written unchanged.
     void LogText(std::string_view text) { WriteProblem(text); }
 
-private:
+  private:
     std::string Header() const override;
     std::string CleanLog() const override;
     std::string Message(int code, std::string_view lineNumber, TagNode node) const;
@@ -110,15 +112,16 @@ private:
     std::string exportedFrom_;
 };
 
-class GedcomExportLog final : public GedcomLogFile {
-public:
+class GedcomExportLog final : public GedcomLogFile
+{
+  public:
     explicit GedcomExportLog(std::filesystem::path path);
 
     void SetFileName(std::string_view name) { fileName_ = name; }
     // One problem text as the writer made it, written unchanged.
     void LogExportProblem(std::string_view text) { WriteProblem(text); }
 
-private:
+  private:
     std::string Header() const override;
     std::string CleanLog() const override;
 

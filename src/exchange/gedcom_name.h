@@ -25,7 +25,8 @@ inline std::string_view GedcomTagOfUserType(std::string_view userType)
     return {};
 }
 
-struct GedcomNameParts {
+struct GedcomNameParts
+{
     std::string Surname;
     std::string Given;
     std::string Familiar;

@@ -15,7 +15,8 @@ constexpr std::string_view ApidServiceLabel = "ancestry.com";
 
 bool IsRejected(GedcomImporter::DateRead read)
 {
-    return read == GedcomImporter::DateRead::Rejected || read == GedcomImporter::DateRead::Incomplete;
+    return read == GedcomImporter::DateRead::Rejected ||
+           read == GedcomImporter::DateRead::Incomplete;
 }
 
 std::string ApidText(TagNode line)
@@ -98,11 +99,12 @@ void GedcomImporter::ReadRepositoryRecord(TagNode repo, uint32_t holderIndex)
         if (tag == "NAME") {
             holder.Name = JoinContinuedValue(c, " ");
         } else if (tag == "REFN") {
-            holder.Detail += FormatStr(TextTable::Msg, "GED_REPOREFNVAL", holder.Detail.empty() ? "" : "\n",
-                                       std::string(c.Value()));
+            holder.Detail += FormatStr(TextTable::Msg, "GED_REPOREFNVAL",
+                                       holder.Detail.empty() ? "" : "\n", std::string(c.Value()));
             if (TagNode type = FindSiblingTag(c.FirstChild(), "TYPE")) {
                 holder.Detail += ' ';
-                holder.Detail += FormatStr(TextTable::Msg, "GED_REPOREFNTYPE", std::string(type.Value()));
+                holder.Detail +=
+                    FormatStr(TextTable::Msg, "GED_REPOREFNTYPE", std::string(type.Value()));
             }
             holder.Detail += '\n';
         } else if (tag == "NOTE") {
@@ -201,8 +203,9 @@ RecordId GedcomImporter::ReadRepositoryCitation(TagNode repo)
         if (tag == "NOTE") {
             AppendWithSeparator(holder.Detail, "\n\n", JoinContinuedValue(c, "\n"));
         } else if (tag == "CALN") {
-            holder.Detail += FormatStr(TextTable::Msg, "GED_REPOCALN", holder.Detail.empty() ? "" : "\n",
-                                       std::string(TrimValue(c.Value())));
+            holder.Detail +=
+                FormatStr(TextTable::Msg, "GED_REPOCALN", holder.Detail.empty() ? "" : "\n",
+                          std::string(TrimValue(c.Value())));
         } else {
             Log(GedcomUnsupportedTag, c, context);
         }

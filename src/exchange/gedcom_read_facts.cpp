@@ -15,28 +15,31 @@ namespace kestrin {
 
 namespace {
 
-struct TagCode {
+struct TagCode
+{
     std::string_view Tag;
     int32_t Code;
 };
 
 constexpr TagCode OtherPersonalTags[] = {
-    {"HONO", 23}, {"_HONO", 23}, {"MILT", 26}, {"_MILT", 26}, {"MILI", 26},
-    {"_MILI", 26}, {"MILITARY", 26}, {"_MILITARY", 26},
+    {"HONO", 23}, {"_HONO", 23}, {"MILT", 26},     {"_MILT", 26},
+    {"MILI", 26}, {"_MILI", 26}, {"MILITARY", 26}, {"_MILITARY", 26},
 };
 constexpr TagCode OlderPersonalTags[] = {
     {"CAUD", 9}, {"ELEC", 19}, {"HONR", 23}, {"MILI", 26}, {"SEXC", 37},
 };
 constexpr TagCode OtherFamilyTags[] = {
-    {"_COML", 12}, {"_MARR_CMLAW", 12}, {"_DIV_ANUL", 0}, {"SEPA", 11},       {"_DIV_SEP", 11},
-    {"_SEPRTN", 11}, {"_SEPR", 11},     {"_MARR_ENGA", 5}, {"_MARR_BANN", 7},
+    {"_COML", 12},   {"_MARR_CMLAW", 12}, {"_DIV_ANUL", 0},  {"SEPA", 11},      {"_DIV_SEP", 11},
+    {"_SEPRTN", 11}, {"_SEPR", 11},       {"_MARR_ENGA", 5}, {"_MARR_BANN", 7},
 };
 constexpr TagCode OlderFamilyTags[] = {
-    {"CELE", 1}, {"SEPN", 11}, {"UNIO", 12}, {"WITN", 14},
+    {"CELE", 1},
+    {"SEPN", 11},
+    {"UNIO", 12},
+    {"WITN", 14},
 };
 
-template <size_t N>
-int32_t FindTagCode(const TagCode (&table)[N], std::string_view tag)
+template <size_t N> int32_t FindTagCode(const TagCode (&table)[N], std::string_view tag)
 {
     for (const TagCode& row : table) {
         if (row.Tag == tag)
@@ -52,7 +55,8 @@ bool IsOwnAdoptionMarker(TagNode adop)
     if (!FindSiblingTag(adop.FirstChild(), "FAMC"))
         return false;
     TagNode detail = FindSiblingTag(adop.FirstChild(), "_EVENTDETAIL");
-    return detail && detail.Value().find("PROGRAM MESSAGE: Adopted into Family") != std::string_view::npos;
+    return detail &&
+           detail.Value().find("PROGRAM MESSAGE: Adopted into Family") != std::string_view::npos;
 }
 
 } // namespace
@@ -69,10 +73,11 @@ GedcomImporter::FactRule GedcomImporter::FindFactRule(std::string_view tag, bool
     int32_t type = -1;
     if (const CodeRow* row = table.FindByTag(tag)) {
         rule = {row->Code, FactRule::Table};
-    } else if ((type = family ? FindTagCode(OtherFamilyTags, tag) : FindTagCode(OtherPersonalTags, tag)) >= 0) {
+    } else if ((type = family ? FindTagCode(OtherFamilyTags, tag)
+                              : FindTagCode(OtherPersonalTags, tag)) >= 0) {
         rule = {type, FactRule::Table};
-    } else if (OlderOwnVersion() &&
-               (type = family ? FindTagCode(OlderFamilyTags, tag) : FindTagCode(OlderPersonalTags, tag)) >= 0) {
+    } else if (OlderOwnVersion() && (type = family ? FindTagCode(OlderFamilyTags, tag)
+                                                   : FindTagCode(OlderPersonalTags, tag)) >= 0) {
         rule = {type, FactRule::Table};
     } else if (!tag.empty() && tag.front() == '_') {
         rule = {userDefined, FactRule::Vendor};
@@ -106,7 +111,8 @@ bool GedcomImporter::ReadFactLine(TagNode line, RecordId ownerId, bool family)
     if (family && tag == "DIV" && TrimValue(line.Value()) == "N")
         return true;
     const int32_t type = rule.Type;
-    const std::string_view readAs = rule.Kind == FactRule::ReadAsEven ? std::string_view("EVEN") : tag;
+    const std::string_view readAs =
+        rule.Kind == FactRule::ReadAsEven ? std::string_view("EVEN") : tag;
 
     GenFact fact;
     fact.ID = staging_.NextId(family ? ImportIdKind::FamilyFacts : ImportIdKind::PersonalFacts);
@@ -139,7 +145,8 @@ std::string GedcomImporter::VendorUserType(std::string_view tag, GenFact& fact, 
     return std::string(tag);
 }
 
-void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family, std::string_view effectiveTag)
+void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family,
+                                        std::string_view effectiveTag)
 {
     fact.Detail = JoinContinuedValue(line, " ");
     if (TrimValue(fact.Detail) == "Y")
@@ -181,7 +188,8 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
     };
 
     const std::string_view tag = line.Tag();
-    const bool ordinance = tag == "BAPL" || tag == "CONL" || tag == "ENDL" || tag == "SLGC" || tag == "SLGS";
+    const bool ordinance =
+        tag == "BAPL" || tag == "CONL" || tag == "ENDL" || tag == "SLGC" || tag == "SLGS";
     for (TagNode c = line.FirstChild(); c; c = c.NextSibling()) {
         const std::string_view sub = c.Tag();
         if (sub == "CONC" || sub == "CONT")

@@ -52,7 +52,8 @@ void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex)
         family.PartnerID = person;
 }
 
-bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc, int32_t ordinal)
+bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc,
+                                  int32_t ordinal)
 {
     if (personIndex == NoRecord || familyIndex == NoRecord)
         return true;
@@ -122,8 +123,10 @@ void GedcomImporter::LogNotImported(TagNode line, std::string_view reason)
     // The text tables have no entry for this yet; the English text is the
     // one the log shows.
     constexpr std::string_view english = "Line %s: LINE (AND SUBORDINATES) NOT IMPORTED - %s\n";
-    std::string text = FormatChecked(english, english, std::to_string(line.LineNumber()), std::string(reason));
-    text += FormatStr(TextTable::Msg, "GED_LINEREADS", std::to_string(line.LineNumber()), TagNodeLineText(line));
+    std::string text =
+        FormatChecked(english, english, std::to_string(line.LineNumber()), std::string(reason));
+    text += FormatStr(TextTable::Msg, "GED_LINEREADS", std::to_string(line.LineNumber()),
+                      TagNodeLineText(line));
     text += TagNodeChainText(line.FirstChild());
     text += '\n';
     LogText(text);
@@ -168,7 +171,8 @@ bool GedcomImporter::ReadAttachment(TagNode obje, RecordId ownerId, bool family)
         return true;
     }
     GenAttach attachment;
-    attachment.ID = staging_.NextId(family ? ImportIdKind::FamilyAttachments : ImportIdKind::PersonalAttachments);
+    attachment.ID = staging_.NextId(family ? ImportIdKind::FamilyAttachments
+                                           : ImportIdKind::PersonalAttachments);
     if (attachment.ID == 0)
         return false;
     attachment.ReferenceID = ownerId;
@@ -211,7 +215,8 @@ void GedcomImporter::ReadNameStructure(TagNode nameLine, GenName& name, RecordId
     // each of its parts.
     std::string joined;
     std::string_view value = nameLine.Value();
-    if (const TagNode first = nameLine.FirstChild(); first && (first.Tag() == "CONC" || first.Tag() == "CONT")) {
+    if (const TagNode first = nameLine.FirstChild();
+        first && (first.Tag() == "CONC" || first.Tag() == "CONT")) {
         joined = JoinContinuedValue(nameLine, " ");
         value = joined;
     }
@@ -247,7 +252,8 @@ void GedcomImporter::ReadNameStructure(TagNode nameLine, GenName& name, RecordId
         }
     }
     name.Given = std::move(parts.Given);
-    name.Surname = options_.CaseSurname ? options_.CaseSurname(parts.Surname) : std::move(parts.Surname);
+    name.Surname =
+        options_.CaseSurname ? options_.CaseSurname(parts.Surname) : std::move(parts.Surname);
     name.Familiar = std::move(parts.Familiar);
     name.Type = type >= 0 ? type : 0;
 }
@@ -441,7 +447,8 @@ bool GedcomImporter::ApplyTitle(TagNode titl, uint32_t personIndex)
 
 void GedcomImporter::AddTitleFact(TagNode titl, uint32_t personIndex)
 {
-    if (personIndex >= staging_.People.size() || (TrimValue(titl.Value()).empty() && !titl.FirstChild()))
+    if (personIndex >= staging_.People.size() ||
+        (TrimValue(titl.Value()).empty() && !titl.FirstChild()))
         return;
     GenFact fact;
     fact.ID = staging_.NextId(ImportIdKind::PersonalFacts);
@@ -451,7 +458,8 @@ void GedcomImporter::AddTitleFact(TagNode titl, uint32_t personIndex)
     fact.Type = codes::PersonalUserDefined;
     ReadEventStructure(titl, fact, false, "TITL");
     fact.Detail = fact.BuildUserTypeDetail(GedcomTitleFactLabel);
-    staging_.PersonalFacts.emplace_hint(staging_.PersonalFacts.end(), fact.ReferenceID, std::move(fact));
+    staging_.PersonalFacts.emplace_hint(staging_.PersonalFacts.end(), fact.ReferenceID,
+                                        std::move(fact));
 }
 
 } // namespace kestrin

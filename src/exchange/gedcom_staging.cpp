@@ -73,17 +73,27 @@ namespace {
 constexpr std::string_view StagingPrefix(ImportIdKind kind)
 {
     switch (kind) {
-    case ImportIdKind::Names: return "!!";
-    case ImportIdKind::ChildLinks: return "^^";
-    case ImportIdKind::PersonalFacts: return "~~";
-    case ImportIdKind::FamilyFacts: return "&&";
-    case ImportIdKind::Notes: return "%%";
-    case ImportIdKind::Sources: return "$$";
-    case ImportIdKind::PersonalAttachments: return "**";
-    case ImportIdKind::FamilyAttachments: return "{{";
-    case ImportIdKind::Repositories: return "}}";
+    case ImportIdKind::Names:
+        return "!!";
+    case ImportIdKind::ChildLinks:
+        return "^^";
+    case ImportIdKind::PersonalFacts:
+        return "~~";
+    case ImportIdKind::FamilyFacts:
+        return "&&";
+    case ImportIdKind::Notes:
+        return "%%";
+    case ImportIdKind::Sources:
+        return "$$";
+    case ImportIdKind::PersonalAttachments:
+        return "**";
+    case ImportIdKind::FamilyAttachments:
+        return "{{";
+    case ImportIdKind::Repositories:
+        return "}}";
     case ImportIdKind::People:
-    case ImportIdKind::Families: break;
+    case ImportIdKind::Families:
+        break;
     }
     return {};
 }
@@ -132,8 +142,7 @@ void GedcomStaging::ResetImportIdSets()
 
 namespace {
 
-template <class Multi>
-RecordId LargestKey(const Multi& container)
+template <class Multi> RecordId LargestKey(const Multi& container)
 {
     return container.empty() ? 0 : container.Items().rbegin()->first;
 }
@@ -165,8 +174,7 @@ namespace {
 
 // Moves the records one by one and frees the staging vector as it goes, so
 // that a large import does not hold every record twice.
-template <class T, class Insert>
-bool MoveAll(std::vector<T>& records, Insert insert)
+template <class T, class Insert> bool MoveAll(std::vector<T>& records, Insert insert)
 {
     bool ok = true;
     for (T& record : records) {
@@ -201,7 +209,8 @@ bool GedcomStaging::StoreImportedRecords(RecordStore& store)
         r.Flags |= GenAttach::FamilyAttachFlag;
         return store.InsertAttachment(std::move(r));
     });
-    ok &= MoveAll(Repositories, [&](GenHolder&& r) { return store.InsertRepository(std::move(r)); });
+    ok &=
+        MoveAll(Repositories, [&](GenHolder&& r) { return store.InsertRepository(std::move(r)); });
     PersonLabels.Clear();
     FamilyLabels.Clear();
     NoteLabels.Clear();

@@ -46,8 +46,9 @@ int64_t XrefNumber(std::string_view text, bool appendMode);
 // The numbers used by one record kind. -1 and 0 always count as used, so no
 // record gets them. Numbers 1 to Floor() count as used without being stored
 // one by one (an append starts after the open database's largest id).
-class UsedIdSet {
-public:
+class UsedIdSet
+{
+  public:
     bool Contains(int64_t n) const;
     void Add(int64_t n);
     // The largest number used; 0 when only the reserved ones are.
@@ -57,7 +58,7 @@ public:
     int64_t Floor() const { return floor_; }
     void Reset();
 
-private:
+  private:
     std::vector<uint64_t> bits_; // numbers above floor_ up to MaxXrefNumber
     int64_t floor_ = 0;
     int64_t largest_ = 0;
@@ -66,9 +67,9 @@ private:
 // Records of one kind in the node map the store keeps them in, and by the
 // order they were made. The store takes the map over whole, so staged records
 // are never copied; their addresses stay valid throughout.
-template <class Map>
-class StagedRecords {
-public:
+template <class Map> class StagedRecords
+{
+  public:
     using Record = typename Map::mapped_type;
 
     size_t size() const { return at_.size(); }
@@ -117,7 +118,7 @@ public:
         std::vector<RecordId>().swap(keys_);
     }
 
-private:
+  private:
     Map nodes_;
     std::vector<Record*> at_;
     std::vector<RecordId> keys_;
@@ -125,8 +126,9 @@ private:
 
 // The staging area of one import or append. Records are kept in the order
 // they were made; labelled records can also be found by their label.
-class GedcomStaging {
-public:
+class GedcomStaging
+{
+  public:
     explicit GedcomStaging(bool appendMode = false) : appendMode_(appendMode) {}
 
     bool AppendMode() const { return appendMode_; }
@@ -183,7 +185,7 @@ public:
     LabelMap SourceLabels;
     LabelMap RepositoryLabels;
 
-private:
+  private:
     bool appendMode_ = false;
     std::array<UsedIdSet, ImportIdKindCount> sets_;
 };

@@ -2,8 +2,8 @@
 
 #include "exchange/gedcom_log.h"
 #include "text/byte_scan.h"
-#include "text/str_utils.h"
 #include "text/formatter.h"
+#include "text/str_utils.h"
 
 #include <algorithm>
 #include <array>
@@ -12,21 +12,25 @@
 #include <cstring>
 #include <limits>
 
-
 namespace kestrin {
 
 namespace {
 
-bool IsWhite(char c) { return static_cast<unsigned char>(c) <= ' '; }
-bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
-
-
+bool IsWhite(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
+bool IsSeparator(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // The common-line split reads a tag as one little-endian word.
 constexpr bool WordScan = std::endian::native == std::endian::little;
 
 // Where the parts of one line lie in the buffer it was split in.
-struct LineSpans {
+struct LineSpans
+{
     size_t LineBegin = 0;
     int32_t Level = -1;
     size_t XrefBegin = 0, XrefLength = 0;
@@ -167,8 +171,8 @@ bool SplitCommonLine(char* buf, size_t begin, size_t end, size_t size, LineSpans
 {
     constexpr size_t word = sizeof(uint64_t);
     const size_t tagBegin = begin + 2;
-    if (!WordScan || tagBegin >= end || size - tagBegin < word || buf[begin] < '0' || buf[begin] > '9' ||
-        buf[begin + 1] != ' ')
+    if (!WordScan || tagBegin >= end || size - tagBegin < word || buf[begin] < '0' ||
+        buf[begin] > '9' || buf[begin + 1] != ' ')
         return false;
     uint64_t bytes = 0;
     std::memcpy(&bytes, buf + tagBegin, word);
@@ -202,7 +206,8 @@ size_t ExpectedLineCount(std::string_view text)
     size_t lf = 0, cr = 0, sampled = 0;
     for (size_t i = 0; i < (whole ? 1 : samples); ++i) {
         const std::string_view sample =
-            whole ? text : text.substr((text.size() - sampleBytes) / (samples - 1) * i, sampleBytes);
+            whole ? text
+                  : text.substr((text.size() - sampleBytes) / (samples - 1) * i, sampleBytes);
         lf += size_t(std::count(sample.begin(), sample.end(), '\n'));
         cr += size_t(std::count(sample.begin(), sample.end(), '\r'));
         sampled += sample.size();
@@ -311,13 +316,17 @@ size_t GedcomTree::ValueBeginOf(uint32_t index) const
 
 int32_t GedcomTree::LineNumberOf(uint32_t index) const
 {
-    const auto after = std::upper_bound(blankRuns_.begin(), blankRuns_.end(), index,
-                                        [](uint32_t i, const BlankRun& run) { return i < run.FirstNode; });
+    const auto after =
+        std::upper_bound(blankRuns_.begin(), blankRuns_.end(), index,
+                         [](uint32_t i, const BlankRun& run) { return i < run.FirstNode; });
     const uint64_t blanks = after == blankRuns_.begin() ? 0 : std::prev(after)->BlankLines;
     return int32_t(std::min<uint64_t>(index + blanks, std::numeric_limits<int32_t>::max()));
 }
 
-std::string_view TagNode::Xref() const { return tree_->XrefOf(index_); }
+std::string_view TagNode::Xref() const
+{
+    return tree_->XrefOf(index_);
+}
 std::string_view TagNode::LineText() const
 {
     const size_t begin = tree_->Data(index_).LineOffset;
@@ -325,8 +334,14 @@ std::string_view TagNode::LineText() const
     const size_t end = size_t(raw.data() - tree_->text_.data()) + raw.size();
     return std::string_view(tree_->text_).substr(begin, end - begin);
 }
-std::string_view TagNode::Pointer() const { return tree_->PointerOf(index_); }
-int32_t TagNode::LineNumber() const { return tree_->LineNumberOf(index_); }
+std::string_view TagNode::Pointer() const
+{
+    return tree_->PointerOf(index_);
+}
+int32_t TagNode::LineNumber() const
+{
+    return tree_->LineNumberOf(index_);
+}
 
 uint32_t GedcomTree::FindTagId(std::string_view tag) const
 {
@@ -337,9 +352,11 @@ uint32_t GedcomTree::FindTagId(std::string_view tag) const
 }
 
 // Builds a tree from the file's text, one line at a time.
-class GedcomTreeBuilder {
-public:
-    GedcomTreeBuilder(GedcomTree& tree, GedcomDecodedText decoded, const GedcomReadProgress& progress)
+class GedcomTreeBuilder
+{
+  public:
+    GedcomTreeBuilder(GedcomTree& tree, GedcomDecodedText decoded,
+                      const GedcomReadProgress& progress)
         : tree_(tree), progress_(progress)
     {
         tree_.text_ = std::move(decoded.Text);
@@ -351,7 +368,7 @@ public:
 
     GedcomReadResult Build();
 
-private:
+  private:
     enum class LineRead { Line, End, TooLong };
     LineRead NextLine(LineSpans& spans);
     uint32_t InternTag(const LineSpans& spans);
@@ -359,7 +376,8 @@ private:
     uint32_t AddNode(const LineSpans& spans, uint32_t parent, uint32_t tagId);
 
     // A tag of up to eight bytes, packed into a number with its length.
-    struct CachedTag {
+    struct CachedTag
+    {
         uint64_t Key = 0;
         uint32_t Length = 0; // 0: empty slot
         uint32_t Id = 0;
@@ -544,10 +562,12 @@ GedcomReadResult ReadGedcomTagTree(std::string_view fileBytes, GedcomImportLog* 
     return ReadGedcomTagTree(std::move(copy), log, progress);
 }
 
-GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log, const GedcomReadProgress& progress)
+GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log,
+                                   const GedcomReadProgress& progress)
 {
     auto tree = std::make_unique<GedcomTree>();
-    GedcomReadResult result = GedcomTreeBuilder(*tree, DecodeGedcomFile(std::move(fileBytes)), progress).Build();
+    GedcomReadResult result =
+        GedcomTreeBuilder(*tree, DecodeGedcomFile(std::move(fileBytes)), progress).Build();
     if (result.ErrorCode != GedcomReadOk) {
         if (log)
             log->LogReadError(result.ErrorCode, result.ErrorLine);
@@ -557,7 +577,8 @@ GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log
         // The text tables have no entry for this yet; the English text is
         // the one the log shows.
         constexpr std::string_view english =
-            "INFORMATION: Unknown character set \"%s\" named in the header. The file was read as ANSI (Windows-1252).\n\n";
+            "INFORMATION: Unknown character set \"%s\" named in the header. The file was read as "
+            "ANSI (Windows-1252).\n\n";
         log->LogText(FormatChecked(english, english, tree->CharValue()));
     }
     result.Tree = std::move(tree);
@@ -572,11 +593,13 @@ std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path
     std::string bytes;
     bool ok = std::fseek(file, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && uint64_t(size) <= std::numeric_limits<uint32_t>::max() && std::fseek(file, 0, SEEK_SET) == 0;
+    ok = ok && size >= 0 && uint64_t(size) <= std::numeric_limits<uint32_t>::max() &&
+         std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {
         bytes = ReserveLargeString(size_t(size));
         bytes.resize(size_t(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && (!wholeFile || std::fgetc(file) == EOF);
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+             (!wholeFile || std::fgetc(file) == EOF);
     }
     ok = ok && !std::ferror(file);
     std::fclose(file);
@@ -585,7 +608,10 @@ std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path
     return bytes;
 }
 
-void FreeTagTree(std::unique_ptr<GedcomTree>& tree) { tree.reset(); }
+void FreeTagTree(std::unique_ptr<GedcomTree>& tree)
+{
+    tree.reset();
+}
 
 TagNode FindSiblingTag(TagNode first, std::string_view tag)
 {

@@ -11,10 +11,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,7 +42,8 @@ enum GedcomReadCode : int {
 };
 
 // One GEDCOM line split into its parts.
-struct GedcomLine {
+struct GedcomLine
+{
     int32_t Level = -1;   // -1 when the first token is not a number
     std::string Xref;     // the line's own label such as @I12@, upper case
     std::string Tag;      // upper case
@@ -54,8 +55,9 @@ struct GedcomLine {
 // Splits one line without its terminator and leading white space.
 GedcomLine SplitGedcomLine(std::string_view line);
 
-struct GedcomProbeResult {
-    int ByteOrderMark = 0;     // 0 none, 1 UTF-8, 2 UTF-16
+struct GedcomProbeResult
+{
+    int ByteOrderMark = 0;      // 0 none, 1 UTF-8, 2 UTF-16
     char LineTerminator = '\n'; // CR when the first line holds one
 };
 
@@ -66,8 +68,9 @@ GedcomProbeResult ProbeGedcomBytes(std::string_view start);
 
 // A handle to one line of a tree; empty (false) where the tree has no node.
 // It stays valid as long as its tree lives.
-class TagNode {
-public:
+class TagNode
+{
+  public:
     TagNode() = default;
 
     explicit operator bool() const { return tree_ != nullptr && index_ != 0; }
@@ -92,7 +95,7 @@ public:
     TagNode FirstChild() const;
     TagNode NextSibling() const;
 
-private:
+  private:
     friend class GedcomTree;
     TagNode(const GedcomTree* tree, uint32_t index) : tree_(tree), index_(index) {}
 
@@ -100,8 +103,9 @@ private:
     uint32_t index_ = 0;
 };
 
-class GedcomTree {
-public:
+class GedcomTree
+{
+  public:
     // The node of the file's first line; its later siblings are the other
     // lines of its level (normally the level-0 records).
     TagNode First() const { return Node(nodes_.Size() > 1 ? 1 : 0); }
@@ -118,7 +122,7 @@ public:
     // The interned id of a tag, 0 when no line of the file has it.
     uint32_t FindTagId(std::string_view tag) const;
 
-private:
+  private:
     friend class TagNode;
     friend class GedcomTreeBuilder;
 
@@ -127,7 +131,8 @@ private:
     // number is its index plus the blank lines before it (blankRuns_). The
     // xref is the line's second token when that reads @...@, and a pointer
     // ends where the value starts, so both are found from the line.
-    struct NodeData {
+    struct NodeData
+    {
         uint32_t LineOffset = 0;
         uint32_t Parent = 0;
         uint32_t NextSibling = 0;
@@ -139,7 +144,8 @@ private:
     // A line whose value starts or ends beyond 16 bits keeps both in a
     // table of its own, by node.
     static constexpr uint16_t LongLineMark = 0xFFFF;
-    struct LongLine {
+    struct LongLine
+    {
         uint32_t Node = 0;
         uint32_t ValueStart = 0;
         uint32_t RawValueLength = 0;
@@ -153,7 +159,8 @@ private:
     static_assert(GedcomLevelTooDeep <= int32_t(LevelMask));
 
     // The nodes from FirstNode on have BlankLines blank lines before them.
-    struct BlankRun {
+    struct BlankRun
+    {
         uint32_t FirstNode = 0;
         uint32_t BlankLines = 0;
     };
@@ -172,7 +179,7 @@ private:
     std::string text_;
     LargeArray<NodeData> nodes_; // nodes_[0] stands for "no node"
     std::vector<BlankRun> blankRuns_;
-    std::vector<LongLine> longLines_; // by node
+    std::vector<LongLine> longLines_;    // by node
     std::vector<std::string_view> tags_; // tags_[0] is the empty tag
     std::unordered_map<std::string_view, uint32_t> tagIds_;
     GedcomCharset charset_ = GedcomCharset::Ascii;
@@ -184,7 +191,9 @@ private:
 
 inline int32_t TagNode::Level() const
 {
-    return int32_t((tree_->Data(index_).TagAndLevel >> GedcomTree::TagIdBits) & GedcomTree::LevelMask) - 1;
+    return int32_t((tree_->Data(index_).TagAndLevel >> GedcomTree::TagIdBits) &
+                   GedcomTree::LevelMask) -
+           1;
 }
 
 inline std::string_view TagNode::Tag() const
@@ -197,9 +206,11 @@ inline std::string_view TagNode::RawValue() const
     const auto& d = tree_->Data(index_);
     if (d.RawValueLength == GedcomTree::LongLineMark) [[unlikely]] {
         const GedcomTree::LongLine& line = tree_->LongLineOf(index_);
-        return std::string_view(tree_->text_).substr(size_t(d.LineOffset) + line.ValueStart, line.RawValueLength);
+        return std::string_view(tree_->text_)
+            .substr(size_t(d.LineOffset) + line.ValueStart, line.RawValueLength);
     }
-    return std::string_view(tree_->text_).substr(size_t(d.LineOffset) + d.ValueStart, d.RawValueLength);
+    return std::string_view(tree_->text_)
+        .substr(size_t(d.LineOffset) + d.ValueStart, d.RawValueLength);
 }
 
 inline std::string_view TagNode::Value() const
@@ -210,14 +221,24 @@ inline std::string_view TagNode::Value() const
     return value;
 }
 
-inline TagNode TagNode::Parent() const { return tree_->Node(tree_->Data(index_).Parent); }
-inline TagNode TagNode::FirstChild() const { return tree_->Node(tree_->FirstChildOf(index_)); }
-inline TagNode TagNode::NextSibling() const { return tree_->Node(tree_->Data(index_).NextSibling); }
+inline TagNode TagNode::Parent() const
+{
+    return tree_->Node(tree_->Data(index_).Parent);
+}
+inline TagNode TagNode::FirstChild() const
+{
+    return tree_->Node(tree_->FirstChildOf(index_));
+}
+inline TagNode TagNode::NextSibling() const
+{
+    return tree_->Node(tree_->Data(index_).NextSibling);
+}
 
-struct GedcomReadResult {
+struct GedcomReadResult
+{
     std::unique_ptr<GedcomTree> Tree; // null after a fatal error
     int ErrorCode = GedcomReadOk;
-    int32_t ErrorLine = 0;            // the line counter when the error struck
+    int32_t ErrorLine = 0; // the line counter when the error struck
 };
 
 // Called now and then while a tree is built, with bytes done and total.
@@ -243,7 +264,8 @@ inline GedcomReadResult ReadGedcomTagTree(const char* fileBytes, GedcomImportLog
 // (4 GiB and more). A file found longer than its size said when it was
 // opened (one that grew meanwhile, or a kernel file of size 0) is refused
 // when wholeFile is set; otherwise the bytes it had then are read.
-std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path, bool wholeFile = true);
+std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path,
+                                               bool wholeFile = true);
 
 // Frees a tree; nothing for null. Freeing never recurses, however deep or
 // long the tree.

@@ -35,7 +35,17 @@ bool IsAttributeType(int32_t code, bool familyFact)
     if (familyFact)
         return code == 1 || code == 14;
     switch (code) {
-    case 8: case 9: case 18: case 24: case 27: case 29: case 31: case 33: case 34: case 35: case 38:
+    case 8:
+    case 9:
+    case 18:
+    case 24:
+    case 27:
+    case 29:
+    case 31:
+    case 33:
+    case 34:
+    case 35:
+    case 38:
         return true;
     default:
         return false;
@@ -164,7 +174,10 @@ std::string ExportDate(const GenDate& date, std::string& warnings)
 
 } // namespace
 
-std::string GedcomLogNameText(const GenName& name) { return name.GetFullText(); }
+std::string GedcomLogNameText(const GenName& name)
+{
+    return name.GetFullText();
+}
 
 std::string GedcomLogPersonName(const RecordStore& store, RecordId personId)
 {
@@ -190,8 +203,8 @@ bool GedcomRecordWriter::EmitLine(std::string& line)
     return ok;
 }
 
-void GedcomRecordWriter::AddValue(std::string& out, bool allowBreaks, int level, std::string_view tag,
-                                  std::string_view value)
+void GedcomRecordWriter::AddValue(std::string& out, bool allowBreaks, int level,
+                                  std::string_view tag, std::string_view value)
 {
     // Most values are short plain text that fits one line as it stands;
     // they skip the line former's copies. Bytes are never fewer than
@@ -210,10 +223,12 @@ void GedcomRecordWriter::AddValue(std::string& out, bool allowBreaks, int level,
         out += "\r\n";
         return;
     }
-    out += FormatGedcomValueLines(allowBreaks, level, std::string_view(), tag, value, ctx_.LengthUnit);
+    out +=
+        FormatGedcomValueLines(allowBreaks, level, std::string_view(), tag, value, ctx_.LengthUnit);
 }
 
-void GedcomRecordWriter::AddPointer(std::string& out, int level, std::string_view tag, char letter, RecordId id)
+void GedcomRecordWriter::AddPointer(std::string& out, int level, std::string_view tag, char letter,
+                                    RecordId id)
 {
     out += static_cast<char>('0' + level);
     out += ' ';
@@ -241,8 +256,8 @@ void GedcomRecordWriter::AddSourcePointer(std::string& out, int level, RecordId 
         ctx_.Sets->Sources.insert(sourceId);
 }
 
-void GedcomRecordWriter::AddContacts(std::string& out, std::string_view phone, std::string_view email,
-                                     std::string_view url)
+void GedcomRecordWriter::AddContacts(std::string& out, std::string_view phone,
+                                     std::string_view email, std::string_view url)
 {
     auto addItems = [&out](std::string_view list, std::string_view prefix) {
         size_t start = 0;
@@ -322,16 +337,20 @@ bool GedcomRecordWriter::WriteGedcomHeader()
     AddTemplateLine(out, "3 PHON", program.Phone);
     AddFixedLine(out, "1 DEST Other");
     AddTemplateLine(out, "1 DATE", today.GetText());
-    AddTemplateLine(out, "2 TIME", TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute) + ":" + TwoDigits(now.Second));
+    AddTemplateLine(out, "2 TIME",
+                    TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute) + ":" +
+                        TwoDigits(now.Second));
     AddValue(out, false, 1, "FILE", ctx_.ExportFileName);
-    AddValue(out, false, 1, "COPR", ctx_.Header.Copyright.empty() ? "Copyright" : ctx_.Header.Copyright);
+    AddValue(out, false, 1, "COPR",
+             ctx_.Header.Copyright.empty() ? "Copyright" : ctx_.Header.Copyright);
     AddFixedLine(out, "1 GEDC");
     AddFixedLine(out, "2 VERS 5.5");
     AddFixedLine(out, "2 FORM LINEAGE-LINKED");
     AddFixedLine(out, ctx_.Utf8 ? "1 CHAR UTF-8" : "1 CHAR ANSI");
     AddFixedLine(out, "1 SUBM @SUB1@");
     if (!ctx_.Header.Comment.empty())
-        out += FormatGedcomValueLines(true, 1, std::nullopt, "NOTE", ctx_.Header.Comment, ctx_.LengthUnit);
+        out += FormatGedcomValueLines(true, 1, std::nullopt, "NOTE", ctx_.Header.Comment,
+                                      ctx_.LengthUnit);
     return Emit(out);
 }
 
@@ -342,8 +361,8 @@ bool GedcomRecordWriter::WriteGedcomSubmitter()
     AddTemplateLine(out, "1 NAME", header.Researcher.empty() ? "Submitter" : header.Researcher);
     if (!header.AddressLine1.empty()) {
         AddTemplateLine(out, "1 ADDR", header.AddressLine1);
-        for (const std::string* line : {&header.AddressLine2, &header.AddressLine3, &header.AddressLine4,
-                                        &header.AddressLine5}) {
+        for (const std::string* line : {&header.AddressLine2, &header.AddressLine3,
+                                        &header.AddressLine4, &header.AddressLine5}) {
             if (!line->empty())
                 AddTemplateLine(out, "2 CONT", *line);
         }
@@ -365,7 +384,8 @@ bool GedcomRecordWriter::WriteGedcomTrailer()
 
 bool GedcomRecordWriter::WriteNote(const GenNote& note)
 {
-    std::string out = FormatGedcomValueLines(true, 0, Xref('N', note.ID), "NOTE", note.Detail, ctx_.LengthUnit);
+    std::string out =
+        FormatGedcomValueLines(true, 0, Xref('N', note.ID), "NOTE", note.Detail, ctx_.LengthUnit);
     std::string warnings;
     AddChangeDate(out, note.Date, warnings);
     if (!warnings.empty())
@@ -450,8 +470,8 @@ bool GedcomRecordWriter::WriteRepository(const GenHolder& holder)
     AddTemplateLine(out, "1 NAME", holder.Name);
     if (!holder.AddressLine1.empty()) {
         AddTemplateLine(out, "1 ADDR", holder.AddressLine1);
-        for (const std::string* line : {&holder.AddressLine2, &holder.AddressLine3, &holder.AddressLine4,
-                                        &holder.AddressLine5}) {
+        for (const std::string* line : {&holder.AddressLine2, &holder.AddressLine3,
+                                        &holder.AddressLine4, &holder.AddressLine5}) {
             if (!line->empty())
                 AddTemplateLine(out, "2 CONT", *line);
         }
@@ -534,7 +554,8 @@ bool GedcomRecordWriter::WriteGedcomName(const GenName& name, bool preferred)
     if (name.Date.StartDate.IsPresent())
         warnings += "...Date: " + name.Date.GetText() + "\n";
     if (!warnings.empty())
-        Log(FormatStr(TextTable::Msg, "GED_NAMEUNSUP", GedcomLogNameText(name), static_cast<int>(name.PersonID)),
+        Log(FormatStr(TextTable::Msg, "GED_NAMEUNSUP", GedcomLogNameText(name),
+                      static_cast<int>(name.PersonID)),
             warnings);
     return Emit(out);
 }
@@ -553,7 +574,8 @@ bool GedcomRecordWriter::WriteGedcomNames(RecordId personId)
     return true;
 }
 
-bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact, std::string_view extraLines)
+bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact,
+                                         std::string_view extraLines)
 {
     if (fact == nullptr)
         return true;
@@ -567,8 +589,8 @@ bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact, s
     if (!hasDate && fact->Detail.find('[') != std::string::npos) {
         std::string detail = fact->Detail;
         constexpr size_t MaxPhrase = 200;
-        if (TakeGedcomDateKeptAsText(detail, phrase) && !phrase.empty() && phrase.size() <= MaxPhrase &&
-            phrase.find_first_of("\r\n") == std::string::npos) {
+        if (TakeGedcomDateKeptAsText(detail, phrase) && !phrase.empty() &&
+            phrase.size() <= MaxPhrase && phrase.find_first_of("\r\n") == std::string::npos) {
             withoutPhrase = *fact;
             withoutPhrase->Detail = std::move(detail);
             fact = &*withoutPhrase;
@@ -631,8 +653,8 @@ bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact, s
         if (familyFact) {
             if (const GenFamily* family = ctx_.Store.Families.Find(fact->ReferenceID)) {
                 owner = UndefinedIfEmpty(GedcomLogPersonName(ctx_.Store, family->PrimeID)) + " & " +
-                        UndefinedIfEmpty(GedcomLogPersonName(ctx_.Store, family->PartnerID)) + "[Family ID " +
-                        std::to_string(family->ID) + "]";
+                        UndefinedIfEmpty(GedcomLogPersonName(ctx_.Store, family->PartnerID)) +
+                        "[Family ID " + std::to_string(family->ID) + "]";
             }
         } else {
             owner = GedcomLogPersonName(ctx_.Store, fact->ReferenceID) + " [Person ID " +
@@ -686,18 +708,27 @@ bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
         return false;
 
     switch (person.BirthSex) {
-    case 1: out += "1 SEX M\r\n"; break;
-    case 2: out += "1 SEX F\r\n"; break;
-    default: out += "1 SEX ?\r\n"; break;
+    case 1:
+        out += "1 SEX M\r\n";
+        break;
+    case 2:
+        out += "1 SEX F\r\n";
+        break;
+    default:
+        out += "1 SEX ?\r\n";
+        break;
     }
     if (!EmitLine(out))
         return false;
     if (person.BirthSex == 3)
-        Log(FormatStr(TextTable::Msg, "GED_INTERUNSUP", GedcomLogPersonName(store, id), static_cast<int>(id)), "");
+        Log(FormatStr(TextTable::Msg, "GED_INTERUNSUP", GedcomLogPersonName(store, id),
+                      static_cast<int>(id)),
+            "");
 
     // The relations were left in each family's Scratch by ListParentFamilies;
     // read them before anything else lists families.
-    struct ParentFamily {
+    struct ParentFamily
+    {
         const GenFamily* Family;
         int32_t ToPrime;
         int32_t ToPartner;
@@ -720,13 +751,15 @@ bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
     for (const ParentFamily& parent : parents) {
         std::string_view word;
         const bool onePartner = parent.Family->PrimeID == 0 || parent.Family->PartnerID == 0;
-        if (!onePartner && parent.ToPrime == AdoptedRelation && parent.ToPartner == AdoptedRelation) {
+        if (!onePartner && parent.ToPrime == AdoptedRelation &&
+            parent.ToPartner == AdoptedRelation) {
             word = "BOTH";
         } else if ((parent.ToPrime == AdoptedRelation) != (parent.ToPartner == AdoptedRelation) ||
                    (onePartner && parent.ToPrime == AdoptedRelation)) {
-            const RecordId adopter = parent.ToPrime == AdoptedRelation && parent.Family->PrimeID != 0
-                                         ? parent.Family->PrimeID
-                                         : parent.Family->PartnerID;
+            const RecordId adopter =
+                parent.ToPrime == AdoptedRelation && parent.Family->PrimeID != 0
+                    ? parent.Family->PrimeID
+                    : parent.Family->PartnerID;
             if (const GenPerson* adopterPerson = store.People.Find(adopter)) {
                 if (adopterPerson->BirthSex == 1)
                     word = "HUSB";
@@ -749,9 +782,11 @@ bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
     const CodeRow* adoptionRow = adoptions.empty() ? nullptr : PersonalFacts().FindByTag("ADOP");
     size_t adoptionsWritten = 0;
     for (const auto& [key, fact] : store.PersonalFacts.Range(id)) {
-        const bool takesAdoption =
-            adoptionRow != nullptr && fact.Type == adoptionRow->Code && adoptionsWritten < adoptions.size();
-        if (!WriteGedcomFact(&fact, false, takesAdoption ? adoptions[adoptionsWritten].second : std::string_view()))
+        const bool takesAdoption = adoptionRow != nullptr && fact.Type == adoptionRow->Code &&
+                                   adoptionsWritten < adoptions.size();
+        if (!WriteGedcomFact(&fact, false,
+                             takesAdoption ? adoptions[adoptionsWritten].second
+                                           : std::string_view()))
             return false;
         adoptionsWritten += takesAdoption ? 1 : 0;
     }
@@ -764,8 +799,8 @@ bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
         out += std::to_string(adoptions[i].first);
         out += "@@\r\n";
     }
-    static constexpr std::array<std::string_view, 7> PedigreeWords = {"birth", "adopted", "step", "foster",
-                                                                      "sealing", "other", "unknown"};
+    static constexpr std::array<std::string_view, 7> PedigreeWords = {
+        "birth", "adopted", "step", "foster", "sealing", "other", "unknown"};
     for (const ParentFamily& parent : parents) {
         AddPointer(out, 1, "FAMC", 'F', parent.Family->ID);
         if (parent.ToPrime == parent.ToPartner && parent.ToPrime >= 0 &&
@@ -856,8 +891,9 @@ bool GedcomRecordWriter::WriteFamily(const GenFamily& family)
     if (links.begin() != links.end() && links.begin()->second.Ordinal != 0) {
         for (const auto& [key, link] : links)
             children.push_back(&link);
-        std::stable_sort(children.begin(), children.end(),
-                         [](const GenChild* a, const GenChild* b) { return a->Ordinal < b->Ordinal; });
+        std::stable_sort(
+            children.begin(), children.end(),
+            [](const GenChild* a, const GenChild* b) { return a->Ordinal < b->Ordinal; });
     } else {
         ChildInfoList listed;
         ListFamilyChildren(store, listed, id, ChildSortByOrdinal);
@@ -887,9 +923,10 @@ bool GedcomRecordWriter::WriteFamily(const GenFamily& family)
             for (const ParentRelation* relation : {&link.Parent1Relation, &link.Parent2Relation}) {
                 if (relation->ParentID == 0 || relation->Type == AdoptedRelation)
                     continue;
-                warnings += "...Relationship: " + Relations().Label(relation->Type) + " - to parent " +
-                            UndefinedIfEmpty(GedcomLogPersonName(store, relation->ParentID)) + " [Person ID " +
-                            std::to_string(relation->ParentID) + "] \n";
+                warnings += "...Relationship: " + Relations().Label(relation->Type) +
+                            " - to parent " +
+                            UndefinedIfEmpty(GedcomLogPersonName(store, relation->ParentID)) +
+                            " [Person ID " + std::to_string(relation->ParentID) + "] \n";
             }
         }
         if (!warnings.empty() && partnerNamed)

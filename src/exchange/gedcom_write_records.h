@@ -18,13 +18,15 @@ class Progress;
 
 // Where the formed lines go. Write returns false once any write has failed
 // and stays false.
-class GedcomOutput {
-public:
+class GedcomOutput
+{
+  public:
     virtual ~GedcomOutput() = default;
     virtual bool Write(std::string_view lines) = 0;
 };
 
-struct GedcomWriteContext {
+struct GedcomWriteContext
+{
     RecordStore& Store;
     const GenHeader& Header;
     const GedcomProgramInfo& Program;
@@ -34,16 +36,17 @@ struct GedcomWriteContext {
     bool IncludeSources = true;
     // Line lengths count bytes of UTF-8 in a UTF-8 file, characters otherwise.
     GedcomLengthUnit LengthUnit = GedcomLengthUnit::Characters;
-    bool Utf8 = false;           // the header's CHAR value
-    std::string ExportFileName;  // without its folder
+    bool Utf8 = false;                // the header's CHAR value
+    std::string ExportFileName;       // without its folder
     GedcomExportSets* Sets = nullptr; // the selection; required unless WholeDatabase
     std::function<void(std::string_view)> LogProblem;
     Progress* ProgressWindow = nullptr;
-    int* ExportCount = nullptr;  // the progress position, advanced per record
+    int* ExportCount = nullptr; // the progress position, advanced per record
 };
 
-class GedcomRecordWriter {
-public:
+class GedcomRecordWriter
+{
+  public:
     explicit GedcomRecordWriter(GedcomWriteContext& context) : ctx_(context) {}
 
     bool WriteGedcomHeader();
@@ -65,7 +68,7 @@ public:
     int PeopleWritten() const { return peopleWritten_; }
     int FamiliesWritten() const { return familiesWritten_; }
 
-private:
+  private:
     bool WriteIndividual(const GenPerson& person);
     bool WriteFamily(const GenFamily& family);
     bool WriteNote(const GenNote& note);
@@ -77,11 +80,13 @@ private:
     bool Emit(std::string_view lines);
     bool EmitLine(std::string& line);
 
-    void AddValue(std::string& out, bool allowBreaks, int level, std::string_view tag, std::string_view value);
+    void AddValue(std::string& out, bool allowBreaks, int level, std::string_view tag,
+                  std::string_view value);
     void AddPointer(std::string& out, int level, std::string_view tag, char letter, RecordId id);
     void AddNotePointer(std::string& out, int level, RecordId noteId);
     void AddSourcePointer(std::string& out, int level, RecordId sourceId);
-    void AddContacts(std::string& out, std::string_view phone, std::string_view email, std::string_view url);
+    void AddContacts(std::string& out, std::string_view phone, std::string_view email,
+                     std::string_view url);
     void AddChangeDate(std::string& out, const GenDate& date, std::string& warnings);
     void Log(std::string_view heading, std::string_view lines);
 

@@ -34,8 +34,8 @@ std::string Rule()
 std::string TitleText(std::string_view text)
 {
     std::string title(text);
-    std::replace_if(title.begin(), title.end(), [](char c) { return c == '\n' || c == '\r'; },
-                    ' ');
+    std::replace_if(
+        title.begin(), title.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return title;
 }
 
@@ -158,10 +158,9 @@ void AppendFamily(std::string& out, RecordStore& store, const GenFamily& family,
                   bool storedChildOrder)
 {
     const std::string name = FormatFamilyName(store, family.ID, 0, 0x2006);
-    std::string body = FormatStr(TextTable::Msg, "TPD_FAMINFO1", name, family.ID,
-                                 UserIdOrNone(family.UserID)) +
-                       TreePadNoteText(store, family.NoteID) +
-                       TreePadSourceText(store, family.SourceID);
+    std::string body =
+        FormatStr(TextTable::Msg, "TPD_FAMINFO1", name, family.ID, UserIdOrNone(family.UserID)) +
+        TreePadNoteText(store, family.NoteID) + TreePadSourceText(store, family.SourceID);
     ChildInfoList children;
     ListFamilyChildren(store, children, family.ID,
                        storedChildOrder ? ChildSortByOrdinal : ChildSortByBirth);
@@ -170,10 +169,9 @@ void AppendFamily(std::string& out, RecordStore& store, const GenFamily& family,
         for (const ChildInfo& child : children) {
             if (child.Person == nullptr)
                 continue;
-            body += (child.Name != nullptr ? child.Name->GetFullText() : std::string()) +
-                    "    " + GetGeneralStr("STR_BORN") + ": " + DateOrDashes(child.BirthDate) +
-                    "    " + GetGeneralStr("STR_DIED") + ": " + DateOrDashes(child.DeathDate) +
-                    "\n";
+            body += (child.Name != nullptr ? child.Name->GetFullText() : std::string()) + "    " +
+                    GetGeneralStr("STR_BORN") + ": " + DateOrDashes(child.BirthDate) + "    " +
+                    GetGeneralStr("STR_DIED") + ": " + DateOrDashes(child.DeathDate) + "\n";
         }
     }
     ClearOwnedList(children);
@@ -225,8 +223,7 @@ TreePadText BuildOutline(const RecordStore& store, std::span<const RecordId> pic
     return result;
 }
 
-void WriteLine(AtomicFileWriter& writer, std::string_view line, bool win1252,
-               std::string& buffer)
+void WriteLine(AtomicFileWriter& writer, std::string_view line, bool win1252, std::string& buffer)
 {
     if (win1252) {
         buffer.clear();
@@ -306,8 +303,7 @@ std::string TreePadFactText(const RecordStore& store, const GenFact& fact)
            TreePadNoteText(store, fact.NoteID) + TreePadSourceText(store, fact.SourceID);
 }
 
-TreePadText TreePadPeopleText(RecordStore& store, std::span<const RecordId> ids,
-                              Progress& progress)
+TreePadText TreePadPeopleText(RecordStore& store, std::span<const RecordId> ids, Progress& progress)
 {
     return BuildOutline(store, ids, true, progress, [&](std::string& out, RecordId id) {
         if (const GenPerson* person = store.People.Find(id))

@@ -34,7 +34,8 @@ std::string TreePadNoteText(const RecordStore& store, RecordId noteId);
 std::string TreePadSourceText(const RecordStore& store, RecordId sourceId);
 std::string TreePadFactText(const RecordStore& store, const GenFact& fact);
 
-struct TreePadText {
+struct TreePadText
+{
     std::string Text;     // empty when nothing was picked
     bool Aborted = false; // the text ends with the incomplete node
 };
@@ -54,8 +55,8 @@ CommandResult WriteTreePadFile(const std::filesystem::path& path, std::string_vi
 
 // The export command of either report id: builds the text and writes it. A
 // run the user stopped writes its partial outline, which ends with the
-// incomplete node. Nothing picked writes nothing. The report runner calls this for ids 45 and 46 once it
-// exists (it shows the picker and the save dialog first).
+// incomplete node. Nothing picked writes nothing. The report runner calls this for ids 45 and 46
+// once it exists (it shows the picker and the save dialog first).
 CommandResult RunTreePadExport(RecordStore& store, int reportId, std::span<const RecordId> ids,
                                const std::filesystem::path& path, bool storedChildOrder,
                                Progress& progress);

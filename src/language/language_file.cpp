@@ -1,9 +1,9 @@
 #include "language/language_file.h"
 
-#include "model/ini_file.h"
-#include "text/str_utils.h"
 #include "language/code_translation.h"
+#include "model/ini_file.h"
 #include "text/formatter.h"
+#include "text/str_utils.h"
 #include "text/text_tables.h"
 
 #include <exception>
@@ -301,7 +301,8 @@ LanguageFileResult ProcessLanguageFile(const std::filesystem::path& path, Langua
         std::string error;
         if (!ReadLanguageFileText(path, file, error)) {
             result.Ok = false;
-            result.Message = FormatStr(TextTable::Err, "ERR_LANGFILE_NOTUSED", FileText(path), error);
+            result.Message =
+                FormatStr(TextTable::Err, "ERR_LANGFILE_NOTUSED", FileText(path), error);
             return result;
         }
         WriteLanguageHeader(file, mode, options.ProgramVersion);
@@ -319,7 +320,8 @@ LanguageFileResult ProcessLanguageFile(const std::filesystem::path& path, Langua
         }
     } catch (const std::exception& e) {
         result.Ok = false;
-        result.Message = FormatStr(TextTable::Err, "ERR_LANGFILE_NOTUSED", FileText(path), e.what());
+        result.Message =
+            FormatStr(TextTable::Err, "ERR_LANGFILE_NOTUSED", FileText(path), e.what());
     }
     return result;
 }

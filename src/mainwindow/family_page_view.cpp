@@ -106,8 +106,7 @@ FamilyCouple GetFamilyCouple(Database& db, RecordId familyId)
     return couple;
 }
 
-ChildButton GetFamilyChildButton(const RecordStore& store, const ChildInfoList& children,
-                                 int index)
+ChildButton GetFamilyChildButton(const RecordStore& store, const ChildInfoList& children, int index)
 {
     ChildButton button;
     if (index >= 0 && static_cast<size_t>(index) < children.size()) {

@@ -24,7 +24,7 @@ struct PageSettings
     bool SupportIntersex = false;     // the birth sex "Intersex" is offered
     bool HistoricalTimelines = false; // the timeline includes historical events
     bool AutoBookmarks = false;       // every page shown is bookmarked
-    int SNFormat = 0;                 // surname appearance: 0 upper, 1 initial capital, 2 as entered
+    int SNFormat = 0; // surname appearance: 0 upper, 1 initial capital, 2 as entered
 };
 
 struct Rgb

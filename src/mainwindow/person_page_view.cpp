@@ -61,8 +61,7 @@ int CompareChildLinkOrder(const GenChild* a, const GenChild* b)
     return difference < 0 ? -1 : difference > 0 ? 1 : 0;
 }
 
-void FillPersonPageLists(Database& db, PersonPageLists& lists, RecordId personId,
-                         bool halfSiblings)
+void FillPersonPageLists(Database& db, PersonPageLists& lists, RecordId personId, bool halfSiblings)
 {
     RecordStore& store = db.WalkStore();
     lists.PersonId = personId;
@@ -70,10 +69,9 @@ void FillPersonPageLists(Database& db, PersonPageLists& lists, RecordId personId
     ListFamiliesOfPartnerSorted(store, lists.PartnerFamilies, personId, true);
     ListSiblings(store, lists.Siblings, personId, halfSiblings);
     ListChildLinksOfParent(store, &lists.Offspring, personId, false);
-    std::stable_sort(lists.Offspring.begin(), lists.Offspring.end(),
-                     [](const GenChild* a, const GenChild* b) {
-                         return CompareChildLinkOrder(a, b) < 0;
-                     });
+    std::stable_sort(
+        lists.Offspring.begin(), lists.Offspring.end(),
+        [](const GenChild* a, const GenChild* b) { return CompareChildLinkOrder(a, b) < 0; });
 }
 
 ParentsChoice GetParentsChoice(const RecordStore& store, const FamilyList& families, int position)
@@ -153,9 +151,9 @@ RelativeChoice GetOffspringChoice(const RecordStore& store, const ChildLinkList&
 {
     RelativeChoice choice;
     const GenChild* link = Inside(position, offspring.size()) ? offspring[position] : nullptr;
-    const GenPerson* child =
-        link != nullptr && link->PersonID != 0 ? FindPersonById(store.People, link->PersonID)
-                                               : nullptr;
+    const GenPerson* child = link != nullptr && link->PersonID != 0
+                                 ? FindPersonById(store.People, link->PersonID)
+                                 : nullptr;
     choice.Relative = PersonSlot(store, child);
     SetSteps(offspring.size(), position, choice.PrevEnabled, choice.NextEnabled);
     choice.PickEnabled = offspring.size() >= 2;
@@ -294,8 +292,8 @@ PersonPageView BuildPersonPageView(Database& db, PersonPageLists& lists, RecordI
     view.Status = PersonStatusTexts(store, lists, personId);
     view.Names = NameRows(store, personId);
     view.SelectedName = PreferredNameRow(view.Names);
-    view.Details =
-        GetNameDetails(store, view.SelectedName >= 0 ? view.Names[view.SelectedName].Name : nullptr);
+    view.Details = GetNameDetails(store, view.SelectedName >= 0 ? view.Names[view.SelectedName].Name
+                                                                : nullptr);
     view.Parents = GetParentsChoice(store, lists.ParentFamilies, 0);
     view.Partner = GetPartnerChoice(store, lists.PartnerFamilies, lists.PersonId, 0);
     view.Sibling = GetSiblingChoice(store, lists.Siblings, 0);

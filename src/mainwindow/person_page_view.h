@@ -48,8 +48,8 @@ struct RelativeSlot
 
 struct ParentsChoice
 {
-    RelativeSlot Upper; // FatherSpeedButton, FatherLabel
-    RelativeSlot Lower; // MotherSpeedButton, MotherLabel
+    RelativeSlot Upper;    // FatherSpeedButton, FatherLabel
+    RelativeSlot Lower;    // MotherSpeedButton, MotherLabel
     RecordId FamilyId = 0; // ParentSiblingSpeedButton; 0 disabled
     bool PrevEnabled = false;
     bool NextEnabled = false;
@@ -112,9 +112,9 @@ int PreferredNameRow(const std::vector<NameRow>& rows);
 struct NameDetails
 {
     std::string Surname, Given, Familiar, Title, Suffix, Type, Date, Surety, DisplayAs, Preferred;
-    std::string Evidence;       // "Yes" or "No"
+    std::string Evidence;        // "Yes" or "No"
     bool EvidenceMarked = false; // bold green
-    RecordId NoteId = 0;        // 0 when the note does not exist
+    RecordId NoteId = 0;         // 0 when the note does not exist
     std::string Source;
     bool SourceMarked = false;
     RecordId SourceId = 0;

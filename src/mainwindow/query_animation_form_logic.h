@@ -8,13 +8,14 @@ namespace kestrin {
 
 // Kinds of work the working window is shown for.
 enum WorkingMode : int {
-    WorkingChildCheck = 1,    // checking a new child's validity
-    WorkingRelationship = 2,  // calculating a relationship
-    WorkingDescendants = 3,   // collecting descendants
-    WorkingRelatives = 4,     // collecting relatives for an export
+    WorkingChildCheck = 1,   // checking a new child's validity
+    WorkingRelationship = 2, // calculating a relationship
+    WorkingDescendants = 3,  // collecting descendants
+    WorkingRelatives = 4,    // collecting relatives for an export
 };
 
-struct WorkingTexts {
+struct WorkingTexts
+{
     std::string Label;
     std::string Button;
 };

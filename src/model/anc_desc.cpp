@@ -14,7 +14,8 @@ namespace kestrin {
 
 namespace {
 
-struct WalkState {
+struct WalkState
+{
     int32_t Depth = 0;
     bool AnimationAborted = false;
 };
@@ -33,8 +34,9 @@ NullProgress& QuietProgress()
 
 // The per-entry housekeeping of a running walk: lets the windows breathe,
 // then tells whether the walk may go on.
-class WalkControl {
-public:
+class WalkControl
+{
+  public:
     explicit WalkControl(Progress& progress) : progress(progress), startMs(ProgramClock().TickMs())
     {
         State().Depth = 0;
@@ -65,12 +67,9 @@ public:
         return true;
     }
 
-    static void RaiseDepth(int32_t level)
-    {
-        State().Depth = std::max(State().Depth, level);
-    }
+    static void RaiseDepth(int32_t level) { State().Depth = std::max(State().Depth, level); }
 
-private:
+  private:
     Progress& progress;
     int64_t startMs;
     WalkStatus status = WalkStatus::Complete;
@@ -80,13 +79,15 @@ private:
 // line, then the mother's) with an explicit stack. A person who turns up
 // among his own ancestors (a loop in imported data) is left out there, so a
 // loop cannot multiply the list up to the generation cap.
-void WalkAncestors(RecordStore& store, GenPerson* person, int32_t limit, WalkControl& control, ANCDESCLIST& list)
+void WalkAncestors(RecordStore& store, GenPerson* person, int32_t limit, WalkControl& control,
+                   ANCDESCLIST& list)
 {
     const int32_t maxLevel = std::min(limit, MaxAncestorGenerations);
     if (person == nullptr || maxLevel < 1)
         return;
 
-    struct Pending {
+    struct Pending
+    {
         int32_t Generation;
         int32_t Code;
         GenPerson* Person;
@@ -130,12 +131,13 @@ void WalkAncestors(RecordStore& store, GenPerson* person, int32_t limit, WalkCon
 // caller. A person already on the line being walked (his own ancestor in
 // cyclic data) is not listed or walked again.
 void WalkDescendants(RecordStore& store, GenPerson* person, int32_t limit, WalkControl& control,
-    ANCDESCLIST& list)
+                     ANCDESCLIST& list)
 {
     if (person == nullptr || limit < 0)
         return;
 
-    struct Pending {
+    struct Pending
+    {
         int32_t Generation;
         GenPerson* Person;
         bool Partner;
@@ -210,7 +212,8 @@ void FinishWalk(const WalkControl& control, ANCDESCLIST& list)
 
 } // namespace
 
-AncDescListPtr GetAncestorList(RecordStore& store, GenPerson* person, int32_t limit, Progress& progress)
+AncDescListPtr GetAncestorList(RecordStore& store, GenPerson* person, int32_t limit,
+                               Progress& progress)
 {
     auto list = std::make_unique<ANCDESCLIST>();
     WalkControl control(progress);
@@ -224,7 +227,8 @@ AncDescListPtr GetAncestorList(RecordStore& store, GenPerson* person, int32_t li
     return GetAncestorList(store, person, limit, QuietProgress());
 }
 
-AncDescListPtr GetDescendantList(RecordStore& store, GenPerson* person, int32_t limit, Progress& progress)
+AncDescListPtr GetDescendantList(RecordStore& store, GenPerson* person, int32_t limit,
+                                 Progress& progress)
 {
     auto list = std::make_unique<ANCDESCLIST>();
     WalkControl control(progress);
@@ -265,8 +269,8 @@ GenPerson* FindDescendantEntry(const ANCDESCLIST& list, size_t position, int32_t
     return nullptr;
 }
 
-int32_t IsAncestorOrDescendant(RecordStore& store, const GenPerson* person, const GenPerson* other, int kind,
-    Progress& progress)
+int32_t IsAncestorOrDescendant(RecordStore& store, const GenPerson* person, const GenPerson* other,
+                               int kind, Progress& progress)
 {
     if (person == nullptr || other == nullptr || (kind != AncestorKind && kind != DescendantKind))
         return AncDescNo;
@@ -285,13 +289,15 @@ int32_t IsAncestorOrDescendant(RecordStore& store, const GenPerson* person, cons
     // before (or after) being met as a descendant; being a descendant is
     // what counts.
     for (const AncDesc& entry : list) {
-        if (entry.Person != nullptr && entry.Person->ID == other->ID && (kind == AncestorKind || entry.Number == 0))
+        if (entry.Person != nullptr && entry.Person->ID == other->ID &&
+            (kind == AncestorKind || entry.Number == 0))
             return AncDescYes;
     }
     return control.Status() == WalkStatus::Complete ? AncDescNo : AncDescUnknown;
 }
 
-int32_t IsAncestorOrDescendant(RecordStore& store, const GenPerson* person, const GenPerson* other, int kind)
+int32_t IsAncestorOrDescendant(RecordStore& store, const GenPerson* person, const GenPerson* other,
+                               int kind)
 {
     return IsAncestorOrDescendant(store, person, other, kind, QuietProgress());
 }

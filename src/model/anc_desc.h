@@ -22,7 +22,8 @@
 namespace kestrin {
 
 // One entry of an ancestor or descendant list.
-struct AncDesc {
+struct AncDesc
+{
     // Ancestors: 1 parent, 2 grandparent ... (0 only for a base person that a
     // caller put in front). Descendants: 0 the base person, 1 child, ...;
     // a partner entry has the generation of the descendant it belongs to.
@@ -49,8 +50,9 @@ enum class WalkStatus {
 // (depth first, father's line before mother's). Descendant lists hold the
 // reverse of the walk order, the base person last, so their consumers read
 // them from the back.
-class ANCDESCLIST {
-public:
+class ANCDESCLIST
+{
+  public:
     using Entries = std::deque<AncDesc>;
 
     Entries Items;
@@ -89,13 +91,15 @@ inline constexpr int DescendantKind = 2;
 // The person's ancestors of generations 1 to min(limit, 26). A null person or
 // a limit below 1 gives an empty list. After an abort or a time-out the list
 // is empty and its Status says which.
-AncDescListPtr GetAncestorList(RecordStore& store, GenPerson* person, int32_t limit, Progress& progress);
+AncDescListPtr GetAncestorList(RecordStore& store, GenPerson* person, int32_t limit,
+                               Progress& progress);
 AncDescListPtr GetAncestorList(RecordStore& store, GenPerson* person, int32_t limit);
 
 // The person (generation 0), the descendants down to the limit and their
 // partner entries. Limit 0 lists the person and his or her partners. A
 // person met again below himself (cyclic data) is not listed there again.
-AncDescListPtr GetDescendantList(RecordStore& store, GenPerson* person, int32_t limit, Progress& progress);
+AncDescListPtr GetDescendantList(RecordStore& store, GenPerson* person, int32_t limit,
+                                 Progress& progress);
 AncDescListPtr GetDescendantList(RecordStore& store, GenPerson* person, int32_t limit);
 
 // Stores a copy of the entry at the front of the list when atFront is 1, at
@@ -116,9 +120,10 @@ GenPerson* FindDescendantEntry(const ANCDESCLIST& list, size_t position, int32_t
 // AncDescYes, AncDescNo (also for a null person or another kind),
 // AncDescNoList, or AncDescUnknown when the walk stopped early without
 // finding the other person.
-int32_t IsAncestorOrDescendant(RecordStore& store, const GenPerson* person, const GenPerson* other, int kind,
-    Progress& progress);
-int32_t IsAncestorOrDescendant(RecordStore& store, const GenPerson* person, const GenPerson* other, int kind);
+int32_t IsAncestorOrDescendant(RecordStore& store, const GenPerson* person, const GenPerson* other,
+                               int kind, Progress& progress);
+int32_t IsAncestorOrDescendant(RecordStore& store, const GenPerson* person, const GenPerson* other,
+                               int kind);
 
 // The deepest level the latest walk reached: for an ancestor walk the
 // deepest listed generation plus 1 (1 when none), at most the limit and 26;

@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,7 +60,9 @@ bool FollowLinks(std::filesystem::path& path)
 // not, is not replaced: the rename would ignore its mode.
 bool IsReadOnly(const std::filesystem::path& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) != 0) {
         return false;
     }
@@ -94,8 +96,9 @@ bool AtomicFileWriter::Open()
         return false;
     }
     const std::filesystem::path folder = FolderOf(target_);
-    std::string pattern =
-        (folder / (target_.filename().string() + std::string(TemporaryMark) + std::string(RandomPart))).string();
+    std::string pattern = (folder / (target_.filename().string() + std::string(TemporaryMark) +
+                                     std::string(RandomPart)))
+                              .string();
     fd_ = ::mkstemp(pattern.data());
     if (fd_ < 0) {
         Fail("cannot create a temporary file in " + folder.string());
@@ -104,7 +107,9 @@ bool AtomicFileWriter::Open()
     tempPath_ = pattern;
     // Keep the permissions of the file being replaced; a new file gets the
     // usual rw-r--r-- less the umask rather than mkstemp's owner-only mode.
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(target_.c_str(), &st) == 0) {
         ::fchmod(fd_, st.st_mode & 07777);
     } else {
@@ -186,16 +191,20 @@ void AtomicFileWriter::RemoveLeftovers() const noexcept
     // fail over its tidying up.
     try {
         const std::string prefix = target_.filename().string() + std::string(TemporaryMark);
-        const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(FolderOf(target_).c_str()), ::closedir);
+        const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(FolderOf(target_).c_str()),
+                                                         ::closedir);
         if (folder == nullptr) {
             return;
         }
         const int fd = ::dirfd(folder.get());
         while (const dirent* entry = ::readdir(folder.get())) {
             const std::string_view name = entry->d_name;
-            struct stat st {};
+            struct stat st
+            {
+            };
             if (name.size() == prefix.size() + RandomPart.size() && name.starts_with(prefix) &&
-                ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+                ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(st.st_mode)) {
                 ::unlinkat(fd, entry->d_name, 0);
             }
         }

@@ -17,8 +17,9 @@
 
 namespace kestrin {
 
-class AtomicFileWriter {
-public:
+class AtomicFileWriter
+{
+  public:
     explicit AtomicFileWriter(std::filesystem::path target);
     ~AtomicFileWriter(); // removes the temporary file unless Commit succeeded
     AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -39,7 +40,7 @@ public:
     const std::string& Error() const { return error_; }
     const std::filesystem::path& TemporaryPath() const { return tempPath_; }
 
-private:
+  private:
     void Fail(std::string_view what);
     bool RefuseReadOnly();
     void RemoveLeftovers() const noexcept;

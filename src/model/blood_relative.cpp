@@ -14,25 +14,20 @@ namespace {
 
 // Kinship keys by distance (g1, g2), for a male, a female and a relative of
 // neither sex; an empty key marks a distance the rules never read.
-struct TermKeys {
+struct TermKeys
+{
     int32_t G1;
     int32_t G2;
     std::array<std::string_view, 3> Keys;
 };
 
 constexpr TermKeys RelationTermKeys[] = {
-    {0, 1, {"REL_S", "REL_D", "REL_C"}},
-    {0, 2, {"REL_GS", "REL_GD", "REL_GC"}},
-    {0, 3, {"REL_GGS", "REL_GGD", "REL_GGC"}},
-    {1, 0, {"REL_F", "REL_M", "REL_P"}},
-    {1, 1, {"REL_BRO", "REL_SIS", "REL_SIB"}},
-    {1, 2, {"REL_N", "REL_NI", "REL_SC"}},
-    {1, 3, {"REL_GN", "REL_GNI", "REL_GSC"}},
-    {1, 4, {"REL_GGN", "REL_GGNI", "REL_GGSC"}},
-    {2, 0, {"REL_GF", "REL_GM", "REL_GP"}},
-    {2, 1, {"REL_U", "REL_A", "REL_PS"}},
-    {3, 0, {"REL_GGF", "REL_GGM", "REL_GGP"}},
-    {3, 1, {"REL_GU", "REL_GA", "REL_GPS"}},
+    {0, 1, {"REL_S", "REL_D", "REL_C"}},        {0, 2, {"REL_GS", "REL_GD", "REL_GC"}},
+    {0, 3, {"REL_GGS", "REL_GGD", "REL_GGC"}},  {1, 0, {"REL_F", "REL_M", "REL_P"}},
+    {1, 1, {"REL_BRO", "REL_SIS", "REL_SIB"}},  {1, 2, {"REL_N", "REL_NI", "REL_SC"}},
+    {1, 3, {"REL_GN", "REL_GNI", "REL_GSC"}},   {1, 4, {"REL_GGN", "REL_GGNI", "REL_GGSC"}},
+    {2, 0, {"REL_GF", "REL_GM", "REL_GP"}},     {2, 1, {"REL_U", "REL_A", "REL_PS"}},
+    {3, 0, {"REL_GGF", "REL_GGM", "REL_GGP"}},  {3, 1, {"REL_GU", "REL_GA", "REL_GPS"}},
     {4, 1, {"REL_GGU", "REL_GGA", "REL_GGPS"}},
 };
 
@@ -54,7 +49,8 @@ std::string Degree(int64_t count, std::string_view term)
 }
 
 // The nearest common ancestor of two lists as positions in each.
-struct CommonMatch {
+struct CommonMatch
+{
     size_t First = 0;
     size_t Second = 0;
 };
@@ -106,7 +102,8 @@ void Relate(const ANCDESCLIST& first, const ANCDESCLIST& second, BloodRelative& 
     result.IsRelated = true;
     if (a.Generation > 0 && b.Generation > 0)
         result.CommonAncestor = a.Person;
-    result.RelationText = GetRelationTerm(a.Generation, b.Generation, RelationSexIndex(*result.PersonB));
+    result.RelationText =
+        GetRelationTerm(a.Generation, b.Generation, RelationSexIndex(*result.PersonB));
     result.Side = SideOf(a.Generation, b.Generation, a.Number);
 }
 
@@ -158,7 +155,8 @@ std::string GetRelationTerm(int32_t g1, int32_t g2, int32_t sexIndex)
     if (g1 >= 2 && g2 >= 2) {
         const int32_t degree = std::min(g1, g2) - 1;
         const int32_t removal = g1 > g2 ? g1 - g2 : g2 - g1;
-        std::string term = std::to_string(degree) + "\u00B0 " + GetKinStr(s == 1 ? "REL_CUZ_FEMALE" : "REL_CUZ_MALE");
+        std::string term = std::to_string(degree) + "\u00B0 " +
+                           GetKinStr(s == 1 ? "REL_CUZ_FEMALE" : "REL_CUZ_MALE");
         if (removal > 0)
             term += ", " + std::to_string(removal) + "\u00B0 " + GetKinStr("REL_REM");
         return term;
@@ -171,7 +169,8 @@ std::string GetRelationTerm(int32_t g1, int32_t g2, int32_t sexIndex)
         return Term(s, g1, g2);
     if (g1 == 4)
         return g2 == 1 ? Term(s, 4, 1) : Degree(2, Term(s, 3, 0));
-    return g2 == 0 ? Degree(int64_t{g1} - 2, Term(s, 3, 0)) : Degree(int64_t{g1} - 3, Term(s, 4, 1));
+    return g2 == 0 ? Degree(int64_t{g1} - 2, Term(s, 3, 0))
+                   : Degree(int64_t{g1} - 3, Term(s, 4, 1));
 }
 
 int32_t RelationSexIndex(const GenPerson& person)
@@ -189,10 +188,11 @@ bool CompareAncDescNumber(const AncDesc& a, const AncDesc& b)
 }
 
 BloodRelative FindBloodRelative(RecordStore& store, const ANCDESCLIST* baseList, GenPerson* other,
-    Progress& progress)
+                                Progress& progress)
 {
     BloodRelative result;
-    if (baseList == nullptr || other == nullptr || baseList->empty() || (*baseList)[0].Person == nullptr)
+    if (baseList == nullptr || other == nullptr || baseList->empty() ||
+        (*baseList)[0].Person == nullptr)
         return result;
     result.PersonA = (*baseList)[0].Person;
     result.PersonB = other;
@@ -216,7 +216,8 @@ BloodRelative FindBloodRelative(RecordStore& store, const ANCDESCLIST* baseList,
     return FindBloodRelative(store, baseList, other, QuietProgress());
 }
 
-BloodRelative RelateAncestorLists(RecordStore& /*store*/, const ANCDESCLIST* first, const ANCDESCLIST* second)
+BloodRelative RelateAncestorLists(RecordStore& /*store*/, const ANCDESCLIST* first,
+                                  const ANCDESCLIST* second)
 {
     BloodRelative result;
     if (first == nullptr || second == nullptr || first->empty() || (*first)[0].Person == nullptr)
@@ -232,7 +233,8 @@ BloodRelative RelateAncestorLists(RecordStore& /*store*/, const ANCDESCLIST* fir
 }
 
 BloodRelative FindRelationshipPaths(RecordStore& store, GenPerson* first, GenPerson* second,
-    PersonList* firstLine, PersonList* secondLine, Progress& progress)
+                                    PersonList* firstLine, PersonList* secondLine,
+                                    Progress& progress)
 {
     BloodRelative result;
     if (firstLine != nullptr)
@@ -289,7 +291,8 @@ BloodRelative FindRelationshipPaths(RecordStore& store, GenPerson* first, GenPer
             // husband one below.
             if (number % 2 == 1 && *start > 0 && list[*start - 1].Number == number - 1)
                 common->Scratch = list[*start - 1].Person->ID;
-            else if (number % 2 == 0 && *start + 1 < list.size() && list[*start + 1].Number == number + 1)
+            else if (number % 2 == 0 && *start + 1 < list.size() &&
+                     list[*start + 1].Number == number + 1)
                 common->Scratch = list[*start + 1].Person->ID;
             BuildLine(list, *start, *firstLine);
         }
@@ -309,7 +312,7 @@ BloodRelative FindRelationshipPaths(RecordStore& store, GenPerson* first, GenPer
 }
 
 BloodRelative FindRelationshipPaths(RecordStore& store, GenPerson* first, GenPerson* second,
-    PersonList* firstLine, PersonList* secondLine)
+                                    PersonList* firstLine, PersonList* secondLine)
 {
     return FindRelationshipPaths(store, first, second, firstLine, secondLine, QuietProgress());
 }

@@ -24,7 +24,8 @@ inline constexpr int32_t SideChild = 4;
 inline constexpr int32_t SideParent = 5;
 inline constexpr int32_t SideSibling = 6;
 
-struct BloodRelative {
+struct BloodRelative
+{
     GenPerson* PersonA = nullptr;        // the person the relationship is stated for
     GenPerson* PersonB = nullptr;        // the relative
     GenPerson* CommonAncestor = nullptr; // null in a direct line or when unrelated
@@ -49,12 +50,13 @@ int32_t RelationSexIndex(const GenPerson& person);
 // in front at generation 0) to another person, whose ancestors are walked
 // here. The base list is left as it is.
 BloodRelative FindBloodRelative(RecordStore& store, const ANCDESCLIST* baseList, GenPerson* other,
-    Progress& progress);
+                                Progress& progress);
 BloodRelative FindBloodRelative(RecordStore& store, const ANCDESCLIST* baseList, GenPerson* other);
 
 // Relates two prepared lists, each with its own person in front at
 // generation 0.
-BloodRelative RelateAncestorLists(RecordStore& store, const ANCDESCLIST* first, const ANCDESCLIST* second);
+BloodRelative RelateAncestorLists(RecordStore& store, const ANCDESCLIST* first,
+                                  const ANCDESCLIST* second);
 
 // Relates two people and fills the lines of descent (either may be null):
 // from the common ancestor down to each person; in a direct line only the
@@ -62,9 +64,10 @@ BloodRelative RelateAncestorLists(RecordStore& store, const ANCDESCLIST* first, 
 // partner on the first person's line as a person id in the common
 // ancestor's Scratch (0 for none).
 BloodRelative FindRelationshipPaths(RecordStore& store, GenPerson* first, GenPerson* second,
-    PersonList* firstLine, PersonList* secondLine, Progress& progress);
+                                    PersonList* firstLine, PersonList* secondLine,
+                                    Progress& progress);
 BloodRelative FindRelationshipPaths(RecordStore& store, GenPerson* first, GenPerson* second,
-    PersonList* firstLine, PersonList* secondLine);
+                                    PersonList* firstLine, PersonList* secondLine);
 
 // Orders entries by ascending Number.
 bool CompareAncDescNumber(const AncDesc& a, const AncDesc& b);

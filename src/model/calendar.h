@@ -31,7 +31,8 @@ int32_t DateValToDayNumber(const DateVal& part);
 // a year 0. Returns false when the calendar has no such day: for a code
 // outside 0..9 the outputs are left untouched; for a day outside the
 // Persian table all three become 0 (no date).
-bool DayNumberToDate(int32_t dayNumber, int32_t& year, int32_t& month, int32_t& day, int32_t calendar);
+bool DayNumberToDate(int32_t dayNumber, int32_t& year, int32_t& month, int32_t& day,
+                     int32_t calendar);
 
 // 13 or 12 for the Hebrew calendar by its leap rule, 13 for the French
 // Revolutionary calendar, 12 for every other code.

@@ -9,14 +9,16 @@ namespace {
 
 Clock* installedClock = nullptr;
 
-SystemClock& TheSystemClock() {
+SystemClock& TheSystemClock()
+{
     static SystemClock clock;
     return clock;
 }
 
 } // namespace
 
-DateVal Clock::Today() const {
+DateVal Clock::Today() const
+{
     const ClockDateTime now = Now();
     DateVal today;
     today.Year = now.Year;
@@ -25,7 +27,8 @@ DateVal Clock::Today() const {
     return today;
 }
 
-ClockDateTime SystemClock::Now() const {
+ClockDateTime SystemClock::Now() const
+{
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(now);
@@ -43,24 +46,29 @@ ClockDateTime SystemClock::Now() const {
     return result;
 }
 
-int64_t SystemClock::TickMs() const {
+int64_t SystemClock::TickMs() const
+{
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-Clock& ProgramClock() {
+Clock& ProgramClock()
+{
     return installedClock ? *installedClock : TheSystemClock();
 }
 
-void SetProgramClock(Clock* clock) {
+void SetProgramClock(Clock* clock)
+{
     installedClock = clock;
 }
 
-ScopedProgramClock::ScopedProgramClock(Clock& clock) : previous_(installedClock) {
+ScopedProgramClock::ScopedProgramClock(Clock& clock) : previous_(installedClock)
+{
     installedClock = &clock;
 }
 
-ScopedProgramClock::~ScopedProgramClock() {
+ScopedProgramClock::~ScopedProgramClock()
+{
     installedClock = previous_;
 }
 

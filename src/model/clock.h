@@ -10,7 +10,8 @@
 namespace kestrin {
 
 // A local date and time of the day.
-struct ClockDateTime {
+struct ClockDateTime
+{
     int32_t Year = 0;
     int32_t Month = 0; // 1 to 12
     int32_t Day = 0;   // 1 to 31
@@ -22,8 +23,9 @@ struct ClockDateTime {
     friend bool operator==(const ClockDateTime&, const ClockDateTime&) = default;
 };
 
-class Clock {
-public:
+class Clock
+{
+  public:
     virtual ~Clock() = default;
 
     // The local date and time now.
@@ -36,16 +38,20 @@ public:
 };
 
 // The system's clock: local time and a monotonic tick.
-class SystemClock : public Clock {
-public:
+class SystemClock : public Clock
+{
+  public:
     ClockDateTime Now() const override;
     int64_t TickMs() const override;
 };
 
 // A clock that stands still until told otherwise.
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(const ClockDateTime& now, int64_t tickMs = 0) : now_(now), tickMs_(tickMs) {}
+class FixedClock : public Clock
+{
+  public:
+    explicit FixedClock(const ClockDateTime& now, int64_t tickMs = 0) : now_(now), tickMs_(tickMs)
+    {
+    }
 
     ClockDateTime Now() const override { return now_; }
     int64_t TickMs() const override { return tickMs_; }
@@ -54,7 +60,7 @@ public:
     void SetTickMs(int64_t tickMs) { tickMs_ = tickMs; }
     void AdvanceMs(int64_t ms) { tickMs_ += ms; }
 
-private:
+  private:
     ClockDateTime now_;
     int64_t tickMs_;
 };
@@ -67,14 +73,15 @@ void SetProgramClock(Clock* clock);
 
 // Installs a clock for the lifetime of a scope and then restores the one
 // that was there before.
-class ScopedProgramClock {
-public:
+class ScopedProgramClock
+{
+  public:
     explicit ScopedProgramClock(Clock& clock);
     ~ScopedProgramClock();
     ScopedProgramClock(const ScopedProgramClock&) = delete;
     ScopedProgramClock& operator=(const ScopedProgramClock&) = delete;
 
-private:
+  private:
     Clock* previous_;
 };
 

@@ -23,7 +23,8 @@ enum class CodeColumn {
     Parent2ChildAbbreviation  // Relations
 };
 
-struct CodeRow {
+struct CodeRow
+{
     int32_t Code = 0;
     std::string_view Tag;
     std::string_view Keyword;
@@ -35,7 +36,8 @@ struct CodeRow {
 };
 
 // The English texts of one row as built in.
-struct CodeRowText {
+struct CodeRowText
+{
     std::string_view Tag;
     std::string_view Keyword;
     std::string_view String;
@@ -45,9 +47,11 @@ struct CodeRowText {
     std::string_view Parent2ChildAbbreviation = {};
 };
 
-class CodeTable {
-public:
-    CodeTable(std::string_view name, std::vector<CodeRowText> rows, std::vector<CodeColumn> extraColumns);
+class CodeTable
+{
+  public:
+    CodeTable(std::string_view name, std::vector<CodeRowText> rows,
+              std::vector<CodeColumn> extraColumns);
 
     // The name the program knows the table by ("PersonalFacts").
     std::string_view Name() const { return name_; }
@@ -75,7 +79,7 @@ public:
     // Back to the built-in English texts.
     void ResetToEnglish();
 
-private:
+  private:
     std::string_view name_;
     std::vector<CodeRowText> english_;
     std::vector<CodeColumn> extraColumns_;

@@ -22,7 +22,8 @@ enum class CommandStatus {
     NotEnoughMemory, // memory ran out; nothing was changed
 };
 
-struct CommandResult {
+struct CommandResult
+{
     CommandStatus Status = CommandStatus::Done;
     TextTable Table = TextTable::Msg;
     std::string Key;               // the message to show; empty for none

@@ -40,9 +40,8 @@ bool ChangeNotice::Touches(RecordKind kind, RecordId key) const
 {
     if (Everything)
         return true;
-    return std::any_of(Changes.begin(), Changes.end(), [&](const RecordChange& c) {
-        return c.Kind == kind && c.Key == key;
-    });
+    return std::any_of(Changes.begin(), Changes.end(),
+                       [&](const RecordChange& c) { return c.Kind == kind && c.Key == key; });
 }
 
 // ---------------------------------------------------------------------------
@@ -127,7 +126,8 @@ void Database::Publish(ChangeNotice notice)
     if (scopeDepth_ > 0) {
         scopeLog_.Everything = scopeLog_.Everything || notice.Everything;
         scopeStateChanged_ = scopeStateChanged_ || notice.StateChanged;
-        scopeLog_.Changes.insert(scopeLog_.Changes.end(), notice.Changes.begin(), notice.Changes.end());
+        scopeLog_.Changes.insert(scopeLog_.Changes.end(), notice.Changes.begin(),
+                                 notice.Changes.end());
         return;
     }
     if (notice.Everything)
@@ -170,12 +170,14 @@ CommandResult Database::Open(const std::filesystem::path& path, const DatabaseRe
     return CommandResult::Success();
 }
 
-CommandResult Database::WriteFile(const std::filesystem::path& path, bool compress, Progress* progress)
+CommandResult Database::WriteFile(const std::filesystem::path& path, bool compress,
+                                  Progress* progress)
 {
     try {
         std::string error;
         if (!SaveDatabaseXml(path, store_, store_.Header, compress, &error, progress))
-            return CommandResult::Failure(TextTable::Err, "ERR_DB_SAVEFAILED", {path.string(), error});
+            return CommandResult::Failure(TextTable::Err, "ERR_DB_SAVEFAILED",
+                                          {path.string(), error});
     } catch (const std::bad_alloc&) {
         return CommandResult::OutOfMemory();
     }
@@ -198,7 +200,8 @@ CommandResult Database::SaveAs(const std::filesystem::path& path, Progress* prog
     return result;
 }
 
-CommandResult Database::WriteCopy(const std::filesystem::path& path, bool compress, Progress* progress)
+CommandResult Database::WriteCopy(const std::filesystem::path& path, bool compress,
+                                  Progress* progress)
 {
     CommandResult result = WriteFile(path, compress, progress);
     if (result.Ok())

@@ -27,7 +27,8 @@ namespace kestrin {
 
 // One batch of changes, sent when an edit scope ends or a file command
 // replaced the contents.
-struct ChangeNotice {
+struct ChangeNotice
+{
     // Anything may have changed (open, import, close, a bulk operation):
     // listeners show everything again; Changes is then empty.
     bool Everything = false;
@@ -44,8 +45,9 @@ struct ChangeNotice {
 class Database;
 
 // Unsubscribes when it goes; keep it as long as the listener lives.
-class Subscription {
-public:
+class Subscription
+{
+  public:
     Subscription() = default;
     Subscription(Subscription&& other) noexcept;
     Subscription& operator=(Subscription&& other) noexcept;
@@ -53,15 +55,16 @@ public:
     Subscription& operator=(const Subscription&) = delete;
     ~Subscription();
 
-private:
+  private:
     friend class Database;
     Subscription(Database* database, int id) : database_(database), id_(id) {}
     Database* database_ = nullptr;
     int id_ = 0;
 };
 
-class Database {
-public:
+class Database
+{
+  public:
     using Listener = std::function<void(const ChangeNotice&)>;
 
     Database();
@@ -134,7 +137,7 @@ public:
 
     [[nodiscard]] Subscription Subscribe(Listener listener);
 
-private:
+  private:
     friend class EditScope;
     friend class Subscription;
 
@@ -172,8 +175,9 @@ private:
 // order numbers renumbered): listeners hear of them, but they do not mark the
 // database modified unless an edit scope of the user's takes part in the
 // same batch.
-class EditScope {
-public:
+class EditScope
+{
+  public:
     enum Purpose { UserEdit, Housekeeping };
 
     explicit EditScope(Database& database, Purpose purpose = UserEdit);
@@ -197,7 +201,10 @@ public:
         return Mark(record, RecordKind::ChildLink, record.FamilyID);
     }
     GenName& Edit(const GenName& record) { return Mark(record, RecordKind::Name, record.PersonID); }
-    GenFact& Edit(const GenFact& record) { return Mark(record, KindOf(record), record.ReferenceID); }
+    GenFact& Edit(const GenFact& record)
+    {
+        return Mark(record, KindOf(record), record.ReferenceID);
+    }
     GenAttach& Edit(const GenAttach& record)
     {
         return Mark(record, KindOf(record), record.ReferenceID);
@@ -214,7 +221,7 @@ public:
     // Reports that anything may have changed (bulk operations).
     void ChangedEverything();
 
-private:
+  private:
     template <class R> R& Mark(const R& record, RecordKind kind, RecordId key)
     {
         Changed(kind, key);

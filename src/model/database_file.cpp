@@ -1,27 +1,27 @@
 #include "model/database_file.h"
 
 #include "model/atomic_file.h"
+#include "model/family_lists.h"
 #include "model/large_memory.h"
 #include "model/progress.h"
-#include "text/text_tables.h"
-#include "model/family_lists.h"
 #include "model/xml_elements.h"
 #include "model/xml_writer.h"
+#include "text/text_tables.h"
 
 #include <pugixml.hpp>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kestrin {
 
@@ -33,7 +33,8 @@ constexpr size_t MaxDepth = 64;
 // the whole file is ever built.
 constexpr size_t BatchSize = size_t{4} << 20;
 constexpr unsigned ParseOptions =
-    (pugi::parse_default & ~pugi::parse_escapes & ~pugi::parse_wconv_attribute) | pugi::parse_fragment;
+    (pugi::parse_default & ~pugi::parse_escapes & ~pugi::parse_wconv_attribute) |
+    pugi::parse_fragment;
 
 // Reading the bytes.
 
@@ -67,16 +68,17 @@ bool LooksPlain(const std::filesystem::path& path)
 // The bytes of the document as the loader needs them: all of them for a
 // document already in memory, or a window over a file that moves on as the
 // items are read, so that a large file is never held whole.
-class DocumentWindow {
-public:
+class DocumentWindow
+{
+  public:
     // Reads at most max bytes into out: how many, 0 at the end, -1 on error.
     using Reader = std::function<long(char* out, size_t max)>;
 
     explicit DocumentWindow(std::string& whole) : text_(&whole), read_(whole.size()) {}
     // readError is the message for a read that fails.
     DocumentWindow(Reader reader, size_t chunk, std::string readError)
-        : text_(&own_), reader_(std::move(reader)), chunk_(std::max<size_t>(chunk, 1)), atEnd_(false),
-          readError_(std::move(readError))
+        : text_(&own_), reader_(std::move(reader)), chunk_(std::max<size_t>(chunk, 1)),
+          atEnd_(false), readError_(std::move(readError))
     {
     }
 
@@ -136,7 +138,7 @@ public:
         return error_.empty();
     }
 
-private:
+  private:
     bool Stop(std::string error)
     {
         error_ = std::move(error);
@@ -163,8 +165,9 @@ private:
 // file holds (Damaged, with the place and reason kept by the scanner).
 enum class Scan { Done, More, Damaged };
 
-class DocumentScanner {
-public:
+class DocumentScanner
+{
+  public:
     explicit DocumentScanner(std::string_view text) : text_(text) {}
 
     // Skips the declaration, comments, processing instructions and a
@@ -207,11 +210,12 @@ public:
         }
     }
 
-    struct Tag {
+    struct Tag
+    {
         std::string_view Name;
-        size_t Start = 0;      // the '<'
+        size_t Start = 0; // the '<'
         size_t ContentStart = 0;
-        bool Empty = false;    // closed by "/>"
+        bool Empty = false; // closed by "/>"
     };
 
     // Reads the start tag at the current position.
@@ -243,7 +247,8 @@ public:
             if (c == '<') {
                 // Never part of a tag, not even of a quoted value.
                 return Damaged(quote != 0 ? quoteStart : tag.Start,
-                               quote != 0 ? "a value in quotes is not closed" : "a tag is malformed");
+                               quote != 0 ? "a value in quotes is not closed"
+                                          : "a tag is malformed");
             }
             if (quote != 0) {
                 if (c == quote) {
@@ -259,7 +264,8 @@ public:
                 return Scan::Done;
             }
         }
-        return quote != 0 ? Awaiting(quoteStart, "a value in quotes") : Awaiting(tag.Start, "a tag");
+        return quote != 0 ? Awaiting(quoteStart, "a value in quotes")
+                          : Awaiting(tag.Start, "a tag");
     }
 
     enum class Next { StartTag, EndTag };
@@ -292,7 +298,8 @@ public:
             } else if (const Match comment = Starts("<!--"); comment != Match::No) {
                 skipped = comment == Match::Partly ? Scan::More : SkipPast(4, "-->", "a comment");
             } else if (const Match cdata = Starts("<![CDATA["); cdata != Match::No) {
-                skipped = cdata == Match::Partly ? Scan::More : SkipPast(9, "]]>", "a CDATA section");
+                skipped =
+                    cdata == Match::Partly ? Scan::More : SkipPast(9, "]]>", "a CDATA section");
             } else {
                 return Damaged(pos_, "a declaration is out of place");
             }
@@ -370,7 +377,7 @@ public:
         unfinished_ = nullptr;
     }
 
-private:
+  private:
     enum class Match { Yes, No, Partly };
 
     static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -462,7 +469,8 @@ enum class Section {
     Unknown
 };
 
-struct SectionInfo {
+struct SectionInfo
+{
     std::string_view Name;
     const char* Item;
     Section Kind;
@@ -493,9 +501,11 @@ const SectionInfo* FindSection(std::string_view name)
     return nullptr;
 }
 
-class DocumentLoader {
-public:
-    DocumentLoader(RecordStore& store, GenHeader& header, DatabaseLoadResult& result, size_t maxItem)
+class DocumentLoader
+{
+  public:
+    DocumentLoader(RecordStore& store, GenHeader& header, DatabaseLoadResult& result,
+                   size_t maxItem)
         : store_(store), header_(header), result_(result), maxItem_(maxItem)
     {
     }
@@ -546,7 +556,7 @@ public:
         }
     }
 
-private:
+  private:
     bool Fail(std::string message)
     {
         result_.Error = std::move(message);
@@ -557,7 +567,8 @@ private:
     bool FailAt(uint64_t offset, std::string_view reason)
     {
         result_.ErrorOffset = offset;
-        return Fail("the file is damaged at byte " + std::to_string(offset) + ": " + std::string(reason));
+        return Fail("the file is damaged at byte " + std::to_string(offset) + ": " +
+                    std::string(reason));
     }
 
     // Runs attempt from the scanner's position. When it needs bytes beyond
@@ -566,25 +577,27 @@ private:
     // found inside the window fails at once; so does an attempt that spans
     // more than maxItem_ bytes, so that neither time nor memory can grow
     // with one item. An attempt only reads the window.
-    template <class Attempt>
-    bool Step(Attempt attempt)
+    template <class Attempt> bool Step(Attempt attempt)
     {
         while (true) {
             const size_t start = scanner_->Position();
             const Scan scan = attempt();
-            const size_t reached = scan == Scan::More ? window_->Text().size() : scanner_->Position();
+            const size_t reached =
+                scan == Scan::More ? window_->Text().size() : scanner_->Position();
             result_.BytesScanned += reached - std::min(start, reached);
             if (scan == Scan::Damaged) {
                 return FailAt(window_->Offset() + scanner_->DamageAt(), scanner_->Damage());
             }
             if (reached - start > maxItem_) {
-                return FailAt(window_->Offset() + ItemStart(start), "an item is longer than " + SizeText(maxItem_));
+                return FailAt(window_->Offset() + ItemStart(start),
+                              "an item is longer than " + SizeText(maxItem_));
             }
             if (scan == Scan::Done) {
                 return true;
             }
             const char* unfinished = scanner_->Unfinished();
-            const uint64_t unfinishedAt = window_->Offset() + (unfinished != nullptr ? scanner_->UnfinishedAt() : start);
+            const uint64_t unfinishedAt =
+                window_->Offset() + (unfinished != nullptr ? scanner_->UnfinishedAt() : start);
             size_t dropped = 0;
             const bool more = window_->Refill(keep_, dropped);
             keep_ -= dropped;
@@ -596,11 +609,13 @@ private:
             if (!more) {
                 if (!window_->Error().empty()) {
                     result_.ErrorOffset = window_->Offset() + window_->Text().size();
-                    return Fail(window_->Error() + " (at byte " + std::to_string(*result_.ErrorOffset) + ")");
+                    return Fail(window_->Error() + " (at byte " +
+                                std::to_string(*result_.ErrorOffset) + ")");
                 }
-                return FailAt(unfinishedAt, std::string("the file ends before ") +
-                                                (unfinished != nullptr ? unfinished : "an element") +
-                                                " is closed");
+                return FailAt(unfinishedAt,
+                              std::string("the file ends before ") +
+                                  (unfinished != nullptr ? unfinished : "an element") +
+                                  " is closed");
             }
         }
     }
@@ -615,7 +630,8 @@ private:
 
     static std::string SizeText(size_t bytes)
     {
-        return bytes % (size_t{1} << 20) == 0 ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " bytes";
+        return bytes % (size_t{1} << 20) == 0 ? std::to_string(bytes >> 20) + " MB"
+                                              : std::to_string(bytes) + " bytes";
     }
 
     bool ReadSection(DocumentScanner& scanner)
@@ -695,13 +711,14 @@ private:
     bool ParseBatch(size_t start, size_t end, const SectionInfo& info, bool whole)
     {
         std::string& bytes = window_->Text();
-        const pugi::xml_parse_result parsed =
-            document_.load_buffer_inplace(bytes.data() + start, end - start, ParseOptions, pugi::encoding_utf8);
+        const pugi::xml_parse_result parsed = document_.load_buffer_inplace(
+            bytes.data() + start, end - start, ParseOptions, pugi::encoding_utf8);
         if (parsed.status == pugi::status_out_of_memory) {
             throw std::bad_alloc();
         }
         if (!parsed) {
-            return FailAt(window_->Offset() + start + static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0)),
+            return FailAt(window_->Offset() + start +
+                              static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0)),
                           parsed.description());
         }
         if (whole) {
@@ -731,8 +748,7 @@ private:
 
     // Records of the containers kept by owner are only refused when memory
     // runs out.
-    template <class T>
-    static void Inserted(const T* inserted)
+    template <class T> static void Inserted(const T* inserted)
     {
         if (inserted == nullptr) {
             throw std::bad_alloc();
@@ -802,7 +818,8 @@ private:
         case Section::Repositories:
             if (auto holder = ReadHolderElement(item)) {
                 const RecordId id = holder->ID;
-                Inserted(store_.InsertRepository(std::move(*holder)), store_.Repositories, "REPO", id);
+                Inserted(store_.InsertRepository(std::move(*holder)), store_.Repositories, "REPO",
+                         id);
             }
             break;
         default:
@@ -828,8 +845,9 @@ private:
 
 // Compresses into the gzip format (RFC 1952) as zlib's gzip file functions
 // write it, and hands the compressed bytes to the file.
-class GzipSink {
-public:
+class GzipSink
+{
+  public:
     explicit GzipSink(AtomicFileWriter& file) : file_(file)
     {
         // Level 3: about half the time of the default level for a file a
@@ -843,7 +861,7 @@ public:
     bool Write(std::string_view data) { return Pump(data, Z_NO_FLUSH); }
     bool Finish() { return Pump({}, Z_FINISH); }
 
-private:
+  private:
     bool Pump(std::string_view data, int flush)
     {
         if (!ok_) {
@@ -863,7 +881,8 @@ private:
             if (produced > 0 && !file_.Write(std::string_view(out, produced))) {
                 return ok_ = false;
             }
-            if (flush == Z_FINISH ? rc == Z_STREAM_END : (stream_.avail_in == 0 && stream_.avail_out != 0)) {
+            if (flush == Z_FINISH ? rc == Z_STREAM_END
+                                  : (stream_.avail_in == 0 && stream_.avail_out != 0)) {
                 return true;
             }
         }
@@ -880,8 +899,9 @@ private:
 constexpr int ProgressScale = 1000;
 constexpr size_t ProgressStride = 4096;
 
-class ScaledProgress {
-public:
+class ScaledProgress
+{
+  public:
     ScaledProgress(Progress* progress, std::string_view textKey, uint64_t total)
         : progress_(progress), total_(std::max<uint64_t>(total, 1))
     {
@@ -902,23 +922,26 @@ public:
     void At(uint64_t done) const
     {
         if (progress_ != nullptr) {
-            progress_->SetPosition(static_cast<int>(std::min<uint64_t>(done, total_) * ProgressScale / total_));
+            progress_->SetPosition(
+                static_cast<int>(std::min<uint64_t>(done, total_) * ProgressScale / total_));
         }
     }
 
-private:
+  private:
     Progress* progress_;
     uint64_t total_;
 };
 
 uint64_t RecordCount(const RecordStore& store)
 {
-    return store.Names.size() + store.PersonalFacts.size() + store.FamilyFacts.size() + store.People.size() +
-           store.Families.size() + store.ChildLinks.size() + store.Notes.size() + store.Sources.size() +
-           store.PersonalAttachments.size() + store.FamilyAttachments.size() + store.Repositories.size();
+    return store.Names.size() + store.PersonalFacts.size() + store.FamilyFacts.size() +
+           store.People.size() + store.Families.size() + store.ChildLinks.size() +
+           store.Notes.size() + store.Sources.size() + store.PersonalAttachments.size() +
+           store.FamilyAttachments.size() + store.Repositories.size();
 }
 
-void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header, const ScaledProgress& progress)
+void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header,
+                   const ScaledProgress& progress)
 {
     out.Declaration("1.0", "UTF-8", "yes");
     out.StartElement("Kestrin");
@@ -931,7 +954,8 @@ void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header, 
     out.EndElement();
 
     uint64_t written = 0;
-    auto section = [&out, &written, &progress](const char* name, const auto& container, auto write) {
+    auto section = [&out, &written, &progress](const char* name, const auto& container,
+                                               auto write) {
         out.StartElement(name);
         for (const auto& [key, record] : container) {
             write(record);
@@ -942,8 +966,10 @@ void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header, 
         out.EndElement();
     };
     section("Names", store.Names, [&](const GenName& r) { WriteNameElement(out, r); });
-    section("PersonalFacts", store.PersonalFacts, [&](const GenFact& r) { WriteFactElement(out, r, false); });
-    section("FamilyFacts", store.FamilyFacts, [&](const GenFact& r) { WriteFactElement(out, r, true); });
+    section("PersonalFacts", store.PersonalFacts,
+            [&](const GenFact& r) { WriteFactElement(out, r, false); });
+    section("FamilyFacts", store.FamilyFacts,
+            [&](const GenFact& r) { WriteFactElement(out, r, true); });
     section("People", store.People, [&](const GenPerson& r) { WritePersonElement(out, r); });
     section("Families", store.Families, [&](const GenFamily& r) { WriteFamilyElement(out, r); });
     section("Children", store.ChildLinks, [&](const GenChild& r) { WriteChildElement(out, r); });
@@ -954,7 +980,8 @@ void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header, 
     section("FamilyAttachments", store.FamilyAttachments,
             [&](const GenAttach& r) { WriteAttachmentElement(out, r, true); });
     if (!store.Repositories.empty()) {
-        section("Repositories", store.Repositories, [&](const GenHolder& r) { WriteHolderElement(out, r); });
+        section("Repositories", store.Repositories,
+                [&](const GenHolder& r) { WriteHolderElement(out, r); });
     }
     out.EndElement();
 }
@@ -971,8 +998,8 @@ bool IsCompressedDatabaseName(const std::filesystem::path& path)
 
 namespace {
 
-bool ReadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header, DatabaseLoadResult& report,
-                size_t maxItem)
+bool ReadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header,
+                DatabaseLoadResult& report, size_t maxItem)
 {
     // Read into a store of its own, so that a file that fails half-way, or
     // for want of memory, leaves the open database untouched.
@@ -993,11 +1020,12 @@ bool ReadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header, D
     return true;
 }
 
-bool LoadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header, DatabaseLoadResult& report,
-                size_t maxItem)
+bool LoadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header,
+                DatabaseLoadResult& report, size_t maxItem)
 {
     // What the read cost, whichever way it ends.
-    struct Costs {
+    struct Costs
+    {
         DocumentWindow& Window;
         DatabaseLoadResult& Report;
         ~Costs()
@@ -1011,8 +1039,7 @@ bool LoadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header, D
 
 // Runs a load; running out of memory anywhere in it is a failed load like
 // any other, and the loaded-into store is left as it was.
-template <class Load>
-bool GuardMemory(DatabaseLoadResult& report, Load load)
+template <class Load> bool GuardMemory(DatabaseLoadResult& report, Load load)
 {
     try {
         return load();
@@ -1028,8 +1055,8 @@ bool GuardMemory(DatabaseLoadResult& report, Load load)
     }
 }
 
-bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& header, DatabaseLoadResult& report,
-              const DatabaseReadLimits& limits, Progress* progress)
+bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
+              DatabaseLoadResult& report, const DatabaseReadLimits& limits, Progress* progress)
 {
     // The file's own bytes (compressed ones for a compressed file) measure
     // how far the reading came.
@@ -1046,7 +1073,9 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
             ::close(*f);
             delete f;
         });
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             report.Error = "not a readable file";
             return false;
@@ -1078,7 +1107,8 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
     gzbuffer(file, 1 << 17);
     DocumentWindow window(
         [file, &scaled](char* out, size_t max) -> long {
-            const int got = gzread(file, out, static_cast<unsigned>(std::min<size_t>(max, 1u << 30)));
+            const int got =
+                gzread(file, out, static_cast<unsigned>(std::min<size_t>(max, 1u << 30)));
             if (scaled.Active()) {
                 scaled.At(static_cast<uint64_t>(std::max<z_off_t>(gzoffset(file), 0)));
             }
@@ -1106,12 +1136,14 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
 } // namespace
 
 bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                     DatabaseLoadResult* result, const DatabaseReadLimits& limits, Progress* progress)
+                     DatabaseLoadResult* result, const DatabaseReadLimits& limits,
+                     Progress* progress)
 {
     DatabaseLoadResult local;
     DatabaseLoadResult& report = result != nullptr ? *result : local;
     report = DatabaseLoadResult{};
-    return GuardMemory(report, [&] { return LoadFile(path, store, header, report, limits, progress); });
+    return GuardMemory(report,
+                       [&] { return LoadFile(path, store, header, report, limits, progress); });
 }
 
 bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& header,
@@ -1146,11 +1178,13 @@ bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
     const ScaledProgress scaled(progress, "MSG_DB_SAVING", RecordCount(store));
     if (compress) {
         GzipSink gzip(file);
-        XmlWriter out(XmlWriter::Layout::Compact, [&gzip](std::string_view data) { return gzip.Write(data); });
+        XmlWriter out(XmlWriter::Layout::Compact,
+                      [&gzip](std::string_view data) { return gzip.Write(data); });
         WriteDocument(out, store, header, scaled);
         ok = out.Finish() && gzip.Finish();
     } else {
-        XmlWriter out(XmlWriter::Layout::Plain, [&file](std::string_view data) { return file.Write(data); });
+        XmlWriter out(XmlWriter::Layout::Plain,
+                      [&file](std::string_view data) { return file.Write(data); });
         WriteDocument(out, store, header, scaled);
         ok = out.Finish();
     }

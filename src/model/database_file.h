@@ -16,7 +16,8 @@ namespace kestrin {
 
 class Progress;
 
-struct DatabaseLoadResult {
+struct DatabaseLoadResult
+{
     // Why the file was refused, for the message shown with the error box.
     std::string Error;
     // Items dropped because another record of that kind already had the id,
@@ -38,7 +39,8 @@ struct DatabaseLoadResult {
 };
 
 // Bounds on reading a database file.
-struct DatabaseReadLimits {
+struct DatabaseReadLimits
+{
     // The file is read this many bytes at a time, through a window that
     // moves on as the items are read.
     size_t ReadChunk = size_t{16} << 20;
@@ -63,7 +65,8 @@ bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
 
 // The same for a document already in memory (the bytes are parsed in place).
 bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& header,
-                          DatabaseLoadResult* result = nullptr, const DatabaseReadLimits& limits = {});
+                          DatabaseLoadResult* result = nullptr,
+                          const DatabaseReadLimits& limits = {});
 
 // Writes the store and header, compressed or plain. Renumbers the owner-kept
 // records and the children of every family first, and updates the header

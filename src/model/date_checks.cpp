@@ -64,7 +64,8 @@ int64_t AstronomicalYear(int32_t year)
     return year < 0 ? static_cast<int64_t>(year) + 1 : year;
 }
 
-struct LifeDays {
+struct LifeDays
+{
     int64_t Birth = 0;
     int64_t Death = 0;
 };
@@ -87,11 +88,11 @@ LifeDays MapLifeDays(RecordId personId, const DateMap& birthMap, const DateMap& 
     const auto birth = birthMap.find(personId);
     const auto death = deathMap.find(personId);
     return DaysOf(birth == birthMap.end() ? GenDate{} : birth->second,
-        death == deathMap.end() ? GenDate{} : death->second);
+                  death == deathMap.end() ? GenDate{} : death->second);
 }
 
 bool PartnersOverlap(const GenDate& firstBirth, const GenDate& firstDeath,
-    const GenDate& secondBirth, const GenDate& secondDeath)
+                     const GenDate& secondBirth, const GenDate& secondDeath)
 {
     if (secondBirth.IsSet() && firstDeath.IsSet() && secondBirth > firstDeath)
         return false;
@@ -152,9 +153,12 @@ GenDate SingleDateOf(const DateVal& part)
 std::string AgeAtEventText(const GenDate& birth, const GenDate& event)
 {
     switch (event.Type) {
-    case GenDate::Single: return FormatAgeText(birth, event);
-    case GenDate::Range: return FormatAgeToRangeText(birth, event);
-    default: return {};
+    case GenDate::Single:
+        return FormatAgeText(birth, event);
+    case GenDate::Range:
+        return FormatAgeToRangeText(birth, event);
+    default:
+        return {};
     }
 }
 
@@ -174,16 +178,26 @@ std::string LifeDatePart(const GenDate& date, std::string_view wordKey, int styl
 std::string_view ErrorKeyOf(int32_t code)
 {
     switch (code) {
-    case datecheck::YearNegative: return "ERR_YEAR_NEGATIVE_STR";
-    case datecheck::YearTooBig: return "ERR_YEAR_TOO_BIG_STR";
-    case datecheck::NoYear: return "ERR_NO_YEAR_STR";
-    case datecheck::NoMonth: return "ERR_NO_MONTH_STR";
-    case datecheck::MonthTooBig: return "ERR_MONTH_TOO_BIG_STR";
-    case datecheck::MonthNegative: return "ERR_MONTH_NEGATIVE_STR";
-    case datecheck::DaysTooBig: return "ERR_DAYS_TOO_BIG_STR";
-    case datecheck::DaysNegative: return "ERR_DAYS_NEGATIVE_STR";
-    case datecheck::NoStartDate: return "ERR_NO_STARTDATE_STR";
-    default: return {};
+    case datecheck::YearNegative:
+        return "ERR_YEAR_NEGATIVE_STR";
+    case datecheck::YearTooBig:
+        return "ERR_YEAR_TOO_BIG_STR";
+    case datecheck::NoYear:
+        return "ERR_NO_YEAR_STR";
+    case datecheck::NoMonth:
+        return "ERR_NO_MONTH_STR";
+    case datecheck::MonthTooBig:
+        return "ERR_MONTH_TOO_BIG_STR";
+    case datecheck::MonthNegative:
+        return "ERR_MONTH_NEGATIVE_STR";
+    case datecheck::DaysTooBig:
+        return "ERR_DAYS_TOO_BIG_STR";
+    case datecheck::DaysNegative:
+        return "ERR_DAYS_NEGATIVE_STR";
+    case datecheck::NoStartDate:
+        return "ERR_NO_STARTDATE_STR";
+    default:
+        return {};
     }
 }
 
@@ -271,14 +285,14 @@ bool CheckPartnerDates(const RecordStore& store, RecordId firstId, RecordId seco
 }
 
 bool CheckPartnerDatesFromMaps(RecordId firstId, RecordId secondId, const DateMap& birthMap,
-    const DateMap& deathMap)
+                               const DateMap& deathMap)
 {
     const auto dateOf = [](const DateMap& map, RecordId id) {
         const auto it = map.find(id);
         return it == map.end() ? GenDate{} : it->second;
     };
     return PartnersOverlap(dateOf(birthMap, firstId), dateOf(deathMap, firstId),
-        dateOf(birthMap, secondId), dateOf(deathMap, secondId));
+                           dateOf(birthMap, secondId), dateOf(deathMap, secondId));
 }
 
 bool CheckChildDates(const RecordStore& store, const GenChild* link)
@@ -286,8 +300,8 @@ bool CheckChildDates(const RecordStore& store, const GenChild* link)
     if (link == nullptr)
         return false;
     return ChildFitsParents(StoreLifeDays(store, link->PersonID),
-        StoreLifeDays(store, link->Parent1Relation.ParentID),
-        StoreLifeDays(store, link->Parent2Relation.ParentID));
+                            StoreLifeDays(store, link->Parent1Relation.ParentID),
+                            StoreLifeDays(store, link->Parent2Relation.ParentID));
 }
 
 bool CheckChildDatesFromMaps(const GenChild* link, const DateMap& birthMap, const DateMap& deathMap)
@@ -295,8 +309,8 @@ bool CheckChildDatesFromMaps(const GenChild* link, const DateMap& birthMap, cons
     if (link == nullptr)
         return false;
     return ChildFitsParents(MapLifeDays(link->PersonID, birthMap, deathMap),
-        MapLifeDays(link->Parent1Relation.ParentID, birthMap, deathMap),
-        MapLifeDays(link->Parent2Relation.ParentID, birthMap, deathMap));
+                            MapLifeDays(link->Parent1Relation.ParentID, birthMap, deathMap),
+                            MapLifeDays(link->Parent2Relation.ParentID, birthMap, deathMap));
 }
 
 DateAge CalcAgeInYears(const GenDate& first, const GenDate& second, bool rangesAllowed)
@@ -329,8 +343,7 @@ int32_t DaysBetweenDates(const GenDate& first, const GenDate& second, bool range
 {
     if (HasNoInterval(first, rangesAllowed) || HasNoInterval(second, rangesAllowed))
         return -1;
-    const int64_t distance =
-        static_cast<int64_t>(UsableDayNumber(second)) - UsableDayNumber(first);
+    const int64_t distance = static_cast<int64_t>(UsableDayNumber(second)) - UsableDayNumber(first);
     // Both day numbers lie within 1..MaxDayNumber, so the distance fits.
     return static_cast<int32_t>(distance < 0 ? -distance : distance);
 }
@@ -406,7 +419,7 @@ std::string FormatAgeAtFamilyFact(const RecordStore& store, const GenFact& fact,
 }
 
 bool FormatMarriageAges(const RecordStore& store, std::string& primeAge, std::string& partnerAge,
-    std::string& unionLength, RecordId familyId)
+                        std::string& unionLength, RecordId familyId)
 {
     const GenFamily* family = FindFamilyById(store.Families, familyId);
     if (family == nullptr)
@@ -468,7 +481,7 @@ std::string CurrentDateTimeText(bool withTime)
     const int hour = now.Hour % 12 == 0 ? 12 : now.Hour % 12;
     char time[48];
     std::snprintf(time, sizeof time, "%d:%02d:%02d %s, ", hour, now.Minute, now.Second,
-        now.Hour < 12 ? "am" : "pm");
+                  now.Hour < 12 ? "am" : "pm");
     return time + date;
 }
 

@@ -68,16 +68,18 @@ bool CheckPartnerDates(const RecordStore& store, RecordId firstId, RecordId seco
 // The same with the dates from BuildBirthDeathMaps; a person without an entry
 // has no date.
 bool CheckPartnerDatesFromMaps(RecordId firstId, RecordId secondId, const DateMap& birthMap,
-    const DateMap& deathMap);
+                               const DateMap& deathMap);
 
 // False when the child's birth or death does not fit the birth and death of
 // either parent (a parent under 5 or over 100 at the birth, a child born more
 // than a year after a parent's death, and the like); false for no link.
 bool CheckChildDates(const RecordStore& store, const GenChild* link);
-bool CheckChildDatesFromMaps(const GenChild* link, const DateMap& birthMap, const DateMap& deathMap);
+bool CheckChildDatesFromMaps(const GenChild* link, const DateMap& birthMap,
+                             const DateMap& deathMap);
 
 // An age in whole years with how exact it is.
-struct DateAge {
+struct DateAge
+{
     static constexpr int32_t Exact = 0;
     static constexpr int32_t Approximate = 1;
     static constexpr int32_t NoAge = -1;
@@ -121,7 +123,7 @@ std::string FormatAgeAtFamilyFact(const RecordStore& store, const GenFact& fact,
 // death, whichever is earlier (a union ended by a death is marked estimated).
 // False, and the texts are left alone, when the family does not exist.
 bool FormatMarriageAges(const RecordStore& store, std::string& primeAge, std::string& partnerAge,
-    std::string& unionLength, RecordId familyId);
+                        std::string& unionLength, RecordId familyId);
 
 // "b: 12 Jan 1900 d: 3 Mar 1960" (the words from the text tables). A date
 // that is not set is left out; with neither date the text is empty. Style 2

@@ -3,9 +3,9 @@
 #include "model/access.h"
 #include "model/display_texts.h"
 #include "model/message_box.h"
-#include "text/str_utils.h"
 #include "model/vital_dates.h"
 #include "text/markup.h"
+#include "text/str_utils.h"
 #include "text/text_tables.h"
 
 #include <algorithm>

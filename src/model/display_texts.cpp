@@ -2,8 +2,8 @@
 
 #include "model/code_tables.h"
 #include "model/records.h"
-#include "text/str_utils.h"
 #include "text/markup.h"
+#include "text/str_utils.h"
 #include "text/text_tables.h"
 
 #include <string>

@@ -177,7 +177,8 @@ int ListFamilyChildrenFiltered(RecordStore& store, ChildInfoList& list, RecordId
     return static_cast<int>(list.size());
 }
 
-std::vector<const GenChild*> ListFamilyChildLinksInOrder(const RecordStore& store, RecordId familyId)
+std::vector<const GenChild*> ListFamilyChildLinksInOrder(const RecordStore& store,
+                                                         RecordId familyId)
 {
     struct Keyed
     {

@@ -62,7 +62,8 @@ int ListFamilyChildrenFiltered(RecordStore& store, ChildInfoList& list, RecordId
 int ListFamilyChildren(RecordStore& store, ChildInfoList& list, RecordId familyId, int sortFlags);
 // The family's child links in the order ListFamilyChildren gives them,
 // without renumbering anything: for windows that only show the children.
-std::vector<const GenChild*> ListFamilyChildLinksInOrder(const RecordStore& store, RecordId familyId);
+std::vector<const GenChild*> ListFamilyChildLinksInOrder(const RecordStore& store,
+                                                         RecordId familyId);
 void NormaliseChildOrders(RecordStore& store);
 void ClearOwnedList(ChildInfoList& list);
 

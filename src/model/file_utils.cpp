@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::atomic<bool> fileSearchAborted {false};
+std::atomic<bool> fileSearchAborted{false};
 
 // Deeper than any real folder tree, shallow enough to stop a loop through
 // bind mounts.
@@ -39,8 +39,8 @@ bool MatchesMask(const std::string& name, const std::string& mask)
     return fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
 }
 
-void FindFilesIn(std::vector<std::string>& list, const fs::path& folder, const std::string& mask, bool recurse,
-                 int depth)
+void FindFilesIn(std::vector<std::string>& list, const fs::path& folder, const std::string& mask,
+                 bool recurse, int depth)
 {
     ProcessPendingEvents();
     if (FileSearchAborted())
@@ -95,7 +95,8 @@ bool FileSearchAborted()
     return fileSearchAborted;
 }
 
-void FindFilesRecursive(std::vector<std::string>& list, const fs::path& folder, std::string_view mask, bool recurse)
+void FindFilesRecursive(std::vector<std::string>& list, const fs::path& folder,
+                        std::string_view mask, bool recurse)
 {
     FindFilesIn(list, folder, std::string(mask), recurse, 0);
 }
@@ -109,7 +110,10 @@ bool IsExecutableProgram(const fs::path& path)
     char start[4] = {};
     in.read(start, sizeof start);
     const std::string_view head(start, static_cast<size_t>(in.gcount()));
-    return head == std::string_view("\x7f" "ELF", 4) || head.substr(0, 2) == "#!";
+    return head == std::string_view("\x7f"
+                                    "ELF",
+                                    4) ||
+           head.substr(0, 2) == "#!";
 }
 
 // ---- Help -----------------------------------------------------------------
@@ -136,7 +140,8 @@ void ShowContextHelp(int topic, const HelpLocation& help, Opener& opener)
         return;
     fs::path page = help.File;
     if (topic != HelpContents) {
-        const fs::path topicPage = help.File.parent_path() / ("topic" + std::to_string(topic) + ".html");
+        const fs::path topicPage =
+            help.File.parent_path() / ("topic" + std::to_string(topic) + ".html");
         std::error_code ec;
         if (fs::is_regular_file(topicPage, ec))
             page = topicPage;
@@ -155,7 +160,8 @@ namespace {
 
 constexpr size_t mimeHeaderSize = 256;
 
-struct MimeSignature {
+struct MimeSignature
+{
     int Offset = 0;
     std::vector<uint8_t> Pattern;
     std::vector<uint8_t> Mask; // empty: compared exactly
@@ -169,13 +175,15 @@ std::vector<uint8_t> HexBytes(std::string_view hex)
     std::vector<uint8_t> bytes;
     Tokenizer tokens(hex, " ");
     for (std::string token = tokens.NextToken(); !token.empty(); token = tokens.NextToken())
-        bytes.push_back(token == "--" ? 0 : static_cast<uint8_t>(std::strtoul(token.c_str(), nullptr, 16)));
+        bytes.push_back(
+            token == "--" ? 0 : static_cast<uint8_t>(std::strtoul(token.c_str(), nullptr, 16)));
     return bytes;
 }
 
 std::vector<MimeSignature> BuildMimeTable()
 {
-    struct Row {
+    struct Row
+    {
         int Offset;
         const char* Pattern;
         const char* Mask; // "" for exact
@@ -221,7 +229,8 @@ std::vector<MimeSignature> BuildMimeTable()
         {0, "3C 21 44 4F 43 54 59 50 45 20 61 62 69 77 6F 72 64", "", "application/x-abiword"},
         {1, "57 50 43", "", "application/x-wordperfect"},
         // 5F clears the lower-case bit: tag names match in either case.
-        {0, "3C 21 44 4F 43 54 59 50 45 20 48 54 4D 4C", "FF FF 5F 5F 5F 5F 5F 5F 5F 5F 5F 5F 5F 5F", "text/html"},
+        {0, "3C 21 44 4F 43 54 59 50 45 20 48 54 4D 4C",
+         "FF FF 5F 5F 5F 5F 5F 5F 5F 5F 5F 5F 5F 5F", "text/html"},
         {0, "3C 48 45 41 44", "FF 5F 5F 5F 5F", "text/html"},
         {0, "3C 54 49 54 4C 45", "FF 5F 5F 5F 5F 5F", "text/html"},
         {0, "3C 48 54 4D 4C", "FF 5F 5F 5F 5F", "text/html"},
@@ -295,7 +304,8 @@ bool Matches(const MimeSignature& row, const std::array<uint8_t, mimeHeaderSize>
     const bool masked = !row.Mask.empty() && row.Mask.front() != 0;
     for (size_t i = 0; i < row.Pattern.size(); ++i) {
         const uint8_t byte = buffer[static_cast<size_t>(row.Offset) + i];
-        if (masked ? (byte & row.Mask[i]) != (row.Pattern[i] & row.Mask[i]) : byte != row.Pattern[i])
+        if (masked ? (byte & row.Mask[i]) != (row.Pattern[i] & row.Mask[i])
+                   : byte != row.Pattern[i])
             return false;
     }
     return true;
@@ -306,7 +316,7 @@ bool Matches(const MimeSignature& row, const std::array<uint8_t, mimeHeaderSize>
 std::string MimeTypeOfHeader(std::string_view header)
 {
     // A short file leaves the rest of the buffer zero, and zeros can match.
-    std::array<uint8_t, mimeHeaderSize> buffer {};
+    std::array<uint8_t, mimeHeaderSize> buffer{};
     std::copy_n(header.begin(), std::min(header.size(), buffer.size()), buffer.begin());
     for (const MimeSignature& row : MimeTable())
         if (Matches(row, buffer))
@@ -328,18 +338,23 @@ std::string MimeTypeOfFileName(std::string_view path)
     // attachment reads the same whether its type came from its name or its
     // bytes; the last rows name types the signatures cannot tell.
     static constexpr std::pair<std::string_view, std::string_view> types[] = {
-        {"jpg", "image/jpeg"},      {"jpeg", "image/jpeg"},        {"jpe", "image/jpeg"},
-        {"png", "image/png"},       {"gif", "image/gif"},          {"bmp", "image/bmp"},
-        {"tif", "image/tiff"},      {"tiff", "image/tiff"},        {"wmf", "image/x-wmf"},
-        {"psd", "image/x-psd"},     {"pcx", "image/x-pcx"},        {"pdf", "application/pdf"},
-        {"htm", "text/html"},       {"html", "text/html"},         {"xml", "text/xml"},
-        {"rtf", "application/rtf"}, {"doc", "application/msword"}, {"wav", "audio/x-wav"},
-        {"mp3", "audio/mpeg"},      {"aif", "audio/x-aiff"},       {"aiff", "audio/x-aiff"},
-        {"au", "audio/basic"},      {"avi", "video/x-avi"},        {"mpg", "video/mpeg"},
-        {"mpeg", "video/mpeg"},     {"mov", "video/quicktime"},    {"flv", "video/x-flv"},
-        {"ogg", "application/ogg"}, {"ged", "text/gedcom"},        {"odt", "application/vnd.oasis.opendocument.text"},
-        {"ico", "image/x-icon"},    {"txt", "text/plain"},         {"mp4", "video/mp4"},
-        {"zip", "application/zip"},
+        {"jpg", "image/jpeg"},         {"jpeg", "image/jpeg"},
+        {"jpe", "image/jpeg"},         {"png", "image/png"},
+        {"gif", "image/gif"},          {"bmp", "image/bmp"},
+        {"tif", "image/tiff"},         {"tiff", "image/tiff"},
+        {"wmf", "image/x-wmf"},        {"psd", "image/x-psd"},
+        {"pcx", "image/x-pcx"},        {"pdf", "application/pdf"},
+        {"htm", "text/html"},          {"html", "text/html"},
+        {"xml", "text/xml"},           {"rtf", "application/rtf"},
+        {"doc", "application/msword"}, {"wav", "audio/x-wav"},
+        {"mp3", "audio/mpeg"},         {"aif", "audio/x-aiff"},
+        {"aiff", "audio/x-aiff"},      {"au", "audio/basic"},
+        {"avi", "video/x-avi"},        {"mpg", "video/mpeg"},
+        {"mpeg", "video/mpeg"},        {"mov", "video/quicktime"},
+        {"flv", "video/x-flv"},        {"ogg", "application/ogg"},
+        {"ged", "text/gedcom"},        {"odt", "application/vnd.oasis.opendocument.text"},
+        {"ico", "image/x-icon"},       {"txt", "text/plain"},
+        {"mp4", "video/mp4"},          {"zip", "application/zip"},
     };
     for (const auto& [known, type] : types) {
         if (extension == known)
@@ -375,8 +390,23 @@ bool IsLinkPunctuation(char32_t c)
         return c != 0 && marks.find(static_cast<char>(c)) != std::string_view::npos;
     }
     switch (ToWin1252(c)) {
-    case 0xA3: case 0x80: case 0xA5: case 0xA2: case 0xA9: case 0xAE: case 0xB0: case 0xB1: case 0xB2:
-    case 0xB3: case 0xB4: case 0xB5: case 0xBC: case 0xBD: case 0xBE: case 0xA1: case 0xBF:
+    case 0xA3:
+    case 0x80:
+    case 0xA5:
+    case 0xA2:
+    case 0xA9:
+    case 0xAE:
+    case 0xB0:
+    case 0xB1:
+    case 0xB2:
+    case 0xB3:
+    case 0xB4:
+    case 0xB5:
+    case 0xBC:
+    case 0xBD:
+    case 0xBE:
+    case 0xA1:
+    case 0xBF:
         return true;
     default:
         return false;
@@ -412,7 +442,8 @@ int GetLinkAtCaret(std::string_view text, int caret, std::string& link)
         --end;
     if (end - start <= 0)
         return -1;
-    link = FromChars(std::u32string_view(chars).substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+    link = FromChars(std::u32string_view(chars).substr(static_cast<size_t>(start),
+                                                       static_cast<size_t>(end - start)));
     return start;
 }
 
@@ -483,7 +514,8 @@ OpenableLink MakeOpenableLink(std::string_view rawLink)
     if (link.empty() || !IsValidUtf8(link))
         return {};
 
-    const bool hasScheme = link.find("://") != std::string::npos || StartsWithNoCase(link, "mailto:");
+    const bool hasScheme =
+        link.find("://") != std::string::npos || StartsWithNoCase(link, "mailto:");
     if (!hasScheme && CountChar(link, U'@') == 1 && link.find('.') != std::string::npos) {
         // A bare e-mail address.
         if (HasBlankOrControl(link))
@@ -491,7 +523,8 @@ OpenableLink MakeOpenableLink(std::string_view rawLink)
         return {LinkKind::Url, "mailto:" + link};
     }
 
-    if (StartsWithNoCase(link, "http://") || StartsWithNoCase(link, "https://") || StartsWithNoCase(link, "ftp://")) {
+    if (StartsWithNoCase(link, "http://") || StartsWithNoCase(link, "https://") ||
+        StartsWithNoCase(link, "ftp://")) {
         if (HasBlankOrControl(link))
             return {};
         return {LinkKind::Url, link};
@@ -499,8 +532,9 @@ OpenableLink MakeOpenableLink(std::string_view rawLink)
     if (StartsWithNoCase(link, "mailto:")) {
         // Some mail programs attach local files named in the address.
         const size_t query = link.find('?');
-        if (HasBlankOrControl(link)
-            || (query != std::string::npos && ToLowerText(link.substr(query)).find("attach") != std::string::npos))
+        if (HasBlankOrControl(link) ||
+            (query != std::string::npos &&
+             ToLowerText(link.substr(query)).find("attach") != std::string::npos))
             return {};
         return {LinkKind::Url, link};
     }

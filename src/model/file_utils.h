@@ -39,7 +39,8 @@ bool IsExecutableProgram(const std::filesystem::path& path);
 
 // Help is a folder of HTML pages among the shipped data: help/index.html and
 // one page per topic, help/topic<N>.html.
-struct HelpLocation {
+struct HelpLocation
+{
     std::filesystem::path File; // help/index.html
     bool Available = false;     // true exactly when File exists
 };
@@ -86,7 +87,8 @@ int GetLinkAtCaret(std::string_view text, int caret, std::string& link);
 
 enum class LinkKind { None, Url, LocalFile };
 
-struct OpenableLink {
+struct OpenableLink
+{
     LinkKind Kind = LinkKind::None;
     std::string Target; // the URL, or the absolute local path
 };

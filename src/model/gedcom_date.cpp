@@ -17,7 +17,8 @@ namespace kestrin {
 
 namespace {
 
-struct MonthWord {
+struct MonthWord
+{
     std::string_view Word;
     int32_t Number; // 1-12 the calendar in force, 101-113 Hebrew, 201-213 French Revolutionary
 };
@@ -25,15 +26,16 @@ struct MonthWord {
 // Looked for in this order: the full English names before their
 // abbreviations, so "MARCH" is not taken for "MAR" plus "CH".
 constexpr std::array<MonthWord, 50> GedcomMonthWords = {{
-    {"JANUARY", 1}, {"FEBRUARY", 2}, {"MARCH", 3}, {"APRIL", 4}, {"MAY", 5}, {"JUNE", 6},
-    {"JULY", 7}, {"AUGUST", 8}, {"SEPTEMBER", 9}, {"OCTOBER", 10}, {"NOVEMBER", 11}, {"DECEMBER", 12},
-    {"JAN", 1}, {"FEB", 2}, {"MAR", 3}, {"APR", 4}, {"MAY", 5}, {"JUN", 6},
-    {"JUL", 7}, {"AUG", 8}, {"SEP", 9}, {"OCT", 10}, {"NOV", 11}, {"DEC", 12},
-    {"NSN", 101}, {"IYR", 102}, {"SVN", 103}, {"TMZ", 104}, {"AAV", 105}, {"ELL", 106}, {"TSH", 107},
-    {"CSH", 108}, {"KSL", 109}, {"TVT", 110}, {"SHV", 111}, {"ADR", 112}, {"ADS", 113},
-    {"VEND", 201}, {"BRUM", 202}, {"FRIM", 203}, {"NIVO", 204}, {"PLUV", 205}, {"VENT", 206},
-    {"GERM", 207}, {"FLOR", 208}, {"PRAI", 209}, {"MESS", 210}, {"THER", 211}, {"FRUC", 212},
-    {"COMP", 213},
+    {"JANUARY", 1},   {"FEBRUARY", 2},  {"MARCH", 3},  {"APRIL", 4},     {"MAY", 5},
+    {"JUNE", 6},      {"JULY", 7},      {"AUGUST", 8}, {"SEPTEMBER", 9}, {"OCTOBER", 10},
+    {"NOVEMBER", 11}, {"DECEMBER", 12}, {"JAN", 1},    {"FEB", 2},       {"MAR", 3},
+    {"APR", 4},       {"MAY", 5},       {"JUN", 6},    {"JUL", 7},       {"AUG", 8},
+    {"SEP", 9},       {"OCT", 10},      {"NOV", 11},   {"DEC", 12},      {"NSN", 101},
+    {"IYR", 102},     {"SVN", 103},     {"TMZ", 104},  {"AAV", 105},     {"ELL", 106},
+    {"TSH", 107},     {"CSH", 108},     {"KSL", 109},  {"TVT", 110},     {"SHV", 111},
+    {"ADR", 112},     {"ADS", 113},     {"VEND", 201}, {"BRUM", 202},    {"FRIM", 203},
+    {"NIVO", 204},    {"PLUV", 205},    {"VENT", 206}, {"GERM", 207},    {"FLOR", 208},
+    {"PRAI", 209},    {"MESS", 210},    {"THER", 211}, {"FRUC", 212},    {"COMP", 213},
 }};
 constexpr size_t EnglishMonthWordCount = 24;
 
@@ -42,36 +44,55 @@ constexpr std::array<std::string_view, 12> GregorianMonthCodes = {
 constexpr std::array<std::string_view, 13> HebrewMonthCodes = {
     "NSN", "IYR", "SVN", "TMZ", "AAV", "ELL", "TSH", "CSH", "KSL", "TVT", "SHV", "ADR", "ADS"};
 constexpr std::array<std::string_view, 13> FrenchMonthCodes = {
-    "VEND", "BRUM", "FRIM", "NIVO", "PLUV", "VENT", "GERM", "FLOR", "PRAI", "MESS", "THER", "FRUC", "COMP"};
+    "VEND", "BRUM", "FRIM", "NIVO", "PLUV", "VENT", "GERM",
+    "FLOR", "PRAI", "MESS", "THER", "FRUC", "COMP"};
 
-struct CalendarEscape {
+struct CalendarEscape
+{
     std::string_view Escape;
     int32_t Calendar;
 };
-constexpr std::array<CalendarEscape, 4> GedcomCalendarEscapes = {{
-    {"@#DGREGORIAN@", 0}, {"@#DJULIAN@", 1}, {"@#DHEBREW@", 2}, {"@#DFRENCH R@", 3}}};
+constexpr std::array<CalendarEscape, 4> GedcomCalendarEscapes = {
+    {{"@#DGREGORIAN@", 0}, {"@#DJULIAN@", 1}, {"@#DHEBREW@", 2}, {"@#DFRENCH R@", 3}}};
 constexpr int32_t UnknownCalendar = 9;
 
-struct EraWord {
+struct EraWord
+{
     std::string_view Word;
     int32_t Era; // 0 before the common era, 1 of it
 };
 constexpr std::array<EraWord, 16> GedcomEraWords = {{
-    {"(B.C.)", 0}, {"B.C.", 0}, {"(BC)", 0}, {"BC", 0}, {"(B.C.E.)", 0}, {"B.C.E.", 0}, {"(BCE)", 0}, {"BCE", 0},
-    {"(A.D.)", 1}, {"A.D.", 1}, {"(AD)", 1}, {"AD", 1}, {"(C.E.)", 1}, {"C.E.", 1}, {"(CE)", 1}, {"CE", 1},
+    {"(B.C.)", 0},
+    {"B.C.", 0},
+    {"(BC)", 0},
+    {"BC", 0},
+    {"(B.C.E.)", 0},
+    {"B.C.E.", 0},
+    {"(BCE)", 0},
+    {"BCE", 0},
+    {"(A.D.)", 1},
+    {"A.D.", 1},
+    {"(AD)", 1},
+    {"AD", 1},
+    {"(C.E.)", 1},
+    {"C.E.", 1},
+    {"(CE)", 1},
+    {"CE", 1},
 }};
 
-constexpr std::array<std::string_view, 5> GedcomRangeWords = {"BETWEEN", "BET.", "BET", "AND", "FROM "};
+constexpr std::array<std::string_view, 5> GedcomRangeWords = {"BETWEEN", "BET.", "BET", "AND",
+                                                              "FROM "};
 
-struct QualifierWord {
+struct QualifierWord
+{
     std::string_view Word;
     int32_t Modifier;
 };
 constexpr std::array<QualifierWord, 20> GedcomQualifierWords = {{
     {"ESTIMATED", 4}, {"CALCULATED", 4}, {"INTERPRETED", 4}, {"BEFORE", 2}, {"AFTER", 3},
-    {"ABOUT", 1}, {"CIRCA", 1}, {"CA.", 1}, {"C.", 1}, {"EST.", 4},
-    {"EST", 4}, {"CAL", 4}, {"CA", 1}, {"INT", 4}, {"BEF.", 2},
-    {"BEF", 2}, {"AFT.", 3}, {"AFT", 3}, {"ABT.", 1}, {"ABT", 1},
+    {"ABOUT", 1},     {"CIRCA", 1},      {"CA.", 1},         {"C.", 1},     {"EST.", 4},
+    {"EST", 4},       {"CAL", 4},        {"CA", 1},          {"INT", 4},    {"BEF.", 2},
+    {"BEF", 2},       {"AFT.", 3},       {"AFT", 3},         {"ABT.", 1},   {"ABT", 1},
 }};
 
 // The GEDCOM tags of the date modifiers 1 to 4.
@@ -95,7 +116,10 @@ std::string Upper(std::string_view text)
     return out;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // A whole text as a decimal number with an optional sign; nothing when it is
 // not one or does not fit.
@@ -128,7 +152,10 @@ int32_t PlainYear(std::string_view text)
 
 // A word boundary: the end of the text, a blank, a control character 9 to
 // 13, a no-break space or a digit.
-bool IsBoundaryChar(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13) || c == 0xA0 || IsDigit(char(c)); }
+bool IsBoundaryChar(unsigned char c)
+{
+    return c == ' ' || (c >= 9 && c <= 13) || c == 0xA0 || IsDigit(char(c));
+}
 
 bool BoundaryAfter(std::string_view text, size_t pos)
 {
@@ -167,7 +194,10 @@ void EraseFirstRangeWord(std::string& text)
     }
 }
 
-size_t Count(std::string_view text, char c) { return size_t(std::count(text.begin(), text.end(), c)); }
+size_t Count(std::string_view text, char c)
+{
+    return size_t(std::count(text.begin(), text.end(), c));
+}
 
 // The first month word found in the text, by table order.
 const MonthWord* FindMonthWord(std::string_view text, size_t& pos)
@@ -183,7 +213,8 @@ const MonthWord* FindMonthWord(std::string_view text, size_t& pos)
 // Stands in a date text for a word that puts a year before the common era.
 constexpr char BeforeEraMark = '~';
 
-struct PartReading {
+struct PartReading
+{
     DateVal Part;
     bool DualYear = false;
     bool BeforeEra = false;
@@ -193,7 +224,8 @@ struct PartReading {
 int32_t GetYearOnlyDualYear(std::string_view text)
 {
     const size_t slash = text.find('/');
-    if (slash == std::string_view::npos || text.empty() || !IsDigit(text.front()) || !IsDigit(text.back()))
+    if (slash == std::string_view::npos || text.empty() || !IsDigit(text.front()) ||
+        !IsDigit(text.back()))
         return -1;
     for (size_t i = 0; i < text.size(); ++i)
         if (i != slash && !IsDigit(text[i]))
@@ -232,7 +264,8 @@ PartReading ParseGedcomDatePart(std::string_view rawText)
         if (reading.DualYear) {
             reading.Part.Year = dualYear;
         } else {
-            const std::optional<int32_t> year = ReadDecimal(Trim(std::string_view(text).substr(pos + month->Word.size())));
+            const std::optional<int32_t> year =
+                ReadDecimal(Trim(std::string_view(text).substr(pos + month->Word.size())));
             reading.Part.Year = (year && *year >= 1) ? *year : -1;
         }
         return reading;
@@ -260,18 +293,21 @@ PartReading ParseGedcomDatePart(std::string_view rawText)
     return reading;
 }
 
-bool ParseGedcomDateParts(GenDate& date, std::string_view text, int32_t calendar, int32_t modifier, int32_t type,
-                          bool& oldStyle)
+bool ParseGedcomDateParts(GenDate& date, std::string_view text, int32_t calendar, int32_t modifier,
+                          int32_t type, bool& oldStyle)
 {
     size_t begin = 0;
     while (begin < text.size() && text[begin] == '%')
         ++begin;
     size_t split = text.find('%', begin);
-    const std::string startText = Trim(text.substr(begin, split == std::string_view::npos ? std::string_view::npos : split - begin));
+    const std::string startText = Trim(text.substr(
+        begin, split == std::string_view::npos ? std::string_view::npos : split - begin));
     std::string endText;
     if (split != std::string_view::npos) {
         const size_t endEnd = text.find('%', split + 1);
-        endText = Trim(text.substr(split + 1, endEnd == std::string_view::npos ? std::string_view::npos : endEnd - split - 1));
+        endText =
+            Trim(text.substr(split + 1, endEnd == std::string_view::npos ? std::string_view::npos
+                                                                         : endEnd - split - 1));
     }
     PartReading start = ParseGedcomDatePart(startText);
     PartReading end = ParseGedcomDatePart(endText);
@@ -372,9 +408,11 @@ bool ParseDateText(GenDate& date, std::string s, int32_t calendar, bool& oldStyl
                 std::swap(first, second);
             const std::optional<int32_t> day = ReadDecimal(first);
             if (day && *day >= 1 && *day <= 31 && isMonthWord(second))
-                return read(std::string(first) + " " + std::string(second) + " " + std::string(tokens[2]), 0,
-                            GenDate::Single);
-        } else if (!rest && tokens.size() == 2 && PlainYear(tokens[1]) != 0 && isMonthWord(tokens[0])) {
+                return read(std::string(first) + " " + std::string(second) + " " +
+                                std::string(tokens[2]),
+                            0, GenDate::Single);
+        } else if (!rest && tokens.size() == 2 && PlainYear(tokens[1]) != 0 &&
+                   isMonthWord(tokens[0])) {
             return read(std::string(tokens[0]) + " " + std::string(tokens[1]), 0, GenDate::Single);
         } else if (!rest && tokens.size() == 1 && PlainYear(tokens[0]) != 0) {
             return read(tokens[0], 0, GenDate::Single);
@@ -386,7 +424,8 @@ bool ParseDateText(GenDate& date, std::string s, int32_t calendar, bool& oldStyl
     for (const EraWord& era : GedcomEraWords) {
         if (era.Era != 0)
             continue;
-        for (size_t pos = s.find(era.Word); pos != std::string::npos; pos = s.find(era.Word, pos + 1)) {
+        for (size_t pos = s.find(era.Word); pos != std::string::npos;
+             pos = s.find(era.Word, pos + 1)) {
             if (BoundaryBefore(s, pos) && BoundaryAfter(s, pos + era.Word.size()))
                 s.replace(pos, era.Word.size(), std::string(1, BeforeEraMark));
         }
@@ -429,7 +468,8 @@ bool ParseDateText(GenDate& date, std::string s, int32_t calendar, bool& oldStyl
         EraseFirstRangeWord(s);
         if (!read(s, 0, GenDate::Range))
             return false;
-        return date.EndDate.Year >= date.StartDate.Year && date.StartDate.Year >= 500 && date.EndDate.Year >= 500;
+        return date.EndDate.Year >= date.StartDate.Year && date.StartDate.Year >= 500 &&
+               date.EndDate.Year >= 500;
     }
     // 9. FROM ... TO ..., in either order.
     const size_t from = s.find("FROM ");
@@ -531,11 +571,13 @@ int32_t ReadDigits(std::string_view text, size_t& pos, size_t maxDigits)
 // way are taken; false leaves everything else to it.
 bool ParsePlainDate(GenDate& date, std::string_view value)
 {
-    struct Prefix {
+    struct Prefix
+    {
         std::string_view Word;
         int32_t Modifier;
     };
-    static constexpr Prefix prefixes[] = {{"ABT ", 1}, {"BEF ", 2}, {"AFT ", 3}, {"EST ", 4}, {"CAL ", 4}};
+    static constexpr Prefix prefixes[] = {
+        {"ABT ", 1}, {"BEF ", 2}, {"AFT ", 3}, {"EST ", 4}, {"CAL ", 4}};
     int32_t modifier = 0;
     if (value.size() > 4 && !IsDigit(value[0])) {
         const std::string word = Upper(value.substr(0, 4));
@@ -586,7 +628,8 @@ bool ParsePlainDate(GenDate& date, std::string_view value)
 
 } // namespace
 
-bool ParseGedcomDate(GenDate& date, std::string_view value, std::string_view escape, GedcomDateReading* reading)
+bool ParseGedcomDate(GenDate& date, std::string_view value, std::string_view escape,
+                     GedcomDateReading* reading)
 {
     if (escape.empty() && ParsePlainDate(date, value)) {
         if (reading) {
@@ -683,7 +726,8 @@ std::string FormatGedcomDate(const GenDate& date, std::string& warnings)
     std::string text;
     if (date.Type == GenDate::Single && date.StartDate.IsPresent()) {
         FormatGedcomDatePart(date.StartDate, text, false);
-    } else if (date.Type == GenDate::Range && date.EndDate.IsPresent() && !date.StartDate.IsPresent()) {
+    } else if (date.Type == GenDate::Range && date.EndDate.IsPresent() &&
+               !date.StartDate.IsPresent()) {
         // A range open at its start is "before its end"; GEDCOM has no
         // "BET AND" without a start.
         DateVal end = date.EndDate;

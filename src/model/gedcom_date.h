@@ -13,7 +13,8 @@
 namespace kestrin {
 
 // What reading a DATE value found beside the date itself.
-struct GedcomDateReading {
+struct GedcomDateReading
+{
     // The value was read as a date the program accepts (the date may still be
     // unset, see Incomplete).
     bool Accepted = false;

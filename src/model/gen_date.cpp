@@ -16,7 +16,8 @@ enum class DateLevel { Day = 0, Month = 1, Year = 2 };
 // Offsets below the day's multiple of 16, by modifier and level. Within one
 // day "after" dates come first, then year, month and day level dates, each
 // ordered before, about, estimated, exact.
-int32_t ModifierOffset(int32_t modifier, DateLevel level) {
+int32_t ModifierOffset(int32_t modifier, DateLevel level)
+{
     static constexpr std::array<std::array<int32_t, 3>, 5> offsets = {{
         {0, -4, -8},     // exact
         {-2, -6, -10},   // about
@@ -29,17 +30,20 @@ int32_t ModifierOffset(int32_t modifier, DateLevel level) {
     return offsets[static_cast<size_t>(modifier)][static_cast<size_t>(level)];
 }
 
-bool IsHebrew(const DateVal& part) {
+bool IsHebrew(const DateVal& part)
+{
     return part.Calendar == codes::CalendarHebrew;
 }
 
 // The year that follows, or 0 when there is none. Gregorian and Julian years
 // have no year 0: the year after 1 BC (-1) is 1.
-int32_t NextYear(const DateVal& part) {
+int32_t NextYear(const DateVal& part)
+{
     if (part.Year == INT32_MAX)
         return 0;
-    const bool noYearZero = part.Calendar == codes::CalendarGregorian || part.Calendar == codes::CalendarJulian ||
-                            part.Calendar == codes::CalendarUser || part.Calendar == codes::CalendarUnknown;
+    const bool noYearZero =
+        part.Calendar == codes::CalendarGregorian || part.Calendar == codes::CalendarJulian ||
+        part.Calendar == codes::CalendarUser || part.Calendar == codes::CalendarUnknown;
     if (noYearZero && part.Year == -1)
         return 1;
     return part.Year + 1;
@@ -47,7 +51,8 @@ int32_t NextYear(const DateVal& part) {
 
 // Day number of the first day of the part's year. A Hebrew year begins with
 // Tishri (month 7), not with its month 1.
-int32_t YearStartDay(const DateVal& part, int32_t year) {
+int32_t YearStartDay(const DateVal& part, int32_t year)
+{
     DateVal start = part;
     start.Year = year;
     start.Month = IsHebrew(part) ? 7 : 1;
@@ -56,7 +61,8 @@ int32_t YearStartDay(const DateVal& part, int32_t year) {
 }
 
 // Day number of the first day after the period an "after" part names.
-int32_t AfterSortDay(const DateVal& part) {
+int32_t AfterSortDay(const DateVal& part)
+{
     if (part.Month == 0)
         return YearStartDay(part, NextYear(part));
 
@@ -94,7 +100,8 @@ int32_t AfterSortDay(const DateVal& part) {
 
 } // namespace
 
-DateSortPoint GetDateSortPoint(const DateVal& part) {
+DateSortPoint GetDateSortPoint(const DateVal& part)
+{
     if (part.Year == 0)
         return {};
 
@@ -102,7 +109,8 @@ DateSortPoint GetDateSortPoint(const DateVal& part) {
         const DateLevel level =
             part.Month == 0 ? DateLevel::Year : (part.Day == 0 ? DateLevel::Month : DateLevel::Day);
         const int32_t day = AfterSortDay(part);
-        return day == 0 ? DateSortPoint{} : DateSortPoint{day, ModifierOffset(part.Modifier, level)};
+        return day == 0 ? DateSortPoint{}
+                        : DateSortPoint{day, ModifierOffset(part.Modifier, level)};
     }
 
     DateVal sorted = part;
@@ -120,11 +128,13 @@ DateSortPoint GetDateSortPoint(const DateVal& part) {
     return day == 0 ? DateSortPoint{} : DateSortPoint{day, ModifierOffset(part.Modifier, level)};
 }
 
-void DateVal::SetToday() {
+void DateVal::SetToday()
+{
     *this = ProgramClock().Today();
 }
 
-int32_t DateVal::GetSortValue() const {
+int32_t DateVal::GetSortValue() const
+{
     const DateSortPoint point = GetDateSortPoint(*this);
     if (point.DayNumber == 0)
         return 0;
@@ -132,7 +142,8 @@ int32_t DateVal::GetSortValue() const {
     return point.DayNumber * 16 + point.Offset;
 }
 
-std::string DateVal::FormatText(bool longMonthNames) const {
+std::string DateVal::FormatText(bool longMonthNames) const
+{
     if (Year == 0)
         return {};
     std::string text;
@@ -146,21 +157,24 @@ std::string DateVal::FormatText(bool longMonthNames) const {
         text += ' ';
     }
     if (Month != 0) {
-        text += longMonthNames ? GetMonthName(Year, Month, Calendar) : GetMonthAbbrev(Year, Month, Calendar);
+        text += longMonthNames ? GetMonthName(Year, Month, Calendar)
+                               : GetMonthAbbrev(Year, Month, Calendar);
         text += ' ';
     }
     text += std::to_string(Year);
     return text;
 }
 
-void GenDate::SetToday() {
+void GenDate::SetToday()
+{
     Type = Single;
     StartDate.SetToday();
     EndDate.Clear();
     UpdateSortValue();
 }
 
-void GenDate::UpdateSortValue() {
+void GenDate::UpdateSortValue()
+{
     const int32_t start = StartDate.GetSortValue();
     const bool hasEnd = (Type == Range || Type == Dual) && EndDate.Year != 0;
     if (!hasEnd) {
@@ -179,7 +193,8 @@ void GenDate::UpdateSortValue() {
     }
 }
 
-int32_t GenDate::GetDayNumber() const {
+int32_t GenDate::GetDayNumber() const
+{
     const int64_t value = SortValue;
     int64_t day = value / 16;
     if ((value & 0xF) != 0 && value > 0)
@@ -187,7 +202,8 @@ int32_t GenDate::GetDayNumber() const {
     return static_cast<int32_t>(day);
 }
 
-std::string GenDate::FormatText(bool longMonthNames, int markup) const {
+std::string GenDate::FormatText(bool longMonthNames, int markup) const
+{
     const bool html = markup == 2;
     const bool hasEnd = (Type == Range || Type == Dual) && EndDate.Year != 0;
     if (StartDate.Year == 0 && !hasEnd)

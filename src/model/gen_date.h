@@ -8,7 +8,8 @@ namespace kestrin {
 // One part of a date: modifier, calendar, year, month, day. A part is present
 // exactly when Year is not 0 (there is no year 0; years before the era are
 // negative). Month and Day 0 mean unknown.
-struct DateVal {
+struct DateVal
+{
     int32_t Modifier = 0; // DateModifiers code: 0 exact, 1 about, 2 before, 3 after, 4 estimated
     int32_t Calendar = 0; // Calendars code, 0 to 9
     int32_t Year = 0;
@@ -26,7 +27,8 @@ struct DateVal {
 };
 
 // Day number and modifier offset at which a date part is sorted.
-struct DateSortPoint {
+struct DateSortPoint
+{
     int32_t DayNumber = 0;
     int32_t Offset = 0;
 };
@@ -34,7 +36,8 @@ DateSortPoint GetDateSortPoint(const DateVal& part);
 
 // A whole date: single, range or dual. Every comparison works on SortValue
 // alone, which UpdateSortValue derives from the parts.
-struct GenDate {
+struct GenDate
+{
     enum : int32_t { Single = 0, Range = 1, Dual = 2 };
 
     // Run-time marks in Flags, never saved.
@@ -63,10 +66,19 @@ struct GenDate {
     std::string GetMarkupText(int markup) const { return FormatText(false, markup); }
 
     friend bool operator<(const GenDate& a, const GenDate& b) { return a.SortValue < b.SortValue; }
-    friend bool operator<=(const GenDate& a, const GenDate& b) { return a.SortValue <= b.SortValue; }
+    friend bool operator<=(const GenDate& a, const GenDate& b)
+    {
+        return a.SortValue <= b.SortValue;
+    }
     friend bool operator>(const GenDate& a, const GenDate& b) { return a.SortValue > b.SortValue; }
-    friend bool operator>=(const GenDate& a, const GenDate& b) { return a.SortValue >= b.SortValue; }
-    friend bool operator==(const GenDate& a, const GenDate& b) { return a.SortValue == b.SortValue; }
+    friend bool operator>=(const GenDate& a, const GenDate& b)
+    {
+        return a.SortValue >= b.SortValue;
+    }
+    friend bool operator==(const GenDate& a, const GenDate& b)
+    {
+        return a.SortValue == b.SortValue;
+    }
 };
 
 } // namespace kestrin

@@ -74,6 +74,9 @@ size_t ShrinkLargeMemory(void* data, size_t mapped, size_t bytes)
     return size;
 }
 
-void UnmapLargeMemory(void* data, size_t mapped) { munmap(data, mapped); }
+void UnmapLargeMemory(void* data, size_t mapped)
+{
+    munmap(data, mapped);
+}
 
 } // namespace kestrin

@@ -35,11 +35,11 @@ std::string ReserveLargeString(size_t capacity);
 // An array of trivially copyable elements in its own mapping, on huge pages
 // when large. Only the pages written are ever touched, so a generous capacity
 // costs address space, not memory; when it runs out, the mapping grows.
-template <class T>
-class LargeArray {
+template <class T> class LargeArray
+{
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
-public:
+  public:
     LargeArray() = default;
     ~LargeArray() { Release(); }
     LargeArray(const LargeArray&) = delete;
@@ -83,7 +83,7 @@ public:
     size_t Size() const { return size_; }
     size_t Capacity() const { return capacity_; }
 
-private:
+  private:
     void Grow()
     {
         const size_t capacity = capacity_ < 1024 ? 1024 : capacity_ * 2;

@@ -8,8 +8,9 @@ namespace kestrin {
 namespace {
 
 // Used before the windows install their sink, and by tools without a screen.
-class StdErrMessageSink final : public MessageSink {
-public:
+class StdErrMessageSink final : public MessageSink
+{
+  public:
     int ShowMessageBox(std::string_view text, int /*kind*/) override
     {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());

@@ -46,7 +46,8 @@ enum MessageButton : unsigned {
 };
 
 // The question with a check box under its text.
-struct CheckBoxMessage {
+struct CheckBoxMessage
+{
     std::string Text;
     std::string Caption; // empty: the dialog type's standard caption
     DialogType Type = DialogType::Confirmation;
@@ -56,8 +57,9 @@ struct CheckBoxMessage {
     int DefaultResult = MrYes;
 };
 
-class MessageSink {
-public:
+class MessageSink
+{
+  public:
     virtual ~MessageSink() = default;
 
     // Shows text as a modal box of kind 1 to 6 and returns the button pressed:
@@ -91,7 +93,8 @@ std::string ModuleErrorText(std::string_view moduleName, int errorCode, int erro
 int ReportModuleError(std::string_view moduleName, int errorCode, int errorType);
 
 // Placement of a message dialog over a window, in screen pixels.
-struct DialogGeometry {
+struct DialogGeometry
+{
     int FormLeft = 0, FormTop = 0, FormWidth = 0, FormHeight = 0;
     int DialogWidth = 260, DialogHeight = 160;
     int ScreenWidth = 0, ScreenHeight = 0;
@@ -99,7 +102,8 @@ struct DialogGeometry {
     int FrameOffset = 0;
 };
 
-struct DialogPosition {
+struct DialogPosition
+{
     int Left = 0;
     int Top = 0;
 };

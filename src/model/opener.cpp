@@ -79,7 +79,8 @@ bool SpawnOpener::OpenUrl(std::string_view url)
     return Spawn("xdg-open", {std::string(url)}, true);
 }
 
-bool SpawnOpener::StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments)
+bool SpawnOpener::StartProgram(const std::filesystem::path& program,
+                               const std::vector<std::string>& arguments)
 {
     return Spawn(program.string(), arguments, false);
 }

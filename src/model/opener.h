@@ -11,8 +11,9 @@
 
 namespace kestrin {
 
-class Opener {
-public:
+class Opener
+{
+  public:
     virtual ~Opener() = default;
 
     // Opens a local file or folder with the program the desktop associates
@@ -22,16 +23,19 @@ public:
     // caller has checked the address (see file_utils.h).
     virtual bool OpenUrl(std::string_view url) = 0;
     // Starts program with the arguments, without waiting for it.
-    virtual bool StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) = 0;
+    virtual bool StartProgram(const std::filesystem::path& program,
+                              const std::vector<std::string>& arguments) = 0;
 };
 
 // Without windows: xdg-open for files and addresses, programs started
 // directly.
-class SpawnOpener final : public Opener {
-public:
+class SpawnOpener final : public Opener
+{
+  public:
     bool OpenFile(const std::filesystem::path& path) override;
     bool OpenUrl(std::string_view url) override;
-    bool StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) override;
+    bool StartProgram(const std::filesystem::path& program,
+                      const std::vector<std::string>& arguments) override;
 };
 
 // The program's opener; SpawnOpener until the windows install theirs.

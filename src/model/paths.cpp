@@ -34,10 +34,10 @@ fs::path UserHome()
         return home;
     // No HOME (a service or a stripped environment): ask the password file.
     std::string buffer(16384, '\0');
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found
-        && found->pw_dir && *found->pw_dir)
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && *found->pw_dir)
         return found->pw_dir;
     return fs::current_path();
 }
@@ -95,7 +95,8 @@ fs::path InstalledDataFolder()
     // Installed with a prefix: <prefix>/bin/kestrin and <prefix>/share/kestrin.
     const fs::path exe = ProgramExecutable();
     if (!exe.empty()) {
-        const fs::path besideProgram = exe.parent_path().parent_path() / "share" / programFolderName;
+        const fs::path besideProgram =
+            exe.parent_path().parent_path() / "share" / programFolderName;
         if (IsFolder(besideProgram))
             return besideProgram;
     }

@@ -11,10 +11,12 @@ namespace kestrin {
 
 namespace {
 
-constexpr unsigned ParseOptions = pugi::parse_default & ~pugi::parse_escapes & ~pugi::parse_wconv_attribute;
+constexpr unsigned ParseOptions =
+    pugi::parse_default & ~pugi::parse_escapes & ~pugi::parse_wconv_attribute;
 
 template <class Map>
-void Collect(const Map& records, RecordId id, std::map<RecordId, const typename Map::Map::mapped_type*>& into)
+void Collect(const Map& records, RecordId id,
+             std::map<RecordId, const typename Map::Map::mapped_type*>& into)
 {
     if (id == 0 || into.contains(id)) {
         return;
@@ -122,7 +124,9 @@ RecordId ReadPersonClip(RecordStore& store, std::string_view clip)
     }
     IDREMAPMAP holders, sources, notes;
     RecordId pasted = 0;
-    auto is = [](pugi::xml_node node, const char* name) { return std::strcmp(node.name(), name) == 0; };
+    auto is = [](pugi::xml_node node, const char* name) {
+        return std::strcmp(node.name(), name) == 0;
+    };
 
     for (pugi::xml_node section : root.children()) {
         if (is(section, "Repositories")) {

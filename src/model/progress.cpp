@@ -6,8 +6,9 @@ namespace kestrin {
 
 namespace {
 
-class NullWaitCursor final : public WaitCursor {
-public:
+class NullWaitCursor final : public WaitCursor
+{
+  public:
     void Begin() override {}
     void End() override {}
 };

@@ -9,8 +9,9 @@
 
 namespace kestrin {
 
-class Progress {
-public:
+class Progress
+{
+  public:
     virtual ~Progress() = default;
 
     // Starts a run of maximum steps with its text; canAbort offers an Abort
@@ -24,8 +25,9 @@ public:
 };
 
 // Shows nothing and never aborts.
-class NullProgress final : public Progress {
-public:
+class NullProgress final : public Progress
+{
+  public:
     void Start(std::string_view, int, bool) override {}
     void SetText(std::string_view) override {}
     void SetPosition(int) override {}
@@ -34,8 +36,9 @@ public:
 };
 
 // Starts and finishes a Progress on every path out of a scope.
-class ProgressRun {
-public:
+class ProgressRun
+{
+  public:
     ProgressRun(Progress& progress, std::string_view text, int maximum, bool canAbort)
         : progress_(progress)
     {
@@ -45,14 +48,15 @@ public:
     ProgressRun(const ProgressRun&) = delete;
     ProgressRun& operator=(const ProgressRun&) = delete;
 
-private:
+  private:
     Progress& progress_;
 };
 
 // The busy cursor. Begin and End nest: the cursor is back when every Begin
 // has had its End.
-class WaitCursor {
-public:
+class WaitCursor
+{
+  public:
     virtual ~WaitCursor() = default;
     virtual void Begin() = 0;
     virtual void End() = 0;
@@ -64,15 +68,16 @@ WaitCursor& ProgramWaitCursor();
 void SetProgramWaitCursor(WaitCursor* cursor);
 
 // Shows the wait cursor for the lifetime of the guard.
-class WaitCursorGuard {
-public:
+class WaitCursorGuard
+{
+  public:
     WaitCursorGuard() : cursor_(ProgramWaitCursor()) { cursor_.Begin(); }
     explicit WaitCursorGuard(WaitCursor& cursor) : cursor_(cursor) { cursor_.Begin(); }
     ~WaitCursorGuard() { cursor_.End(); }
     WaitCursorGuard(const WaitCursorGuard&) = delete;
     WaitCursorGuard& operator=(const WaitCursorGuard&) = delete;
 
-private:
+  private:
     WaitCursor& cursor_;
 };
 

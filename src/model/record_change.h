@@ -29,7 +29,8 @@ enum class RecordKind : uint8_t {
 
 enum class ChangeKind : uint8_t { Added, Changed, Removed };
 
-struct RecordChange {
+struct RecordChange
+{
     RecordKind Kind;
     RecordId Key;
     ChangeKind Change;

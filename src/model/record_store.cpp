@@ -64,8 +64,7 @@ template <class T> T* InsertUnique(std::map<RecordId, T>& items, T record)
 
 } // namespace
 
-template <class Map, class Kind>
-void RecordStore::CiteSpliced(Map& records, Kind kindOf)
+template <class Map, class Kind> void RecordStore::CiteSpliced(Map& records, Kind kindOf)
 {
     if (!index.citationsBuilt)
         return;
@@ -264,7 +263,8 @@ GenHolder* RecordStore::InsertRepository(GenHolder holder)
 GenChild* RecordStore::InsertChildLink(GenChild link)
 {
     try {
-        auto it = ChildLinks.items.emplace_hint(ChildLinks.items.end(), link.FamilyID, std::move(link));
+        auto it =
+            ChildLinks.items.emplace_hint(ChildLinks.items.end(), link.FamilyID, std::move(link));
         GenChild* l = &it->second;
         try {
             IndexLink(l);
@@ -327,8 +327,8 @@ GenAttach* RecordStore::InsertAttachment(GenAttach attachment)
     auto& attachments = family ? FamilyAttachments : PersonalAttachments;
     const CitingKind kind = family ? CitingKind::FamilyAttachment : CitingKind::PersonalAttachment;
     try {
-        auto it =
-            attachments.items.emplace_hint(attachments.items.end(), attachment.ReferenceID, std::move(attachment));
+        auto it = attachments.items.emplace_hint(attachments.items.end(), attachment.ReferenceID,
+                                                 std::move(attachment));
         GenAttach* a = &it->second;
         try {
             CiteAll(kind, a, 0, a->SourceID);

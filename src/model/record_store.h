@@ -149,8 +149,8 @@ template <class T> class RecordMultiMap
     // A pair of iterators to loop over. (std::ranges::subrange would do, but
     // clang 14, which builds the fuzz targets, cannot compile it with GCC 12's
     // library.)
-    template <class It>
-    struct IteratorRange {
+    template <class It> struct IteratorRange
+    {
         It First;
         It Last;
         It begin() const { return First; }
@@ -195,7 +195,6 @@ using NAMEMULTIMAP = RecordMultiMap<GenName>;
 using FACTMULTIMAP = RecordMultiMap<GenFact>;
 using ATTACHMULTIMAP = RecordMultiMap<GenAttach>;
 using HOLDERMAP = RecordMap<GenHolder>;
-
 
 // Which record a reference to a note, source or repository sits in.
 enum class CitingKind : uint8_t {
@@ -378,7 +377,8 @@ class RecordStore
     void UnindexFamily(const GenFamily* family);
 
     void AddCitation(std::set<Citation>& index, RecordId id, CitingKind kind, CitingRecord record);
-    void RemoveCitation(std::set<Citation>& index, RecordId id, CitingKind kind, CitingRecord record);
+    void RemoveCitation(std::set<Citation>& index, RecordId id, CitingKind kind,
+                        CitingRecord record);
     template <class T>
     void ChangeCitation(std::set<Citation>& index, RecordId& field, RecordId value, CitingKind kind,
                         T& record);
@@ -464,25 +464,36 @@ typename RecordMultiMap<T>::iterator RecordMultiMap<T>::FindEntry(const T* recor
 // index, re-pointing and the search for unused evidence all walk it.
 template <class Store, class Visit> void ForEachEvidenceReference(Store& store, Visit visit)
 {
-    auto citing = [](auto& record) { return const_cast<std::remove_const_t<std::remove_reference_t<decltype(record)>>*>(&record); };
+    auto citing = [](auto& record) {
+        return const_cast<std::remove_const_t<std::remove_reference_t<decltype(record)>>*>(&record);
+    };
     for (auto& [key, link] : store.ChildLinks)
-        visit(CitingKind::ChildLink, CitingRecord(citing(link)), link.NoteID, link.SourceID, RecordId{0});
+        visit(CitingKind::ChildLink, CitingRecord(citing(link)), link.NoteID, link.SourceID,
+              RecordId{0});
     for (auto& [id, family] : store.Families)
-        visit(CitingKind::Family, CitingRecord(citing(family)), family.NoteID, family.SourceID, RecordId{0});
+        visit(CitingKind::Family, CitingRecord(citing(family)), family.NoteID, family.SourceID,
+              RecordId{0});
     for (auto& [id, person] : store.People)
-        visit(CitingKind::Person, CitingRecord(citing(person)), person.NoteID, person.SourceID, RecordId{0});
+        visit(CitingKind::Person, CitingRecord(citing(person)), person.NoteID, person.SourceID,
+              RecordId{0});
     for (auto& [key, name] : store.Names)
-        visit(CitingKind::Name, CitingRecord(citing(name)), name.NoteID, name.SourceID, RecordId{0});
+        visit(CitingKind::Name, CitingRecord(citing(name)), name.NoteID, name.SourceID,
+              RecordId{0});
     for (auto& [key, fact] : store.PersonalFacts)
-        visit(CitingKind::PersonalFact, CitingRecord(citing(fact)), fact.NoteID, fact.SourceID, RecordId{0});
+        visit(CitingKind::PersonalFact, CitingRecord(citing(fact)), fact.NoteID, fact.SourceID,
+              RecordId{0});
     for (auto& [key, fact] : store.FamilyFacts)
-        visit(CitingKind::FamilyFact, CitingRecord(citing(fact)), fact.NoteID, fact.SourceID, RecordId{0});
+        visit(CitingKind::FamilyFact, CitingRecord(citing(fact)), fact.NoteID, fact.SourceID,
+              RecordId{0});
     for (auto& [key, att] : store.PersonalAttachments)
-        visit(CitingKind::PersonalAttachment, CitingRecord(citing(att)), RecordId{0}, att.SourceID, RecordId{0});
+        visit(CitingKind::PersonalAttachment, CitingRecord(citing(att)), RecordId{0}, att.SourceID,
+              RecordId{0});
     for (auto& [key, att] : store.FamilyAttachments)
-        visit(CitingKind::FamilyAttachment, CitingRecord(citing(att)), RecordId{0}, att.SourceID, RecordId{0});
+        visit(CitingKind::FamilyAttachment, CitingRecord(citing(att)), RecordId{0}, att.SourceID,
+              RecordId{0});
     for (auto& [id, source] : store.Sources)
-        visit(CitingKind::Source, CitingRecord(citing(source)), RecordId{0}, RecordId{0}, source.HolderID);
+        visit(CitingKind::Source, CitingRecord(citing(source)), RecordId{0}, RecordId{0},
+              source.HolderID);
 }
 
 // Ids.

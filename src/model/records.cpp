@@ -8,7 +8,8 @@ constexpr std::string_view UserTypeOpen = "##_USERTYPE=";
 constexpr std::string_view UserTypeClose = "_##";
 
 // Removes blanks and control characters at both ends.
-std::string_view TrimControls(std::string_view text) {
+std::string_view TrimControls(std::string_view text)
+{
     const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
@@ -19,13 +20,15 @@ std::string_view TrimControls(std::string_view text) {
 
 } // namespace
 
-GenHeader::GenHeader() {
+GenHeader::GenHeader()
+{
     // Only the start part: the writer fills the end part at every save, and
     // nothing reads this date's sort value.
     Created.StartDate.SetToday();
 }
 
-std::string GenFact::GetDetailText() const {
+std::string GenFact::GetDetailText() const
+{
     const size_t open = Detail.find(UserTypeOpen);
     if (open == std::string::npos)
         return Detail;
@@ -41,7 +44,8 @@ std::string GenFact::GetDetailText() const {
     return text;
 }
 
-std::string GenFact::GetUserType() const {
+std::string GenFact::GetUserType() const
+{
     const size_t open = Detail.find(UserTypeOpen);
     const size_t close = Detail.find(UserTypeClose);
     if (open == std::string::npos || close == std::string::npos)
@@ -52,7 +56,8 @@ std::string GenFact::GetUserType() const {
     return std::string(TrimControls(std::string_view(Detail).substr(first, close - first)));
 }
 
-std::string GenFact::BuildUserTypeDetail(std::string_view typeName) const {
+std::string GenFact::BuildUserTypeDetail(std::string_view typeName) const
+{
     std::string detail = GetDetailText();
     if (typeName.empty())
         return detail;
@@ -63,7 +68,8 @@ std::string GenFact::BuildUserTypeDetail(std::string_view typeName) const {
     return result;
 }
 
-std::string GenAttach::GetFileType() const {
+std::string GenAttach::GetFileType() const
+{
     const std::string items = RemoveListItem(Fileinfo, ReportTag);
     size_t start = 0;
     while (start <= items.size()) {
@@ -78,11 +84,13 @@ std::string GenAttach::GetFileType() const {
     return {};
 }
 
-void GenAttach::ClearReportTag() {
+void GenAttach::ClearReportTag()
+{
     Fileinfo = RemoveListItem(Fileinfo, ReportTag);
 }
 
-void GenAttach::SetReportTag() {
+void GenAttach::SetReportTag()
+{
     if (Fileinfo.find(ReportTag) != std::string::npos)
         return;
     if (!Fileinfo.empty())
@@ -90,7 +98,8 @@ void GenAttach::SetReportTag() {
     Fileinfo += ReportTag;
 }
 
-std::string RemoveListItem(std::string_view text, std::string_view item) {
+std::string RemoveListItem(std::string_view text, std::string_view item)
+{
     const size_t at = item.empty() ? std::string_view::npos : text.find(item);
     if (at == std::string_view::npos)
         return std::string(text);

@@ -16,7 +16,8 @@ using RecordId = uint32_t;
 
 enum class BirthSexCode : uint8_t { Unknown = 0, Male = 1, Female = 2, Intersex = 3 };
 
-struct GenPerson {
+struct GenPerson
+{
     // Run-time marks in Flags.
     static constexpr uint16_t HasChildrenFlag = 0x0001;
     static constexpr uint16_t LivingMarkFlag = 0x0002;
@@ -37,7 +38,8 @@ struct GenPerson {
     uint32_t Scratch = 0;
 };
 
-struct GenFamily {
+struct GenFamily
+{
     RecordId ID = 0;
     std::string UserID;
     RecordId PrimeID = 0;
@@ -49,12 +51,14 @@ struct GenFamily {
 };
 
 // A child's relation to one parent: the parent's id and a Relations code.
-struct ParentRelation {
+struct ParentRelation
+{
     RecordId ParentID = 0;
     int32_t Type = 6; // unknown
 };
 
-struct GenChild {
+struct GenChild
+{
     // The Ordinal a link carries when the main window has just added it, so
     // that it sorts last until the family's children are renumbered.
     static constexpr int32_t NewLinkOrdinal = 2147483647;
@@ -71,7 +75,8 @@ struct GenChild {
     uint32_t Scratch = 0;
 };
 
-struct GenName {
+struct GenName
+{
     RecordId PersonID = 0;
     int32_t Type = 0;      // NameTypes code
     int32_t DisplayAs = 0; // NameDisplays code
@@ -96,7 +101,8 @@ struct GenName {
     std::string GetFullText() const;
 };
 
-struct GenFact {
+struct GenFact
+{
     static constexpr uint16_t FamilyFactFlag = 0x0002;
 
     // Display text in a markup (0 plain, 1 RTF, 2 HTML) with the option bits
@@ -126,7 +132,8 @@ struct GenFact {
     std::string BuildUserTypeDetail(std::string_view typeName) const;
 };
 
-struct GenNote {
+struct GenNote
+{
     RecordId ID = 0;
     std::string Detail; // inline markup
     GenDate Date;
@@ -134,7 +141,8 @@ struct GenNote {
     uint32_t Scratch = 0;
 };
 
-struct GenSource {
+struct GenSource
+{
     RecordId ID = 0;
     std::string SourceTitle;
     std::string SourceLocation;
@@ -146,7 +154,8 @@ struct GenSource {
     uint32_t Scratch = 0;
 };
 
-struct GenHolder {
+struct GenHolder
+{
     RecordId ID = 0;
     std::string Name;
     std::string AddressLine1;
@@ -168,7 +177,8 @@ struct GenHolder {
     std::string GetFullText(int markup) const;
 };
 
-struct GenAttach {
+struct GenAttach
+{
     static constexpr uint16_t FamilyAttachFlag = 0x0001;
 
     RecordId ReferenceID = 0; // a person, or a family when FamilyAttachFlag is set
@@ -197,7 +207,8 @@ inline constexpr std::string_view ReportTag = "#TAGGED4REPORT#";
 std::string RemoveListItem(std::string_view text, std::string_view item);
 
 // The database's own details; one per database.
-struct GenHeader {
+struct GenHeader
+{
     GenHeader(); // Created: start part today, exact, Gregorian
 
     GenDate Created;
@@ -219,7 +230,8 @@ struct GenHeader {
 };
 
 // One result of the search tool.
-struct GenSearch {
+struct GenSearch
+{
     enum : int32_t {
         NameKind = 1,
         PersonalFactKind = 2,

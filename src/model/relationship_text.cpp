@@ -2,11 +2,11 @@
 
 #include "model/access.h"
 #include "model/display_names.h"
-#include "text/str_utils.h"
-#include "text/win1252.h"
-#include "text/markup.h"
 #include "text/formatter.h"
+#include "text/markup.h"
+#include "text/str_utils.h"
 #include "text/text_tables.h"
+#include "text/win1252.h"
 
 #include <string_view>
 
@@ -20,7 +20,8 @@ constexpr uint16_t SentenceNameOptions = 22;
 
 // A message text and its English original, both escaped for the output, so
 // that the checked formatter compares like with like.
-struct EscapedText {
+struct EscapedText
+{
     std::string Text;
     std::string English;
 };
@@ -29,7 +30,8 @@ EscapedText Message(std::string_view key, int outputKind)
 {
     const std::string* english = FindEnglishStr(TextTable::Msg, key);
     return {EscapeForMarkup(GetMsgStr(key), outputKind),
-        EscapeForMarkup(english != nullptr ? std::string_view(*english) : std::string_view(), outputKind)};
+            EscapeForMarkup(english != nullptr ? std::string_view(*english) : std::string_view(),
+                            outputKind)};
 }
 
 std::string NameOf(const RecordStore& store, const GenPerson& person, int outputKind)
@@ -84,9 +86,11 @@ std::string AncestorCouple(const RecordStore& store, const GenPerson& ancestor, 
 
 } // namespace
 
-std::string FormatRelationshipText(const RecordStore& store, const BloodRelative& relation, int outputKind)
+std::string FormatRelationshipText(const RecordStore& store, const BloodRelative& relation,
+                                   int outputKind)
 {
-    if (relation.PersonA == nullptr || relation.PersonB == nullptr || relation.Status != WalkStatus::Complete)
+    if (relation.PersonA == nullptr || relation.PersonB == nullptr ||
+        relation.Status != WalkStatus::Complete)
         return {};
     const GenPerson& personA = *relation.PersonA;
     const GenPerson& personB = *relation.PersonB;
@@ -108,14 +112,16 @@ std::string FormatRelationshipText(const RecordStore& store, const BloodRelative
         return result;
     }
 
-    const std::string term = ArticleFor(personB, relation.RelationText) + ToLowerText(relation.RelationText);
+    const std::string term =
+        ArticleFor(personB, relation.RelationText) + ToLowerText(relation.RelationText);
     const EscapedText what = Message("MSG_REL_TXTWHAT", outputKind);
-    std::string result = FormatChecked(what.Text, what.English, nameB, EscapeForMarkup(term, outputKind), nameA,
-        EscapeForMarkup(SideEnding(relation.Side), outputKind));
+    std::string result =
+        FormatChecked(what.Text, what.English, nameB, EscapeForMarkup(term, outputKind), nameA,
+                      EscapeForMarkup(SideEnding(relation.Side), outputKind));
     if (relation.CommonAncestor != nullptr) {
         const EscapedText closest = Message("MSG_REL_TXTCLOSEST", outputKind);
         result += FormatChecked(closest.Text, closest.English,
-            AncestorCouple(store, *relation.CommonAncestor, outputKind));
+                                AncestorCouple(store, *relation.CommonAncestor, outputKind));
     }
     return result;
 }

@@ -16,6 +16,7 @@ namespace kestrin {
 // text and term is escaped for that kind; names come from FormatPersonName.
 // Empty when a person is missing or the computation did not complete (the
 // caller reports the abort).
-std::string FormatRelationshipText(const RecordStore& store, const BloodRelative& relation, int outputKind);
+std::string FormatRelationshipText(const RecordStore& store, const BloodRelative& relation,
+                                   int outputKind);
 
 } // namespace kestrin

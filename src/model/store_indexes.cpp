@@ -219,8 +219,7 @@ std::vector<RecordStore::Citation> CitationsOf(const std::set<RecordStore::Citat
         return result;
     // The least citation of an id: the first kind and the first alternative.
     const RecordStore::Citation least{id, CitingKind::Source, static_cast<GenSource*>(nullptr)};
-    for (auto it = idx.lower_bound(least);
-         it != idx.end() && it->Id == id; ++it)
+    for (auto it = idx.lower_bound(least); it != idx.end() && it->Id == id; ++it)
         result.push_back(*it);
     return result;
 }

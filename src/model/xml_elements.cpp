@@ -14,33 +14,39 @@ namespace kestrin {
 
 namespace {
 
-bool Is(pugi::xml_node node, const char* name) { return std::strcmp(node.name(), name) == 0; }
+bool Is(pugi::xml_node node, const char* name)
+{
+    return std::strcmp(node.name(), name) == 0;
+}
 
 // An id attribute value: the four-letter prefix and the id in decimal.
-class PrefixedId {
-public:
+class PrefixedId
+{
+  public:
     PrefixedId(std::string_view prefix, RecordId id)
     {
         std::copy(prefix.begin(), prefix.end(), text_);
-        length_ = static_cast<size_t>(std::to_chars(text_ + prefix.size(), std::end(text_), id).ptr - text_);
+        length_ = static_cast<size_t>(
+            std::to_chars(text_ + prefix.size(), std::end(text_), id).ptr - text_);
     }
     operator std::string_view() const { return {text_, length_}; }
 
-private:
+  private:
     char text_[16];
     size_t length_ = 0;
 };
 
 // A number as element text without a heap allocation.
-class Decimal {
-public:
+class Decimal
+{
+  public:
     explicit Decimal(int64_t value)
     {
         length_ = static_cast<size_t>(std::to_chars(text_, std::end(text_), value).ptr - text_);
     }
     operator std::string_view() const { return {text_, length_}; }
 
-private:
+  private:
     char text_[24];
     size_t length_ = 0;
 };
@@ -124,7 +130,8 @@ std::vector<std::string_view> SplitItems(std::string_view text)
     }
 }
 
-struct ContactFields {
+struct ContactFields
+{
     std::string_view Name;
     std::string_view Lines[5];
     std::string_view Phone;
@@ -145,9 +152,9 @@ void WriteContact(XmlWriter& out, const ContactFields& contact)
             out.EndElement();
         }
     }
-    for (const auto& [element, text] : {std::pair{"Phone", contact.Phone},
-                                        std::pair{"Email", contact.Email},
-                                        std::pair{"URL", contact.Url}}) {
+    for (const auto& [element, text] :
+         {std::pair{"Phone", contact.Phone}, std::pair{"Email", contact.Email},
+          std::pair{"URL", contact.Url}}) {
         for (const std::string_view item : SplitItems(text)) {
             out.TextElement(element, item);
         }
@@ -238,7 +245,8 @@ void ReadTrimmedInto(pugi::xml_node element, std::string& field)
     }
 }
 
-struct ContactReader {
+struct ContactReader
+{
     std::string* Name = nullptr;
     std::string* Lines[5] = {};
     std::vector<std::string> Phones, Emails, Urls;
@@ -571,7 +579,9 @@ void ReadHeaderElement(pugi::xml_node element, GenHeader& header)
         ContactReader reader{&header.Researcher,
                              {&header.AddressLine1, &header.AddressLine2, &header.AddressLine3,
                               &header.AddressLine4, &header.AddressLine5},
-                             {}, {}, {}};
+                             {},
+                             {},
+                             {}};
         reader.Read(contact);
         header.Phone = ContactReader::Join(reader.Phones);
         header.Email = ContactReader::Join(reader.Emails);
@@ -589,7 +599,9 @@ void ReadDateValElement(pugi::xml_node element, DateVal& part)
         } else if (Is(child, "Year") || Is(child, "Month") || Is(child, "Day")) {
             if (auto text = GetElementText(child)) {
                 const int32_t value = ReadNumber(*text);
-                (Is(child, "Year") ? part.Year : Is(child, "Month") ? part.Month : part.Day) = value;
+                (Is(child, "Year")    ? part.Year
+                 : Is(child, "Month") ? part.Month
+                                      : part.Day) = value;
             }
         }
     }
@@ -674,7 +686,9 @@ std::optional<GenFact> ReadFactElement(pugi::xml_node element, bool requireId)
     GenFact fact;
     fact.ID = id.value_or(0);
     const std::string_view prefix = idText ? std::string_view(*idText).substr(0, 4) : "";
-    const CodeTable* types = prefix == "PFCT" ? &PersonalFacts() : prefix == "FFCT" ? &FamilyFacts() : nullptr;
+    const CodeTable* types = prefix == "PFCT"   ? &PersonalFacts()
+                             : prefix == "FFCT" ? &FamilyFacts()
+                                                : nullptr;
     const auto typeKeyword = GetAttributeText(element, "Type");
     for (pugi::xml_node child : element.children()) {
         if (Is(child, "ReferenceID")) {
@@ -715,7 +729,10 @@ std::optional<GenPerson> ReadPersonElement(pugi::xml_node element)
             ReadTextInto(child, person.UserID);
         } else if (Is(child, "BirthSex")) {
             if (auto text = GetElementText(child)) {
-                person.BirthSex = *text == "Male" ? 1 : *text == "Female" ? 2 : *text == "Intersex" ? 3 : 0;
+                person.BirthSex = *text == "Male"       ? 1
+                                  : *text == "Female"   ? 2
+                                  : *text == "Intersex" ? 3
+                                                        : 0;
             }
         } else if (Is(child, "NoteID")) {
             ReadReferenceInto(child, person.NoteID);
@@ -768,7 +785,8 @@ std::optional<GenChild> ReadChildElement(pugi::xml_node element)
         } else if (Is(child, "FamilyID")) {
             ReadReferenceInto(child, link.FamilyID);
         } else if (Is(child, "Parent1Relation") || Is(child, "Parent2Relation")) {
-            ParentRelation& relation = Is(child, "Parent1Relation") ? link.Parent1Relation : link.Parent2Relation;
+            ParentRelation& relation =
+                Is(child, "Parent1Relation") ? link.Parent1Relation : link.Parent2Relation;
             if (pugi::xml_node rel = child.child("Relationship")) {
                 if (auto parent = GetAttributeText(rel, "ParentID")) {
                     relation.ParentID = ParsePrefixedId(*parent).value_or(0);
@@ -869,7 +887,9 @@ std::optional<GenHolder> ReadHolderElement(pugi::xml_node element)
     ContactReader reader{&holder.Name,
                          {&holder.AddressLine1, &holder.AddressLine2, &holder.AddressLine3,
                           &holder.AddressLine4, &holder.AddressLine5},
-                         {}, {}, {}};
+                         {},
+                         {},
+                         {}};
     for (pugi::xml_node child : element.children()) {
         if (Is(child, "Contact")) {
             reader.Read(child);

@@ -9,7 +9,10 @@ namespace {
 
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
-bool IsRawSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsRawSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // "&#x" with two hex digits and ";" at pos: a reference the writer copies as it stands.
 bool IsByteReference(std::string_view text, size_t pos)

@@ -13,8 +13,9 @@
 
 namespace kestrin {
 
-class XmlWriter {
-public:
+class XmlWriter
+{
+  public:
     enum class Layout { Plain, Compact };
     // Receives the output; returns false to report a failed write.
     using Sink = std::function<bool(std::string_view)>;
@@ -41,8 +42,9 @@ public:
     bool Finish();
     bool Failed() const { return failed_; }
 
-private:
-    struct Open {
+  private:
+    struct Open
+    {
         std::string_view Name;
         bool HasChildren = false;
         bool HasText = false;

@@ -71,14 +71,31 @@ std::string CaverphoneCode(std::string_view name)
 {
     std::string t = KeepLowerLetters(name);
     ReplaceEnd(t, "e", "");
-    for (const auto& [from, to] : {std::pair{"cough", "cou2f"}, {"rough", "rou2f"}, {"tough", "tou2f"},
-                                   {"enough", "enou2f"}, {"trough", "trou2f"}, {"gn", "2n"}})
+    for (const auto& [from, to] : {std::pair{"cough", "cou2f"},
+                                   {"rough", "rou2f"},
+                                   {"tough", "tou2f"},
+                                   {"enough", "enou2f"},
+                                   {"trough", "trou2f"},
+                                   {"gn", "2n"}})
         ReplaceStart(t, from, to);
     ReplaceEnd(t, "mb", "m2");
-    for (const auto& [from, to] :
-         {std::pair{"cq", "2q"}, {"ci", "si"}, {"ce", "se"}, {"cy", "sy"}, {"tch", "2ch"}, {"c", "k"}, {"q", "k"},
-          {"x", "k"}, {"v", "f"}, {"dg", "2g"}, {"tio", "sio"}, {"tia", "sia"}, {"d", "t"}, {"ph", "fh"},
-          {"b", "p"}, {"sh", "s2"}, {"z", "s"}})
+    for (const auto& [from, to] : {std::pair{"cq", "2q"},
+                                   {"ci", "si"},
+                                   {"ce", "se"},
+                                   {"cy", "sy"},
+                                   {"tch", "2ch"},
+                                   {"c", "k"},
+                                   {"q", "k"},
+                                   {"x", "k"},
+                                   {"v", "f"},
+                                   {"dg", "2g"},
+                                   {"tio", "sio"},
+                                   {"tia", "sia"},
+                                   {"d", "t"},
+                                   {"ph", "fh"},
+                                   {"b", "p"},
+                                   {"sh", "s2"},
+                                   {"z", "s"}})
         ReplaceAll(t, from, to);
     if (!t.empty() && std::string_view("aeiou").find(t[0]) != std::string_view::npos)
         t[0] = 'A';
@@ -91,8 +108,13 @@ std::string CaverphoneCode(std::string_view name)
     ReplaceAll(t, "3gh3", "3kh3");
     ReplaceAll(t, "gh", "22");
     ReplaceAll(t, "g", "k");
-    for (const auto& [letter, capital] :
-         {std::pair{'s', 'S'}, {'t', 'T'}, {'p', 'P'}, {'k', 'K'}, {'f', 'F'}, {'m', 'M'}, {'n', 'N'}})
+    for (const auto& [letter, capital] : {std::pair{'s', 'S'},
+                                          {'t', 'T'},
+                                          {'p', 'P'},
+                                          {'k', 'K'},
+                                          {'f', 'F'},
+                                          {'m', 'M'},
+                                          {'n', 'N'}})
         CollapseRuns(t, letter, capital);
     ReplaceAll(t, "w3", "W3");
     ReplaceAll(t, "wh3", "Wh3");

@@ -17,12 +17,30 @@ std::u32string ToCodePoints(std::string_view text);
 std::string ToUtf8(std::u32string_view text);
 
 // a-z to A-Z; every other character unchanged.
-inline char32_t AsciiUpper(char32_t c) { return (c >= U'a' && c <= U'z') ? c - 32 : c; }
-inline char32_t AsciiLower(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 32 : c; }
-inline bool IsAsciiUpper(char32_t c) { return c >= U'A' && c <= U'Z'; }
-inline bool IsAsciiLower(char32_t c) { return c >= U'a' && c <= U'z'; }
-inline bool IsAsciiLetter(char32_t c) { return IsAsciiUpper(c) || IsAsciiLower(c); }
-inline bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+inline char32_t AsciiUpper(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') ? c - 32 : c;
+}
+inline char32_t AsciiLower(char32_t c)
+{
+    return (c >= U'A' && c <= U'Z') ? c + 32 : c;
+}
+inline bool IsAsciiUpper(char32_t c)
+{
+    return c >= U'A' && c <= U'Z';
+}
+inline bool IsAsciiLower(char32_t c)
+{
+    return c >= U'a' && c <= U'z';
+}
+inline bool IsAsciiLetter(char32_t c)
+{
+    return IsAsciiUpper(c) || IsAsciiLower(c);
+}
+inline bool IsAsciiDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
 
 // Cuts blanks and control characters (everything up to the blank) at both
 // ends.

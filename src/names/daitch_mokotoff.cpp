@@ -10,7 +10,8 @@ namespace kestrin {
 
 namespace {
 
-struct RuleGroup {
+struct RuleGroup
+{
     std::string_view AtStart;
     std::string_view BeforeVowel;
     std::string_view Otherwise;
@@ -29,17 +30,20 @@ const std::array<RuleGroup, 16>& RuleGroups()
         {"7", "7", "7", {"B", "FB", "F", "P", "PF", "PH", "V", "W"}},
         {"5", "54", "54", {"CHS", "KS", "X"}},
         {"5", "5", "5", {"CH", "CK", "G", "KH", "K", "Q"}},
-        {"4", "4", "4", {"CZ",   "CS",   "CSZ",   "CZS", "C",   "DRZ", "DRS", "DS", "DSH",  "DSZ",
-                         "DZ",   "DZH",  "DZS",   "RZ",  "RS",  "SCH", "SH",  "SZ", "S",    "TCH",
-                         "TTCH", "TTSCH", "TRZ",  "TRS", "TSCH", "TSH", "TS",  "TTS", "TTSZ", "TC",
-                         "TZ",   "TTZ",  "TZS",   "TSZ", "ZH",  "ZS",  "ZSCH", "ZSH", "Z"}},
+        {"4", "4", "4", {"CZ",   "CS",    "CSZ", "CZS", "C",    "DRZ", "DRS",  "DS",  "DSH",  "DSZ",
+                         "DZ",   "DZH",   "DZS", "RZ",  "RS",   "SCH", "SH",   "SZ",  "S",    "TCH",
+                         "TTCH", "TTSCH", "TRZ", "TRS", "TSCH", "TSH", "TS",   "TTS", "TTSZ", "TC",
+                         "TZ",   "TTZ",   "TZS", "TSZ", "ZH",   "ZS",  "ZSCH", "ZSH", "Z"}},
         {"3", "3", "3", {"D", "DT", "TH", "T"}},
         {"8", "8", "8", {"L"}},
         {"", "66", "66", {"MN", "NM"}},
         {"6", "6", "6", {"M", "N"}},
         {"9", "9", "9", {"R"}},
-        {"2", "4", "4", {"SCHTSCH", "SCHTSH", "SCHTCH", "SHTCH", "SHCH", "SHTSH", "STCH", "STSCH", "STRZ",
-                         "STRS", "STSH", "SZCZ", "SZCS", "ZDZ", "ZDZH", "ZHDZH"}},
+        {"2",
+         "4",
+         "4",
+         {"SCHTSCH", "SCHTSH", "SCHTCH", "SHTCH", "SHCH", "SHTSH", "STCH", "STSCH", "STRZ", "STRS",
+          "STSH", "SZCZ", "SZCS", "ZDZ", "ZDZH", "ZHDZH"}},
     }};
     return groups;
 }
@@ -50,10 +54,12 @@ const std::unordered_map<std::string_view, DaitchMokotoffRule>& RuleTable()
         std::unordered_map<std::string_view, DaitchMokotoffRule> rules;
         for (const RuleGroup& group : RuleGroups()) {
             for (const std::string_view pattern : group.Patterns)
-                rules.emplace(pattern, DaitchMokotoffRule{pattern, group.AtStart, group.BeforeVowel, group.Otherwise});
+                rules.emplace(pattern, DaitchMokotoffRule{pattern, group.AtStart, group.BeforeVowel,
+                                                          group.Otherwise});
         }
         // The last group of the table has two codes per column.
-        for (const std::string_view pattern : {"SHT", "SCHT", "SCHD", "ST", "SZT", "SHD", "SZD", "SD", "ZD", "ZHD"})
+        for (const std::string_view pattern :
+             {"SHT", "SCHT", "SCHD", "ST", "SZT", "SHD", "SZD", "SD", "ZD", "ZHD"})
             rules.emplace(pattern, DaitchMokotoffRule{pattern, "2", "43", "43"});
         return rules;
     }();
@@ -111,8 +117,10 @@ std::string DaitchMokotoffCode(std::string_view name)
         std::string_view chosen = rule->Otherwise;
         if (pos == 0) {
             chosen = rule->AtStart;
-        } else if (after < letters.size() && std::string_view("AEIOUJY").find(letters[after]) != std::string_view::npos &&
-                   (rule->Pattern == "H" || (rule->Pattern.size() == 2 && rule->Otherwise.empty()))) {
+        } else if (after < letters.size() &&
+                   std::string_view("AEIOUJY").find(letters[after]) != std::string_view::npos &&
+                   (rule->Pattern == "H" ||
+                    (rule->Pattern.size() == 2 && rule->Otherwise.empty()))) {
             chosen = rule->BeforeVowel;
         }
         DaitchMokotoffAppend(code, lastCode, chosen);

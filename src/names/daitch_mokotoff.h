@@ -7,9 +7,10 @@
 
 namespace kestrin {
 
-struct DaitchMokotoffRule {
+struct DaitchMokotoffRule
+{
     std::string_view Pattern;
-    std::string_view AtStart;       // empty: no code
+    std::string_view AtStart; // empty: no code
     std::string_view BeforeVowel;
     std::string_view Otherwise;
 };

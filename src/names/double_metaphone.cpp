@@ -27,7 +27,12 @@ bool MString::IsVowelAt(int i) const
     if (i < 0 || i >= length)
         return false;
     switch (CharAt(i)) {
-    case U'A': case U'E': case U'I': case U'O': case U'U': case U'Y':
+    case U'A':
+    case U'E':
+    case U'I':
+    case U'O':
+    case U'U':
+    case U'Y':
         return true;
     default:
         return false;
@@ -40,7 +45,8 @@ bool MString::MatchesAt(int i, std::initializer_list<std::u32string_view> texts)
         return false;
     const auto start = static_cast<size_t>(i);
     for (const std::u32string_view t : texts) {
-        if (start + t.size() <= text.size() && std::u32string_view(text).substr(start, t.size()) == t)
+        if (start + t.size() <= text.size() &&
+            std::u32string_view(text).substr(start, t.size()) == t)
             return true;
     }
     return false;
@@ -97,7 +103,12 @@ void MString::DoubleMetaphone(std::string& primaryOut, std::string& alternateOut
         const char32_t c = CharAt(cur);
         const char32_t next = CharAt(cur + 1);
         switch (c) {
-        case U'A': case U'E': case U'I': case U'O': case U'U': case U'Y':
+        case U'A':
+        case U'E':
+        case U'I':
+        case U'O':
+        case U'U':
+        case U'Y':
             if (cur == 0)
                 AddCode("A");
             cur += 1;
@@ -156,7 +167,8 @@ void MString::DoubleMetaphone(std::string& primaryOut, std::string& alternateOut
             cur = EncodeL(cur);
             break;
         case U'M':
-            if ((MatchesAt(cur - 1, {U"UMB"}) && (cur + 1 == last || MatchesAt(cur + 2, {U"ER"}))) ||
+            if ((MatchesAt(cur - 1, {U"UMB"}) &&
+                 (cur + 1 == last || MatchesAt(cur + 2, {U"ER"}))) ||
                 next == U'M')
                 cur += 2;
             else
@@ -206,7 +218,8 @@ void MString::DoubleMetaphone(std::string& primaryOut, std::string& alternateOut
             cur = EncodeW(cur);
             break;
         case U'X':
-            if (!(cur == last && (MatchesAt(cur - 3, {U"IAU", U"EAU"}) || MatchesAt(cur - 2, {U"AU", U"OU"}))))
+            if (!(cur == last &&
+                  (MatchesAt(cur - 3, {U"IAU", U"EAU"}) || MatchesAt(cur - 2, {U"AU", U"OU"}))))
                 AddCode("KS");
             cur += MatchesAt(cur + 1, {U"C", U"X"}) ? 2 : 1;
             break;
@@ -216,7 +229,8 @@ void MString::DoubleMetaphone(std::string& primaryOut, std::string& alternateOut
                 cur += 2;
                 break;
             }
-            if (MatchesAt(cur + 1, {U"ZO", U"ZI", U"ZA"}) || (slavoGermanic && cur > 0 && CharAt(cur - 1) != U'T'))
+            if (MatchesAt(cur + 1, {U"ZO", U"ZI", U"ZA"}) ||
+                (slavoGermanic && cur > 0 && CharAt(cur - 1) != U'T'))
                 AddCode("S", "TS");
             else
                 AddCode("S");
@@ -254,13 +268,15 @@ int MString::EncodeC(int cur)
             return cur + 2;
         }
         if (cur == 0 &&
-            (MatchesAt(cur + 1, {U"HARAC", U"HARIS"}) || MatchesAt(cur + 1, {U"HOR", U"HYM", U"HIA", U"HEM"})) &&
+            (MatchesAt(cur + 1, {U"HARAC", U"HARIS"}) ||
+             MatchesAt(cur + 1, {U"HOR", U"HYM", U"HIA", U"HEM"})) &&
             !MatchesAt(0, {U"CHORE"})) {
             AddCode("K");
             return cur + 2;
         }
         if (MatchesAt(0, {U"VAN ", U"VON "}) || MatchesAt(0, {U"SCH"}) ||
-            MatchesAt(cur - 2, {U"ORCHES", U"ARCHIT", U"ORCHID"}) || MatchesAt(cur + 2, {U"T", U"S"}) ||
+            MatchesAt(cur - 2, {U"ORCHES", U"ARCHIT", U"ORCHID"}) ||
+            MatchesAt(cur + 2, {U"T", U"S"}) ||
             ((MatchesAt(cur - 1, {U"A", U"O", U"U", U"E"}) || cur == 0) &&
              MatchesAt(cur + 2, {U"L", U"R", U"N", U"M", U"B", U"H", U"F", U"V", U"W", U" "}))) {
             AddCode("K");
@@ -325,9 +341,11 @@ int MString::EncodeG(int cur)
             return cur + 2;
         }
         if ((cur > 1 && MatchesAt(cur - 2, {U"B", U"H", U"D"})) ||
-            (cur > 2 && MatchesAt(cur - 3, {U"B", U"H", U"D"})) || (cur > 3 && MatchesAt(cur - 4, {U"B", U"H"})))
+            (cur > 2 && MatchesAt(cur - 3, {U"B", U"H", U"D"})) ||
+            (cur > 3 && MatchesAt(cur - 4, {U"B", U"H"})))
             return cur + 2;
-        if (cur > 2 && CharAt(cur - 1) == U'U' && MatchesAt(cur - 3, {U"C", U"G", U"L", U"R", U"T"}))
+        if (cur > 2 && CharAt(cur - 1) == U'U' &&
+            MatchesAt(cur - 3, {U"C", U"G", U"L", U"R", U"T"}))
             AddCode("F");
         else if (cur > 0 && CharAt(cur - 1) != U'I')
             AddCode("K");
@@ -346,8 +364,8 @@ int MString::EncodeG(int cur)
         AddCode("KL", "L");
         return cur + 2;
     }
-    if (cur == 0 && (CharAt(1) == U'Y' || MatchesAt(1, {U"ES", U"EP", U"EB", U"EL", U"EY", U"IB", U"IL", U"IN",
-                                                         U"IE", U"EI", U"ER"}))) {
+    if (cur == 0 && (CharAt(1) == U'Y' || MatchesAt(1, {U"ES", U"EP", U"EB", U"EL", U"EY", U"IB",
+                                                        U"IL", U"IN", U"IE", U"EI", U"ER"}))) {
         AddCode("K", "J");
         return cur + 2;
     }
@@ -358,7 +376,8 @@ int MString::EncodeG(int cur)
         return cur + 2;
     }
     if (MatchesAt(cur + 1, {U"E", U"I", U"Y"}) || MatchesAt(cur - 1, {U"AGGI", U"OGGI"})) {
-        if (MatchesAt(0, {U"VAN ", U"VON "}) || MatchesAt(0, {U"SCH"}) || MatchesAt(cur + 1, {U"ET"}))
+        if (MatchesAt(0, {U"VAN ", U"VON "}) || MatchesAt(0, {U"SCH"}) ||
+            MatchesAt(cur + 1, {U"ET"}))
             AddCode("K");
         else if (MatchesAt(cur + 1, {U"IER "}))
             AddCode("J");
@@ -381,7 +400,8 @@ int MString::EncodeJ(int cur)
     }
     if (cur == 0)
         AddCode("J", "A");
-    else if (IsVowelAt(cur - 1) && !slavoGermanic && (CharAt(cur + 1) == U'A' || CharAt(cur + 1) == U'O'))
+    else if (IsVowelAt(cur - 1) && !slavoGermanic &&
+             (CharAt(cur + 1) == U'A' || CharAt(cur + 1) == U'O'))
         AddCode("J", "H");
     else if (cur == last)
         AddCode("J", " ");
@@ -398,7 +418,8 @@ int MString::EncodeL(int cur)
         return cur + 1;
     }
     if ((cur == length - 3 && MatchesAt(cur - 1, {U"ILLO", U"ILLA", U"ALLE"})) ||
-        ((MatchesAt(last - 1, {U"AS", U"OS"}) || MatchesAt(last, {U"A", U"O"})) && MatchesAt(cur - 1, {U"ALLE"}))) {
+        ((MatchesAt(last - 1, {U"AS", U"OS"}) || MatchesAt(last, {U"A", U"O"})) &&
+         MatchesAt(cur - 1, {U"ALLE"}))) {
         AddCode("L", " ");
         return cur + 2;
     }
@@ -464,7 +485,8 @@ int MString::EncodeT(int cur)
         return cur + 3;
     }
     if (MatchesAt(cur, {U"TH"}) || MatchesAt(cur, {U"TTH"})) {
-        if (MatchesAt(cur + 2, {U"OM", U"AM"}) || MatchesAt(0, {U"VAN ", U"VON "}) || MatchesAt(0, {U"SCH"}))
+        if (MatchesAt(cur + 2, {U"OM", U"AM"}) || MatchesAt(0, {U"VAN ", U"VON "}) ||
+            MatchesAt(0, {U"SCH"}))
             AddCode("T");
         else
             AddCode("0", "T");
@@ -487,8 +509,8 @@ int MString::EncodeW(int cur)
         else
             AddCode("A");
     }
-    if ((cur == last && IsVowelAt(cur - 1)) || MatchesAt(cur - 1, {U"EWSKI", U"EWSKY", U"OWSKI", U"OWSKY"}) ||
-        MatchesAt(0, {U"SCH"})) {
+    if ((cur == last && IsVowelAt(cur - 1)) ||
+        MatchesAt(cur - 1, {U"EWSKI", U"EWSKY", U"OWSKI", U"OWSKY"}) || MatchesAt(0, {U"SCH"})) {
         AddCode("", "F");
         return cur + 1;
     }

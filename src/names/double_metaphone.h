@@ -10,8 +10,9 @@
 
 namespace kestrin {
 
-class MString {
-public:
+class MString
+{
+  public:
     explicit MString(std::string_view text);
 
     // Encodes the word. An empty word leaves both outputs untouched; the
@@ -19,7 +20,7 @@ public:
     // alternate part.
     void DoubleMetaphone(std::string& primaryOut, std::string& alternateOut);
 
-private:
+  private:
     char32_t CharAt(int i) const;
     bool IsVowelAt(int i) const;
     bool MatchesAt(int i, std::initializer_list<std::u32string_view> texts) const;

@@ -22,11 +22,12 @@ const WeightTable& SimilarCharacterWeights()
 {
     static const WeightTable table = [] {
         static constexpr std::array<std::array<char, 2>, 36> SimilarCharacterPairs = {{
-            {'A', 'E'}, {'A', 'I'}, {'A', 'O'}, {'A', 'U'}, {'B', 'V'}, {'E', 'I'}, {'E', 'O'}, {'E', 'U'},
-            {'I', 'O'}, {'I', 'U'}, {'O', 'U'}, {'I', 'Y'}, {'E', 'Y'}, {'C', 'G'}, {'E', 'F'}, {'W', 'U'},
-            {'W', 'V'}, {'X', 'K'}, {'S', 'Z'}, {'X', 'S'}, {'Q', 'C'}, {'U', 'V'}, {'M', 'N'}, {'L', 'I'},
-            {'Q', 'O'}, {'P', 'R'}, {'I', 'J'}, {'2', 'Z'}, {'5', 'S'}, {'8', 'B'}, {'1', 'I'}, {'1', 'L'},
-            {'0', 'O'}, {'0', 'Q'}, {'C', 'K'}, {'G', 'J'},
+            {'A', 'E'}, {'A', 'I'}, {'A', 'O'}, {'A', 'U'}, {'B', 'V'}, {'E', 'I'},
+            {'E', 'O'}, {'E', 'U'}, {'I', 'O'}, {'I', 'U'}, {'O', 'U'}, {'I', 'Y'},
+            {'E', 'Y'}, {'C', 'G'}, {'E', 'F'}, {'W', 'U'}, {'W', 'V'}, {'X', 'K'},
+            {'S', 'Z'}, {'X', 'S'}, {'Q', 'C'}, {'U', 'V'}, {'M', 'N'}, {'L', 'I'},
+            {'Q', 'O'}, {'P', 'R'}, {'I', 'J'}, {'2', 'Z'}, {'5', 'S'}, {'8', 'B'},
+            {'1', 'I'}, {'1', 'L'}, {'0', 'O'}, {'0', 'Q'}, {'C', 'K'}, {'G', 'J'},
         }};
         WeightTable weights{};
         for (const auto& [x, y] : SimilarCharacterPairs) {
@@ -38,8 +39,14 @@ const WeightTable& SimilarCharacterWeights()
     return table;
 }
 
-bool InWeightRange(char32_t c) { return c > 0 && c < WeightTableSize; }
-bool NotDigit(char32_t c) { return !IsAsciiDigit(c); }
+bool InWeightRange(char32_t c)
+{
+    return c > 0 && c < WeightTableSize;
+}
+bool NotDigit(char32_t c)
+{
+    return !IsAsciiDigit(c);
+}
 
 std::u32string_view StripBlanks(std::u32string_view text)
 {
@@ -64,7 +71,8 @@ char32_t FoldCase(char32_t c)
 bool EqualIgnoringCase(std::u32string_view a, std::u32string_view b)
 {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char32_t x, char32_t y) { return FoldCase(x) == FoldCase(y); });
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char32_t x, char32_t y) { return FoldCase(x) == FoldCase(y); });
 }
 
 double& ThresholdValue()
@@ -75,8 +83,14 @@ double& ThresholdValue()
 
 } // namespace
 
-double JaroWinklerThreshold() { return ThresholdValue(); }
-void SetJaroWinklerThreshold(double threshold) { ThresholdValue() = threshold; }
+double JaroWinklerThreshold()
+{
+    return ThresholdValue();
+}
+void SetJaroWinklerThreshold(double threshold)
+{
+    ThresholdValue() = threshold;
+}
 
 void LoadJaroWinklerThreshold(const IniFile& settings)
 {
@@ -85,13 +99,14 @@ void LoadJaroWinklerThreshold(const IniFile& settings)
     std::replace(text.begin(), text.end(), ',', '.');
     double value = DefaultJaroWinklerThreshold;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(value >= 0.0 && value <= 1.0))
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !(value >= 0.0 && value <= 1.0))
         value = DefaultJaroWinklerThreshold;
     SetJaroWinklerThreshold(value);
 }
 
-double JaroWinklerWeight(std::u32string_view a, std::u32string_view b, size_t length, bool noLongStrings,
-                         bool noUpperCasing)
+double JaroWinklerWeight(std::u32string_view a, std::u32string_view b, size_t length,
+                         bool noLongStrings, bool noUpperCasing)
 {
     a = a.substr(0, length);
     b = b.substr(0, length);
@@ -176,8 +191,8 @@ double JaroWinklerWeight(std::u32string_view a, std::u32string_view b, size_t le
             ++i;
         const auto prefix = static_cast<long>(i);
         weight += static_cast<double>(prefix) * 0.1 * (1.0 - weight);
-        if (!noLongStrings && minv > 4 && common > prefix + 1 && 2 * common >= static_cast<long>(minv) + prefix &&
-            NotDigit(ying[0])) {
+        if (!noLongStrings && minv > 4 && common > prefix + 1 &&
+            2 * common >= static_cast<long>(minv) + prefix && NotDigit(ying[0])) {
             weight += (1.0 - weight) * static_cast<double>(common - prefix - 1) /
                       static_cast<double>(static_cast<long>(l1 + l2) - 2 * prefix + 2);
         }
@@ -204,6 +219,9 @@ bool JaroWinklerMatch(std::string_view a, std::string_view b, double threshold)
     return JaroWinklerSimilarity(a, b, false) >= threshold;
 }
 
-bool JaroWinklerMatch(std::string_view a, std::string_view b) { return JaroWinklerMatch(a, b, JaroWinklerThreshold()); }
+bool JaroWinklerMatch(std::string_view a, std::string_view b)
+{
+    return JaroWinklerMatch(a, b, JaroWinklerThreshold());
+}
 
 } // namespace kestrin

@@ -25,8 +25,8 @@ double JaroWinklerSimilarity(std::string_view a, std::string_view b, bool caseSe
 
 // The strcmp95 comparator on two texts of the given length (the shorter one
 // padded with blanks).
-double JaroWinklerWeight(std::u32string_view a, std::u32string_view b, size_t length, bool noLongStrings,
-                         bool noUpperCasing);
+double JaroWinklerWeight(std::u32string_view a, std::u32string_view b, size_t length,
+                         bool noLongStrings, bool noUpperCasing);
 
 bool JaroWinklerMatch(std::string_view a, std::string_view b);
 bool JaroWinklerMatch(std::string_view a, std::string_view b, double threshold);

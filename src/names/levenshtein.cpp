@@ -59,7 +59,8 @@ size_t BoundedLevenshteinDistance(std::u32string_view a, std::u32string_view b, 
         size_t rowMinimum = current[0];
         for (size_t j = low; j <= high; ++j) {
             const size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            const size_t value = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+            const size_t value =
+                std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
             current[j] = std::min(value, over);
             rowMinimum = std::min(rowMinimum, current[j]);
         }

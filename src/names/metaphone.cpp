@@ -48,8 +48,9 @@ constexpr std::array<unsigned, 26> LetterFlags = {
 
 // The letters of a word, upper-cased, with a zero before the first and after
 // the last so that looking past either end finds no letter.
-class WorkingCopy {
-public:
+class WorkingCopy
+{
+  public:
     explicit WorkingCopy(std::string_view word)
     {
         letters.push_back('\0');

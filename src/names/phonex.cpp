@@ -35,13 +35,31 @@ void PrepareText(std::u32string& text)
     if (text.empty())
         return;
     switch (text[0]) {
-    case U'E': case U'I': case U'O': case U'U': case U'Y': text[0] = U'A'; break;
-    case U'J': text[0] = U'G'; break;
-    case U'K': case U'Q': text[0] = U'C'; break;
-    case U'P': text[0] = U'B'; break;
-    case U'V': text[0] = U'F'; break;
-    case U'Z': text[0] = U'S'; break;
-    default: break;
+    case U'E':
+    case U'I':
+    case U'O':
+    case U'U':
+    case U'Y':
+        text[0] = U'A';
+        break;
+    case U'J':
+        text[0] = U'G';
+        break;
+    case U'K':
+    case U'Q':
+        text[0] = U'C';
+        break;
+    case U'P':
+        text[0] = U'B';
+        break;
+    case U'V':
+        text[0] = U'F';
+        break;
+    case U'Z':
+        text[0] = U'S';
+        break;
+    default:
+        break;
     }
 }
 
@@ -63,13 +81,24 @@ std::string PhonexEncode(std::u32string text)
         const char32_t n = hasNext ? text[k + 1] : U'\0';
         const bool nextIsVowelOrEnd = !hasNext || PhonexIsVowel(n);
         switch (c) {
-        case U'B': case U'F': case U'P': case U'V':
+        case U'B':
+        case U'F':
+        case U'P':
+        case U'V':
             running = U'1';
             break;
-        case U'C': case U'G': case U'J': case U'K': case U'Q': case U'S': case U'X': case U'Z':
+        case U'C':
+        case U'G':
+        case U'J':
+        case U'K':
+        case U'Q':
+        case U'S':
+        case U'X':
+        case U'Z':
             running = U'2';
             break;
-        case U'D': case U'T':
+        case U'D':
+        case U'T':
             if (n != U'C')
                 running = U'3';
             break;
@@ -77,7 +106,8 @@ std::string PhonexEncode(std::u32string text)
             if (nextIsVowelOrEnd)
                 running = U'4';
             break;
-        case U'M': case U'N':
+        case U'M':
+        case U'N':
             running = U'5';
             if (n == U'D' || n == U'G')
                 text[k + 1] = c;

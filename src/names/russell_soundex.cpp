@@ -11,19 +11,32 @@ constexpr int Transparent = -1; // H and W
 int SoundexDigit(char32_t c)
 {
     switch (c >= U'a' && c <= U'z' ? c - 32 : c) {
-    case U'B': case U'F': case U'P': case U'V':
+    case U'B':
+    case U'F':
+    case U'P':
+    case U'V':
         return 1;
-    case U'C': case U'G': case U'J': case U'K': case U'Q': case U'S': case U'X': case U'Z':
+    case U'C':
+    case U'G':
+    case U'J':
+    case U'K':
+    case U'Q':
+    case U'S':
+    case U'X':
+    case U'Z':
         return 2;
-    case U'D': case U'T':
+    case U'D':
+    case U'T':
         return 3;
     case U'L':
         return 4;
-    case U'M': case U'N':
+    case U'M':
+    case U'N':
         return 5;
     case U'R':
         return 6;
-    case U'H': case U'W':
+    case U'H':
+    case U'W':
         return Transparent;
     default:
         return 0;

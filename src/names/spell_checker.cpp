@@ -5,9 +5,9 @@
 #include "model/ini_file.h"
 #include "model/message_box.h"
 #include "model/paths.h"
-#include "text/win1252.h"
 #include "names/double_metaphone.h"
 #include "text/text_tables.h"
+#include "text/win1252.h"
 
 #include <hunspell/hunspell.hxx>
 
@@ -33,8 +33,9 @@ constexpr int ProbeWords = 50;
 
 // Converts between UTF-8 and a dictionary's SET encoding; no conversion when
 // the dictionary is UTF-8.
-class Converter {
-public:
+class Converter
+{
+  public:
     Converter() = default;
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
@@ -73,7 +74,7 @@ public:
         return true;
     }
 
-private:
+  private:
     iconv_t handle = reinterpret_cast<iconv_t>(-1);
 };
 
@@ -129,21 +130,27 @@ std::vector<std::string> ProbeWordsOf(const std::filesystem::path& dicPath)
 
 bool IsSpellWhitespace(char32_t c)
 {
-    return c == U' ' || c == U'\t' || c == U'\n' || c == U'\v' || c == U'\f' || c == U'\r' || c == 0xA0;
+    return c == U' ' || c == U'\t' || c == U'\n' || c == U'\v' || c == U'\f' || c == U'\r' ||
+           c == 0xA0;
 }
 
 bool IsSpellPunctuation(char32_t c)
 {
     if (c < 0x80)
-        return std::u32string_view(U"!#$%&'()*+,-./:;<=>?[\\]^_{|}~\"`@\x01\x02\x04").find(c) != std::u32string_view::npos;
+        return std::u32string_view(U"!#$%&'()*+,-./:;<=>?[\\]^_{|}~\"`@\x01\x02\x04").find(c) !=
+               std::u32string_view::npos;
     // Currency, copyright, degree, fraction and the like of Windows-1252.
-    static constexpr unsigned char symbolBytes[] = {0xA3, 0x80, 0xA5, 0xA2, 0xA9, 0xAE, 0xB0, 0xB1, 0xB2,
-                                                    0xB3, 0xB4, 0xB5, 0xBC, 0xBD, 0xBE, 0xA1, 0xBF};
+    static constexpr unsigned char symbolBytes[] = {0xA3, 0x80, 0xA5, 0xA2, 0xA9, 0xAE,
+                                                    0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5,
+                                                    0xBC, 0xBD, 0xBE, 0xA1, 0xBF};
     return std::any_of(std::begin(symbolBytes), std::end(symbolBytes),
                        [c](unsigned char byte) { return FromWin1252(byte) == c; });
 }
 
-bool IsDelimiter(char32_t c) { return IsSpellWhitespace(c) || IsSpellPunctuation(c); }
+bool IsDelimiter(char32_t c)
+{
+    return IsSpellWhitespace(c) || IsSpellPunctuation(c);
+}
 
 char32_t CharAt(std::string_view text, size_t pos)
 {
@@ -187,16 +194,21 @@ std::string FoldCase(std::string_view text)
 void AddSuggestion(std::vector<std::string>& list, const std::string& word)
 {
     const std::string folded = FoldCase(word);
-    if (std::none_of(list.begin(), list.end(), [&](const std::string& held) { return FoldCase(held) == folded; }))
+    if (std::none_of(list.begin(), list.end(),
+                     [&](const std::string& held) { return FoldCase(held) == folded; }))
         list.push_back(word);
 }
 
-void ShowError(std::string_view key) { ShowMessageBox(GetErrStr(key), MkError); }
+void ShowError(std::string_view key)
+{
+    ShowMessageBox(GetErrStr(key), MkError);
+}
 
 } // namespace
 
-class SpellChecker::Engine {
-public:
+class SpellChecker::Engine
+{
+  public:
     Engine(const std::filesystem::path& affPath, const std::filesystem::path& dicPath)
         : hunspell(affPath.c_str(), dicPath.c_str())
     {
@@ -211,7 +223,8 @@ public:
         if (!toDictionary.Open(encoding, "UTF-8") || !fromDictionary.Open("UTF-8", encoding))
             return false;
         const std::vector<std::string> probes = ProbeWordsOf(dicPath);
-        return std::any_of(probes.begin(), probes.end(), [&](const std::string& word) { return hunspell.spell(word); });
+        return std::any_of(probes.begin(), probes.end(),
+                           [&](const std::string& word) { return hunspell.spell(word); });
     }
 
     bool Check(std::string_view word)
@@ -234,15 +247,16 @@ public:
         return result;
     }
 
-private:
+  private:
     Hunspell hunspell;
     Converter toDictionary;
     Converter fromDictionary;
 };
 
-SpellChecker::SpellChecker(std::filesystem::path customFolder, std::vector<std::filesystem::path> dictionaryFolders)
-    : DictionaryPath(DefaultDictionaryPath(dictionaryFolders)), customFolder(std::move(customFolder)),
-      dictionaryFolders(std::move(dictionaryFolders))
+SpellChecker::SpellChecker(std::filesystem::path customFolder,
+                           std::vector<std::filesystem::path> dictionaryFolders)
+    : DictionaryPath(DefaultDictionaryPath(dictionaryFolders)),
+      customFolder(std::move(customFolder)), dictionaryFolders(std::move(dictionaryFolders))
 {
 }
 
@@ -250,8 +264,8 @@ SpellChecker::~SpellChecker() = default;
 
 std::vector<std::filesystem::path> SpellChecker::SystemDictionaryFolders()
 {
-    return {UserDataFolder(), InstalledDataFolder() / "dictionaries", "/usr/share/hunspell", "/usr/share/myspell",
-            "/usr/share/myspell/dicts"};
+    return {UserDataFolder(), InstalledDataFolder() / "dictionaries", "/usr/share/hunspell",
+            "/usr/share/myspell", "/usr/share/myspell/dicts"};
 }
 
 std::string SpellChecker::DefaultDictionaryPath(const std::vector<std::filesystem::path>& folders)
@@ -268,7 +282,10 @@ std::string SpellChecker::DefaultDictionaryPath(const std::vector<std::filesyste
     return folders.empty() ? std::string("en_US") : (folders.front() / "en_US").string();
 }
 
-std::filesystem::path SpellChecker::CustomDictionaryPath() const { return customFolder / CustomDictionaryName; }
+std::filesystem::path SpellChecker::CustomDictionaryPath() const
+{
+    return customFolder / CustomDictionaryName;
+}
 
 bool SpellChecker::OpenDictionary()
 {
@@ -355,7 +372,8 @@ bool SpellChecker::IsWordAccepted(std::string_view word) const
     if ((Options & IgnoreWithDigits) != 0 && HasDigit(word))
         return true;
     const int wordCase = WordCase(word);
-    if (((Options & IgnoreCapitalised) != 0 && wordCase == 3) || ((Options & IgnoreMixedCase) != 0 && wordCase == 4) ||
+    if (((Options & IgnoreCapitalised) != 0 && wordCase == 3) ||
+        ((Options & IgnoreMixedCase) != 0 && wordCase == 4) ||
         ((Options & IgnoreAllCapitals) != 0 && wordCase == 2))
         return true;
     const std::string key(word);
@@ -393,7 +411,8 @@ bool SpellChecker::AddCustomWord(std::string_view word)
     if (word.empty())
         return false;
     // The file keeps one word per line, ended by the first comma.
-    if (std::any_of(word.begin(), word.end(), [](char c) { return c == ',' || c == '\r' || c == '\n' || c == '\0'; }))
+    if (std::any_of(word.begin(), word.end(),
+                    [](char c) { return c == ',' || c == '\r' || c == '\n' || c == '\0'; }))
         return false;
     std::string code = DoubleMetaphonePrimary(word);
     if (code.empty())
@@ -486,7 +505,8 @@ void SpellChecker::LoadCustomDictionary()
 void SpellChecker::ReadSettings(const IniFile& settings)
 {
     Options = static_cast<uint16_t>(settings.ReadInteger(SettingsSection, "Options", 0));
-    DictionaryPath = settings.ReadString(SettingsSection, "Dictionary", DefaultDictionaryPath(dictionaryFolders));
+    DictionaryPath = settings.ReadString(SettingsSection, "Dictionary",
+                                         DefaultDictionaryPath(dictionaryFolders));
 }
 
 void SpellChecker::WriteSettings(IniFile& settings) const
@@ -502,13 +522,17 @@ int SpellChecker::WordCase(std::string_view word)
         return 1;
     const auto isLower = [](char c) { return c >= 'a' && c <= 'z'; };
     const auto isUpper = [](char c) { return c >= 'A' && c <= 'Z'; };
-    const size_t firstLower = static_cast<size_t>(std::find_if(word.begin(), word.end(), isLower) - word.begin());
+    const size_t firstLower =
+        static_cast<size_t>(std::find_if(word.begin(), word.end(), isLower) - word.begin());
     if (firstLower == word.size())
         return 2;
     if (std::any_of(word.begin() + static_cast<std::ptrdiff_t>(firstLower), word.end(), isUpper))
         return 4;
     if (isUpper(word.front()))
-        return std::any_of(word.begin() + 1, word.begin() + static_cast<std::ptrdiff_t>(firstLower), isUpper) ? 4 : 3;
+        return std::any_of(word.begin() + 1, word.begin() + static_cast<std::ptrdiff_t>(firstLower),
+                           isUpper)
+                   ? 4
+                   : 3;
     return 1;
 }
 
@@ -517,10 +541,12 @@ bool SpellChecker::HasDigit(std::string_view word)
     return std::any_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-int SpellChecker::NextWord(std::string_view text, int position, int& length, int& start, std::string& word)
+int SpellChecker::NextWord(std::string_view text, int position, int& length, int& start,
+                           std::string& word)
 {
     const size_t n = text.size();
-    if (n == 0 || n > static_cast<size_t>(INT_MAX) || position < 0 || static_cast<size_t>(position) > n)
+    if (n == 0 || n > static_cast<size_t>(INT_MAX) || position < 0 ||
+        static_cast<size_t>(position) > n)
         return -1;
     size_t k = static_cast<size_t>(position);
     // The rest of the previous token.
@@ -558,13 +584,14 @@ void SpellChecker::SkipMarkupTags(std::string_view text, int& start, int& length
     const long s = start;
     const long after = s + length;
     if (length == 1 && isTagLetter(at(s)) &&
-        ((at(s - 1) == '<' && at(after) == '>') || (at(s - 2) == '<' && at(s - 1) == '/' && at(after) == '>'))) {
+        ((at(s - 1) == '<' && at(after) == '>') ||
+         (at(s - 2) == '<' && at(s - 1) == '/' && at(after) == '>'))) {
         start += 1;
         length = 0;
         return;
     }
-    if (length == 2 && (at(s) == 'h' || at(s) == 'H') && (at(s + 1) == 'r' || at(s + 1) == 'R') && at(s - 1) == '<' &&
-        at(after) == '>') {
+    if (length == 2 && (at(s) == 'h' || at(s) == 'H') && (at(s + 1) == 'r' || at(s + 1) == 'R') &&
+        at(s - 1) == '<' && at(after) == '>') {
         start += 2;
         length = 0;
         return;
@@ -574,7 +601,8 @@ void SpellChecker::SkipMarkupTags(std::string_view text, int& start, int& length
         length -= 2;
     }
     const long end = start + length;
-    if (length > 3 && at(end - 3) == '<' && at(end - 2) == '/' && isTagLetter(at(end - 1)) && at(end) == '>')
+    if (length > 3 && at(end - 3) == '<' && at(end - 2) == '/' && isTagLetter(at(end - 1)) &&
+        at(end) == '>')
         length -= 3;
 }
 

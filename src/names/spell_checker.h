@@ -23,8 +23,9 @@ class IniFile;
 using CUSTOMDICTMAP = std::map<std::string, std::string>; // word -> Double Metaphone primary code
 using IGNORESET = std::set<std::string>;
 
-class SpellChecker {
-public:
+class SpellChecker
+{
+  public:
     // Option bits.
     static constexpr uint16_t IgnoreCapitalised = 0x02; // first letter a capital, no other capital
     static constexpr uint16_t IgnoreAllCapitals = 0x04; // no lower-case letter
@@ -32,13 +33,15 @@ public:
     static constexpr uint16_t IgnoreWithDigits = 0x10;
 
     static constexpr std::string_view CustomDictionaryName = "custom.dic";
-    static constexpr std::string_view NoCode = "$$$$"; // the code of a word whose primary code is empty
+    static constexpr std::string_view NoCode =
+        "$$$$"; // the code of a word whose primary code is empty
     static constexpr size_t MaxCustomSuggestions = 15;
 
     // customFolder holds custom.dic (the user's data folder); dictionaryFolders
     // are searched, in order, for a dictionary named in the settings that is
     // not found at its own path.
-    SpellChecker(std::filesystem::path customFolder, std::vector<std::filesystem::path> dictionaryFolders);
+    SpellChecker(std::filesystem::path customFolder,
+                 std::vector<std::filesystem::path> dictionaryFolders);
     ~SpellChecker();
     SpellChecker(const SpellChecker&) = delete;
     SpellChecker& operator=(const SpellChecker&) = delete;
@@ -89,7 +92,8 @@ public:
     // The next token of text from position (0 or the previous result):
     // start and length of its word in bytes (length 0 for punctuation only),
     // the word itself, and the position after the token; -1 at the end.
-    static int NextWord(std::string_view text, int position, int& length, int& start, std::string& word);
+    static int NextWord(std::string_view text, int position, int& length, int& start,
+                        std::string& word);
     // Keeps the inline markup tags <b> </b> <i> </i> <u> </u> <hr> out of a
     // word found at start with length.
     static void SkipMarkupTags(std::string_view text, int& start, int& length);
@@ -106,7 +110,7 @@ public:
     std::string DictionaryPath; // without extension
     bool StopRequested = false;
 
-private:
+  private:
     class Engine;
 
     bool CreateEngine();

@@ -1,9 +1,9 @@
 #include "names/surname_grouping.h"
 
-#include "names/code_points.h"
-#include "names/levenshtein.h"
 #include "model/message_box.h"
 #include "model/record_store.h"
+#include "names/code_points.h"
+#include "names/levenshtein.h"
 
 #include <algorithm>
 #include <bit>
@@ -19,7 +19,8 @@ constexpr int32_t NoSimilarSurname = -1;
 
 // The surnames in the form the similarity compares them, with what the
 // pruning needs to reject most pairs without computing a distance.
-struct SurnameKey {
+struct SurnameKey
+{
     std::u32string Letters; // a-z upper-cased
     uint64_t CharacterMask = 0;
 };
@@ -36,8 +37,9 @@ struct SurnameKey {
 // characters one text has and the other lacks. Every candidate is confirmed
 // by a distance that stops at the bound, so the decisions are exactly those
 // of the full similarity.
-class SimilarSurnameFinder {
-public:
+class SimilarSurnameFinder
+{
+  public:
     SimilarSurnameFinder(const NameInfoList& list, double threshold)
     {
         keys.reserve(list.size());
@@ -90,21 +92,23 @@ public:
         };
         if (indexed[index]) {
             const size_t length = key.Letters.size();
-            ForEachDeletionVariant(key.Letters, static_cast<size_t>(deletionDepth[length]),
-                                   [&](uint64_t hash, size_t deleted) {
-                const size_t bucket = hash >> bucketShift;
-                const auto bucketEnd = variantIndex.begin() + bucketStart[bucket + 1];
-                auto first = variantIndex.begin() + bucketStart[bucket];
-                while (first != bucketEnd && first->Hash < hash)
-                    ++first;
-                for (; first != bucketEnd && first->Hash == hash; ++first) {
-                    // Both sides may lose at most the pair's bound.
-                    const size_t otherLength = length - deleted + first->Deleted;
-                    const long bound = maxDistanceByTotal[length + otherLength];
-                    if (bound >= 0 && static_cast<size_t>(bound) >= std::max<size_t>(deleted, first->Deleted))
-                        consider(first->Entry);
-                }
-            });
+            ForEachDeletionVariant(
+                key.Letters, static_cast<size_t>(deletionDepth[length]),
+                [&](uint64_t hash, size_t deleted) {
+                    const size_t bucket = hash >> bucketShift;
+                    const auto bucketEnd = variantIndex.begin() + bucketStart[bucket + 1];
+                    auto first = variantIndex.begin() + bucketStart[bucket];
+                    while (first != bucketEnd && first->Hash < hash)
+                        ++first;
+                    for (; first != bucketEnd && first->Hash == hash; ++first) {
+                        // Both sides may lose at most the pair's bound.
+                        const size_t otherLength = length - deleted + first->Deleted;
+                        const long bound = maxDistanceByTotal[length + otherLength];
+                        if (bound >= 0 &&
+                            static_cast<size_t>(bound) >= std::max<size_t>(deleted, first->Deleted))
+                            consider(first->Entry);
+                    }
+                });
             for (const size_t other : unindexed)
                 consider(other);
         } else {
@@ -115,16 +119,16 @@ public:
         return similar;
     }
 
-private:
+  private:
     // More variants than this and a surname is compared directly instead.
     static constexpr size_t MaxVariants = 2000;
 
-    struct Posting {
+    struct Posting
+    {
         uint64_t Hash;
         uint32_t Entry;
         uint32_t Deleted; // characters deleted from the entry's surname
     };
-
 
     bool IsSimilar(const SurnameKey& a, const SurnameKey& b) const
     {
@@ -203,7 +207,8 @@ private:
         size_t expected = 0;
         for (const SurnameKey& key : keys) {
             const long depth = deletionDepth[key.Letters.size()];
-            const size_t count = depth < 0 ? 0 : VariantCount(key.Letters.size(), static_cast<size_t>(depth));
+            const size_t count =
+                depth < 0 ? 0 : VariantCount(key.Letters.size(), static_cast<size_t>(depth));
             expected += count > MaxVariants ? 0 : count;
         }
         variantIndex.reserve(expected);
@@ -216,12 +221,16 @@ private:
                 continue;
             }
             indexed[i] = true;
-            ForEachDeletionVariant(keys[i].Letters, static_cast<size_t>(depth), [&](uint64_t hash, size_t deleted) {
-                variantIndex.push_back(Posting{hash, static_cast<uint32_t>(i), static_cast<uint32_t>(deleted)});
-            });
+            ForEachDeletionVariant(
+                keys[i].Letters, static_cast<size_t>(depth), [&](uint64_t hash, size_t deleted) {
+                    variantIndex.push_back(
+                        Posting{hash, static_cast<uint32_t>(i), static_cast<uint32_t>(deleted)});
+                });
         }
         std::sort(variantIndex.begin(), variantIndex.end(), [](const Posting& a, const Posting& b) {
-            return a.Hash != b.Hash ? a.Hash < b.Hash : a.Entry != b.Entry ? a.Entry < b.Entry : a.Deleted < b.Deleted;
+            return a.Hash != b.Hash     ? a.Hash < b.Hash
+                   : a.Entry != b.Entry ? a.Entry < b.Entry
+                                        : a.Deleted < b.Deleted;
         });
         // One posting per text and entry, with the fewest deletions.
         variantIndex.erase(std::unique(variantIndex.begin(), variantIndex.end(),
@@ -238,7 +247,8 @@ private:
         bucketStart.assign((size_t{1} << bits) + 1, 0);
         size_t posting = 0;
         for (size_t bucket = 0; bucket < bucketStart.size(); ++bucket) {
-            while (posting < variantIndex.size() && (variantIndex[posting].Hash >> bucketShift) < bucket)
+            while (posting < variantIndex.size() &&
+                   (variantIndex[posting].Hash >> bucketShift) < bucket)
                 ++posting;
             bucketStart[bucket] = static_cast<uint32_t>(posting);
         }
@@ -260,8 +270,8 @@ private:
     std::vector<SurnameKey> keys;
     std::vector<long> maxDistanceByTotal; // index: sum of the two lengths
     std::vector<long> deletionDepth;      // index: length; the largest bound any partner allows
-    std::vector<Posting> variantIndex; // ordered by hash
-    std::vector<uint32_t> bucketStart; // first posting of each bucket, and the end
+    std::vector<Posting> variantIndex;    // ordered by hash
+    std::vector<uint32_t> bucketStart;    // first posting of each bucket, and the end
     int bucketShift = 63;
     std::vector<bool> indexed;
     std::vector<size_t> unindexed;
@@ -300,7 +310,8 @@ void MergeIdenticalSurnames(NameInfoList& list)
         if (!merged.empty() && merged.back().Surname == info.Surname) {
             NameInfo& first = merged.back();
             first.SameSurname.push_back(info.Name);
-            first.SameSurname.insert(first.SameSurname.end(), info.SameSurname.begin(), info.SameSurname.end());
+            first.SameSurname.insert(first.SameSurname.end(), info.SameSurname.begin(),
+                                     info.SameSurname.end());
             continue;
         }
         merged.push_back(std::move(info));
@@ -308,7 +319,8 @@ void MergeIdenticalSurnames(NameInfoList& list)
     list = std::move(merged);
 }
 
-void ExpandSurnameGroup(NameInfoList& list, const SimilarSurnameFinder& finder, size_t head, int32_t& number)
+void ExpandSurnameGroup(NameInfoList& list, const SimilarSurnameFinder& finder, size_t head,
+                        int32_t& number)
 {
     const std::vector<size_t> similar = finder.FindSimilarSurnames(head);
     if (similar.size() < 2) {
@@ -356,7 +368,8 @@ void NumberSurnameGroups(NameInfoList& list, double threshold)
 
 } // namespace
 
-int GroupSimilarSurnames(const std::vector<const GenName*>& names, NameInfoList* list, double threshold)
+int GroupSimilarSurnames(const std::vector<const GenName*>& names, NameInfoList* list,
+                         double threshold)
 {
     if (list == nullptr)
         return 0;

@@ -12,7 +12,8 @@
 
 namespace kestrin {
 
-struct NameInfo {
+struct NameInfo
+{
     // The name record that stands for this surname.
     const GenName* Name = nullptr;
     // The other name records with exactly the same surname, in the order
@@ -30,7 +31,8 @@ using NameInfoList = std::vector<NameInfo>;
 // similar one, ordered by group, and returns the number of groups. Name
 // records with an empty or blank surname are ignored. A null list gives 0;
 // when memory runs out the error is reported and the list left empty.
-int GroupSimilarSurnames(const std::vector<const GenName*>& names, NameInfoList* list, double threshold);
+int GroupSimilarSurnames(const std::vector<const GenName*>& names, NameInfoList* list,
+                         double threshold);
 
 // Gathers the names of any container of GenName values or of pairs whose
 // second member is a GenName (the store's multimap), in container order.

@@ -84,7 +84,8 @@ void CaselessPattern::SetLimits(uint32_t match, uint32_t depth)
     pcre2_set_depth_limit(compiled->Context, depthLimit);
 }
 
-CaselessPattern::Result CaselessPattern::Search(std::string_view subject, std::string& errorText) const
+CaselessPattern::Result CaselessPattern::Search(std::string_view subject,
+                                                std::string& errorText) const
 {
     if (compiled == nullptr) {
         errorText = ErrorMessage(PCRE2_ERROR_BADDATA);

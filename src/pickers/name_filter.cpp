@@ -29,7 +29,8 @@ NameTextIndex::NameKeys NameTextIndex::Add(const GenName* name)
 {
     if (name == nullptr)
         return {};
-    return {Intern(name->Surname, surnames, surnameNumbers), Intern(name->Given, givenNames, givenNumbers)};
+    return {Intern(name->Surname, surnames, surnameNumbers),
+            Intern(name->Given, givenNames, givenNumbers)};
 }
 
 void NameTextIndex::Clear()
@@ -123,7 +124,8 @@ uint8_t PickListNameFilter::SurnameBits(std::string_view surname, int kind) cons
     case SurnameMatches:
         return Matches(regExp1, surname) ? MainBit : 0;
     case SurnameSimilar:
-        return SimilarFilterText.empty() || JaroWinklerMatch(surname, SimilarFilterText) ? MainBit : 0;
+        return SimilarFilterText.empty() || JaroWinklerMatch(surname, SimilarFilterText) ? MainBit
+                                                                                         : 0;
     case SurnameSoundsLike: {
         std::string& code = MetaphoneCodeBuffer();
         return Metaphone(surname, code, false) ? MainBit : 0;
@@ -165,7 +167,8 @@ bool PickListNameFilter::NamePassesFilter(const GenName* name, int kind) const
     return verdicts.Passes({0, 0});
 }
 
-bool PickListNameFilter::Evaluate(const NameTextIndex& index, int kind, NameFilterVerdicts& verdicts) const
+bool PickListNameFilter::Evaluate(const NameTextIndex& index, int kind,
+                                  NameFilterVerdicts& verdicts) const
 {
     verdicts = NameFilterVerdicts{};
     verdicts.Kind = kind;
@@ -206,7 +209,8 @@ void PickListNameFilter::SetMatchLimits(uint32_t matchLimit, uint32_t depthLimit
 std::string FilterIndicatorText(bool filtered, size_t rows, size_t total)
 {
     return FormatStr(TextTable::Msg, filtered ? "MSG_FILTEREDNAMES" : "MSG_ALLNAMES") + " - " +
-           FormatStr(TextTable::Msg, "MSG_NUMBERMATCHES", static_cast<int>(rows), static_cast<int>(total));
+           FormatStr(TextTable::Msg, "MSG_NUMBERMATCHES", static_cast<int>(rows),
+                     static_cast<int>(total));
 }
 
 FilterApplyResult ApplyNameFilter(PickListNameFilter& filter, std::string_view filterText, int kind,
@@ -228,7 +232,8 @@ FilterApplyResult ApplyNameFilter(PickListNameFilter& filter, std::string_view f
         // A pattern that broke the matcher's limits counts like one that did
         // not compile: the box says so and the whole list is shown.
         if (!filter.MatchError().empty()) {
-            result.ErrorText = FormatStr(TextTable::Err, "ERR_PAT_REGEXSURN_STR") + filter.MatchError();
+            result.ErrorText =
+                FormatStr(TextTable::Err, "ERR_PAT_REGEXSURN_STR") + filter.MatchError();
             result.Filtered = false;
             result.Rows = rebuild(ShowAllNames);
         }

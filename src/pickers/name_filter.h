@@ -89,7 +89,8 @@ class PickListNameFilter
 
     // Prepares the filter of a kind. False with the error text and the
     // character offset (0 when none) when it cannot be used.
-    bool CompileFilter(std::string_view filterText, std::string& errorText, int& errorOffset, int kind);
+    bool CompileFilter(std::string_view filterText, std::string& errorText, int& errorOffset,
+                       int kind);
 
     // The plain test of one name record; a missing record passes. A pattern
     // that breaks the matcher's limits fails the name and leaves the
@@ -117,8 +118,8 @@ class PickListNameFilter
 // One apply of the filter, as the window carries it out.
 struct FilterApplyResult
 {
-    bool Filtered = false;   // the list shows the chosen kind, not all names
-    std::string ErrorText;   // the text of the error box; empty when none
+    bool Filtered = false; // the list shows the chosen kind, not all names
+    std::string ErrorText; // the text of the error box; empty when none
     std::string IndicatorText;
     size_t Rows = 0;
 };

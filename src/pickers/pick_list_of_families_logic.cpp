@@ -111,8 +111,8 @@ std::string FamilyPickerRows::SortText(const FamilyListEntry& entry, int column)
     }
 }
 
-int FamilyPickerRows::CompareFamilyEntries(const FamilyListEntry& a, const FamilyListEntry& b, int column,
-                                     bool ascending)
+int FamilyPickerRows::CompareFamilyEntries(const FamilyListEntry& a, const FamilyListEntry& b,
+                                           int column, bool ascending)
 {
     switch (column) {
     case Partner1Column:
@@ -197,17 +197,20 @@ std::string PartnerSummary(const RecordStore& store, const GenPerson* partner, c
 {
     using namespace name_options;
     if (partner == nullptr)
-        return WrapInColour(TextToRtf(FormatStr(TextTable::General, "STR_PARTNER_UNDEF", side)) + ". ",
+        return WrapInColour(TextToRtf(FormatStr(TextTable::General, "STR_PARTNER_UNDEF", side)) +
+                                ". ",
                             MarkupRtf, 0);
     const std::string text =
-        name ? name->FormatText(MarkupRtf, BoldSurname | Familiar | TitleSuffix | PersonId) : std::string();
+        name ? name->FormatText(MarkupRtf, BoldSurname | Familiar | TitleSuffix | PersonId)
+             : std::string();
     return WrapInColour(text, MarkupRtf, partner->BirthSex) + ". " +
            PickerVitalFactsDigest(store, partner->ID);
 }
 
 } // namespace
 
-std::string FamilySummaryRtf(const RecordStore& store, const FamilyListEntry& entry, bool showChildren)
+std::string FamilySummaryRtf(const RecordStore& store, const FamilyListEntry& entry,
+                             bool showChildren)
 {
     std::string rtf = PartnerSummary(store, entry.Partner1, entry.Name1, 1) + "\\line\n";
     rtf += PartnerSummary(store, entry.Partner2, entry.Name2, 2);
@@ -215,13 +218,15 @@ std::string FamilySummaryRtf(const RecordStore& store, const FamilyListEntry& en
     if (showChildren) {
         rtf += "\\line\n\\b " + TextToRtf(ToUpperText(FormatStr(TextTable::Kin, "REL_C_PLURAL"))) +
                ": \\b0 ";
-        rtf += ChildrenText(store, entry.Name1 ? std::string_view(entry.Name1->Surname) : std::string_view(),
-                            *entry.Family);
+        rtf += ChildrenText(
+            store, entry.Name1 ? std::string_view(entry.Name1->Surname) : std::string_view(),
+            *entry.Family);
     }
     return rtf;
 }
 
-std::string ChildrenText(const RecordStore& store, std::string_view surname, const GenFamily& family)
+std::string ChildrenText(const RecordStore& store, std::string_view surname,
+                         const GenFamily& family)
 {
     using namespace name_options;
     std::string text;
@@ -231,8 +236,8 @@ std::string ChildrenText(const RecordStore& store, std::string_view surname, con
         const GenName* name = GetPreferredName(store.Names, link->PersonID);
         if (name == nullptr)
             continue;
-        const uint16_t options =
-            name->Surname == surname ? (NoSurname | Familiar | TitleSuffix) : (Familiar | TitleSuffix);
+        const uint16_t options = name->Surname == surname ? (NoSurname | Familiar | TitleSuffix)
+                                                          : (Familiar | TitleSuffix);
         if (!text.empty())
             text += ", ";
         text += name->FormatText(MarkupRtf, options);

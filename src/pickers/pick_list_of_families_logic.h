@@ -67,9 +67,11 @@ class FamilyPickerRows : public PickerRowTable<FamilyPickerRows, FamilyListEntry
 
 // Both partners with their vital facts, the union facts and, on request,
 // the children.
-std::string FamilySummaryRtf(const RecordStore& store, const FamilyListEntry& entry, bool showChildren);
+std::string FamilySummaryRtf(const RecordStore& store, const FamilyListEntry& entry,
+                             bool showChildren);
 // The children's names in their stored order, without the surname where it
 // is the first partner's; "None recorded." when no child has a name.
-std::string ChildrenText(const RecordStore& store, std::string_view surname, const GenFamily& family);
+std::string ChildrenText(const RecordStore& store, std::string_view surname,
+                         const GenFamily& family);
 
 } // namespace kestrin

@@ -3,8 +3,8 @@
 #include "model/access.h"
 #include "model/code_tables.h"
 #include "model/display_texts.h"
-#include "text/markup.h"
 #include "text/formatter.h"
+#include "text/markup.h"
 
 #include <algorithm>
 

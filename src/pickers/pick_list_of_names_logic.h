@@ -49,7 +49,8 @@ class NamePickerRows : public PickerRowTable<NamePickerRows, NameListEntry, 8>
     static RgbColour TextColour(const NameListEntry& entry);
 
     // Text columns sort empty texts last in both directions.
-    int CompareNameRecords(const NameListEntry& a, const NameListEntry& b, int column, bool ascending);
+    int CompareNameRecords(const NameListEntry& a, const NameListEntry& b, int column,
+                           bool ascending);
     static std::string SortText(const NameListEntry& entry, int column);
     uint32_t SortKey(const NameListEntry& entry, int column, bool ascending);
     // Each name record is tested by itself.

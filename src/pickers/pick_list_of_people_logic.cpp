@@ -59,7 +59,8 @@ const PickerMode& PeoplePickerMode(int mode)
 
 // ---- Rows -----------------------------------------------------------------------
 
-const GenName* PreferredNameAt(const NAMEMULTIMAP& names, NAMEMULTIMAP::const_iterator at, RecordId personId)
+const GenName* PreferredNameAt(const NAMEMULTIMAP& names, NAMEMULTIMAP::const_iterator at,
+                               RecordId personId)
 {
     if (at == names.end() || at->first != personId)
         return nullptr;
@@ -70,7 +71,8 @@ const GenName* PreferredNameAt(const NAMEMULTIMAP& names, NAMEMULTIMAP::const_it
     return &at->second;
 }
 
-void PeoplePickerRows::Build(const RecordStore& source, PeopleListing listing, bool collectBirthFamilies)
+void PeoplePickerRows::Build(const RecordStore& source, PeopleListing listing,
+                             bool collectBirthFamilies)
 {
     Clear();
     store = &source;
@@ -93,14 +95,15 @@ void PeoplePickerRows::Build(const RecordStore& source, PeopleListing listing, b
         entries.push_back(entry);
     }
     size_t next = 0;
-    VisitBirthDeathDates(source.PersonalFacts, [&](RecordId owner, const GenDate& birth, const GenDate& death) {
-        while (next < entries.size() && entries[next].Id < owner)
-            ++next;
-        if (next < entries.size() && entries[next].Id == owner) {
-            entries[next].BirthSort = birth.SortValue;
-            entries[next].DeathSort = death.SortValue;
-        }
-    });
+    VisitBirthDeathDates(source.PersonalFacts,
+                         [&](RecordId owner, const GenDate& birth, const GenDate& death) {
+                             while (next < entries.size() && entries[next].Id < owner)
+                                 ++next;
+                             if (next < entries.size() && entries[next].Id == owner) {
+                                 entries[next].BirthSort = birth.SortValue;
+                                 entries[next].DeathSort = death.SortValue;
+                             }
+                         });
     if (collectBirthFamilies) {
         // Reads only; the listing functions take the store as they find it.
         CollectPersonsWithBirthParents(const_cast<RecordStore&>(source), birthFamilyIds);
@@ -119,20 +122,22 @@ std::string PeoplePickerRows::SortText(const PersonListEntry& entry, int column)
 {
     switch (column) {
     case SexColumn:
-        return std::to_string(entry.Person->BirthSex) + (entry.Name ? entry.Name->GetFullText() : "");
+        return std::to_string(entry.Person->BirthSex) +
+               (entry.Name ? entry.Name->GetFullText() : "");
     case NameColumn:
         return entry.Name ? entry.Name->GetFullText() : std::string();
     case UserIdColumn:
         return entry.Person->UserID;
     case PrivateColumn:
-        return entry.Person->IsPrivate ? FormatStr(TextTable::General, "STR_YESABBREV") : std::string();
+        return entry.Person->IsPrivate ? FormatStr(TextTable::General, "STR_YESABBREV")
+                                       : std::string();
     default:
         return {};
     }
 }
 
-int PeoplePickerRows::ComparePersonEntries(const PersonListEntry& a, const PersonListEntry& b, int column,
-                                     bool ascending)
+int PeoplePickerRows::ComparePersonEntries(const PersonListEntry& a, const PersonListEntry& b,
+                                           int column, bool ascending)
 {
     switch (column) {
     case SexColumn:
@@ -220,8 +225,9 @@ RgbColour SexColour(int birthSex)
 std::string DetailPaneRtfDocument(std::string_view body)
 {
     // Colours 1 to 4 in the order WrapInColour refers to them.
-    std::string rtf = "{\\rtf1\\ansi\\deff0{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;"
-                      "\\red153\\green102\\blue0;\\red0\\green176\\blue0;}\n";
+    std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;"
+        "\\red153\\green102\\blue0;\\red0\\green176\\blue0;}\n";
     rtf.append(body);
     rtf.append("}");
     return rtf;

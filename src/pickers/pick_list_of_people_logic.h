@@ -53,7 +53,8 @@ inline bool HasPresumedDeadMark(const GenPerson& person)
 // is the person's first name record or the end of their records: the rows
 // walk the names in person order beside the people instead of looking
 // each person up.
-const GenName* PreferredNameAt(const NAMEMULTIMAP& names, NAMEMULTIMAP::const_iterator at, RecordId personId);
+const GenName* PreferredNameAt(const NAMEMULTIMAP& names, NAMEMULTIMAP::const_iterator at,
+                               RecordId personId);
 
 struct PersonListEntry
 {
@@ -72,7 +73,15 @@ struct PersonListEntry
 class PeoplePickerRows : public PickerRowTable<PeoplePickerRows, PersonListEntry, 7>
 {
   public:
-    enum Column { SexColumn, IdColumn, NameColumn, BornColumn, DiedColumn, UserIdColumn, PrivateColumn };
+    enum Column {
+        SexColumn,
+        IdColumn,
+        NameColumn,
+        BornColumn,
+        DiedColumn,
+        UserIdColumn,
+        PrivateColumn
+    };
 
     // Rows and name index; in mode 1 also the people to shade. The rows keep
     // the dates' sort values; a shown row's date texts are worked out when

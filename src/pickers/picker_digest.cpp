@@ -10,7 +10,8 @@ namespace {
 
 // "b. 1 Mar 1900, Leeds. " with the abbreviation of the given key; empty when
 // the date and the place are both empty.
-std::string DigestPart(std::string_view abbreviationKey, const GenDate& date, std::string_view place)
+std::string DigestPart(std::string_view abbreviationKey, const GenDate& date,
+                       std::string_view place)
 {
     std::string text = date.GetText();
     if (!place.empty())

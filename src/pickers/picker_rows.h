@@ -97,7 +97,10 @@ template <class Derived, class Entry, int Columns> class PickerRowTable
         return columnRanks;
     }
     uint32_t RankAt(const Entry& entry, int column) { return Ranks(column)[Position(entry)]; }
-    size_t Position(const Entry& entry) const { return static_cast<size_t>(&entry - entries.data()); }
+    size_t Position(const Entry& entry) const
+    {
+        return static_cast<size_t>(&entry - entries.data());
+    }
 
     std::vector<Entry> entries; // in building order
     KeyedOrder order;

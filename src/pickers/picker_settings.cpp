@@ -14,8 +14,8 @@ constexpr std::string_view NameSection = "PickNameForm";
 
 // Size and position; sizes in the file are pixels of this screen, the
 // defaults are given at 96 pixels per inch.
-void ReadPlacement(const IniFile& file, std::string_view section, int defaultHeight, int defaultWidth,
-                   const PlacementContext& context, PickerSettings& settings)
+void ReadPlacement(const IniFile& file, std::string_view section, int defaultHeight,
+                   int defaultWidth, const PlacementContext& context, PickerSettings& settings)
 {
     const int ppi = context.PixelsPerInch > 0 ? context.PixelsPerInch : 96;
     settings.Height = file.ReadInteger(section, "Height", defaultHeight * ppi / 96);
@@ -98,7 +98,8 @@ PickerSettings ReadNamePickerSettings(IniFile& file, const PlacementContext& con
     ReadPlacement(file, NameSection, 450, 520, context, settings);
     const int defaults[] = {40, 65, 125, 50, 50, 65, 55, 0};
     for (size_t i = 0; i < std::size(defaults); ++i)
-        settings.ColumnWidths.push_back(file.ReadInteger(NameSection, NameColumnKeys[i], defaults[i]));
+        settings.ColumnWidths.push_back(
+            file.ReadInteger(NameSection, NameColumnKeys[i], defaults[i]));
     // Before surname and given name had columns of their own, one key held
     // the width of both: a third goes to the surname, the rest to the given name.
     if (file.ValueExists(NameSection, "NamColW1")) {

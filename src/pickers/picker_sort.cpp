@@ -23,7 +23,8 @@ std::vector<uint32_t> RankTexts(const std::vector<std::string>& texts)
         keys[i] = TextSortKey(texts[i]);
     std::vector<uint32_t> order(texts.size());
     std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
     std::vector<uint32_t> ranks(texts.size(), EmptyTextRank);
     uint32_t rank = EmptyTextRank;
     for (size_t i = 0; i < order.size(); ++i) {
@@ -51,7 +52,8 @@ std::vector<uint32_t> SortPositions(const std::vector<uint32_t>& keys)
     return order;
 }
 
-void ReverseSortedPositions(std::vector<uint32_t>& order, const std::vector<uint32_t>& ascendingKeys)
+void ReverseSortedPositions(std::vector<uint32_t>& order,
+                            const std::vector<uint32_t>& ascendingKeys)
 {
     auto end = order.end();
     while (end != order.begin() && ascendingKeys[*(end - 1)] == MissingLastKey)

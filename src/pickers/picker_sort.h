@@ -101,7 +101,8 @@ std::vector<uint32_t> SortPositions(const std::vector<uint32_t>& keys);
 
 // The other direction of an order sorted by keys: the rows with
 // MissingLastKey stay at the end, the others are reversed.
-void ReverseSortedPositions(std::vector<uint32_t>& order, const std::vector<uint32_t>& ascendingKeys);
+void ReverseSortedPositions(std::vector<uint32_t>& order,
+                            const std::vector<uint32_t>& ascendingKeys);
 
 // The sorted order of a list's rows, kept between sorts so that a second
 // click on a column only turns the order round.

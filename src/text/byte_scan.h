@@ -19,8 +19,9 @@ size_t FindLineEndPlain(std::string_view text, size_t pos);
 // The same for a reader that goes from the front of a text to its back: it
 // marks the line ends of 64 bytes at a time (where SSE2 is at hand), which
 // costs less than a search from each line's start. pos never goes back.
-class LineEndScanner {
-public:
+class LineEndScanner
+{
+  public:
     LineEndScanner() = default;
     explicit LineEndScanner(std::string_view text) : text_(text) {}
     size_t Next(size_t pos)
@@ -37,7 +38,7 @@ public:
         return text_.size();
     }
 
-private:
+  private:
     void Load(size_t begin);
 
     std::string_view text_;

@@ -26,36 +26,43 @@
 namespace kestrin {
 
 // One argument as the formatter sees it: a text or a number.
-class FormatArg {
- public:
-  enum class Kind { Text, Signed, Unsigned, Real };
+class FormatArg
+{
+  public:
+    enum class Kind { Text, Signed, Unsigned, Real };
 
-  FormatArg(std::string_view text) : kind(Kind::Text), text(text) {}
-  FormatArg(const std::string& text) : kind(Kind::Text), text(text) {}
-  FormatArg(const char* text) : kind(Kind::Text), text(text ? std::string_view(text) : std::string_view()) {}
-  // A single character is ambiguous (a letter or a small number): pass a
-  // text or an int.
-  FormatArg(char) = delete;
-  FormatArg(bool value) : kind(Kind::Signed), signedValue(value ? 1 : 0) {}
-  template <std::signed_integral T>
-  FormatArg(T value) : kind(Kind::Signed), signedValue(value) {}
-  template <std::unsigned_integral T>
-  FormatArg(T value) : kind(Kind::Unsigned), unsignedValue(value) {}
-  template <std::floating_point T>
-  FormatArg(T value) : kind(Kind::Real), realValue(static_cast<double>(value)) {}
+    FormatArg(std::string_view text) : kind(Kind::Text), text(text) {}
+    FormatArg(const std::string& text) : kind(Kind::Text), text(text) {}
+    FormatArg(const char* text)
+        : kind(Kind::Text), text(text ? std::string_view(text) : std::string_view())
+    {
+    }
+    // A single character is ambiguous (a letter or a small number): pass a
+    // text or an int.
+    FormatArg(char) = delete;
+    FormatArg(bool value) : kind(Kind::Signed), signedValue(value ? 1 : 0) {}
+    template <std::signed_integral T> FormatArg(T value) : kind(Kind::Signed), signedValue(value) {}
+    template <std::unsigned_integral T>
+    FormatArg(T value) : kind(Kind::Unsigned), unsignedValue(value)
+    {
+    }
+    template <std::floating_point T>
+    FormatArg(T value) : kind(Kind::Real), realValue(static_cast<double>(value))
+    {
+    }
 
-  Kind GetKind() const { return kind; }
-  std::string_view Text() const { return text; }
-  long long Signed() const { return signedValue; }
-  unsigned long long Unsigned() const { return unsignedValue; }
-  double Real() const { return realValue; }
+    Kind GetKind() const { return kind; }
+    std::string_view Text() const { return text; }
+    long long Signed() const { return signedValue; }
+    unsigned long long Unsigned() const { return unsignedValue; }
+    double Real() const { return realValue; }
 
- private:
-  Kind kind;
-  std::string_view text;
-  long long signedValue = 0;
-  unsigned long long unsignedValue = 0;
-  double realValue = 0;
+  private:
+    Kind kind;
+    std::string_view text;
+    long long signedValue = 0;
+    unsigned long long unsignedValue = 0;
+    double realValue = 0;
 };
 
 // Fills `text`, or `english` when the conversions of `text` do not match
@@ -73,19 +80,21 @@ std::string FormatCheckedArgs(std::string_view text, std::string_view english,
 bool FormatConversionsMatch(std::string_view text, std::string_view english);
 
 template <class... A>
-std::string FormatChecked(std::string_view text, std::string_view english, const A&... args) {
-  const std::array<FormatArg, sizeof...(A)> packed{FormatArg(args)...};
-  return FormatCheckedArgs(text, english, packed);
+std::string FormatChecked(std::string_view text, std::string_view english, const A&... args)
+{
+    const std::array<FormatArg, sizeof...(A)> packed{FormatArg(args)...};
+    return FormatCheckedArgs(text, english, packed);
 }
 
 // Looks `key` up in `table` and fills its current text, checked against its
 // English text. "CS_ERR" when the table lacks the key.
-template <class... A>
-std::string FormatStr(TextTable table, std::string_view key, const A&... args) {
-  const std::string* current = nullptr;
-  const std::string* english = nullptr;
-  if (!FindTextStrs(table, key, current, english)) return std::string(MissingTextMarker);
-  return FormatChecked(*current, *english, args...);
+template <class... A> std::string FormatStr(TextTable table, std::string_view key, const A&... args)
+{
+    const std::string* current = nullptr;
+    const std::string* english = nullptr;
+    if (!FindTextStrs(table, key, current, english))
+        return std::string(MissingTextMarker);
+    return FormatChecked(*current, *english, args...);
 }
 
-}  // namespace kestrin
+} // namespace kestrin

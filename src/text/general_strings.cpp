@@ -242,8 +242,11 @@ constexpr TextEntry Entries[] = {
     {"PLACE_PREPOSITIONS", PlacePrepositionsList},
 };
 
-}  // namespace
+} // namespace
 
-std::span<const TextEntry> GeneralStringsEnglish() { return Entries; }
+std::span<const TextEntry> GeneralStringsEnglish()
+{
+    return Entries;
+}
 
-}  // namespace kestrin
+} // namespace kestrin

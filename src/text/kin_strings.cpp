@@ -69,8 +69,11 @@ constexpr TextEntry Entries[] = {
     {"REL_DESC_PLURAL", "Descendants"},
 };
 
-}  // namespace
+} // namespace
 
-std::span<const TextEntry> KinStringsEnglish() { return Entries; }
+std::span<const TextEntry> KinStringsEnglish()
+{
+    return Entries;
+}
 
-}  // namespace kestrin
+} // namespace kestrin

@@ -10,72 +10,59 @@ namespace kestrin {
 namespace {
 
 constexpr TextEntry Entries[] = {
-    {"MSG_BLANKVALUES",
-     "Blank entries have been assigned\n"
-     "the appropriate default value."},
+    {"MSG_BLANKVALUES", "Blank entries have been assigned\n"
+                        "the appropriate default value."},
     {"MSG_CLRMONTH_MENUITEM", "-- Clear Month --"},
     {"MSG_NUMSELECT", "[%d selected]"},
     {"MSG_COPYRIGHT", "Copyright"},
-    {"MSG_DELETENOTE",
-     "Do you want to delete the note ID %d with detail summary\n"
-     "\"%s\" ?"},
+    {"MSG_DELETENOTE", "Do you want to delete the note ID %d with detail summary\n"
+                       "\"%s\" ?"},
     {"MSG_ADDNEWNOTE", "Do you want to create a new note?"},
     {"MSG_CLEANUPNOTE", "Do you want to delete all unused notes?"},
     {"MSG_ALLNAMES", "All names displayed"},
-    {"MSG_DELETEREPO",
-     "Do you want to delete repository ID %d named\n"
-     "\"%s\" ?"},
+    {"MSG_DELETEREPO", "Do you want to delete repository ID %d named\n"
+                       "\"%s\" ?"},
     {"MSG_ADDNEWREPO", "Do you want to create a new repository?"},
     {"MSG_CLEANUPREPO", "Do you want to delete all unused repositories?"},
     {"MSG_FILTEREDNAMES", "Filtered list displayed"},
     {"MSG_NUMBERMATCHES", "%d of %d entries"},
-    {"MSG_DELETESRCE",
-     "Do you want to delete the source ID %d with the title\n"
-     "\"%s\" ?"},
+    {"MSG_DELETESRCE", "Do you want to delete the source ID %d with the title\n"
+                       "\"%s\" ?"},
     {"MSG_ADDNEWSRCE", "Do you want to create a new source?"},
     {"MSG_CLEANUPSRCE", "Do you want to delete all unused sources?"},
-    {"MSG_NODAY_NOMONTH",
-     "No day or month was entered.\n"
-     "1st day of 1st month assumed."},
-    {"MSG_ANCMODECHNG",
-     "To switch to browser mode,\n"
-     "the chart needs to close.\n"
-     "\n"
-     "Re-open it by clicking the\n"
-     "Ancestor button again."},
-    {"MSG_NODAYNUM",
-     "No day number entered.\n"
-     "1st day of month assumed."},
+    {"MSG_NODAY_NOMONTH", "No day or month was entered.\n"
+                          "1st day of 1st month assumed."},
+    {"MSG_ANCMODECHNG", "To switch to browser mode,\n"
+                        "the chart needs to close.\n"
+                        "\n"
+                        "Re-open it by clicking the\n"
+                        "Ancestor button again."},
+    {"MSG_NODAYNUM", "No day number entered.\n"
+                     "1st day of month assumed."},
     {"MSG_DELETEEXCEPTION", "Delete the exception \"%s\"?"},
     {"MSG_REMOVEAPPLICATION", "Remove the application \"%s\"?"},
     {"MSG_DESCCHARTCAPTION", "Select a Descendant"},
-    {"MSG_DESCMODECHNG",
-     "To switch to browser mode,\n"
-     "the chart needs to close.\n"
-     "\n"
-     "Re-open it by clicking the\n"
-     "Descendant button again."},
+    {"MSG_DESCMODECHNG", "To switch to browser mode,\n"
+                         "the chart needs to close.\n"
+                         "\n"
+                         "Re-open it by clicking the\n"
+                         "Descendant button again."},
     {"MSG_DESCGENLIMIT", "(limited to %d generations)"},
     {"MSG_DESCFROMGEN", "(from %d generations)"},
-    {"MSG_CLOSEMODECHNG",
-     "To switch to browser mode,\n"
-     "the chart needs to close.\n"
-     "\n"
-     "Re-open it by clicking the\n"
-     "Close Relatives button again."},
-    {"MSG_OUTPUTOPENFAIL",
-     "Could not write to the output file %s.\n"
-     "Maybe the file is being used by another program?"},
-    {"MSG_FACTREQD",
-     "A fact type is required\n"
-     "(top item in dialog)"},
-    {"MSG_UNDATEDFACT_DROP",
-     "Facts of this type have no place or date.\n"
-     "Remove the place and date that this fact has?"},
+    {"MSG_CLOSEMODECHNG", "To switch to browser mode,\n"
+                          "the chart needs to close.\n"
+                          "\n"
+                          "Re-open it by clicking the\n"
+                          "Close Relatives button again."},
+    {"MSG_OUTPUTOPENFAIL", "Could not write to the output file %s.\n"
+                           "Maybe the file is being used by another program?"},
+    {"MSG_FACTREQD", "A fact type is required\n"
+                     "(top item in dialog)"},
+    {"MSG_UNDATEDFACT_DROP", "Facts of this type have no place or date.\n"
+                             "Remove the place and date that this fact has?"},
     {"MSG_PLACEDEF", "Filter place names by..."},
-    {"MSG_PLACEALL",
-     "NO filtering is performed, and all\n"
-     "possible entries are displayed"},
+    {"MSG_PLACEALL", "NO filtering is performed, and all\n"
+                     "possible entries are displayed"},
     {"MSG_PLACEREGEX", "Performs \"regular expression\" filtering"},
     {"MSG_WEB_PRGRS", "Generating web pages for person %d of %d"},
     {"MSG_PERS_DISP", "Display selected person"},
@@ -88,73 +75,58 @@ constexpr TextEntry Entries[] = {
     {"MSG_REMOVE", "Remove"},
     {"MSG_F1_HELP", "Press F1 for help"},
     {"MSG_SAVEBEFOREEXIT", "Save any changes to the current database?"},
-    {"MSG_SAVEBEFOREOPEN",
-     "Make sure you have saved the current\n"
-     "database before opening a new one.\n"
-     "\n"
-     "Do you want to continue?"},
-    {"MSG_SAVEBEFORENEW",
-     "Make sure you have saved the current\n"
-     "database before creating a new one.\n"
-     "\n"
-     "Do you want to continue?"},
-    {"MSG_CHANGE_PARTNER",
-     "Replace or remove existing partner\n"
-     "%s?"},
-    {"MSG_NEW_RELATION",
-     "The relationship of each child to the new\n"
-     "partner %s\n"
-     "has been set to \"Birth/Biological\".\n"
-     "If this is incorrect, you need to edit\n"
-     "each child to correct their relationship."},
-    {"MSG_SAVEBEFOREIMPORT",
-     "Make sure you have saved the current\n"
-     "database before importing a new one.\n"
-     "\n"
-     "Do you want to continue?"},
+    {"MSG_SAVEBEFOREOPEN", "Make sure you have saved the current\n"
+                           "database before opening a new one.\n"
+                           "\n"
+                           "Do you want to continue?"},
+    {"MSG_SAVEBEFORENEW", "Make sure you have saved the current\n"
+                          "database before creating a new one.\n"
+                          "\n"
+                          "Do you want to continue?"},
+    {"MSG_CHANGE_PARTNER", "Replace or remove existing partner\n"
+                           "%s?"},
+    {"MSG_NEW_RELATION", "The relationship of each child to the new\n"
+                         "partner %s\n"
+                         "has been set to \"Birth/Biological\".\n"
+                         "If this is incorrect, you need to edit\n"
+                         "each child to correct their relationship."},
+    {"MSG_SAVEBEFOREIMPORT", "Make sure you have saved the current\n"
+                             "database before importing a new one.\n"
+                             "\n"
+                             "Do you want to continue?"},
     {"MSG_GEDCOMOPENFAIL", "Could not open the specified GEDCOM file"},
-    {"MSG_GEDCOMIMPORTLOG",
-     "There was a GEDCOM import report generated.\n"
-     "Do you want to view it?"},
-    {"MSG_GEDCOMEXPORTLOG",
-     "There was a GEDCOM export report generated.\n"
-     "Do you want to view it?"},
+    {"MSG_GEDCOMIMPORTLOG", "There was a GEDCOM import report generated.\n"
+                            "Do you want to view it?"},
+    {"MSG_GEDCOMEXPORTLOG", "There was a GEDCOM export report generated.\n"
+                            "Do you want to view it?"},
     {"MSG_GEDCOMWRITEFAIL", "Error writing to the specified GEDCOM file"},
-    {"MSG_GEDCOMINCOMPLETE",
-     "The GEDCOM file \"%s\" ends without its closing record\n"
-     "and may be incomplete.\n\n"
-     "Do you want to import it anyway?"},
-    {"MSG_GEDCOMLOGFAIL",
-     "The GEDCOM log \"%s\" could not be written:\n"
-     "%s"},
+    {"MSG_GEDCOMINCOMPLETE", "The GEDCOM file \"%s\" ends without its closing record\n"
+                             "and may be incomplete.\n\n"
+                             "Do you want to import it anyway?"},
+    {"MSG_GEDCOMLOGFAIL", "The GEDCOM log \"%s\" could not be written:\n"
+                          "%s"},
     {"MSG_DB_LOADING", "Opening the database..."},
     {"MSG_DB_SAVING", "Saving the database..."},
-    {"MSG_DUPLICATEIDS",
-     "Some items of the database were left out because another\n"
-     "item of their kind already had the same id:\n\n"
-     "%s"},
-    {"MSG_SAVESTRIPPED",
-     "The database has been \"privatised\" and\n"
-     "may be incomplete.\n"
-     "\n"
-     "Do you still want to save the database?"},
+    {"MSG_DUPLICATEIDS", "Some items of the database were left out because another\n"
+                         "item of their kind already had the same id:\n\n"
+                         "%s"},
+    {"MSG_SAVESTRIPPED", "The database has been \"privatised\" and\n"
+                         "may be incomplete.\n"
+                         "\n"
+                         "Do you still want to save the database?"},
     {"MSG_SNAPPEARCHNG", "Surname appearance was changed."},
-    {"MSG_SNCHANGEUPPER",
-     "All \"as entered\" surnames will be changed\n"
-     "to upper-case. This cannot be undone.\n"
-     "\n"
-     "Do you want to continue?"},
-    {"MSG_SNCHANGEINITIAL",
-     "All \"as entered\" surnames will be changed\n"
-     "to \"initial capitals\". This cannot be undone.\n"
-     "\n"
-     "Do you want to continue?"},
-    {"MSG_SNFORMATUPPER",
-     "Convert all surnames in the\n"
-     "database to upper-case?"},
-    {"MSG_SNFORMATINITIAL",
-     "Convert all surnames in the\n"
-     "database to \"initial capitals\"?"},
+    {"MSG_SNCHANGEUPPER", "All \"as entered\" surnames will be changed\n"
+                          "to upper-case. This cannot be undone.\n"
+                          "\n"
+                          "Do you want to continue?"},
+    {"MSG_SNCHANGEINITIAL", "All \"as entered\" surnames will be changed\n"
+                            "to \"initial capitals\". This cannot be undone.\n"
+                            "\n"
+                            "Do you want to continue?"},
+    {"MSG_SNFORMATUPPER", "Convert all surnames in the\n"
+                          "database to upper-case?"},
+    {"MSG_SNFORMATINITIAL", "Convert all surnames in the\n"
+                            "database to \"initial capitals\"?"},
     {"MSG_CHILDLIST_HINT", "Double-click to display<br>child's Personal Page"},
     {"MSG_CITAT", "1 citation"},
     {"MSG_CITAT_PLURAL", "%d citations"},
@@ -199,9 +171,8 @@ constexpr TextEntry Entries[] = {
     {"MSG_DEPEND_FID", "Dependent Family FIDs"},
     {"MSG_PDGREE_BASIC", "Pedigree Chart for %s"},
     {"MSG_MORE_ANC", "More ancestors"},
-    {"MSG_PDGREE_LIMIT",
-     "The pedigree for the current person\n"
-     "has been limited to %d charts (pages)."},
+    {"MSG_PDGREE_LIMIT", "The pedigree for the current person\n"
+                         "has been limited to %d charts (pages)."},
     {"MSG_PDGST_BASIC", "Personal Digests (Order: %s)"},
     {"MSG_NMBRPDGST", "Personal Digests (%d people)"},
     {"MSG_PRGRSPDGST", "Personal Digests (%d of %d people)"},
@@ -218,23 +189,20 @@ constexpr TextEntry Entries[] = {
     {"MSG_RCOD_BASIC", "Related Cause of Death List for %s"},
     {"MSG_NMBRRCOD", "Related C of D List (%d candidates)"},
     {"MSG_PRGRSRCOD", "Related C of D List (%d of %d candidates)"},
-    {"MSG_ALBUMSGENERATED",
-     "Albums must exist (by generating\n"
-     "Personal Pages) prior to indexing.\n"
-     "\n"
-     "Proceed with album indexing?"},
-    {"MSG_QUERYOUTPUTFOLDER",
-     "Web pages will be written to the folder\n"
-     "%s.\n"
-     "\n"
-     "Proceed to generate pages?"},
-    {"MSG_NAMEINDEXOMIT",
-     "Some names have been omitted from\n"
-     "the Surname Index web page due to\n"
-     "missing or non-alphabetic surnames.\n"
-     "\n"
-     "Use an Audit Report to identify the\n"
-     "omissions."},
+    {"MSG_ALBUMSGENERATED", "Albums must exist (by generating\n"
+                            "Personal Pages) prior to indexing.\n"
+                            "\n"
+                            "Proceed with album indexing?"},
+    {"MSG_QUERYOUTPUTFOLDER", "Web pages will be written to the folder\n"
+                              "%s.\n"
+                              "\n"
+                              "Proceed to generate pages?"},
+    {"MSG_NAMEINDEXOMIT", "Some names have been omitted from\n"
+                          "the Surname Index web page due to\n"
+                          "missing or non-alphabetic surnames.\n"
+                          "\n"
+                          "Use an Audit Report to identify the\n"
+                          "omissions."},
     {"MSG_WEBSITECOMPLETE", "Complete web site generated"},
     {"MSG_AUDIT_BASIC", "Database Audit Report"},
     {"MSG_NMBRAUDIT", "Audit Report (%d items)"},
@@ -345,20 +313,17 @@ constexpr TextEntry Entries[] = {
     {"MSG_PRGRSATTACH", "List of Attachments (%d of %d attachments)"},
     {"MSG_RELNCALC_TITLE", "Relationship Report"},
     {"MSG_RELNCALC_LOD", "Lines of descent..."},
-    {"MSG_CONFIRM_MERGE",
-     "This will merge identical notes, sources and repositories.\n"
-     "\n"
-     "CAUTION: There is no \"un-do\". For security, you\n"
-     "should backup your database before proceeding.\n"
-     "\n"
-     "Do you want to continue with the merge?"},
+    {"MSG_CONFIRM_MERGE", "This will merge identical notes, sources and repositories.\n"
+                          "\n"
+                          "CAUTION: There is no \"un-do\". For security, you\n"
+                          "should backup your database before proceeding.\n"
+                          "\n"
+                          "Do you want to continue with the merge?"},
     {"MSG_MERGE_TITLE", "EVIDENCE MERGE LOG: %s"},
-    {"MSG_DELEVID",
-     "\n"
-     "Merged evidence records have been deleted from the database."},
-    {"MSG_MERGELOG",
-     "A merge report was generated.\n"
-     "Do you want to view it?"},
+    {"MSG_DELEVID", "\n"
+                    "Merged evidence records have been deleted from the database."},
+    {"MSG_MERGELOG", "A merge report was generated.\n"
+                     "Do you want to view it?"},
     {"MSG_NOMERGE", "No evidence merging was done."},
     {"MSG_BASICPRGRS", "Merging Evidence (%d items)"},
     {"MSG_MERGEPRGRS", "Merging Evidence (%d of %d items)"},
@@ -366,41 +331,34 @@ constexpr TextEntry Entries[] = {
     {"MSG_BASE_NOXTRA", "Base Person (no extra details)"},
     {"MSG_FLD_DELIM", "Field delimiter"},
     {"MSG_TXT_DELIM", "Text delimiter"},
-    {"MSG_NOTSAMESEX",
-     "The Reference and Secondary\n"
-     "people are not the same sex.\n"
-     "\n"
-     "Copy Secondary data anyway?"},
-    {"MSG_CONFIRMMERGE",
-     "Delete ALL 'Reference Person' names and\n"
-     "facts and replace them with 'Merged Data'?\n"
-     "\n"
-     "CAUTION: There is no \"un-do\"."},
+    {"MSG_NOTSAMESEX", "The Reference and Secondary\n"
+                       "people are not the same sex.\n"
+                       "\n"
+                       "Copy Secondary data anyway?"},
+    {"MSG_CONFIRMMERGE", "Delete ALL 'Reference Person' names and\n"
+                         "facts and replace them with 'Merged Data'?\n"
+                         "\n"
+                         "CAUTION: There is no \"un-do\"."},
     {"MSG_NOTHINGMERGE", "Nothing or nobody to merge."},
-    {"MSG_MERGESUCCESS",
-     "The names and/or facts for\n"
-     "%s\n"
-     "have been successfully updated."},
+    {"MSG_MERGESUCCESS", "The names and/or facts for\n"
+                         "%s\n"
+                         "have been successfully updated."},
     {"MSG_PIDFORMAT", "PID:%d"},
-    {"MSG_REMNAME",
-     "Do you want to remove the name\n"
-     "\"%s\"?"},
+    {"MSG_REMNAME", "Do you want to remove the name\n"
+                    "\"%s\"?"},
     {"MSG_REMALLNAMES", "Do you want to remove all names?"},
-    {"MSG_REMFACT",
-     "Do you want to remove the\n"
-     "\"%s\" fact?"},
+    {"MSG_REMFACT", "Do you want to remove the\n"
+                    "\"%s\" fact?"},
     {"MSG_REMALLFACTS", "Do you want to remove all facts?"},
     {"MSG_CLRPRIV", "Clear \"marked as private\" from everybody"},
     {"MSG_SETPRIV", "Set all living people to \"private\""},
     {"MSG_TAGDEAD", "Add \"Deceased\" user-defined facts to people who are likely to be dead"},
-    {"MSG_NONEPRIV",
-     "No \"presumed living\" person\n"
-     "was marked as \"private\"."},
-    {"MSG_SOMEPRIV",
-     "%d \"presumed living\" marked as \"private\".\n"
-     "\n"
-     "You can confirm privatisation results by\n"
-     "generating a Privacy research report."},
+    {"MSG_NONEPRIV", "No \"presumed living\" person\n"
+                     "was marked as \"private\"."},
+    {"MSG_SOMEPRIV", "%d \"presumed living\" marked as \"private\".\n"
+                     "\n"
+                     "You can confirm privatisation results by\n"
+                     "generating a Privacy research report."},
     {"MSG_NONEDEAD", "No \"presumed deceased\" person tagged."},
     {"MSG_SOMEDEAD", "%d tagged as \"deceased\"."},
     {"MSG_LIVINGBASIC", "Checking if \"living\" (%d total people)"},
@@ -408,59 +366,47 @@ constexpr TextEntry Entries[] = {
     {"MSG_DEADBASIC", "Checking if dead (%d total people)"},
     {"MSG_DEADPRGRS", "Checking if dead (%d of %d people)"},
     {"MSG_PREVIEW", "Preview"},
-    {"MSG_CONFIRMUSERID",
-     "This will overwrite ALL existing\n"
-     "User IDs in the database.\n"
-     "\n"
-     "CAUTION: There is no \"un-do\".\n"
-     "\n"
-     "Do you want to continue?"},
+    {"MSG_CONFIRMUSERID", "This will overwrite ALL existing\n"
+                          "User IDs in the database.\n"
+                          "\n"
+                          "CAUTION: There is no \"un-do\".\n"
+                          "\n"
+                          "Do you want to continue?"},
     {"MSG_SIDE_FATHER", "(on father's side of the family)."},
     {"MSG_SIDE_MOTHER", "(on mother's side of the family)."},
-    {"MSG_ANCDESC_TIMOUT",
-     "The collection of ancestors or descendants\n"
-     "was taking too long and has been aborted.\n"
-     "\n"
-     "Information collected may be incomplete."},
-    {"MSG_REL_DLGSAME",
-     "%s\n"
-     "Same person selected."},
-    {"MSG_REL_DLGNOT",
-     "Unable to establish any\n"
-     "blood relationship between\n"
-     "%s &&\n"
-     "%s."},
-    {"MSG_REL_DLGTOOBIG",
-     "\n"
-     "They may be separated by too many generations?"},
-    {"MSG_REL_DLGWHAT",
-     "%0:s\n"
-     "is %1:s\n"
-     "of %2:s%3:s"},
-    {"MSG_REL_DLGCLOSEST",
-     "\n"
-     "Closest common ancestor(s):\n"
-     "%s."},
+    {"MSG_ANCDESC_TIMOUT", "The collection of ancestors or descendants\n"
+                           "was taking too long and has been aborted.\n"
+                           "\n"
+                           "Information collected may be incomplete."},
+    {"MSG_REL_DLGSAME", "%s\n"
+                        "Same person selected."},
+    {"MSG_REL_DLGNOT", "Unable to establish any\n"
+                       "blood relationship between\n"
+                       "%s &&\n"
+                       "%s."},
+    {"MSG_REL_DLGTOOBIG", "\n"
+                          "They may be separated by too many generations?"},
+    {"MSG_REL_DLGWHAT", "%0:s\n"
+                        "is %1:s\n"
+                        "of %2:s%3:s"},
+    {"MSG_REL_DLGCLOSEST", "\n"
+                           "Closest common ancestor(s):\n"
+                           "%s."},
     {"MSG_REL_TXTSAME", "%s - Same person selected."},
     {"MSG_REL_TXTNOT", "Unable to establish any blood relationship between %s & %s."},
     {"MSG_REL_TXTTOOBIG", "They may be separated by too many generations?"},
     {"MSG_REL_TXTWHAT", "%0:s is %1:s of %2:s%3:s"},
-    {"MSG_REL_TXTCLOSEST",
-     "\n"
-     "\n"
-     "Closest common ancestor(s): %s."},
-    {"MSG_DELETEWORD",
-     "Delete the word \"%s\"\n"
-     "from the custom dictionary?"},
-    {"MSG_ADDWORD",
-     "Add the word \"%s\"\n"
-     "to the custom dictionary?"},
-    {"MSG_DUPWORD",
-     "The word \"%s\" already\n"
-     "exists in the custom dictionary."},
-    {"MSG_SEE_GEDHELP",
-     "Refer to \"GEDCOM Append\"\n"
-     "section when help appears"},
+    {"MSG_REL_TXTCLOSEST", "\n"
+                           "\n"
+                           "Closest common ancestor(s): %s."},
+    {"MSG_DELETEWORD", "Delete the word \"%s\"\n"
+                       "from the custom dictionary?"},
+    {"MSG_ADDWORD", "Add the word \"%s\"\n"
+                    "to the custom dictionary?"},
+    {"MSG_DUPWORD", "The word \"%s\" already\n"
+                    "exists in the custom dictionary."},
+    {"MSG_SEE_GEDHELP", "Refer to \"GEDCOM Append\"\n"
+                        "section when help appears"},
     {"MSG_STRDLG_LBL", "Enter a text string"},
     {"MSG_SCHM_UNIQUE", "Enter a unique name for the report scheme"},
     {"MSG_RPT_UNIQUE", "Enter a unique name for the report definition"},
@@ -468,10 +414,9 @@ constexpr TextEntry Entries[] = {
     {"MSG_EDITAPP_TYPE", "Application's display name"},
     {"MSG_SNEXCEP_TYPE", "Enter/edit surname exception"},
     {"MSG_HNT_BACKCAP", "Backup Reminder"},
-    {"MSG_HNT_BACKTXT",
-     "Remember to\n"
-     "backup your\n"
-     "database"},
+    {"MSG_HNT_BACKTXT", "Remember to\n"
+                        "backup your\n"
+                        "database"},
     {"MSG_HNT_ATCHCAP", "Attachments Hint"},
     {"MSG_HNT_ATCHTXT",
      "You appear to be using a different computer from last time.\n"
@@ -481,18 +426,16 @@ constexpr TextEntry Entries[] = {
     {"MSG_NOT_APPLIC", "Not applicable for this fact"},
     {"MSG_LVE_EMPTY", "Leave empty for any place"},
     {"MSG_PRIVATE_WITHHELD", "Private information withheld"},
-    {"MSG_CONFIRMSTRIP",
-     "This will strip \"private\" information\n"
-     "from the database.\n"
-     "\n"
-     "CAUTION: There is no \"un-do\".\n"
-     "\n"
-     "Do you want to continue?"},
+    {"MSG_CONFIRMSTRIP", "This will strip \"private\" information\n"
+                         "from the database.\n"
+                         "\n"
+                         "CAUTION: There is no \"un-do\".\n"
+                         "\n"
+                         "Do you want to continue?"},
     {"MSG_DELETEAUTOTEXT", "Delete the autotext \"%s\"?"},
-    {"MSG_EXISTAUTOTEXT",
-     "Autotext \"%s\" already exists.\n"
-     "\n"
-     "Replace it?"},
+    {"MSG_EXISTAUTOTEXT", "Autotext \"%s\" already exists.\n"
+                          "\n"
+                          "Replace it?"},
     {"MSG_EMPTYAUTOTEXT", "The Shortcut or Autotext cannot be empty."},
     {"MSG_KID_VALID", "Checking child's validity"},
     {"MSG_CHK_BYPASS", "Bypass Check"},
@@ -513,18 +456,16 @@ constexpr TextEntry Entries[] = {
     {"MSG_THISFACTFOR", "* \"%s\" fact for %s\n"},
     {"MSG_REPLC_COUNT1", "%d replacement done"},
     {"MSG_REPLC_COUNTS", "%d replacements done"},
-    {"MSG_LOGOPENFAIL",
-     "Could not write to the log file %s.\n"
-     "Maybe the file is being used by another program?"},
+    {"MSG_LOGOPENFAIL", "Could not write to the log file %s.\n"
+                        "Maybe the file is being used by another program?"},
     {"MSG_IGNORE_DATES", "Ignore dates"},
     {"MSG_FIND_CONTAIN", "Search for items containing any of..."},
     {"MSG_FIND_CONTAIN_HINT", "Items must contain ANY of these factors"},
     {"MSG_FIND_REGEX_HINT", "Items must match this regular expression"},
     {"MSG_FIND_MATCH", "Search for items matching..."},
     {"MSG_FIND_NOTFND", "Search text not found"},
-    {"MSG_FIND_DONE",
-     "Finished searching text\n"
-     "%d replacements made"},
+    {"MSG_FIND_DONE", "Finished searching text\n"
+                      "%d replacements made"},
     {"MSG_FOUND_COUNT1", "%d item found"},
     {"MSG_FOUND_COUNTS", "%d items found"},
     {"MSG_SRCHRPT_TOTAL", "Search Report (%d items)"},
@@ -539,45 +480,37 @@ constexpr TextEntry Entries[] = {
     {"MSG_SRCH_CASE", "Case"},
     {"MSG_CHILDOF_BRKT", "<child of>"},
     {"MSG_FOR_OWNER", "For: %s"},
-    {"MSG_DOREPLACE",
-     "Replace EVERY occurrence\n"
-     "of selected place names?"},
-    {"MSG_DOREPLACE_1",
-     "Replace EVERY occurrence\n"
-     "of selected place name?"},
+    {"MSG_DOREPLACE", "Replace EVERY occurrence\n"
+                      "of selected place names?"},
+    {"MSG_DOREPLACE_1", "Replace EVERY occurrence\n"
+                        "of selected place name?"},
     {"MSG_DOREPLACE_DEF", "Replace the selected place names?"},
     {"MSG_NOSELECTION", "Nothing selected"},
     {"MSG_GROUPINGBASIC", "Grouping similar places (%d places)"},
     {"MSG_GROUPINGPRGRS", "Grouping similar places (%d of %d places)"},
-    {"MSG_TYPEDIFFER",
-     "The chosen attachment is not\n"
-     "the same type as the original.\n"
-     "\n"
-     "Do you want to continue?"},
-    {"MSG_NOSHARECOMMN",
-     "The missing attachments do not share\n"
-     "a common storage location/folder."},
-    {"MSG_CHNGCOMMN",
-     "Change the common location from -\n"
-     "  %s\n"
-     "\n"
-     "to the new location -\n"
-     "  %s?"},
+    {"MSG_TYPEDIFFER", "The chosen attachment is not\n"
+                       "the same type as the original.\n"
+                       "\n"
+                       "Do you want to continue?"},
+    {"MSG_NOSHARECOMMN", "The missing attachments do not share\n"
+                         "a common storage location/folder."},
+    {"MSG_CHNGCOMMN", "Change the common location from -\n"
+                      "  %s\n"
+                      "\n"
+                      "to the new location -\n"
+                      "  %s?"},
     {"MSG_NOLOCATION", "A new storage location is required."},
     {"MSG_UNKNOWNPATH", "--unknown--"},
-    {"MSG_CHNGCHCKED",
-     "Change the locations of the \"checked\"\n"
-     "attachments to the \"found\" files?"},
+    {"MSG_CHNGCHCKED", "Change the locations of the \"checked\"\n"
+                       "attachments to the \"found\" files?"},
     {"MSG_FIND_ATT_TOTAL", "Finding attachments (%d total attachments)"},
     {"MSG_FIND_ATT_CNT", "Finding attachments (%d of %d attachments)"},
     {"MSG_SRCH_ATT_TOTAL", "Searching for attachments (%d total)"},
     {"MSG_SRCH_ATT_CNT", "Searching for attachment (%d of %d)"},
-    {"MSG_QUERYREMOVEATTACH",
-     "Remove %s\n"
-     "from file list (only)?"},
-    {"MSG_QUERYREMOVERECORD",
-     "Remove %s\n"
-     "from people/families list (only)?"},
+    {"MSG_QUERYREMOVEATTACH", "Remove %s\n"
+                              "from file list (only)?"},
+    {"MSG_QUERYREMOVERECORD", "Remove %s\n"
+                              "from people/families list (only)?"},
     {"MSG_QUERYACTION_1", "Attach %d file to\n"},
     {"MSG_QUERYACTION_PLURAL", "Attach %d files to\n"},
     {"MSG_SINGLETARGET", "person/family"},
@@ -587,41 +520,35 @@ constexpr TextEntry Entries[] = {
     {"MSG_PER_PID", "person with PID"},
     {"MSG_SCHEME_DEL", "Delete the selected scheme"},
     {"MSG_DEFN_DEL", "Delete the selected definition"},
-    {"MSG_SCHEME_NOT",
-     "You cannot replace\n"
-     "the Default settings"},
-    {"MSG_SCHEME_EXIST",
-     "That scheme name already exists.\n"
-     "Replace its existing settings?"},
-    {"MSG_DEFN_EXIST",
-     "That definition name already exists.\n"
-     "Replace its existing settings?"},
+    {"MSG_SCHEME_NOT", "You cannot replace\n"
+                       "the Default settings"},
+    {"MSG_SCHEME_EXIST", "That scheme name already exists.\n"
+                         "Replace its existing settings?"},
+    {"MSG_DEFN_EXIST", "That definition name already exists.\n"
+                       "Replace its existing settings?"},
     {"MSG_COLCNT_HINT", "Portrait = %d columns max.<br>Landscape = %d columns max."},
     {"MSG_SPCL_FACT", "Special fact"},
-    {"MSG_MAXCOLMNS",
-     "Maximum number of report\n"
-     "columns has been reached"},
-    {"MSG_PLUSMORECOLMNS",
-     "Choose landscape report\n"
-     "layout for %d more columns"},
+    {"MSG_MAXCOLMNS", "Maximum number of report\n"
+                      "columns has been reached"},
+    {"MSG_PLUSMORECOLMNS", "Choose landscape report\n"
+                           "layout for %d more columns"},
     {"MSG_PERS_CUST", "Custom Personal Report"},
     {"MSG_FAM_CUST", "Custom Family Report"},
     {"MSG_SECTION_KEY", "&Section Key"},
     {"MSG_RECORD_KEY", "&Record Highlight"},
     {"MSG_SECTION_KEY_SHORT", "&Section"},
     {"MSG_RECORD_KEY_SHORT", "&Record"},
-    {"MSG_REPLC_HDR",
-     "Log of global search-and-replace changes\n"
-     "========================================\n"
-     "Search text: %s\n"
-     "Replacement text: %s\n"
-     "Options: %s\n"
-     "Total number of replacements: %d\n"
-     "Number of records changed: %d\n"
-     "==============================================\n"
-     "Summaries of all records that recorded changes\n"
-     "NOTE: Actual changes are NOT necessarily shown\n"
-     "==============================================\n"},
+    {"MSG_REPLC_HDR", "Log of global search-and-replace changes\n"
+                      "========================================\n"
+                      "Search text: %s\n"
+                      "Replacement text: %s\n"
+                      "Options: %s\n"
+                      "Total number of replacements: %d\n"
+                      "Number of records changed: %d\n"
+                      "==============================================\n"
+                      "Summaries of all records that recorded changes\n"
+                      "NOTE: Actual changes are NOT necessarily shown\n"
+                      "==============================================\n"},
     {"STAT_RPT", "Personal and Family Statistics Report"},
     {"STAT_PMYRSPPL", "[&plusmn;%1.1f years, %d people]"},
     {"STAT_DEATHX12", "Age at death (excluding children under 12)"},
@@ -687,8 +614,8 @@ constexpr TextEntry Entries[] = {
     {"STAT_KIDRATIO", "Ratio of males to females = %1.2f : 1"},
     {"STAT_KIDSEX", "Sex of children"},
     {"STAT_UNIQGIVEN", "Total number of unique given names = %d"},
-    {"STAT_UNIQSURN",
-     "Total number of unique surnames = %d (%d of which occur more than twice) from a total of %d names"},
+    {"STAT_UNIQSURN", "Total number of unique surnames = %d (%d of which occur more than twice) "
+                      "from a total of %d names"},
     {"STAT_WIFEAVG", "Wife average = %1.1f years"},
     {"STAT_WIFEAVGPLUS", "Wife average = %1.1f years\t[±%1.1f years, %d people]"},
     {"STAT_FATHYNG", "Youngest father = %d years"},
@@ -832,25 +759,25 @@ constexpr TextEntry Entries[] = {
     {"CAP_NUMREQ_GENERICID", "ID No."},
     {"CAP_NUMREQ_REPGENS", "No. of generations in report"},
     {"CAP_NUMREQ_GENS", "No. of generations:"},
-    {"CAP_NUMREQ_MAXGENS",
-     "Maximum number of\n"
-     "generations in report"},
+    {"CAP_NUMREQ_MAXGENS", "Maximum number of\n"
+                           "generations in report"},
     {"CAP_NUMREQ_EMPTY", "Leave empty to report all generations"},
     {"GED_EXPORTING", "Exporting GEDCOM"},
     {"GED_COLLECTING", "Collecting relatives"},
     {"GED_STARTSUP", "...Start of date range had %s modifier suppressed\n"},
     {"GED_ENDSUP", "...End of date range had %s modifier suppressed\n"},
-    {"GED_BOTHSUP",
-     "...Start of date range had %s modifier suppressed, and end date had %s modifier suppressed\n"},
+    {"GED_BOTHSUP", "...Start of date range had %s modifier suppressed, and end date had %s "
+                    "modifier suppressed\n"},
     {"GED_CALUNSUP",
      "...The date contained an unsupported calendar. The calendar has be set to \"Unknown\"\n"},
-    {"GED_KIDUNSUP", "Unsupported for the Child \"%s\" [Person ID %d] of parents \"%s\" [Family ID %d]\n"},
+    {"GED_KIDUNSUP",
+     "Unsupported for the Child \"%s\" [Person ID %d] of parents \"%s\" [Family ID %d]\n"},
     {"GED_NOTEWARN", "Warning for Note ID %d\n"},
     {"GED_SRCEWARN", "Warning for Source ID %d\n"},
     {"GED_NAMEUNSUP", "Unsupported for the Name \"%s\" [Person ID %d]\n"},
     {"GED_FACTUNSUP", "Unsupported for the %s fact for %s\n"},
-    {"GED_INTERUNSUP",
-     "%s [Person ID %d] is intersex gender, which is unsupported. Their sex has been set to \"Unknown\"\n"},
+    {"GED_INTERUNSUP", "%s [Person ID %d] is intersex gender, which is unsupported. Their sex has "
+                       "been set to \"Unknown\"\n"},
     {"GED_PRSNOTE", "Note ID %d"},
     {"GED_PRSPERS", "Person ID %d"},
     {"GED_PRSFAM", "Family ID %d"},
@@ -888,13 +815,14 @@ constexpr TextEntry Entries[] = {
     {"GED_EOF", "Line %s: FATAL ERROR - End-of-file encountered unexpectedly\n"},
     {"GED_LVL0", "Line %s: LINE (AND SUBORDINATES) DISCARDED - Unknown Level 0 tag %s\n"},
     {"GED_BADTAG", "Line %s: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag %s\n"},
-    {"GED_MULTISRCE",
-     "Line %s: LINE (AND SUBORDINATES) DISCARDED - Multiple sources per item unsupported. Contents discarded.\n"},
-    {"GED_MULTINOTE",
-     "Line %s: LINE (AND SUBORDINATES) DISCARDED - Multiple notes per item unsupported. Contents discarded.\n"},
-    {"GED_MULTIHOLD",
-     "Line %s: LINE (AND SUBORDINATES) DISCARDED - Multiple repositories per item unsupported. Contents discarded.\n"},
-    {"GED_BADDATE", "Line %s: LINE (AND SUBORDINATES) DISCARDED - Invalid or unsupported date value\n"},
+    {"GED_MULTISRCE", "Line %s: LINE (AND SUBORDINATES) DISCARDED - Multiple sources per item "
+                      "unsupported. Contents discarded.\n"},
+    {"GED_MULTINOTE", "Line %s: LINE (AND SUBORDINATES) DISCARDED - Multiple notes per item "
+                      "unsupported. Contents discarded.\n"},
+    {"GED_MULTIHOLD", "Line %s: LINE (AND SUBORDINATES) DISCARDED - Multiple repositories per item "
+                      "unsupported. Contents discarded.\n"},
+    {"GED_BADDATE",
+     "Line %s: LINE (AND SUBORDINATES) DISCARDED - Invalid or unsupported date value\n"},
     {"GED_ANNDATE",
      "INFORMATION: Original Annunciation style date \"%s\" has been converted to New Style.\n"},
     {"GED_IMPORT_HDR",
@@ -918,24 +846,25 @@ constexpr TextEntry Entries[] = {
      "\n"},
     {"RTF_PRVCY_NAMEOF", "Name of \\ldblquote Private\\rdblquote  Person"},
     {"RTF_SELECTION",
-     "This dialogue will join two people as partners in a new family group. The couple will become \\b Prime\\b0  & \\b Partner\\b0  (typically husband & wife)."},
-    {"RTF_ONEPARTNER",
-     "You have chosen to create a new family group with %s as Prime, but \\ul without\\ul0  a partner"},
-    {"RTF_DUPLICATE",
-     "%s and %s are \\ul already partners\\ul0  in another family (FID %d).\\line \\line Maybe they divorced and re-married?"},
+     "This dialogue will join two people as partners in a new family group. The couple will become "
+     "\\b Prime\\b0  & \\b Partner\\b0  (typically husband & wife)."},
+    {"RTF_ONEPARTNER", "You have chosen to create a new family group with %s as Prime, but \\ul "
+                       "without\\ul0  a partner"},
+    {"RTF_DUPLICATE", "%s and %s are \\ul already partners\\ul0  in another family (FID %d).\\line "
+                      "\\line Maybe they divorced and re-married?"},
     {"RTF_ALLOK", "You have chosen to create a new family group with partners %s and %s"},
     {"RTF_ALLOKSAMESEX",
      "You have chosen to create a new family group with \\ul same-sex\\ul0  partners %s and %s"},
-    {"RTF_BADDATE",
-     "The birth and/or death date of %s appears to be \\ul inconsistent\\ul0  with the dates for %s"},
+    {"RTF_BADDATE", "The birth and/or death date of %s appears to be \\ul inconsistent\\ul0  with "
+                    "the dates for %s"},
     {"RTF_NAME_CHECK", "...\\b name\\b0  for Person ID %d"},
     {"RTF_FACT_CHECK", "...%s \\b fact\\b0  for %s"},
     {"RTF_NOTE_CHECK", "...\\b Note\\b0  ID %d"},
     {"RTF_SRCE_CHECK", "...\\b Source\\b0  ID %d"},
     {"RTF_ATCH_CHECK", "...%s \\b attachment\\b0  for %s"},
     {"RTF_HLDR_CHECK", "...\\b Repository\\b0  ID %d"},
-    {"RTF_FNSUBSTITUTE_BASIC",
-     "\\pard\\plain\\fs16\\line{\\b NOTE:\\b0  {\\'B1} before a date indicates a \\ldblquote substituted\\rdblquote  date.}"},
+    {"RTF_FNSUBSTITUTE_BASIC", "\\pard\\plain\\fs16\\line{\\b NOTE:\\b0  {\\'B1} before a date "
+                               "indicates a \\ldblquote substituted\\rdblquote  date.}"},
     {"RTF_FNSUBSTITUTE_PLAIN",
      "{ {\\'B1} before a date indicates a \\ldblquote substituted\\rdblquote  date.}"},
     {"RTF_FNSUBSTITUTE_BIRTH",
@@ -943,59 +872,67 @@ constexpr TextEntry Entries[] = {
     {"RTF_FNSUBSTITUTE_DEATH",
      "{ A burial or cremation date has been substituted for a missing death date.}"},
     {"RTF_FNSUBSTITUTE_MARRY",
-     "{ {\\'B1} before a date indicates a \\ldblquote substituted\\rdblquote  date where an engagement, union, marriage banns, marriage contract, marriage license or marriage settlement date has been substituted for a missing marriage date.}"},
+     "{ {\\'B1} before a date indicates a \\ldblquote substituted\\rdblquote  date where an "
+     "engagement, union, marriage banns, marriage contract, marriage license or marriage "
+     "settlement date has been substituted for a missing marriage date.}"},
     {"RTF_FNEXPLAIN_UNION",
      "\\pard\\plain\\fs16\\line{{\\super{*}} Where possible, marriage dates have been used.}"},
-    {"RTF_FNNAMESID_BASIC",
-     "\\pard\\plain\\fs16\\line{\\b NOTE:\\b0  The PID is the \\b Personal\\b0  ID of the person with one or more names.}"},
+    {"RTF_FNNAMESID_BASIC", "\\pard\\plain\\fs16\\line{\\b NOTE:\\b0  The PID is the \\b "
+                            "Personal\\b0  ID of the person with one or more names.}"},
     {"RTF_FNNOTBIOLOGICAL",
-     "\\pard\\plain\\fs16\\line{\\b NOTE:\\b0  A child with a \\ldblquote progeny number\\rdblquote  of zero is not on the direct (biological) line of descent (they may be adopted, for example), and any descendants of the child are omitted from this report.}"},
+     "\\pard\\plain\\fs16\\line{\\b NOTE:\\b0  A child with a \\ldblquote progeny "
+     "number\\rdblquote  of zero is not on the direct (biological) line of descent (they may be "
+     "adopted, for example), and any descendants of the child are omitted from this report.}"},
     {"RTF_FNDEVIATION",
-     "\\pard\\plain\\fs16\\line{\\b NOTES:\\b0  ± represents Standard Deviation, \\ul not\\ul0  maximum & minimum. Youngest & oldest are the 1{\\super{st}} found with the indicated age\\~-\\~others may share the same age. Only exact dates are used in calculations.}"},
-    {"RTF_FNTIMELINE_BASIC",
-     "\\pard\\plain\\fs16\\line{\\b NOTE:\\b0  The number inside a bar is the person's age-at-death.}"},
+     "\\pard\\plain\\fs16\\line{\\b NOTES:\\b0  ± represents Standard Deviation, \\ul not\\ul0  "
+     "maximum & minimum. Youngest & oldest are the 1{\\super{st}} found with the indicated "
+     "age\\~-\\~others may share the same age. Only exact dates are used in calculations.}"},
+    {"RTF_FNTIMELINE_BASIC", "\\pard\\plain\\fs16\\line{\\b NOTE:\\b0  The number inside a bar is "
+                             "the person's age-at-death.}"},
     {"RTF_FNTLPROGENY", "{ Chart does not include partners.}"},
-    {"RTF_FNPRIVACY",
-     "\\pard\\plain\\fs16\\line{Please respect a person's right to privacy by \\b not\\b0  publishing their data if requested.}"},
+    {"RTF_FNPRIVACY", "\\pard\\plain\\fs16\\line{Please respect a person's right to privacy by \\b "
+                      "not\\b0  publishing their data if requested.}"},
     {"RTF_FNAUDIT",
-     "\\pard\\plain\\fs16\\line{\\b NOTE:\\b0  The potential issues identified are not necessarily incorrect, but are simply flagged as \"suspect\" and should be double-checked.}"},
+     "\\pard\\plain\\fs16\\line{\\b NOTE:\\b0  The potential issues identified are not necessarily "
+     "incorrect, but are simply flagged as \"suspect\" and should be double-checked.}"},
     {"RTF_FNDATERANGE",
-     "\\pard\\plain\\fs16\\line{Date ranges display at the \"mean\" date. For example, \"1 Jan 1956 - 31 Dec 1956\" will display at the \"1 Jul 1956\" position.}"},
+     "\\pard\\plain\\fs16\\line{Date ranges display at the \"mean\" date. For example, \"1 Jan "
+     "1956 - 31 Dec 1956\" will display at the \"1 Jul 1956\" position.}"},
     {"RTF_FNNODEATH",
-     "\\pard\\plain\\fs16\\line{Where no death is recorded for a person, the reported deaths of close relatives may occur \\i after\\i0  the person's actual death. }"},
-    {"RTF_FNNONGREGORIAN",
-     "\\pard\\plain\\fs16\\line{Any non-Gregorian dates collate to the equivalent Gregorian date position.}"},
+     "\\pard\\plain\\fs16\\line{Where no death is recorded for a person, the reported deaths of "
+     "close relatives may occur \\i after\\i0  the person's actual death. }"},
+    {"RTF_FNNONGREGORIAN", "\\pard\\plain\\fs16\\line{Any non-Gregorian dates collate to the "
+                           "equivalent Gregorian date position.}"},
     {"RTF_FNRELATIVES",
-     "\\pard\\plain\\fs16\\line{\\b NOTE:\\b0  \\ldblquote{1{\\'B0} Cousin, 2{\\'B0} Removed}\\rdblquote  means \\ldblquote first cousin, twice removed\\rdblquote, \\ldblquote{3{\\'B0} Great Grandmother\\rdblquote} means \\ldblquote Great Great Great Grandmother\\rdblquote  (three greats), etc. %s.}"},
-    {"RTF_FNLIMITEDPROGENY",
-     "\\pard\\plain\\fs16\\line{\\b NOTE:\\b0  This chart is limited to a maximum of %s generations.}\\par\n"},
+     "\\pard\\plain\\fs16\\line{\\b NOTE:\\b0  \\ldblquote{1{\\'B0} Cousin, 2{\\'B0} "
+     "Removed}\\rdblquote  means \\ldblquote first cousin, twice removed\\rdblquote, "
+     "\\ldblquote{3{\\'B0} Great Grandmother\\rdblquote} means \\ldblquote Great Great Great "
+     "Grandmother\\rdblquote  (three greats), etc. %s.}"},
+    {"RTF_FNLIMITEDPROGENY", "\\pard\\plain\\fs16\\line{\\b NOTE:\\b0  This chart is limited to a "
+                             "maximum of %s generations.}\\par\n"},
     {"RTF_FNTRUNCATEDPROGENY",
-     "\\pard\\plain\\fs16\\line{\\b NOTE:\\b0  This chart is limited to a maximum of %s generations. Last-generation children may receive a \\ldblquote progeny number\\rdblquote  of zero regardless of their parental relationships.}\\par\n"},
+     "\\pard\\plain\\fs16\\line{\\b NOTE:\\b0  This chart is limited to a maximum of %s "
+     "generations. Last-generation children may receive a \\ldblquote progeny number\\rdblquote  "
+     "of zero regardless of their parental relationships.}\\par\n"},
     {"MUN_COMPRESS", "compressed"},
     {"MUN_NEWEDITN", "New Edition"},
-    {"MUN_QRYFACTDEL",
-     "Do you want to delete the\n"
-     "\"%s\" fact?"},
-    {"MUN_QRYNAMEDEL",
-     "Do you want to delete the name\n"
-     "\"%s\"?"},
+    {"MUN_QRYFACTDEL", "Do you want to delete the\n"
+                       "\"%s\" fact?"},
+    {"MUN_QRYNAMEDEL", "Do you want to delete the name\n"
+                       "\"%s\"?"},
     {"MUN_QRYDETACH", "Do you want to detach %s?"},
-    {"MUN_MUST1NAME",
-     "A person must have\n"
-     "at least one name."},
+    {"MUN_MUST1NAME", "A person must have\n"
+                      "at least one name."},
     {"MUN_QRYADDPERS", "Do you want to add a new person?"},
     {"MUN_SELKID", "the selected child"},
     {"MUN_DISPPERS", "the displayed person"},
-    {"MUN_QRYKIDDEL",
-     "Do you want to remove\n"
-     "%s?"},
-    {"MUN_QRYPERSDEL",
-     "Do you want to delete\n"
-     "%s?"},
+    {"MUN_QRYKIDDEL", "Do you want to remove\n"
+                      "%s?"},
+    {"MUN_QRYPERSDEL", "Do you want to delete\n"
+                       "%s?"},
     {"MUN_DISSPARTFAM", "Dissolve families in which a partner"},
-    {"MUN_DISSOLVEFAM",
-     "Do you want to dissolve\n"
-     "the displayed family?"},
+    {"MUN_DISSOLVEFAM", "Do you want to dissolve\n"
+                        "the displayed family?"},
     {"MUN_PERSNONAME", "Unnamed Person"},
     {"MUN_PERSUNDEF", "Undefined Person"},
     {"MUN_PRIMENONAME", "Unnamed Prime"},
@@ -1006,40 +943,34 @@ constexpr TextEntry Entries[] = {
     {"MUN_UNKNBOOKM", "Unknown bookmark"},
     {"MUN_IMPGEDCOM", "Import GEDCOM"},
     {"MUN_APPNDGEDCOM", "Append GEDCOM"},
-    {"MUN_CHILD_SUSPECT_AGE",
-     "The birth and/or death date of\n"
-     "%s\n"
-     "(b:%s, d:%s)\n"
-     "appears to be inconsistent\n"
-     "with the potential parents.\n"
-     "\n"
-     "Add to family anyway?"},
-    {"MUN_SPOUSE_IS_PRIME",
-     "You are trying to partner\n"
-     "%s,\n"
-     "the prime of this family,\n"
-     "with themselves."},
-    {"MUN_SPOUSE_IS_CHILD",
-     "%s\n"
-     "is a child of the family"},
-    {"MUN_SPOUSE_SUSPECT_AGE",
-     "The birth and/or death date of\n"
-     "%s\n"
-     "(b:%s, d:%s)\n"
-     "appears to be inconsistent\n"
-     "with the family's prime.\n"
-     "\n"
-     "Add to family anyway?"},
-    {"MUN_LANGUAGE_CHANGE",
-     "To change to another language\n"
-     "Kestrin must quit and restart.\n"
-     "\n"
-     "Do you want to continue?"},
-    {"MUN_UNSUP_INTERSEX",
-     "Unsupported intersex people were found in the database.\n"
-     "Their birth sex has been changed to \"Unknown\".\n"
-     "\n"
-     "Consult the help file for information on \"intersex\"."},
+    {"MUN_CHILD_SUSPECT_AGE", "The birth and/or death date of\n"
+                              "%s\n"
+                              "(b:%s, d:%s)\n"
+                              "appears to be inconsistent\n"
+                              "with the potential parents.\n"
+                              "\n"
+                              "Add to family anyway?"},
+    {"MUN_SPOUSE_IS_PRIME", "You are trying to partner\n"
+                            "%s,\n"
+                            "the prime of this family,\n"
+                            "with themselves."},
+    {"MUN_SPOUSE_IS_CHILD", "%s\n"
+                            "is a child of the family"},
+    {"MUN_SPOUSE_SUSPECT_AGE", "The birth and/or death date of\n"
+                               "%s\n"
+                               "(b:%s, d:%s)\n"
+                               "appears to be inconsistent\n"
+                               "with the family's prime.\n"
+                               "\n"
+                               "Add to family anyway?"},
+    {"MUN_LANGUAGE_CHANGE", "To change to another language\n"
+                            "Kestrin must quit and restart.\n"
+                            "\n"
+                            "Do you want to continue?"},
+    {"MUN_UNSUP_INTERSEX", "Unsupported intersex people were found in the database.\n"
+                           "Their birth sex has been changed to \"Unknown\".\n"
+                           "\n"
+                           "Consult the help file for information on \"intersex\"."},
     {"TPD_PPLEXP", "People exported from Kestrin"},
     {"TPD_NEVRAPPL", "Kestrin People"},
     {"TPD_PERRECCNT", "Personal Records (%d records)"},
@@ -1047,23 +978,19 @@ constexpr TextEntry Entries[] = {
     {"TPD_FAMEXP", "Families exported from Kestrin"},
     {"TPD_NEVRAFAM", "Kestrin Families"},
     {"TPD_FAMRECCNT", "Family Records (%d records)"},
-    {"TPD_PERINFO1",
-     "%s\n"
-     "PID: %d;    Birth Sex: %s;    User ID: %s;    Data is Private: %s.\n"},
-    {"TPD_FAMINFO1",
-     "%s\n"
-     "FID: %d;    User ID: %s.\n"},
+    {"TPD_PERINFO1", "%s\n"
+                     "PID: %d;    Birth Sex: %s;    User ID: %s;    Data is Private: %s.\n"},
+    {"TPD_FAMINFO1", "%s\n"
+                     "FID: %d;    User ID: %s.\n"},
     {"TPD_SRCEHEAD", "Source - ID: %d;    Date: %s\n"},
-    {"TPD_SRCEEXTRA",
-     "Title:\t%s\n"
-     "Location:\t%s\n"
-     "Author:\t%s\n"},
+    {"TPD_SRCEEXTRA", "Title:\t%s\n"
+                      "Location:\t%s\n"
+                      "Author:\t%s\n"},
     {"TPD_SRCEREPO", "Held By:\tRepository ID: %d. %s\n"},
     {"TPD_NOTEHEAD", "Note - ID: %d;    Date: %s\n"},
     {"TPD_EVIDDETAIL", "Detail:\t%s\n"},
-    {"TPD_ENDARTICLE",
-     "\n"
-     "======== End of data exported from Kestrin ========\n"},
+    {"TPD_ENDARTICLE", "\n"
+                       "======== End of data exported from Kestrin ========\n"},
     {"TPD_FACTFOR", "%s fact for %s\n"},
     {"WEB_ALB_INDEX", "Albums Index"},
     {"WEB_DATASHEET", "Data Sheet"},
@@ -1081,45 +1008,34 @@ constexpr TextEntry Entries[] = {
     {"WEB_SRCE_FOR", "This source is used as evidence for"},
     {"WEB_HOME_PAGE", "Home"},
     {"WEB_BACK_BUTTON", "Back"},
-    {"HINT_MONTHEDIT",
-     "Month of year\n"
-     "(right-click to select)"},
-    {"HINT_PARTNERBUTTON",
-     "Go to partner's page, or shift-click\n"
-     "for family page of partner/children"},
-    {"HINT_FATHERBUTTON",
-     "Go to parent's page, or shift-click\n"
-     "for family page of parents/siblings"},
-    {"HINT_MOTHERBUTTON",
-     "Go to parent's page, or shift-click\n"
-     "for family page of parents/siblings"},
-    {"HINT_DELPERSONCHK",
-     "<b>Checked</b> = Dissolve all families in which the\n"
-     "person is Prime or Partner (eg. husband/wife).\n"
-     "\n"
-     "<b>Unchecked</b> = Remove the person as Prime\n"
-     "or Partner from families (the families otherwise\n"
-     "remain intact, including all facts and children)."},
-    {"HINT_SPINEDITS",
-     "To match, dates must be within this range.\n"
-     "Right-click to select from common values."},
-    {"HINT_UPPERIDS",
-     "Only match people with Person\n"
-     "IDs greater than that specified"},
-    {"HINT_STRIPNAMES",
-     "Check to replace all \"private\"\n"
-     "names with \"Name Withheld\""},
+    {"HINT_MONTHEDIT", "Month of year\n"
+                       "(right-click to select)"},
+    {"HINT_PARTNERBUTTON", "Go to partner's page, or shift-click\n"
+                           "for family page of partner/children"},
+    {"HINT_FATHERBUTTON", "Go to parent's page, or shift-click\n"
+                          "for family page of parents/siblings"},
+    {"HINT_MOTHERBUTTON", "Go to parent's page, or shift-click\n"
+                          "for family page of parents/siblings"},
+    {"HINT_DELPERSONCHK", "<b>Checked</b> = Dissolve all families in which the\n"
+                          "person is Prime or Partner (eg. husband/wife).\n"
+                          "\n"
+                          "<b>Unchecked</b> = Remove the person as Prime\n"
+                          "or Partner from families (the families otherwise\n"
+                          "remain intact, including all facts and children)."},
+    {"HINT_SPINEDITS", "To match, dates must be within this range.\n"
+                       "Right-click to select from common values."},
+    {"HINT_UPPERIDS", "Only match people with Person\n"
+                      "IDs greater than that specified"},
+    {"HINT_STRIPNAMES", "Check to replace all \"private\"\n"
+                        "names with \"Name Withheld\""},
     {"HINT_DOREP_REPS", "Replace selected place names"},
     {"HINT_DOREP_REP1", "Replace selected place name"},
-    {"HINT_RELOCSEL",
-     "Search for and relocate\n"
-     " missing attachments"},
-    {"HINT_ACCPTSEL",
-     "Accept the new locations for\n"
-     "checked missing attachments"},
-    {"HINT_COMNLOCN",
-     "Change the location of the missing\n"
-     "attachments to new common location"},
+    {"HINT_RELOCSEL", "Search for and relocate\n"
+                      " missing attachments"},
+    {"HINT_ACCPTSEL", "Accept the new locations for\n"
+                      "checked missing attachments"},
+    {"HINT_COMNLOCN", "Change the location of the missing\n"
+                      "attachments to new common location"},
     {"DLG_STRDLG", "Enter Text..."},
     {"DLG_SCHM_DEFN", "Save Scheme As"},
     {"DLG_RPT_DEFN", "Save Report Definition As"},
@@ -1133,8 +1049,8 @@ constexpr TextEntry Entries[] = {
     {"DLG_EVIDENCESOURCES", "List of Source Associations"},
     {"DLG_EVIDENCEHOLDERS", "List of Repository Holdings"},
     {"DLG_EVIDENCEPLACEUSE", "List of Place References"},
-    {"LOD_A_FN",
-     "[L]ine of Descent column: [F]ather's side of family, [M]other's side of family, [P]arent, [C]hild, [S]ibling, [D]escendant"},
+    {"LOD_A_FN", "[L]ine of Descent column: [F]ather's side of family, [M]other's side of family, "
+                 "[P]arent, [C]hild, [S]ibling, [D]escendant"},
     {"LOD_LOD", "L"},
     {"LOD_FATH", "F"},
     {"LOD_MOTH", "M"},
@@ -1159,16 +1075,20 @@ constexpr TextEntry Entries[] = {
     {"ABT_APROPOS", "About"},
     {"HTM_ANCDESCLIMIT", "<b>NOTE:</b>  This chart is limited to a maximum of %d generations."},
     {"HTM_FNDEVIATION",
-     "<small><b>NOTES:</b> &plusmn; represents Standard Deviation, <u>not</u> maximum &amp; minimum. Youngest &amp; oldest are the first found with the indicated age - others may share the same age. Only exact dates are used in calculations.</small>"},
-    {"HTM_GIVENMATCH",
-     "<b>X</b>: Exact match\n"
-     "<b>S</b>: Similar spelling match\n"
-     "<b>1</b>: 1st few letters match"},
+     "<small><b>NOTES:</b> &plusmn; represents Standard Deviation, <u>not</u> maximum &amp; "
+     "minimum. Youngest &amp; oldest are the first found with the indicated age - others may share "
+     "the same age. Only exact dates are used in calculations.</small>"},
+    {"HTM_GIVENMATCH", "<b>X</b>: Exact match\n"
+                       "<b>S</b>: Similar spelling match\n"
+                       "<b>1</b>: 1st few letters match"},
     {"MERGE_LOG", "%s %d was merged into %d\n"},
 };
 
-}  // namespace
+} // namespace
 
-std::span<const TextEntry> MsgStringsEnglish() { return Entries; }
+std::span<const TextEntry> MsgStringsEnglish()
+{
+    return Entries;
+}
 
-}  // namespace kestrin
+} // namespace kestrin

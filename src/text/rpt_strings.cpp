@@ -58,8 +58,11 @@ constexpr TextEntry Entries[] = {
     {"C_NRTV_DIVC", "were divorced"},
 };
 
-}  // namespace
+} // namespace
 
-std::span<const TextEntry> RptStringsEnglish() { return Entries; }
+std::span<const TextEntry> RptStringsEnglish()
+{
+    return Entries;
+}
 
-}  // namespace kestrin
+} // namespace kestrin

@@ -18,9 +18,9 @@ namespace {
 locale_t Utf8Locale()
 {
     static const locale_t locale = [] {
-        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t {});
+        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
         if (!l)
-            l = newlocale(LC_CTYPE_MASK, "en_US.UTF-8", locale_t {});
+            l = newlocale(LC_CTYPE_MASK, "en_US.UTF-8", locale_t{});
         return l;
     }();
     return locale;
@@ -48,8 +48,8 @@ bool IsWin1252ExtraLetter(int byte)
 bool IsCaseSeparator(char32_t c)
 {
     if (c < 0x80)
-        return c == ' ' || (c >= 9 && c <= 13) || (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40)
-            || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
+        return c == ' ' || (c >= 9 && c <= 13) || (c >= 0x21 && c <= 0x2F) ||
+               (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
     const int byte = ToWin1252(c);
     if (byte >= 0)
         return byte == 0xA0 || (byte >= 0xA1 && byte <= 0xBF) || byte == 0xD7 || byte == 0xF7;
@@ -110,17 +110,25 @@ bool IsTextLetter(char32_t c)
 bool IsVowel(char32_t c)
 {
     switch (c) {
-    case 'A': case 'E': case 'I': case 'O': case 'U':
-    case 'a': case 'e': case 'i': case 'o': case 'u':
+    case 'A':
+    case 'E':
+    case 'I':
+    case 'O':
+    case 'U':
+    case 'a':
+    case 'e':
+    case 'i':
+    case 'o':
+    case 'u':
         return true;
     default:
         break;
     }
     // The accented vowels of Latin-1, Æ and æ with them (same code points as
     // their Windows-1252 bytes).
-    return (c >= 0xC0 && c <= 0xC6) || (c >= 0xC8 && c <= 0xCF) || (c >= 0xD2 && c <= 0xD6)
-        || (c >= 0xD9 && c <= 0xDC) || (c >= 0xE0 && c <= 0xE6) || (c >= 0xE8 && c <= 0xEF)
-        || (c >= 0xF2 && c <= 0xF6) || (c >= 0xF9 && c <= 0xFC);
+    return (c >= 0xC0 && c <= 0xC6) || (c >= 0xC8 && c <= 0xCF) || (c >= 0xD2 && c <= 0xD6) ||
+           (c >= 0xD9 && c <= 0xDC) || (c >= 0xE0 && c <= 0xE6) || (c >= 0xE8 && c <= 0xEF) ||
+           (c >= 0xF2 && c <= 0xF6) || (c >= 0xF9 && c <= 0xFC);
 }
 
 char32_t ToUpperChar(char32_t c)
@@ -229,11 +237,13 @@ std::string IntToRoman(int value)
 {
     if (value < 1 || value > 3999)
         return {};
-    static constexpr struct {
+    static constexpr struct
+    {
         int Value;
         const char* Numeral;
-    } numerals[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
-                    {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
+    } numerals[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"},
+                    {90, "XC"},  {50, "L"},   {40, "XL"}, {10, "X"},   {9, "IX"},
+                    {5, "V"},    {4, "IV"},   {1, "I"}};
     std::string roman;
     for (const auto& numeral : numerals) {
         while (value >= numeral.Value) {
@@ -331,7 +341,8 @@ std::string SkipToFirstLetter(std::string_view text)
 
 bool ContainsDigit(std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) { return IsAsciiDigit(static_cast<unsigned char>(c)); });
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return IsAsciiDigit(static_cast<unsigned char>(c)); });
 }
 
 std::string ChangeTextCase(std::string_view text, int mode)
@@ -469,7 +480,8 @@ std::string MakeTextPreview(std::string_view text, int maxLength)
         }
     }
 
-    static constexpr std::u32string_view tags[] = {U"<b>", U"</b>", U"<i>", U"</i>", U"<u>", U"</u>", U"<hr>"};
+    static constexpr std::u32string_view tags[] = {U"<b>", U"</b>", U"<i>", U"</i>",
+                                                   U"<u>", U"</u>", U"<hr>"};
     std::u32string plain;
     plain.reserve(line.size());
     for (size_t i = 0; i < line.size();) {
@@ -523,13 +535,15 @@ std::string FitEnd(std::u32string_view chars, const TextMeasurer& measurer, int 
         text += ellipsis;
         return text;
     };
-    const long keep = LongestFitting(static_cast<long>(chars.size()) - 1, measurer, width, makeText);
+    const long keep =
+        LongestFitting(static_cast<long>(chars.size()) - 1, measurer, width, makeText);
     return FromChars(makeText(std::max(0L, keep)));
 }
 
 } // namespace
 
-std::string FitTextToWidth(std::string_view text, const TextMeasurer& measurer, int width, bool pathEllipsis)
+std::string FitTextToWidth(std::string_view text, const TextMeasurer& measurer, int width,
+                           bool pathEllipsis)
 {
     if (text.empty() || measurer.TextWidth(text) <= width)
         return std::string(text);
@@ -554,7 +568,8 @@ std::string FitTextToWidth(std::string_view text, const TextMeasurer& measurer, 
 }
 
 std::string FitCoupleNamesToWidth(const std::string* firstName, const std::string* secondName,
-                                  std::string_view undefinedText, const TextMeasurer& measurer, int width)
+                                  std::string_view undefinedText, const TextMeasurer& measurer,
+                                  int width)
 {
     std::string first = firstName ? *firstName : std::string(undefinedText);
     const std::string second = secondName ? *secondName : std::string(undefinedText);

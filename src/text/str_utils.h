@@ -152,8 +152,9 @@ std::string MakeTextPreview(std::string_view text, int maxLength);
 // ---- Fitting text to a width ----------------------------------------------
 
 // Measures text in the font of the control that will show it.
-class TextMeasurer {
-public:
+class TextMeasurer
+{
+  public:
     virtual ~TextMeasurer() = default;
     virtual int TextWidth(std::string_view text) const = 0;
 };
@@ -172,8 +173,9 @@ std::string FitCoupleNamesToWidth(const std::string* firstName, const std::strin
 // ---- Words and tokens -----------------------------------------------------
 
 // Reads the tokens of one text: runs of characters between delimiters.
-class Tokenizer {
-public:
+class Tokenizer
+{
+  public:
     Tokenizer(std::string_view text, std::string_view delimiters);
 
     // The next token, or "" when no more remain.
@@ -181,14 +183,15 @@ public:
     // The text from the delimiter after the last token on.
     const std::string& Remainder() const { return buffer_; }
 
-private:
+  private:
     bool IsDelimiter(char32_t c) const;
 
     std::string buffer_;
     std::u32string delimiters_;
 };
 
-struct WordBounds {
+struct WordBounds
+{
     int Start = 1;
     int Length = 0;
 };
@@ -205,7 +208,8 @@ std::string ReverseCommaParts(std::string_view text);
 // ">" get a blank on either side.
 std::string PrepareNameSearchExpression(std::string_view expression);
 
-struct NameSearchPatterns {
+struct NameSearchPatterns
+{
     std::string WholeName;
     std::string Surname;
     std::string GivenNames;

@@ -48,7 +48,8 @@ const std::string* FindEnglishStr(TextTable table, std::string_view key);
 // The current and the English text of a key in one look-up, without copies;
 // false when the key is missing. The pointers stay valid until the text is
 // set again.
-bool FindTextStrs(TextTable table, std::string_view key, const std::string*& current, const std::string*& english);
+bool FindTextStrs(TextTable table, std::string_view key, const std::string*& current,
+                  const std::string*& english);
 
 // The keys of a table in ascending byte order (the order language files list
 // them in). The views stay valid for the life of the program.
@@ -74,9 +75,10 @@ bool TextTablesFilled();
 void ResetTextTables();
 
 // One built-in English text, as the fill stores it.
-struct TextEntry {
-  std::string_view Key;
-  std::string_view Text;
+struct TextEntry
+{
+    std::string_view Key;
+    std::string_view Text;
 };
 
 // The built-in English texts of each table in fill order. A key may occur
@@ -88,4 +90,4 @@ std::span<const TextEntry> ErrStringsEnglish();
 std::span<const TextEntry> MsgStringsEnglish();
 std::span<const TextEntry> RptStringsEnglish();
 
-}  // namespace kestrin
+} // namespace kestrin

@@ -26,7 +26,8 @@ DatePartEntry Entry(std::string day, std::string month, std::string year, int32_
     return entry;
 }
 
-struct ValidateCase {
+struct ValidateCase
+{
     const char* Name;
     DatePartEntry Start;
     DatePartEntry End;
@@ -67,8 +68,7 @@ TEST(DateEditLogic, ValidateDateEditGivesCodeMessageAndField)
         {"start of a range", Entry("32", "1", "1900"), empty, true, datecheck::DaysTooBig,
          "ERR_START_DATE_STR", "ERR_DAYS_TOO_BIG_STR", DateField::StartDay},
         {"end of a range", Entry("", "", "1900"), Entry("", "14", "1901"), true,
-         datecheck::MonthTooBig, "ERR_END_DATE_STR", "ERR_MONTH_TOO_BIG_STR",
-         DateField::EndMonth},
+         datecheck::MonthTooBig, "ERR_END_DATE_STR", "ERR_MONTH_TOO_BIG_STR", DateField::EndMonth},
         {"end year of a range", Entry("", "", "1900"), Entry("", "", "7000"), true,
          datecheck::YearTooBig, "ERR_END_DATE_STR", "ERR_YEAR_TOO_BIG_STR", DateField::EndYear},
         {"end day of a range", Entry("", "", "1900"), Entry("40", "1", "1901"), true,
@@ -98,8 +98,7 @@ TEST(DateEditLogic, ValidateDateEditGivesCodeMessageAndField)
          datecheck::YearTooBig, "ERR_SINGLE_DATE_STR", "ERR_YEAR_TOO_BIG_STR",
          DateField::StartYear},
         {"day beyond 32 bits", Entry("4294967297", "1", "1900"), empty, false,
-         datecheck::DaysTooBig, "ERR_SINGLE_DATE_STR", "ERR_DAYS_TOO_BIG_STR",
-         DateField::StartDay},
+         datecheck::DaysTooBig, "ERR_SINGLE_DATE_STR", "ERR_DAYS_TOO_BIG_STR", DateField::StartDay},
     };
     for (const ValidateCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -189,7 +188,8 @@ TEST(DateEditLogic, BoxOrderFollowsTheDateOption)
 
 TEST(DateEditLogic, MonthMenusListTheCalendarsMonths)
 {
-    const struct {
+    const struct
+    {
         int32_t Calendar;
         size_t Months;
     } cases[] = {{Gregorian, 12}, {Julian, 12}, {Hebrew, 13}, {French, 13}, {Islamic, 12}};
@@ -205,7 +205,8 @@ TEST(DateEditLogic, MonthMenusListTheCalendarsMonths)
 
 TEST(DateEditLogic, PickedGregorianDayLandsInThePartsCalendar)
 {
-    struct PickCase {
+    struct PickCase
+    {
         int32_t Calendar;
         DatePartEntry Expected;
     };
@@ -230,8 +231,7 @@ TEST(DateEditLogic, PickedGregorianDayLandsInThePartsCalendar)
         DatePartEntry entry;
         entry.Calendar = calendar;
         ASSERT_TRUE(ConvertPickedDay(1795, 9, 22, calendar, entry));
-        EXPECT_EQ(DateValToDayNumber(PartOfEntry(entry)),
-                  DateValToDayNumber(Part(1795, 9, 22)));
+        EXPECT_EQ(DateValToDayNumber(PartOfEntry(entry)), DateValToDayNumber(Part(1795, 9, 22)));
     }
     // 22 September 1793 began year 2 of the French Revolutionary calendar.
     DatePartEntry french;

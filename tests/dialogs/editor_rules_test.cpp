@@ -9,7 +9,8 @@ namespace {
 
 TEST(EditorRules, DefaultCopyrightComposition)
 {
-    struct Case {
+    struct Case
+    {
         int32_t created;
         int32_t saved;
         const char* researcher;
@@ -35,13 +36,14 @@ TEST(EditorRules, DefaultCopyrightComposition)
 
 TEST(EditorRules, TextsCompareWithoutCarriageReturns)
 {
-    struct Case {
+    struct Case
+    {
         const char* a;
         const char* b;
         bool differ;
     };
     const Case cases[] = {
-        {"one\r\ntwo", "one\ntwo", false}, {"\r\r", "", false},  {"a\r", "a", false},
+        {"one\r\ntwo", "one\ntwo", false}, {"\r\r", "", false},    {"a\r", "a", false},
         {"one\ntwo", "one\ntwo\n", true},  {"Note", "note", true}, {"", "x", true},
     };
     for (const Case& c : cases) {

@@ -34,7 +34,8 @@ TEST(FactEditLogic, UndatedAndUserDefinedTypesByKind)
 
 TEST(FactEditLogic, UserTypeDetailBuildsAndParsesBack)
 {
-    struct Case {
+    struct Case
+    {
         const char* Type;
         const char* Detail;
         const char* Stored;
@@ -79,7 +80,8 @@ TEST(FactEditLogic, IsChangedComparesEveryFieldButOwnerScratchAndUndatedMark)
     base.Flags = 0;
     base.Scratch = 7;
 
-    struct Case {
+    struct Case
+    {
         const char* Field;
         std::function<void(GenFact&)> Change;
         bool Changed;
@@ -110,8 +112,9 @@ TEST(FactEditLogic, IsChangedComparesEveryFieldButOwnerScratchAndUndatedMark)
 
 // A person with parents, a sibling, a partner and neighbours by id, each
 // with facts to copy from.
-class CodeWordTest : public ::testing::Test {
-protected:
+class CodeWordTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         dad = b.Man("John", "Smith");
@@ -155,13 +158,14 @@ protected:
 
     RecordStore store;
     StoreBuilder b{store};
-    RecordId before = 0, dad = 0, mum = 0, parents = 0, me = 0, sister = 0, wife = 0,
-             marriage = 0, after = 0;
+    RecordId before = 0, dad = 0, mum = 0, parents = 0, me = 0, sister = 0, wife = 0, marriage = 0,
+             after = 0;
 };
 
 TEST_F(CodeWordTest, EachWordTakesTheRelativesFactOfTheSameType)
 {
-    struct Case {
+    struct Case
+    {
         const char* Text;
         const char* Replacement;
     };

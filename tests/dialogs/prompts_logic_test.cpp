@@ -9,7 +9,8 @@ namespace {
 
 TEST(NumberDlgLogic, ModeTable)
 {
-    const struct {
+    const struct
+    {
         int Mode;
         std::string_view Caption;
         std::string_view Label;
@@ -20,8 +21,10 @@ TEST(NumberDlgLogic, ModeTable)
         {1, "CAP_NUMREQ_PERSON", "CAP_NUMREQ_PID", "CAP_NUMREQ_SPECIFIC", 101, 80, 92, 125, false},
         {2, "CAP_NUMREQ_FAMILY", "CAP_NUMREQ_FID", "CAP_NUMREQ_SPECIFIC", 101, 80, 92, 125, false},
         {3, "CAP_NUMREQ_REPGENS", "CAP_NUMREQ_GENS", "CAP_NUMREQ_MAXGENS", 111, 70, 102, 136, true},
-        {0, "CAP_NUMREQ_ID", "CAP_NUMREQ_GENERICID", "CAP_NUMREQ_SPECIFIC", 101, 80, 92, 125, false},
-        {7, "CAP_NUMREQ_ID", "CAP_NUMREQ_GENERICID", "CAP_NUMREQ_SPECIFIC", 101, 80, 92, 125, false},
+        {0, "CAP_NUMREQ_ID", "CAP_NUMREQ_GENERICID", "CAP_NUMREQ_SPECIFIC", 101, 80, 92, 125,
+         false},
+        {7, "CAP_NUMREQ_ID", "CAP_NUMREQ_GENERICID", "CAP_NUMREQ_SPECIFIC", 101, 80, 92, 125,
+         false},
     };
     for (const auto& c : cases) {
         const NumberDlgLayout layout = NumberDlgModeLayout(c.Mode);
@@ -39,7 +42,8 @@ TEST(NumberDlgLogic, ModeTable)
 
 TEST(NumberDlgLogic, ReadsDigitsAndNothingElse)
 {
-    const struct {
+    const struct
+    {
         const char* Text;
         int Number;
     } cases[] = {
@@ -62,18 +66,16 @@ TEST(NumberDlgLogic, ReadsDigitsAndNothingElse)
 
 TEST(StringDlgLogic, ModeTable)
 {
-    const struct {
+    const struct
+    {
         int Mode;
         std::string_view Caption;
         std::string_view Prompt;
         int Tag;
     } cases[] = {
-        {1, "DLG_SCHM_DEFN", "MSG_SCHM_UNIQUE", 1},
-        {2, "DLG_RPT_DEFN", "MSG_RPT_UNIQUE", 1},
-        {3, "DLG_USERFACT", "MSG_USERFACT_TYPE", 1},
-        {4, "DLG_APPNAME", "MSG_EDITAPP_TYPE", 0},
-        {5, "DLG_SURNEXCEP", "MSG_SNEXCEP_TYPE", 0},
-        {0, "DLG_STRDLG", "MSG_STRDLG_LBL", 0},
+        {1, "DLG_SCHM_DEFN", "MSG_SCHM_UNIQUE", 1},  {2, "DLG_RPT_DEFN", "MSG_RPT_UNIQUE", 1},
+        {3, "DLG_USERFACT", "MSG_USERFACT_TYPE", 1}, {4, "DLG_APPNAME", "MSG_EDITAPP_TYPE", 0},
+        {5, "DLG_SURNEXCEP", "MSG_SNEXCEP_TYPE", 0}, {0, "DLG_STRDLG", "MSG_STRDLG_LBL", 0},
         {6, "DLG_STRDLG", "MSG_STRDLG_LBL", 0},
     };
     for (const auto& c : cases) {

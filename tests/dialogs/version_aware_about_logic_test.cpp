@@ -18,7 +18,8 @@ TEST(AboutLogic, ProgramVersionComesFromTheBuild)
     const VersionInfo info = ProgramVersionInfo();
     EXPECT_TRUE(info.Present);
     EXPECT_EQ(info.ProductName, ProgramProductName);
-    EXPECT_EQ(info.Version, std::to_string(ProgramVersionMajor) + "." + std::to_string(ProgramVersionMinor));
+    EXPECT_EQ(info.Version,
+              std::to_string(ProgramVersionMajor) + "." + std::to_string(ProgramVersionMinor));
     EXPECT_EQ(info.CompanyName, ProgramCompanyName);
     EXPECT_EQ(info.LegalText, ProgramLegalCopyright);
 }
@@ -44,7 +45,8 @@ TEST(AboutLogic, TextsWithAndWithoutVersionInformation)
 TEST(AboutLogic, TranslatorCreditShowsNamesAsWritten)
 {
     ResetTextTables();
-    const struct {
+    const struct
+    {
         const char* Language;
         const char* Translator;
         const char* Credit;
@@ -61,7 +63,11 @@ TEST(AboutLogic, TranslatorCreditShowsNamesAsWritten)
 
     // A translated text puts the words in its own order.
     ASSERT_TRUE(SetTextStr(TextTable::Msg, "ABT_TRANSLATOR", "traduction %s : %s"));
-    EXPECT_EQ(TranslatorCredit("fran\xC3\xA7" "ais", "%d"), "Traduction fran\xC3\xA7" "ais : %d");
+    EXPECT_EQ(TranslatorCredit("fran\xC3\xA7"
+                               "ais",
+                               "%d"),
+              "Traduction fran\xC3\xA7"
+              "ais : %d");
     ResetTextTables();
 }
 
@@ -78,7 +84,8 @@ TEST(AboutLogic, ProductNameOfFile)
     const fs::path dir = MakeTempDir("kestrin-product");
     ASSERT_FALSE(dir.empty());
     WriteBytes(dir / "viewer.desktop",
-               "[Desktop Entry]\nType=Application\nName[de]=Betrachter\nName= Document Viewer \nExec=viewer %f\n");
+               "[Desktop Entry]\nType=Application\nName[de]=Betrachter\nName= Document Viewer "
+               "\nExec=viewer %f\n");
     WriteBytes(dir / "nameless.desktop", "[Desktop Entry]\nType=Application\n");
     WriteBytes(dir / "tool.sh", "#!/bin/sh\n");
     EXPECT_EQ(ProductNameOfFile(dir / "viewer.desktop"), "Document Viewer");

@@ -6,8 +6,9 @@
 namespace kestrin {
 namespace {
 
-class GedcomDatabaseTest : public GedcomImportTest {
-protected:
+class GedcomDatabaseTest : public GedcomImportTest
+{
+  protected:
     GedcomImportOutcome Run(std::string_view text, bool append)
     {
         const std::filesystem::path file = folder_ / "in.ged";
@@ -21,7 +22,8 @@ protected:
 
     Database db_;
     std::vector<ChangeNotice> notices_;
-    Subscription subscription_ = db_.Subscribe([this](const ChangeNotice& n) { notices_.push_back(n); });
+    Subscription subscription_ =
+        db_.Subscribe([this](const ChangeNotice& n) { notices_.push_back(n); });
 };
 
 constexpr std::string_view TwoPeople = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Smith/\n"

@@ -18,9 +18,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,7 +45,8 @@ fs::path FindProgram(std::string_view name)
 
 // Starts gramps with an argument list (no shell) and HOME in the work
 // folder, converting in to out; answers the process id.
-pid_t StartGramps(const fs::path& program, const fs::path& work, const fs::path& in, const fs::path& out)
+pid_t StartGramps(const fs::path& program, const fs::path& work, const fs::path& in,
+                  const fs::path& out)
 {
     const fs::path home = work / "home";
     fs::create_directories(home);
@@ -64,9 +65,13 @@ pid_t StartGramps(const fs::path& program, const fs::path& work, const fs::path&
         const std::string programText = program.string();
         const std::string inText = in.string();
         const std::string outText = out.string();
-        char* argv[] = {const_cast<char*>(programText.c_str()), const_cast<char*>("-y"), const_cast<char*>("-i"),
-                        const_cast<char*>(inText.c_str()), const_cast<char*>("-e"),
-                        const_cast<char*>(outText.c_str()), nullptr};
+        char* argv[] = {const_cast<char*>(programText.c_str()),
+                        const_cast<char*>("-y"),
+                        const_cast<char*>("-i"),
+                        const_cast<char*>(inText.c_str()),
+                        const_cast<char*>("-e"),
+                        const_cast<char*>(outText.c_str()),
+                        nullptr};
         execv(programText.c_str(), argv);
         _exit(127);
     }
@@ -82,7 +87,8 @@ int WaitForGramps(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int RunGramps(const fs::path& program, const fs::path& work, const fs::path& in, const fs::path& out)
+int RunGramps(const fs::path& program, const fs::path& work, const fs::path& in,
+              const fs::path& out)
 {
     return WaitForGramps(StartGramps(program, work, in, out));
 }
@@ -109,8 +115,9 @@ size_t CountChildren(const pugi::xml_node& node, const char* name)
     return count;
 }
 
-class GrampsPeerTest : public ::testing::Test {
-protected:
+class GrampsPeerTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         gramps_ = FindProgram("gramps");
@@ -187,13 +194,16 @@ TEST_F(GrampsPeerTest, ReadsFixtureWithAccents)
     EXPECT_EQ(CountChildren(db.child("families"), "family"), 1u);
     EXPECT_EQ(CountChildren(db.child("events"), "event"), 3u);
     EXPECT_EQ(CountChildren(db.child("notes"), "note"), 1u);
-    EXPECT_EQ(Values(db, "people/person/name/first"), (std::set<std::string>{"Zo\u00eb Ren\u00e9e", "Bj\u00f6rn"}));
-    EXPECT_EQ(Values(db, "people/person/name/surname"), (std::set<std::string>{"M\u00fcller", "\u00c5str\u00f6m"}));
+    EXPECT_EQ(Values(db, "people/person/name/first"),
+              (std::set<std::string>{"Zo\u00eb Ren\u00e9e", "Bj\u00f6rn"}));
+    EXPECT_EQ(Values(db, "people/person/name/surname"),
+              (std::set<std::string>{"M\u00fcller", "\u00c5str\u00f6m"}));
     EXPECT_EQ(Values(db, "events/event/dateval/@val"),
               (std::set<std::string>{"1850-03-04", "1901-12-31", "1875-06-01"}));
     EXPECT_EQ(Values(db, "places/placeobj/pname/@value"),
               (std::set<std::string>{"K\u00f6ln, Deutschland", "G\u00f6teborg", "Z\u00fcrich"}));
-    EXPECT_EQ(Values(db, "notes/note/text"), (std::set<std::string>{"Caf\u00e9 owner\nsecond line"}));
+    EXPECT_EQ(Values(db, "notes/note/text"),
+              (std::set<std::string>{"Caf\u00e9 owner\nsecond line"}));
 }
 
 // Ten thousand people in families over generations, with a name outside
@@ -209,7 +219,8 @@ TEST_F(GrampsPeerTest, ReadsGeneratedTenThousandPeople)
             children.pop_back();
         const RecordId woman = b.Woman(couple % 7 == 0 ? "\u0141ucja" : "Eva", "Kowalska");
         const RecordId family = b.Family(man, woman);
-        b.FamilyFact(family, 6, Exact(1800 + couple % 150, 1 + couple % 12, 1 + couple % 28), "Krak\u00f3w");
+        b.FamilyFact(family, 6, Exact(1800 + couple % 150, 1 + couple % 12, 1 + couple % 28),
+                     "Krak\u00f3w");
         ++events;
         for (int k = 0; k < 3 && store.People.size() < 10000; ++k) {
             const RecordId child = b.Person("Child", "Nowak", static_cast<uint8_t>(1 + k % 2));
@@ -217,7 +228,8 @@ TEST_F(GrampsPeerTest, ReadsGeneratedTenThousandPeople)
             b.Fact(child, 5, Exact(1820 + couple % 150, 1 + k, 10 + k), "Gda\u0144sk");
             ++events;
             if (child % 10 == 0) {
-                store.SetNoteId(*store.People.Find(child), b.Note("Note for child " + std::to_string(child)));
+                store.SetNoteId(*store.People.Find(child),
+                                b.Note("Note for child " + std::to_string(child)));
                 ++notes;
             }
             if (k == 0)
@@ -231,12 +243,15 @@ TEST_F(GrampsPeerTest, ReadsGeneratedTenThousandPeople)
     EXPECT_EQ(CountChildren(db.child("families"), "family"), store.Families.size());
     EXPECT_EQ(CountChildren(db.child("events"), "event"), events);
     EXPECT_EQ(CountChildren(db.child("notes"), "note"), notes);
-    EXPECT_EQ(Values(db, "people/person/name/first"), (std::set<std::string>{"Adam", "\u0141ucja", "Eva", "Child"}));
-    EXPECT_EQ(Values(db, "places/placeobj/pname/@value"), (std::set<std::string>{"Krak\u00f3w", "Gda\u0144sk"}));
+    EXPECT_EQ(Values(db, "people/person/name/first"),
+              (std::set<std::string>{"Adam", "\u0141ucja", "Eva", "Child"}));
+    EXPECT_EQ(Values(db, "places/placeobj/pname/@value"),
+              (std::set<std::string>{"Krak\u00f3w", "Gda\u0144sk"}));
 }
 
 // What Gramps found in a file: people, families and events by type.
-struct GrampsCounts {
+struct GrampsCounts
+{
     size_t People = 0;
     size_t Families = 0;
     std::map<std::string, size_t> Events;
@@ -252,14 +267,16 @@ GrampsCounts CountGramps(const fs::path& gramps)
     const pugi::xml_node db = doc.child("database");
     counts.People = CountChildren(db.child("people"), "person");
     counts.Families = CountChildren(db.child("families"), "family");
-    for (pugi::xml_node event = db.child("events").child("event"); event; event = event.next_sibling("event"))
+    for (pugi::xml_node event = db.child("events").child("event"); event;
+         event = event.next_sibling("event"))
         ++counts.Events[event.child("type").text().get()];
     return counts;
 }
 
 std::string Describe(const GrampsCounts& c)
 {
-    std::string text = std::to_string(c.People) + " people, " + std::to_string(c.Families) + " families;";
+    std::string text =
+        std::to_string(c.People) + " people, " + std::to_string(c.Families) + " families;";
     for (const auto& [type, n] : c.Events)
         text += " " + type + " " + std::to_string(n) + ";";
     return text;
@@ -272,14 +289,16 @@ TEST_F(GrampsPeerTest, ReadsOurExportOfEachSampleLikeTheOriginal)
         GTEST_SKIP() << "no sample files";
 
     // Our export of each file.
-    struct Job {
+    struct Job
+    {
         fs::path Original;
         fs::path Exported;
         fs::path Work;
     };
     std::vector<Job> jobs;
     for (const fs::path& file : files) {
-        const std::string name = file.parent_path().filename().string() + "-" + file.stem().string();
+        const std::string name =
+            file.parent_path().filename().string() + "-" + file.stem().string();
         Job job{file, work_ / (name + ".kestrin.ged"), work_ / name};
         fs::create_directories(job.Work);
         RecordStore imported;
@@ -296,7 +315,8 @@ TEST_F(GrampsPeerTest, ReadsOurExportOfEachSampleLikeTheOriginal)
     }
 
     // Gramps reads both, a few at a time, each in a folder of its own.
-    struct Run {
+    struct Run
+    {
         fs::path In;
         fs::path Out;
         fs::path Work;
@@ -318,7 +338,8 @@ TEST_F(GrampsPeerTest, ReadsOurExportOfEachSampleLikeTheOriginal)
     }
 
     // The events Gramps cannot find alike in both, and why.
-    struct Exception {
+    struct Exception
+    {
         std::string_view File;
         std::string_view EventType;
         std::string_view Reason;
@@ -326,7 +347,8 @@ TEST_F(GrampsPeerTest, ReadsOurExportOfEachSampleLikeTheOriginal)
     static constexpr std::string_view NumberOfMarriages =
         "NMR is not one of the tags Kestrin keeps; its reader logs the line as unsupported";
     static constexpr std::string_view NameTitle =
-        "the name prefix (NPFX) is the name's title, which Kestrin also writes as the person's TITL line, and "
+        "the name prefix (NPFX) is the name's title, which Kestrin also writes as the person's "
+        "TITL line, and "
         "Gramps makes every TITL a Nobility Title";
     const Exception exceptions[] = {
         {"gedcom-allged", "Number of Marriages", NumberOfMarriages},
@@ -338,7 +360,8 @@ TEST_F(GrampsPeerTest, ReadsOurExportOfEachSampleLikeTheOriginal)
         {"gedcom-TGC551LF", "Nobility Title", NameTitle},
         {"gedcom-TGC55C", "Nobility Title", NameTitle},
         {"gedcom-TGC55CLF", "Nobility Title", NameTitle},
-        {"gedcom-royal92", "Divorce", "DIV N says the couple was not divorced; Gramps makes a Divorce event of it"},
+        {"gedcom-royal92", "Divorce",
+         "DIV N says the couple was not divorced; Gramps makes a Divorce event of it"},
     };
     size_t people = 0;
     for (const Job& job : jobs) {

@@ -8,8 +8,8 @@
 
 #include "gedcom_samples.h"
 #include "model/access.h"
-#include "model/family_lists.h"
 #include "model/clock.h"
+#include "model/family_lists.h"
 #include "model/progress.h"
 #include "support/store_builder.h"
 
@@ -28,17 +28,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GedcomRoundTripTest : public ::testing::Test {
-protected:
+class GedcomRoundTripTest : public ::testing::Test
+{
+  protected:
     GedcomRoundTripTest() : clock_({2026, 12, 16, 9, 5, 7, 0}), scoped_(clock_)
     {
         std::string pattern = (fs::temp_directory_path() / "kestrin-roundtrip-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
     }
-    ~GedcomRoundTripTest() override
-    {
-        fs::remove_all(dir_);
-    }
+    ~GedcomRoundTripTest() override { fs::remove_all(dir_); }
 
     std::string Export(RecordStore& store, const GenHeader& header)
     {
@@ -57,7 +55,8 @@ protected:
         GedcomImportLog log(dir_ / "IMPORT_ERR.TXT");
         GedcomImportOptions options;
         options.Log = &log;
-        const GedcomImportResult result = ImportGedcomBytes(bytes, "tree.ged", store, progress, options);
+        const GedcomImportResult result =
+            ImportGedcomBytes(bytes, "tree.ged", store, progress, options);
         ASSERT_TRUE(result.Ok()) << static_cast<int>(result.Status);
         header = store.Header; // the import fills the header the store carries
     }
@@ -76,7 +75,8 @@ protected:
         while (at < first.size() && at < second.size() && first[at] == second[at])
             ++at;
         const size_t from = at > 200 ? at - 200 : 0;
-        ADD_FAILURE() << what << ": files differ at byte " << at << "\nfirst:  " << first.substr(from, 300)
+        ADD_FAILURE() << what << ": files differ at byte " << at
+                      << "\nfirst:  " << first.substr(from, 300)
                       << "\nsecond: " << second.substr(from, 300);
     }
 
@@ -182,30 +182,33 @@ std::vector<std::string> StoreLines(RecordStore& store)
     std::vector<std::string> lines;
     auto date = [](const GenDate& d) {
         auto part = [](const DateVal& v) {
-            return std::to_string(v.Modifier) + "," + std::to_string(v.Calendar) + "," + std::to_string(v.Year) +
-                   "," + std::to_string(v.Month) + "," + std::to_string(v.Day);
+            return std::to_string(v.Modifier) + "," + std::to_string(v.Calendar) + "," +
+                   std::to_string(v.Year) + "," + std::to_string(v.Month) + "," +
+                   std::to_string(v.Day);
         };
         return std::to_string(d.Type) + ":" + part(d.StartDate) + "-" + part(d.EndDate);
     };
     auto facts = [&](const FACTMULTIMAP& map, RecordId owner, const std::string& who) {
         for (const auto& [key, f] : map.Range(owner))
-            lines.push_back(who + " fact " + std::to_string(f.Type) + " [" + f.Detail + "] [" + f.Place + "] " +
-                            date(f.Date) + " n" + std::to_string(f.NoteID) + " s" + std::to_string(f.SourceID));
+            lines.push_back(who + " fact " + std::to_string(f.Type) + " [" + f.Detail + "] [" +
+                            f.Place + "] " + date(f.Date) + " n" + std::to_string(f.NoteID) + " s" +
+                            std::to_string(f.SourceID));
     };
     auto attachments = [&](const ATTACHMULTIMAP& map, RecordId owner, const std::string& who) {
         for (const auto& [key, a] : map.Range(owner))
-            lines.push_back(who + " attachment [" + a.Filename + "] [" + a.Fileinfo + "] [" + a.Detail + "] s" +
-                            std::to_string(a.SourceID));
+            lines.push_back(who + " attachment [" + a.Filename + "] [" + a.Fileinfo + "] [" +
+                            a.Detail + "] s" + std::to_string(a.SourceID));
     };
     for (const auto& [id, p] : store.People) {
         const std::string who = "I" + std::to_string(id);
-        lines.push_back(who + " sex " + std::to_string(p.BirthSex) + " private " + std::to_string(p.IsPrivate) +
-                        " n" + std::to_string(p.NoteID) + " s" + std::to_string(p.SourceID));
+        lines.push_back(who + " sex " + std::to_string(p.BirthSex) + " private " +
+                        std::to_string(p.IsPrivate) + " n" + std::to_string(p.NoteID) + " s" +
+                        std::to_string(p.SourceID));
         for (const auto& [key, n] : store.Names.Range(id))
-            lines.push_back(who + " name [" + n.Given + "] [" + n.Surname + "] [" + n.Title + "] [" + n.Suffix +
-                            "] [" + n.Familiar + "] type " + std::to_string(n.Type) + " preferred " +
-                            std::to_string(n.IsPreferred) + " n" + std::to_string(n.NoteID) + " s" +
-                            std::to_string(n.SourceID));
+            lines.push_back(who + " name [" + n.Given + "] [" + n.Surname + "] [" + n.Title +
+                            "] [" + n.Suffix + "] [" + n.Familiar + "] type " +
+                            std::to_string(n.Type) + " preferred " + std::to_string(n.IsPreferred) +
+                            " n" + std::to_string(n.NoteID) + " s" + std::to_string(n.SourceID));
         facts(store.PersonalFacts, id, who);
         attachments(store.PersonalAttachments, id, who);
     }
@@ -238,9 +241,9 @@ std::vector<std::string> StoreLines(RecordStore& store)
     for (const auto& [id, n] : store.Notes)
         lines.push_back("N" + std::to_string(id) + " [" + n.Detail + "] " + date(n.Date));
     for (const auto& [id, src] : store.Sources)
-        lines.push_back("S" + std::to_string(id) + " [" + src.SourceTitle + "] [" + src.SourceAuthor + "] [" +
-                        src.SourceLocation + "] [" + src.Detail + "] " + date(src.Date) + " r" +
-                        std::to_string(src.HolderID));
+        lines.push_back("S" + std::to_string(id) + " [" + src.SourceTitle + "] [" +
+                        src.SourceAuthor + "] [" + src.SourceLocation + "] [" + src.Detail + "] " +
+                        date(src.Date) + " r" + std::to_string(src.HolderID));
     for (const auto& [id, r] : store.Repositories)
         lines.push_back("R" + std::to_string(id) + " [" + r.Name + "] [" + r.Detail + "]");
     return lines;
@@ -252,7 +255,8 @@ TEST_F(GedcomRoundTripTest, SampleAndFixtureFilesSurviveTheRoundTrip)
     if (files.empty())
         GTEST_SKIP() << "no sample files";
     for (const fs::path& path : files) {
-        const std::string what = path.parent_path().filename().string() + "/" + path.filename().string();
+        const std::string what =
+            path.parent_path().filename().string() + "/" + path.filename().string();
         RecordStore store;
         GenHeader header;
         Import(ReadBytes(path), store, header);

@@ -2,10 +2,10 @@
 
 #include "exchange/gedcom_log.h"
 
-#include "support/file_size_limit.h"
 #include "model/access.h"
 #include "model/clock.h"
 #include "model/progress.h"
+#include "support/file_size_limit.h"
 #include "support/store_builder.h"
 
 #include "support/test_helpers.h"
@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 fs::path GoldenPath(std::string_view name)
 {
     const char* source = std::getenv("KESTRIN_SOURCE_DIR");
-    return fs::path(source != nullptr ? source : KESTRIN_SOURCE_DIR_DEFAULT) / "tests/exchange/data" / name;
+    return fs::path(source != nullptr ? source : KESTRIN_SOURCE_DIR_DEFAULT) /
+           "tests/exchange/data" / name;
 }
 
 // Compares with a golden file; KESTRIN_UPDATE_GOLDEN=1 rewrites it instead.
@@ -48,8 +49,9 @@ void ExpectGolden(std::string_view name, const std::string& actual)
            << "\nactual:   " << actual.substr(from, 160);
 }
 
-class TempDir {
-public:
+class TempDir
+{
+  public:
     TempDir()
     {
         std::string pattern = (fs::temp_directory_path() / "kestrin-export-XXXXXX").string();
@@ -58,13 +60,14 @@ public:
     ~TempDir() { fs::remove_all(path_); }
     const fs::path& Path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
 // Aborts once the position reaches a given value; records what it was told.
-class ScriptedProgress final : public Progress {
-public:
+class ScriptedProgress final : public Progress
+{
+  public:
     explicit ScriptedProgress(int abortAt = -1) : abortAt_(abortAt) {}
     void Start(std::string_view text, int maximum, bool canAbort) override
     {
@@ -87,13 +90,14 @@ public:
     bool CanAbort = false;
     int Finished = 0;
 
-private:
+  private:
     int abortAt_;
     bool aborted_ = false;
 };
 
-class GedcomExportTest : public ::testing::Test {
-protected:
+class GedcomExportTest : public ::testing::Test
+{
+  protected:
     GedcomExportTest() : clock_({2026, 12, 16, 9, 5, 7, 0}), scoped_(clock_) {}
 
     // Exports and returns the file's bytes; log entries go to Log.
@@ -111,7 +115,8 @@ protected:
     }
 
     // Runs an export with the test's log.
-    bool ExportTo(const fs::path& file, GedcomExportOptions options = {}, GedcomExportResult* result = nullptr)
+    bool ExportTo(const fs::path& file, GedcomExportOptions options = {},
+                  GedcomExportResult* result = nullptr)
     {
         options.Log = &log_;
         return ExportGedcom(store, header, file, options, result);
@@ -167,7 +172,8 @@ TEST_F(GedcomExportTest, EverythingFixtureMatchesGolden)
     source.Detail = "Piece 123\nFolio 4";
     source.Date = MakeDate(Part(2001, 5, 2));
     const RecordId lostHolder = b.Source("Parish register", 77);
-    store.Sources.Find(lostHolder)->Date = MakeDate(Part(1800, 0, 0, 1), Part(1810, 0, 0, 3), GenDate::Range);
+    store.Sources.Find(lostHolder)->Date =
+        MakeDate(Part(1800, 0, 0, 1), Part(1810, 0, 0, 3), GenDate::Range);
 
     const RecordId note = b.Note("Emails go to a@b.\r\nSecond line\n");
     store.Notes.Find(note)->Date = MakeDate(Part(2020, 1, 31));
@@ -199,7 +205,8 @@ TEST_F(GedcomExportTest, EverythingFixtureMatchesGolden)
     b.Fact(john, 39).Detail = "##_USERTYPE=Hobby_##Chess\nand cards";
     b.Fact(john, 39).Detail = "Unnamed";
     b.Fact(john, 39).Detail = "##_USERTYPE=Two\nlines_##x";
-    GenFact& range = b.Fact(john, 1, MakeDate(Part(1851, 0, 0, 1), Part(1852, 0, 0, 0), GenDate::Range));
+    GenFact& range =
+        b.Fact(john, 1, MakeDate(Part(1851, 0, 0, 1), Part(1852, 0, 0, 0), GenDate::Range));
     range.Surety = 2;
     range.Detail = "Long\ndetail";
     b.Fact(john, 11, MakeDate(Part(1700, 2, 10, 0, 1)));
@@ -244,7 +251,6 @@ TEST_F(GedcomExportTest, EverythingFixtureMatchesGolden)
     ExpectGolden("export_everything.ged", file);
     ExpectGolden("export_everything.log", Log);
 }
-
 
 // Long values are cut into CONC lines within the 255-byte line, line breaks
 // give CONT lines, and no cut sits next to a blank.
@@ -309,8 +315,9 @@ TEST_F(GedcomExportTest, CharacterSetFollowsTheTexts)
 // Three generations: grandparents gp1+gp2, parents dad+mum (dad a child of
 // the grandparents), kid, and kid's own family with a spouse and grandkid;
 // an unrelated person stays out of every selection.
-class GedcomSelectionTest : public GedcomExportTest {
-protected:
+class GedcomSelectionTest : public GedcomExportTest
+{
+  protected:
     GedcomSelectionTest()
     {
         gp1 = b.Man("Gp", "One");
@@ -339,13 +346,15 @@ protected:
         return sets;
     }
 
-    RecordId gp1, gp2, gpFamily, dad, mum, parents, kid, spouse, kidFamily, grandkid, stranger, second, dadSecond;
+    RecordId gp1, gp2, gpFamily, dad, mum, parents, kid, spouse, kidFamily, grandkid, stranger,
+        second, dadSecond;
 };
 
 TEST_F(GedcomSelectionTest, CollectsPeopleAndFamiliesByOption)
 {
     using Ids = std::set<RecordId>;
-    struct Case {
+    struct Case
+    {
         const char* what;
         bool withFamily;
         int ancestors;
@@ -356,10 +365,23 @@ TEST_F(GedcomSelectionTest, CollectsPeopleAndFamiliesByOption)
     const std::vector<Case> cases = {
         {"partners and children", true, 0, 0, {dad, mum, kid, second}, {parents, dadSecond}},
         {"people only", false, 0, 0, {dad}, {}},
-        {"one generation of ancestors", false, 1, 0, {dad, gp1, gp2, mum, second}, {gpFamily, parents, dadSecond}},
-        {"one generation of descendants", false, 0, 1, {dad, mum, second, kid, spouse},
+        {"one generation of ancestors",
+         false,
+         1,
+         0,
+         {dad, gp1, gp2, mum, second},
+         {gpFamily, parents, dadSecond}},
+        {"one generation of descendants",
+         false,
+         0,
+         1,
+         {dad, mum, second, kid, spouse},
          {parents, dadSecond, kidFamily}},
-        {"two generations of descendants", false, 0, 2, {dad, mum, second, kid, spouse, grandkid},
+        {"two generations of descendants",
+         false,
+         0,
+         2,
+         {dad, mum, second, kid, spouse, grandkid},
          {parents, dadSecond, kidFamily}},
     };
     for (const Case& c : cases) {
@@ -399,7 +421,8 @@ TEST_F(GedcomSelectionTest, SelectedExportPointsOnlyToExportedRecords)
     EXPECT_EQ(file.find("FAM"), std::string::npos) << "no FAM, FAMC or FAMS: " << file;
     EXPECT_NE(file.find("0 @N1@ NOTE about dad\r\n"), std::string::npos);
     EXPECT_EQ(file.find("@N2@"), std::string::npos);
-    EXPECT_NE(file.find("0 @S1@ SOUR\r\n1 TITL Dad's papers\r\n1 REPO @R1@\r\n"), std::string::npos);
+    EXPECT_NE(file.find("0 @S1@ SOUR\r\n1 TITL Dad's papers\r\n1 REPO @R1@\r\n"),
+              std::string::npos);
     EXPECT_NE(file.find("0 @R1@ REPO\r\n1 NAME Attic\r\n"), std::string::npos);
 
     GedcomExportOptions options = Selected({dad});

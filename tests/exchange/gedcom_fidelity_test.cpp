@@ -16,8 +16,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class GedcomFidelityTest : public GedcomImportTest {
-protected:
+class GedcomFidelityTest : public GedcomImportTest
+{
+  protected:
     // Exports the store and answers the file's bytes.
     std::string ExportStore(RecordStore& store, GedcomExportResult* result = nullptr)
     {
@@ -48,7 +49,8 @@ protected:
         return ids;
     }
     // A person with one attachment that has no file name.
-    void AddPersonWithFilelessAttachment(RecordId personId, RecordId attachmentId, const std::string& detail)
+    void AddPersonWithFilelessAttachment(RecordId personId, RecordId attachmentId,
+                                         const std::string& detail)
     {
         GenPerson person;
         person.ID = personId;
@@ -70,18 +72,36 @@ TEST_F(GedcomFidelityTest, ChildrenKeepTheOrderOfTheFamilysLines)
 {
     // The people come in reverse order; I5 is a child only by its FAMC line
     // and goes after the children of the CHIL lines.
-    const Lines lines = {"0 HEAD",           "1 CHAR UTF-8",    "0 @I5@ INDI",   "1 NAME Eve /Smith/",
-                         "1 FAMC @F1@",      "0 @I3@ INDI",     "1 NAME Carl /Smith/", "1 FAMC @F1@",
-                         "0 @I2@ INDI",      "1 NAME Bob /Smith/",  "1 FAMC @F1@",  "0 @I1@ INDI",
-                         "1 NAME Ann /Smith/", "1 FAMC @F1@",   "0 @I4@ INDI",   "1 NAME Dad /Smith/",
-                         "1 SEX M",          "1 FAMS @F1@",     "0 @F1@ FAM",    "1 HUSB @I4@",
-                         "1 CHIL @I1@",      "1 CHIL @I2@",     "1 CHIL @I3@",   "0 TRLR"};
+    const Lines lines = {"0 HEAD",
+                         "1 CHAR UTF-8",
+                         "0 @I5@ INDI",
+                         "1 NAME Eve /Smith/",
+                         "1 FAMC @F1@",
+                         "0 @I3@ INDI",
+                         "1 NAME Carl /Smith/",
+                         "1 FAMC @F1@",
+                         "0 @I2@ INDI",
+                         "1 NAME Bob /Smith/",
+                         "1 FAMC @F1@",
+                         "0 @I1@ INDI",
+                         "1 NAME Ann /Smith/",
+                         "1 FAMC @F1@",
+                         "0 @I4@ INDI",
+                         "1 NAME Dad /Smith/",
+                         "1 SEX M",
+                         "1 FAMS @F1@",
+                         "0 @F1@ FAM",
+                         "1 HUSB @I4@",
+                         "1 CHIL @I1@",
+                         "1 CHIL @I2@",
+                         "1 CHIL @I3@",
+                         "0 TRLR"};
     ASSERT_TRUE(Import(lines).Ok());
     const std::vector<RecordId> expected = {1, 2, 3, 5};
     EXPECT_EQ(ChildrenInOrder(1), expected);
     const std::string file = RoundTrip();
-    const size_t i1 = file.find("1 CHIL @I1@"), i2 = file.find("1 CHIL @I2@"), i3 = file.find("1 CHIL @I3@"),
-                 i5 = file.find("1 CHIL @I5@");
+    const size_t i1 = file.find("1 CHIL @I1@"), i2 = file.find("1 CHIL @I2@"),
+                 i3 = file.find("1 CHIL @I3@"), i5 = file.find("1 CHIL @I5@");
     ASSERT_NE(i5, std::string::npos);
     EXPECT_TRUE(i1 < i2 && i2 < i3 && i3 < i5) << file;
     EXPECT_EQ(ChildrenInOrder(1), expected);
@@ -91,7 +111,8 @@ TEST_F(GedcomFidelityTest, LongNamesAndNamePartsAreReadWhole)
 {
     const std::string given = "Given " + std::string(150, 'x');
     const std::string surname = "Surname " + std::string(150, 'y');
-    ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 NAME " + given + " /" + surname + "/", "0 TRLR"}).Ok());
+    ASSERT_TRUE(
+        Import({"0 HEAD", "0 @I1@ INDI", "1 NAME " + given + " /" + surname + "/", "0 TRLR"}).Ok());
     ASSERT_EQ(NamesOf(1).size(), 1u);
     EXPECT_EQ(NamesOf(1)[0]->Surname, surname);
     const std::string file = RoundTrip();
@@ -102,8 +123,9 @@ TEST_F(GedcomFidelityTest, LongNamesAndNamePartsAreReadWhole)
     EXPECT_EQ(LogEntries().find("CONC"), std::string::npos) << LogEntries();
 
     // The parts on lines of their own go on in CONC lines too.
-    ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 NAME", "2 GIVN Ann", "3 CONC a", "2 SURN Ber", "3 CONC g",
-                        "2 NPFX Dr", "3 CONC .", "2 NSFX J", "3 CONC r", "2 NICK Na", "3 CONC n", "0 TRLR"})
+    ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 NAME", "2 GIVN Ann", "3 CONC a", "2 SURN Ber",
+                        "3 CONC g", "2 NPFX Dr", "3 CONC .", "2 NSFX J", "3 CONC r", "2 NICK Na",
+                        "3 CONC n", "0 TRLR"})
                     .Ok());
     ASSERT_EQ(NamesOf(1).size(), 1u);
     const GenName& name = *NamesOf(1)[0];
@@ -117,23 +139,25 @@ TEST_F(GedcomFidelityTest, LongNamesAndNamePartsAreReadWhole)
 
 TEST_F(GedcomFidelityTest, OneParentFamiliesKeepTheChildsRelation)
 {
-    struct Case {
+    struct Case
+    {
         const char* parentTag;
         const char* sex;
         const char* pedigree;
         int32_t relation;
     };
     const Case cases[] = {
-        {"WIFE", "F", "foster", 3}, {"HUSB", "M", "foster", 3}, {"WIFE", "F", "step", 2},
+        {"WIFE", "F", "foster", 3},  {"HUSB", "M", "foster", 3},  {"WIFE", "F", "step", 2},
         {"HUSB", "M", "adopted", 1}, {"WIFE", "U", "adopted", 1}, {"WIFE", "F", "birth", 0},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.parentTag) + " " + c.pedigree;
-        ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 NAME Parent /Jones/", std::string("1 SEX ") + c.sex,
-                            "1 FAMS @F1@", "0 @I2@ INDI", "1 NAME Kid /Brown/", "1 FAMC @F1@",
-                            std::string("2 PEDI ") + c.pedigree, "0 @F1@ FAM", std::string("1 ") + c.parentTag + " @I1@",
-                            "1 CHIL @I2@", "0 TRLR"})
-                        .Ok());
+        ASSERT_TRUE(
+            Import({"0 HEAD", "0 @I1@ INDI", "1 NAME Parent /Jones/", std::string("1 SEX ") + c.sex,
+                    "1 FAMS @F1@", "0 @I2@ INDI", "1 NAME Kid /Brown/", "1 FAMC @F1@",
+                    std::string("2 PEDI ") + c.pedigree, "0 @F1@ FAM",
+                    std::string("1 ") + c.parentTag + " @I1@", "1 CHIL @I2@", "0 TRLR"})
+                .Ok());
         for (int trip = 0; trip < 2; ++trip) {
             const GenChild* link = LinkOf(2);
             ASSERT_NE(link, nullptr) << what;
@@ -143,7 +167,9 @@ TEST_F(GedcomFidelityTest, OneParentFamiliesKeepTheChildsRelation)
             EXPECT_EQ(slot.Type, c.relation) << what << " trip " << trip;
             if (trip == 0) {
                 const std::string file = RoundTrip();
-                EXPECT_NE(file.find(std::string("2 PEDI ") + c.pedigree), std::string::npos) << what << "\n" << file;
+                EXPECT_NE(file.find(std::string("2 PEDI ") + c.pedigree), std::string::npos)
+                    << what << "\n"
+                    << file;
             }
         }
     }
@@ -151,12 +177,14 @@ TEST_F(GedcomFidelityTest, OneParentFamiliesKeepTheChildsRelation)
 
 TEST_F(GedcomFidelityTest, TitlesANameCannotHoldAreFacts)
 {
-    struct Title {
+    struct Title
+    {
         std::string Text;
         int32_t Year;
         std::string Place;
     };
-    struct Case {
+    struct Case
+    {
         Lines lines;
         const char* nameTitle;
         std::vector<Title> facts;
@@ -196,10 +224,26 @@ TEST_F(GedcomFidelityTest, TitlesANameCannotHoldAreFacts)
 
 TEST_F(GedcomFidelityTest, MediaRecordsAreReadThroughTheirPointers)
 {
-    ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 NAME Bill /Clinton/", "1 _PHOTO @M1@", "1 OBJE @M1@",
-                        "1 OBJE @M9@", "1 OBJE", "2 TITL No file", "0 @F1@ FAM", "1 OBJE @M2@", "0 @M1@ OBJE",
-                        "1 FILE C:\\Media\\bill.jpg", "2 FORM jpg", "2 TITL Portrait of Bill", "0 @M2@ OBJE",
-                        "1 FORM bmp", "1 FILE wedding", "1 TITL Wedding", "0 @M3@ OBJE", "1 FILE unused.png",
+    ASSERT_TRUE(Import({"0 HEAD",
+                        "0 @I1@ INDI",
+                        "1 NAME Bill /Clinton/",
+                        "1 _PHOTO @M1@",
+                        "1 OBJE @M1@",
+                        "1 OBJE @M9@",
+                        "1 OBJE",
+                        "2 TITL No file",
+                        "0 @F1@ FAM",
+                        "1 OBJE @M2@",
+                        "0 @M1@ OBJE",
+                        "1 FILE C:\\Media\\bill.jpg",
+                        "2 FORM jpg",
+                        "2 TITL Portrait of Bill",
+                        "0 @M2@ OBJE",
+                        "1 FORM bmp",
+                        "1 FILE wedding",
+                        "1 TITL Wedding",
+                        "0 @M3@ OBJE",
+                        "1 FILE unused.png",
                         "0 TRLR"})
                     .Ok());
     EXPECT_TRUE(FactsOf(1).empty()) << "the custom pointer is no fact";
@@ -220,8 +264,10 @@ TEST_F(GedcomFidelityTest, MediaRecordsAreReadThroughTheirPointers)
     EXPECT_EQ(log.find("0 @M1@ OBJE"), std::string::npos) << log;
 
     const std::string file = RoundTrip();
-    EXPECT_NE(file.find("1 OBJE\r\n2 FORM image/jpeg\r\n2 NOTE Portrait of Bill\r\n2 FILE C:\\Media\\bill.jpg"),
-              std::string::npos)
+    EXPECT_NE(
+        file.find(
+            "1 OBJE\r\n2 FORM image/jpeg\r\n2 NOTE Portrait of Bill\r\n2 FILE C:\\Media\\bill.jpg"),
+        std::string::npos)
         << file;
     ASSERT_EQ(store_.PersonalAttachments.size(), 1u);
     EXPECT_EQ(store_.PersonalAttachments.begin()->second.Detail, "Portrait of Bill");
@@ -233,13 +279,15 @@ TEST_F(GedcomFidelityTest, AttachmentsWithoutAFileAreLoggedNotWritten)
     const std::string file = ExportStore(store_);
     EXPECT_EQ(file.find("OBJE"), std::string::npos) << file;
     const std::string log = ReadBytes(folder_ / "EXPORT_ERR.TXT");
-    EXPECT_NE(log.find("Attachment ID 7 of Person ID 1 has no file name"), std::string::npos) << log;
+    EXPECT_NE(log.find("Attachment ID 7 of Person ID 1 has no file name"), std::string::npos)
+        << log;
     EXPECT_NE(log.find("A lost picture"), std::string::npos) << log;
 }
 
 TEST_F(GedcomFidelityTest, DatesOtherProgramsWrite)
 {
-    struct Case {
+    struct Case
+    {
         const char* value;
         DateVal start;
         DateVal end;
@@ -251,14 +299,18 @@ TEST_F(GedcomFidelityTest, DatesOtherProgramsWrite)
         {"ABT 73 B.C.", {1, 0, -73, 0, 0}, {}, "", "2 DATE ABT 73 B.C."},
         {"44 BC", {0, 0, -44, 0, 0}, {}, "", "2 DATE 44 B.C."},
         {"15 MAR 44 B.C.", {0, 0, -44, 3, 15}, {}, "", "2 DATE 15 MAR 44 B.C."},
-        {"BET 100 B.C. AND 50 B.C.", {0, 0, -100, 0, 0}, {0, 0, -50, 0, 0}, "", "2 DATE BET 100 B.C. AND 50 B.C."},
+        {"BET 100 B.C. AND 50 B.C.",
+         {0, 0, -100, 0, 0},
+         {0, 0, -50, 0, 0},
+         "",
+         "2 DATE BET 100 B.C. AND 50 B.C."},
         {"Spring of the flood", {}, {}, "Spring of the flood", "2 DATE (Spring of the flood)"},
         {"(in the war)", {}, {}, "in the war", "2 DATE (in the war)"},
         {"(at a@b)", {}, {}, "at a@b", "2 DATE (at a@@b)"},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 NAME A /B/", "1 BIRT", std::string("2 DATE ") + c.value,
-                            "0 TRLR"})
+        ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 NAME A /B/", "1 BIRT",
+                            std::string("2 DATE ") + c.value, "0 TRLR"})
                         .Ok());
         for (int trip = 0; trip < 2; ++trip) {
             const std::string what = std::string(c.value) + " trip " + std::to_string(trip);
@@ -267,24 +319,30 @@ TEST_F(GedcomFidelityTest, DatesOtherProgramsWrite)
             EXPECT_EQ(fact->Date.StartDate, c.start) << what;
             EXPECT_EQ(fact->Date.EndDate, c.end) << what;
             if (*c.kept != '\0')
-                EXPECT_EQ(fact->Detail, "[Unsupported-format date recorded as: " + std::string(c.kept) + "]") << what;
+                EXPECT_EQ(fact->Detail,
+                          "[Unsupported-format date recorded as: " + std::string(c.kept) + "]")
+                    << what;
             else
                 EXPECT_EQ(fact->Detail, "") << what;
             if (trip == 0) {
                 const std::string log = LogEntries();
                 if (*c.kept != '\0') {
-                    EXPECT_NE(log.find("DATE NOT RECOGNISED - kept in the fact's text"), std::string::npos) << log;
+                    EXPECT_NE(log.find("DATE NOT RECOGNISED - kept in the fact's text"),
+                              std::string::npos)
+                        << log;
                 }
                 EXPECT_EQ(log.find("DISCARDED"), std::string::npos) << log;
                 const std::string file = RoundTrip();
-                EXPECT_NE(file.find(std::string("1 BIRT\r\n") + c.exported + "\r\n"), std::string::npos)
+                EXPECT_NE(file.find(std::string("1 BIRT\r\n") + c.exported + "\r\n"),
+                          std::string::npos)
                     << what << "\n"
                     << file;
             }
         }
     }
     // Years before the era sort before the first year of it.
-    ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 BIRT", "2 DATE 44 BC", "1 DEAT", "2 DATE 1 JAN 1", "0 TRLR"})
+    ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 BIRT", "2 DATE 44 BC", "1 DEAT",
+                        "2 DATE 1 JAN 1", "0 TRLR"})
                     .Ok());
     ASSERT_EQ(FactsOf(1).size(), 2u);
     EXPECT_LT(FactsOf(1)[0]->Date, FactsOf(1)[1]->Date);
@@ -293,7 +351,8 @@ TEST_F(GedcomFidelityTest, DatesOtherProgramsWrite)
 TEST_F(GedcomFidelityTest, LongLinesAreReadWhole)
 {
     const std::string text(100000, 'n');
-    ASSERT_TRUE(Import({"0 HEAD", "0 @N1@ NOTE " + text, "0 @I1@ INDI", "1 NAME A /B/", "1 NOTE @N1@", "0 TRLR"})
+    ASSERT_TRUE(Import({"0 HEAD", "0 @N1@ NOTE " + text, "0 @I1@ INDI", "1 NAME A /B/",
+                        "1 NOTE @N1@", "0 TRLR"})
                     .Ok());
     ASSERT_EQ(store_.Notes.size(), 1u);
     EXPECT_EQ(store_.Notes.begin()->second.Detail, text);
@@ -302,16 +361,18 @@ TEST_F(GedcomFidelityTest, LongLinesAreReadWhole)
     EXPECT_EQ(store_.Notes.begin()->second.Detail, text);
 
     // Beyond 16 MB the line is refused, by its number.
-    const GedcomImportResult result =
-        ImportText("0 HEAD\n0 @I1@ INDI\n1 NOTE " + std::string(GedcomMaxLineBytes, 'x') + "\n0 TRLR\n");
+    const GedcomImportResult result = ImportText(
+        "0 HEAD\n0 @I1@ INDI\n1 NOTE " + std::string(GedcomMaxLineBytes, 'x') + "\n0 TRLR\n");
     EXPECT_FALSE(result.Ok());
-    EXPECT_NE(LogEntries().find("Line 3: FATAL ERROR - The line is longer than 16 MB"), std::string::npos)
+    EXPECT_NE(LogEntries().find("Line 3: FATAL ERROR - The line is longer than 16 MB"),
+              std::string::npos)
         << LogEntries().substr(0, 300);
 }
 
 TEST_F(GedcomFidelityTest, EveryRefusedFileWritesItsOwnLog)
 {
-    struct Case {
+    struct Case
+    {
         std::string bytes;
         const char* says;
     };
@@ -319,7 +380,10 @@ TEST_F(GedcomFidelityTest, EveryRefusedFileWritesItsOwnLog)
         {"", "End-of-file encountered unexpectedly"},
         {"x", "Line 1: NOT A GEDCOM FILE"},
         {"\xEF\xBB\xBF", "End-of-file encountered unexpectedly"},
-        {"\xEF\xBB\xBF\xEF\xBB\xBF" "0 HEAD\n0 TRLR\n", "...Line 1 reads: \xEF\xBB\xBF" "0 HEAD"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "0 HEAD\n0 TRLR\n",
+         "...Line 1 reads: \xEF\xBB\xBF"
+         "0 HEAD"},
         {"HEAD\nTRLR\n", "...Line 1 reads: HEAD"},
     };
     GedcomImportOptions options;
@@ -327,9 +391,11 @@ TEST_F(GedcomFidelityTest, EveryRefusedFileWritesItsOwnLog)
     NullProgress progress;
     for (const Case& c : cases) {
         // The log of an earlier import, clean, names another file.
-        ASSERT_TRUE(ImportGedcomBytes("0 HEAD\n0 TRLR\n", "earlier.ged", store_, progress, options).Ok());
+        ASSERT_TRUE(
+            ImportGedcomBytes("0 HEAD\n0 TRLR\n", "earlier.ged", store_, progress, options).Ok());
         ASSERT_NE(LogText().find("NO ERRORS REPORTED"), std::string::npos);
-        const GedcomImportResult result = ImportGedcomBytes(c.bytes, "refused.ged", store_, progress, options);
+        const GedcomImportResult result =
+            ImportGedcomBytes(c.bytes, "refused.ged", store_, progress, options);
         EXPECT_EQ(result.Status, GedcomImportStatus::NotGedcom) << c.says;
         EXPECT_GT(result.ProblemCount, 0) << c.says;
         const std::string log = LogText();
@@ -356,7 +422,8 @@ TEST_F(GedcomFidelityTest, FilesWithoutTrailerAreReportedAndConfirmed)
     ASSERT_TRUE(imported.Ok());
     EXPECT_TRUE(imported.Incomplete);
     EXPECT_EQ(store_.People.size(), 1u);
-    EXPECT_NE(LogEntries().find("The file ends without 0 TRLR; it may be incomplete. Its last line is line 3."),
+    EXPECT_NE(LogEntries().find(
+                  "The file ends without 0 TRLR; it may be incomplete. Its last line is line 3."),
               std::string::npos)
         << LogEntries();
     EXPECT_FALSE(ImportText(cut + "0 TRLR\n").Incomplete);
@@ -373,7 +440,8 @@ TEST_F(GedcomFidelityTest, FilesWithoutTrailerAreReportedAndConfirmed)
         };
         const GedcomImportResult result = ImportText("0 HEA", options);
         EXPECT_EQ(asked, 1);
-        EXPECT_EQ(result.Status, answer ? GedcomImportStatus::Imported : GedcomImportStatus::Declined);
+        EXPECT_EQ(result.Status,
+                  answer ? GedcomImportStatus::Imported : GedcomImportStatus::Declined);
         EXPECT_EQ(store_.People.size(), answer ? 0u : 1u);
         EXPECT_NE(LogEntries().find("ends without 0 TRLR"), std::string::npos);
     }
@@ -407,26 +475,28 @@ TEST_F(GedcomFidelityTest, FinishingALogTwiceKeepsItsProblems)
 
 TEST_F(GedcomFidelityTest, AnsiOnlyWhenLatin1ReadsTheSame)
 {
-    struct Case {
+    struct Case
+    {
         const char* surname;
         bool utf8;
     };
     const Case cases[] = {
-        {"M\u00fcller \u00ff", false},          // Latin-1 letters
+        {"M\u00fcller \u00ff", false},             // Latin-1 letters
         {"Llywelyn \u201cEurdorchog\u201d", true}, // curly quotes: 0x93/0x94 in Windows-1252 only
-        {"\u20ac", true},                        // euro sign
-        {"A \u2013 B", true},                    // en dash
-        {"\u0160imon", true},                    // 0x8A in Windows-1252
-        {"\u0141\u00f3d\u017a", true},           // outside Windows-1252
+        {"\u20ac", true},                          // euro sign
+        {"A \u2013 B", true},                      // en dash
+        {"\u0160imon", true},                      // 0x8A in Windows-1252
+        {"\u0141\u00f3d\u017a", true},             // outside Windows-1252
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(Import({"0 HEAD", "1 CHAR UTF-8", "0 @I1@ INDI", std::string("1 NAME Nest /") + c.surname + "/",
-                            "0 TRLR"})
+        ASSERT_TRUE(Import({"0 HEAD", "1 CHAR UTF-8", "0 @I1@ INDI",
+                            std::string("1 NAME Nest /") + c.surname + "/", "0 TRLR"})
                         .Ok());
         GedcomExportResult result;
         const std::string file = ExportStore(store_, &result);
         EXPECT_EQ(result.Utf8, c.utf8) << c.surname;
-        EXPECT_NE(file.find(c.utf8 ? "1 CHAR UTF-8\r\n" : "1 CHAR ANSI\r\n"), std::string::npos) << c.surname;
+        EXPECT_NE(file.find(c.utf8 ? "1 CHAR UTF-8\r\n" : "1 CHAR ANSI\r\n"), std::string::npos)
+            << c.surname;
         ASSERT_TRUE(ImportText(file).Ok());
         ASSERT_EQ(NamesOf(1).size(), 1u);
         EXPECT_EQ(NamesOf(1)[0]->Surname, c.surname);
@@ -435,11 +505,13 @@ TEST_F(GedcomFidelityTest, AnsiOnlyWhenLatin1ReadsTheSame)
 
 TEST_F(GedcomFidelityTest, AdoptionEventsAndAncestralFileNumbersKeepTheirLines)
 {
-    ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 NAME Dad /A/", "1 SEX M", "1 FAMS @F1@", "0 @I2@ INDI",
-                        "1 NAME Mum /A/", "1 SEX F", "1 FAMS @F1@", "0 @I3@ INDI", "1 NAME Kid /A/", "1 AFN 12-34",
-                        "1 ADOP", "2 DATE 1990", "2 FAMC @F1@", "3 ADOP BOTH", "1 FAMC @F1@", "2 PEDI adopted",
-                        "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "1 CHIL @I3@", "0 TRLR"})
-                    .Ok());
+    ASSERT_TRUE(
+        Import({"0 HEAD",         "0 @I1@ INDI",    "1 NAME Dad /A/", "1 SEX M",     "1 FAMS @F1@",
+                "0 @I2@ INDI",    "1 NAME Mum /A/", "1 SEX F",        "1 FAMS @F1@", "0 @I3@ INDI",
+                "1 NAME Kid /A/", "1 AFN 12-34",    "1 ADOP",         "2 DATE 1990", "2 FAMC @F1@",
+                "3 ADOP BOTH",    "1 FAMC @F1@",    "2 PEDI adopted", "0 @F1@ FAM",  "1 HUSB @I1@",
+                "1 WIFE @I2@",    "1 CHIL @I3@",    "0 TRLR"})
+            .Ok());
     for (int trip = 0; trip < 2; ++trip) {
         const GenChild* link = LinkOf(3);
         ASSERT_NE(link, nullptr);
@@ -453,7 +525,8 @@ TEST_F(GedcomFidelityTest, AdoptionEventsAndAncestralFileNumbersKeepTheirLines)
             // line as it came.
             const std::string file = RoundTrip();
             EXPECT_NE(file.find("1 AFN 12-34\r\n"), std::string::npos) << file;
-            EXPECT_NE(file.find("1 ADOP\r\n2 DATE 1990\r\n2 FAMC @F1@\r\n3 ADOP BOTH\r\n"), std::string::npos)
+            EXPECT_NE(file.find("1 ADOP\r\n2 DATE 1990\r\n2 FAMC @F1@\r\n3 ADOP BOTH\r\n"),
+                      std::string::npos)
                 << file;
             EXPECT_EQ(file.find("1 ADOP Y"), std::string::npos) << file;
         }

@@ -5,20 +5,22 @@ namespace {
 
 TEST_F(GedcomImportTest, NoteRecords)
 {
-    ASSERT_TRUE(Import({"0 HEAD", "0 @N4@ NOTE abc", "1 CONT def", "1 REFN 12", "1 CHAN", "2 DATE 3 MAR 2001",
-                        "3 TIME 10:00", "0 @N5@ NOTE x", "1 CHAN", "2 DATE whenever", "1 REFN", "1 FOO ignored",
-                        "0 @N6@ NOTE", "1 CONC joined", "0 TRLR"})
-                    .Ok());
+    ASSERT_TRUE(
+        Import({"0 HEAD", "0 @N4@ NOTE abc", "1 CONT def", "1 REFN 12", "1 CHAN",
+                "2 DATE 3 MAR 2001", "3 TIME 10:00", "0 @N5@ NOTE x", "1 CHAN", "2 DATE whenever",
+                "1 REFN", "1 FOO ignored", "0 @N6@ NOTE", "1 CONC joined", "0 TRLR"})
+            .Ok());
     ASSERT_EQ(store_.Notes.size(), 3u);
     EXPECT_EQ(store_.Notes.Find(4)->Detail, "User Reference: 12\nabc\ndef");
     EXPECT_EQ(store_.Notes.Find(4)->Date.StartDate.Year, 2001);
     EXPECT_EQ(store_.Notes.Find(5)->Detail, "x");
     EXPECT_FALSE(store_.Notes.Find(5)->Date.IsSet());
     EXPECT_EQ(store_.Notes.Find(6)->Detail, "joined");
-    EXPECT_EQ(LogEntries(), "Note ID 5 -\n"
-                            "Line 10: LINE (AND SUBORDINATES) DISCARDED - Invalid or unsupported date value\n"
-                            "...Line 10 reads: 2 DATE whenever\n"
-                            "\n");
+    EXPECT_EQ(LogEntries(),
+              "Note ID 5 -\n"
+              "Line 10: LINE (AND SUBORDINATES) DISCARDED - Invalid or unsupported date value\n"
+              "...Line 10 reads: 2 DATE whenever\n"
+              "\n");
 }
 
 TEST_F(GedcomImportTest, SourceRecordsAndTheirCitations)
@@ -109,25 +111,33 @@ TEST_F(GedcomImportTest, SourceRecordsAndTheirCitations)
     const GenPerson* p3 = store_.People.Find(3);
     ASSERT_NE(p3->SourceID, 0u);
     EXPECT_GT(p3->SourceID, 2u);
-    EXPECT_EQ(store_.Sources.Find(p3->SourceID)->Detail, "Parish register\n\nbaptised\n\nby the vicar");
+    EXPECT_EQ(store_.Sources.Find(p3->SourceID)->Detail,
+              "Parish register\n\nbaptised\n\nby the vicar");
 
     const std::string log = LogEntries();
-    EXPECT_NE(log.find("Repository ID 1 -\nLine 14: LINE (AND SUBORDINATES) DISCARDED - Multiple repositories"),
+    EXPECT_NE(log.find("Repository ID 1 -\nLine 14: LINE (AND SUBORDINATES) DISCARDED - Multiple "
+                       "repositories"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("Source ID 1 -\nLine 16: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag DATA"),
-              std::string::npos);
-    EXPECT_NE(log.find("Cited Source ID 1 -\nLine 23: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag QUAY"),
+    EXPECT_NE(
+        log.find(
+            "Source ID 1 -\nLine 16: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag DATA"),
+        std::string::npos);
+    EXPECT_NE(log.find("Cited Source ID 1 -\nLine 23: LINE (AND SUBORDINATES) DISCARDED - "
+                       "Unsupported tag QUAY"),
               std::string::npos);
     EXPECT_EQ(log.find("never read"), std::string::npos);
-    EXPECT_NE(log.find("Repository ID 1 -\nLine 51: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag CHAN"),
-              std::string::npos);
+    EXPECT_NE(
+        log.find(
+            "Repository ID 1 -\nLine 51: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag CHAN"),
+        std::string::npos);
     EXPECT_EQ(store_.CheckIndexes(), "");
 }
 
 TEST_F(GedcomImportTest, InlineRecordsAreNumberedAfterTheLabelledOnes)
 {
-    ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 NOTE inline", "0 @N7@ NOTE labelled", "0 TRLR"}).Ok());
+    ASSERT_TRUE(
+        Import({"0 HEAD", "0 @I1@ INDI", "1 NOTE inline", "0 @N7@ NOTE labelled", "0 TRLR"}).Ok());
     EXPECT_EQ(store_.People.Find(1)->NoteID, 8u);
     EXPECT_EQ(store_.Notes.Find(7)->Detail, "labelled");
 }

@@ -5,16 +5,18 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct FactCase {
-    Lines lines;   // under the record, starting at level 1
-    int type;      // -1: no fact
+struct FactCase
+{
+    Lines lines; // under the record, starting at level 1
+    int type;    // -1: no fact
     const char* detail;
     const char* place;
     int surety;
 };
 
-class GedcomFactTest : public GedcomImportTest {
-protected:
+class GedcomFactTest : public GedcomImportTest
+{
+  protected:
     void Check(const FactCase& c, bool family, const std::string& sourceSystem = "TEST")
     {
         Lines file = {"0 HEAD", "1 SOUR " + sourceSystem, family ? "0 @F1@ FAM" : "0 @I1@ INDI"};
@@ -67,10 +69,17 @@ TEST_F(GedcomFactTest, PersonalFacts)
         {{"1 BIRT", "2 QUAY 1"}, 5, "", "", 2},
         {{"1 BIRT", "2 QUAY 9"}, 5, "", "", 0},
         {{"1 BIRT", "2 DATE UNKNOWN"}, 5, "", "", 0},
-        {{"1 BIRT born", "2 DATE next Tuesday"}, 5,
-         "born [Unsupported-format date recorded as: next Tuesday]", "", 0},
+        {{"1 BIRT born", "2 DATE next Tuesday"},
+         5,
+         "born [Unsupported-format date recorded as: next Tuesday]",
+         "",
+         0},
         {{"1 RESI", "2 TYPE rented", "2 _EVENTDETAIL detail"}, 35, "detail; rented", "", 0},
-        {{"1 ENDL", "2 TEMP LOGAN", "2 PLAC Utah", "2 STAT done", "2 STAT ok"}, 21, "done ok", "LOGAN Utah", 0},
+        {{"1 ENDL", "2 TEMP LOGAN", "2 PLAC Utah", "2 STAT done", "2 STAT ok"},
+         21,
+         "done ok",
+         "LOGAN Utah",
+         0},
         {{"1 ENDL", "2 PLAC Utah", "2 TEMP LOGAN"}, 21, "", "LOGAN Utah", 0},
         {{"1 CHR", "2 WITN Ann"}, 11, "", "", 0},
         {{"1 NOTARAG"}, -1, "", "", 0},
@@ -84,7 +93,11 @@ TEST_F(GedcomFactTest, FamilyFacts)
     const std::string stat = UserType("Marital Status", "NOT MARRIED");
     const std::string vendor = UserType("_STAT", "NOT_MARRIED");
     const FactCase cases[] = {
-        {{"1 MARR", "2 WITN Ann", "2 OFFI Rev. Bob"}, 6, "Witness(es):Ann; Celebrant(s):Rev. Bob", "", 0},
+        {{"1 MARR", "2 WITN Ann", "2 OFFI Rev. Bob"},
+         6,
+         "Witness(es):Ann; Celebrant(s):Rev. Bob",
+         "",
+         0},
         {{"1 DIV N"}, -1, "", "", 0},
         {{"1 DIV"}, 3, "", "", 0},
         {{"1 DIV", "2 TYPE civil"}, 3, "", "", 0},
@@ -98,37 +111,40 @@ TEST_F(GedcomFactTest, FamilyFacts)
         Check(c, true);
     Check({{"1 _STAT NOT_MARRIED"}, 13, stat.c_str(), "", 0}, true, "AncestQuest");
     Check({{"1 _STAT NOT_MARRIED"}, 13, vendor.c_str(), "", 0}, true, "PAF");
-    Check({{"1 _MDCL asthma"}, 39, UserType("Medical condition", "asthma").c_str(), "", 0}, false, "FTW");
+    Check({{"1 _MDCL asthma"}, 39, UserType("Medical condition", "asthma").c_str(), "", 0}, false,
+          "FTW");
 }
 
 TEST_F(GedcomFactTest, FactLinesAreLoggedWithTheirContext)
 {
-    ASSERT_TRUE(Import({"0 HEAD", "0 @F2@ FAM", "1 CHR", "1 MARR", "2 SOUR @S1@", "2 SOUR @S1@", "2 NOTE a",
-                        "2 NOTE b", "2 FOO", "0 @S1@ SOUR", "0 TRLR"})
+    ASSERT_TRUE(Import({"0 HEAD", "0 @F2@ FAM", "1 CHR", "1 MARR", "2 SOUR @S1@", "2 SOUR @S1@",
+                        "2 NOTE a", "2 NOTE b", "2 FOO", "0 @S1@ SOUR", "0 TRLR"})
                     .Ok());
     const GenFact* marr = OnlyFact(2, true);
     ASSERT_NE(marr, nullptr);
     EXPECT_EQ(marr->SourceID, 1u);
     EXPECT_NE(marr->NoteID, 0u);
-    EXPECT_EQ(LogEntries(),
-              "Family ID 2 -\n"
-              "Line 3: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag CHR\n"
-              "...Line 3 reads: 1 CHR\n"
-              "\n"
-              "Marriage Fact for Family ID 2 -\n"
-              "Line 6: LINE (AND SUBORDINATES) DISCARDED - Multiple sources per item unsupported. Contents "
-              "discarded.\n"
-              "...Line 6 reads: 2 SOUR @S1@\n"
-              "\n"
-              "Marriage Fact for Family ID 2 -\n"
-              "Line 8: LINE (AND SUBORDINATES) DISCARDED - Multiple notes per item unsupported. Contents "
-              "discarded.\n"
-              "...Line 8 reads: 2 NOTE b\n"
-              "\n"
-              "Marriage Fact for Family ID 2 -\n"
-              "Line 9: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag FOO\n"
-              "...Line 9 reads: 2 FOO\n"
-              "\n");
+    EXPECT_EQ(
+        LogEntries(),
+        "Family ID 2 -\n"
+        "Line 3: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag CHR\n"
+        "...Line 3 reads: 1 CHR\n"
+        "\n"
+        "Marriage Fact for Family ID 2 -\n"
+        "Line 6: LINE (AND SUBORDINATES) DISCARDED - Multiple sources per item unsupported. "
+        "Contents "
+        "discarded.\n"
+        "...Line 6 reads: 2 SOUR @S1@\n"
+        "\n"
+        "Marriage Fact for Family ID 2 -\n"
+        "Line 8: LINE (AND SUBORDINATES) DISCARDED - Multiple notes per item unsupported. Contents "
+        "discarded.\n"
+        "...Line 8 reads: 2 NOTE b\n"
+        "\n"
+        "Marriage Fact for Family ID 2 -\n"
+        "Line 9: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag FOO\n"
+        "...Line 9 reads: 2 FOO\n"
+        "\n");
 }
 
 TEST_F(GedcomFactTest, DatesAreReadOrKeptAsText)
@@ -146,8 +162,8 @@ TEST_F(GedcomFactTest, DatesAreReadOrKeptAsText)
 
     // A dual year is read as its new-style year and logged; a value read
     // only in part is kept as text and logged.
-    ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 BIRT", "2 DATE 12 FEB 1748/49", "1 DEAT", "2 DATE 190X",
-                        "0 TRLR"})
+    ASSERT_TRUE(Import({"0 HEAD", "0 @I1@ INDI", "1 BIRT", "2 DATE 12 FEB 1748/49", "1 DEAT",
+                        "2 DATE 190X", "0 TRLR"})
                     .Ok());
     const auto later = FactsOf(1);
     ASSERT_EQ(later.size(), 2u);
@@ -155,13 +171,17 @@ TEST_F(GedcomFactTest, DatesAreReadOrKeptAsText)
     EXPECT_FALSE(later[1]->Date.IsSet());
     EXPECT_EQ(later[1]->Detail, "[Unsupported-format date recorded as: 190X]");
     const std::string log = LogEntries();
-    EXPECT_NE(log.find("Birth Fact for Person ID 1 -\nINFORMATION: Original Annunciation style date \"12 FEB "
-                       "1748/49\" has been converted to New Style.\n\n"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find(
+            "Birth Fact for Person ID 1 -\nINFORMATION: Original Annunciation style date \"12 FEB "
+            "1748/49\" has been converted to New Style.\n\n"),
+        std::string::npos)
         << log;
-    EXPECT_NE(log.find("Death Fact for Person ID 1 -\nLine 6: DATE NOT RECOGNISED - kept in the fact's text\n"
-                       "...Line 6 reads: 2 DATE 190X\n"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find(
+            "Death Fact for Person ID 1 -\nLine 6: DATE NOT RECOGNISED - kept in the fact's text\n"
+            "...Line 6 reads: 2 DATE 190X\n"),
+        std::string::npos)
         << log;
 }
 

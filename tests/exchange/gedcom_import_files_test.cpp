@@ -11,10 +11,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TestData() { return fs::path(KESTRIN_TESTDATA_DIR) / "gedcom"; }
+fs::path TestData()
+{
+    return fs::path(KESTRIN_TESTDATA_DIR) / "gedcom";
+}
 
-class GedcomFilesTest : public GedcomImportTest {
-protected:
+class GedcomFilesTest : public GedcomImportTest
+{
+  protected:
     GedcomImportResult ImportFile(const std::string& name)
     {
         NullProgress progress;
@@ -33,8 +37,9 @@ protected:
     }
     bool AnyNoteContains(std::string_view text) const
     {
-        return std::any_of(store_.Notes.begin(), store_.Notes.end(),
-                           [&](const auto& entry) { return entry.second.Detail.find(text) != std::string::npos; });
+        return std::any_of(store_.Notes.begin(), store_.Notes.end(), [&](const auto& entry) {
+            return entry.second.Detail.find(text) != std::string::npos;
+        });
     }
 };
 
@@ -43,7 +48,8 @@ TEST_F(GedcomFilesTest, EveryFileImports)
     int files = 0;
     for (const auto& entry : fs::directory_iterator(TestData())) {
         std::string ext = entry.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (ext != ".ged")
             continue;
         ++files;

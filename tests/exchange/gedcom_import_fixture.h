@@ -19,8 +19,9 @@
 
 namespace kestrin {
 
-class GedcomImportTest : public ::testing::Test {
-protected:
+class GedcomImportTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         folder_ = std::filesystem::temp_directory_path() /
@@ -33,7 +34,8 @@ protected:
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
     // The lines are joined with line feeds; a HEAD record is not added.
-    GedcomImportResult Import(const std::vector<std::string>& lines, GedcomImportOptions options = {})
+    GedcomImportResult Import(const std::vector<std::string>& lines,
+                              GedcomImportOptions options = {})
     {
         std::string text;
         for (const std::string& line : lines)
@@ -59,9 +61,9 @@ protected:
         const size_t start = text.find("IMPORT OF GEDCOM FILE test.ged:\n");
         if (start == std::string::npos)
             return text;
-        size_t pos = text.find('\n', start);       // end of the file-name line
-        pos = text.find('\n', pos + 1);            // end of its underline
-        return text.substr(pos + 2);               // after the empty line
+        size_t pos = text.find('\n', start); // end of the file-name line
+        pos = text.find('\n', pos + 1);      // end of its underline
+        return text.substr(pos + 2);         // after the empty line
     }
 
     std::vector<const GenName*> NamesOf(RecordId personId) const
@@ -74,7 +76,8 @@ protected:
     std::vector<const GenFact*> FactsOf(RecordId ownerId, bool family = false) const
     {
         std::vector<const GenFact*> out;
-        for (const auto& [key, fact] : (family ? store_.FamilyFacts : store_.PersonalFacts).Range(ownerId))
+        for (const auto& [key, fact] :
+             (family ? store_.FamilyFacts : store_.PersonalFacts).Range(ownerId))
             out.push_back(&fact);
         return out;
     }

@@ -17,7 +17,8 @@ Lines WithHead(Lines body, const std::string& sourceSystem = "TEST")
 
 TEST_F(GedcomImportTest, NameValuesAndNameLines)
 {
-    struct Case {
+    struct Case
+    {
         Lines nameLines;
         const char* given;
         const char* surname;
@@ -33,7 +34,13 @@ TEST_F(GedcomImportTest, NameValuesAndNameLines)
         {{"1 NAME Anna /Berg"}, "Anna", "Berg", "", "", "", 0},
         {{"1 NAME Mary \"Polly\" /Brown/"}, "Mary", "Brown", "Polly", "", "", 0},
         // SURN, GIVN and NICK only fill what the value left empty.
-        {{"1 NAME Anna /Berg/", "2 SURN Other", "2 GIVN Else", "2 NICK Nan"}, "Anna", "Berg", "Nan", "", "", 0},
+        {{"1 NAME Anna /Berg/", "2 SURN Other", "2 GIVN Else", "2 NICK Nan"},
+         "Anna",
+         "Berg",
+         "Nan",
+         "",
+         "",
+         0},
         {{"1 NAME", "2 SURN Berg", "2 GIVN Anna", "2 _NICN An"}, "Anna", "Berg", "An", "", "", 0},
         {{"1 NAME A /B/", "2 NPFX  Dr ", "2 NSFX III", "2 NSFX IV"}, "A", "B", "", "Dr", "IV", 0},
         {{"1 NAME A /B/", "2 _NAMETYPE Religious"}, "A", "B", "", "", "", 5},
@@ -59,18 +66,21 @@ TEST_F(GedcomImportTest, NameValuesAndNameLines)
 
 TEST_F(GedcomImportTest, NameLinksAndUnsupportedNameLines)
 {
-    ASSERT_TRUE(Import(WithHead({"0 @I3@ INDI", "1 NAME A /B/", "2 SOUR @S9@", "2 SOUR @S1@", "2 SOUR @S1@",
-                                 "2 NOTE inline", "2 TYPE aka", "0 @S1@ SOUR"}))
+    ASSERT_TRUE(Import(WithHead({"0 @I3@ INDI", "1 NAME A /B/", "2 SOUR @S9@", "2 SOUR @S1@",
+                                 "2 SOUR @S1@", "2 NOTE inline", "2 TYPE aka", "0 @S1@ SOUR"}))
                     .Ok());
     const auto names = NamesOf(3);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0]->SourceID, 1u); // the pointer to nothing left the link free
     EXPECT_NE(names[0]->NoteID, 0u);
     const std::string log = LogEntries();
-    EXPECT_NE(log.find("Name for Person ID 3 -\nLine 7: LINE (AND SUBORDINATES) DISCARDED - Multiple sources"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find(
+            "Name for Person ID 3 -\nLine 7: LINE (AND SUBORDINATES) DISCARDED - Multiple sources"),
+        std::string::npos)
         << log;
-    EXPECT_NE(log.find("Name for Person ID 3 -\nLine 9: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag TYPE"),
+    EXPECT_NE(log.find("Name for Person ID 3 -\nLine 9: LINE (AND SUBORDINATES) DISCARDED - "
+                       "Unsupported tag TYPE"),
               std::string::npos)
         << log;
 }
@@ -84,8 +94,8 @@ TEST_F(GedcomImportTest, PreferredNamesAliasesAndSurnameCase)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return up;
     };
-    const Lines body = {"0 @I1@ INDI", "1 ALIA Jack /Smith/", "1 NAME John /Smith/", "1 NAME Johnny /Smyth/",
-                        "1 _AKAN Jo /Smith/"};
+    const Lines body = {"0 @I1@ INDI", "1 ALIA Jack /Smith/", "1 NAME John /Smith/",
+                        "1 NAME Johnny /Smyth/", "1 _AKAN Jo /Smith/"};
     ASSERT_TRUE(Import(WithHead(body, "FTW"), options).Ok());
     auto names = NamesOf(1);
     ASSERT_EQ(names.size(), 3u);
@@ -109,21 +119,25 @@ TEST_F(GedcomImportTest, PreferredNamesAliasesAndSurnameCase)
     // Other systems: ALIA is not a name and is logged.
     ASSERT_TRUE(Import(WithHead(body, "PAF")).Ok());
     EXPECT_EQ(NamesOf(1).size(), 2u);
-    EXPECT_NE(LogEntries().find("Person ID 1 -\nLine 4: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag ALIA"),
-              std::string::npos);
+    EXPECT_NE(
+        LogEntries().find(
+            "Person ID 1 -\nLine 4: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag ALIA"),
+        std::string::npos);
 }
 
 TEST_F(GedcomImportTest, PersonFields)
 {
-    struct Case {
+    struct Case
+    {
         const char* line;
         int sex;
         bool isPrivate;
         const char* userId;
     };
     const Case cases[] = {
-        {"1 SEX M", 1, false, "I1"},     {"1 SEX male", 1, false, "I1"}, {"1 SEX m", 0, false, "I1"},
-        {"1 SEX FEMALE", 2, false, "I1"}, {"1 SEX U", 0, false, "I1"},   {"1 RESN", 0, true, "I1"},
+        {"1 SEX M", 1, false, "I1"},      {"1 SEX male", 1, false, "I1"},
+        {"1 SEX m", 0, false, "I1"},      {"1 SEX FEMALE", 2, false, "I1"},
+        {"1 SEX U", 0, false, "I1"},      {"1 RESN", 0, true, "I1"},
         {"1 RESN locked", 0, true, "I1"}, {"1 REFN  A-7 ", 0, false, "A-7"},
     };
     for (const Case& c : cases) {
@@ -140,13 +154,13 @@ TEST_F(GedcomImportTest, CouplesAndChildLinks)
 {
     // The wife's INDI record comes first, so she is the prime.
     ASSERT_TRUE(Import(WithHead({
-                           "0 @I2@ INDI", "1 SEX F", "1 FAMS @F1@",
-                           "0 @I1@ INDI", "1 SEX M", "1 FAMS @F1@",
-                           "0 @I3@ INDI", "1 FAMC @F1@", "2 PEDI foster", "2 NOTE about the link",
-                           "1 FAMC @F1@", "1 FAMC @F404@",
-                           "0 @I4@ INDI",
-                           "0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "1 CHIL @I3@", "1 CHIL @I4@",
-                           "2 PEDI adopted", "1 HUSB @I404@", "1 REFN fam-1",
+                           "0 @I2@ INDI",           "1 SEX F",       "1 FAMS @F1@",
+                           "0 @I1@ INDI",           "1 SEX M",       "1 FAMS @F1@",
+                           "0 @I3@ INDI",           "1 FAMC @F1@",   "2 PEDI foster",
+                           "2 NOTE about the link", "1 FAMC @F1@",   "1 FAMC @F404@",
+                           "0 @I4@ INDI",           "0 @F1@ FAM",    "1 HUSB @I1@",
+                           "1 WIFE @I2@",           "1 CHIL @I3@",   "1 CHIL @I4@",
+                           "2 PEDI adopted",        "1 HUSB @I404@", "1 REFN fam-1",
                        }))
                     .Ok());
     const GenFamily* f = store_.Families.Find(1);
@@ -174,8 +188,8 @@ TEST_F(GedcomImportTest, CouplesAndChildLinks)
 TEST_F(GedcomImportTest, ParentsOfLinksAreTheFinalCouple)
 {
     // The child comes first: its link is made before the couple is known.
-    ASSERT_TRUE(Import(WithHead({"0 @I3@ INDI", "1 FAMC @F1@", "0 @F1@ FAM", "1 CHIL @I3@", "1 HUSB @I1@",
-                                 "1 WIFE @I2@", "0 @I1@ INDI", "0 @I2@ INDI"}))
+    ASSERT_TRUE(Import(WithHead({"0 @I3@ INDI", "1 FAMC @F1@", "0 @F1@ FAM", "1 CHIL @I3@",
+                                 "1 HUSB @I1@", "1 WIFE @I2@", "0 @I1@ INDI", "0 @I2@ INDI"}))
                     .Ok());
     auto links = store_.LinksOfChild(3);
     ASSERT_EQ(links.size(), 1u);
@@ -185,11 +199,12 @@ TEST_F(GedcomImportTest, ParentsOfLinksAreTheFinalCouple)
 
 TEST_F(GedcomImportTest, AttachmentsAreNamedNotOpened)
 {
-    ASSERT_TRUE(Import(WithHead({"0 @I1@ INDI", "1 OBJE", "2 FORM jpeg", "2 FILE  /nowhere/photo.JPG ",
-                                 "2 NOTE A photo", "3 CONT of Ann", "2 SOUR @S1@", "2 TITL Portrait",
-                                 "1 OBJE", "2 FILE /dev/zero", "1 OBJE @O1@", "0 @F1@ FAM", "1 OBJE",
-                                 "2 FILE x.pdf", "0 @S1@ SOUR"}))
-                    .Ok());
+    ASSERT_TRUE(
+        Import(WithHead({"0 @I1@ INDI", "1 OBJE", "2 FORM jpeg", "2 FILE  /nowhere/photo.JPG ",
+                         "2 NOTE A photo", "3 CONT of Ann", "2 SOUR @S1@", "2 TITL Portrait",
+                         "1 OBJE", "2 FILE /dev/zero", "1 OBJE @O1@", "0 @F1@ FAM", "1 OBJE",
+                         "2 FILE x.pdf", "0 @S1@ SOUR"}))
+            .Ok());
     std::vector<const GenAttach*> att;
     for (const auto& [key, a] : store_.PersonalAttachments.Range(1))
         att.push_back(&a);
@@ -208,7 +223,8 @@ TEST_F(GedcomImportTest, AttachmentsAreNamedNotOpened)
 
 TEST_F(GedcomImportTest, AdoptionsAndTitlesInTheLastPass)
 {
-    struct Case {
+    struct Case
+    {
         const char* adoptedBy;
         int parent1Type;
         int parent2Type;
@@ -216,10 +232,11 @@ TEST_F(GedcomImportTest, AdoptionsAndTitlesInTheLastPass)
     // The prime is a woman, the partner a man.
     const Case cases[] = {{"HUSB", 0, 1}, {"WIFE", 1, 0}, {"BOTH", 1, 1}, {"OTHER", 0, 0}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(Import(WithHead({"0 @I1@ INDI", "1 SEX F", "1 FAMS @F1@", "0 @I2@ INDI", "1 SEX M",
-                                     "1 FAMS @F1@", "0 @I3@ INDI", "1 FAMC @F1@", "1 ADOP", "2 FAMC @F1@",
-                                     std::string("3 ADOP ") + c.adoptedBy, "0 @F1@ FAM"}))
-                        .Ok());
+        ASSERT_TRUE(
+            Import(WithHead({"0 @I1@ INDI", "1 SEX F", "1 FAMS @F1@", "0 @I2@ INDI", "1 SEX M",
+                             "1 FAMS @F1@", "0 @I3@ INDI", "1 FAMC @F1@", "1 ADOP", "2 FAMC @F1@",
+                             std::string("3 ADOP ") + c.adoptedBy, "0 @F1@ FAM"}))
+                .Ok());
         auto links = store_.LinksOfChild(3);
         ASSERT_EQ(links.size(), 1u);
         EXPECT_EQ(links[0]->Parent1Relation.ParentID, 1u);
@@ -232,9 +249,9 @@ TEST_F(GedcomImportTest, AdoptionsAndTitlesInTheLastPass)
 
     // A child of two families, named by both sides of each: one link per
     // family, and the adoption into the second family reaches its link.
-    ASSERT_TRUE(Import(WithHead({"0 @I3@ INDI", "1 FAMC @F1@", "1 FAMC @F2@", "1 FAMC @F1@", "1 ADOP", "2 FAMC @F2@",
-                                 "3 ADOP BOTH", "0 @F1@ FAM", "1 CHIL @I3@", "0 @F2@ FAM", "1 CHIL @I3@",
-                                 "1 CHIL @I3@"}))
+    ASSERT_TRUE(Import(WithHead({"0 @I3@ INDI", "1 FAMC @F1@", "1 FAMC @F2@", "1 FAMC @F1@",
+                                 "1 ADOP", "2 FAMC @F2@", "3 ADOP BOTH", "0 @F1@ FAM",
+                                 "1 CHIL @I3@", "0 @F2@ FAM", "1 CHIL @I3@", "1 CHIL @I3@"}))
                     .Ok());
     {
         auto links = store_.LinksOfChild(3);
@@ -247,17 +264,19 @@ TEST_F(GedcomImportTest, AdoptionsAndTitlesInTheLastPass)
     }
 
     // The program's own adoption marker makes no fact.
-    ASSERT_TRUE(Import(WithHead({"0 @I3@ INDI", "1 FAMC @F1@", "1 ADOP", "2 FAMC @F1@", "3 ADOP BOTH",
-                                 "2 _EVENTDETAIL PROGRAM MESSAGE: Adopted into Family", "0 @F1@ FAM"}))
-                    .Ok());
+    ASSERT_TRUE(
+        Import(WithHead({"0 @I3@ INDI", "1 FAMC @F1@", "1 ADOP", "2 FAMC @F1@", "3 ADOP BOTH",
+                         "2 _EVENTDETAIL PROGRAM MESSAGE: Adopted into Family", "0 @F1@ FAM"}))
+            .Ok());
     EXPECT_EQ(FactsOf(3).size(), 0u);
     EXPECT_EQ(store_.LinksOfChild(3)[0]->Parent1Relation.Type, 1);
 
     // The title goes to the first untitled name of that person only.
-    ASSERT_TRUE(Import(WithHead({"0 @I1@ INDI", "1 NAME A /B/", "2 NPFX Dr", "1 NAME C /D/", "1 NAME E /F/",
-                                 "1 TITL  Sir ", "1 TITL Lord", "0 @I2@ INDI", "1 NAME G /H/", "1 TITL",
-                                 "0 @I3@ INDI", "1 NAME Only /One/", "2 NPFX Rev", "1 TITL Sir"}))
-                    .Ok());
+    ASSERT_TRUE(
+        Import(WithHead({"0 @I1@ INDI", "1 NAME A /B/", "2 NPFX Dr", "1 NAME C /D/", "1 NAME E /F/",
+                         "1 TITL  Sir ", "1 TITL Lord", "0 @I2@ INDI", "1 NAME G /H/", "1 TITL",
+                         "0 @I3@ INDI", "1 NAME Only /One/", "2 NPFX Rev", "1 TITL Sir"}))
+            .Ok());
     auto names = NamesOf(1);
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[0]->Title, "Dr");

@@ -7,14 +7,15 @@ namespace {
 
 TEST(GedcomStaging, XrefNumberTakesEveryDigitAndSaturates)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         int64_t number;
     };
     const Case cases[] = {
-        {"@I12@", 12},     {"@F1B2@", 12},      {"@F1-2@", 12}, {"@SUBM@", -1},
-        {"", -1},          {"@I1000000@", 1000000}, {"@I1000001@", -1},
-        {"@I0@", 0},       {"@I99999999999999999999999999@", -1},
+        {"@I12@", 12},      {"@F1B2@", 12}, {"@F1-2@", 12},
+        {"@SUBM@", -1},     {"", -1},       {"@I1000000@", 1000000},
+        {"@I1000001@", -1}, {"@I0@", 0},    {"@I99999999999999999999999999@", -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(XrefNumber(c.text, false), c.number) << c.text;
@@ -25,7 +26,8 @@ TEST(GedcomStaging, LabelsKeepTheirNumbersWhereTheyCan)
 {
     GedcomStaging staging;
     for (int i = 1; i <= 50; ++i)
-        EXPECT_EQ(staging.AssignImportId("@I" + std::to_string(i) + "@", ImportIdKind::People), RecordId(i));
+        EXPECT_EQ(staging.AssignImportId("@I" + std::to_string(i) + "@", ImportIdKind::People),
+                  RecordId(i));
     EXPECT_EQ(staging.AssignImportId("@P7@", ImportIdKind::People), 51u);
     // Zero, no digits, too large: the next free number.
     EXPECT_EQ(staging.AssignImportId("@I0@", ImportIdKind::People), 52u);
@@ -41,7 +43,9 @@ TEST(GedcomStaging, LabelsKeepTheirNumbersWhereTheyCan)
     EXPECT_EQ(staging.AssignImportId("@IX@", ImportIdKind::Families), 2u);
 
     EXPECT_EQ(staging.NextStagingKey(ImportIdKind::Names), "!!1");
-    EXPECT_EQ(staging.AssignImportId(staging.NextStagingKey(ImportIdKind::Names), ImportIdKind::Names), 1u);
+    EXPECT_EQ(
+        staging.AssignImportId(staging.NextStagingKey(ImportIdKind::Names), ImportIdKind::Names),
+        1u);
     EXPECT_EQ(staging.NextId(ImportIdKind::Names), 2u);
     EXPECT_EQ(staging.NextStagingKey(ImportIdKind::Names), "!!3");
     EXPECT_EQ(staging.NextStagingKey(ImportIdKind::Repositories), "}}1");

@@ -70,8 +70,8 @@ TEST_F(GedcomImportTest, ReadsTheHeaderAndTheSubmitter)
 
 TEST_F(GedcomImportTest, OwnFilesOfOlderVersionsEnableOlderTags)
 {
-    const Lines file = {"0 HEAD", "1 SOUR Kestrin", "2 VERS 7.0.1.0", "0 @I1@ INDI", "1 CAUD Fever",
-                        "0 TRLR"};
+    const Lines file = {"0 HEAD",      "1 SOUR Kestrin", "2 VERS 7.0.1.0",
+                        "0 @I1@ INDI", "1 CAUD Fever",   "0 TRLR"};
     const GedcomImportResult r = Import(file);
     ASSERT_TRUE(r.Ok());
     EXPECT_EQ(r.OwnExportVersion, "7.0.1.0");
@@ -87,14 +87,16 @@ TEST_F(GedcomImportTest, OwnFilesOfOlderVersionsEnableOlderTags)
 
 TEST_F(GedcomImportTest, UnknownLevelZeroRecordsAreLoggedWithTheirLines)
 {
-    const GedcomImportResult r = Import({"0 HEAD", "0 @P1@ _PLAC Paris", "1 MAP", "2 LATI N48", "0 TRLR"});
+    const GedcomImportResult r =
+        Import({"0 HEAD", "0 @P1@ _PLAC Paris", "1 MAP", "2 LATI N48", "0 TRLR"});
     ASSERT_TRUE(r.Ok());
     EXPECT_EQ(r.ProblemCount, 1);
-    EXPECT_EQ(LogEntries(), "Line 2: LINE (AND SUBORDINATES) DISCARDED - Unknown Level 0 tag _PLAC\n"
-                            "...Line 2 reads: 0 @P1@ _PLAC Paris\n"
-                            "...Line 3 reads: 1 MAP\n"
-                            "...Line 4 reads: 2 LATI N48\n"
-                            "\n");
+    EXPECT_EQ(LogEntries(),
+              "Line 2: LINE (AND SUBORDINATES) DISCARDED - Unknown Level 0 tag _PLAC\n"
+              "...Line 2 reads: 0 @P1@ _PLAC Paris\n"
+              "...Line 3 reads: 1 MAP\n"
+              "...Line 4 reads: 2 LATI N48\n"
+              "\n");
 }
 
 TEST_F(GedcomImportTest, AFailedReadingLeavesStoreAndHeaderAlone)
@@ -127,7 +129,8 @@ TEST_F(GedcomImportTest, AFailedReadingLeavesStoreAndHeaderAlone)
     options.Log = log_.get();
     EXPECT_EQ(ImportGedcomFile(folder_ / "missing.ged", store_, progress, options).Status,
               GedcomImportStatus::CannotOpen);
-    EXPECT_EQ(ImportGedcomFile(folder_, store_, progress, options).Status, GedcomImportStatus::CannotOpen);
+    EXPECT_EQ(ImportGedcomFile(folder_, store_, progress, options).Status,
+              GedcomImportStatus::CannotOpen);
     EXPECT_EQ(ImportGedcomFile("/dev/zero", store_, progress, options).Status,
               GedcomImportStatus::CannotOpen);
     EXPECT_NE(store_.People.Find(7), nullptr);
@@ -152,9 +155,10 @@ TEST_F(GedcomImportTest, ImportReplacesTheStoreAndHeader)
 
 TEST_F(GedcomImportTest, AppendAddsAfterTheLargestIdsAndKeepsTheHeader)
 {
-    const Lines file = {"0 HEAD",        "0 @U1@ SUBM",   "1 NAME From File", "0 @I1@ INDI", "1 NAME Ann /Lee/",
-                        "1 FAMS @F1@",   "0 @I2@ INDI",   "1 NAME Bob /Lee/", "1 FAMS @F1@", "0 @F1@ FAM",
-                        "1 MARR",        "0 @N1@ NOTE x", "0 @S1@ SOUR",      "0 @R1@ REPO", "0 TRLR"};
+    const Lines file = {
+        "0 HEAD",      "0 @U1@ SUBM",   "1 NAME From File", "0 @I1@ INDI", "1 NAME Ann /Lee/",
+        "1 FAMS @F1@", "0 @I2@ INDI",   "1 NAME Bob /Lee/", "1 FAMS @F1@", "0 @F1@ FAM",
+        "1 MARR",      "0 @N1@ NOTE x", "0 @S1@ SOUR",      "0 @R1@ REPO", "0 TRLR"};
     GedcomImportOptions append;
     append.AppendMode = true;
 
@@ -193,9 +197,10 @@ TEST_F(GedcomImportTest, AppendAddsAfterTheLargestIdsAndKeepsTheHeader)
 
 TEST_F(GedcomImportTest, DuplicateLabelsMakeRecordsOfTheirOwnAndAreLogged)
 {
-    const GedcomImportResult r = Import({"0 HEAD", "0 @I1@ INDI", "1 NAME First /One/", "0 @I1@ INDI",
-                                         "1 NAME Second /Two/", "0 INDI", "1 NAME No /Label/", "0 INDI",
-                                         "1 NAME Also /None/", "0 @F1@ FAM", "1 HUSB @I1@", "0 TRLR"});
+    const GedcomImportResult r =
+        Import({"0 HEAD", "0 @I1@ INDI", "1 NAME First /One/", "0 @I1@ INDI", "1 NAME Second /Two/",
+                "0 INDI", "1 NAME No /Label/", "0 INDI", "1 NAME Also /None/", "0 @F1@ FAM",
+                "1 HUSB @I1@", "0 TRLR"});
     ASSERT_TRUE(r.Ok());
     ASSERT_EQ(store_.People.size(), 4u);
     ASSERT_EQ(NamesOf(1).size(), 1u);
@@ -207,9 +212,11 @@ TEST_F(GedcomImportTest, DuplicateLabelsMakeRecordsOfTheirOwnAndAreLogged)
     EXPECT_EQ(store_.Families.Find(1)->PrimeID, 1u);
     EXPECT_EQ(r.ProblemCount, 2);
     const std::string log = LogEntries();
-    EXPECT_NE(log.find("Line 4: DUPLICATE IDENTIFIER @I1@ - this INDI record was imported as a record of its "
-                       "own with ID 2"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find(
+            "Line 4: DUPLICATE IDENTIFIER @I1@ - this INDI record was imported as a record of its "
+            "own with ID 2"),
+        std::string::npos)
         << log;
 }
 
@@ -236,7 +243,9 @@ TEST_F(GedcomImportTest, ReadsAFileFromDiskWithAByteOrderMark)
     const std::filesystem::path path = folder_ / "bom.ged";
     {
         std::ofstream out(path, std::ios::binary);
-        out << "\xEF\xBB\xBF" "0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 NAME Jos\xC3\xA9 /Mu\xC3\xB1oz/\r\n0 TRLR\r\n";
+        out << "\xEF\xBB\xBF"
+               "0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 NAME Jos\xC3\xA9 /Mu\xC3\xB1oz/\r\n0 "
+               "TRLR\r\n";
     }
     NullProgress progress;
     GedcomImportOptions options;
@@ -249,8 +258,9 @@ TEST_F(GedcomImportTest, ReadsAFileFromDiskWithAByteOrderMark)
 
 TEST_F(GedcomImportTest, ProgressWindowOnlyForLargeFiles)
 {
-    class CountingProgress : public Progress {
-    public:
+    class CountingProgress : public Progress
+    {
+      public:
         void Start(std::string_view, int maximum, bool canAbort) override
         {
             ++starts;
@@ -293,7 +303,8 @@ TEST_F(GedcomImportTest, ProgressWindowOnlyForLargeFiles)
 
 TEST(GedcomImportHelpers, AddressLinesAndFileTypes)
 {
-    struct Case {
+    struct Case
+    {
         const char* address;
         const char* lines[5];
     };

@@ -14,8 +14,9 @@ TEST(LabelIndex, FindsWhatWasInsertedAndNothingElse)
     // taken by another label, too long, too large), labels kept in a slot
     // and only pointed to, the empty label, and enough of them that the
     // hash slots grow several times.
-    std::vector<std::string> labels = {"",      "@I1@",   "@A_LABEL_LONGER_THAN_SIXTEEN@", "@I10@", "@I01@",
-                                       "@P1@",  "@NONE@", "@I0000000001@",                 "@I99999999@"};
+    std::vector<std::string> labels = {"",       "@I1@",          "@A_LABEL_LONGER_THAN_SIXTEEN@",
+                                       "@I10@",  "@I01@",         "@P1@",
+                                       "@NONE@", "@I0000000001@", "@I99999999@"};
     for (int i = 0; i < 5000; ++i)
         labels.push_back("@X" + std::to_string(i) + "@");
     // Reserved before the first label, after some, or never.
@@ -42,7 +43,8 @@ TEST(LabelIndex, FindsWhatWasInsertedAndNothingElse)
         EXPECT_FALSE(index.Insert("@P1@", 99));
         EXPECT_FALSE(index.Insert("", 99));
         EXPECT_EQ(index.Find("@I1@"), 1u);
-        for (const char* missing : {"@I2@", "@i1@", "@Q1@", "@A_LABEL_LONGER_THAN_SIXTEEN", "@X5000@", "@Q10@"})
+        for (const char* missing :
+             {"@I2@", "@i1@", "@Q1@", "@A_LABEL_LONGER_THAN_SIXTEEN", "@X5000@", "@Q10@"})
             EXPECT_EQ(index.Find(missing), LabelIndex::None) << missing;
 
         index.Clear();

@@ -30,23 +30,26 @@ TEST(GedcomLineWriter, FormatsOneLine)
     EXPECT_EQ(FormatGedcomLine(1, "", "SEX", "F"), "1 SEX F\r\n");
     EXPECT_EQ(FormatGedcomLine(1, "FAMC", "@F3@", ""), "1 FAMC @F3@\r\n");
     EXPECT_EQ(FormatGedcomLine(1, "", "NOTE", "mail@home"), "1 NOTE mail@@home\r\n");
-    EXPECT_EQ(FormatGedcomLine(2, "", "DATE", "@#DJULIAN@ 1 JAN 1700"), "2 DATE @#DJULIAN@ 1 JAN 1700\r\n");
+    EXPECT_EQ(FormatGedcomLine(2, "", "DATE", "@#DJULIAN@ 1 JAN 1700"),
+              "2 DATE @#DJULIAN@ 1 JAN 1700\r\n");
     EXPECT_EQ(FormatGedcomLine(12, "", "", ""), "12\r\n");
     // A line break in a single-line value must not start a line of its own.
-    EXPECT_EQ(FormatGedcomLine(1, "", "PLAC", "Town\r\n0 @I9@ INDI"), "1 PLAC Town 0 @@I9@@ INDI\r\n");
+    EXPECT_EQ(FormatGedcomLine(1, "", "PLAC", "Town\r\n0 @I9@ INDI"),
+              "1 PLAC Town 0 @@I9@@ INDI\r\n");
 }
 
 TEST(GedcomLineWriter, CutsAtTheBudget)
 {
-    struct Case {
+    struct Case
+    {
         int level;
         std::optional<std::string_view> xref;
         size_t length;
-        size_t firstPiece; // characters on the first line
+        size_t firstPiece;        // characters on the first line
         const char* continuation; // start of the second line, or "" for none
     };
     const Case cases[] = {
-        {1, "", 245, 245, ""},          // repository NOTE: prefix 8
+        {1, "", 245, 245, ""}, // repository NOTE: prefix 8
         {1, "", 246, 245, "2 CONC "},
         {1, std::nullopt, 246, 246, ""}, // header NOTE: prefix 7
         {1, std::nullopt, 247, 246, "2 CONC "},
@@ -58,7 +61,9 @@ TEST(GedcomLineWriter, CutsAtTheBudget)
         const std::string value(c.length, 'x');
         const auto lines = Lines(FormatGedcomValueLines(true, c.level, c.xref, "NOTE", value));
         ASSERT_FALSE(lines.empty());
-        const std::string head = std::to_string(c.level) + (c.xref && !c.xref->empty() ? " " + std::string(*c.xref) : "") + " NOTE ";
+        const std::string head = std::to_string(c.level) +
+                                 (c.xref && !c.xref->empty() ? " " + std::string(*c.xref) : "") +
+                                 " NOTE ";
         EXPECT_EQ(lines[0], head + std::string(c.firstPiece, 'x')) << c.level << " " << c.length;
         if (*c.continuation == 0) {
             EXPECT_EQ(lines.size(), 1u);
@@ -75,7 +80,8 @@ TEST(GedcomLineWriter, BreaksLinesWithContAndConc)
 {
     EXPECT_EQ(FormatGedcomValueLines(true, 1, "", "NOTE", "a\nb"), "1 NOTE a\r\n2 CONT b\r\n");
     EXPECT_EQ(FormatGedcomValueLines(true, 1, "", "NOTE", "a\n"), "1 NOTE a\r\n2 CONT\r\n");
-    EXPECT_EQ(FormatGedcomValueLines(true, 1, "", "NOTE", "a\r\n\r\nb"), "1 NOTE a\r\n2 CONT\r\n2 CONT b\r\n");
+    EXPECT_EQ(FormatGedcomValueLines(true, 1, "", "NOTE", "a\r\n\r\nb"),
+              "1 NOTE a\r\n2 CONT\r\n2 CONT b\r\n");
     const std::string longLine(300, 'y');
     EXPECT_EQ(FormatGedcomValueLines(true, 1, "", "NOTE", "a\n" + longLine + "\nb"),
               "1 NOTE a\r\n2 CONT " + std::string(246, 'y') + "\r\n2 CONC " + std::string(54, 'y') +
@@ -85,7 +91,8 @@ TEST(GedcomLineWriter, BreaksLinesWithContAndConc)
     EXPECT_EQ(FormatGedcomValueLines(true, 1, "", "NOTE", words),
               "1 NOTE " + std::string(243, 'w') + "\r\n2 CONC w next\r\n");
     // A TYPE with a line break keeps its text on one line.
-    EXPECT_EQ(FormatGedcomValueLines(false, 2, "", "TYPE", "Census\nof 1900"), "2 TYPE Census of 1900\r\n");
+    EXPECT_EQ(FormatGedcomValueLines(false, 2, "", "TYPE", "Census\nof 1900"),
+              "2 TYPE Census of 1900\r\n");
 }
 
 TEST(GedcomLineWriter, DoubledAtSignsCountTwiceAndStayTogether)
@@ -97,7 +104,8 @@ TEST(GedcomLineWriter, DoubledAtSignsCountTwiceAndStayTogether)
         EXPECT_LE(line.size() + 2, 255u) << line;
         const size_t at = line.find('@');
         if (at != std::string::npos) {
-            EXPECT_EQ((line.size() - at) % 2, 0u) << "a cut between the two signs of a doubled @: " << line;
+            EXPECT_EQ((line.size() - at) % 2, 0u)
+                << "a cut between the two signs of a doubled @: " << line;
         }
     }
     // Calendar escapes on DATE lines are not doubled.
@@ -124,7 +132,8 @@ TEST(GedcomLineWriter, CountsUtf8BytesWhenAsked)
     for (int i = 0; i < 200; ++i)
         value += "\xC3\xA9"; // é
     EXPECT_EQ(Lines(FormatGedcomValueLines(true, 1, "", "NOTE", value)).size(), 1u);
-    const auto lines = Lines(FormatGedcomValueLines(true, 1, "", "NOTE", value, GedcomLengthUnit::Utf8Bytes));
+    const auto lines =
+        Lines(FormatGedcomValueLines(true, 1, "", "NOTE", value, GedcomLengthUnit::Utf8Bytes));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_LE(lines[0].size() + 2, 255u);
     EXPECT_EQ(lines[0].size(), 7u + 244u); // 122 characters, none cut in two
@@ -135,7 +144,8 @@ TEST(GedcomLineWriter, CountsUtf8BytesWhenAsked)
 TEST(GedcomLineWriter, RoundTripsRandomTextsThroughTheReader)
 {
     std::mt19937 random(12345);
-    const std::string_view alphabet[] = {"a", "b", " ", " ", "@", "\n", "\xC3\xA9", "\xE2\x82\xAC", "x"};
+    const std::string_view alphabet[] = {"a", "b", " ", " ", "@", "\n", "\xC3\xA9", "\xE2\x82\xAC",
+                                         "x"};
     for (int round = 0; round < 400; ++round) {
         std::string value;
         const int length = int(random() % 900);
@@ -144,7 +154,8 @@ TEST(GedcomLineWriter, RoundTripsRandomTextsThroughTheReader)
         std::string expected;
         for (size_t pos = 0;;) {
             size_t end = value.find('\n', pos);
-            std::string line = value.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+            std::string line =
+                value.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
             while (!line.empty() && line.back() == ' ')
                 line.pop_back();
             expected += line;
@@ -154,8 +165,9 @@ TEST(GedcomLineWriter, RoundTripsRandomTextsThroughTheReader)
             pos = end + 1;
         }
         const bool bytes = round % 2 == 1;
-        const std::string out = FormatGedcomValueLines(
-            true, 1, "", "NOTE", value, bytes ? GedcomLengthUnit::Utf8Bytes : GedcomLengthUnit::Characters);
+        const std::string out = FormatGedcomValueLines(true, 1, "", "NOTE", value,
+                                                       bytes ? GedcomLengthUnit::Utf8Bytes
+                                                             : GedcomLengthUnit::Characters);
         for (const auto& line : Lines(out)) {
             if (bytes) {
                 EXPECT_LE(line.size() + 2, 255u);
@@ -163,7 +175,8 @@ TEST(GedcomLineWriter, RoundTripsRandomTextsThroughTheReader)
         }
         const GedcomReadResult read = ReadGedcomTagTree("0 @S1@ SOUR\r\n" + out);
         ASSERT_TRUE(read.Tree);
-        ASSERT_EQ(JoinContinuedValue(read.Tree->First().FirstChild(), "\n"), expected) << "round " << round;
+        ASSERT_EQ(JoinContinuedValue(read.Tree->First().FirstChild(), "\n"), expected)
+            << "round " << round;
     }
 }
 

@@ -14,12 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GedcomLogTest : public ::testing::Test {
-protected:
+class GedcomLogTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
-        folder_ = fs::temp_directory_path() / ("kestrin_gedlog_" + std::to_string(::getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = fs::temp_directory_path() /
+                  ("kestrin_gedlog_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -71,8 +73,9 @@ TEST_F(GedcomLogTest, CleanImportLogSaysNoErrors)
 
 TEST_F(GedcomLogTest, ImportProblemsShowTheirLines)
 {
-    const GedcomReadResult read = ReadGedcomTagTree("0 @I37@ INDI\n1 BIRT\n2 OBJE\n3 FORM jpeg\n3 TITL Family portrait\n"
-                                                    "4 CONC  and 100% more\n3 FILE portrait.jpg\n2 DATE 12 FEB 1748/49\n");
+    const GedcomReadResult read =
+        ReadGedcomTagTree("0 @I37@ INDI\n1 BIRT\n2 OBJE\n3 FORM jpeg\n3 TITL Family portrait\n"
+                          "4 CONC  and 100% more\n3 FILE portrait.jpg\n2 DATE 12 FEB 1748/49\n");
     ASSERT_TRUE(read.Tree);
     const TagNode obje = FindTagInTree(read.Tree->First(), "OBJE");
     const TagNode date = FindTagInTree(read.Tree->First(), "DATE");
@@ -100,14 +103,17 @@ TEST_F(GedcomLogTest, ImportProblemsShowTheirLines)
                   "...Line 7 reads: 3 FILE portrait.jpg\n"
                   "\n"
                   "Birth Fact for Person ID 37 -\n"
-                  "INFORMATION: Original Annunciation style date \"12 FEB 1748/49\" has been converted to New Style.\n"
+                  "INFORMATION: Original Annunciation style date \"12 FEB 1748/49\" has been "
+                  "converted to New Style.\n"
                   "\n"
-                  "Line 8: LINE (AND SUBORDINATES) DISCARDED - Multiple notes per item unsupported. Contents "
+                  "Line 8: LINE (AND SUBORDINATES) DISCARDED - Multiple notes per item "
+                  "unsupported. Contents "
                   "discarded.\n"
                   "...Line 8 reads: 2 DATE 12 FEB 1748/49\n"
                   "\n");
     EXPECT_TRUE(log.Finish());
-    EXPECT_NE(Read(log.Path()).find("Unsupported tag OBJE"), std::string::npos) << "Finish keeps the problems";
+    EXPECT_NE(Read(log.Path()).find("Unsupported tag OBJE"), std::string::npos)
+        << "Finish keeps the problems";
 }
 
 TEST_F(GedcomLogTest, ReaderWritesItsFatalErrors)
@@ -137,13 +143,14 @@ TEST_F(GedcomLogTest, ExportLogWritesTextsUnchanged)
     log.SetFileName("out.ged");
     log.LogExportProblem("Warning for Note ID 3\n...100% %s %d kept\n");
     EXPECT_TRUE(log.Finish());
-    EXPECT_EQ(Read(log.Path()), "GEDCOM EXPORT LOG: 2026-12-16 10:30:05\n"
-                                "--------------------------------------\n\n"
-                                "This file reports on the information that could not be exported to GEDCOM from "
-                                "Kestrin.\n\n"
-                                "EXPORT OF GEDCOM FILE out.ged:\n"
-                                "=============================\n\n"
-                                "Warning for Note ID 3\n...100% %s %d kept\n");
+    EXPECT_EQ(Read(log.Path()),
+              "GEDCOM EXPORT LOG: 2026-12-16 10:30:05\n"
+              "--------------------------------------\n\n"
+              "This file reports on the information that could not be exported to GEDCOM from "
+              "Kestrin.\n\n"
+              "EXPORT OF GEDCOM FILE out.ged:\n"
+              "=============================\n\n"
+              "Warning for Note ID 3\n...100% %s %d kept\n");
     log.Reset();
     EXPECT_FALSE(log.Finish());
     EXPECT_EQ(Read(log.Path()), "GEDCOM EXPORT LOG: 2026-12-16 10:30:05\n"

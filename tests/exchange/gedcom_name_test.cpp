@@ -7,7 +7,8 @@ namespace {
 
 TEST(GedcomName, SplitsFamiliarSurnameAndGiven)
 {
-    struct Case {
+    struct Case
+    {
         const char* value;
         const char* surname;
         const char* given;

@@ -12,7 +12,8 @@ namespace {
 
 TEST(GedcomLineSplit, SplitsLevelLabelTagPointerAndValue)
 {
-    struct Case {
+    struct Case
+    {
         const char* line;
         int32_t level;
         const char* xref;
@@ -59,7 +60,8 @@ TEST(GedcomLineSplit, SplitsLevelLabelTagPointerAndValue)
 
 TEST(GedcomProbe, ReportsMarkAndTerminatorAndRewinds)
 {
-    struct Case {
+    struct Case
+    {
         std::string bytes;
         int mark;
         char terminator;
@@ -68,9 +70,17 @@ TEST(GedcomProbe, ReportsMarkAndTerminatorAndRewinds)
         {"0 HEAD\r\n1 CHAR ANSI\r\n", 0, '\r'},
         {"0 HEAD\n1 CHAR ANSI\n", 0, '\n'},
         {"0 HEAD\r1 CHAR ANSI\r", 0, '\r'},
-        {"\xEF\xBB\xBF" "0 HEAD\n", 1, '\n'},
-        {std::string("\xFF\xFE" "0\0", 4), 2, '\n'},
-        {std::string("\xFE\xFF\0" "0", 4), 2, '\n'},
+        {"\xEF\xBB\xBF"
+         "0 HEAD\n",
+         1, '\n'},
+        {std::string("\xFF\xFE"
+                     "0\0",
+                     4),
+         2, '\n'},
+        {std::string("\xFE\xFF\0"
+                     "0",
+                     4),
+         2, '\n'},
         {std::string(300, 'x') + "\r\n", 0, '\n'}, // no LF within the first 255 bytes
         {"", 0, '\n'},
     };
@@ -91,8 +101,8 @@ std::string Dump(TagNode first)
     TagNode node = first;
     while (node) {
         out += std::to_string(node.LineNumber()) + ":" + std::to_string(node.Level()) + " " +
-               std::string(node.Xref()) + "|" + std::string(node.Tag()) + "|" + std::string(node.Pointer()) +
-               "|" + std::string(node.Value()) + "\n";
+               std::string(node.Xref()) + "|" + std::string(node.Tag()) + "|" +
+               std::string(node.Pointer()) + "|" + std::string(node.Value()) + "\n";
         if (node.FirstChild()) {
             node = node.FirstChild();
             continue;
@@ -107,12 +117,14 @@ std::string Dump(TagNode first)
 
 TEST(GedcomTagTree, BuildsTreeByLevelsAndCountsBlankLines)
 {
-    const std::string file = "0 HEAD\n1 SOUR X\n2 VERS 1\n\n  \n0 @I1@ INDI\n1 NAME A /B/\n2 GIVN A\n"
-                             "1 SEX F\n0 TRLR";
+    const std::string file =
+        "0 HEAD\n1 SOUR X\n2 VERS 1\n\n  \n0 @I1@ INDI\n1 NAME A /B/\n2 GIVN A\n"
+        "1 SEX F\n0 TRLR";
     const GedcomReadResult result = ReadGedcomTagTree(file);
     ASSERT_TRUE(result.Tree);
-    EXPECT_EQ(Dump(result.Tree->First()), "1:0 |HEAD||\n2:1 |SOUR||X\n3:2 |VERS||1\n6:0 @I1@|INDI||\n"
-                                          "7:1 |NAME||A /B/\n8:2 |GIVN||A\n9:1 |SEX||F\n10:0 |TRLR||\n");
+    EXPECT_EQ(Dump(result.Tree->First()),
+              "1:0 |HEAD||\n2:1 |SOUR||X\n3:2 |VERS||1\n6:0 @I1@|INDI||\n"
+              "7:1 |NAME||A /B/\n8:2 |GIVN||A\n9:1 |SEX||F\n10:0 |TRLR||\n");
     EXPECT_EQ(result.Tree->NodeCount(), 8u);
     const TagNode sex = FindTagInTree(result.Tree->First(), "SEX");
     ASSERT_TRUE(sex);
@@ -125,13 +137,45 @@ TEST(GedcomTagTree, NodesAgreeWithTheLineSplitter)
     // on both sides of its edges (tag lengths, blanks, "@", level digits,
     // line and text ends) and must come out as the line splitter has them.
     const std::vector<std::string> lines = {
-        "0 @i1@ indi", "1 NAME John /Smith/", "2 GIVN John", "1 name  Mary", "1 NAME\tJohn /Smith/  \t",
-        "1 SEX M", "1 BIRT", "1 BIRT ", "1 B", "1 b x", "1 AbCdEfGh value", "1 ABCDEFGH", "1 abcdefghi value",
-        "1 _MARNM x", "1 _PRIMARY Y", "1 _LONGERTAG9 z", "1 TAG\tvalue", "1 TAG  value", "1 FAMC @f3@",
-        "1 FAMC\t@F3@", "1 NOTE @N7@ see above", "1 NOTE @N7@\tsee", "1 NOTE @@home", "1 NOTE a@@b @@",
-        "1 NOTE @ home", "1 NOTE mail a@b.org", "01 NOTE two-digit level", "1  NOTE two blanks",
-        "1 NOTE \x01" "control", "1 N\xC3\x89" "E accented tag", "1 z\xC3\xA9 x", "0 @N1@", "0 @N2@ NOTE",
-        "1 CONC  lead", "1 CONT", "1 CONT x", "0 TRLR",
+        "0 @i1@ indi",
+        "1 NAME John /Smith/",
+        "2 GIVN John",
+        "1 name  Mary",
+        "1 NAME\tJohn /Smith/  \t",
+        "1 SEX M",
+        "1 BIRT",
+        "1 BIRT ",
+        "1 B",
+        "1 b x",
+        "1 AbCdEfGh value",
+        "1 ABCDEFGH",
+        "1 abcdefghi value",
+        "1 _MARNM x",
+        "1 _PRIMARY Y",
+        "1 _LONGERTAG9 z",
+        "1 TAG\tvalue",
+        "1 TAG  value",
+        "1 FAMC @f3@",
+        "1 FAMC\t@F3@",
+        "1 NOTE @N7@ see above",
+        "1 NOTE @N7@\tsee",
+        "1 NOTE @@home",
+        "1 NOTE a@@b @@",
+        "1 NOTE @ home",
+        "1 NOTE mail a@b.org",
+        "01 NOTE two-digit level",
+        "1  NOTE two blanks",
+        "1 NOTE \x01"
+        "control",
+        "1 N\xC3\x89"
+        "E accented tag",
+        "1 z\xC3\xA9 x",
+        "0 @N1@",
+        "0 @N2@ NOTE",
+        "1 CONC  lead",
+        "1 CONT",
+        "1 CONT x",
+        "0 TRLR",
     };
     // Each line end with the number of lines it ends (blank ones included).
     const std::vector<std::pair<std::string, int32_t>> ends = {
@@ -194,7 +238,8 @@ TEST(GedcomTagTree, LineEndsGiveTheSameTree)
 
 TEST(GedcomTagTree, FatalErrorsCarryCodeAndLine)
 {
-    struct Case {
+    struct Case
+    {
         std::string file;
         int code;
         int32_t line;
@@ -207,7 +252,8 @@ TEST(GedcomTagTree, FatalErrorsCarryCodeAndLine)
         {"0 HEAD\nHEAD\n", GedcomLevelError, 2},
         {"0 HEAD\n1 A\n\n100 B\n", GedcomLevelError, 4},
         {"100 HEAD\n", GedcomLevelError, 1},
-        {"0 HEAD\n\n1 NOTE " + std::string(GedcomMaxLineBytes - 6, 'x') + "\n", GedcomLineTooLong, 3},
+        {"0 HEAD\n\n1 NOTE " + std::string(GedcomMaxLineBytes - 6, 'x') + "\n", GedcomLineTooLong,
+         3},
     };
     for (const auto& c : cases) {
         const GedcomReadResult result = ReadGedcomTagTree(c.file);
@@ -229,8 +275,10 @@ TEST(GedcomTagTree, LongestLineAndUnterminatedLastLineAreRead)
     for (const size_t length : {size_t(4095), size_t(65534), size_t(65535), size_t(70000)}) {
         const std::string value(length, 'v');
         const std::string label = "@" + std::string(length, 'L') + "@";
-        const GedcomReadResult tree = ReadGedcomTagTree("0 " + label + " NOTE " + value + "\n1 CONC a\n0 @I1@ INDI\n"
-                                                        "1 FAMC @F1@ " + value + "\n1 NOTE " + value + " \n");
+        const GedcomReadResult tree = ReadGedcomTagTree("0 " + label + " NOTE " + value +
+                                                        "\n1 CONC a\n0 @I1@ INDI\n"
+                                                        "1 FAMC @F1@ " +
+                                                        value + "\n1 NOTE " + value + " \n");
         ASSERT_TRUE(tree.Tree) << length;
         const TagNode note = tree.Tree->First();
         EXPECT_EQ(note.Xref(), label) << length;
@@ -265,12 +313,13 @@ TEST(GedcomTagTree, DeepNestingAndManyRecordsAreFreedWithoutRecursion)
 
 TEST(GedcomTagTree, JoinsContinuationLines)
 {
-    const std::string file = "0 @N1@ NOTE one\n1 CONC two\n1 CONT three\n1 SOUR @S1@\n1 CONT four\n"
-                             "0 @S1@ SOUR\n1 TITL A long\n2 CONT title\n"
-                             // Writers that cut at a blank leave it at a line's end or a
-                             // CONC line's start; it must survive the join.
-                             "0 @N2@ NOTE cut at \n1 CONC a blank and  \n1 CONC  another\n1 CONT  \n"
-                             "0 @N3@ NOTE\n1 CONT\n1 CONC x\n1 CONT\n";
+    const std::string file =
+        "0 @N1@ NOTE one\n1 CONC two\n1 CONT three\n1 SOUR @S1@\n1 CONT four\n"
+        "0 @S1@ SOUR\n1 TITL A long\n2 CONT title\n"
+        // Writers that cut at a blank leave it at a line's end or a
+        // CONC line's start; it must survive the join.
+        "0 @N2@ NOTE cut at \n1 CONC a blank and  \n1 CONC  another\n1 CONT  \n"
+        "0 @N3@ NOTE\n1 CONT\n1 CONC x\n1 CONT\n";
     const GedcomReadResult result = ReadGedcomTagTree(file);
     ASSERT_TRUE(result.Tree);
     const TagNode note1 = result.Tree->First();
@@ -284,15 +333,17 @@ TEST(GedcomTagTree, JoinsContinuationLines)
 
 TEST(GedcomTagTree, LooksUpTags)
 {
-    const std::string file = "0 @I1@ INDI\n1 SOUR @S1@\n2 DATA\n3 TEXT a\n4 CONC b\n3 DATE 1 JAN 1900\n"
-                             "1 CHAN\n2 DATE 2 FEB 2000\n0 @I2@ INDI\n1 SEX F\n";
+    const std::string file =
+        "0 @I1@ INDI\n1 SOUR @S1@\n2 DATA\n3 TEXT a\n4 CONC b\n3 DATE 1 JAN 1900\n"
+        "1 CHAN\n2 DATE 2 FEB 2000\n0 @I2@ INDI\n1 SEX F\n";
     const GedcomReadResult result = ReadGedcomTagTree(file);
     ASSERT_TRUE(result.Tree);
     const TagNode data = FindTagInTree(result.Tree->First(), "DATA");
     ASSERT_TRUE(data);
     EXPECT_EQ(FindTagInTree(data.FirstChild(), "DATE").Value(), "1 JAN 1900");
-    EXPECT_EQ(FindTagInTree(FindSiblingTag(result.Tree->First().FirstChild(), "CHAN"), "DATE").Value(),
-              "2 FEB 2000");
+    EXPECT_EQ(
+        FindTagInTree(FindSiblingTag(result.Tree->First().FirstChild(), "CHAN"), "DATE").Value(),
+        "2 FEB 2000");
     // FindSiblingTag does not look below; FindTagInTree stays within its chain.
     EXPECT_FALSE(FindSiblingTag(result.Tree->First().FirstChild(), "DATA"));
     EXPECT_FALSE(FindTagInTree(data.FirstChild(), "SEX"));
@@ -305,7 +356,8 @@ TEST(GedcomTagTree, ReadsEveryCharacterSet)
     const std::string text = "\xC3\xA9\xC5\x81 \xE2\x82\xAC"; // é Ł €
     auto valueOf = [](const std::string& file) {
         const GedcomReadResult result = ReadGedcomTagTree(file);
-        return result.Tree ? std::string(FindTagInTree(result.Tree->First(), "NOTE").Value()) : "<none>";
+        return result.Tree ? std::string(FindTagInTree(result.Tree->First(), "NOTE").Value())
+                           : "<none>";
     };
     auto utf16 = [](const std::string& ascii, bool bigEndian, std::u16string extra) {
         std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
@@ -320,14 +372,20 @@ TEST(GedcomTagTree, ReadsEveryCharacterSet)
         return out;
     };
     // ANSEL writes the acute (E2) before its letter.
-    EXPECT_EQ(valueOf("0 HEAD\n1 CHAR ANSEL\n0 NOTE \xE2" "e\xA1 \xC8\n"), text);
+    EXPECT_EQ(valueOf("0 HEAD\n1 CHAR ANSEL\n0 NOTE \xE2"
+                      "e\xA1 \xC8\n"),
+              text);
     EXPECT_EQ(valueOf("0 HEAD\n1 CHAR UTF-8\n0 NOTE " + text + "\n"), text);
-    EXPECT_EQ(valueOf("\xEF\xBB\xBF" "0 HEAD\n1 CHAR UTF-8\n0 NOTE " + text + "\n"), text);
+    EXPECT_EQ(valueOf("\xEF\xBB\xBF"
+                      "0 HEAD\n1 CHAR UTF-8\n0 NOTE " +
+                      text + "\n"),
+              text);
     EXPECT_EQ(valueOf("0 HEAD\n1 CHAR ANSI\n0 NOTE \xE9\x80\n"), "\xC3\xA9\xE2\x82\xAC");
     EXPECT_EQ(valueOf("0 HEAD\n1 CHAR ASCII\n0 NOTE \xE9\n"), "\xC3\xA9");
     EXPECT_EQ(valueOf("0 HEAD\n1 CHAR ASCII\n0 NOTE " + text + "\n"), text);
     for (const bool bigEndian : {false, true}) {
-        const std::string withMark = utf16("0 HEAD\n1 CHAR UNICODE\n0 NOTE ", bigEndian, u"\u00E9\u0141 \u20AC\n");
+        const std::string withMark =
+            utf16("0 HEAD\n1 CHAR UNICODE\n0 NOTE ", bigEndian, u"\u00E9\u0141 \u20AC\n");
         EXPECT_EQ(valueOf(withMark), text);
         EXPECT_EQ(valueOf(withMark.substr(2)), text) << "without byte-order mark";
     }
@@ -355,7 +413,8 @@ TEST(GedcomTagTree, RealFilesRead)
         std::optional<std::string> bytes = ReadGedcomFileBytes(entry.path());
         ASSERT_TRUE(bytes) << entry.path();
         const GedcomReadResult result = ReadGedcomTagTree(std::move(*bytes));
-        ASSERT_TRUE(result.Tree) << entry.path() << " code " << result.ErrorCode << " line " << result.ErrorLine;
+        ASSERT_TRUE(result.Tree) << entry.path() << " code " << result.ErrorCode << " line "
+                                 << result.ErrorLine;
         EXPECT_EQ(result.Tree->First().Tag(), "HEAD") << entry.path();
         ++files;
     }
@@ -365,7 +424,8 @@ TEST(GedcomTagTree, RealFilesRead)
 
 TEST(GedcomTagTree, TortureTestAnselLettersArrive)
 {
-    const std::filesystem::path file = std::filesystem::path(KESTRIN_TESTDATA_DIR) / "gedcom" / "TGC55C.ged";
+    const std::filesystem::path file =
+        std::filesystem::path(KESTRIN_TESTDATA_DIR) / "gedcom" / "TGC55C.ged";
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const GedcomReadResult result = ReadGedcomTagTree(bytes);
@@ -373,14 +433,20 @@ TEST(GedcomTagTree, TortureTestAnselLettersArrive)
     EXPECT_EQ(result.Tree->Charset(), GedcomCharset::Ansel);
     const TagNode copr = FindSiblingTag(result.Tree->First().FirstChild(), "COPR");
     ASSERT_TRUE(copr);
-    EXPECT_EQ(copr.Value(), "\xC2\xA9 1997 by H. Eichmann, parts \xC2\xA9 1999-2000 by J. A. Nairn.");
+    EXPECT_EQ(copr.Value(),
+              "\xC2\xA9 1997 by H. Eichmann, parts \xC2\xA9 1999-2000 by J. A. Nairn.");
     // The file lists every letter with each diacritic: those Unicode has
     // precomposed arrive composed, the others as letter and combining mark.
     std::string all;
     for (TagNode n = result.Tree->First(); n; n = n.NextSibling())
         for (TagNode c = n.FirstChild(); c; c = c.NextSibling())
             all += JoinContinuedValue(c, "\n");
-    EXPECT_NE(all.find("\xC3\x80" "B\xCC\x80" "C\xCC\x80" "D\xCC\x80" "\xC3\x88"), std::string::npos);
+    EXPECT_NE(all.find("\xC3\x80"
+                       "B\xCC\x80"
+                       "C\xCC\x80"
+                       "D\xCC\x80"
+                       "\xC3\x88"),
+              std::string::npos);
 }
 
 } // namespace

@@ -17,8 +17,9 @@ namespace {
 
 // Counts what the export asks of the progress window and presses Abort when
 // the position reaches abortAt (never with -1).
-class ScriptedProgress final : public Progress {
-public:
+class ScriptedProgress final : public Progress
+{
+  public:
     explicit ScriptedProgress(int abortAt = -1) : abortAt_(abortAt) {}
     void Start(std::string_view text, int maximum, bool canAbort) override
     {
@@ -44,13 +45,14 @@ public:
     std::string lastText;
     int lastPosition = -1;
 
-private:
+  private:
     int abortAt_;
     bool aborted_ = false;
 };
 
-class TreePadExport : public ::testing::Test {
-protected:
+class TreePadExport : public ::testing::Test
+{
+  protected:
     TreePadExport() : clock_({2024, 3, 5, 15, 7, 9, 0}), useClock_(clock_) {}
 
     // Ann Grey (two names, a note with markup, a birth fact with a source)
@@ -110,82 +112,82 @@ TEST_F(TreePadExport, TwoPeopleGolden)
     const TreePadText outline = TreePadPeopleText(store, ids, noProgress);
     EXPECT_FALSE(outline.Aborted);
     EXPECT_EQ(outline.Text,
-        "<Treepad version 6.0>\n"
-        "dt=Text\n"
-        "<node>\n"
-        "Kestrin People: 3:07:09 pm, 5 March 2024\n"
-        "0\n"
-        "People exported from Kestrin - 3:07:09 pm, 5 March 2024\n"
-        "Database:  Grey family\n"
-        "Comment:  Work in progress\n"
-        "\n"
-        "<end node> 5P9i0s8y19Z\n"
-        "dt=Text\n"
-        "nft=30;000000FF;0008;01;MS Sans Serif\n"
-        "<node>\n"
-        "Grey, Ann\n"
-        "1\n"
-        "Grey, Ann\n"
-        "PID: 1;    Birth Sex: Female;    User ID: AG-1;    Data is Private: True.\n"
-        "----------------------------------------------------------------------\n"
-        "Note - ID: 1;    Date: \n"
-        "----------------------------------------------------------------------\n"
-        "Detail:\tSeamstress\n"
-        "in Leeds\n"
-        "\n"
-        "----------------------------------------------------------------------\n"
-        "Additional Names:\n"
-        "----------------------------------------------------------------------\n"
-        "Other Name: Gray, Annie\n"
-        "Type: Birth Name    Date: \n"
-        "Surety: Primary evidence    Preferred: No\n"
-        "\n"
-        "======== End of data exported from Kestrin ========\n"
-        "\n"
-        "<end node> 5P9i0s8y19Z\n"
-        "dt=Text\n"
-        "<node>\n"
-        "Birth\n"
-        "2\n"
-        "Birth fact for Grey, Ann\n"
-        "Surety: Primary evidence    Date: 3 Mar 1850\n"
-        "Place: Leeds\n"
-        "Detail: St Peter\n"
-        "----------------------------------------------------------------------\n"
-        "Source - ID: 1;    Date: \n"
-        "----------------------------------------------------------------------\n"
-        "Title:\tParish register\n"
-        "Location:\t\n"
-        "Author:\t\n"
-        "Detail:\t\n"
-        "Held By:\tRepository ID: 1. Leeds Archive.\n"
-        "\n"
-        "======== End of data exported from Kestrin ========\n"
-        "\n"
-        "<end node> 5P9i0s8y19Z\n"
-        "dt=Text\n"
-        "nft=30;00FF0000;0008;01;MS Sans Serif\n"
-        "<node>\n"
-        "Hill, Tom\n"
-        "1\n"
-        "Hill, Tom\n"
-        "PID: 2;    Birth Sex: Male;    User ID: <none>;    Data is Private: False.\n"
-        "\n"
-        "======== End of data exported from Kestrin ========\n"
-        "\n"
-        "<end node> 5P9i0s8y19Z\n"
-        "dt=Text\n"
-        "<node>\n"
-        "Voyage\n"
-        "2\n"
-        "Voyage fact for Hill, Tom\n"
-        "Surety: Primary evidence    Date: 1870\n"
-        "Place: Atlantic\n"
-        "Detail: to Boston\n"
-        "\n"
-        "======== End of data exported from Kestrin ========\n"
-        "\n"
-        "<end node> 5P9i0s8y19Z\n");
+              "<Treepad version 6.0>\n"
+              "dt=Text\n"
+              "<node>\n"
+              "Kestrin People: 3:07:09 pm, 5 March 2024\n"
+              "0\n"
+              "People exported from Kestrin - 3:07:09 pm, 5 March 2024\n"
+              "Database:  Grey family\n"
+              "Comment:  Work in progress\n"
+              "\n"
+              "<end node> 5P9i0s8y19Z\n"
+              "dt=Text\n"
+              "nft=30;000000FF;0008;01;MS Sans Serif\n"
+              "<node>\n"
+              "Grey, Ann\n"
+              "1\n"
+              "Grey, Ann\n"
+              "PID: 1;    Birth Sex: Female;    User ID: AG-1;    Data is Private: True.\n"
+              "----------------------------------------------------------------------\n"
+              "Note - ID: 1;    Date: \n"
+              "----------------------------------------------------------------------\n"
+              "Detail:\tSeamstress\n"
+              "in Leeds\n"
+              "\n"
+              "----------------------------------------------------------------------\n"
+              "Additional Names:\n"
+              "----------------------------------------------------------------------\n"
+              "Other Name: Gray, Annie\n"
+              "Type: Birth Name    Date: \n"
+              "Surety: Primary evidence    Preferred: No\n"
+              "\n"
+              "======== End of data exported from Kestrin ========\n"
+              "\n"
+              "<end node> 5P9i0s8y19Z\n"
+              "dt=Text\n"
+              "<node>\n"
+              "Birth\n"
+              "2\n"
+              "Birth fact for Grey, Ann\n"
+              "Surety: Primary evidence    Date: 3 Mar 1850\n"
+              "Place: Leeds\n"
+              "Detail: St Peter\n"
+              "----------------------------------------------------------------------\n"
+              "Source - ID: 1;    Date: \n"
+              "----------------------------------------------------------------------\n"
+              "Title:\tParish register\n"
+              "Location:\t\n"
+              "Author:\t\n"
+              "Detail:\t\n"
+              "Held By:\tRepository ID: 1. Leeds Archive.\n"
+              "\n"
+              "======== End of data exported from Kestrin ========\n"
+              "\n"
+              "<end node> 5P9i0s8y19Z\n"
+              "dt=Text\n"
+              "nft=30;00FF0000;0008;01;MS Sans Serif\n"
+              "<node>\n"
+              "Hill, Tom\n"
+              "1\n"
+              "Hill, Tom\n"
+              "PID: 2;    Birth Sex: Male;    User ID: <none>;    Data is Private: False.\n"
+              "\n"
+              "======== End of data exported from Kestrin ========\n"
+              "\n"
+              "<end node> 5P9i0s8y19Z\n"
+              "dt=Text\n"
+              "<node>\n"
+              "Voyage\n"
+              "2\n"
+              "Voyage fact for Hill, Tom\n"
+              "Surety: Primary evidence    Date: 1870\n"
+              "Place: Atlantic\n"
+              "Detail: to Boston\n"
+              "\n"
+              "======== End of data exported from Kestrin ========\n"
+              "\n"
+              "<end node> 5P9i0s8y19Z\n");
 }
 
 TEST_F(TreePadExport, FamilyGolden)
@@ -194,44 +196,44 @@ TEST_F(TreePadExport, FamilyGolden)
     const std::vector<RecordId> ids{family};
     const TreePadText outline = TreePadFamiliesText(store, ids, false, noProgress);
     EXPECT_EQ(outline.Text,
-        "<Treepad version 6.0>\n"
-        "dt=Text\n"
-        "<node>\n"
-        "Kestrin Families: 3:07:09 pm, 5 March 2024\n"
-        "0\n"
-        "Families exported from Kestrin - 3:07:09 pm, 5 March 2024\n"
-        "Database:  Grey family\n"
-        "Comment:  Work in progress\n"
-        "\n"
-        "<end node> 5P9i0s8y19Z\n"
-        "dt=Text\n"
-        "nft=30;00000000;0008;01;MS Sans Serif\n"
-        "<node>\n"
-        "Hill, Tom & Grey, Ann\n"
-        "1\n"
-        "Hill, Tom & Grey, Ann\n"
-        "FID: 1;    User ID: <none>.\n"
-        "\n"
-        "----------------------------------------------------------------------\n"
-        "Children:\n"
-        "----------------------------------------------------------------------\n"
-        "Hill, Jane    Born: ----    Died: ----\n"
-        "\n"
-        "======== End of data exported from Kestrin ========\n"
-        "\n"
-        "<end node> 5P9i0s8y19Z\n"
-        "dt=Text\n"
-        "<node>\n"
-        "Marriage\n"
-        "2\n"
-        "Marriage fact for Hill, Tom & Grey, Ann\n"
-        "Surety: Primary evidence    Date: 4 Jun 1871\n"
-        "Place: Leeds\n"
-        "Detail: \n"
-        "\n"
-        "======== End of data exported from Kestrin ========\n"
-        "\n"
-        "<end node> 5P9i0s8y19Z\n");
+              "<Treepad version 6.0>\n"
+              "dt=Text\n"
+              "<node>\n"
+              "Kestrin Families: 3:07:09 pm, 5 March 2024\n"
+              "0\n"
+              "Families exported from Kestrin - 3:07:09 pm, 5 March 2024\n"
+              "Database:  Grey family\n"
+              "Comment:  Work in progress\n"
+              "\n"
+              "<end node> 5P9i0s8y19Z\n"
+              "dt=Text\n"
+              "nft=30;00000000;0008;01;MS Sans Serif\n"
+              "<node>\n"
+              "Hill, Tom & Grey, Ann\n"
+              "1\n"
+              "Hill, Tom & Grey, Ann\n"
+              "FID: 1;    User ID: <none>.\n"
+              "\n"
+              "----------------------------------------------------------------------\n"
+              "Children:\n"
+              "----------------------------------------------------------------------\n"
+              "Hill, Jane    Born: ----    Died: ----\n"
+              "\n"
+              "======== End of data exported from Kestrin ========\n"
+              "\n"
+              "<end node> 5P9i0s8y19Z\n"
+              "dt=Text\n"
+              "<node>\n"
+              "Marriage\n"
+              "2\n"
+              "Marriage fact for Hill, Tom & Grey, Ann\n"
+              "Surety: Primary evidence    Date: 4 Jun 1871\n"
+              "Place: Leeds\n"
+              "Detail: \n"
+              "\n"
+              "======== End of data exported from Kestrin ========\n"
+              "\n"
+              "<end node> 5P9i0s8y19Z\n");
 }
 TEST_F(TreePadExport, NothingPickedGivesNoText)
 {
@@ -240,16 +242,17 @@ TEST_F(TreePadExport, NothingPickedGivesNoText)
     const std::vector<RecordId> missing{99};
     EXPECT_TRUE(TreePadFamiliesText(store, {}, true, noProgress).Text.empty());
     // An id that names no record gives the root node alone.
-    EXPECT_EQ(TreePadPeopleText(store, missing, noProgress).Text.find("nft=30"),
-              std::string::npos);
+    EXPECT_EQ(TreePadPeopleText(store, missing, noProgress).Text.find("nft=30"), std::string::npos);
 }
 
 TEST_F(TreePadExport, RecordNodeColourFollowsBirthSex)
 {
-    const struct {
+    const struct
+    {
         uint8_t sex;
         std::string_view colour;
-    } cases[] = {{0, "00006699"}, {1, "00FF0000"}, {2, "000000FF"}, {3, "0000FF00"}, {7, "00000000"}};
+    } cases[] = {
+        {0, "00006699"}, {1, "00FF0000"}, {2, "000000FF"}, {3, "0000FF00"}, {7, "00000000"}};
     for (const auto& c : cases) {
         RecordStore people;
         StoreBuilder add(people);
@@ -349,7 +352,8 @@ TEST_F(TreePadExport, AbortEndsWithTheIncompleteNode)
 TEST_F(TreePadExport, FileEncodingAndLineEnds)
 {
     const auto dir = std::filesystem::path(::testing::TempDir());
-    const struct {
+    const struct
+    {
         const char* file;
         std::string text;
         std::string bytes;
@@ -373,7 +377,8 @@ TEST_F(TreePadExport, FamiliesCommandWritesTheFile)
     BuildFixture();
     const auto path = std::filesystem::path(::testing::TempDir()) / "families.hjt";
     const std::vector<RecordId> ids{family};
-    EXPECT_TRUE(RunTreePadExport(store, TreePadFamiliesReportId, ids, path, false, noProgress).Ok());
+    EXPECT_TRUE(
+        RunTreePadExport(store, TreePadFamiliesReportId, ids, path, false, noProgress).Ok());
     const std::string bytes = ReadFile(path);
     EXPECT_TRUE(bytes.starts_with("<Treepad version 6.0>\r\ndt=Text\r\n"));
     size_t lineFeeds = 0;

@@ -1,11 +1,11 @@
 #include "language/language_file.h"
 
+#include "language/code_translation.h"
 #include "model/calendar.h"
 #include "model/code_tables.h"
 #include "model/ini_file.h"
-#include "text/str_utils.h"
-#include "language/code_translation.h"
 #include "text/formatter.h"
+#include "text/str_utils.h"
 #include "text/text_tables.h"
 
 #include <gtest/gtest.h>

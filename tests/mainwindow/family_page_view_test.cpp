@@ -51,7 +51,8 @@ TEST_F(FamilyPageViewTest, CoupleWithParentsAndMissingPartners)
         view = BuildFamilyPageView(db, lists, missing, {});
         EXPECT_FALSE(view.FamilyFound);
         EXPECT_TRUE(view.UserID.empty());
-        EXPECT_FALSE(view.Couple.Prime.Enabled || view.Couple.Partner.Enabled || view.Couple.ExchangeEnabled);
+        EXPECT_FALSE(view.Couple.Prime.Enabled || view.Couple.Partner.Enabled ||
+                     view.Couple.ExchangeEnabled);
         EXPECT_EQ(view.Couple.Prime.Name, "Undefined");
         EXPECT_EQ(view.Couple.Partner.FatherId, 0u);
         EXPECT_TRUE(view.Facts.empty() && lists.Children.empty());
@@ -236,12 +237,14 @@ TEST_F(FamilyPageViewTest, StatusTextsAndNavigationButtons)
     EXPECT_EQ(view.Status[4], "Family ID: " + std::to_string(first) + " ");
     EXPECT_FALSE(view.ShowEmptyMark);
 
-    struct Case {
+    struct Case
+    {
         RecordId id;
         bool prev, next, prevPrime, nextPrime;
     };
-    for (const Case& c : {Case{first, false, true, false, true}, Case{second, true, true, true, false},
-                          Case{third, true, false, false, false}}) {
+    for (const Case& c :
+         {Case{first, false, true, false, true}, Case{second, true, true, true, false},
+          Case{third, true, false, false, false}}) {
         view = BuildFamilyPageView(db, lists, c.id, {});
         EXPECT_EQ(view.Nav.PrevFamily, c.prev) << c.id;
         EXPECT_EQ(view.Nav.NextFamily, c.next) << c.id;

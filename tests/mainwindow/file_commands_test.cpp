@@ -18,7 +18,8 @@ ClockDateTime At(int year, int month, int day, int hour = 12, int minute = 0, in
 
 TEST(FileCommands, CaptionTable)
 {
-    const struct {
+    const struct
+    {
         const char* File;
         const char* Caption;
     } cases[] = {
@@ -34,7 +35,8 @@ TEST(FileCommands, CaptionTable)
 
 TEST(FileCommands, BackupNameTable)
 {
-    const struct {
+    const struct
+    {
         const char* File;
         ClockDateTime Now;
         const char* Name;
@@ -66,7 +68,8 @@ TEST(FileCommands, IsoWeeksAroundTheNewYear)
 
 TEST(FileCommands, BackupReminderTable)
 {
-    const struct {
+    const struct
+    {
         const char* Name;
         int32_t Frequency;
         int32_t Count;

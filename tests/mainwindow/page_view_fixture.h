@@ -14,8 +14,9 @@
 
 namespace kestrin {
 
-class PageViewTest : public ::testing::Test {
-protected:
+class PageViewTest : public ::testing::Test
+{
+  protected:
     // Builds into a fresh store and hands it to the database.
     template <class Fill> void Make(Fill fill)
     {
@@ -27,7 +28,10 @@ protected:
         notices.clear();
     }
 
-    static int32_t PersonalCode(std::string_view tag) { return PersonalFacts().FindByTag(tag)->Code; }
+    static int32_t PersonalCode(std::string_view tag)
+    {
+        return PersonalFacts().FindByTag(tag)->Code;
+    }
     static int32_t FamilyCode(std::string_view tag) { return FamilyFacts().FindByTag(tag)->Code; }
 
     Database db;

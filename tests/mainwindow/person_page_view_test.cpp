@@ -16,7 +16,8 @@ using PersonPageViewTest = PageViewTest;
 // parents' birth sexes, missing parents and no parent family.
 TEST_F(PersonPageViewTest, ParentSlotsFollowTheParentsBirthSexes)
 {
-    struct Case {
+    struct Case
+    {
         int primeSex;   // -1: no prime
         int partnerSex; // -1: no partner
         const char* upper;
@@ -62,7 +63,8 @@ TEST_F(PersonPageViewTest, ParentSlotsFollowTheParentsBirthSexes)
         EXPECT_EQ(p.Lower.Label, c.lowerLabel);
         EXPECT_EQ(p.Upper.Enabled, p.Upper.PersonId != 0);
         EXPECT_EQ(p.Lower.Enabled, p.Lower.PersonId != 0);
-        EXPECT_EQ(p.Upper.Colour.has_value(), p.Upper.PersonId != 0) << "an empty slot keeps its colour";
+        EXPECT_EQ(p.Upper.Colour.has_value(), p.Upper.PersonId != 0)
+            << "an empty slot keeps its colour";
         EXPECT_NE(p.FamilyId, 0u);
     }
 
@@ -174,18 +176,16 @@ TEST_F(PersonPageViewTest, PlaceDetailColumnAndUserDefinedFacts)
     });
     PersonPageLists lists;
     const std::vector<FactRow> rows = BuildPersonPageView(db, lists, who, {}).Facts;
-    struct Row {
+    struct Row
+    {
         const char* fact;
         const char* placeDetail;
         bool userDefined;
     };
     const Row expected[] = {
-        {"Hobby", "Leeds", true},
-        {"User defined", "no type", true},
-        {"ID number", "12-34", false},
-        {"Birth", "York", false},
-        {"Occupation", "Miller", false},
-        {"Residence", "Hull / Mill Lane", false},
+        {"Hobby", "Leeds", true},        {"User defined", "no type", true},
+        {"ID number", "12-34", false},   {"Birth", "York", false},
+        {"Occupation", "Miller", false}, {"Residence", "Hull / Mill Lane", false},
     };
     ASSERT_EQ(rows.size(), std::size(expected));
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -246,12 +246,13 @@ TEST_F(PersonPageViewTest, ButtonStatesOverTheIdRangeAndSelections)
         middle = b.Man("B", "B");
         last = b.Man("C", "C");
     });
-    struct Case {
+    struct Case
+    {
         RecordId id;
         bool prev, next;
     };
-    for (const Case& c : {Case{first, false, true}, Case{middle, true, true}, Case{last, true, false},
-                          Case{999, false, false}}) {
+    for (const Case& c : {Case{first, false, true}, Case{middle, true, true},
+                          Case{last, true, false}, Case{999, false, false}}) {
         view = BuildPersonPageView(db, lists, c.id, {});
         EXPECT_EQ(view.Buttons.PrevPerson, c.prev) << c.id;
         EXPECT_EQ(view.Buttons.NextPerson, c.next) << c.id;
@@ -262,13 +263,15 @@ TEST_F(PersonPageViewTest, ButtonStatesOverTheIdRangeAndSelections)
     Make([&](StoreBuilder& b) { b.Family(0, 0); });
     EXPECT_TRUE(BuildPersonPageView(db, lists, 0, {}).Buttons.AddBookmark) << "a family is enough";
 
-    struct Selection {
+    struct Selection
+    {
         int rows, selected;
         bool nameDelete, nameEdit, factButtons;
     };
-    for (const Selection& s : {Selection{0, 0, false, false, false}, Selection{1, 1, false, true, true},
-                               Selection{2, 1, true, true, true}, Selection{3, 2, false, false, false},
-                               Selection{3, 0, false, false, false}}) {
+    for (const Selection& s :
+         {Selection{0, 0, false, false, false}, Selection{1, 1, false, true, true},
+          Selection{2, 1, true, true, true}, Selection{3, 2, false, false, false},
+          Selection{3, 0, false, false, false}}) {
         EXPECT_EQ(NameButtons(s.rows, s.selected).Delete, s.nameDelete) << s.rows << s.selected;
         EXPECT_EQ(NameButtons(s.rows, s.selected).Edit, s.nameEdit) << s.rows << s.selected;
         EXPECT_EQ(FactButtons(s.selected).Delete, s.factButtons);
@@ -290,7 +293,8 @@ TEST_F(PersonPageViewTest, HeaderNamesAndEvidenceLook)
         married.SourceID = 77; // dangling
         married.Type = 1;
     });
-    struct Case {
+    struct Case
+    {
         RecordId noteId, sourceId;
         bool bullets;
         EvidenceLook note, source;
@@ -366,7 +370,8 @@ TEST_F(PersonPageViewTest, ShowingAPersonChangesNothingSaved)
 // appearance, trimmed texts, the user id as typed.
 TEST_F(PersonPageViewTest, CommitWritesTheTypedFields)
 {
-    struct Case {
+    struct Case
+    {
         bool personTab;
         int snFormat;
         const char* typed;

@@ -9,7 +9,8 @@ namespace {
 
 TEST(WorkingTexts, FollowTheModeInTheCurrentLanguage)
 {
-    const struct {
+    const struct
+    {
         int Mode;
         TextTable ButtonTable;
         const char* LabelKey;
@@ -17,10 +18,14 @@ TEST(WorkingTexts, FollowTheModeInTheCurrentLanguage)
         const char* Label;
         const char* Button;
     } cases[] = {
-        {1, TextTable::Msg, "MSG_KID_VALID", "MSG_CHK_BYPASS", "Checking child's validity", "Bypass Check"},
-        {2, TextTable::Msg, "MSG_REL_CALC", "MSG_CALC_ABORT", "Calculating relationship", "Abort Calculation"},
-        {3, TextTable::Msg, "MSG_DESC_COLCT", "MSG_COLCT_ABORT", "Collecting descendants", "Abort Collection"},
-        {4, TextTable::Msg, "MSG_RLTV_COLCT", "MSG_COLCT_ABORT", "Collecting relatives", "Abort Collection"},
+        {1, TextTable::Msg, "MSG_KID_VALID", "MSG_CHK_BYPASS", "Checking child's validity",
+         "Bypass Check"},
+        {2, TextTable::Msg, "MSG_REL_CALC", "MSG_CALC_ABORT", "Calculating relationship",
+         "Abort Calculation"},
+        {3, TextTable::Msg, "MSG_DESC_COLCT", "MSG_COLCT_ABORT", "Collecting descendants",
+         "Abort Collection"},
+        {4, TextTable::Msg, "MSG_RLTV_COLCT", "MSG_COLCT_ABORT", "Collecting relatives",
+         "Abort Collection"},
         {0, TextTable::General, "MSG_WORKING", "STR_ABORT", "Working", "Abort"},
         {5, TextTable::General, "MSG_WORKING", "STR_ABORT", "Working", "Abort"},
         {-1, TextTable::General, "MSG_WORKING", "STR_ABORT", "Working", "Abort"},

@@ -41,8 +41,9 @@ int CountPerson(const ANCDESCLIST& list, RecordId id, int32_t number)
 }
 
 // Reports an abort once it has been asked a number of times.
-class AbortAfter final : public Progress {
-public:
+class AbortAfter final : public Progress
+{
+  public:
     explicit AbortAfter(int polls) : remaining(polls) {}
     void Start(std::string_view, int, bool) override {}
     void SetText(std::string_view) override {}
@@ -50,22 +51,24 @@ public:
     bool Aborted() const override { return remaining-- <= 0; }
     void Finish() override {}
 
-private:
+  private:
     mutable int remaining;
 };
 
 // A clock on which every reading is three and a third minutes after the last.
-class RacingClock final : public Clock {
-public:
+class RacingClock final : public Clock
+{
+  public:
     ClockDateTime Now() const override { return {}; }
     int64_t TickMs() const override { return tick += 200000; }
 
-private:
+  private:
     mutable int64_t tick = 0;
 };
 
-class AncDescTest : public ::testing::Test {
-protected:
+class AncDescTest : public ::testing::Test
+{
+  protected:
     void TearDown() override { SetAnimationAborted(false); }
     KinFamily f;
 };
@@ -75,24 +78,25 @@ TEST_F(AncDescTest, AncestorListIsPreOrderWithPathCodes)
     AncDescListPtr list = GetAncestorList(f.store, f.P(f.tom), 26);
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->IsComplete());
-    const std::vector<Entry> expected{
-        {1, 1, f.david}, {2, 3, f.frank}, {3, 7, f.gerald}, {4, 15, f.hugo}, {3, 6, f.greta},
-        {2, 2, f.gina}, {1, 0, f.mary}, {2, 1, f.max}, {2, 0, f.nora}};
+    const std::vector<Entry> expected{{1, 1, f.david}, {2, 3, f.frank}, {3, 7, f.gerald},
+                                      {4, 15, f.hugo}, {3, 6, f.greta}, {2, 2, f.gina},
+                                      {1, 0, f.mary},  {2, 1, f.max},   {2, 0, f.nora}};
     EXPECT_EQ(Entries(*list), expected);
     EXPECT_EQ(AncDescDepth(), 5);
 }
 
 TEST_F(AncDescTest, AncestorLimitsAndDepth)
 {
-    struct Case {
+    struct Case
+    {
         RecordId Person;
         int32_t Limit;
         size_t Size;
         int32_t Depth;
     };
     const Case cases[] = {
-        {f.tom, 0, 0, 0},   {f.tom, 1, 2, 1},  {f.tom, 2, 6, 2},  {f.tom, 3, 8, 3},
-        {f.tom, 40, 9, 5},  {f.hugo, 26, 0, 1}, {0, 26, 0, 0},
+        {f.tom, 0, 0, 0},  {f.tom, 1, 2, 1},   {f.tom, 2, 6, 2}, {f.tom, 3, 8, 3},
+        {f.tom, 40, 9, 5}, {f.hugo, 26, 0, 1}, {0, 26, 0, 0},
     };
     for (const Case& c : cases) {
         AncDescListPtr list = GetAncestorList(f.store, f.P(c.Person), c.Limit);
@@ -134,9 +138,10 @@ TEST_F(AncDescTest, DescendantListHoldsWalkOrderBackToFront)
 {
     AncDescListPtr list = GetDescendantList(f.store, f.P(f.mary), 26);
     ASSERT_TRUE(list);
-    const std::vector<Entry> walk{
-        {0, 0, f.mary}, {0, 1, f.walter}, {1, 0, f.hannah}, {1, 1, f.ian}, {2, 0, f.nick},
-        {0, 1, f.david}, {1, 0, f.tom}, {1, 0, f.sarah}, {1, 1, f.ron}, {2, 0, f.leo}, {1, 0, f.kim}};
+    const std::vector<Entry> walk{{0, 0, f.mary}, {0, 1, f.walter}, {1, 0, f.hannah},
+                                  {1, 1, f.ian},  {2, 0, f.nick},   {0, 1, f.david},
+                                  {1, 0, f.tom},  {1, 0, f.sarah},  {1, 1, f.ron},
+                                  {2, 0, f.leo},  {1, 0, f.kim}};
     EXPECT_EQ(WalkOrder(*list), walk);
     EXPECT_EQ(AncDescDepth(), 2);
 
@@ -149,7 +154,8 @@ TEST_F(AncDescTest, DescendantListHoldsWalkOrderBackToFront)
     EXPECT_EQ(FindDescendantEntry(*list, davidEntry, 3), nullptr);
 
     AncDescListPtr partnersOnly = GetDescendantList(f.store, f.P(f.mary), 0);
-    EXPECT_EQ(WalkOrder(*partnersOnly), (std::vector<Entry>{{0, 0, f.mary}, {0, 1, f.walter}, {0, 1, f.david}}));
+    EXPECT_EQ(WalkOrder(*partnersOnly),
+              (std::vector<Entry>{{0, 0, f.mary}, {0, 1, f.walter}, {0, 1, f.david}}));
 }
 
 TEST_F(AncDescTest, DescendantListRepeatsChildOfTwoDescendants)
@@ -172,7 +178,8 @@ TEST_F(AncDescTest, FamilyWithoutPartnerGivesNullPartnerEntry)
 
 TEST_F(AncDescTest, IsAncestorOrDescendantAnswers)
 {
-    struct Case {
+    struct Case
+    {
         RecordId Person;
         RecordId Other;
         int Kind;
@@ -221,12 +228,15 @@ TEST_F(AncDescTest, AbortedSearchAnswersUnknownUnlessFound)
 {
     // Hugo's line is walked before his great-great-grandson Cora is reached.
     AbortAfter early(2);
-    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(f.hugo), f.P(f.cora), DescendantKind, early), AncDescUnknown);
+    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(f.hugo), f.P(f.cora), DescendantKind, early),
+              AncDescUnknown);
     AbortAfter early2(2);
-    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(f.hugo), f.P(f.zed), DescendantKind, early2), AncDescUnknown);
+    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(f.hugo), f.P(f.zed), DescendantKind, early2),
+              AncDescUnknown);
     // What was found before the abort is certain.
     AbortAfter late(3);
-    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(f.tom), f.P(f.frank), AncestorKind, late), AncDescYes);
+    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(f.tom), f.P(f.frank), AncestorKind, late),
+              AncDescYes);
 }
 
 TEST_F(AncDescTest, TimeOutEmptiesListAndTellsTheUser)
@@ -242,7 +252,8 @@ TEST_F(AncDescTest, TimeOutEmptiesListAndTellsTheUser)
     EXPECT_EQ(messages.Messages()[0].Text, GetMsgStr("MSG_ANCDESC_TIMOUT"));
     EXPECT_EQ(messages.Messages()[0].Kind, MkError);
 
-    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(f.tom), f.P(f.zed), AncestorKind), AncDescUnknown);
+    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(f.tom), f.P(f.zed), AncestorKind),
+              AncDescUnknown);
 }
 
 TEST_F(AncDescTest, CyclicDataEndsBothWalks)
@@ -256,7 +267,8 @@ TEST_F(AncDescTest, CyclicDataEndsBothWalks)
 
     AncDescListPtr descendants = GetDescendantList(f.store, f.P(ann), 1000);
     ASSERT_TRUE(descendants->IsComplete());
-    EXPECT_EQ(WalkOrder(*descendants), (std::vector<Entry>{{0, 0, ann}, {0, 1, 0}, {1, 0, bob}, {1, 1, cat}}));
+    EXPECT_EQ(WalkOrder(*descendants),
+              (std::vector<Entry>{{0, 0, ann}, {0, 1, 0}, {1, 0, bob}, {1, 1, cat}}));
 
     AncDescListPtr ancestors = GetAncestorList(f.store, f.P(ann), 26);
     EXPECT_EQ(Entries(*ancestors), (std::vector<Entry>{{1, 1, bob}, {1, 0, cat}}));
@@ -287,7 +299,8 @@ TEST_F(AncDescTest, AddAndFree)
     EXPECT_TRUE(AddAncDesc(list.get(), {0, 0, f.P(f.tom)}, 1));
     EXPECT_TRUE(AddAncDesc(list.get(), {9, 9, f.P(f.zed)}, 0));
     EXPECT_FALSE(AddAncDesc(nullptr, {0, 0, nullptr}, 1));
-    EXPECT_EQ(Entries(*list), (std::vector<Entry>{{0, 0, f.tom}, {1, 1, f.david}, {1, 0, f.mary}, {9, 9, f.zed}}));
+    EXPECT_EQ(Entries(*list),
+              (std::vector<Entry>{{0, 0, f.tom}, {1, 1, f.david}, {1, 0, f.mary}, {9, 9, f.zed}}));
     FreeAncDescList(list);
     EXPECT_FALSE(list);
     FreeAncDescList(list);

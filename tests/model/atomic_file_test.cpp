@@ -19,8 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AtomicFileTest : public ::testing::Test {
-protected:
+class AtomicFileTest : public ::testing::Test
+{
+  protected:
     void SetUp() override { dir_ = MakeTempDir("kestrin-atomic"); }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
@@ -65,10 +66,10 @@ TEST_F(AtomicFileTest, FullDiskFailsWithoutTouchingTarget)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
-
 // Every writer that replaces a file goes through the atomic writer; each is
 // tried on the same targets.
-struct Writer {
+struct Writer
+{
     const char* Name;
     // Writes something new to target; the reason of a failure goes to error.
     std::function<bool(const fs::path& target, std::string& error)> Write;
@@ -77,15 +78,18 @@ struct Writer {
 std::vector<Writer> Writers()
 {
     return {
-        {"atomic file", [](const fs::path& target, std::string& error) {
+        {"atomic file",
+         [](const fs::path& target, std::string& error) {
              return WriteFileAtomically(target, "new contents", &error);
          }},
-        {"database", [](const fs::path& target, std::string& error) {
+        {"database",
+         [](const fs::path& target, std::string& error) {
              RecordStore store;
              GenHeader header;
              return SaveDatabaseXml(target, store, header, false, &error);
          }},
-        {"settings", [](const fs::path& target, std::string& error) {
+        {"settings",
+         [](const fs::path& target, std::string& error) {
              IniFile ini(target);
              ini.WriteString("Section", "Key", "Value");
              const bool ok = ini.UpdateFile();
@@ -97,7 +101,8 @@ std::vector<Writer> Writers()
 
 size_t FilesIn(const fs::path& folder)
 {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    return static_cast<size_t>(
+        std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
 TEST_F(AtomicFileTest, WritingThroughALinkReplacesTheFileItLeadsTo)
@@ -112,7 +117,8 @@ TEST_F(AtomicFileTest, WritingThroughALinkReplacesTheFileItLeadsTo)
         for (const char* link : {"db.kvx", "again.kvx"}) {
             WriteBytes(real / "db.kvx", "old");
             std::string error;
-            ASSERT_TRUE(writer.Write(dir_ / writer.Name / link, error)) << writer.Name << ": " << error;
+            ASSERT_TRUE(writer.Write(dir_ / writer.Name / link, error))
+                << writer.Name << ": " << error;
             EXPECT_NE(ReadBytes(real / "db.kvx"), "old") << writer.Name;
             EXPECT_TRUE(fs::is_symlink(dir_ / writer.Name / link)) << writer.Name;
             EXPECT_EQ(FilesIn(real), 1u) << writer.Name;
@@ -135,7 +141,8 @@ TEST_F(AtomicFileTest, ReadOnlyFileIsRefusedAndKept)
         ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
         std::string error;
         EXPECT_FALSE(writer.Write(target, error)) << writer.Name;
-        EXPECT_NE(error.find("the file is read-only"), std::string::npos) << writer.Name << ": " << error;
+        EXPECT_NE(error.find("the file is read-only"), std::string::npos)
+            << writer.Name << ": " << error;
         EXPECT_EQ(ReadBytes(target), "old") << writer.Name;
         fs::remove(target);
     }
@@ -149,8 +156,8 @@ TEST_F(AtomicFileTest, LeftoversOfAnInterruptedWriteGoWithTheNextWriteOfTheSameF
         fs::create_directories(folder);
         // What a write killed before its rename leaves, beside files that only look alike.
         const char* const leftovers[] = {"db.kvx.saving-a1B2c3", "db.kvx.saving-ZZZZZZ"};
-        const char* const others[] = {"other.kvx.saving-a1B2c3", "db.kvx.saving-notes.txt", "db.kvx.saving-",
-                                      "xdb.kvx.saving-a1B2c3", "db.kvx"};
+        const char* const others[] = {"other.kvx.saving-a1B2c3", "db.kvx.saving-notes.txt",
+                                      "db.kvx.saving-", "xdb.kvx.saving-a1B2c3", "db.kvx"};
         for (const char* name : leftovers) {
             WriteBytes(folder / name, "half a database");
         }

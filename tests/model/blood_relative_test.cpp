@@ -19,8 +19,9 @@ std::vector<RecordId> Ids(const PersonList& line)
     return ids;
 }
 
-class AbortAlways final : public Progress {
-public:
+class AbortAlways final : public Progress
+{
+  public:
     void Start(std::string_view, int, bool) override {}
     void SetText(std::string_view) override {}
     void SetPosition(int) override {}
@@ -30,25 +31,39 @@ public:
 
 TEST(RelationTerm, EnglishTerms)
 {
-    struct Case {
+    struct Case
+    {
         int32_t G1;
         int32_t G2;
         int32_t Sex;
         const char* Term;
     };
     const Case cases[] = {
-        {0, 1, 0, "Son"}, {0, 2, 1, "Grand-daughter"}, {0, 3, 2, "Great Grandchild"},
-        {0, 4, 0, "2° Great Grandson"}, {0, 5, 0, "3° Great Grandson"},
-        {1, 0, 2, "Parent"}, {1, 1, 2, "Sibling"}, {1, 2, 1, "Niece"}, {1, 4, 2, "Great Grandchild of a sibling"},
+        {0, 1, 0, "Son"},
+        {0, 2, 1, "Grand-daughter"},
+        {0, 3, 2, "Great Grandchild"},
+        {0, 4, 0, "2° Great Grandson"},
+        {0, 5, 0, "3° Great Grandson"},
+        {1, 0, 2, "Parent"},
+        {1, 1, 2, "Sibling"},
+        {1, 2, 1, "Niece"},
+        {1, 4, 2, "Great Grandchild of a sibling"},
         {1, 5, 0, "2° Great Grand-nephew"},
-        {2, 0, 0, "Grandfather"}, {2, 1, 2, "Parent's sibling"}, {3, 1, 1, "Grand-aunt"},
-        {4, 0, 0, "2° Great Grandfather"}, {5, 0, 1, "3° Great Grandmother"},
-        {4, 1, 0, "Great Grand-uncle"}, {5, 1, 0, "2° Great Grand-uncle"},
-        {2, 2, 0, "1° Cousin"}, {2, 3, 0, "1° Cousin, 1° Removed"}, {4, 2, 2, "1° Cousin, 2° Removed"},
+        {2, 0, 0, "Grandfather"},
+        {2, 1, 2, "Parent's sibling"},
+        {3, 1, 1, "Grand-aunt"},
+        {4, 0, 0, "2° Great Grandfather"},
+        {5, 0, 1, "3° Great Grandmother"},
+        {4, 1, 0, "Great Grand-uncle"},
+        {5, 1, 0, "2° Great Grand-uncle"},
+        {2, 2, 0, "1° Cousin"},
+        {2, 3, 0, "1° Cousin, 1° Removed"},
+        {4, 2, 2, "1° Cousin, 2° Removed"},
         {3, 3, 0, "2° Cousin"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GetRelationTerm(c.G1, c.G2, c.Sex), c.Term) << c.G1 << "," << c.G2 << " sex " << c.Sex;
+        EXPECT_EQ(GetRelationTerm(c.G1, c.G2, c.Sex), c.Term)
+            << c.G1 << "," << c.G2 << " sex " << c.Sex;
 }
 
 TEST(RelationTerm, FollowsTheCurrentLanguage)
@@ -61,8 +76,9 @@ TEST(RelationTerm, FollowsTheCurrentLanguage)
     ResetTextTables();
 }
 
-class BloodRelativeTest : public ::testing::Test {
-protected:
+class BloodRelativeTest : public ::testing::Test
+{
+  protected:
     void TearDown() override
     {
         SetAnimationAborted(false);
@@ -75,7 +91,8 @@ protected:
 // the two lines of descent.
 TEST_F(BloodRelativeTest, RelationshipsSeenFromTom)
 {
-    struct Case {
+    struct Case
+    {
         RecordId Other;
         const char* Term;
         int32_t Side;
@@ -88,27 +105,56 @@ TEST_F(BloodRelativeTest, RelationshipsSeenFromTom)
         {f.david, "Father", SideParent, 0, 0, {f.david, f.tom}, {}},
         {f.frank, "Grandfather", SideFather, 0, 0, {f.frank, f.david, f.tom}, {}},
         {f.nora, "Grandmother", SideMother, 0, 0, {f.nora, f.mary, f.tom}, {}},
-        {f.hugo, "2° Great Grandfather", SideFather, 0, 0, {f.hugo, f.gerald, f.frank, f.david, f.tom}, {}},
+        {f.hugo,
+         "2° Great Grandfather",
+         SideFather,
+         0,
+         0,
+         {f.hugo, f.gerald, f.frank, f.david, f.tom},
+         {}},
         {f.sarah, "Sister", SideSibling, f.david, f.mary, {f.david, f.tom}, {f.david, f.sarah}},
         {f.kim, "Sibling", SideSibling, f.david, f.mary, {f.david, f.tom}, {f.david, f.kim}},
         // Half-siblings: the co-ancestor is Tom's other parent.
         {f.harry, "Brother", SideSibling, f.david, f.mary, {f.david, f.tom}, {f.david, f.harry}},
         {f.hannah, "Sister", SideSibling, f.mary, f.david, {f.mary, f.tom}, {f.mary, f.hannah}},
-        {f.nick, "Nephew", SideMother, f.mary, f.david, {f.mary, f.tom}, {f.mary, f.hannah, f.nick}},
+        {f.nick,
+         "Nephew",
+         SideMother,
+         f.mary,
+         f.david,
+         {f.mary, f.tom},
+         {f.mary, f.hannah, f.nick}},
         {f.leo, "Nephew", SideFather, f.david, f.mary, {f.david, f.tom}, {f.david, f.sarah, f.leo}},
-        {f.ulrich, "Uncle", SideFather, f.frank, f.gina, {f.frank, f.david, f.tom}, {f.frank, f.ulrich}},
+        {f.ulrich,
+         "Uncle",
+         SideFather,
+         f.frank,
+         f.gina,
+         {f.frank, f.david, f.tom},
+         {f.frank, f.ulrich}},
         {f.anna, "Aunt", SideMother, f.max, f.nora, {f.max, f.mary, f.tom}, {f.max, f.anna}},
-        {f.carl, "1° Cousin", SideFather, f.frank, f.gina, {f.frank, f.david, f.tom},
-            {f.frank, f.ulrich, f.carl}},
+        {f.carl,
+         "1° Cousin",
+         SideFather,
+         f.frank,
+         f.gina,
+         {f.frank, f.david, f.tom},
+         {f.frank, f.ulrich, f.carl}},
         // Cora descends from Frank twice; her line is the one through her
         // mother, the higher Ahnentafel number.
-        {f.cora, "1° Cousin, 1° Removed", SideFather, f.frank, f.gina, {f.frank, f.david, f.tom},
-            {f.frank, f.vera, f.wilma, f.cora}},
+        {f.cora,
+         "1° Cousin, 1° Removed",
+         SideFather,
+         f.frank,
+         f.gina,
+         {f.frank, f.david, f.tom},
+         {f.frank, f.vera, f.wilma, f.cora}},
     };
     for (const Case& c : cases) {
         PersonList first{nullptr};
         PersonList second{nullptr};
-        const BloodRelative r = FindRelationshipPaths(f.store, f.P(f.tom), f.P(c.Other), &first, &second);
+        const BloodRelative r =
+            FindRelationshipPaths(f.store, f.P(f.tom), f.P(c.Other), &first, &second);
         SCOPED_TRACE(c.Term);
         EXPECT_TRUE(r.IsRelated);
         EXPECT_EQ(r.Status, WalkStatus::Complete);
@@ -161,7 +207,8 @@ TEST_F(BloodRelativeTest, NotRelated)
     EXPECT_TRUE(first.empty());
 
     // Related only by marriage.
-    EXPECT_FALSE(FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.wanda), nullptr, nullptr).IsRelated);
+    EXPECT_FALSE(
+        FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.wanda), nullptr, nullptr).IsRelated);
 
     r = FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.tom), nullptr, nullptr);
     EXPECT_FALSE(r.IsRelated);
@@ -188,26 +235,29 @@ TEST_F(BloodRelativeTest, CommonAncestorBeyondReachIsTruncated)
             end = child;
         }
     }
-    const BloodRelative far =
-        FindRelationshipPaths(store, store.People.Find(ends[0]), store.People.Find(ends[1]), nullptr, nullptr);
+    const BloodRelative far = FindRelationshipPaths(store, store.People.Find(ends[0]),
+                                                    store.People.Find(ends[1]), nullptr, nullptr);
     EXPECT_FALSE(far.IsRelated);
     EXPECT_EQ(far.Truncated, 1);
 
-    const BloodRelative near = FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.zed), nullptr, nullptr);
+    const BloodRelative near =
+        FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.zed), nullptr, nullptr);
     EXPECT_EQ(near.Truncated, 0);
 }
 
 TEST_F(BloodRelativeTest, AbortIsReportedNotTakenForUnrelated)
 {
     AbortAlways abort;
-    const BloodRelative r = FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.sarah), nullptr, nullptr, abort);
+    const BloodRelative r =
+        FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.sarah), nullptr, nullptr, abort);
     EXPECT_EQ(r.Status, WalkStatus::Aborted);
     EXPECT_FALSE(r.IsRelated);
     EXPECT_TRUE(AnimationAborted());
 
     AncDescListPtr base = GetAncestorList(f.store, f.P(f.tom), 25);
     AddAncDesc(base.get(), {0, 0, f.P(f.tom)}, 1);
-    EXPECT_EQ(FindBloodRelative(f.store, base.get(), f.P(f.sarah), abort).Status, WalkStatus::Aborted);
+    EXPECT_EQ(FindBloodRelative(f.store, base.get(), f.P(f.sarah), abort).Status,
+              WalkStatus::Aborted);
 }
 
 TEST_F(BloodRelativeTest, RelateAncestorListsTakesTheFirstEntries)

@@ -9,7 +9,8 @@
 namespace kestrin {
 namespace {
 
-DateVal Part(int32_t calendar, int32_t year, int32_t month, int32_t day) {
+DateVal Part(int32_t calendar, int32_t year, int32_t month, int32_t day)
+{
     DateVal part;
     part.Calendar = calendar;
     part.Year = year;
@@ -18,24 +19,28 @@ DateVal Part(int32_t calendar, int32_t year, int32_t month, int32_t day) {
     return part;
 }
 
-struct Ymd {
+struct Ymd
+{
     int32_t Year = 0;
     int32_t Month = 0;
     int32_t Day = 0;
     friend bool operator==(const Ymd&, const Ymd&) = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Ymd& d) {
+std::ostream& operator<<(std::ostream& out, const Ymd& d)
+{
     return out << d.Year << "-" << d.Month << "-" << d.Day;
 }
 
-Ymd ToDate(int32_t dayNumber, int32_t calendar) {
+Ymd ToDate(int32_t dayNumber, int32_t calendar)
+{
     Ymd date;
     EXPECT_TRUE(DayNumberToDate(dayNumber, date.Year, date.Month, date.Day, calendar));
     return date;
 }
 
-struct Anchor {
+struct Anchor
+{
     int32_t Calendar;
     int32_t Year;
     int32_t Month;
@@ -43,7 +48,8 @@ struct Anchor {
     int32_t DayNumber;
 };
 
-TEST(Calendar, AnchorDatesHoldBothWays) {
+TEST(Calendar, AnchorDatesHoldBothWays)
+{
     const Anchor anchors[] = {
         {codes::CalendarGregorian, 2000, 1, 1, 2451545},
         {codes::CalendarJulian, 1582, 10, 4, 2299160},
@@ -74,14 +80,15 @@ TEST(Calendar, AnchorDatesHoldBothWays) {
         {codes::CalendarGregorian, 1792, 9, 22, 2375840},
     };
     for (const Anchor& a : anchors) {
-        SCOPED_TRACE(testing::Message() << "calendar " << a.Calendar << " " << a.Year << "-" << a.Month << "-"
-                                        << a.Day);
+        SCOPED_TRACE(testing::Message() << "calendar " << a.Calendar << " " << a.Year << "-"
+                                        << a.Month << "-" << a.Day);
         EXPECT_EQ(DateValToDayNumber(Part(a.Calendar, a.Year, a.Month, a.Day)), a.DayNumber);
         EXPECT_EQ(ToDate(a.DayNumber, a.Calendar), (Ymd{a.Year, a.Month, a.Day}));
     }
 }
 
-TEST(Calendar, UserAndUnknownCalendarsFollowGregorianRules) {
+TEST(Calendar, UserAndUnknownCalendarsFollowGregorianRules)
+{
     for (int32_t calendar : {codes::CalendarUser, codes::CalendarUnknown}) {
         EXPECT_EQ(DateValToDayNumber(Part(calendar, 2000, 1, 1)), 2451545);
         EXPECT_EQ(ToDate(2451545, calendar), (Ymd{2000, 1, 1}));
@@ -90,12 +97,15 @@ TEST(Calendar, UserAndUnknownCalendarsFollowGregorianRules) {
 
 // Every month's first and last day converts to its day number and back, and
 // the last day of one month is the day before the first day of the next.
-void CheckMonthsRoundTrip(int32_t calendar, int32_t firstYear, int32_t lastYear) {
+void CheckMonthsRoundTrip(int32_t calendar, int32_t firstYear, int32_t lastYear)
+{
     int32_t previousLast = 0;
     for (int32_t year = firstYear; year <= lastYear; ++year) {
-        if (year == 0 && (calendar == codes::CalendarGregorian || calendar == codes::CalendarJulian))
+        if (year == 0 &&
+            (calendar == codes::CalendarGregorian || calendar == codes::CalendarJulian))
             continue;
-        const int32_t months = calendar == codes::CalendarCoptic ? 13 : GetMonthsInYear(year, calendar);
+        const int32_t months =
+            calendar == codes::CalendarCoptic ? 13 : GetMonthsInYear(year, calendar);
         // The Hebrew year runs from month 7 to its last month, then 1 to 6.
         std::vector<int32_t> order;
         if (calendar == codes::CalendarHebrew) {
@@ -112,7 +122,8 @@ void CheckMonthsRoundTrip(int32_t calendar, int32_t firstYear, int32_t lastYear)
             ASSERT_NE(first, 0) << calendar << " " << year << "-" << month;
             ASSERT_EQ(ToDate(first, calendar), (Ymd{year, month, 1})) << "calendar " << calendar;
             if (previousLast != 0) {
-                ASSERT_EQ(first, previousLast + 1) << "calendar " << calendar << " " << year << "-" << month;
+                ASSERT_EQ(first, previousLast + 1)
+                    << "calendar " << calendar << " " << year << "-" << month;
             }
             // Walk to the month's last day, skipping the 28 days every month
             // but the closing days has.
@@ -126,7 +137,8 @@ void CheckMonthsRoundTrip(int32_t calendar, int32_t firstYear, int32_t lastYear)
             while (true) {
                 Ymd next;
                 // The day after the Persian table's last day has no date.
-                if (!DayNumberToDate(lastDay + 1, next.Year, next.Month, next.Day, calendar) || next.Month != month)
+                if (!DayNumberToDate(lastDay + 1, next.Year, next.Month, next.Day, calendar) ||
+                    next.Month != month)
                     break;
                 ++lastDay;
                 probe = next;
@@ -141,7 +153,8 @@ void CheckMonthsRoundTrip(int32_t calendar, int32_t firstYear, int32_t lastYear)
     }
 }
 
-TEST(Calendar, FirstAndLastDayOfEveryMonthRoundTrip) {
+TEST(Calendar, FirstAndLastDayOfEveryMonthRoundTrip)
+{
     CheckMonthsRoundTrip(codes::CalendarGregorian, -4700, 6000);
     CheckMonthsRoundTrip(codes::CalendarJulian, -4700, 6000);
     CheckMonthsRoundTrip(codes::CalendarHebrew, 1, 9000);
@@ -152,7 +165,8 @@ TEST(Calendar, FirstAndLastDayOfEveryMonthRoundTrip) {
     CheckMonthsRoundTrip(codes::CalendarCoptic, -300, 6000);
 }
 
-TEST(Calendar, CountsOnBeyondTheMonth) {
+TEST(Calendar, CountsOnBeyondTheMonth)
+{
     EXPECT_EQ(DateValToDayNumber(Part(codes::CalendarGregorian, 1900, 2, 31)),
               DateValToDayNumber(Part(codes::CalendarGregorian, 1900, 3, 3)));
     EXPECT_EQ(DateValToDayNumber(Part(codes::CalendarGregorian, 1900, 3, 0)),
@@ -163,7 +177,8 @@ TEST(Calendar, CountsOnBeyondTheMonth) {
               DateValToDayNumber(Part(codes::CalendarFrench, 4, 1, 1)));
 }
 
-TEST(Calendar, HebrewYearsAndMonths) {
+TEST(Calendar, HebrewYearsAndMonths)
+{
     EXPECT_EQ(GetMonthsInYear(5760, codes::CalendarHebrew), 13);
     EXPECT_EQ(GetMonthsInYear(5761, codes::CalendarHebrew), 12);
     EXPECT_EQ(GetMonthName(5761, 13, codes::CalendarHebrew), "???");
@@ -175,13 +190,14 @@ TEST(Calendar, HebrewYearsAndMonths) {
     for (int32_t year = 1; year < 7000; ++year) {
         const int32_t length = DateValToDayNumber(Part(codes::CalendarHebrew, year + 1, 7, 1)) -
                                DateValToDayNumber(Part(codes::CalendarHebrew, year, 7, 1));
-        ASSERT_TRUE(length == 353 || length == 354 || length == 355 || length == 383 || length == 384 ||
-                    length == 385)
+        ASSERT_TRUE(length == 353 || length == 354 || length == 355 || length == 383 ||
+                    length == 384 || length == 385)
             << year << ": " << length;
     }
 }
 
-TEST(Calendar, ShortYearEndsAndComplementaryDays) {
+TEST(Calendar, ShortYearEndsAndComplementaryDays)
+{
     // French year 3 has six complementary days, year 4 five.
     const int32_t year3 = DateValToDayNumber(Part(codes::CalendarFrench, 3, 13, 1));
     EXPECT_EQ(ToDate(year3 + 5, codes::CalendarFrench), (Ymd{3, 13, 6}));
@@ -204,7 +220,8 @@ TEST(Calendar, ShortYearEndsAndComplementaryDays) {
     EXPECT_EQ(ToDate(leap + 1, codes::CalendarIslamic), (Ymd{1420, 12, 30}));
 }
 
-TEST(Calendar, PersianTableBounds) {
+TEST(Calendar, PersianTableBounds)
+{
     const int32_t last = DateValToDayNumber(Part(codes::CalendarPersian, 2326, 12, 29));
     ASSERT_NE(last, 0);
     EXPECT_EQ(ToDate(last, codes::CalendarPersian), (Ymd{2326, 12, 29}));
@@ -223,13 +240,16 @@ TEST(Calendar, PersianTableBounds) {
     EXPECT_FALSE(DayNumberToDate(before, year, month, day, codes::CalendarPersian));
 }
 
-TEST(Calendar, IndianJanuaryFallsInTheSakaYearBegunTheMarchBefore) {
-    const Ymd date = ToDate(DateValToDayNumber(Part(codes::CalendarGregorian, 2001, 1, 15)), codes::CalendarIndian);
+TEST(Calendar, IndianJanuaryFallsInTheSakaYearBegunTheMarchBefore)
+{
+    const Ymd date = ToDate(DateValToDayNumber(Part(codes::CalendarGregorian, 2001, 1, 15)),
+                            codes::CalendarIndian);
     EXPECT_EQ(date.Year, 1922);
     EXPECT_TRUE(date.Month == 10 || date.Month == 11) << date;
 }
 
-TEST(Calendar, UnknownCalendarCode) {
+TEST(Calendar, UnknownCalendarCode)
+{
     EXPECT_EQ(DateValToDayNumber(Part(10, 2000, 1, 1)), 0);
     EXPECT_EQ(DateValToDayNumber(Part(-1, 2000, 1, 1)), 0);
     int32_t year = 5;
@@ -244,7 +264,8 @@ TEST(Calendar, UnknownCalendarCode) {
     EXPECT_EQ(GetMonthsInYear(2000, 10), 12);
 }
 
-TEST(Calendar, MonthAndWeekdayNames) {
+TEST(Calendar, MonthAndWeekdayNames)
+{
     EXPECT_EQ(GetWeekdayName(2451545), "Saturday");
     EXPECT_EQ(GetWeekdayName(2451546), "Sunday");
     EXPECT_EQ(GetMonthName(1900, 9, codes::CalendarGregorian), "September");
@@ -255,7 +276,8 @@ TEST(Calendar, MonthAndWeekdayNames) {
     EXPECT_EQ(GetMonthName(1900, -3, codes::CalendarGregorian), "???");
 }
 
-TEST(Calendar, NamesCanBeReplacedAndReset) {
+TEST(Calendar, NamesCanBeReplacedAndReset)
+{
     EXPECT_TRUE(SetMonthName(codes::CalendarGregorian, 1, true, "Januar"));
     EXPECT_TRUE(SetWeekdayName(6, "Samstag"));
     EXPECT_FALSE(SetMonthName(codes::CalendarGregorian, 13, true, "x"));
@@ -268,11 +290,14 @@ TEST(Calendar, NamesCanBeReplacedAndReset) {
     EXPECT_EQ(GetWeekdayName(2451545), "Saturday");
 }
 
-TEST(Calendar, HostileNumbersGiveNoDayRatherThanOverflow) {
-    const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -1000000, 1000000, INT32_MAX - 1, INT32_MAX};
+TEST(Calendar, HostileNumbersGiveNoDayRatherThanOverflow)
+{
+    const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -1000000,
+                                1000000,   INT32_MAX - 1, INT32_MAX};
     for (int32_t calendar = 0; calendar <= 9; ++calendar) {
         for (const int32_t big : extremes) {
-            EXPECT_EQ(DateValToDayNumber(Part(calendar, big, 1, 1)), 0) << calendar << " year " << big;
+            EXPECT_EQ(DateValToDayNumber(Part(calendar, big, 1, 1)), 0)
+                << calendar << " year " << big;
             const int32_t n = DateValToDayNumber(Part(calendar, 1900, big, 1));
             const int32_t m = DateValToDayNumber(Part(calendar, 1900, 1, big));
             EXPECT_TRUE(n >= 0 && n <= MaxDayNumber);

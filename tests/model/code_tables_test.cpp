@@ -5,7 +5,8 @@
 namespace kestrin {
 namespace {
 
-TEST(CodeTables, SizesAndCodesMatchRowIndexes) {
+TEST(CodeTables, SizesAndCodesMatchRowIndexes)
+{
     const std::pair<CodeTable*, int32_t> tables[] = {
         {&DateModifiers(), 5}, {&Calendars(), 10},   {&PersonalFacts(), 41}, {&FamilyFacts(), 15},
         {&NameTypes(), 8},     {&NameDisplays(), 4}, {&Surety(), 4},         {&Relations(), 7},
@@ -27,7 +28,8 @@ TEST(CodeTables, SizesAndCodesMatchRowIndexes) {
     }
 }
 
-TEST(CodeTables, SpotCheckedRows) {
+TEST(CodeTables, SpotCheckedRows)
+{
     const CodeRow* about = DateModifiers().Find(codes::ModifierAbout);
     EXPECT_EQ(about->Tag, "ABT");
     EXPECT_EQ(about->Keyword, "Circa");
@@ -40,7 +42,8 @@ TEST(CodeTables, SpotCheckedRows) {
     EXPECT_EQ(french->Tag, "FREN");
     EXPECT_EQ(french->Keyword, "French");
     EXPECT_EQ(french->String, "French Revolutionary");
-    EXPECT_EQ(french->Hint, "French Revolutionary calendar - used\nbetween 24 Nov 1793 and 1 Jan 1806");
+    EXPECT_EQ(french->Hint,
+              "French Revolutionary calendar - used\nbetween 24 Nov 1793 and 1 Jan 1806");
 
     const CodeRow* cause = PersonalFacts().Find(9);
     EXPECT_EQ(cause->Tag, "_CAUD");
@@ -49,13 +52,13 @@ TEST(CodeTables, SpotCheckedRows) {
     EXPECT_EQ(PersonalFacts().Tag(codes::PersonalUserDefined), "EVEN");
     EXPECT_EQ(PersonalFacts().Keyword(40), "Will");
     EXPECT_EQ(PersonalFacts().Label(38), "Social Security Number");
-    EXPECT_EQ(PersonalFacts().Hint(4),
-              "The ceremonial event held when\na Jewish girl reaches age 13.\nAlso known as \"Bat Mitzvah\".");
+    EXPECT_EQ(PersonalFacts().Hint(4), "The ceremonial event held when\na Jewish girl reaches age "
+                                       "13.\nAlso known as \"Bat Mitzvah\".");
 
     EXPECT_EQ(FamilyFacts().Tag(codes::FamilyUserDefined), "EVEN");
     EXPECT_EQ(FamilyFacts().Keyword(6), "Marriage");
-    EXPECT_EQ(FamilyFacts().Hint(14),
-              "Person attesting genuineness\nof signatures to a document\n(typically a marriage certificate) ");
+    EXPECT_EQ(FamilyFacts().Hint(14), "Person attesting genuineness\nof signatures to a "
+                                      "document\n(typically a marriage certificate) ");
 
     EXPECT_EQ(NameTypes().Label(3), "Spousal Name");
     EXPECT_EQ(NameTypes().Abbreviation(7), "???");
@@ -70,7 +73,8 @@ TEST(CodeTables, SpotCheckedRows) {
     EXPECT_EQ(Relations().Find(1)->Parent2ChildAbbreviation, "Adoptive");
 }
 
-TEST(CodeTables, LookupsByKeywordAndOutOfRangeCodes) {
+TEST(CodeTables, LookupsByKeywordAndOutOfRangeCodes)
+{
     EXPECT_EQ(PersonalFacts().FindByKeyword("Adult_Christening")->Code, 12);
     EXPECT_EQ(PersonalFacts().FindByKeyword("Nonsense"), nullptr);
     EXPECT_EQ(PersonalFacts().Find(-1), nullptr); // a fact without a type
@@ -78,7 +82,8 @@ TEST(CodeTables, LookupsByKeywordAndOutOfRangeCodes) {
     EXPECT_EQ(PersonalFacts().Tag(41), "");
 }
 
-TEST(CodeTables, TranslatableColumnsChangeAndReset) {
+TEST(CodeTables, TranslatableColumnsChangeAndReset)
+{
     CodeTable& facts = PersonalFacts();
     EXPECT_TRUE(facts.SetText(5, CodeColumn::String, "Geburt"));
     EXPECT_TRUE(facts.SetText(5, CodeColumn::Hint, ""));

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <cstring>
 
 namespace kestrin {
 namespace {
@@ -85,7 +85,7 @@ void BuildEverything(RecordStore& store, GenHeader& header)
     store.SetNoteId(birth, note);
     store.SetSourceId(birth, source);
     GenFact& own = b.Fact(kid, 39);
-    own.Detail = own.BuildUserTypeDetail("Sailing") ;
+    own.Detail = own.BuildUserTypeDetail("Sailing");
     own.Date = MakeDate(Part(0), Part(1920), GenDate::Range); // known only by its end
     b.Fact(kid, 17, MakeDate(Part(1950, 0, 0, 3)));
 
@@ -117,8 +117,9 @@ void BuildEverything(RecordStore& store, GenHeader& header)
     header.Email = "me@example.org";
 }
 
-class DatabaseFileTest : public ::testing::Test {
-protected:
+class DatabaseFileTest : public ::testing::Test
+{
+  protected:
     void SetUp() override { dir_ = MakeTempDir("kestrin-db"); }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -130,7 +131,8 @@ protected:
 fs::path DataFile(std::string_view name)
 {
     const char* source = std::getenv("KESTRIN_SOURCE_DIR");
-    return fs::path(source != nullptr ? source : KESTRIN_SOURCE_DIR_DEFAULT) / "tests/model/data" / name;
+    return fs::path(source != nullptr ? source : KESTRIN_SOURCE_DIR_DEFAULT) / "tests/model/data" /
+           name;
 }
 
 TEST_F(DatabaseFileTest, SavesBothLayoutsExactly)
@@ -178,9 +180,11 @@ TEST_F(DatabaseFileTest, RoundTripGivesTheSameStoreAndBytes)
             RecordStore loaded;
             GenHeader loadedHeader;
             DatabaseLoadResult result;
-            ASSERT_TRUE(LoadDatabaseXml(first, loaded, loadedHeader, &result, {.ReadChunk = chunk})) << result.Error << chunk;
+            ASSERT_TRUE(LoadDatabaseXml(first, loaded, loadedHeader, &result, {.ReadChunk = chunk}))
+                << result.Error << chunk;
             ASSERT_TRUE(SaveDatabaseXml(second, loaded, loadedHeader, compress));
-            EXPECT_EQ(compress ? Gunzip(first) : ReadBytes(first), compress ? Gunzip(second) : ReadBytes(second))
+            EXPECT_EQ(compress ? Gunzip(first) : ReadBytes(first),
+                      compress ? Gunzip(second) : ReadBytes(second))
                 << chunk;
         }
         RecordStore loaded;
@@ -190,9 +194,11 @@ TEST_F(DatabaseFileTest, RoundTripGivesTheSameStoreAndBytes)
         EXPECT_TRUE(result.DuplicateIds.empty());
         EXPECT_EQ(loaded.CheckIndexes(), "");
         ASSERT_TRUE(SaveDatabaseXml(second, loaded, loadedHeader, compress));
-        EXPECT_EQ(compress ? Gunzip(first) : ReadBytes(first), compress ? Gunzip(second) : ReadBytes(second));
+        EXPECT_EQ(compress ? Gunzip(first) : ReadBytes(first),
+                  compress ? Gunzip(second) : ReadBytes(second));
 
-        EXPECT_EQ(loaded.Notes.Find(1)->Detail, "  indented first line\r\nsecond line with é, € and Ł");
+        EXPECT_EQ(loaded.Notes.Find(1)->Detail,
+                  "  indented first line\r\nsecond line with é, € and Ł");
         const GenFact& own = loaded.PersonalFacts.Range(3).begin()->second;
         EXPECT_EQ(own.GetUserType(), "Sailing");
         EXPECT_EQ(own.Date.EndDate.Year, 1920);
@@ -243,10 +249,12 @@ const char* const Prolog = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=
 
 TEST_F(DatabaseFileTest, BrokenFilesAreRefusedAndTheOpenDatabaseStays)
 {
-    const std::string good = std::string(Prolog) +
-                             "<Kestrin><People><Person ID=\"PERS1\"><BirthSex>Male</BirthSex></Person>"
-                             "</People></Kestrin>";
-    struct Case {
+    const std::string good =
+        std::string(Prolog) +
+        "<Kestrin><People><Person ID=\"PERS1\"><BirthSex>Male</BirthSex></Person>"
+        "</People></Kestrin>";
+    struct Case
+    {
         std::string name;
         std::string contents;
     };
@@ -261,12 +269,15 @@ TEST_F(DatabaseFileTest, BrokenFilesAreRefusedAndTheOpenDatabaseStays)
     const Case cases[] = {
         {"truncated", good.substr(0, good.size() - 12)},
         {"no root end", good.substr(0, good.size() - 10)},
-        {"mismatched", std::string(Prolog) + "<Kestrin><People><Person ID=\"PERS2\"></People></Kestrin>"},
+        {"mismatched",
+         std::string(Prolog) + "<Kestrin><People><Person ID=\"PERS2\"></People></Kestrin>"},
         {"other root", std::string(Prolog) + "<Gramps><People /></Gramps>"},
         {"empty", ""},
         {"garbage", std::string(300, '\x01')},
         {"too deep", deep},
-        {"bad inside item", std::string(Prolog) + "<Kestrin><People><Person ID=\"PERS2\" <x/></Person></People></Kestrin>"},
+        {"bad inside item",
+         std::string(Prolog) +
+             "<Kestrin><People><Person ID=\"PERS2\" <x/></Person></People></Kestrin>"},
     };
     RecordStore store;
     GenHeader header;
@@ -278,7 +289,8 @@ TEST_F(DatabaseFileTest, BrokenFilesAreRefusedAndTheOpenDatabaseStays)
         DatabaseLoadResult result;
         EXPECT_FALSE(LoadDatabaseXml(path, store, header, &result)) << c.name;
         EXPECT_FALSE(result.Error.empty()) << c.name;
-        EXPECT_FALSE(LoadDatabaseXml(path, store, header, &result, {.ReadChunk = 5})) << c.name << " in small reads";
+        EXPECT_FALSE(LoadDatabaseXml(path, store, header, &result, {.ReadChunk = 5}))
+            << c.name << " in small reads";
         EXPECT_EQ(store.People.size(), 1u) << c.name;
         EXPECT_EQ(store.Names.begin()->second.Given, "Kept") << c.name;
         EXPECT_EQ(header.DBInfo, "open database") << c.name;
@@ -294,7 +306,8 @@ TEST_F(DatabaseFileTest, BrokenFilesAreRefusedAndTheOpenDatabaseStays)
 }
 
 // Loads a document made of the given sections and returns the store.
-struct Loaded {
+struct Loaded
+{
     RecordStore store;
     GenHeader header;
     DatabaseLoadResult result;
@@ -303,37 +316,41 @@ struct Loaded {
 
 void LoadText(Loaded& loaded, const fs::path& path, std::string_view body, bool declaration = true)
 {
-    WriteBytes(path, (declaration ? std::string(Prolog) : std::string()) + "<Kestrin>" + std::string(body) +
-                       "</Kestrin>\r\n");
+    WriteBytes(path, (declaration ? std::string(Prolog) : std::string()) + "<Kestrin>" +
+                         std::string(body) + "</Kestrin>\r\n");
     loaded.ok = LoadDatabaseXml(path, loaded.store, loaded.header, &loaded.result);
 }
 
 TEST_F(DatabaseFileTest, ReaderIsLenientWithinItems)
 {
     Loaded l;
-    LoadText(l, dir_ / "x.kvx",
-             "<Unknown><Person ID=\"PERS9\" /></Unknown>"
-             "<Families><Family ID=\"FAMY1\"><PrimeID ID=\"PERS1\" /></Family></Families>"
-             "<People>"
-             "<Person ID=\"PERS0\" /><Person ID=\"PERS\" /><Person ID=\"PE\" /><Person />"
-             "<Person ID=\"PERS007\"><BirthSex>male</BirthSex><IsPrivate>True</IsPrivate></Person>"
-             "<Person ID=\"FAMY12\"><BirthSex>Female</BirthSex></Person>"
-             "<Person ID=\"PERS12\"><BirthSex>Male</BirthSex></Person>"
-             "<Person ID=\"PERS99999999999\" />"
-             "</People>"
-             "<Names><Name ID=\"NAME1\" Type=\"Spouse\"><PersonID ID=\"PERS7\" />"
-             "<Surname> Smith </Surname><Given>&#x0D;&#x0A;</Given></Name>"
-             "<Name ID=\"NAME2\" Type=\"spouse\"><PersonID ID=\"PERS7\" /><Surname>B</Surname></Name></Names>"
-             "<PersonalFacts><Fact ID=\"XXXX1\" Type=\"Birth\"><ReferenceID ID=\"PERS7\" /></Fact>"
-             "<Fact ID=\"PFCT2\" Type=\"Birth\"><Place>Nowhere</Place></Fact>"
-             "<Fact ID=\"PFCT3\" Type=\"Death\"><ReferenceID ID=\"PERS7\" />"
-             "<Date Type=\"Weird\"><StartDate><DateVal><Year>1900</Year></DateVal></StartDate></Date></Fact>"
-             "</PersonalFacts>"
-             "<FamilyFacts><Fact ID=\"PFCT1\" Type=\"Marriage\"><ReferenceID ID=\"FAMY1\" /></Fact></FamilyFacts>"
-             "<Children><Child ID=\"CHLD1\"><PersonID ID=\"PERS7\" /><FamilyID ID=\"FAMY1\" />"
-             "<Parent2Relation><Relationship ParentID=\"PERS0\" Type=\"Step\" /></Parent2Relation>"
-             "<Ordinal>x</Ordinal></Child></Children>"
-             "<Header><Created><PeopleCount>5</PeopleCount><Version>1.0</Version></Created></Header>");
+    LoadText(
+        l, dir_ / "x.kvx",
+        "<Unknown><Person ID=\"PERS9\" /></Unknown>"
+        "<Families><Family ID=\"FAMY1\"><PrimeID ID=\"PERS1\" /></Family></Families>"
+        "<People>"
+        "<Person ID=\"PERS0\" /><Person ID=\"PERS\" /><Person ID=\"PE\" /><Person />"
+        "<Person ID=\"PERS007\"><BirthSex>male</BirthSex><IsPrivate>True</IsPrivate></Person>"
+        "<Person ID=\"FAMY12\"><BirthSex>Female</BirthSex></Person>"
+        "<Person ID=\"PERS12\"><BirthSex>Male</BirthSex></Person>"
+        "<Person ID=\"PERS99999999999\" />"
+        "</People>"
+        "<Names><Name ID=\"NAME1\" Type=\"Spouse\"><PersonID ID=\"PERS7\" />"
+        "<Surname> Smith </Surname><Given>&#x0D;&#x0A;</Given></Name>"
+        "<Name ID=\"NAME2\" Type=\"spouse\"><PersonID ID=\"PERS7\" "
+        "/><Surname>B</Surname></Name></Names>"
+        "<PersonalFacts><Fact ID=\"XXXX1\" Type=\"Birth\"><ReferenceID ID=\"PERS7\" /></Fact>"
+        "<Fact ID=\"PFCT2\" Type=\"Birth\"><Place>Nowhere</Place></Fact>"
+        "<Fact ID=\"PFCT3\" Type=\"Death\"><ReferenceID ID=\"PERS7\" />"
+        "<Date "
+        "Type=\"Weird\"><StartDate><DateVal><Year>1900</Year></DateVal></StartDate></Date></Fact>"
+        "</PersonalFacts>"
+        "<FamilyFacts><Fact ID=\"PFCT1\" Type=\"Marriage\"><ReferenceID ID=\"FAMY1\" "
+        "/></Fact></FamilyFacts>"
+        "<Children><Child ID=\"CHLD1\"><PersonID ID=\"PERS7\" /><FamilyID ID=\"FAMY1\" />"
+        "<Parent2Relation><Relationship ParentID=\"PERS0\" Type=\"Step\" /></Parent2Relation>"
+        "<Ordinal>x</Ordinal></Child></Children>"
+        "<Header><Created><PeopleCount>5</PeopleCount><Version>1.0</Version></Created></Header>");
     ASSERT_TRUE(l.ok) << l.result.Error;
     EXPECT_EQ(l.store.People.size(), 2u);
     const GenPerson* seven = l.store.People.Find(7);
@@ -355,9 +372,10 @@ TEST_F(DatabaseFileTest, ReaderIsLenientWithinItems)
         facts.push_back(&fact);
     }
     ASSERT_EQ(facts.size(), 3u);
-    const GenFact* noOwner = l.store.PersonalFacts.Range(0).begin() != l.store.PersonalFacts.Range(0).end()
-                                 ? &l.store.PersonalFacts.Range(0).begin()->second
-                                 : nullptr;
+    const GenFact* noOwner =
+        l.store.PersonalFacts.Range(0).begin() != l.store.PersonalFacts.Range(0).end()
+            ? &l.store.PersonalFacts.Range(0).begin()->second
+            : nullptr;
     ASSERT_NE(noOwner, nullptr);
     EXPECT_EQ(noOwner->Type, -1);
     EXPECT_EQ(noOwner->Place, "Nowhere");
@@ -379,13 +397,16 @@ TEST_F(DatabaseFileTest, LayoutIsDetectedFromTheFirstBytes)
     // Without a declaration the file is read through gzip, which passes
     // plain text through.
     Loaded plainWithout;
-    LoadText(plainWithout, dir_ / "a.kvx", "<People><Person ID=\"PERS1\" /></People>" + std::string(200, ' '), false);
+    LoadText(plainWithout, dir_ / "a.kvx",
+             "<People><Person ID=\"PERS1\" /></People>" + std::string(200, ' '), false);
     EXPECT_TRUE(plainWithout.ok) << plainWithout.result.Error;
     EXPECT_EQ(plainWithout.store.People.size(), 1u);
 
     Loaded upper;
-    WriteBytes(dir_ / "b.kvx", "<?XML version=\"1.0\"?><Kestrin><People><Person ID=\"PERS3\" /></People></Kestrin>" +
-                                 std::string(100, ' '));
+    WriteBytes(
+        dir_ / "b.kvx",
+        "<?XML version=\"1.0\"?><Kestrin><People><Person ID=\"PERS3\" /></People></Kestrin>" +
+            std::string(100, ' '));
     EXPECT_TRUE(LoadDatabaseXml(dir_ / "b.kvx", upper.store, upper.header));
     EXPECT_NE(upper.store.People.Find(3), nullptr);
 }
@@ -406,7 +427,9 @@ TEST_F(DatabaseFileTest, ManyItemsAreReadAcrossParsingPieces)
     for (const char* name : {"big.kvc", "big.kvx"}) {
         for (const size_t chunk : {size_t{16} << 20, size_t{1} << 20, size_t{65536} + 3}) {
             Loaded l;
-            ASSERT_TRUE(LoadDatabaseXml(dir_ / name, l.store, l.header, &l.result, {.ReadChunk = chunk})) << l.result.Error;
+            ASSERT_TRUE(
+                LoadDatabaseXml(dir_ / name, l.store, l.header, &l.result, {.ReadChunk = chunk}))
+                << l.result.Error;
             ASSERT_EQ(l.store.Notes.size(), 3000u);
             EXPECT_EQ(l.store.Notes.Find(3000)->Detail, longText + "2999");
             EXPECT_EQ(l.store.Notes.Find(1)->Detail, longText + "0");
@@ -420,9 +443,11 @@ TEST_F(DatabaseFileTest, PersonClipCarriesThePersonAndItsEvidence)
     GenHeader header;
     BuildEverything(from, header);
     const std::string clip = WritePersonClip(from, 1);
-    EXPECT_TRUE(clip.starts_with("<?xml version=\"1.0\" ?><NevraPersonClip><Repositories><Holder ID=\"REPO1\">"));
+    EXPECT_TRUE(clip.starts_with(
+        "<?xml version=\"1.0\" ?><NevraPersonClip><Repositories><Holder ID=\"REPO1\">"));
     EXPECT_EQ(clip.find("\r\n"), std::string::npos);
-    EXPECT_NE(WritePersonClip(from, 99).find("<People /><Names /><PersonalFacts /><PersonalAttachments />"),
+    EXPECT_NE(WritePersonClip(from, 99).find(
+                  "<People /><Names /><PersonalFacts /><PersonalAttachments />"),
               std::string::npos);
 
     RecordStore to;
@@ -463,7 +488,11 @@ TEST_F(DatabaseFileTest, PersonClipCarriesThePersonAndItsEvidence)
     const RecordId third = ReadPersonClip(to, reordered);
     EXPECT_EQ(to.Sources.Find(to.People.Find(third)->SourceID)->HolderID, 0u);
 
-    EXPECT_EQ(ReadPersonClip(to, "<?xml version=\"1.0\"?><Kestrin><People><Person ID=\"PERS1\"/></People></Kestrin>"), 0u);
+    EXPECT_EQ(
+        ReadPersonClip(
+            to,
+            "<?xml version=\"1.0\"?><Kestrin><People><Person ID=\"PERS1\"/></People></Kestrin>"),
+        0u);
     EXPECT_EQ(ReadPersonClip(to, "not xml at all"), 0u);
 }
 

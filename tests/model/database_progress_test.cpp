@@ -12,8 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RecordingProgress final : public Progress {
-public:
+class RecordingProgress final : public Progress
+{
+  public:
     void Start(std::string_view text, int maximum, bool canAbort) override
     {
         ++Starts;

@@ -14,8 +14,9 @@ namespace {
 
 // A database with two people, one family and a note, read from a saved file
 // so that the database starts unmodified.
-class DatabaseTest : public ::testing::Test {
-protected:
+class DatabaseTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         dir = MakeTempDir("kestrin-database");
@@ -104,7 +105,9 @@ TEST_F(DatabaseTest, LookUpsAndEmptyScopesNeitherNotifyNorMarkModified)
     EXPECT_NE(reader.Store().People.Find(dad), nullptr);
     EXPECT_EQ(reader.Store().FamiliesOfPartner(dad).size(), 1u);
     EXPECT_NE(GetPreferredName(reader.Store().Names, dad), nullptr);
-    { EditScope nothing(db); }
+    {
+        EditScope nothing(db);
+    }
     EXPECT_TRUE(notices.empty());
     EXPECT_FALSE(db.Modified());
 }
@@ -125,8 +128,10 @@ TEST_F(DatabaseTest, HousekeepingScopesNotifyWithoutMarkingModified)
     for (bool housekeepingOutside : {true, false}) {
         db.SetModified(false);
         {
-            EditScope outer(db, housekeepingOutside ? EditScope::Housekeeping : EditScope::UserEdit);
-            EditScope inner(db, housekeepingOutside ? EditScope::UserEdit : EditScope::Housekeeping);
+            EditScope outer(db,
+                            housekeepingOutside ? EditScope::Housekeeping : EditScope::UserEdit);
+            EditScope inner(db,
+                            housekeepingOutside ? EditScope::UserEdit : EditScope::Housekeeping);
             inner.Edit(*db.Store().People.Find(dad)).UserID = "D1";
         }
         EXPECT_TRUE(db.Modified()) << housekeepingOutside;

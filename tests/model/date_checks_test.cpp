@@ -46,7 +46,10 @@ GenDate TwoParts(int32_t type, DateVal start, DateVal end)
     return date;
 }
 
-GenDate Between(DateVal start, DateVal end) { return TwoParts(GenDate::Range, start, end); }
+GenDate Between(DateVal start, DateVal end)
+{
+    return TwoParts(GenDate::Range, start, end);
+}
 
 // An exact Gregorian date on a given day number.
 GenDate OnDay(int32_t dayNumber)
@@ -67,7 +70,8 @@ namespace {
 
 TEST(DateChecks, ValidateDatePartsFollowsTheRulesInOrder)
 {
-    struct Case {
+    struct Case
+    {
         int32_t year, month, day, calendar, code;
     };
     const Case cases[] = {
@@ -80,11 +84,11 @@ TEST(DateChecks, ValidateDatePartsFollowsTheRulesInOrder)
         {1900, 5, 0, 0, 0},
         {1900, 13, 1, 0, -24},
         {1900, 12, 31, 0, 0},
-        {5760, 13, 1, 2, 0},  // Hebrew leap year
+        {5760, 13, 1, 2, 0}, // Hebrew leap year
         {5761, 13, 1, 2, -24},
-        {3, 13, 5, 3, 0},     // French complementary days
+        {3, 13, 5, 3, 0},       // French complementary days
         {1900, 13, 1, 10, -24}, // an unknown calendar has 12 months
-        {1900, 2, 31, 0, 0},  // tested against 31 only
+        {1900, 2, 31, 0, 0},    // tested against 31 only
         {1900, 1, 32, 0, -23},
         {6000, 1, 1, 0, 0},
         {6001, 1, 1, 0, -25},
@@ -129,7 +133,8 @@ TEST(DateChecks, EveryCodeHasItsTextAndMessage)
     EXPECT_EQ(DatePartsErrorText(-20), "");
 
     EXPECT_EQ(DatePartsErrorMessage(DatePartRole::Single, -21), "DATE ERROR:\nA year is required");
-    EXPECT_EQ(DatePartsErrorMessage(DatePartRole::Start, -21), "START DATE ERROR:\nA year is required");
+    EXPECT_EQ(DatePartsErrorMessage(DatePartRole::Start, -21),
+              "START DATE ERROR:\nA year is required");
     EXPECT_EQ(DatePartsErrorMessage(DatePartRole::End, -21), "END DATE ERROR:\nA year is required");
     EXPECT_EQ(DatePartsErrorMessage(DatePartRole::End, 0), "");
 
@@ -169,7 +174,8 @@ TEST(DateChecks, DatePartNumbersSaturateInsteadOfWrapping)
     EXPECT_EQ(ValidateDateParts(ReadDatePartNumber("4294967297"), 1, 1, 0), datecheck::YearTooBig);
 }
 
-struct AgeCase {
+struct AgeCase
+{
     const char* what;
     GenDate first;
     GenDate second;
@@ -193,9 +199,18 @@ TEST(DateChecks, AgesAndDaysBetweenDates)
         {"fiftieth birthday", birth, Day(1950, 5, 10), false, {50, 0}, 18262},
         {"same day", birth, birth, false, {0, 0}, 0},
         {"later month", birth, Day(1950, 6, 1), false, {50, 0}, 18284},
-        {"year-only birth is approximate", Single(Part(1900, 0, 0, About)), Single(Part(1950)), false,
-            {50, 1}, 18262},
-        {"estimated modifier", Single(Part(1900, 5, 10, Est)), Day(1950, 5, 10), false, {50, 1}, 18262},
+        {"year-only birth is approximate",
+         Single(Part(1900, 0, 0, About)),
+         Single(Part(1950)),
+         false,
+         {50, 1},
+         18262},
+        {"estimated modifier",
+         Single(Part(1900, 5, 10, Est)),
+         Day(1950, 5, 10),
+         false,
+         {50, 1},
+         18262},
         {"month without day", Single(Part(1900, 5)), Day(1950, 5, 10), false, {50, 1}, 18271},
         {"reversed gives no age but a distance", Day(1950, 5, 10), birth, false, {0, -1}, 18262},
         {"no date", noDate, birth, true, {0, -1}, -1},
@@ -206,14 +221,22 @@ TEST(DateChecks, AgesAndDaysBetweenDates)
         {"range without start", birth, rangeWithoutStart, true, {0, -1}, -1},
         {"dual date refused", birth, dual, true, {0, -1}, -1},
         {"dual date without second reading", birth, dualWithoutEnd, true, {50, 0}, 18262},
-        {"Julian dates count on the Gregorian calendar", Single(Part(1900, 4, 27, Exact, 1)),
-            Day(1950, 5, 9), false, {49, 0}, 18261},
+        {"Julian dates count on the Gregorian calendar",
+         Single(Part(1900, 4, 27, Exact, 1)),
+         Day(1950, 5, 9),
+         false,
+         {49, 0},
+         18261},
         {"leap day birthday", Day(1904, 2, 29), Day(1905, 2, 28), false, {0, 0}, 365},
         {"leap day birthday, next March", Day(1904, 2, 29), Day(1905, 3, 1), false, {1, 0}, 366},
         // Julian 1 AD falls in 1 BC on the Gregorian calendar, which has no
         // year 0: a year from there is one year.
-        {"across the start of the era", Single(Part(1, 1, 1, Exact, 1)), Single(Part(2, 1, 1, Exact, 1)),
-            false, {1, 0}, 365},
+        {"across the start of the era",
+         Single(Part(1, 1, 1, Exact, 1)),
+         Single(Part(2, 1, 1, Exact, 1)),
+         false,
+         {1, 0},
+         365},
         {"far future", Day(1, 1, 1), Day(6000, 12, 31), false, {5999, 0}, 2191454},
     };
     for (const AgeCase& c : cases) {
@@ -235,7 +258,8 @@ TEST(DateChecks, HostileSortValuesGiveNoAge)
 TEST(DateChecks, AgeTexts)
 {
     const GenDate birth = Day(1900, 5, 10);
-    const struct {
+    const struct
+    {
         const char* what;
         GenDate first;
         GenDate second;
@@ -264,7 +288,8 @@ TEST(DateChecks, AgeTexts)
 TEST(DateChecks, AgeTextAtRange)
 {
     const GenDate birth = Day(1900, 5, 10);
-    const struct {
+    const struct
+    {
         const char* what;
         GenDate birth;
         GenDate event;
@@ -275,7 +300,7 @@ TEST(DateChecks, AgeTextAtRange)
         {"approximate end", birth, Between(Part(1930, 6, 1), Part(1935)), "30 - Est.34"},
         {"open start", birth, Between(Part(0), Part(1935, 6, 1)), "? - 35"},
         {"substitute birth marks both", Day(1900, 5, 10, GenDate::SubstituteFlag),
-            Between(Part(1930, 6, 1), Part(0)), "Est.30 - ?"},
+         Between(Part(1930, 6, 1), Part(0)), "Est.30 - ?"},
         {"both before the birth", birth, Between(Part(1890), Part(1895)), ""},
         {"one end before the birth", birth, Between(Part(1890), Part(1901, 6, 1)), "? - 1"},
         {"single date", birth, Day(1950, 5, 10), "50"},
@@ -310,7 +335,8 @@ TEST(DateChecks, AgeAtPersonalFacts)
     ASSERT_EQ(family, ann);
     const GenFact& marriage = b.FamilyFact(family, Marr, Day(1925, 6, 1));
 
-    const struct {
+    const struct
+    {
         const char* what;
         const GenFact& fact;
         const char* text;
@@ -346,7 +372,8 @@ TEST(DateChecks, AgeAtPersonalFacts)
 
 TEST(DateChecks, MarriageAgesAndLengthOfUnion)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         GenDate primeDeath;
         GenDate partnerDeath;
@@ -390,7 +417,8 @@ TEST(DateChecks, MarriageAgesAndLengthOfUnion)
 
 // Life dates of a child and two parents as day numbers (0 none), with the
 // result the child test must give.
-struct ChildCase {
+struct ChildCase
+{
     const char* what;
     int32_t childBirth, childDeath;
     int32_t parentBirth, parentDeath;
@@ -426,8 +454,10 @@ TEST(DateChecks, ChildDatesAtTheirBounds)
         const RecordId child = b.Person("Ann", "Smith");
         const RecordId family = b.Family(father, mother);
         const GenChild& link = b.Child(family, child);
-        const std::pair<RecordId, int32_t> facts[] = {
-            {child, c.childBirth}, {child, c.childDeath}, {father, c.parentBirth}, {father, c.parentDeath}};
+        const std::pair<RecordId, int32_t> facts[] = {{child, c.childBirth},
+                                                      {child, c.childDeath},
+                                                      {father, c.parentBirth},
+                                                      {father, c.parentDeath}};
         for (size_t i = 0; i < std::size(facts); ++i) {
             if (facts[i].second != 0)
                 b.Fact(facts[i].first, i % 2 == 0 ? Birt : Deat, OnDay(facts[i].second));
@@ -452,7 +482,8 @@ TEST(DateChecks, ChildDatesAtTheirBounds)
 
 TEST(DateChecks, PartnerDates)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         GenDate firstBirth, firstDeath, secondBirth, secondDeath;
         bool plausible;
@@ -460,18 +491,30 @@ TEST(DateChecks, PartnerDates)
         {"no dates", {}, {}, {}, {}, true},
         {"second born a day after the first died", {}, Day(1950, 1, 1), Day(1950, 1, 2), {}, false},
         {"second born the day the first died", {}, Day(1950, 1, 1), Day(1950, 1, 1), {}, true},
-        {"second died a day before the first was born", Day(1950, 1, 2), {}, {}, Day(1950, 1, 1), false},
+        {"second died a day before the first was born",
+         Day(1950, 1, 2),
+         {},
+         {},
+         Day(1950, 1, 1),
+         false},
         {"lives overlap", Day(1900, 1, 1), Day(1960, 1, 1), Day(1910, 1, 1), Day(1970, 1, 1), true},
-        {"year-only birth the year after the death", {}, Day(1950, 6, 1), Single(Part(1951)), {},
-            false},
+        {"year-only birth the year after the death",
+         {},
+         Day(1950, 6, 1),
+         Single(Part(1951)),
+         {},
+         false},
     };
     for (const auto& c : cases) {
         RecordStore store;
         StoreBuilder b(store);
         const RecordId first = b.Man("John", "Smith");
         const RecordId second = b.Woman("Mary", "Jones");
-        const std::tuple<RecordId, int32_t, const GenDate&> facts[] = {{first, Birt, c.firstBirth},
-            {first, Deat, c.firstDeath}, {second, Birt, c.secondBirth}, {second, Deat, c.secondDeath}};
+        const std::tuple<RecordId, int32_t, const GenDate&> facts[] = {
+            {first, Birt, c.firstBirth},
+            {first, Deat, c.firstDeath},
+            {second, Birt, c.secondBirth},
+            {second, Deat, c.secondDeath}};
         for (const auto& [person, type, date] : facts) {
             if (date.IsSet())
                 b.Fact(person, type, date);
@@ -512,7 +555,8 @@ TEST(DateChecks, LifeDates)
 
 TEST(DateChecks, CurrentDateTimeText)
 {
-    const struct {
+    const struct
+    {
         ClockDateTime now;
         const char* date;
         const char* dateTime;

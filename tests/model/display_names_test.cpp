@@ -2,8 +2,8 @@
 
 #include "model/display_texts.h"
 #include "model/record_store.h"
-#include "text/str_utils.h"
 #include "text/markup.h"
+#include "text/str_utils.h"
 #include "text/text_tables.h"
 
 #include <gtest/gtest.h>

@@ -14,13 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
+class TempFolder
+{
+  public:
     TempFolder()
     {
-        root_ = fs::temp_directory_path()
-            / ("kestrin_file_utils_" + std::to_string(getpid()) + "_"
-               + testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() /
+                ("kestrin_file_utils_" + std::to_string(getpid()) + "_" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
@@ -32,17 +33,19 @@ public:
     {
         const fs::path path = root_ / relative;
         fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 
-private:
+  private:
     fs::path root_;
 };
 
 // Records what would have been opened or started.
-class RecordingOpener final : public Opener {
-public:
+class RecordingOpener final : public Opener
+{
+  public:
     bool OpenFile(const fs::path& path) override
     {
         Opened.push_back("file " + path.string());
@@ -88,17 +91,18 @@ TEST(FindFilesRecursive, OwnFilesBeforeSubfoldersAndHiddenFoldersSkipped)
     fs::create_directory_symlink(t.Root() / "sub", t.Root() / "link");
 
     ResetFileSearchAbort();
-    std::vector<std::string> list {"kept"};
+    std::vector<std::string> list{"kept"};
     FindFilesRecursive(list, t.Root(), "*.lng", true);
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(list.front(), "kept");
     list.erase(list.begin());
-    const std::vector<std::string> expected {"A.LNG", "b.lng", "another/e.lng", "sub/c.lng", "sub/deeper/d.lng"};
+    const std::vector<std::string> expected{"A.LNG", "b.lng", "another/e.lng", "sub/c.lng",
+                                            "sub/deeper/d.lng"};
     EXPECT_EQ(Relative(list, t.Root()), expected);
 
     list.clear();
     FindFilesRecursive(list, t.Root(), "*.lng", false);
-    EXPECT_EQ(Relative(list, t.Root()), (std::vector<std::string> {"A.LNG", "b.lng"}));
+    EXPECT_EQ(Relative(list, t.Root()), (std::vector<std::string>{"A.LNG", "b.lng"}));
 
     list.clear();
     FindFilesRecursive(list, t.Root() / "missing", "*.*", true);
@@ -123,7 +127,7 @@ TEST(FindFilesRecursive, AbortStopsBeforeNextFolder)
     });
     FindFilesRecursive(list, t.Root(), "*.ged", true);
     SetPendingEventsHandler(nullptr);
-    EXPECT_EQ(Relative(list, t.Root()), (std::vector<std::string> {"a.ged", "one/b.ged"}));
+    EXPECT_EQ(Relative(list, t.Root()), (std::vector<std::string>{"a.ged", "one/b.ged"}));
     EXPECT_TRUE(FileSearchAborted());
 
     // Stays aborted until reset.
@@ -156,7 +160,7 @@ TEST(IsExecutableProgram, NeedsPermissionAndProgramHeader)
 TEST(ShowContextHelp, OpensTopicPageOrContents)
 {
     TempFolder t;
-    HelpLocation help {t.Write("help/index.html", "<html>"), true};
+    HelpLocation help{t.Write("help/index.html", "<html>"), true};
     t.Write("help/topic42.html", "<html>");
     RecordingOpener opener;
     ShowContextHelp(HelpContents, help, opener);
@@ -164,7 +168,8 @@ TEST(ShowContextHelp, OpensTopicPageOrContents)
     ShowContextHelp(7, help, opener); // no page of its own
     const std::string index = "file " + (t.Root() / "help/index.html").string();
     EXPECT_EQ(opener.Opened,
-              (std::vector<std::string> {index, "file " + (t.Root() / "help/topic42.html").string(), index}));
+              (std::vector<std::string>{index, "file " + (t.Root() / "help/topic42.html").string(),
+                                        index}));
 
     help.Available = false;
     opener.Opened.clear();
@@ -188,14 +193,17 @@ TEST(ShowContextHelp, LocatedInDataFolders)
 
 TEST(GetFileMimeType, SignatureTable)
 {
-    struct Case {
+    struct Case
+    {
         std::string header;
         const char* type;
     };
     const std::string zeros26(26, '\0');
     const Case cases[] = {
         {std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10), "image/jpeg"},
-        {"\xFF\xD8\xFF\xE1\x12\x34" "Exif", "image/jpeg"},
+        {"\xFF\xD8\xFF\xE1\x12\x34"
+         "Exif",
+         "image/jpeg"},
         {"GIF89a", "image/gif"},
         {"BM", "image/bmp"}, // the zeros after the end complete the pattern
         {"BM\x01\x02\x03\x04\x05\x06", ""},
@@ -208,14 +216,16 @@ TEST(GetFileMimeType, SignatureTable)
         {"<html><head>", "text/html"},
         {"<?xml version=\"1.0\"?>", "text/xml"},
         {"0 HEAD\r\n1 SOUR", "text/gedcom"},
-        {std::string("\x31\xBE\0\0\0\xAB\0\0\0\0\0\0", 12), "application/msword"}, // Write file: row 30 wins
+        {std::string("\x31\xBE\0\0\0\xAB\0\0\0\0\0\0", 12),
+         "application/msword"}, // Write file: row 30 wins
         {std::string("\x32\xBE\0\0\0\xAB\0\0\0\0\0\0", 12), "application/x-mswrite"},
         {std::string("PK\x03\x04", 4) + zeros26 + "mimetypeapplication/vnd.oasis.opendocument.text",
          "application/vnd.oasis.opendocument.text"},
-        {std::string("PK\x03\x04", 4) + std::string(26, 'x')
-             + "mimetypeapplication/vnd.oasis.opendocument.presentation-template",
+        {std::string("PK\x03\x04", 4) + std::string(26, 'x') +
+             "mimetypeapplication/vnd.oasis.opendocument.presentation-template",
          "application/vnd.oasis.opendocument.presentation"}, // first match wins
-        {std::string("PK\x03\x04\x14\x00\x06\x00", 8), "application/vnd.openxmlformats-officedocument"},
+        {std::string("PK\x03\x04\x14\x00\x06\x00", 8),
+         "application/vnd.openxmlformats-officedocument"},
         {std::string(40, 'x') + std::string(" EMF\0\0\1\0", 8), "application/x-msmetafile"},
         {std::string(".RMF\0\0\0\x12\0", 9), "audio/x-pn-realaudio"},
         {"plain text", ""},
@@ -250,7 +260,8 @@ TEST(GetFileMimeType, ReadsFilesAndFailsQuietly)
 {
     TempFolder t;
     EXPECT_EQ(GetFileMimeType(t.Write("two.bmp", "BM")), "image/bmp");
-    EXPECT_EQ(GetFileMimeType(t.Write("page.htm", "<!DOCTYPE html>\n" + std::string(100000, ' '))), "text/html");
+    EXPECT_EQ(GetFileMimeType(t.Write("page.htm", "<!DOCTYPE html>\n" + std::string(100000, ' '))),
+              "text/html");
     EXPECT_EQ(GetFileMimeType(t.Root() / "missing"), "");
     EXPECT_EQ(GetFileMimeType(t.Root()), "");
 }
@@ -259,7 +270,8 @@ TEST(GetFileMimeType, ReadsFilesAndFailsQuietly)
 
 TEST(GetLinkAtCaret, WordWithoutSurroundingPunctuation)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         int caret;
         int start;
@@ -269,13 +281,13 @@ TEST(GetLinkAtCaret, WordWithoutSurroundingPunctuation)
         {"see (http://x.org/a). ok", 10, 5, "http://x.org/a"},
         {"see (http://x.org/a). ok", 5, 5, "http://x.org/a"},
         {"mail ann@x.org", 0, 0, "mail"},
-        {"mail ann@x.org", 14, 5, "ann@x.org"},    // caret at the end
-        {"word next", 4, 5, "next"},               // caret after a word, before a blank
+        {"mail ann@x.org", 14, 5, "ann@x.org"},        // caret at the end
+        {"word next", 4, 5, "next"},                   // caret after a word, before a blank
         {"café €http://x.org€", 7, 6, "http://x.org"}, // € and characters beyond ASCII
         {"  ", 1, -1, ""},
         {"", 0, -1, ""},
-        {"x", 0, -1, ""},                          // a word at the last character is not found
-        {"abc", 4, -1, ""},                        // caret beyond the text
+        {"x", 0, -1, ""},   // a word at the last character is not found
+        {"abc", 4, -1, ""}, // caret beyond the text
         {"(( ))", 1, -1, ""},
     };
     for (const auto& c : cases) {
@@ -290,7 +302,8 @@ TEST(GetLinkAtCaret, WordWithoutSurroundingPunctuation)
 
 TEST(MakeOpenableLink, AddressesAndMailto)
 {
-    struct Case {
+    struct Case
+    {
         const char* link;
         LinkKind kind;
         const char* target;
@@ -301,7 +314,7 @@ TEST(MakeOpenableLink, AddressesAndMailto)
         {"ftp://files.example.org/x", LinkKind::Url, "ftp://files.example.org/x"},
         {"ann@example.org", LinkKind::Url, "mailto:ann@example.org"},
         {"mailto:ann@example.org?subject=Hi", LinkKind::Url, "mailto:ann@example.org?subject=Hi"},
-        {"ann@@example.org", LinkKind::None, ""},           // two "@": opened unchanged, which is nothing
+        {"ann@@example.org", LinkKind::None, ""}, // two "@": opened unchanged, which is nothing
         {"http://user@example.org/", LinkKind::Url, "http://user@example.org/"},
         {"mailto:a@b.c?attach=/etc/passwd", LinkKind::None, ""},
         {"javascript:alert(1)", LinkKind::None, ""},
@@ -341,7 +354,8 @@ TEST(MakeOpenableLink, LocalFilesThatCannotRun)
     EXPECT_TRUE(OpenLink(doc.string(), opener));
     EXPECT_FALSE(OpenLink(script.string(), opener));
     EXPECT_TRUE(OpenLink("ann@example.org", opener));
-    EXPECT_EQ(opener.Opened, (std::vector<std::string> {"file " + doc.string(), "url mailto:ann@example.org"}));
+    EXPECT_EQ(opener.Opened,
+              (std::vector<std::string>{"file " + doc.string(), "url mailto:ann@example.org"}));
 }
 
 TEST(RestartProgram, StartsOwnExecutableWithArgumentList)
@@ -349,8 +363,8 @@ TEST(RestartProgram, StartsOwnExecutableWithArgumentList)
     RecordingOpener opener;
     EXPECT_TRUE(RestartProgram({"my family.kvx", "; rm -rf ~"}, opener));
     EXPECT_EQ(opener.Opened,
-              (std::vector<std::string> {"run " + fs::read_symlink("/proc/self/exe").string()
-                                         + " [my family.kvx] [; rm -rf ~]"}));
+              (std::vector<std::string>{"run " + fs::read_symlink("/proc/self/exe").string() +
+                                        " [my family.kvx] [; rm -rf ~]"}));
 }
 
 TEST(SpawnOpener, StartsProgramsWithoutShell)
@@ -370,9 +384,9 @@ TEST(SpawnOpener, StartsProgramsWithoutShell)
 
 TEST(TruncateStringList, KeepsItemsUpToIndex)
 {
-    std::vector<std::string> list {"a", "b", "c", "d", "e"};
+    std::vector<std::string> list{"a", "b", "c", "d", "e"};
     TruncateStringList(&list, 2);
-    EXPECT_EQ(list, (std::vector<std::string> {"a", "b", "c"}));
+    EXPECT_EQ(list, (std::vector<std::string>{"a", "b", "c"}));
     TruncateStringList(&list, 9);
     EXPECT_EQ(list.size(), 3u);
     TruncateStringList(&list, -1);

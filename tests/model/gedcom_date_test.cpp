@@ -10,23 +10,29 @@
 namespace kestrin {
 namespace {
 
-struct Part {
+struct Part
+{
     int32_t Modifier, Calendar, Year, Month, Day;
 };
 
-DateVal Val(const Part& p) { return DateVal{p.Modifier, p.Calendar, p.Year, p.Month, p.Day}; }
+DateVal Val(const Part& p)
+{
+    return DateVal{p.Modifier, p.Calendar, p.Year, p.Month, p.Day};
+}
 
 std::string Describe(const DateVal& v)
 {
-    return "{" + std::to_string(v.Modifier) + "," + std::to_string(v.Calendar) + "," + std::to_string(v.Year) + "," +
-           std::to_string(v.Month) + "," + std::to_string(v.Day) + "}";
+    return "{" + std::to_string(v.Modifier) + "," + std::to_string(v.Calendar) + "," +
+           std::to_string(v.Year) + "," + std::to_string(v.Month) + "," + std::to_string(v.Day) +
+           "}";
 }
 
 enum Outcome { Refused, Read, ReadNoDate, ReadIncomplete, ReadOldStyle };
 
 TEST(GedcomDateReader, ReadsOrRefusesTheForms)
 {
-    struct Case {
+    struct Case
+    {
         const char* value;
         const char* escape;
         Outcome outcome;
@@ -98,7 +104,12 @@ TEST(GedcomDateReader, ReadsOrRefusesTheForms)
         {"", "", ReadNoDate, 0, none, none},
         // Calendar escapes that stayed in the value, one per part of a range.
         {"@#DJULIAN@ ABT 12 JAN 1700", "", Read, 0, {1, 1, 1700, 1, 12}, none},
-        {"BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710", "", Read, 1, {0, 1, 1700, 0, 0}, {0, 1, 1710, 0, 0}},
+        {"BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710",
+         "",
+         Read,
+         1,
+         {0, 1, 1700, 0, 0},
+         {0, 1, 1710, 0, 0}},
         {"@#DROMAN@ 1900", "", Read, 0, {0, 9, 1900, 0, 0}, none},
         {"1900", "@#DUNKNOWN@", Read, 0, {0, 9, 1900, 0, 0}, none},
     };
@@ -138,14 +149,66 @@ TEST(GedcomDateReader, ShortcutForPlainValuesAgreesWithTheFullReader)
 {
     // Values on both sides of every condition of the shortcut.
     const char* values[] = {
-        "1850", "850", "1", "0", "0000", "0999", "6000", "6001", "9999", "12345", "MAR 1850", "mar 1850",
-        "MAY 1850", "JUN 16", "3 MAR 1850", "03 MAR 1850", "31 MAR 1850", "31 APR 1850", "29 FEB 1900",
-        "29 FEB 2000", "0 MAR 1850", "32 MAR 1850", "123 MAR 1850", "3 MAR 18500", "3 MARCH 1850",
-        "MARCH 1850", "3  MAR 1850", "3\tMAR 1850", "MAR 3 1850", "3 NSN 5600", "3 VEND 10", "3 XYZ 1850",
-        "10 1850", "3 MAR", "MAR", "1850/51", "1850 BC", "ABT 1850", "@#DJULIAN@ 1850", "3 MAR 1850 ",
-        "abt 1850", "BEF 3 MAR 1850", "AFT MAR 1850", "EST 1850", "CAL 1850", "ABT. 1850", "ABT  1850",
-        "ABT", "ABT ", "ABT 0", "ABT 31 APR 1850", "ABTX 1850", "BEF 1850 BC", "ABT 1850/51", "ABT 12345",
-        "BET 1850 AND 1860", "INT 1850", "CA 1850", "ABT BEF 1850", "EST 3 MAR",
+        "1850",
+        "850",
+        "1",
+        "0",
+        "0000",
+        "0999",
+        "6000",
+        "6001",
+        "9999",
+        "12345",
+        "MAR 1850",
+        "mar 1850",
+        "MAY 1850",
+        "JUN 16",
+        "3 MAR 1850",
+        "03 MAR 1850",
+        "31 MAR 1850",
+        "31 APR 1850",
+        "29 FEB 1900",
+        "29 FEB 2000",
+        "0 MAR 1850",
+        "32 MAR 1850",
+        "123 MAR 1850",
+        "3 MAR 18500",
+        "3 MARCH 1850",
+        "MARCH 1850",
+        "3  MAR 1850",
+        "3\tMAR 1850",
+        "MAR 3 1850",
+        "3 NSN 5600",
+        "3 VEND 10",
+        "3 XYZ 1850",
+        "10 1850",
+        "3 MAR",
+        "MAR",
+        "1850/51",
+        "1850 BC",
+        "ABT 1850",
+        "@#DJULIAN@ 1850",
+        "3 MAR 1850 ",
+        "abt 1850",
+        "BEF 3 MAR 1850",
+        "AFT MAR 1850",
+        "EST 1850",
+        "CAL 1850",
+        "ABT. 1850",
+        "ABT  1850",
+        "ABT",
+        "ABT ",
+        "ABT 0",
+        "ABT 31 APR 1850",
+        "ABTX 1850",
+        "BEF 1850 BC",
+        "ABT 1850/51",
+        "ABT 12345",
+        "BET 1850 AND 1860",
+        "INT 1850",
+        "CA 1850",
+        "ABT BEF 1850",
+        "EST 3 MAR",
     };
     for (const char* value : values) {
         for (const char* escape : {"", "@#DJULIAN@"}) {
@@ -184,7 +247,8 @@ TEST(GedcomDateWriter, WritesTextAndWarnings)
     const std::string startSup = "...Start of date range had ABT modifier suppressed\n";
     const std::string calendarSup =
         "...The date contained an unsupported calendar. The calendar has be set to \"Unknown\"\n";
-    struct Case {
+    struct Case
+    {
         GenDate date;
         const char* text;
         std::string warnings; // what the warnings hold afterwards, starting from "old\n"
@@ -197,20 +261,24 @@ TEST(GedcomDateWriter, WritesTextAndWarnings)
         {MakeDate(0, {3, 2, 5760, 7, 1}, none), "@#DHEBREW@ AFT 1 TSH 5760", "old\n"},
         {MakeDate(0, {0, 2, 5761, 13, 1}, none), "@#DHEBREW@ 1 ??? 5761", "old\n"},
         {MakeDate(1, {1, 0, 1900, 0, 0}, {1, 0, 1910, 0, 0}), "BET 1900 AND 1910",
-         "...Start of date range had ABT modifier suppressed, and end date had ABT modifier suppressed\n"},
+         "...Start of date range had ABT modifier suppressed, and end date had ABT modifier "
+         "suppressed\n"},
         {MakeDate(1, {1, 0, 1900, 0, 0}, {0, 0, 1910, 0, 0}), "BET 1900 AND 1910", startSup},
         {MakeDate(1, {0, 0, 1900, 0, 0}, {4, 0, 1910, 0, 0}), "BET 1900 AND 1910",
          "...End of date range had EST modifier suppressed\n"},
-        {MakeDate(1, {0, 1, 1700, 1, 1}, {0, 1, 1710, 0, 0}), "BET @#DJULIAN@ 1 JAN 1700 AND @#DJULIAN@ 1710", "old\n"},
+        {MakeDate(1, {0, 1, 1700, 1, 1}, {0, 1, 1710, 0, 0}),
+         "BET @#DJULIAN@ 1 JAN 1700 AND @#DJULIAN@ 1710", "old\n"},
         {MakeDate(0, {0, 4, 1400, 3, 1}, none), "@#DUNKNOWN@ 1 MAR 1400", calendarSup + "old\n"},
-        {MakeDate(1, {1, 4, 1400, 0, 0}, {0, 4, 1410, 0, 0}), "BET @#DUNKNOWN@ 1400 AND @#DUNKNOWN@ 1410",
-         calendarSup + startSup},
+        {MakeDate(1, {1, 4, 1400, 0, 0}, {0, 4, 1410, 0, 0}),
+         "BET @#DUNKNOWN@ 1400 AND @#DUNKNOWN@ 1410", calendarSup + startSup},
         // Years before the era.
         {MakeDate(0, {1, 0, -73, 0, 0}, none), "ABT 73 B.C.", "old\n"},
-        {MakeDate(1, {0, 0, -100, 0, 0}, {0, 0, -50, 3, 15}), "BET 100 B.C. AND 15 MAR 50 B.C.", "old\n"},
+        {MakeDate(1, {0, 0, -100, 0, 0}, {0, 0, -50, 3, 15}), "BET 100 B.C. AND 15 MAR 50 B.C.",
+         "old\n"},
         // A range open at its start is written as "before its end".
         {MakeDate(1, none, {0, 0, 1910, 0, 0}), "BEF 1910", "old\n"},
-        {MakeDate(1, none, {1, 0, 1910, 0, 0}), "BEF 1910", "...End of date range had ABT modifier suppressed\n"},
+        {MakeDate(1, none, {1, 0, 1910, 0, 0}), "BEF 1910",
+         "...End of date range had ABT modifier suppressed\n"},
         {MakeDate(1, {0, 0, 1900, 0, 0}, none), "", "old\n"},
         {MakeDate(2, {0, 0, 1900, 0, 0}, {0, 0, 1901, 0, 0}), "", "old\n"},
         {MakeDate(0, none, none), "", "old\n"},
@@ -227,8 +295,10 @@ TEST(GedcomDateWriter, MonthCodesStayEnglishUnderATranslation)
     ASSERT_TRUE(SetMonthName(0, 1, false, "Janv"));
     ASSERT_TRUE(SetMonthName(3, 1, false, "Vnd"));
     std::string warnings;
-    EXPECT_EQ(FormatGedcomDate(MakeDate(0, {0, 0, 1900, 1, 2}, {0, 0, 0, 0, 0}), warnings), "2 JAN 1900");
-    EXPECT_EQ(FormatGedcomDate(MakeDate(0, {0, 3, 2, 1, 2}, {0, 0, 0, 0, 0}), warnings), "@#DFRENCH R@ 2 VEND 2");
+    EXPECT_EQ(FormatGedcomDate(MakeDate(0, {0, 0, 1900, 1, 2}, {0, 0, 0, 0, 0}), warnings),
+              "2 JAN 1900");
+    EXPECT_EQ(FormatGedcomDate(MakeDate(0, {0, 3, 2, 1, 2}, {0, 0, 0, 0, 0}), warnings),
+              "@#DFRENCH R@ 2 VEND 2");
     ResetCalendarNames();
 }
 

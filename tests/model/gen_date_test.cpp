@@ -11,14 +11,16 @@
 namespace kestrin {
 namespace {
 
-GenDate Single(const DateVal& part) {
+GenDate Single(const DateVal& part)
+{
     GenDate date;
     date.StartDate = part;
     date.UpdateSortValue();
     return date;
 }
 
-GenDate Make(int32_t type, const DateVal& start, const DateVal& end) {
+GenDate Make(int32_t type, const DateVal& start, const DateVal& end)
+{
     GenDate date;
     date.Type = type;
     date.StartDate = start;
@@ -27,7 +29,8 @@ GenDate Make(int32_t type, const DateVal& start, const DateVal& end) {
     return date;
 }
 
-int32_t DayOf(int32_t year, int32_t month, int32_t day) {
+int32_t DayOf(int32_t year, int32_t month, int32_t day)
+{
     return DateValToDayNumber(Part(year, month, day));
 }
 
@@ -37,13 +40,15 @@ constexpr int32_t Before = codes::ModifierBefore;
 constexpr int32_t After = codes::ModifierAfter;
 constexpr int32_t Estimated = codes::ModifierEstimated;
 
-struct SortCase {
+struct SortCase
+{
     DateVal Part;
     int32_t DayNumber;
     int32_t Offset;
 };
 
-TEST(GenDate, SortPointsByModifierAndLevel) {
+TEST(GenDate, SortPointsByModifierAndLevel)
+{
     const int32_t jan1900 = DayOf(1900, 1, 1);
     const int32_t jan1901 = DayOf(1901, 1, 1);
     const SortCase cases[] = {
@@ -66,8 +71,8 @@ TEST(GenDate, SortPointsByModifierAndLevel) {
         {Part(0, 5, 5), 0, 0},
     };
     for (const SortCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.Part.Year << "-" << c.Part.Month << "-" << c.Part.Day << " modifier "
-                                        << c.Part.Modifier);
+        SCOPED_TRACE(testing::Message() << c.Part.Year << "-" << c.Part.Month << "-" << c.Part.Day
+                                        << " modifier " << c.Part.Modifier);
         const DateSortPoint point = GetDateSortPoint(c.Part);
         EXPECT_EQ(point.DayNumber, c.DayNumber);
         EXPECT_EQ(point.Offset, c.Offset);
@@ -75,14 +80,23 @@ TEST(GenDate, SortPointsByModifierAndLevel) {
     }
 }
 
-TEST(GenDate, OrderWithinOneDay) {
+TEST(GenDate, OrderWithinOneDay)
+{
     // after-day < after-month < after-year < year < month < day, each level
     // ordered before < about < estimated < exact.
     const GenDate ordered[] = {
-        Single(Part(1900, 12, 31, After)), Single(Part(1900, 12, 0, After)), Single(Part(1900, 0, 0, After)),
-        Single(Part(1901, 0, 0, Before)),  Single(Part(1901, 0, 0, About)),  Single(Part(1901, 0, 0, Estimated)),
-        Single(Part(1901)),                Single(Part(1901, 1, 0, Before)), Single(Part(1901, 1)),
-        Single(Part(1901, 1, 1, Before)),  Single(Part(1901, 1, 1, About)),  Single(Part(1901, 1, 1, Estimated)),
+        Single(Part(1900, 12, 31, After)),
+        Single(Part(1900, 12, 0, After)),
+        Single(Part(1900, 0, 0, After)),
+        Single(Part(1901, 0, 0, Before)),
+        Single(Part(1901, 0, 0, About)),
+        Single(Part(1901, 0, 0, Estimated)),
+        Single(Part(1901)),
+        Single(Part(1901, 1, 0, Before)),
+        Single(Part(1901, 1)),
+        Single(Part(1901, 1, 1, Before)),
+        Single(Part(1901, 1, 1, About)),
+        Single(Part(1901, 1, 1, Estimated)),
         Single(Part(1901, 1, 1)),
     };
     for (size_t i = 1; i < std::size(ordered); ++i) {
@@ -91,30 +105,37 @@ TEST(GenDate, OrderWithinOneDay) {
     }
 }
 
-TEST(GenDate, RangesAndDualDates) {
+TEST(GenDate, RangesAndDualDates)
+{
     const GenDate range = Make(GenDate::Range, Part(1900), Part(1910));
-    const int64_t mean = (static_cast<int64_t>(Part(1900).GetSortValue()) + Part(1910).GetSortValue()) / 2;
+    const int64_t mean =
+        (static_cast<int64_t>(Part(1900).GetSortValue()) + Part(1910).GetSortValue()) / 2;
     EXPECT_EQ(range.SortValue, mean);
     EXPECT_GT(range.GetDayNumber(), DayOf(1904, 12, 31));
     EXPECT_LT(range.GetDayNumber(), DayOf(1905, 1, 2));
 
-    EXPECT_EQ(Make(GenDate::Range, Part(1900, 5, 5), DateVal{}).SortValue, Part(1900, 5, 5).GetSortValue());
-    EXPECT_EQ(Make(GenDate::Dual, Part(1700, 2, 1), Part(1701, 2, 1)).SortValue, Part(1700, 2, 1).GetSortValue());
+    EXPECT_EQ(Make(GenDate::Range, Part(1900, 5, 5), DateVal{}).SortValue,
+              Part(1900, 5, 5).GetSortValue());
+    EXPECT_EQ(Make(GenDate::Dual, Part(1700, 2, 1), Part(1701, 2, 1)).SortValue,
+              Part(1700, 2, 1).GetSortValue());
     // A single date ignores a stray end part.
     EXPECT_EQ(Make(GenDate::Single, Part(1700), Part(1800)).SortValue, Part(1700).GetSortValue());
 }
 
-TEST(GenDate, DateWithOnlyAnEndPartSortsByTheEnd) {
+TEST(GenDate, DateWithOnlyAnEndPartSortsByTheEnd)
+{
     const GenDate range = Make(GenDate::Range, DateVal{}, Part(1910, 3, 4, Before));
     EXPECT_EQ(range.SortValue, Part(1910, 3, 4, Before).GetSortValue());
     EXPECT_EQ(range.GetDayNumber(), DayOf(1910, 3, 4));
     const GenDate dual = Make(GenDate::Dual, DateVal{}, Part(1910));
     EXPECT_EQ(dual.SortValue, Part(1910).GetSortValue());
     // An end part outside every calendar leaves the start alone.
-    EXPECT_EQ(Make(GenDate::Range, Part(1900), Part(1910, 1, 1, 0, 42)).SortValue, Part(1900).GetSortValue());
+    EXPECT_EQ(Make(GenDate::Range, Part(1900), Part(1910, 1, 1, 0, 42)).SortValue,
+              Part(1900).GetSortValue());
 }
 
-TEST(GenDate, DayNumberRoundsUpPartialDays) {
+TEST(GenDate, DayNumberRoundsUpPartialDays)
+{
     GenDate date;
     date.SortValue = 2451545 * 16;
     EXPECT_EQ(date.GetDayNumber(), 2451545);
@@ -124,7 +145,8 @@ TEST(GenDate, DayNumberRoundsUpPartialDays) {
     EXPECT_EQ(date.GetDayNumber(), 0);
 }
 
-TEST(GenDate, EmptyAndUnconvertibleDatesAreNotSet) {
+TEST(GenDate, EmptyAndUnconvertibleDatesAreNotSet)
+{
     const GenDate empty;
     EXPECT_FALSE(empty.IsSet());
     EXPECT_EQ(empty.GetText(), "");
@@ -136,7 +158,8 @@ TEST(GenDate, EmptyAndUnconvertibleDatesAreNotSet) {
     EXPECT_FALSE(Single(Part(2400, 1, 1, Exact, codes::CalendarPersian)).IsSet());
 }
 
-TEST(GenDate, HostileNumbersNeverOverflow) {
+TEST(GenDate, HostileNumbersNeverOverflow)
+{
     const int32_t extremes[] = {INT32_MIN, -5000000, 5000000, INT32_MAX};
     for (int32_t calendar = 0; calendar <= 10; ++calendar) {
         for (const int32_t big : extremes) {
@@ -161,19 +184,24 @@ TEST(GenDate, HostileNumbersNeverOverflow) {
     EXPECT_EQ(wide.SortValue, MaxDayNumber * 16);
 }
 
-TEST(GenDate, HebrewYearsSortFromTishri) {
+TEST(GenDate, HebrewYearsSortFromTishri)
+{
     const int32_t tishri5761 = DateValToDayNumber(Part(5761, 7, 1, Exact, codes::CalendarHebrew));
-    EXPECT_EQ(GetDateSortPoint(Part(5761, 0, 0, Exact, codes::CalendarHebrew)).DayNumber, tishri5761);
-    EXPECT_EQ(GetDateSortPoint(Part(5760, 0, 0, After, codes::CalendarHebrew)).DayNumber, tishri5761);
+    EXPECT_EQ(GetDateSortPoint(Part(5761, 0, 0, Exact, codes::CalendarHebrew)).DayNumber,
+              tishri5761);
+    EXPECT_EQ(GetDateSortPoint(Part(5760, 0, 0, After, codes::CalendarHebrew)).DayNumber,
+              tishri5761);
     // Elul closes the year; Adar (the last numbered month) is followed by Nisan.
-    EXPECT_EQ(GetDateSortPoint(Part(5760, 6, 0, After, codes::CalendarHebrew)).DayNumber, tishri5761);
+    EXPECT_EQ(GetDateSortPoint(Part(5760, 6, 0, After, codes::CalendarHebrew)).DayNumber,
+              tishri5761);
     EXPECT_EQ(GetDateSortPoint(Part(5761, 12, 0, After, codes::CalendarHebrew)).DayNumber,
               DateValToDayNumber(Part(5761, 1, 1, Exact, codes::CalendarHebrew)));
     EXPECT_LT(Single(Part(5761, 0, 0, Exact, codes::CalendarHebrew)),
               Single(Part(5761, 7, 0, Exact, codes::CalendarHebrew)));
 }
 
-TEST(GenDate, ChangedPartsKeepTheOldSortValueUntilUpdated) {
+TEST(GenDate, ChangedPartsKeepTheOldSortValueUntilUpdated)
+{
     GenDate date = Single(Part(1900));
     const GenDate other = date;
     date.StartDate.Year = 1950;
@@ -182,19 +210,22 @@ TEST(GenDate, ChangedPartsKeepTheOldSortValueUntilUpdated) {
     EXPECT_GT(date, other);
 }
 
-struct TextCase {
+struct TextCase
+{
     GenDate Date;
     bool LongNames;
     int Markup;
     const char* Text;
 };
 
-GenDate Flagged(GenDate date, uint16_t flags) {
+GenDate Flagged(GenDate date, uint16_t flags)
+{
     date.Flags = flags;
     return date;
 }
 
-TEST(GenDate, DisplayTexts) {
+TEST(GenDate, DisplayTexts)
+{
     const TextCase cases[] = {
         {Single(Part(1900, 1, 12)), false, 0, "12 Jan 1900"},
         {Single(Part(1900, 1, 12)), true, 0, "12 January 1900"},
@@ -202,11 +233,14 @@ TEST(GenDate, DisplayTexts) {
         {Single(Part(1900, 3, 0, Before)), false, 0, "Bef. Mar 1900"},
         {Single(Part(-44, 3, 15, After)), false, 0, "Aft. 15 Mar -44"},
         {Single(Part(1900, 14, 0)), false, 0, "??? 1900"},
-        {Single(Part(5760, 13, 2, Estimated, codes::CalendarHebrew)), true, 0, "Est. 2 Adar II 5760"},
+        {Single(Part(5760, 13, 2, Estimated, codes::CalendarHebrew)), true, 0,
+         "Est. 2 Adar II 5760"},
         {Make(GenDate::Range, Part(1900), Part(1910)), false, 0, "1900 - 1910"},
         {Make(GenDate::Range, DateVal{}, Part(1910)), false, 0, "1910"},
-        {Make(GenDate::Dual, Part(1700, 2, 1), Part(1701, 2, 1)), false, 0, "1 Feb 1700 & 1 Feb 1701"},
-        {Make(GenDate::Dual, Part(1700, 2, 1), Part(1701, 2, 1)), false, 2, "1 Feb 1700 &amp; 1 Feb 1701"},
+        {Make(GenDate::Dual, Part(1700, 2, 1), Part(1701, 2, 1)), false, 0,
+         "1 Feb 1700 & 1 Feb 1701"},
+        {Make(GenDate::Dual, Part(1700, 2, 1), Part(1701, 2, 1)), false, 2,
+         "1 Feb 1700 &amp; 1 Feb 1701"},
         {Make(GenDate::Dual, Part(1700), Part(1701)), false, 1, "1700 & 1701"},
         {Flagged(Single(Part(1900)), GenDate::SubstituteFlag), false, 0, "\xC2\xB1 1900"},
         {Flagged(Single(Part(1900)), GenDate::SubstituteFlag), false, 2, "&plusmn; 1900"},
@@ -220,7 +254,8 @@ TEST(GenDate, DisplayTexts) {
     EXPECT_EQ(Part(1900, 1, 12).GetText(), "12 Jan 1900");
 }
 
-TEST(GenDate, TranslatedTextsAreUsedAndEscapedForHtml) {
+TEST(GenDate, TranslatedTextsAreUsedAndEscapedForHtml)
+{
     SetMonthName(codes::CalendarGregorian, 1, false, "J<a>n");
     DateModifiers().SetText(About, CodeColumn::Abbreviation, "um");
     const GenDate date = Single(Part(1900, 1, 0, About));
@@ -230,7 +265,8 @@ TEST(GenDate, TranslatedTextsAreUsedAndEscapedForHtml) {
     ResetCodeTables();
 }
 
-TEST(GenDate, SetTodayReadsTheProgramClock) {
+TEST(GenDate, SetTodayReadsTheProgramClock)
+{
     FixedClock clock({2016, 3, 5, 15, 7, 9, 0});
     ScopedProgramClock installed(clock);
     GenDate date = Make(GenDate::Range, Part(1800, 1, 1, About, codes::CalendarJulian), Part(1900));

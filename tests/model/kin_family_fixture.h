@@ -20,7 +20,8 @@
 
 namespace kestrin {
 
-struct KinFamily {
+struct KinFamily
+{
     static constexpr int32_t Marriage = 6;
 
     RecordStore store;
@@ -74,7 +75,8 @@ struct KinFamily {
         Couple(max, nora, {mary, anna});
     }
 
-    RecordId Couple(RecordId prime, RecordId partner, std::initializer_list<RecordId> children, int year = 0)
+    RecordId Couple(RecordId prime, RecordId partner, std::initializer_list<RecordId> children,
+                    int year = 0)
     {
         const RecordId family = b.Family(prime, partner);
         if (year != 0)

@@ -8,8 +8,10 @@ namespace {
 
 TEST(ModuleError, FixedTextsByType)
 {
-    EXPECT_EQ(ModuleErrorText("pr_pindex", 12, 1), "Memory error -\n   Module: pr_pindex\n   Error code: 12");
-    EXPECT_EQ(ModuleErrorText("pr_pindex", -3, 2), "TList error -\n   Module: pr_pindex\n   Error code: -3");
+    EXPECT_EQ(ModuleErrorText("pr_pindex", 12, 1),
+              "Memory error -\n   Module: pr_pindex\n   Error code: 12");
+    EXPECT_EQ(ModuleErrorText("pr_pindex", -3, 2),
+              "TList error -\n   Module: pr_pindex\n   Error code: -3");
     EXPECT_EQ(ModuleErrorText("pr_pindex", 12, 3), "General error in module pr_pindex");
     EXPECT_EQ(ModuleErrorText("pr_pindex", 12, 0), "General error in module pr_pindex");
 }
@@ -47,7 +49,8 @@ TEST(MessageSinkAccess, ScriptRestoresPreviousSink)
     EXPECT_EQ(&ProgramMessages(), before);
 }
 
-struct PositionCase {
+struct PositionCase
+{
     const char* name;
     DialogGeometry geometry;
     int left;
@@ -59,7 +62,9 @@ void PrintTo(const PositionCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class DialogPositionTest : public testing::TestWithParam<PositionCase> {};
+class DialogPositionTest : public testing::TestWithParam<PositionCase>
+{
+};
 
 TEST_P(DialogPositionTest, Placement)
 {
@@ -71,14 +76,25 @@ TEST_P(DialogPositionTest, Placement)
 
 // Geometry: form left, top, width, height; dialog width, height; screen
 // width, height; frame offset.
-INSTANTIATE_TEST_SUITE_P(Cases, DialogPositionTest,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DialogPositionTest,
     testing::Values(
-        PositionCase {"CentredOverLargerForm", {100, 50, 800, 600, 300, 151, 1920, 1080, 30}, 350, 274},
-        PositionCase {"NarrowFormUsesFrameOffset", {100, 50, 300, 600, 300, 150, 1920, 1080, 30}, 130, 275},
-        PositionCase {"LowFormUsesFrameOffset", {100, 50, 800, 100, 300, 150, 1920, 1080, 30}, 350, 80},
-        PositionCase {"PastRightEdgeCentresOnScreen", {1700, 50, 800, 600, 300, 150, 1920, 1080, 30}, 810, 275},
-        PositionCase {"PastBottomEdgeCentresOnScreen", {0, 900, 800, 600, 300, 150, 1920, 1080, 30}, 250, 465},
-        PositionCase {"WiderThanScreenIsNegative", {0, 0, 800, 600, 1003, 150, 1000, 1080, 30}, -1, 225}),
+        PositionCase{
+            "CentredOverLargerForm", {100, 50, 800, 600, 300, 151, 1920, 1080, 30}, 350, 274},
+        PositionCase{
+            "NarrowFormUsesFrameOffset", {100, 50, 300, 600, 300, 150, 1920, 1080, 30}, 130, 275},
+        PositionCase{
+            "LowFormUsesFrameOffset", {100, 50, 800, 100, 300, 150, 1920, 1080, 30}, 350, 80},
+        PositionCase{"PastRightEdgeCentresOnScreen",
+                     {1700, 50, 800, 600, 300, 150, 1920, 1080, 30},
+                     810,
+                     275},
+        PositionCase{"PastBottomEdgeCentresOnScreen",
+                     {0, 900, 800, 600, 300, 150, 1920, 1080, 30},
+                     250,
+                     465},
+        PositionCase{
+            "WiderThanScreenIsNegative", {0, 0, 800, 600, 1003, 150, 1000, 1080, 30}, -1, 225}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -13,8 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Sets environment variables for one test and puts the old values back.
-class EnvGuard {
-public:
+class EnvGuard
+{
+  public:
     void Set(const char* name, const char* value)
     {
         const char* old = std::getenv(name);
@@ -34,7 +35,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 

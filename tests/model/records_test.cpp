@@ -7,20 +7,23 @@
 namespace kestrin {
 namespace {
 
-GenFact FactWithDetail(std::string detail) {
+GenFact FactWithDetail(std::string detail)
+{
     GenFact fact;
     fact.Type = 39;
     fact.Detail = std::move(detail);
     return fact;
 }
 
-struct UserTypeCase {
+struct UserTypeCase
+{
     const char* Detail;
     const char* DetailText;
     const char* UserType;
 };
 
-TEST(UserTypeMarker, DetailTextAndUserType) {
+TEST(UserTypeMarker, DetailTextAndUserType)
+{
     const UserTypeCase cases[] = {
         {"", "", ""},
         {"plain detail", "plain detail", ""},
@@ -43,7 +46,8 @@ TEST(UserTypeMarker, DetailTextAndUserType) {
     }
 }
 
-TEST(UserTypeMarker, BuildUserTypeDetail) {
+TEST(UserTypeMarker, BuildUserTypeDetail)
+{
     const GenFact marked = FactWithDetail("##_USERTYPE=Old_##Detail text");
     EXPECT_EQ(marked.BuildUserTypeDetail(""), "Detail text");
     EXPECT_EQ(marked.BuildUserTypeDetail("  New type  "), "##_USERTYPE=New type_##Detail text");
@@ -58,12 +62,14 @@ TEST(UserTypeMarker, BuildUserTypeDetail) {
     EXPECT_EQ(rebuilt.GetDetailText(), "Detail text");
 }
 
-struct FileTypeCase {
+struct FileTypeCase
+{
     const char* Fileinfo;
     const char* FileType;
 };
 
-TEST(AttachmentFileinfo, FileType) {
+TEST(AttachmentFileinfo, FileType)
+{
     const FileTypeCase cases[] = {
         {"", ""},
         {"#TAGGED4REPORT#", ""},
@@ -79,7 +85,8 @@ TEST(AttachmentFileinfo, FileType) {
     }
 }
 
-TEST(AttachmentFileinfo, SetAndClearReportTag) {
+TEST(AttachmentFileinfo, SetAndClearReportTag)
+{
     GenAttach attach;
     attach.SetReportTag();
     EXPECT_EQ(attach.Fileinfo, "#TAGGED4REPORT#");
@@ -103,7 +110,8 @@ TEST(AttachmentFileinfo, SetAndClearReportTag) {
     EXPECT_EQ(attach.Fileinfo, "image/jpeg|other");
 }
 
-TEST(AttachmentFileinfo, RemoveListItem) {
+TEST(AttachmentFileinfo, RemoveListItem)
+{
     EXPECT_EQ(RemoveListItem("a|b|c", "x"), "a|b|c");
     EXPECT_EQ(RemoveListItem("a|b|c", ""), "a|b|c");
     EXPECT_EQ(RemoveListItem("a|b|c", "b"), "a|c");
@@ -114,7 +122,8 @@ TEST(AttachmentFileinfo, RemoveListItem) {
     EXPECT_EQ(RemoveListItem("|x|a|", "x"), "a");
 }
 
-TEST(Records, Defaults) {
+TEST(Records, Defaults)
+{
     const GenFact fact;
     EXPECT_EQ(fact.Type, -1);
     EXPECT_FALSE(fact.Date.IsSet());
@@ -132,7 +141,8 @@ TEST(Records, Defaults) {
     EXPECT_EQ(copy.Scratch, 77u);
 }
 
-TEST(Records, HeaderCreatedTodayWithoutSortValue) {
+TEST(Records, HeaderCreatedTodayWithoutSortValue)
+{
     FixedClock clock({2024, 2, 29, 23, 59, 59, 999});
     ScopedProgramClock installed(clock);
     const GenHeader header;
@@ -147,7 +157,8 @@ TEST(Records, HeaderCreatedTodayWithoutSortValue) {
     EXPECT_EQ(header.Version, "6.0.1");
 }
 
-TEST(Clock, ProgramClockIsRestored) {
+TEST(Clock, ProgramClockIsRestored)
+{
     const Clock* system = &ProgramClock();
     FixedClock fixed({2000, 1, 1, 0, 0, 0, 0}, 500);
     {

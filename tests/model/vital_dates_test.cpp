@@ -75,12 +75,13 @@ TEST(VitalDates, ChoosesExactFactElseLastSubstitute)
         const RecordId other = b.Person("Undated", "Y");
         b.Fact(other, Occu, SortDate(5));
         int visits = 0;
-        VisitBirthDeathDates(store.PersonalFacts, [&](RecordId owner, const GenDate& first, const GenDate& second) {
-            ++visits;
-            EXPECT_EQ(owner, p);
-            EXPECT_EQ((Pick{first.SortValue, first.Flags}), c.birth) << c.what;
-            EXPECT_EQ((Pick{second.SortValue, second.Flags}), c.death) << c.what;
-        });
+        VisitBirthDeathDates(
+            store.PersonalFacts, [&](RecordId owner, const GenDate& first, const GenDate& second) {
+                ++visits;
+                EXPECT_EQ(owner, p);
+                EXPECT_EQ((Pick{first.SortValue, first.Flags}), c.birth) << c.what;
+                EXPECT_EQ((Pick{second.SortValue, second.Flags}), c.death) << c.what;
+            });
         EXPECT_EQ(visits, 1) << c.what;
     }
 }
@@ -116,14 +117,17 @@ TEST(VitalDates, UnionDates)
     EXPECT_TRUE(starts.empty());
 
     std::vector<RecordId> visited;
-    VisitUnionDates(store.FamilyFacts, [&](RecordId owner, const GenDate& first, const GenDate& second) {
-        visited.push_back(owner);
-        GenDate expectedStart;
-        GenDate expectedEnd;
-        GetUnionDates(store.FamilyFacts, expectedStart, expectedEnd, owner);
-        EXPECT_EQ((Pick{first.SortValue, first.Flags}), (Pick{expectedStart.SortValue, expectedStart.Flags}));
-        EXPECT_EQ((Pick{second.SortValue, second.Flags}), (Pick{expectedEnd.SortValue, expectedEnd.Flags}));
-    });
+    VisitUnionDates(store.FamilyFacts,
+                    [&](RecordId owner, const GenDate& first, const GenDate& second) {
+                        visited.push_back(owner);
+                        GenDate expectedStart;
+                        GenDate expectedEnd;
+                        GetUnionDates(store.FamilyFacts, expectedStart, expectedEnd, owner);
+                        EXPECT_EQ((Pick{first.SortValue, first.Flags}),
+                                  (Pick{expectedStart.SortValue, expectedStart.Flags}));
+                        EXPECT_EQ((Pick{second.SortValue, second.Flags}),
+                                  (Pick{expectedEnd.SortValue, expectedEnd.Flags}));
+                    });
     EXPECT_EQ(visited, (std::vector<RecordId>{f1, f2}));
 }
 

@@ -15,7 +15,8 @@ std::string Escaped(std::string_view text)
 
 TEST(XmlText, EscapesToPrintableAsciiAndReadsBack)
 {
-    struct Case {
+    struct Case
+    {
         std::string text;
         std::string written;
     };
@@ -38,22 +39,23 @@ TEST(XmlText, EscapesToPrintableAsciiAndReadsBack)
 
 TEST(XmlText, DecodesOlderFilesAndOddReferences)
 {
-    struct Case {
+    struct Case
+    {
         std::string raw;
         std::optional<std::string> text;
     };
     const Case cases[] = {
-        {"&#x41;", "A"},                 // a reference a user typed reads as its byte
-        {"&#xe9;", "é"},                 // lower-case digits
-        {"&#x0D;&#x0A;x", "\r\nx"},      // a note that begins with a line break keeps it
-        {"  &#x20;x", " x"},             // raw blanks skipped, referenced blank kept
+        {"&#x41;", "A"},            // a reference a user typed reads as its byte
+        {"&#xe9;", "é"},            // lower-case digits
+        {"&#x0D;&#x0A;x", "\r\nx"}, // a note that begins with a line break keeps it
+        {"  &#x20;x", " x"},        // raw blanks skipped, referenced blank kept
         {"\n\t  ab  ", "ab  "},
-        {"&#x0D;&#x0A;", std::nullopt},  // white space only counts as absent
+        {"&#x0D;&#x0A;", std::nullopt}, // white space only counts as absent
         {"   ", std::nullopt},
         {"a &b; &#65; &", "a &b; &#65; &"}, // not references: the & stays
-        {"&#x00;x", "x"},                // never a NUL in a text
-        {"&#x20AC;", "€"},               // a longer reference is a code point
-        {"caf\xE9", "café"},             // raw bytes that are not UTF-8 read as Windows-1252
+        {"&#x00;x", "x"},                   // never a NUL in a text
+        {"&#x20AC;", "€"},                  // a longer reference is a code point
+        {"caf\xE9", "café"},                // raw bytes that are not UTF-8 read as Windows-1252
         {"&#x4", "&#x4"},
     };
     for (const auto& c : cases) {

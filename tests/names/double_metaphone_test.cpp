@@ -5,7 +5,8 @@
 namespace kestrin {
 namespace {
 
-struct DoubleMetaphoneCase {
+struct DoubleMetaphoneCase
+{
     const char* Word;
     const char* Primary;
     const char* Alternate; // empty when no step supplies an alternate part
@@ -14,14 +15,36 @@ struct DoubleMetaphoneCase {
 TEST(DoubleMetaphone, CodesReferenceWords)
 {
     const DoubleMetaphoneCase cases[] = {
-        {"SMITH", "SM0", "XMT"},      {"SCHMIDT", "XMT", "SMT"},   {"THOMPSON", "TMPS", ""},
-        {"BLANX", "PLNKS", ""},       {"XAVIER", "SF", "SFR"},     {"DUMB", "TM", ""},
-        {"CAESAR", "SSR", ""},        {"CHIANTI", "KNT", ""},      {"MICHAEL", "MKL", "MXL"},
-        {"ARNOW", "ARN", "ARNF"},     {"BACHER", "PKR", ""},       {"EDGE", "AJ", ""},
-        {"HUGH", "H", ""},            {"LAUGH", "LF", ""},         {"CZERNY", "SRN", "XRN"},
-        {"WRIGHT", "RT", ""},         {"JOSE", "HS", ""},          {"GALLEGOS", "KLKS", "KKS"},
-        {"VAN CHER", "FNKR", ""},     {"VANCHER", "FNXR", "FNKR"}, {"Smith", "SM0", "XMT"},
-        {"\xC3\x87" "A", "S", ""},    {"PE\xC3\x91" "A", "PN", ""}, {"pe\xC3\xB1" "a", "P", ""},
+        {"SMITH", "SM0", "XMT"},
+        {"SCHMIDT", "XMT", "SMT"},
+        {"THOMPSON", "TMPS", ""},
+        {"BLANX", "PLNKS", ""},
+        {"XAVIER", "SF", "SFR"},
+        {"DUMB", "TM", ""},
+        {"CAESAR", "SSR", ""},
+        {"CHIANTI", "KNT", ""},
+        {"MICHAEL", "MKL", "MXL"},
+        {"ARNOW", "ARN", "ARNF"},
+        {"BACHER", "PKR", ""},
+        {"EDGE", "AJ", ""},
+        {"HUGH", "H", ""},
+        {"LAUGH", "LF", ""},
+        {"CZERNY", "SRN", "XRN"},
+        {"WRIGHT", "RT", ""},
+        {"JOSE", "HS", ""},
+        {"GALLEGOS", "KLKS", "KKS"},
+        {"VAN CHER", "FNKR", ""},
+        {"VANCHER", "FNXR", "FNKR"},
+        {"Smith", "SM0", "XMT"},
+        {"\xC3\x87"
+         "A",
+         "S", ""},
+        {"PE\xC3\x91"
+         "A",
+         "PN", ""},
+        {"pe\xC3\xB1"
+         "a",
+         "P", ""},
     };
     for (const auto& c : cases) {
         std::string primary;

@@ -15,9 +15,9 @@ std::string Code(std::string_view word)
 TEST(Metaphone, CodesReferenceWords)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"DIXON", "TKSN"}, {"DICKSON", "TKSN"}, {"THOMAS", "OMS"}, {"DUMB", "TM"},  {"SIGN", "SN"},
-        {"SIGNED", "SNT"}, {"KNIGHT", "NFT"},   {"WHITE", "WT"},   {"XAVIER", "SFR"}, {"aebersold", "EBRS"},
-        {"smith", "SMO"},
+        {"DIXON", "TKSN"}, {"DICKSON", "TKSN"},   {"THOMAS", "OMS"}, {"DUMB", "TM"},
+        {"SIGN", "SN"},    {"SIGNED", "SNT"},     {"KNIGHT", "NFT"}, {"WHITE", "WT"},
+        {"XAVIER", "SFR"}, {"aebersold", "EBRS"}, {"smith", "SMO"},
     };
     for (const auto& [word, code] : cases)
         EXPECT_EQ(Code(word), code) << word;

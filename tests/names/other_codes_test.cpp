@@ -11,7 +11,8 @@ namespace {
 
 using Coder = std::string (*)(std::string_view);
 
-struct CodeCase {
+struct CodeCase
+{
     const char* Name;
     Coder Encode;
     const char* Word;

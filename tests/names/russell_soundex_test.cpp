@@ -7,7 +7,8 @@ namespace {
 
 TEST(RussellSoundex, CodesByTheRules)
 {
-    const struct {
+    const struct
+    {
         const char* Text;
         const char* Code;
     } cases[] = {
@@ -30,7 +31,8 @@ TEST(RussellSoundex, CodesByTheRules)
         {"Shh", "S000"},
         // Lower case is coded like upper case; the first letter is raised.
         {"lloyd", "L300"},
-        {"\xC3\xA9mile", "\xC3\x89" "540"},
+        {"\xC3\xA9mile", "\xC3\x89"
+                         "540"},
         // A first character that is no letter stays as it is.
         {"1Smith", "1253"},
         {"'Brien", "'165"},

@@ -11,7 +11,8 @@ namespace {
 
 TEST(JaroWinkler, ReproducesPublishedWeights)
 {
-    const struct {
+    const struct
+    {
         const char* A;
         const char* B;
         double Weight;
@@ -33,7 +34,8 @@ TEST(JaroWinkler, EdgesOfTheComparison)
     EXPECT_FALSE(JaroWinklerMatch("", "", 0.0 + 1e-9));
     EXPECT_EQ(JaroWinklerSimilarity("smith", "SMITH", false), 1.0);
     EXPECT_LT(JaroWinklerSimilarity("smith", "SMITH", true), 1.0);
-    EXPECT_EQ(JaroWinklerSimilarity("ABCDEFGHIJKLMNOPQRSTxyz", "ABCDEFGHIJKLMNOPQRSTuvw", true), 1.0);
+    EXPECT_EQ(JaroWinklerSimilarity("ABCDEFGHIJKLMNOPQRSTxyz", "ABCDEFGHIJKLMNOPQRSTuvw", true),
+              1.0);
     EXPECT_EQ(JaroWinklerSimilarity("SMITH", "", false), 0.0);
     EXPECT_EQ(JaroWinklerSimilarity("ABC", "XYZ", false), 0.0);
 }
@@ -49,9 +51,11 @@ TEST(JaroWinkler, MatchUsesTheProgramThreshold)
 
 TEST(JaroWinkler, ThresholdComesFromTheSettings)
 {
-    const std::pair<const char*, double> cases[] = {
-        {"0.9", 0.9}, {"0,85", 0.85}, {"", DefaultJaroWinklerThreshold}, {"high", DefaultJaroWinklerThreshold},
-        {"7", DefaultJaroWinklerThreshold}};
+    const std::pair<const char*, double> cases[] = {{"0.9", 0.9},
+                                                    {"0,85", 0.85},
+                                                    {"", DefaultJaroWinklerThreshold},
+                                                    {"high", DefaultJaroWinklerThreshold},
+                                                    {"7", DefaultJaroWinklerThreshold}};
     for (const auto& [text, expected] : cases) {
         IniFile settings;
         if (*text != '\0')

@@ -30,8 +30,9 @@ void WriteAll(const fs::path& path, std::string_view bytes)
     file << bytes;
 }
 
-class SpellCheckerTest : public testing::Test {
-protected:
+class SpellCheckerTest : public testing::Test
+{
+  protected:
     void SetUp() override
     {
         folder = fs::temp_directory_path() /
@@ -59,7 +60,8 @@ protected:
     ScriptedMessages messages;
 };
 
-struct Token {
+struct Token
+{
     std::string Word;
     int Start;
 };
@@ -99,7 +101,9 @@ TEST(SpellTokenizer, FindsTheWordsOfATextWithoutPunctuationOrMarkup)
     EXPECT_EQ(Words("  \t\r\n"), WordList{});
     EXPECT_EQ(Words(""), WordList{});
     // No-break space separates, € and ¿ are punctuation; é is a letter.
-    EXPECT_EQ(Words("caf\xC3\xA9\xC2\xA0\xE2\x82\xAC" "5 \xC2\xBFQu\xC3\xA9?"), (WordList{"caf\xC3\xA9", "5", "Qu\xC3\xA9"}));
+    EXPECT_EQ(Words("caf\xC3\xA9\xC2\xA0\xE2\x82\xAC"
+                    "5 \xC2\xBFQu\xC3\xA9?"),
+              (WordList{"caf\xC3\xA9", "5", "Qu\xC3\xA9"}));
 }
 
 TEST(SpellTokenizer, PositionsAreByteOffsetsIntoTheText)
@@ -116,8 +120,9 @@ TEST(SpellTokenizer, PositionsAreByteOffsetsIntoTheText)
 
 TEST(SpellTokenizer, WordCases)
 {
-    const std::pair<const char*, int> cases[] = {{"", 1},      {"word", 1},   {"ASAP", 2},     {"123", 2},
-                                                 {"Samoa", 3}, {"McDonald", 4}, {"MOSTly", 4}, {"eBay", 4}};
+    const std::pair<const char*, int> cases[] = {{"", 1},       {"word", 1},  {"ASAP", 2},
+                                                 {"123", 2},    {"Samoa", 3}, {"McDonald", 4},
+                                                 {"MOSTly", 4}, {"eBay", 4}};
     for (const auto& [word, wordCase] : cases)
         EXPECT_EQ(SpellChecker::WordCase(word), wordCase) << word;
 }
@@ -144,7 +149,8 @@ TEST_F(SpellCheckerTest, OptionsAcceptKindsOfWords)
     SpellChecker checker(UserFolder(), {SystemDictionaries});
     checker.DictionaryPath = (SystemDictionaries / "en_US").string();
     ASSERT_TRUE(checker.OpenDictionary());
-    const struct {
+    const struct
+    {
         const char* Word;
         uint16_t Option;
     } cases[] = {{"QXZW", SpellChecker::IgnoreAllCapitals},
@@ -201,7 +207,8 @@ TEST_F(SpellCheckerTest, UnusableDictionaryGivesAnErrorNotACrash)
         EXPECT_FALSE(checker.Ready);
         EXPECT_TRUE(checker.IsWordAccepted("anything"));
         ASSERT_EQ(messages.Messages().size(), 1u);
-        EXPECT_EQ(messages.LastText(), "Cannot initialise the spelling checker.\nSpell-checking will not be available.");
+        EXPECT_EQ(messages.LastText(),
+                  "Cannot initialise the spelling checker.\nSpell-checking will not be available.");
     }
 }
 
@@ -220,15 +227,18 @@ TEST_F(SpellCheckerTest, DefaultDictionaryIsTheClosestInstalledEnglish)
         WriteAll(folder / "dicts" / (std::string(name) + ".aff"), "");
         WriteAll(folder / "dicts" / (std::string(name) + ".dic"), "");
     }
-    EXPECT_EQ(SpellChecker::DefaultDictionaryPath({folder / "dicts"}), (folder / "dicts" / "en_GB").string());
+    EXPECT_EQ(SpellChecker::DefaultDictionaryPath({folder / "dicts"}),
+              (folder / "dicts" / "en_GB").string());
 }
 
 TEST_F(SpellCheckerTest, CustomDictionaryFileRules)
 {
-    WriteAll(CustomFile(), "Smith,SM0\r\nSmith,XXX\r\na,b,c\r\n,x\r\ny,\r\nnocomma\r\nJones,JNS\nLast,LST");
+    WriteAll(CustomFile(),
+             "Smith,SM0\r\nSmith,XXX\r\na,b,c\r\n,x\r\ny,\r\nnocomma\r\nJones,JNS\nLast,LST");
     SpellChecker checker(UserFolder(), {});
     checker.LoadCustomDictionary();
-    EXPECT_EQ(checker.CustomDict, (CUSTOMDICTMAP{{"Smith", "SM0"}, {"a", "b,c"}, {"Jones", "JNS"}}));
+    EXPECT_EQ(checker.CustomDict,
+              (CUSTOMDICTMAP{{"Smith", "SM0"}, {"a", "b,c"}, {"Jones", "JNS"}}));
     EXPECT_FALSE(checker.CustomDictModified);
 
     EXPECT_TRUE(checker.AddCustomWord("W"));
@@ -308,8 +318,9 @@ TEST_F(SpellCheckerTest, CustomWordsThatSoundAlikeAreSuggestedFirst)
     checker.DictionaryPath = WriteTinyDictionary();
     ASSERT_TRUE(checker.OpenDictionary());
     // Eighteen custom words coding like "hous" (HS), and one that does not.
-    for (const char* word : {"Hausa", "Hose", "Hoos", "Huss", "Hase", "Hees", "Hiss", "Hoss", "Hyss", "Haus", "Heis",
-                             "Hues", "Hoys", "Haas", "Hoes", "Hasse", "Hosea", "Husa"})
+    for (const char* word :
+         {"Hausa", "Hose", "Hoos", "Huss", "Hase", "Hees", "Hiss", "Hoss", "Hyss", "Haus", "Heis",
+          "Hues", "Hoys", "Haas", "Hoes", "Hasse", "Hosea", "Husa"})
         checker.AddCustomWord(word);
     checker.AddCustomWord("Garten");
     std::vector<std::string> list;

@@ -41,12 +41,13 @@ std::map<int32_t, std::set<std::string>> Groups(const NameInfoList& list)
 TEST(SurnameGrouping, ConnectsSurnamesThroughSimilarOnes)
 {
     // SMYTH-SMITHE is only about 0.818, but both are close to SMITH.
-    const std::vector<GenName> names = {Name(1, "SMYTH"), Name(2, "JONES"), Name(3, "SMITHE"), Name(4, "SMITH"),
-                                        Name(5, "   "),   Name(6, "")};
+    const std::vector<GenName> names = {Name(1, "SMYTH"), Name(2, "JONES"), Name(3, "SMITHE"),
+                                        Name(4, "SMITH"), Name(5, "   "),   Name(6, "")};
     NameInfoList list;
     EXPECT_EQ(GroupSimilarSurnames(Pointers(names), &list, 0.88), 1);
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(Groups(list), (std::map<int32_t, std::set<std::string>>{{0, {"SMITH", "SMITHE", "SMYTH"}}}));
+    EXPECT_EQ(Groups(list),
+              (std::map<int32_t, std::set<std::string>>{{0, {"SMITH", "SMITHE", "SMYTH"}}}));
     FreeNameInfoList(list);
     EXPECT_TRUE(list.empty());
 }
@@ -80,7 +81,8 @@ TEST(SurnameGrouping, NothingToGroup)
 
 // The grouping exactly as first written: every queued surname compared with
 // every listed one by the full similarity.
-std::map<std::set<std::string>, int32_t> NaiveGroups(std::vector<std::string> surnames, double threshold)
+std::map<std::set<std::string>, int32_t> NaiveGroups(std::vector<std::string> surnames,
+                                                     double threshold)
 {
     std::sort(surnames.begin(), surnames.end());
     surnames.erase(std::unique(surnames.begin(), surnames.end()), surnames.end());

@@ -19,9 +19,10 @@ struct NameRow
 
 // The names of the cases; the last row stands for a person without a name.
 const NameRow Rows[] = {
-    {"McDonald", "Ann"}, {"MCKAY", "Bob"},  {"Dmc", "Carl"},     {"Dickson", "Dora"},
-    {"Mills", "Ann"},    {"Mills", "Bob"},  {"Jones", "Joanne"}, {"Smyth", "Eve"},
-    {"", ""},            {nullptr, nullptr},
+    {"McDonald", "Ann"}, {"MCKAY", "Bob"}, {"Dmc", "Carl"},
+    {"Dickson", "Dora"}, {"Mills", "Ann"}, {"Mills", "Bob"},
+    {"Jones", "Joanne"}, {"Smyth", "Eve"}, {"", ""},
+    {nullptr, nullptr},
 };
 constexpr size_t RowCount = std::size(Rows);
 
@@ -57,7 +58,8 @@ class NameFilterTest : public ::testing::Test
             const bool viaIndex = verdicts.Passes(keys[i]);
             EXPECT_EQ(viaIndex, filter.NamePassesFilter(pointers[i], kind)) << "row " << i;
             if (viaIndex)
-                passed.insert(pointers[i] != nullptr ? pointers[i]->Surname + "/" + pointers[i]->Given : "-");
+                passed.insert(
+                    pointers[i] != nullptr ? pointers[i]->Surname + "/" + pointers[i]->Given : "-");
         }
         return passed.size();
     }
@@ -78,9 +80,16 @@ class NameFilterTest : public ::testing::Test
 
 TEST_F(NameFilterTest, KindsPassTheNamesTheyDescribe)
 {
-    const std::set<std::string> all = {"McDonald/Ann", "MCKAY/Bob", "Dmc/Carl", "Dickson/Dora",
-                                       "Mills/Ann",    "Mills/Bob", "Jones/Joanne", "Smyth/Eve",
-                                       "/",            "-"};
+    const std::set<std::string> all = {"McDonald/Ann",
+                                       "MCKAY/Bob",
+                                       "Dmc/Carl",
+                                       "Dickson/Dora",
+                                       "Mills/Ann",
+                                       "Mills/Bob",
+                                       "Jones/Joanne",
+                                       "Smyth/Eve",
+                                       "/",
+                                       "-"};
     struct Case
     {
         int Kind;
@@ -96,7 +105,9 @@ TEST_F(NameFilterTest, KindsPassTheNamesTheyDescribe)
         {SurnameSimilar, "Smith", {"Smyth/Eve", "-"}},
         {SurnameSoundsLike, "", {}},
         {SurnameSoundsLike, "Dixon", {"Dickson/Dora", "-"}},
-        {FullNameMatches, "ann >mills", {"McDonald/Ann", "Mills/Ann", "Mills/Bob", "Jones/Joanne", "-"}},
+        {FullNameMatches,
+         "ann >mills",
+         {"McDonald/Ann", "Mills/Ann", "Mills/Bob", "Jones/Joanne", "-"}},
         {FullNameMatches, ">mills <ann", {"Mills/Ann", "-"}},
         {FullNameMatches, "<bob", {"MCKAY/Bob", "Mills/Bob", "-"}},
         {FullNameMatches, "", {}},
@@ -107,7 +118,8 @@ TEST_F(NameFilterTest, KindsPassTheNamesTheyDescribe)
         const FilterApplyResult result = Apply(c.Text, c.Kind);
         EXPECT_EQ(result.ErrorText, "");
         EXPECT_EQ(passed, c.Passed.empty() ? all : c.Passed);
-        const std::string label = c.Kind == ShowAllNames ? "All names displayed" : "Filtered list displayed";
+        const std::string label =
+            c.Kind == ShowAllNames ? "All names displayed" : "Filtered list displayed";
         EXPECT_EQ(result.IndicatorText,
                   label + " - " + std::to_string(passed.size()) + " of 12 entries");
         EXPECT_EQ(filter.SimilarFilterText, c.Text);
@@ -116,7 +128,8 @@ TEST_F(NameFilterTest, KindsPassTheNamesTheyDescribe)
 
 TEST_F(NameFilterTest, ErrorsShowTheBoxAndTheWholeList)
 {
-    const std::string allLabel = "All names displayed - " + std::to_string(RowCount) + " of 12 entries";
+    const std::string allLabel =
+        "All names displayed - " + std::to_string(RowCount) + " of 12 entries";
     struct Case
     {
         int Kind;
@@ -128,7 +141,8 @@ TEST_F(NameFilterTest, ErrorsShowTheBoxAndTheWholeList)
         {SurnameMatches, "(", "Error in surname filter -\n", "\nat character position 1"},
         {SurnameMatches, "\xC3\xA9(", "Error in surname filter -\n", "\nat character position 2"},
         {FullNameMatches, ">mi(lls", "Error in surname filter -\n", ""},
-        {SurnameSoundsLike, "1234", "Error in surname filter -\nNo alphabetic characters in name", ""},
+        {SurnameSoundsLike, "1234", "Error in surname filter -\nNo alphabetic characters in name",
+         ""},
         // Backtracking without end is stopped by the matcher's limits.
         {SurnameMatches, "(a|aa)+$", "Error in surname filter -\n", ""},
     };

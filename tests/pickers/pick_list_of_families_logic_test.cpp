@@ -90,12 +90,16 @@ TEST(FamilyPickerRows, ManFirstSwapAndPartnerCounts)
         const FamilyListEntry& e = rows.Row(i);
         EXPECT_EQ(e.Partner1 ? e.Partner1->ID : 0, cases[i].Partner1) << i;
         EXPECT_EQ(e.Partner2 ? e.Partner2->ID : 0, cases[i].Partner2) << i;
-        EXPECT_EQ(FamilyPickerRows::IsBold(e, FamilyPickerRows::Partner1Column), cases[i].Bold1) << i;
-        EXPECT_EQ(FamilyPickerRows::IsBold(e, FamilyPickerRows::Partner2Column), cases[i].Bold2) << i;
+        EXPECT_EQ(FamilyPickerRows::IsBold(e, FamilyPickerRows::Partner1Column), cases[i].Bold1)
+            << i;
+        EXPECT_EQ(FamilyPickerRows::IsBold(e, FamilyPickerRows::Partner2Column), cases[i].Bold2)
+            << i;
         EXPECT_FALSE(FamilyPickerRows::IsBold(e, FamilyPickerRows::IdColumn));
     }
-    EXPECT_EQ(FamilyPickerRows::TextColour(rows.Row(3), FamilyPickerRows::Partner1Column), SexColour(0));
-    EXPECT_EQ(FamilyPickerRows::TextColour(rows.Row(3), FamilyPickerRows::Partner2Column), SexColour(2));
+    EXPECT_EQ(FamilyPickerRows::TextColour(rows.Row(3), FamilyPickerRows::Partner1Column),
+              SexColour(0));
+    EXPECT_EQ(FamilyPickerRows::TextColour(rows.Row(3), FamilyPickerRows::Partner2Column),
+              SexColour(2));
     EXPECT_EQ(FamilyPickerRows::TextColour(rows.Row(3), FamilyPickerRows::IdColumn), RgbColour{});
     // No person's scratch word was used for the counts.
     for (const auto& [id, person] : f.store.People)
@@ -140,7 +144,8 @@ TEST(FamilyPickerRows, ColumnsSortBothWaysWithMissingDatesLast)
     for (const Case& c : cases) {
         rows.Sort(c.Column, c.Ascending);
         for (size_t i = 0; i + 1 < rows.Count(); ++i)
-            EXPECT_LE(rows.CompareFamilyEntries(rows.Row(i), rows.Row(i + 1), c.Column, c.Ascending), 0);
+            EXPECT_LE(
+                rows.CompareFamilyEntries(rows.Row(i), rows.Row(i + 1), c.Column, c.Ascending), 0);
         const std::vector<RecordId> ids = ShownIds(rows);
         for (size_t i = 0; i < ids.size(); ++i) {
             if (c.Order[i] != 0) {
@@ -184,7 +189,8 @@ TEST(FamilyPickerSummary, PartnersUnionAndChildren)
     EXPECT_EQ(single.rfind("{\\cf3 Partner 1 undefined. }\\line\n{\\cf1 ", 0), 0u) << single;
     EXPECT_TRUE(single.ends_with("None recorded.")) << single;
     const std::string empty = FamilySummaryRtf(f.store, rows.Row(4), false);
-    EXPECT_EQ(empty.rfind("{\\cf3 Partner 1 undefined. }\\line\n{\\cf3 Partner 2 undefined. }", 0), 0u)
+    EXPECT_EQ(empty.rfind("{\\cf3 Partner 1 undefined. }\\line\n{\\cf3 Partner 2 undefined. }", 0),
+              0u)
         << empty;
 }
 

@@ -96,11 +96,13 @@ TEST(NamePickerRows, TextColumnsSortWithEmptyTextsLastBothWays)
     for (const Case& c : cases) {
         rows.Sort(c.Column, c.Ascending);
         for (size_t i = 0; i + 1 < rows.Count(); ++i)
-            EXPECT_LE(rows.CompareNameRecords(rows.Row(i), rows.Row(i + 1), c.Column, c.Ascending), 0);
+            EXPECT_LE(rows.CompareNameRecords(rows.Row(i), rows.Row(i + 1), c.Column, c.Ascending),
+                      0);
         const std::vector<std::string> surnames = Surnames(rows);
         for (size_t i = 0; i < surnames.size(); ++i) {
             if (std::string(c.Surnames[i]) != "?") {
-                EXPECT_EQ(surnames[i], c.Surnames[i]) << "column " << c.Column << " asc " << c.Ascending << " row " << i;
+                EXPECT_EQ(surnames[i], c.Surnames[i])
+                    << "column " << c.Column << " asc " << c.Ascending << " row " << i;
             }
         }
     }

@@ -66,12 +66,12 @@ struct PeopleFixture
 {
     RecordStore store;
     StoreBuilder b{store};
-    RecordId john = b.Man("John", "Smith");          // 1
-    RecordId emile = b.Woman("\xC3\x89mile", "Zola"); // 2
-    RecordId nameless = b.Nameless(2);               // 3
+    RecordId john = b.Man("John", "Smith");            // 1
+    RecordId emile = b.Woman("\xC3\x89mile", "Zola");  // 2
+    RecordId nameless = b.Nameless(2);                 // 3
     RecordId zoe = b.Person("Zo\xC3\xAB", "smith", 3); // 4
-    RecordId bob = b.Man("Bob", "\xCE\xA9mega");     // 5, a name outside Windows-1252
-    RecordId ann = b.Woman("Ann", "Smith");           // 6
+    RecordId bob = b.Man("Bob", "\xCE\xA9mega");       // 5, a name outside Windows-1252
+    RecordId ann = b.Woman("Ann", "Smith");            // 6
 
     PeopleFixture()
     {
@@ -122,14 +122,16 @@ TEST(PeoplePickerRows, EveryColumnSortsBothWays)
         ASSERT_EQ(ids.size(), c.Order.size());
         for (size_t i = 0; i < ids.size(); ++i) {
             if (c.Order[i] != 0) {
-                EXPECT_EQ(ids[i], c.Order[i]) << "column " << c.Column << " asc " << c.Ascending << " row " << i;
+                EXPECT_EQ(ids[i], c.Order[i])
+                    << "column " << c.Column << " asc " << c.Ascending << " row " << i;
             }
         }
     }
     rows.Sort(PeoplePickerRows::BornColumn, true);
     const std::vector<RecordId> born = ShownIds(rows);
     EXPECT_TRUE((born[1] == f.john && born[2] == f.ann) || (born[1] == f.ann && born[2] == f.john));
-    EXPECT_EQ(rows.ComparePersonEntries(rows.Row(1), rows.Row(2), PeoplePickerRows::BornColumn, true), 0);
+    EXPECT_EQ(
+        rows.ComparePersonEntries(rows.Row(1), rows.Row(2), PeoplePickerRows::BornColumn, true), 0);
 }
 
 TEST(PeoplePickerRows, RowsTakeThePreferredNameAndTheVitalDates)

@@ -78,8 +78,8 @@ TEST(PickerSettings, RoundTripInTheOrderOfTheKeys)
     WriteNamePickerSettings(file, names);
     EXPECT_EQ(file.ReadSection("PickNameForm"),
               (std::vector<std::string>{"Height", "Width", "Left", "Top", "NamColW0", "NamColW_SN",
-                                        "NamColW_GN", "NamColW2", "NamColW3", "NamColW4", "NamColW5",
-                                        "NamColW6"}));
+                                        "NamColW_GN", "NamColW2", "NamColW3", "NamColW4",
+                                        "NamColW5", "NamColW6"}));
 }
 
 TEST(PickerSettings, OlderSingleNameColumnIsSplitAndRemoved)

@@ -9,8 +9,9 @@ namespace {
 
 TEST(PickerSort, RanksFollowCompareText)
 {
-    const std::vector<std::string> texts = {"smith", "", "Smith", "\xC3\xA9mile", "Zola", "\xCE\xA9mega",
-                                            "Smithson", "", "[x", "\xC3\xBF"};
+    const std::vector<std::string> texts = {
+        "smith",        "",         "Smith", "\xC3\xA9mile", "Zola",
+        "\xCE\xA9mega", "Smithson", "",      "[x",           "\xC3\xBF"};
     const std::vector<uint32_t> ranks = RankTexts(texts);
     for (size_t a = 0; a < texts.size(); ++a) {
         EXPECT_EQ(ranks[a] == EmptyTextRank, texts[a].empty()) << texts[a];

@@ -1,10 +1,10 @@
 // Display texts of hostile records must make well-formed RTF and HTML whose
 // visible text is what the plain form shows.
 
-#include "support/format_checks.h"
 #include "model/display_names.h"
 #include "model/display_texts.h"
 #include "model/record_store.h"
+#include "support/format_checks.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
 

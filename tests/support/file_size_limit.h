@@ -8,8 +8,9 @@ namespace kestrin {
 // While alive, writes that would make any file larger than the limit fail
 // with EFBIG, the way a full disk makes them fail with ENOSPC. Pipes and
 // terminals are not affected, so test output still flows.
-class FileSizeLimit {
-public:
+class FileSizeLimit
+{
+  public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         getrlimit(RLIMIT_FSIZE, &old_);
@@ -26,7 +27,7 @@ public:
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-private:
+  private:
     rlimit old_{};
     void (*oldHandler_)(int) = nullptr;
 };

@@ -10,11 +10,13 @@
 
 namespace kestrin {
 
-class ScriptedMessages final : public MessageSink {
-public:
-    struct Shown {
+class ScriptedMessages final : public MessageSink
+{
+  public:
+    struct Shown
+    {
         std::string Text;
-        int Kind = 0; // 0 for a check-box question
+        int Kind = 0;             // 0 for a check-box question
         CheckBoxMessage Question; // filled for a check-box question
     };
 
@@ -42,7 +44,7 @@ public:
     // The code Escape gives for a box of the kind.
     static int EscapeResult(int kind);
 
-private:
+  private:
     int NextAnswer(int escapeResult);
 
     std::deque<int> answers_;

@@ -18,7 +18,8 @@ namespace kestrin {
 // test programs running side by side never share one.
 inline std::filesystem::path MakeTempDir(std::string_view prefix)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         return {};
     }

@@ -46,7 +46,8 @@ TEST(ByteScan, FastScansAnswerAsThePlainOnes)
 TEST(ByteScan, WordFormsAnswerAsThePlainOnes)
 {
     std::mt19937_64 random(7);
-    const unsigned char interesting[] = {' ', '\t', 'a', 'z', 'a' - 1, 'z' + 1, 'A', 'Z', 0x80, 0xE1, 0xFA, 0xFF, 0};
+    const unsigned char interesting[] = {' ', '\t', 'a',  'z',  'a' - 1, 'z' + 1, 'A',
+                                         'Z', 0x80, 0xE1, 0xFA, 0xFF,    0};
     for (int round = 0; round < 200000; ++round) {
         uint64_t word = random();
         // Plant the bytes that sit on the edges of the tests.

@@ -12,16 +12,17 @@ namespace {
 
 TEST(StrUtilsChars, LettersFollowWin1252AndUnicode)
 {
-    struct Case {
+    struct Case
+    {
         char32_t c;
         bool letter;
     };
     const Case cases[] = {
         {U'a', true},  {U'Z', true},  {U'1', false}, {U'_', false},
         {U'À', true},  {U'ÿ', true},  {U'×', false}, {U'÷', false}, // 0xC0-0xFF less 0xD7, 0xF7
-        {U'Š', true},  {U'œ', true},  {U'Ÿ', true},                  // other Win1252 letters
-        {U'ª', false}, {U'µ', false}, {U'¿', false}, {U'€', false},  // Win1252 non-letters
-        {U'Ł', true},  {U'ő', true},  {U'Ж', true},  {U'中', true},  // beyond Win1252
+        {U'Š', true},  {U'œ', true},  {U'Ÿ', true},                 // other Win1252 letters
+        {U'ª', false}, {U'µ', false}, {U'¿', false}, {U'€', false}, // Win1252 non-letters
+        {U'Ł', true},  {U'ő', true},  {U'Ж', true},  {U'中', true}, // beyond Win1252
         {U'‐', false}, {U'→', false},
     };
     for (const auto& c : cases)
@@ -116,13 +117,16 @@ TEST(StrUtils, LettersAndDigits)
     EXPECT_FALSE(ContainsDigit("abc ²³"));
 }
 
-struct CaseChange {
+struct CaseChange
+{
     const char* text;
     int mode;
     const char* expected;
 };
 
-class ChangeTextCaseTest : public testing::TestWithParam<CaseChange> {};
+class ChangeTextCaseTest : public testing::TestWithParam<CaseChange>
+{
+};
 
 TEST_P(ChangeTextCaseTest, Converts)
 {
@@ -134,25 +138,25 @@ void PrintTo(const CaseChange& c, std::ostream* os)
     *os << c.mode << ": " << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ChangeTextCaseTest,
-    testing::Values(
-        CaseChange {"hELLO wORLD. again", 1, "Hello world. again"},
-        CaseChange {"12 ÉCOLE", 1, "12 École"}, // digits do not take the capital
-        CaseChange {"¿qué? sí.", 2, "¿Qué? Sí."},
-        CaseChange {"one. two! 3rd place", 2, "One. Two! 3rd place"},
-        CaseChange {"o'brien-smith", 3, "O'Brien-Smith"},
-        CaseChange {"3rd street", 3, "3rd Street"},
-        CaseChange {"anne×bob÷carl", 3, "Anne×Bob÷Carl"},
-        CaseChange {"jean\xC2\xA0paul «émile»", 3, "Jean\xC2\xA0Paul «Émile»"},
-        CaseChange {"šárka żółć", 3, "Šárka Żółć"},
-        CaseChange {"mixed Ünïcode", 4, "MIXED ÜNÏCODE"},
-        CaseChange {"MIXED Ünïcode", 5, "mixed ünïcode"},
-        CaseChange {"KeEp", 0, "KeEp"},
-        CaseChange {"KeEp", 6, "KeEp"}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ChangeTextCaseTest,
+    testing::Values(CaseChange{"hELLO wORLD. again", 1, "Hello world. again"},
+                    CaseChange{"12 ÉCOLE", 1, "12 École"}, // digits do not take the capital
+                    CaseChange{"¿qué? sí.", 2, "¿Qué? Sí."},
+                    CaseChange{"one. two! 3rd place", 2, "One. Two! 3rd place"},
+                    CaseChange{"o'brien-smith", 3, "O'Brien-Smith"},
+                    CaseChange{"3rd street", 3, "3rd Street"},
+                    CaseChange{"anne×bob÷carl", 3, "Anne×Bob÷Carl"},
+                    CaseChange{"jean\xC2\xA0paul «émile»", 3, "Jean\xC2\xA0Paul «Émile»"},
+                    CaseChange{"šárka żółć", 3, "Šárka Żółć"},
+                    CaseChange{"mixed Ünïcode", 4, "MIXED ÜNÏCODE"},
+                    CaseChange{"MIXED Ünïcode", 5, "mixed ünïcode"}, CaseChange{"KeEp", 0, "KeEp"},
+                    CaseChange{"KeEp", 6, "KeEp"}));
 
 TEST(StrUtils, CommonFolderPrefix)
 {
-    EXPECT_EQ(CommonFolderPrefix("C:\\Photos\\Old\\a.jpg", "c:\\photos\\old\\b.jpg"), "C:\\Photos\\Old\\");
+    EXPECT_EQ(CommonFolderPrefix("C:\\Photos\\Old\\a.jpg", "c:\\photos\\old\\b.jpg"),
+              "C:\\Photos\\Old\\");
     EXPECT_EQ(CommonFolderPrefix("/home/ann/pics/a.jpg", "/home/ann/pix/b.jpg"), "/home/ann/");
     EXPECT_EQ(CommonFolderPrefix("x:\\a", "y:\\a"), "");
     EXPECT_EQ(CommonFolderPrefix("same", "same"), "");
@@ -206,9 +210,13 @@ TEST(MakeTextPreview, OneLineWithoutMarkup)
 // ---- Fitting text to a width ----------------------------------------------
 
 // Every character is 10 pixels wide.
-class FixedWidth final : public TextMeasurer {
-public:
-    int TextWidth(std::string_view text) const override { return 10 * static_cast<int>(CharCount(text)); }
+class FixedWidth final : public TextMeasurer
+{
+  public:
+    int TextWidth(std::string_view text) const override
+    {
+        return 10 * static_cast<int>(CharCount(text));
+    }
 };
 
 TEST(FitTextToWidth, EndEllipsis)
@@ -286,7 +294,8 @@ TEST(Tokenizer, MultiByteDelimitersAndText)
 
 TEST(GetWordBounds, AroundCaret)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         int position;
         bool equals;
@@ -294,13 +303,11 @@ TEST(GetWordBounds, AroundCaret)
         int length;
     };
     const Case cases[] = {
-        {"abc", 4, false, 1, 3},       // caret after the whole text
-        {"abc", 0, false, 1, 3},
-        {"ab cd", 4, false, 4, 2},     // caret before "cd"
-        {"ab cd", 3, false, 1, 2},     // caret after "ab"
-        {"x=1 y", 2, false, 1, 1},     // "=" is no word character
-        {"x=1 y", 2, true, 1, 3},
-        {"é ab", 3, false, 3, 2},      // positions count characters
+        {"abc", 4, false, 1, 3},                              // caret after the whole text
+        {"abc", 0, false, 1, 3},   {"ab cd", 4, false, 4, 2}, // caret before "cd"
+        {"ab cd", 3, false, 1, 2},                            // caret after "ab"
+        {"x=1 y", 2, false, 1, 1},                            // "=" is no word character
+        {"x=1 y", 2, true, 1, 3},  {"é ab", 3, false, 3, 2},  // positions count characters
         {"", 1, false, 1, 0},
     };
     for (const auto& c : cases) {
@@ -332,19 +339,20 @@ TEST(NameSearch, PrepareEscapesInsideQuotesAndSpacesMarks)
 
 TEST(NameSearch, PatternsByMark)
 {
-    const NameSearchPatterns p = BuildNameSearchPatterns(PrepareNameSearchExpression("john >smith< ann mary"));
+    const NameSearchPatterns p =
+        BuildNameSearchPatterns(PrepareNameSearchExpression("john >smith< ann mary"));
     EXPECT_EQ(p.WholeName, "(john)");
     EXPECT_EQ(p.Surname, "(smith)");
     EXPECT_EQ(p.GivenNames, "(ann)|(mary)");
 
-    const NameSearchPatterns quoted = BuildNameSearchPatterns(PrepareNameSearchExpression("> \"van der\",berg"));
+    const NameSearchPatterns quoted =
+        BuildNameSearchPatterns(PrepareNameSearchExpression("> \"van der\",berg"));
     EXPECT_EQ(quoted.WholeName, "");
     EXPECT_EQ(quoted.Surname, "(van\\sder)|(berg)");
 
     const NameSearchPatterns empty = BuildNameSearchPatterns("");
     EXPECT_TRUE(empty.WholeName.empty() && empty.Surname.empty() && empty.GivenNames.empty());
 }
-
 
 TEST(StrUtilsCompare, CompareTextFoldsOnlyAsciiAndRanksByWin1252Byte)
 {
@@ -360,8 +368,8 @@ TEST(StrUtilsCompare, CompareTextFoldsOnlyAsciiAndRanksByWin1252Byte)
         {"Smith", "Smithson", -1}, // a beginning comes first
         {"", "a", -1},
         {"", "", 0},
-        {"[", "a", 1},              // 'a' counts as 'A' (0x41), '[' is 0x5B
-        {"Zoe", "\xC3\xA9mile", -1}, // é is 0xE9, after every ASCII letter
+        {"[", "a", 1},                // 'a' counts as 'A' (0x41), '[' is 0x5B
+        {"Zoe", "\xC3\xA9mile", -1},  // é is 0xE9, after every ASCII letter
         {"\xC3\xA4", "\xC3\x84", 1},  // ä (0xE4) and Ä (0xC4) are not folded
         {"\xC5\xA0", "\xC3\xA9", -1}, // Š is 0x8A in Windows-1252, before é
         {"\xC3\xBF", "\xCE\xA9", -1}, // ÿ (0xFF) before Ω, which has no byte
@@ -383,8 +391,17 @@ TEST(StrUtilsCompare, SortKeysOrderAsCompareText)
 {
     // Every pair of short texts over letters of each kind, the last byte of
     // the code page, characters outside it, a stray byte and NUL.
-    const std::vector<std::string> pieces = {"a", "A", "z", "[", "\xC3\xBF", "\xC3\xA9", "\xC5\xA0",
-                                             "\xCE\xA9", "\xF0\x9F\x98\x80", "\x80", std::string(1, '\0')};
+    const std::vector<std::string> pieces = {"a",
+                                             "A",
+                                             "z",
+                                             "[",
+                                             "\xC3\xBF",
+                                             "\xC3\xA9",
+                                             "\xC5\xA0",
+                                             "\xCE\xA9",
+                                             "\xF0\x9F\x98\x80",
+                                             "\x80",
+                                             std::string(1, '\0')};
     std::vector<std::string> texts = {""};
     for (const std::string& p : pieces) {
         texts.push_back(p);

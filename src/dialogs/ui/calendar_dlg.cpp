@@ -8,7 +8,8 @@
 
 namespace kestrin {
 
-TCalendarDlg::TCalendarDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::CalendarDlg>())
+TCalendarDlg::TCalendarDlg(QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::CalendarDlg>())
 {
     ui_->setupUi(this);
     const DateVal today = ProgramClock().Today();

@@ -15,9 +15,10 @@ class CalendarDlg;
 
 namespace kestrin {
 
-class TCalendarDlg : public QDialog {
+class TCalendarDlg : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TCalendarDlg(QWidget* parent = nullptr);
     ~TCalendarDlg() override;
 
@@ -30,10 +31,10 @@ public:
     void ClearPick();
     void StorePick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void OKBtnClick();
 
     std::unique_ptr<Ui::CalendarDlg> ui_;

@@ -31,18 +31,21 @@ QString ToQ(const std::string& text)
 
 } // namespace
 
-TDateEditDlg::TDateEditDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::DateEditDlg>())
+TDateEditDlg::TDateEditDlg(QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::DateEditDlg>())
 {
     ui_->setupUi(this);
     setWindowFlags(windowFlags() | ::Qt::MSWindowsFixedSizeDialogHint);
 
     Ui::DateEditDlg& f = *ui_;
-    parts_[0] = {f.StartDateGroupBox, f.StartDayLabeledEdit, f.StartMonthLabeledEdit,
-                 f.StartYearLabeledEdit, f.StartDayLabel, f.StartMonthLabel, f.StartYearLabel,
-                 new QButtonGroup(this), f.StartCalendarComboBox, new QMenu(this)};
-    parts_[1] = {f.EndDateGroupBox, f.EndDayLabeledEdit, f.EndMonthLabeledEdit,
-                 f.EndYearLabeledEdit, f.EndDayLabel, f.EndMonthLabel, f.EndYearLabel,
-                 new QButtonGroup(this), f.EndCalendarComboBox, new QMenu(this)};
+    parts_[0] = {f.StartDateGroupBox,    f.StartDayLabeledEdit,  f.StartMonthLabeledEdit,
+                 f.StartYearLabeledEdit, f.StartDayLabel,        f.StartMonthLabel,
+                 f.StartYearLabel,       new QButtonGroup(this), f.StartCalendarComboBox,
+                 new QMenu(this)};
+    parts_[1] = {f.EndDateGroupBox,    f.EndDayLabeledEdit,    f.EndMonthLabeledEdit,
+                 f.EndYearLabeledEdit, f.EndDayLabel,          f.EndMonthLabel,
+                 f.EndYearLabel,       new QButtonGroup(this), f.EndCalendarComboBox,
+                 new QMenu(this)};
     parts_[0].MonthMenu->setObjectName("StartMonthPopupMenu");
     parts_[1].MonthMenu->setObjectName("EndMonthPopupMenu");
     const std::array<std::array<QRadioButton*, 5>, 2> radios{{
@@ -62,9 +65,8 @@ TDateEditDlg::TDateEditDlg(QWidget* parent) : QDialog(parent), ui_(std::make_uni
             edit->setValidator(new QRegularExpressionValidator(digits, edit));
             edit->installEventFilter(this);
         }
-        connect(part.Month, &QLineEdit::customContextMenuRequested, this, [&part](const QPoint& at) {
-            part.MonthMenu->popup(part.Month->mapToGlobal(at));
-        });
+        connect(part.Month, &QLineEdit::customContextMenuRequested, this,
+                [&part](const QPoint& at) { part.MonthMenu->popup(part.Month->mapToGlobal(at)); });
     }
     connect(f.StartCalendarComboBox, &QComboBox::activated, this,
             &TDateEditDlg::StartCalendarComboBoxSelect);

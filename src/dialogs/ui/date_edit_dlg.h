@@ -30,9 +30,10 @@ namespace kestrin {
 class Database;
 class TCalendarDlg;
 
-class TDateEditDlg : public QDialog {
+class TDateEditDlg : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TDateEditDlg(QWidget* parent = nullptr);
     ~TDateEditDlg() override;
 
@@ -77,13 +78,14 @@ public:
     void EndCalendarSpeedButtonClick();
     void OKBtnClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
-    struct PartControls {
+  private:
+    struct PartControls
+    {
         QGroupBox* Group = nullptr;
         QLineEdit* Day = nullptr;
         QLineEdit* Month = nullptr;

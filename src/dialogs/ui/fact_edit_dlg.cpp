@@ -36,9 +36,8 @@ const CodeTable& FactTypes(bool family)
 // A position in characters of a text, as UTF-16 units of the edit.
 int EditPosition(const QList<uint>& chars, int position)
 {
-    return static_cast<int>(QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.data()),
-                                              position)
-                                .size());
+    return static_cast<int>(
+        QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.data()), position).size());
 }
 
 } // namespace
@@ -185,9 +184,9 @@ void TFactEditDlg::SetUndatedState(int32_t type)
 {
     Ui::FactEditDlg& f = *ui_;
     const bool undated = IsUndatedFactType(type, IsFamily());
-    for (QWidget* control : std::initializer_list<QWidget*>{f.PlaceLabel, f.PlaceEdit,
-                                                          f.PlaceBrowseSpeedButton, f.DateLabel,
-                                                          f.DateEdit, f.DateEditSpeedButton})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{f.PlaceLabel, f.PlaceEdit, f.PlaceBrowseSpeedButton,
+                                         f.DateLabel, f.DateEdit, f.DateEditSpeedButton})
         control->setEnabled(!undated);
     if (undated) {
         f.PlaceEdit->clear();
@@ -215,7 +214,7 @@ void TFactEditDlg::SetUserTypeMode(bool on)
     resize(width(), height);
     setMinimumWidth(Scaled(MinWidth));
     for (QWidget* control : std::initializer_list<QWidget*>{ui_->UserTypeLU, ui_->UserTypeLabel,
-                                                          ui_->UserTypeTip, ui_->UserFactTip})
+                                                            ui_->UserTypeTip, ui_->UserFactTip})
         control->setVisible(on);
 }
 
@@ -354,8 +353,8 @@ void TFactEditDlg::StoreEdit(bool changed)
     }
     if (!changed) {
         // Only the run-time undated mark may differ; it is no change.
-        FACTMULTIMAP& facts = IsFamily() ? Data().WalkStore().FamilyFacts
-                                         : Data().WalkStore().PersonalFacts;
+        FACTMULTIMAP& facts =
+            IsFamily() ? Data().WalkStore().FamilyFacts : Data().WalkStore().PersonalFacts;
         if (auto entry = facts.FindEntry(Stored); entry != facts.end())
             entry->second.Flags = Working.Flags;
         return;
@@ -382,9 +381,8 @@ bool TFactEditDlg::KeyHook(QWidget& sender, QKeyEvent& event)
     const QString text = edit.text();
     const QList<uint> chars = text.toUcs4();
     const int caret = static_cast<int>(text.left(edit.cursorPosition()).toUcs4().size());
-    const auto expansion = ExpandFactCodeWord(Data().WalkStore(), Working, box,
-                                              text.toStdString(), caret,
-                                              ProgramEditorOptions().HalfSiblings);
+    const auto expansion = ExpandFactCodeWord(Data().WalkStore(), Working, box, text.toStdString(),
+                                              caret, ProgramEditorOptions().HalfSiblings);
     if (!expansion)
         return false;
     const int start = EditPosition(chars, expansion->Start);

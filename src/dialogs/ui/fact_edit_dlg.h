@@ -20,9 +20,10 @@ class FactEditDlg;
 
 namespace kestrin {
 
-class TFactEditDlg : public RecordEditor {
+class TFactEditDlg : public RecordEditor
+{
     Q_OBJECT
-public:
+  public:
     explicit TFactEditDlg(Database& database, QWidget* parent = nullptr);
     ~TFactEditDlg() override;
 
@@ -54,14 +55,14 @@ public:
     void FactSourceSpeedButtonClick();
     void OKBtnClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool KeyHook(QWidget& sender, QKeyEvent& event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     bool IsFamily() const { return Working.IsFamilyFact(); }
     bool ShowsUserType() const;
     void FillFactTypeList();

@@ -28,8 +28,8 @@ std::string FromQ(const QLineEdit& edit)
 } // namespace
 
 TFilePropertiesDlg::TFilePropertiesDlg(Database& database, QWidget* parent)
-    : RecordEditor(database, "EditHeadForm", HelpTopic, false, parent),
-      LoginName(CurrentLoginName), ui_(std::make_unique<Ui::TFilePropertiesDlg>())
+    : RecordEditor(database, "EditHeadForm", HelpTopic, false, parent), LoginName(CurrentLoginName),
+      ui_(std::make_unique<Ui::TFilePropertiesDlg>())
 {
     ui_->setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -75,9 +75,9 @@ void TFilePropertiesDlg::showEvent(QShowEvent* event)
             f.NameEdit->setText(ToQ(login));
     }
     if (Working.Copyright.empty())
-        f.CopyrightEdit->setText(ToQ(ComposeDefaultCopyright(
-            GetMsgStr("MSG_COPYRIGHT"), Working.Created.StartDate.Year,
-            Working.Created.EndDate.Year, Working.Researcher, login)));
+        f.CopyrightEdit->setText(
+            ToQ(ComposeDefaultCopyright(GetMsgStr("MSG_COPYRIGHT"), Working.Created.StartDate.Year,
+                                        Working.Created.EndDate.Year, Working.Researcher, login)));
     f.CommentEdit->setText(ToQ(Working.Comment));
 
     const DatabaseCounts counts = CountRecords(Data().Store());

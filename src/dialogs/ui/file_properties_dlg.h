@@ -19,9 +19,10 @@ class TFilePropertiesDlg;
 
 namespace kestrin {
 
-class TFilePropertiesDlg : public RecordEditor {
+class TFilePropertiesDlg : public RecordEditor
+{
     Q_OBJECT
-public:
+  public:
     explicit TFilePropertiesDlg(Database& database, QWidget* parent = nullptr);
     ~TFilePropertiesDlg() override;
 
@@ -36,10 +37,10 @@ public:
     void OKBtnClick();
     void EditGadgetChange();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     std::unique_ptr<Ui::TFilePropertiesDlg> ui_;
     QMenu* linkMenu_ = nullptr;
     GenHeader Working;

@@ -15,9 +15,9 @@ TFindReplaceDlg::TFindReplaceDlg(bool replace, QWidget* parent)
     setObjectName(replace ? "ReplaceDialog" : "FindDialog");
     setWindowTitle(replace ? tr("Replace") : tr("Find"));
     Ui::TFindReplaceDlg& f = *ui_;
-    for (QWidget* control : {static_cast<QWidget*>(f.ReplaceLabel),
-                             static_cast<QWidget*>(f.ReplaceEdit), static_cast<QWidget*>(f.ReplaceBtn),
-                             static_cast<QWidget*>(f.ReplaceAllBtn)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(f.ReplaceLabel), static_cast<QWidget*>(f.ReplaceEdit),
+          static_cast<QWidget*>(f.ReplaceBtn), static_cast<QWidget*>(f.ReplaceAllBtn)})
         control->setVisible(replace);
     connect(f.FindNextBtn, &QPushButton::clicked, this, &TFindReplaceDlg::FindNext);
     connect(f.ReplaceBtn, &QPushButton::clicked, this, &TFindReplaceDlg::Replace);

@@ -17,9 +17,10 @@ class TFindReplaceDlg;
 
 namespace kestrin {
 
-class TFindReplaceDlg : public QDialog {
+class TFindReplaceDlg : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     // With replace false, the replace field and buttons are hidden.
     TFindReplaceDlg(bool replace, QWidget* parent);
     ~TFindReplaceDlg() override;
@@ -29,12 +30,12 @@ public:
     QString ReplaceText() const;
     QTextDocument::FindFlags Options() const;
 
-signals:
+  signals:
     void FindNext();
     void Replace();
     void ReplaceAll();
 
-private:
+  private:
     std::unique_ptr<Ui::TFindReplaceDlg> ui_;
 };
 

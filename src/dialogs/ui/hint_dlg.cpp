@@ -22,7 +22,8 @@ THintDlg::THintDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::T
 {
     ui->setupUi(this);
     ui->BackupImage->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(64, 64));
-    ui->GnrlHintImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
+    ui->GnrlHintImage->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
     connect(ui->OKBtn, &QPushButton::clicked, this, &THintDlg::accept);
     LoadSettings();
 }
@@ -40,14 +41,16 @@ QCheckBox* THintDlg::NoShowCheckBox() const
 void THintDlg::LoadSettings()
 {
     const IniFile settings = OpenSettingsFile();
-    ui->NoShowCheckBox->setChecked(settings.ReadInteger(HintSettingsSection, HintNoShowKey, 0) != 0);
+    ui->NoShowCheckBox->setChecked(settings.ReadInteger(HintSettingsSection, HintNoShowKey, 0) !=
+                                   0);
 }
 
 void THintDlg::SaveSettings()
 {
     // A settings file that cannot be written loses only this check box.
     IniFile settings = OpenSettingsFile();
-    settings.WriteInteger(HintSettingsSection, HintNoShowKey, ui->NoShowCheckBox->isChecked() ? 1 : 0);
+    settings.WriteInteger(HintSettingsSection, HintNoShowKey,
+                          ui->NoShowCheckBox->isChecked() ? 1 : 0);
     UpdateSettingsFile(settings);
 }
 
@@ -73,9 +76,11 @@ void THintDlg::FormShow()
         font.setPointSize(layout->PointSize);
         ui->HintLabel->setFont(font);
         ui->HintLabel->setWordWrap(layout->WordWrap);
-        ui->HintLabel->setAlignment(layout->Centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+        ui->HintLabel->setAlignment(layout->Centred ? Qt::AlignCenter
+                                                    : Qt::AlignLeft | Qt::AlignTop);
         const int labelBottom = panelHeight - (layout->NoShowShown ? CheckBoxStrip : LabelTop);
-        ui->HintLabel->setGeometry(layout->LabelLeft, LabelTop, layout->LabelWidth, labelBottom - LabelTop);
+        ui->HintLabel->setGeometry(layout->LabelLeft, LabelTop, layout->LabelWidth,
+                                   labelBottom - LabelTop);
 
         ui->BackupImage->setVisible(layout->BackupPicture);
         ui->GnrlHintImage->setVisible(!layout->BackupPicture);

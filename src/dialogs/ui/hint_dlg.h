@@ -16,10 +16,11 @@ class THintDlg;
 
 namespace kestrin {
 
-class THintDlg final : public QDialog {
+class THintDlg final : public QDialog
+{
     Q_OBJECT
 
-public:
+  public:
     // Reads the state of the check box from the settings file.
     explicit THintDlg(QWidget* parent = nullptr);
     // Writes it back.
@@ -36,10 +37,10 @@ public:
     void LoadSettings();
     void SaveSettings();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     std::unique_ptr<Ui::THintDlg> ui;
 };
 

@@ -17,9 +17,10 @@ class THolderEditDlg;
 
 namespace kestrin {
 
-class THolderEditDlg : public RecordEditor {
+class THolderEditDlg : public RecordEditor
+{
     Q_OBJECT
-public:
+  public:
     explicit THolderEditDlg(Database& database, QWidget* parent = nullptr);
     ~THolderEditDlg() override;
 
@@ -37,10 +38,10 @@ public:
     void EditGadgetChange();
     bool IsChanged() const;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void ShowWorkingCopy();
     void TakeFields();
 

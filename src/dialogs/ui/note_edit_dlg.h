@@ -17,9 +17,10 @@ namespace kestrin {
 
 class RichTextEditor;
 
-class TNoteEditDlg : public RecordEditor {
+class TNoteEditDlg : public RecordEditor
+{
     Q_OBJECT
-public:
+  public:
     explicit TNoteEditDlg(Database& database, QWidget* parent = nullptr);
     ~TNoteEditDlg() override;
 
@@ -34,11 +35,11 @@ public:
     void DateEditSpeedButtonClick();
     bool IsChanged() const;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-private:
+  private:
     void ShowWorkingCopy();
 
     std::unique_ptr<Ui::TNoteEditDlg> ui_;

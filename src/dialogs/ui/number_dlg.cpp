@@ -29,8 +29,8 @@ TNumberDlg::TNumberDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
 {
     ui->setupUi(this);
     // Digits only, typed or pasted; anything else is refused with a beep.
-    ui->NumberEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ui->NumberEdit));
+    ui->NumberEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*")), ui->NumberEdit));
     connect(ui->NumberEdit, &QLineEdit::inputRejected, [] { QApplication::beep(); });
     connect(ui->OKBtn, &QPushButton::clicked, this, &TNumberDlg::accept);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &TNumberDlg::reject);
@@ -54,14 +54,17 @@ void TNumberDlg::FormShow()
     // than the sizes were made for, a longer translation); the box then
     // moves right by as much, so the label is never cut.
     const QRect label = ui->NumberLabel->geometry();
-    const int labelWidth = std::max(ScaleToScreen(layout.LabelWidth, this), ui->NumberLabel->sizeHint().width());
+    const int labelWidth =
+        std::max(ScaleToScreen(layout.LabelWidth, this), ui->NumberLabel->sizeHint().width());
     const int labelGap = ScaleToScreen(layout.EditLeft - layout.LabelWidth, this) - label.x();
-    const int editLeft = std::max(ScaleToScreen(layout.EditLeft, this), label.x() + labelWidth + labelGap);
+    const int editLeft =
+        std::max(ScaleToScreen(layout.EditLeft, this), label.x() + labelWidth + labelGap);
     const int editWidth = ScaleToScreen(layout.EditWidth, this);
     ui->NumberLabel->setGeometry(label.x(), label.y(), labelWidth, label.height());
     const QRect edit = ui->NumberEdit->geometry();
     ui->NumberEdit->setGeometry(editLeft, edit.y(), editWidth, edit.height());
-    setFixedWidth(std::max(ScaleToScreen(DesignWidth, this), editLeft + editWidth + ScaleToScreen(12, this)));
+    setFixedWidth(
+        std::max(ScaleToScreen(DesignWidth, this), editLeft + editWidth + ScaleToScreen(12, this)));
     ui->TipLabel->setVisible(layout.TipShown);
     ui->TipLabel->setText(layout.TipShown ? MsgText(layout.TipKey) : QString());
     const int height = ScaleToScreen(layout.WindowHeight, this);

@@ -14,10 +14,11 @@ class TNumberDlg;
 
 namespace kestrin {
 
-class TNumberDlg final : public QDialog {
+class TNumberDlg final : public QDialog
+{
     Q_OBJECT
 
-public:
+  public:
     explicit TNumberDlg(QWidget* parent = nullptr);
     ~TNumberDlg() override;
 
@@ -28,13 +29,13 @@ public:
 
     void FormShow();
 
-public slots:
+  public slots:
     void accept() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     std::unique_ptr<Ui::TNumberDlg> ui;
 };
 

@@ -54,7 +54,6 @@ QIcon EvidenceBullet()
     return QIcon(pixmap);
 }
 
-
 } // namespace
 
 RecordEditor::RecordEditor(Database& database, std::string_view section, int helpTopic,
@@ -82,8 +81,8 @@ void RecordEditor::ReadSettings()
         owner = {area.left(), area.top(), area.width(), area.height()};
     }
     const IniFile settings = OpenSettingsFile();
-    const EditorPlacement placement =
-        ReadEditorPlacement(settings, section_, owner, width(), height(), keepsWidth_, keepsHeight_);
+    const EditorPlacement placement = ReadEditorPlacement(settings, section_, owner, width(),
+                                                          height(), keepsWidth_, keepsHeight_);
     resize(keepsWidth_ ? placement.Width : width(), keepsHeight_ ? placement.Height : height());
     move(ClampLeftToScreen(placement.Left), ClampTopToScreen(placement.Top));
 }
@@ -131,8 +130,8 @@ QString RecordEditor::OwnerCaption(RecordId ownerId, bool family, const QGroupBo
         if (found == nullptr)
             return {};
         return ToQ(FitCoupleNamesToWidth(GetPreferredName(store.Names, found->PrimeID),
-                                         GetPreferredName(store.Names, found->PartnerID),
-                                         measurer, width));
+                                         GetPreferredName(store.Names, found->PartnerID), measurer,
+                                         width));
     }
     std::string name = GetPersonNameStyled(&store.Names, ownerId, name_options::PersonIdWhenShown);
     if (name.empty())
@@ -208,7 +207,8 @@ void RecordEditor::ShowEvidenceLook(QAbstractButton& button, bool linked)
     button.setFont(font);
     QPalette palette = button.palette();
     palette.setColor(QPalette::ButtonText,
-                     linked ? QColor(0, 160, 0) : QApplication::palette().color(QPalette::ButtonText));
+                     linked ? QColor(0, 160, 0)
+                            : QApplication::palette().color(QPalette::ButtonText));
     button.setPalette(palette);
     button.setIcon(linked && ProgramEditorOptions().EvidBullets ? EvidenceBullet() : QIcon());
 }

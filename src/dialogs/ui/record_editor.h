@@ -33,9 +33,10 @@ namespace kestrin {
 class CodeTable;
 class TDateEditDlg;
 
-class RecordEditor : public QDialog {
+class RecordEditor : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     // Set after a change of language: the next show rebuilds the lists.
     bool LanguageChanged = true;
 
@@ -43,7 +44,7 @@ public:
     // The date editor that the date button opens (created on first use).
     TDateEditDlg& DateEditor();
 
-protected:
+  protected:
     RecordEditor(Database& database, std::string_view section, int helpTopic, bool keepsWidth,
                  QWidget* parent);
 
@@ -106,7 +107,7 @@ protected:
     // itself (a record not yet in the store).
     void MarkModified();
 
-private:
+  private:
     Database& database_;
     std::string section_;
     int helpTopic_;

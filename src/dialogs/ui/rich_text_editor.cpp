@@ -48,8 +48,9 @@ RichTextEditor::RichTextEditor(QWidget& owner, QTextEdit& control, QBoxLayout& t
         AddTool("UnderlineToolButton", tr("&Underline"), tr("Underline"), QKeySequence::Underline);
     for (QAction* style : {bold_, italic_, underline_})
         style->setCheckable(true);
-    clear_ = AddTool("CLRToolButton", tr("Clear styles"), tr("Clear styles from selection (Ctrl+space)"),
-                     QKeySequence(::Qt::CTRL | ::Qt::Key_Space));
+    clear_ =
+        AddTool("CLRToolButton", tr("Clear styles"), tr("Clear styles from selection (Ctrl+space)"),
+                QKeySequence(::Qt::CTRL | ::Qt::Key_Space));
     find_ = AddTool("FindToolButton", tr("&Find"), tr("Find (Ctrl+F)"), QKeySequence::Find);
     replace_ = AddTool("ReplaceToolButton", tr("&Replace"), tr("Find and Replace (Ctrl+R)"),
                        QKeySequence(::Qt::CTRL | ::Qt::Key_R));
@@ -59,11 +60,9 @@ RichTextEditor::RichTextEditor(QWidget& owner, QTextEdit& control, QBoxLayout& t
         AddTool("SpellOptionToolButton", tr("Spell options"), tr("Set spell options"), {});
     link_ = AddTool("LinkToolButton", tr("Open link"), tr("Open link to file/website/email"), {});
 
-    connect(bold_, &QAction::triggered, this, [this](bool on) {
-        control_.setFontWeight(on ? QFont::Bold : QFont::Normal);
-    });
-    connect(italic_, &QAction::triggered, this,
-            [this](bool on) { control_.setFontItalic(on); });
+    connect(bold_, &QAction::triggered, this,
+            [this](bool on) { control_.setFontWeight(on ? QFont::Bold : QFont::Normal); });
+    connect(italic_, &QAction::triggered, this, [this](bool on) { control_.setFontItalic(on); });
     connect(underline_, &QAction::triggered, this,
             [this](bool on) { control_.setFontUnderline(on); });
     connect(clear_, &QAction::triggered, this, &RichTextEditor::Clear1Click);
@@ -226,9 +225,9 @@ void RichTextEditor::ReplaceDialogReplace(bool all)
     const QString text = replaceDialog_->FindText();
     if (text.isEmpty())
         return;
-    const int count = ReplaceAllForward(control_, text, replaceDialog_->ReplaceText(),
-                                        control_.textCursor().selectionStart(),
-                                        replaceDialog_->Options());
+    const int count =
+        ReplaceAllForward(control_, text, replaceDialog_->ReplaceText(),
+                          control_.textCursor().selectionStart(), replaceDialog_->Options());
     replaceDialog_->close();
     ShowMessageBox(FormatStr(TextTable::Msg, "MSG_FIND_DONE", count), MkInformation);
     control_.setFocus();

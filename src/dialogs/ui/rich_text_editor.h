@@ -23,8 +23,9 @@ class TFindReplaceDlg;
 
 // The spelling check and its options, registered by the program once the
 // spelling windows exist; until then their buttons stay disabled.
-class SpellingTools {
-public:
+class SpellingTools
+{
+  public:
     virtual ~SpellingTools() = default;
     // Checks the whole text, correcting words in place.
     virtual void CheckText(QTextEdit& control) = 0;
@@ -34,9 +35,10 @@ public:
 void RegisterSpellingTools(SpellingTools* tools);
 SpellingTools* RegisteredSpellingTools();
 
-class RichTextEditor : public QObject {
+class RichTextEditor : public QObject
+{
     Q_OBJECT
-public:
+  public:
     // Puts the toolbar into toolBarPlace and takes over the control's
     // context menu.
     RichTextEditor(QWidget& owner, QTextEdit& control, QBoxLayout& toolBarPlace);
@@ -67,10 +69,10 @@ public:
     // Closes the find boxes (at the close of the editor).
     void CloseTools();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QAction* AddTool(const char* name, const QString& text, const QString& hint,
                      const QKeySequence& key);
     void ShowStyles();

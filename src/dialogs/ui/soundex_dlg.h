@@ -14,10 +14,11 @@ class TSoundexDlg;
 
 namespace kestrin {
 
-class TSoundexDlg final : public QDialog {
+class TSoundexDlg final : public QDialog
+{
     Q_OBJECT
 
-public:
+  public:
     explicit TSoundexDlg(QWidget* parent = nullptr);
     ~TSoundexDlg() override;
 
@@ -26,13 +27,13 @@ public:
 
     void FormShow();
 
-public slots:
+  public slots:
     void CalcBtnClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     std::unique_ptr<Ui::TSoundexDlg> ui;
 };
 

@@ -35,9 +35,8 @@ TSourceEditDlg::TSourceEditDlg(Database& database, QWidget* parent)
     Ui::TSourceEditDlg& f = *ui_;
     tools_ = new RichTextEditor(*this, *f.SourceDetailRichEdit, *f.ToolBarLayout);
     tools_->LinkTarget = [this] { return focusWidget(); };
-    f.LocationEdit->setToolTip(
-        tr("Location within the source (eg page or record number).\n"
-           "Also \"identifiers\" such as publisher, ISBN, etc."));
+    f.LocationEdit->setToolTip(tr("Location within the source (eg page or record number).\n"
+                                  "Also \"identifiers\" such as publisher, ISBN, etc."));
     setMinimumSize(Scaled(MinWidth), Scaled(MinHeight));
     setMaximumWidth(Scaled(MaxWidth));
     resize(Scaled(DefaultWidth), Scaled(DefaultHeight));
@@ -112,8 +111,8 @@ void TSourceEditDlg::ShowWorkingCopy()
 
 void TSourceEditDlg::ShowHolder()
 {
-    const bool linked = Working.HolderID != 0 &&
-                        Data().Store().Repositories.Find(Working.HolderID) != nullptr;
+    const bool linked =
+        Working.HolderID != 0 && Data().Store().Repositories.Find(Working.HolderID) != nullptr;
     ShowEvidenceLook(*ui_->HolderSpeedButton, linked);
 }
 

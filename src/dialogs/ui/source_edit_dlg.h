@@ -17,9 +17,10 @@ namespace kestrin {
 
 class RichTextEditor;
 
-class TSourceEditDlg : public RecordEditor {
+class TSourceEditDlg : public RecordEditor
+{
     Q_OBJECT
-public:
+  public:
     explicit TSourceEditDlg(Database& database, QWidget* parent = nullptr);
     ~TSourceEditDlg() override;
 
@@ -36,12 +37,12 @@ public:
     void HolderSpeedButtonClick();
     bool IsChanged() const;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void ShowWorkingCopy();
     void ShowHolder();
 

@@ -18,8 +18,9 @@ TSplashDlg::TSplashDlg(const TVersionAwareAbout& about, QWidget* parent)
 {
     ui->setupUi(this);
     setFixedSize(406, 200);
-    const QIcon icon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
-                                                           : QApplication::windowIcon();
+    const QIcon icon = QApplication::windowIcon().isNull()
+                           ? style()->standardIcon(QStyle::SP_ComputerIcon)
+                           : QApplication::windowIcon();
     ui->LogoImage->setPixmap(icon.pixmap(64, 64));
     ui->BoysImage->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(64, 64));
     ui->SubTitleLabel->setText(ToQString(ProgramSubtitle()));
@@ -35,7 +36,8 @@ void TSplashDlg::showEvent(QShowEvent* event)
 
 void TSplashDlg::FormShow()
 {
-    ui->CopyrightLabel->setText(QString::fromStdString(SplashCopyrightText(about_.LegalText, about_.Version)));
+    ui->CopyrightLabel->setText(
+        QString::fromStdString(SplashCopyrightText(about_.LegalText, about_.Version)));
     ui->FreewareLabel->setText(QString::fromStdString(about_.FixedText));
     CentreOnWindow(*this, parentWidget());
 }

@@ -17,25 +17,26 @@ namespace kestrin {
 
 class TVersionAwareAbout;
 
-class TSplashDlg final : public QDialog {
+class TSplashDlg final : public QDialog
+{
     Q_OBJECT
 
-public:
+  public:
     // The texts come from the about box, which must outlive the splash.
     explicit TSplashDlg(const TVersionAwareAbout& about, QWidget* parent = nullptr);
     ~TSplashDlg() override;
 
     void FormShow();
 
-public slots:
+  public slots:
     void CloseSplash();
     void AnywhereClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     std::unique_ptr<Ui::TSplashDlg> ui;
     const TVersionAwareAbout& about_;
 };

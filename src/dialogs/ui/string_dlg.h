@@ -17,12 +17,13 @@ class TStringDlg;
 
 namespace kestrin {
 
-class TStringDlg final : public QDialog {
+class TStringDlg final : public QDialog
+{
     Q_OBJECT
     // 1 while the autotext shortcut may open the Preferences from the box.
     Q_PROPERTY(int Tag READ Tag)
 
-public:
+  public:
     explicit TStringDlg(QWidget* parent = nullptr);
     ~TStringDlg() override;
 
@@ -34,10 +35,10 @@ public:
 
     void FormShow();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     std::unique_ptr<Ui::TStringDlg> ui;
     int tag_ = 0;
 };

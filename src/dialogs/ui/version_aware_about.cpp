@@ -52,8 +52,8 @@ void TVersionAwareAbout::FormShow()
     const LanguageCredit credit = CurrentLanguage ? CurrentLanguage() : LanguageCredit{};
     const bool credited = !credit.Translator.empty();
     ui->XlateCredits->setVisible(credited);
-    ui->XlateCredits->setText(credited ? ToQString(TranslatorCredit(credit.Language, credit.Translator))
-                                       : QString());
+    ui->XlateCredits->setText(
+        credited ? ToQString(TranslatorCredit(credit.Language, credit.Translator)) : QString());
     setFixedHeight(ScaleToScreen(credited ? HeightWithCredit : HeightWithoutCredit, this));
     CentreOnWindow(*this, parentWidget());
 }

@@ -21,15 +21,17 @@ namespace kestrin {
 
 // The language in use and its translator's text (empty for the built-in
 // English texts or when the language file names no translator).
-struct LanguageCredit {
+struct LanguageCredit
+{
     std::string Language;
     std::string Translator;
 };
 
-class TVersionAwareAbout final : public QDialog {
+class TVersionAwareAbout final : public QDialog
+{
     Q_OBJECT
 
-public:
+  public:
     explicit TVersionAwareAbout(QWidget* parent = nullptr, VersionInfo info = ProgramVersionInfo());
     ~TVersionAwareAbout() override;
 
@@ -48,10 +50,10 @@ public:
 
     void FormShow();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     std::unique_ptr<Ui::TVersionAwareAbout> ui;
 };
 

@@ -11,9 +11,7 @@ namespace kestrin {
 class TCSVWizardDlg final : public ExchangeStubDlg
 {
   public:
-    explicit TCSVWizardDlg(QWidget* parent = nullptr) : ExchangeStubDlg(parent, tr("CSV Export"))
-    {
-    }
+    explicit TCSVWizardDlg(QWidget* parent = nullptr) : ExchangeStubDlg(parent, tr("CSV Export")) {}
 
     // Set by the caller before the show and read after OK: the base of the
     // file names and the folder they go to.

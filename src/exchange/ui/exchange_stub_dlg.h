@@ -12,16 +12,14 @@ namespace kestrin {
 class ExchangeStubDlg : public QDialog
 {
   public:
-    ExchangeStubDlg(QWidget* parent, QString caption) : QDialog(parent)
-    {
-        setWindowTitle(caption);
-    }
+    ExchangeStubDlg(QWidget* parent, QString caption) : QDialog(parent) { setWindowTitle(caption); }
 
     int exec() override
     {
-        ShowMessageBox(
-            tr("\"%1\" is not available in this version of Kestrin yet.").arg(windowTitle()).toStdString(),
-            MkInformation);
+        ShowMessageBox(tr("\"%1\" is not available in this version of Kestrin yet.")
+                           .arg(windowTitle())
+                           .toStdString(),
+                       MkInformation);
         return Rejected;
     }
 };

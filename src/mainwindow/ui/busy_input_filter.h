@@ -18,10 +18,11 @@ class QEvent;
 
 namespace kestrin {
 
-class BusyInputFilter final : public QObject {
+class BusyInputFilter final : public QObject
+{
     Q_OBJECT
 
-public:
+  public:
     // Installs itself on the application for its lifetime. mainWindowReady
     // tells whether the main window has been shown once.
     BusyInputFilter(QWidget* mainWindow, std::function<bool()> mainWindowReady);
@@ -34,10 +35,10 @@ public:
     // True when the event is dropped.
     bool ApplicationEvents1Message(QObject* receiver, QEvent* event);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     bool BusyWindowVisible() const;
 
     QPointer<QWidget> mainWindow_;

@@ -159,10 +159,10 @@ void FamilyPage::UpdateFamilyNavButtons(RecordId familyId)
     ui_->NextPartnerFamilySpeedButton->setEnabled(nav.NextPartner);
     ui_->LastPartnerFamilySpeedButton->setEnabled(nav.NextPartner);
     QWidget* const needFamilies[] = {
-        ui_->NumFamilySpeedButton,   ui_->F_NewFactSpeedButton,    ui_->F_EditFactSpeedButton,
-        ui_->F_AddChildSpeedButton,  ui_->F_EditChildSpeedButton,  ui_->DissolveFamilySpeedButton,
-        ui_->NewPartnerSpeedButton,  ui_->F_UserIDEdit,            ui_->F_NoteSpeedButton,
-        ui_->F_SourceSpeedButton,    ui_->F_AttachAddSpeedButton,  ui_->F_AttachCleanupSpeedButton};
+        ui_->NumFamilySpeedButton,  ui_->F_NewFactSpeedButton,   ui_->F_EditFactSpeedButton,
+        ui_->F_AddChildSpeedButton, ui_->F_EditChildSpeedButton, ui_->DissolveFamilySpeedButton,
+        ui_->NewPartnerSpeedButton, ui_->F_UserIDEdit,           ui_->F_NoteSpeedButton,
+        ui_->F_SourceSpeedButton,   ui_->F_AttachAddSpeedButton, ui_->F_AttachCleanupSpeedButton};
     for (QWidget* control : needFamilies)
         control->setEnabled(nav.HasFamilies);
 }

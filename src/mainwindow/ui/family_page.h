@@ -27,9 +27,10 @@ namespace kestrin {
 class FactsModel;
 class ChildrenModel;
 
-class FamilyPage final : public QWidget, public PageContext {
+class FamilyPage final : public QWidget, public PageContext
+{
     Q_OBJECT
-public:
+  public:
     explicit FamilyPage(Database& db, QWidget* parent = nullptr);
     ~FamilyPage() override;
 
@@ -65,16 +66,16 @@ public:
 
     Ui::FamilyPage& Form() { return *ui_; }
 
-signals:
+  signals:
     // The page was filled (also when it followed a change of the store by
     // itself): the main window updates what depends on it.
     void Shown();
 
-public slots:
+  public slots:
     // The user id box changed by the user (never by a fill).
     void MainPageDataChanged();
 
-private:
+  private:
     void SetCoupleSide(const CoupleSide& side, QWidget* box, QAbstractButton* go,
                        QAbstractButton* father, QAbstractButton* mother);
     void DatabaseChanged(const ChangeNotice& notice);

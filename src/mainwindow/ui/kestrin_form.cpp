@@ -4,18 +4,18 @@
 
 #include "ui_kestrin_form.h"
 
-#include "dialogs/ui/date_calc_dlg.h"
 #include "dialogs/editor_options.h"
+#include "dialogs/ui/date_calc_dlg.h"
 #include "dialogs/ui/fact_edit_dlg.h"
+#include "dialogs/ui/file_properties_dlg.h"
 #include "dialogs/ui/splash_dlg.h"
 #include "dialogs/ui/version_aware_about.h"
-#include "dialogs/ui/file_properties_dlg.h"
 #include "language/language_file.h"
 #include "language/language_list.h"
+#include "mainwindow/bookmark_list.h"
 #include "mainwindow/close_query.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/kestrin_form_logic.h"
-#include "mainwindow/bookmark_list.h"
 #include "mainwindow/ui/busy_input_filter.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/page_models.h"
@@ -38,16 +38,16 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFont>
 #include <QFontMetrics>
-#include <QCheckBox>
 #include <QMimeData>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
@@ -153,7 +153,8 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     }
     // Mouse and keys meant for this window wait while a long operation shows
     // its progress.
-    busyFilter_ = std::make_unique<BusyInputFilter>(this, [this] { return state_.MainWindowReady; });
+    busyFilter_ =
+        std::make_unique<BusyInputFilter>(this, [this] { return state_.MainWindowReady; });
     busyFilter_->AddBusyWindow(&windows_->Get<TSimpleProgressDlg>());
     busyFilter_->AddBusyWindow(&windows_->Get<TQueryAnimationForm>());
     setMinimumSize(MainFormMinWidth, MainFormMinHeight);
@@ -309,13 +310,13 @@ void TKestrinForm::ConnectPageButtonsNotYetAvailable()
 
 void TKestrinForm::ApplyOptions()
 {
-    const PageSettings settings{state_.HalfSiblings,        state_.EvidBullets,
-                                state_.SupportIntersex,     state_.HistoricalTimelines,
-                                state_.AutoBookmarks,       state_.SNFormat};
+    const PageSettings settings{state_.HalfSiblings,    state_.EvidBullets,
+                                state_.SupportIntersex, state_.HistoricalTimelines,
+                                state_.AutoBookmarks,   state_.SNFormat};
     personPage_->SetSettings(settings);
     familyPage_->SetSettings(settings);
-    ProgramEditorOptions() = EditorOptions{state_.DateOption, state_.EvidBullets,
-                                           state_.HalfSiblings};
+    ProgramEditorOptions() =
+        EditorOptions{state_.DateOption, state_.EvidBullets, state_.HalfSiblings};
 }
 
 void TKestrinForm::PersonPageShown()
@@ -533,8 +534,8 @@ void TKestrinForm::FormCreate()
     }
 
     // The blinking bullets keep their room while hidden.
-    for (QWidget* bullet : {PersonControl<QWidget>("BlinkBullet1"),
-                            FamilyControl<QWidget>("BlinkBullet2")}) {
+    for (QWidget* bullet :
+         {PersonControl<QWidget>("BlinkBullet1"), FamilyControl<QWidget>("BlinkBullet2")}) {
         QSizePolicy policy = bullet->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         bullet->setSizePolicy(policy);
@@ -806,12 +807,12 @@ void TKestrinForm::dragEnterEvent(QDragEnterEvent* event)
 
 void TKestrinForm::dropEvent(QDropEvent* event)
 {
-    const DropTarget target = DroppedFilesTarget(
-        tag_,
-        PersonControl<QTabWidget>("PageControl_Personal")->currentWidget() ==
-            PersonControl<QWidget>("P_AttachTabSheet"),
-        FamilyControl<QTabWidget>("PageControl_Family")->currentWidget() ==
-            FamilyControl<QWidget>("F_AttachTabSheet"));
+    const DropTarget target =
+        DroppedFilesTarget(tag_,
+                           PersonControl<QTabWidget>("PageControl_Personal")->currentWidget() ==
+                               PersonControl<QWidget>("P_AttachTabSheet"),
+                           FamilyControl<QTabWidget>("PageControl_Family")->currentWidget() ==
+                               FamilyControl<QWidget>("F_AttachTabSheet"));
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!url.isLocalFile())
             continue;

@@ -61,8 +61,7 @@ bool DeclinesStrippedSave(const KestrinFormHooks& hooks)
 
 // Runs a database read or write under the wait cursor with the progress
 // window, which keeps the window painted through a large file.
-template <class Operation>
-CommandResult WithFileProgress(QWidget* owner, Operation operation)
+template <class Operation> CommandResult WithFileProgress(QWidget* owner, Operation operation)
 {
     WaitCursorGuard wait;
     TSimpleProgressDlg progress(owner);
@@ -116,11 +115,12 @@ void TKestrinForm::RebuildRecentFilesMenu()
     QAction* before = ui_->RecentDatabases1->actions().value(0);
     for (std::size_t i = 0; i < state_.RecentFiles.size(); ++i) {
         const std::string path = state_.RecentFiles[i];
-        QString caption = QStringLiteral("&%1 %2").arg(i + 1).arg(Q(path).replace(
-                                                                    QLatin1Char('&'), QLatin1String("&&")));
+        QString caption = QStringLiteral("&%1 %2").arg(i + 1).arg(
+            Q(path).replace(QLatin1Char('&'), QLatin1String("&&")));
         auto* item = new QAction(caption, ui_->RecentDatabases1);
         item->setObjectName(QStringLiteral("RecentFile%1").arg(i));
-        connect(item, &QAction::triggered, this, [this, path] { dfsMRUFileList1MRUItemClick(path); });
+        connect(item, &QAction::triggered, this,
+                [this, path] { dfsMRUFileList1MRUItemClick(path); });
         ui_->RecentDatabases1->insertAction(before, item);
         recentFileItems_.push_back(item);
     }
@@ -159,8 +159,8 @@ bool TKestrinForm::OpenDatabaseFile(const std::filesystem::path& path)
     StopFirstRunBlink();
     // The file is read whole before anything is cleared: a file that cannot
     // be read leaves the open database as it was.
-    const CommandResult result =
-        WithFileProgress(this, [&](Progress& progress) { return database_.Open(path, {}, &progress); });
+    const CommandResult result = WithFileProgress(
+        this, [&](Progress& progress) { return database_.Open(path, {}, &progress); });
     if (!result.Ok()) {
         ShowCommandResult(result, ProgramMessages());
         return false;
@@ -290,10 +290,10 @@ void TKestrinForm::FileSaveAs1Click()
     CommitPages();
     if (DeclinesStrippedSave(hooks_))
         return;
-    const std::filesystem::path path = chosen->empty() ? std::filesystem::path(UnnamedDatabaseName)
-                                                       : *chosen;
-    const CommandResult result =
-        WithFileProgress(this, [&](Progress& progress) { return database_.SaveAs(path, &progress); });
+    const std::filesystem::path path =
+        chosen->empty() ? std::filesystem::path(UnnamedDatabaseName) : *chosen;
+    const CommandResult result = WithFileProgress(
+        this, [&](Progress& progress) { return database_.SaveAs(path, &progress); });
     if (!result.Ok()) {
         ShowCommandResult(result, ProgramMessages());
         return;
@@ -313,8 +313,8 @@ void TKestrinForm::FileBackup1Click()
     CommitPages();
     if (DeclinesStrippedSave(hooks_))
         return;
-    const std::filesystem::path path = chosen->empty() ? std::filesystem::path(UnnamedBackupName)
-                                                       : *chosen;
+    const std::filesystem::path path =
+        chosen->empty() ? std::filesystem::path(UnnamedBackupName) : *chosen;
     state_.BackupDir = path.parent_path().string();
     const CommandResult result = WithFileProgress(
         this, [&](Progress& progress) { return database_.WriteCopy(path, true, &progress); });
@@ -390,7 +390,8 @@ int TKestrinForm::RunGedcomImport(const std::filesystem::path& path)
         // stay as they were.
         ShowCommandResult(outcome.Result, ProgramMessages());
         if (outcome.Result.Status == CommandStatus::Failed)
-            OfferLog(false, details.LogWriteFailed, details.LogError, ProgramImportLog().Path(), {});
+            OfferLog(false, details.LogWriteFailed, details.LogError, ProgramImportLog().Path(),
+                     {});
         return 1;
     }
     ClearPages();
@@ -426,7 +427,8 @@ void TKestrinForm::GEDCOMAppendClick()
     if (!outcome.Result.Ok()) {
         ShowCommandResult(outcome.Result, ProgramMessages());
         if (outcome.Result.Status == CommandStatus::Failed)
-            OfferLog(false, details.LogWriteFailed, details.LogError, ProgramImportLog().Path(), {});
+            OfferLog(false, details.LogWriteFailed, details.LogError, ProgramImportLog().Path(),
+                     {});
         return;
     }
     // The appended database is a new edition: it must be saved under a name

@@ -3,9 +3,9 @@
 #include "text/text_tables.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QFontMetrics>
 #include <QPainter>
 
 namespace kestrin {
@@ -83,10 +83,7 @@ QPixmap MakeEmptyDatabaseMark(const QString& text)
 
 // ---- Facts ------------------------------------------------------------------
 
-FactsModel::FactsModel(QObject* parent)
-    : RowsModel({"Fact", "Date", "Place/Detail"}, parent)
-{
-}
+FactsModel::FactsModel(QObject* parent) : RowsModel({"Fact", "Date", "Place/Detail"}, parent) {}
 
 QVariant FactsModel::data(const QModelIndex& index, int role) const
 {
@@ -114,7 +111,6 @@ QVariant FactsModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-
 // ---- Names ------------------------------------------------------------------
 
 NamesModel::NamesModel(QObject* parent)
@@ -129,8 +125,8 @@ QVariant NamesModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole: {
-        const std::string* texts[] = {&row->Text, &row->Familiar, &row->Title,
-                                      &row->Suffix, &row->Type, &row->Date};
+        const std::string* texts[] = {&row->Text,   &row->Familiar, &row->Title,
+                                      &row->Suffix, &row->Type,     &row->Date};
         return index.column() >= 0 && index.column() < 6 ? ToQString(*texts[index.column()])
                                                          : QVariant();
     }
@@ -141,7 +137,6 @@ QVariant NamesModel::data(const QModelIndex& index, int role) const
     }
     return {};
 }
-
 
 // ---- Timeline ---------------------------------------------------------------
 
@@ -169,7 +164,6 @@ QVariant TimelineModel::data(const QModelIndex& index, int role) const
     }
     return {};
 }
-
 
 // ---- Children ---------------------------------------------------------------
 

@@ -32,8 +32,9 @@ QString ToQString(const std::string& text);
 
 // A list model over rows made in advance (a person's facts or names are
 // few): the rows, their texts by column and the column captions.
-template <class R> class RowsModel : public QAbstractTableModel {
-public:
+template <class R> class RowsModel : public QAbstractTableModel
+{
+  public:
     RowsModel(std::vector<QString> captions, QObject* parent)
         : QAbstractTableModel(parent), captions_(std::move(captions))
     {
@@ -66,13 +67,14 @@ public:
         return captions_[section];
     }
 
-private:
+  private:
     std::vector<QString> captions_;
     std::vector<R> rows_;
 };
 
-class FactsModel final : public RowsModel<FactRow> {
-public:
+class FactsModel final : public RowsModel<FactRow>
+{
+  public:
     explicit FactsModel(QObject* parent);
     QVariant data(const QModelIndex& index, int role) const override;
 };
@@ -83,8 +85,9 @@ const GenFact* SelectedFactOf(const QAbstractItemView& view, const FactsModel& m
 // view and focuses the list.
 void SelectFactRow(QAbstractItemView& view, const FactsModel& model, const GenFact* fact);
 
-class NamesModel final : public RowsModel<NameRow> {
-public:
+class NamesModel final : public RowsModel<NameRow>
+{
+  public:
     explicit NamesModel(QObject* parent);
     QVariant data(const QModelIndex& index, int role) const override;
 };
@@ -98,18 +101,21 @@ struct TimelineRow
     std::string Event, Date, Summary, Age;
 };
 
-class TimelineModel final : public RowsModel<TimelineRow> {
-public:
+class TimelineModel final : public RowsModel<TimelineRow>
+{
+  public:
     explicit TimelineModel(QObject* parent);
     QVariant data(const QModelIndex& index, int role) const override;
 };
 
 // The children of the shown family. It holds the page's list and makes a
 // row's texts when the view asks for that row.
-class ChildrenModel final : public QAbstractTableModel {
+class ChildrenModel final : public QAbstractTableModel
+{
     Q_OBJECT
-public:
-    ChildrenModel(const RecordStore& store, const ChildInfoList& children, QObject* parent = nullptr);
+  public:
+    ChildrenModel(const RecordStore& store, const ChildInfoList& children,
+                  QObject* parent = nullptr);
     // Around each refill of the list.
     void BeginRefill();
     void EndRefill();
@@ -121,7 +127,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-private:
+  private:
     const ChildRow& RowAt(int row) const;
 
     const RecordStore& store_;
@@ -134,17 +140,18 @@ private:
 
 // A facts list that draws the "Empty Database" picture under its rows while
 // the store holds no people.
-class FactsListView final : public QTableView {
+class FactsListView final : public QTableView
+{
     Q_OBJECT
-public:
+  public:
     using QTableView::QTableView;
     void SetEmptyMark(const QPixmap* mark, bool show);
     bool ShowsEmptyMark() const { return show_ && mark_ != nullptr && !mark_->isNull(); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     const QPixmap* mark_ = nullptr;
     bool show_ = false;
 };

@@ -8,10 +8,10 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QTableView>
 #include <QLabel>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTableView>
 
 namespace kestrin {
 
@@ -33,11 +33,12 @@ void FitCaption(QAbstractButton* button)
 }
 
 // Fits the caption again when the button's size changes.
-class CaptionFitter final : public QObject {
-public:
+class CaptionFitter final : public QObject
+{
+  public:
     using QObject::QObject;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Resize)

@@ -38,7 +38,10 @@ class PageContext
 {
   public:
     void SetSettings(const PageSettings& settings) { settings_ = settings; }
-    void SetSortState(ListSortState* state) { sortState_ = state != nullptr ? state : &ownSortState_; }
+    void SetSortState(ListSortState* state)
+    {
+        sortState_ = state != nullptr ? state : &ownSortState_;
+    }
     void SetHooks(PageHooks hooks) { hooks_ = std::move(hooks); }
     // Asks the main window to rebuild the bookmark menu's captions.
     void RefreshBookmarksMenu();

@@ -40,8 +40,8 @@ PersonPage::PersonPage(Database& db, QWidget* parent)
     SetupPageList(ui_->P_TimelineListView, timeline_, {});
     ui_->P_TimelineListView->horizontalHeader()->setStretchLastSection(true);
     ui_->N_NamesListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ui_->PageControl_Personal->setTabVisible(
-        ui_->PageControl_Personal->indexOf(ui_->P_LDSTabSheet), false);
+    ui_->PageControl_Personal->setTabVisible(ui_->PageControl_Personal->indexOf(ui_->P_LDSTabSheet),
+                                             false);
     AddStatusPanels(ui_->PersonalStatusBar, panels_);
 
     // Only the user's own changes mark the database modified.
@@ -51,7 +51,8 @@ PersonPage::PersonPage(Database& db, QWidget* parent)
     connect(ui_->SurnameLUCombo->lineEdit(), &QLineEdit::textEdited, this,
             &PersonPage::MainPageDataChanged);
     connect(ui_->SurnameLUCombo, &QComboBox::activated, this, &PersonPage::MainPageDataChanged);
-    connect(ui_->BirthSexComboBox, &QComboBox::activated, this, &PersonPage::BirthSexComboBoxChange);
+    connect(ui_->BirthSexComboBox, &QComboBox::activated, this,
+            &PersonPage::BirthSexComboBoxChange);
     connect(ui_->TypeComboBox, &QComboBox::activated, this, &PersonPage::TypeComboBoxSelect);
     connect(ui_->PrivateCheckBox, &QCheckBox::clicked, this, &PersonPage::PrivateCheckBoxClicked);
     connect(ui_->P_FactsListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -91,7 +92,8 @@ void PersonPage::FormShow()
         }
         ui_->BirthSexComboBox->setCurrentIndex(0);
     }
-    const struct {
+    const struct
+    {
         QLabel* image;
         const char* glyph;
         int code;
@@ -217,10 +219,11 @@ void PersonPage::ShowNameDetails(const GenName* name)
 {
     const NameDetails d = GetNameDetails(db_.Store(), name);
     const std::pair<QLabel*, const std::string*> plain[] = {
-        {ui_->N_Surname, &d.Surname}, {ui_->N_Given, &d.Given},   {ui_->N_Familiar, &d.Familiar},
-        {ui_->N_Title, &d.Title},     {ui_->N_Suffix, &d.Suffix}, {ui_->N_Type, &d.Type},
-        {ui_->N_Date, &d.Date},       {ui_->N_Surety, &d.Surety}, {ui_->N_DisplayAs, &d.DisplayAs},
-        {ui_->N_Preferred, &d.Preferred}};
+        {ui_->N_Surname, &d.Surname},     {ui_->N_Given, &d.Given},
+        {ui_->N_Familiar, &d.Familiar},   {ui_->N_Title, &d.Title},
+        {ui_->N_Suffix, &d.Suffix},       {ui_->N_Type, &d.Type},
+        {ui_->N_Date, &d.Date},           {ui_->N_Surety, &d.Surety},
+        {ui_->N_DisplayAs, &d.DisplayAs}, {ui_->N_Preferred, &d.Preferred}};
     for (const auto& [label, text] : plain)
         label->setText(ToQString(*text));
     if (name == nullptr) {
@@ -292,15 +295,28 @@ void PersonPage::UpdatePersonPageButtons(RecordId personId)
     ui_->FirstPersonSpeedButton->setEnabled(buttons_.PrevPerson);
     ui_->NextPersonSpeedButton->setEnabled(buttons_.NextPerson);
     ui_->LastPersonSpeedButton->setEnabled(buttons_.NextPerson);
-    QWidget* const needPeople[] = {
-        ui_->NumPersonSpeedButton,      ui_->P_NewFactSpeedButton,       ui_->P_EditFactSpeedButton,
-        ui_->N_NewSpeedButton,          ui_->N_EditSpeedButton,          ui_->DeletePersonSpeedButton,
-        ui_->AncestorsSpeedButton,      ui_->CloseRelSpeedButton,        ui_->SurnameLUCombo,
-        ui_->GivenNameEdit,             ui_->FamiliarNameEdit,           ui_->TitleEdit,
-        ui_->SuffixEdit,                ui_->TypeComboBox,               ui_->BirthSexComboBox,
-        ui_->P_UserIDEdit,              ui_->PrivateCheckBox,            ui_->P_NoteSpeedButton,
-        ui_->P_SourceSpeedButton,       ui_->P_AttachAddSpeedButton,     ui_->P_AttachCleanupSpeedButton,
-        ui_->PersAddFamilySpeedButton};
+    QWidget* const needPeople[] = {ui_->NumPersonSpeedButton,
+                                   ui_->P_NewFactSpeedButton,
+                                   ui_->P_EditFactSpeedButton,
+                                   ui_->N_NewSpeedButton,
+                                   ui_->N_EditSpeedButton,
+                                   ui_->DeletePersonSpeedButton,
+                                   ui_->AncestorsSpeedButton,
+                                   ui_->CloseRelSpeedButton,
+                                   ui_->SurnameLUCombo,
+                                   ui_->GivenNameEdit,
+                                   ui_->FamiliarNameEdit,
+                                   ui_->TitleEdit,
+                                   ui_->SuffixEdit,
+                                   ui_->TypeComboBox,
+                                   ui_->BirthSexComboBox,
+                                   ui_->P_UserIDEdit,
+                                   ui_->PrivateCheckBox,
+                                   ui_->P_NoteSpeedButton,
+                                   ui_->P_SourceSpeedButton,
+                                   ui_->P_AttachAddSpeedButton,
+                                   ui_->P_AttachCleanupSpeedButton,
+                                   ui_->PersAddFamilySpeedButton};
     for (QWidget* control : needPeople)
         control->setEnabled(buttons_.HasPeople);
 }

@@ -28,9 +28,10 @@ class FactsModel;
 class NamesModel;
 class TimelineModel;
 
-class PersonPage final : public QWidget, public PageContext {
+class PersonPage final : public QWidget, public PageContext
+{
     Q_OBJECT
-public:
+  public:
     explicit PersonPage(Database& db, QWidget* parent = nullptr);
     ~PersonPage() override;
 
@@ -81,16 +82,16 @@ public:
 
     Ui::PersonPage& Form() { return *ui_; }
 
-signals:
+  signals:
     // The page was filled (also when it followed a change of the store by
     // itself): the main window updates what depends on it.
     void Shown();
 
-public slots:
+  public slots:
     // An edit box changed by the user (never by a fill).
     void MainPageDataChanged();
 
-private:
+  private:
     void BirthSexComboBoxChange(int index);
     void TypeComboBoxSelect(int index);
     void PrivateCheckBoxClicked();

@@ -40,8 +40,6 @@ void TQueryAnimationForm::AbortButtonClick()
     SetAnimationAborted(true);
 }
 
-void TQueryAnimationForm::reject()
-{
-}
+void TQueryAnimationForm::reject() {}
 
 } // namespace kestrin

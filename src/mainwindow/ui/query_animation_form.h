@@ -14,10 +14,11 @@ class TQueryAnimationForm;
 
 namespace kestrin {
 
-class TQueryAnimationForm final : public QDialog {
+class TQueryAnimationForm final : public QDialog
+{
     Q_OBJECT
 
-public:
+  public:
     explicit TQueryAnimationForm(QWidget* parent = nullptr);
     ~TQueryAnimationForm() override;
 
@@ -26,14 +27,14 @@ public:
     void ShowWorking(int mode);
     void HideWorking();
 
-public slots:
+  public slots:
     void AbortButtonClick();
 
-protected:
+  protected:
     // Esc and the close box do not end the work; Abort does.
     void reject() override;
 
-private:
+  private:
     std::unique_ptr<Ui::TQueryAnimationForm> ui;
 };
 

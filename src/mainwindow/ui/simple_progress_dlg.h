@@ -17,10 +17,11 @@ class TSimpleProgressDlg;
 
 namespace kestrin {
 
-class TSimpleProgressDlg final : public QDialog, public Progress {
+class TSimpleProgressDlg final : public QDialog, public Progress
+{
     Q_OBJECT
 
-public:
+  public:
     explicit TSimpleProgressDlg(QWidget* parent = nullptr);
     ~TSimpleProgressDlg() override;
 
@@ -44,15 +45,15 @@ public:
     // Closes the window; Aborted stays as it is until the next start.
     void Finish() override;
 
-public slots:
+  public slots:
     void AbortBtnClick();
 
-protected:
+  protected:
     // Esc and the close box stand for Abort when it is offered; otherwise the
     // window stays up until its operation ends.
     void reject() override;
 
-private:
+  private:
     std::unique_ptr<Ui::TSimpleProgressDlg> ui;
     int maximum_ = 0;
     int position_ = 0;

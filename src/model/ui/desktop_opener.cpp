@@ -16,16 +16,19 @@ bool DesktopOpener::OpenFile(const std::filesystem::path& path)
 
 bool DesktopOpener::OpenUrl(std::string_view url)
 {
-    const QUrl parsed(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size())), QUrl::StrictMode);
+    const QUrl parsed(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size())),
+                      QUrl::StrictMode);
     if (!parsed.isValid())
         return false;
     const QString scheme = parsed.scheme().toLower();
-    if (scheme != "http" && scheme != "https" && scheme != "ftp" && scheme != "mailto" && scheme != "file")
+    if (scheme != "http" && scheme != "https" && scheme != "ftp" && scheme != "mailto" &&
+        scheme != "file")
         return false;
     return QDesktopServices::openUrl(parsed);
 }
 
-bool DesktopOpener::StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments)
+bool DesktopOpener::StartProgram(const std::filesystem::path& program,
+                                 const std::vector<std::string>& arguments)
 {
     QStringList args;
     for (const auto& argument : arguments)

@@ -7,12 +7,14 @@
 
 namespace kestrin {
 
-class DesktopOpener final : public Opener {
-public:
+class DesktopOpener final : public Opener
+{
+  public:
     bool OpenFile(const std::filesystem::path& path) override;
     // Only http, https, ftp, mailto and file URLs that parse strictly.
     bool OpenUrl(std::string_view url) override;
-    bool StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) override;
+    bool StartProgram(const std::filesystem::path& program,
+                      const std::vector<std::string>& arguments) override;
 };
 
 } // namespace kestrin

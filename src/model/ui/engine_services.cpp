@@ -5,7 +5,8 @@
 
 namespace kestrin {
 
-EngineServices::EngineServices(QWidget* mainWindow) : messages_(mainWindow), fileDialogs_(mainWindow)
+EngineServices::EngineServices(QWidget* mainWindow)
+    : messages_(mainWindow), fileDialogs_(mainWindow)
 {
     SetProgramMessages(&messages_);
     SetProgramFileDialogs(&fileDialogs_);

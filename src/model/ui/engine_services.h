@@ -13,8 +13,9 @@ class QWidget;
 
 namespace kestrin {
 
-class EngineServices {
-public:
+class EngineServices
+{
+  public:
     explicit EngineServices(QWidget* mainWindow);
     ~EngineServices();
     EngineServices(const EngineServices&) = delete;
@@ -22,7 +23,7 @@ public:
 
     QtMessageSink& Messages() { return messages_; }
 
-private:
+  private:
     QtMessageSink messages_;
     QtWaitCursor waitCursor_;
     DesktopOpener opener_;

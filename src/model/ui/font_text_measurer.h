@@ -8,12 +8,13 @@
 
 namespace kestrin {
 
-class FontTextMeasurer final : public TextMeasurer {
-public:
+class FontTextMeasurer final : public TextMeasurer
+{
+  public:
     explicit FontTextMeasurer(const QFontMetrics& metrics) : metrics_(metrics) {}
     int TextWidth(std::string_view text) const override;
 
-private:
+  private:
     QFontMetrics metrics_;
 };
 

@@ -33,7 +33,8 @@ EditKind KindOf(const QWidget* control)
     return EditKind::None;
 }
 
-struct EditState {
+struct EditState
+{
     QString Text;
     int Caret = 0;
     QString Selection;
@@ -109,7 +110,8 @@ int GetLinkAtCaret(const QWidget* control, QString& link)
         return -1;
     const EditState state = StateOf(control, kind);
     std::string word;
-    const int start = GetLinkAtCaret(state.Text.toStdString(), CodePointsBefore(state.Text, state.Caret), word);
+    const int start =
+        GetLinkAtCaret(state.Text.toStdString(), CodePointsBefore(state.Text, state.Caret), word);
     if (start < 0)
         return -1;
     link = QString::fromStdString(word);

@@ -16,7 +16,8 @@ namespace kestrin {
 
 namespace {
 
-struct ButtonInfo {
+struct ButtonInfo
+{
     unsigned Flag;
     int Code;
     const char* Text;
@@ -35,7 +36,8 @@ constexpr ButtonInfo buttonInfos[] = {
 
 const char* const resultProperty = "kestrinResult";
 
-struct KindInfo {
+struct KindInfo
+{
     QMessageBox::Icon Icon;
     const char* Caption;
     std::vector<int> Buttons;
@@ -88,7 +90,8 @@ int FrameOffset(const QWidget* form)
         return 2 * border + caption;
     // Not decorated (yet, or on a platform without frames): the style's.
     const QStyle* style = form->style();
-    return 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth) + style->pixelMetric(QStyle::PM_TitleBarHeight);
+    return 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+           style->pixelMetric(QStyle::PM_TitleBarHeight);
 }
 
 QSize DialogSize(QWidget& dialog)
@@ -266,7 +269,8 @@ int QtMessageSink::ShowMessageWithCheckBox(const CheckBoxMessage& message, bool&
     QWidget* owner = Owner();
     MessageDialog dialog(owner);
     dialog.setIcon(info.Icon);
-    dialog.setWindowTitle(QString::fromStdString(message.Caption.empty() ? std::string(info.Caption) : message.Caption));
+    dialog.setWindowTitle(QString::fromStdString(message.Caption.empty() ? std::string(info.Caption)
+                                                                         : message.Caption));
     dialog.setText(QString::fromStdString(message.Text));
     for (const auto& button : buttonInfos)
         if (message.Buttons & button.Flag)

@@ -16,9 +16,10 @@ namespace kestrin {
 
 // A QMessageBox that tells a close through the window's close box apart from
 // its Escape button, and maps its buttons to modal-result codes.
-class MessageDialog : public QMessageBox {
+class MessageDialog : public QMessageBox
+{
     Q_OBJECT
-public:
+  public:
     explicit MessageDialog(QWidget* parent = nullptr);
 
     // Adds a button that returns code (MrOk, MrYes ...).
@@ -33,10 +34,10 @@ public:
     // without one.
     int ResultCode() const;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     bool closedWithoutButton_ = false;
 };
 
@@ -54,8 +55,9 @@ void CalcMessageDialogPos(const QString& text, const QWidget* form, int& left, i
 // in that direction.
 void PlaceMessageDialog(QWidget& dialog, const QString& text, const QWidget* form);
 
-class QtMessageSink final : public MessageSink {
-public:
+class QtMessageSink final : public MessageSink
+{
+  public:
     // mainWindow: the window boxes are placed over; null places them over
     // the active window.
     explicit QtMessageSink(QWidget* mainWindow = nullptr);
@@ -68,7 +70,7 @@ public:
     // Plays the information sound before an error box; tests replace it.
     std::function<void()> InformationSound;
 
-private:
+  private:
     QWidget* Owner() const;
 
     QPointer<QWidget> mainWindow_;

@@ -7,12 +7,13 @@
 namespace kestrin {
 
 // The hourglass as an application-wide override cursor.
-class QtWaitCursor final : public WaitCursor {
-public:
+class QtWaitCursor final : public WaitCursor
+{
+  public:
     void Begin() override;
     void End() override;
 
-private:
+  private:
     int depth_ = 0;
 };
 

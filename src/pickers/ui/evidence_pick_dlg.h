@@ -11,16 +11,17 @@
 
 namespace kestrin {
 
-class TEvidencePickDlg : public QDialog {
+class TEvidencePickDlg : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     // The id of the record linked now (0 for none); the list selects it.
     RecordId PresetID = 0;
     // Opened as a plain list, without choosing.
     bool ListOnly = false;
     bool LanguageChanged = true;
 
-protected:
+  protected:
     TEvidencePickDlg(const char* name, QWidget* parent);
 };
 

@@ -24,7 +24,10 @@
 
 namespace kestrin {
 
-PickListDialog::PickListDialog(QWidget* parent, int helpTopic) : QDialog(parent), helpTopic(helpTopic) {}
+PickListDialog::PickListDialog(QWidget* parent, int helpTopic)
+    : QDialog(parent), helpTopic(helpTopic)
+{
+}
 
 PickListDialog::~PickListDialog() = default;
 
@@ -40,8 +43,10 @@ void PickListDialog::Wire(const Controls& controls)
     ui.List->verticalHeader()->setDefaultSectionSize(ui.List->fontMetrics().height() + 4);
     ui.List->horizontalHeader()->setSectionsClickable(true);
     ui.List->horizontalHeader()->setHighlightSections(false);
-    connect(ui.List->horizontalHeader(), &QHeaderView::sectionClicked, this, &PickListDialog::ColumnClick);
-    connect(ui.ApplyFilterButton, &QPushButton::clicked, this, &PickListDialog::ApplyFilterButtonClick);
+    connect(ui.List->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &PickListDialog::ColumnClick);
+    connect(ui.ApplyFilterButton, &QPushButton::clicked, this,
+            &PickListDialog::ApplyFilterButtonClick);
     connect(ui.FilterComboBox, &QComboBox::activated, this, &PickListDialog::FilterComboBoxSelect);
     connect(ui.CancelBtn, &QPushButton::clicked, this, &PickListDialog::CancelBtnClick);
     // Enter never closes the window: no button takes it.
@@ -92,7 +97,8 @@ void PickListDialog::ApplyFilterButtonClick()
 void PickListDialog::FilterComboBoxSelect(int index)
 {
     if (index >= 0 && index < FilterKindCount)
-        ui.FilterComboBox->setToolTip(QString::fromStdString(FilterChoices()[static_cast<size_t>(index)].Hint));
+        ui.FilterComboBox->setToolTip(
+            QString::fromStdString(FilterChoices()[static_cast<size_t>(index)].Hint));
     ApplyFilterButtonClick();
 }
 
@@ -142,9 +148,11 @@ std::vector<size_t> PickListDialog::SelectedRows() const
     return rows;
 }
 
-void PickListDialog::ToggleSwitchedColumn(int column, int switchedOnWidth, int& width, QAction* item)
+void PickListDialog::ToggleSwitchedColumn(int column, int switchedOnWidth, int& width,
+                                          QAction* item)
 {
-    width = ToggleColumnWidth(ui.List->isColumnHidden(column) ? 0 : switchedOnWidth, switchedOnWidth);
+    width =
+        ToggleColumnWidth(ui.List->isColumnHidden(column) ? 0 : switchedOnWidth, switchedOnWidth);
     item->setChecked(width != 0);
     ui.List->setColumnHidden(column, width == 0);
     if (width != 0)
@@ -156,7 +164,8 @@ PlacementContext PickListDialog::Placement() const
     PlacementContext context;
     const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = main ? main->frameGeometry() : (screen ? screen->availableGeometry() : QRect());
+    const QRect area =
+        main ? main->frameGeometry() : (screen ? screen->availableGeometry() : QRect());
     context.MainLeft = area.left();
     context.MainTop = area.top();
     context.MainWidth = area.width();
@@ -187,15 +196,16 @@ void PickListDialog::KeepPlacement(PickerSettings& settings) const
     settings.Top = y();
     settings.ColumnWidths.resize(static_cast<size_t>(ColumnCount()));
     for (int i = 0; i < ColumnCount(); ++i)
-        settings.ColumnWidths[static_cast<size_t>(i)] = ui.List->isColumnHidden(i) ? 0 : ui.List->columnWidth(i);
+        settings.ColumnWidths[static_cast<size_t>(i)] =
+            ui.List->isColumnHidden(i) ? 0 : ui.List->columnWidth(i);
 }
 
 bool PickListDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F1 ||
-            key->key() == Qt::Key_Escape) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+            key->key() == Qt::Key_F1 || key->key() == Qt::Key_Escape) {
             keyPressEvent(key);
             return true;
         }

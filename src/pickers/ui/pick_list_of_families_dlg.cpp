@@ -24,11 +24,13 @@ constexpr int HelpTopic = 2005;
 } // namespace
 
 TPickListOfFamiliesDlg::TPickListOfFamiliesDlg(const Database& database, QWidget* parent)
-    : PickListDialog(parent, HelpTopic), database(database), form(std::make_unique<Ui::TPickListOfFamiliesDlg>())
+    : PickListDialog(parent, HelpTopic), database(database),
+      form(std::make_unique<Ui::TPickListOfFamiliesDlg>())
 {
     form->setupUi(this);
-    Wire({form->FamilyListView, form->FamilyFilterComboBox, form->FamilyFilterEdit, form->ApplyFilterButton,
-          form->FilterIndicatorLabel, form->OKBtn, form->CancelBtn, form->ContextRichEdit});
+    Wire({form->FamilyListView, form->FamilyFilterComboBox, form->FamilyFilterEdit,
+          form->ApplyFilterButton, form->FilterIndicatorLabel, form->OKBtn, form->CancelBtn,
+          form->ContextRichEdit});
     const double scale = logicalDpiX() / 96.0;
     setMinimumSize(static_cast<int>(460 * scale), static_cast<int>(200 * scale));
 
@@ -37,9 +39,12 @@ TPickListOfFamiliesDlg::TPickListOfFamiliesDlg(const Database& database, QWidget
     ShowUserIDcolumn1 = UserIDPopupMenu->addAction(tr("Show User ID column"));
     ShowUserIDcolumn1->setObjectName("ShowUserIDcolumn1");
     ShowUserIDcolumn1->setCheckable(true);
-    connect(ShowUserIDcolumn1, &QAction::triggered, this, &TPickListOfFamiliesDlg::ShowUserIDcolumn1Click);
+    connect(ShowUserIDcolumn1, &QAction::triggered, this,
+            &TPickListOfFamiliesDlg::ShowUserIDcolumn1Click);
     connect(form->FamilyListView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { UserIDPopupMenu->popup(form->FamilyListView->viewport()->mapToGlobal(at)); });
+            [this](const QPoint& at) {
+                UserIDPopupMenu->popup(form->FamilyListView->viewport()->mapToGlobal(at));
+            });
 
     ShowKidsPopupMenu1 = new QMenu(this);
     ShowKidsPopupMenu1->setObjectName("ShowKidsPopupMenu1");
@@ -48,17 +53,20 @@ TPickListOfFamiliesDlg::TPickListOfFamiliesDlg(const Database& database, QWidget
     Showchildren1->setCheckable(true);
     connect(Showchildren1, &QAction::triggered, this, &TPickListOfFamiliesDlg::Showchildren1Click);
     form->ContextRichEdit->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(form->ContextRichEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        ShowKidsPopupMenu1->popup(form->ContextRichEdit->viewport()->mapToGlobal(at));
-    });
+    connect(form->ContextRichEdit, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) {
+                ShowKidsPopupMenu1->popup(form->ContextRichEdit->viewport()->mapToGlobal(at));
+            });
 
     EditSelectAll1 = new QAction(tr("Select &All"), this);
     EditSelectAll1->setObjectName("EditSelectAll1");
     EditSelectAll1->setShortcut(QKeySequence::SelectAll);
     addAction(EditSelectAll1);
-    connect(EditSelectAll1, &QAction::triggered, this, &TPickListOfFamiliesDlg::EditSelectAll1Execute);
+    connect(EditSelectAll1, &QAction::triggered, this,
+            &TPickListOfFamiliesDlg::EditSelectAll1Execute);
 
-    connect(form->Splitter1, &QSplitter::splitterMoved, this, &TPickListOfFamiliesDlg::Splitter1Moved);
+    connect(form->Splitter1, &QSplitter::splitterMoved, this,
+            &TPickListOfFamiliesDlg::Splitter1Moved);
     connect(form->OKBtn, &QPushButton::clicked, this, &TPickListOfFamiliesDlg::OKBtnClick);
     connect(form->FamilyListView, &QAbstractItemView::doubleClicked, this,
             &TPickListOfFamiliesDlg::FamilyListViewDblClick);
@@ -163,9 +171,9 @@ void TPickListOfFamiliesDlg::ShowSummary()
         ClearPickerDetail(form->ContextRichEdit);
         return;
     }
-    ShowPickerDetail(form->ContextRichEdit,
-                     DetailPaneRtfDocument(FamilySummaryRtf(database.Store(), rows.Row(selected.front()),
-                                                            Showchildren1->isChecked())));
+    ShowPickerDetail(form->ContextRichEdit, DetailPaneRtfDocument(FamilySummaryRtf(
+                                                database.Store(), rows.Row(selected.front()),
+                                                Showchildren1->isChecked())));
 }
 
 void TPickListOfFamiliesDlg::FamilyListViewSelectItem()

@@ -4,8 +4,8 @@
 // modally and, after OK, reads Selection. Made once and kept for the run;
 // showing it does not empty Selection (OK, double-click and Cancel do).
 
-#include "pickers/pick_list_of_families_logic.h"
 #include "model/database.h"
+#include "pickers/pick_list_of_families_logic.h"
 #include "pickers/ui/pick_list_dialog.h"
 
 #include <map>
@@ -19,7 +19,6 @@ class TPickListOfFamiliesDlg;
 }
 
 namespace kestrin {
-
 
 class TPickListOfFamiliesDlg : public PickListDialog
 {
@@ -59,9 +58,15 @@ class TPickListOfFamiliesDlg : public PickListDialog
     {
         return FamilyPickerRows::TextColour(rows.Row(row), column);
     }
-    bool Bold(size_t row, int column) const override { return FamilyPickerRows::IsBold(rows.Row(row), column); }
+    bool Bold(size_t row, int column) const override
+    {
+        return FamilyPickerRows::IsBold(rows.Row(row), column);
+    }
     QString Caption(int column) const override;
-    bool RightAligned(int column) const override { return column == FamilyPickerRows::MarriedColumn; }
+    bool RightAligned(int column) const override
+    {
+        return column == FamilyPickerRows::MarriedColumn;
+    }
 
     size_t FilterRows(int kind) override;
     void ClearRows() override { rows.Clear(); }

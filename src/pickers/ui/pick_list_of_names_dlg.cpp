@@ -20,11 +20,13 @@ constexpr int HelpTopic = 2006;
 } // namespace
 
 TPickListOfNamesDlg::TPickListOfNamesDlg(const Database& database, QWidget* parent)
-    : PickListDialog(parent, HelpTopic), database(database), form(std::make_unique<Ui::TPickListOfNamesDlg>())
+    : PickListDialog(parent, HelpTopic), database(database),
+      form(std::make_unique<Ui::TPickListOfNamesDlg>())
 {
     form->setupUi(this);
-    Wire({form->NameListView, form->NameFilterComboBox, form->NameFilterEdit, form->ApplyFilterButton,
-          form->FilterIndicatorLabel, form->OKBtn, form->CancelBtn, nullptr});
+    Wire({form->NameListView, form->NameFilterComboBox, form->NameFilterEdit,
+          form->ApplyFilterButton, form->FilterIndicatorLabel, form->OKBtn, form->CancelBtn,
+          nullptr});
     const double scale = logicalDpiX() / 96.0;
     setMinimumSize(static_cast<int>(460 * scale), static_cast<int>(180 * scale));
     form->NameListView->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -34,12 +36,16 @@ TPickListOfNamesDlg::TPickListOfNamesDlg(const Database& database, QWidget* pare
     ShowUserIDcolumn1 = UserIDPopupMenu->addAction(tr("Show User ID column"));
     ShowUserIDcolumn1->setObjectName("ShowUserIDcolumn1");
     ShowUserIDcolumn1->setCheckable(true);
-    connect(ShowUserIDcolumn1, &QAction::triggered, this, &TPickListOfNamesDlg::ShowUserIDcolumn1Click);
+    connect(ShowUserIDcolumn1, &QAction::triggered, this,
+            &TPickListOfNamesDlg::ShowUserIDcolumn1Click);
     connect(form->NameListView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { UserIDPopupMenu->popup(form->NameListView->viewport()->mapToGlobal(at)); });
+            [this](const QPoint& at) {
+                UserIDPopupMenu->popup(form->NameListView->viewport()->mapToGlobal(at));
+            });
 
     connect(form->OKBtn, &QPushButton::clicked, this, &TPickListOfNamesDlg::OKBtnClick);
-    connect(form->NameListView, &QAbstractItemView::doubleClicked, this, &TPickListOfNamesDlg::NameListViewDblClick);
+    connect(form->NameListView, &QAbstractItemView::doubleClicked, this,
+            &TPickListOfNamesDlg::NameListViewDblClick);
 
     sort.SortColumnIndex = NamePickerRows::IdColumn;
     IniFile file = OpenSettingsFile();

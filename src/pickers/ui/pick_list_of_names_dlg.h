@@ -3,8 +3,8 @@
 // The list of every name record, from which one is chosen: after OK the
 // caller reads Chosen. Made once and kept for the program's run.
 
-#include "pickers/pick_list_of_names_logic.h"
 #include "model/database.h"
+#include "pickers/pick_list_of_names_logic.h"
 #include "pickers/ui/pick_list_dialog.h"
 
 #include <memory>
@@ -17,7 +17,6 @@ class TPickListOfNamesDlg;
 }
 
 namespace kestrin {
-
 
 class TPickListOfNamesDlg : public PickListDialog
 {

@@ -7,9 +7,10 @@
 
 namespace kestrin {
 
-class TPickListOfNotesDlg : public TEvidencePickDlg {
+class TPickListOfNotesDlg : public TEvidencePickDlg
+{
     Q_OBJECT
-public:
+  public:
     explicit TPickListOfNotesDlg(QWidget* parent = nullptr)
         : TEvidencePickDlg("PickListOfNotesDlg", parent)
     {
@@ -17,7 +18,7 @@ public:
 
     const GenNote* Chosen = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override
     {
         Chosen = nullptr;

@@ -24,11 +24,13 @@ constexpr int HelpTopic = 2004;
 } // namespace
 
 TPickListOfPeopleDlg::TPickListOfPeopleDlg(const Database& database, QWidget* parent)
-    : PickListDialog(parent, HelpTopic), database(database), form(std::make_unique<Ui::TPickListOfPeopleDlg>())
+    : PickListDialog(parent, HelpTopic), database(database),
+      form(std::make_unique<Ui::TPickListOfPeopleDlg>())
 {
     form->setupUi(this);
-    Wire({form->PeopleListView, form->PeopleFilterComboBox, form->PeopleFilterEdit, form->ApplyFilterButton,
-          form->FilterIndicatorLabel, form->OKBtn, form->CancelBtn, form->ContextRichEdit});
+    Wire({form->PeopleListView, form->PeopleFilterComboBox, form->PeopleFilterEdit,
+          form->ApplyFilterButton, form->FilterIndicatorLabel, form->OKBtn, form->CancelBtn,
+          form->ContextRichEdit});
     const double scale = logicalDpiX() / 96.0;
     setMinimumSize(static_cast<int>(460 * scale), static_cast<int>(200 * scale));
 
@@ -40,19 +42,25 @@ TPickListOfPeopleDlg::TPickListOfPeopleDlg(const Database& database, QWidget* pa
     ShowPrivacyColumn1 = ColumnsPopupMenu->addAction(tr("Show Privacy column"));
     ShowPrivacyColumn1->setObjectName("ShowPrivacyColumn1");
     ShowPrivacyColumn1->setCheckable(true);
-    connect(ShowUserIDcolumn1, &QAction::triggered, this, &TPickListOfPeopleDlg::ShowUserIDcolumn1Click);
-    connect(ShowPrivacyColumn1, &QAction::triggered, this, &TPickListOfPeopleDlg::ShowPrivacyColumn1Click);
+    connect(ShowUserIDcolumn1, &QAction::triggered, this,
+            &TPickListOfPeopleDlg::ShowUserIDcolumn1Click);
+    connect(ShowPrivacyColumn1, &QAction::triggered, this,
+            &TPickListOfPeopleDlg::ShowPrivacyColumn1Click);
     connect(form->PeopleListView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { ColumnsPopupMenu->popup(form->PeopleListView->viewport()->mapToGlobal(at)); });
+            [this](const QPoint& at) {
+                ColumnsPopupMenu->popup(form->PeopleListView->viewport()->mapToGlobal(at));
+            });
 
     EditSelectAll1 = new QAction(tr("Select &All"), this);
     EditSelectAll1->setObjectName("EditSelectAll1");
     EditSelectAll1->setShortcut(QKeySequence::SelectAll);
     EditSelectAll1->setShortcutContext(Qt::WindowShortcut);
     addAction(EditSelectAll1);
-    connect(EditSelectAll1, &QAction::triggered, this, &TPickListOfPeopleDlg::EditSelectAll1Execute);
+    connect(EditSelectAll1, &QAction::triggered, this,
+            &TPickListOfPeopleDlg::EditSelectAll1Execute);
 
-    connect(form->Splitter1, &QSplitter::splitterMoved, this, &TPickListOfPeopleDlg::Splitter1Moved);
+    connect(form->Splitter1, &QSplitter::splitterMoved, this,
+            &TPickListOfPeopleDlg::Splitter1Moved);
     connect(form->OKBtn, &QPushButton::clicked, this, &TPickListOfPeopleDlg::OKBtnClick);
     connect(form->PeopleListView, &QAbstractItemView::doubleClicked, this,
             &TPickListOfPeopleDlg::PeopleListViewDblClick);
@@ -195,7 +203,8 @@ void TPickListOfPeopleDlg::PeopleListViewSelectItem()
         return;
     }
     const GenPerson& person = *rows.Row(selected.front()).Person;
-    ShowPickerDetail(form->ContextRichEdit, DetailPaneRtfDocument(PersonSummaryRtf(database.Store(), person)));
+    ShowPickerDetail(form->ContextRichEdit,
+                     DetailPaneRtfDocument(PersonSummaryRtf(database.Store(), person)));
 }
 
 void TPickListOfPeopleDlg::OKBtnClick()
@@ -240,7 +249,8 @@ void TPickListOfPeopleDlg::ShowUserIDcolumn1Click()
 void TPickListOfPeopleDlg::ShowPrivacyColumn1Click()
 {
     ToggleSwitchedColumn(PeoplePickerRows::PrivateColumn, PrivacySwitchWidth,
-                         settings.ColumnWidths[PeoplePickerRows::PrivateColumn], ShowPrivacyColumn1);
+                         settings.ColumnWidths[PeoplePickerRows::PrivateColumn],
+                         ShowPrivacyColumn1);
 }
 
 } // namespace kestrin

@@ -5,8 +5,8 @@
 // for the program's run: the sort, the filter text and Selection survive
 // between shows; the rows are rebuilt at every show.
 
-#include "pickers/pick_list_of_people_logic.h"
 #include "model/database.h"
+#include "pickers/pick_list_of_people_logic.h"
 #include "pickers/ui/pick_list_dialog.h"
 
 #include <map>
@@ -20,7 +20,6 @@ class TPickListOfPeopleDlg;
 }
 
 namespace kestrin {
-
 
 class TPickListOfPeopleDlg : public PickListDialog
 {

@@ -10,16 +10,17 @@
 
 namespace kestrin {
 
-class TPickListOfPlacesDlg : public QDialog {
+class TPickListOfPlacesDlg : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TPickListOfPlacesDlg(QWidget* parent = nullptr);
 
     bool ListOnly = false;
     std::string ChosenPlace;
     bool LanguageChanged = true;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 };
 

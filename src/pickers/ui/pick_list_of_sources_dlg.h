@@ -7,9 +7,10 @@
 
 namespace kestrin {
 
-class TPickListOfSourcesDlg : public TEvidencePickDlg {
+class TPickListOfSourcesDlg : public TEvidencePickDlg
+{
     Q_OBJECT
-public:
+  public:
     explicit TPickListOfSourcesDlg(QWidget* parent = nullptr)
         : TEvidencePickDlg("PickListOfSourcesDlg", parent)
     {
@@ -17,7 +18,7 @@ public:
 
     const GenSource* Chosen = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override
     {
         Chosen = nullptr;

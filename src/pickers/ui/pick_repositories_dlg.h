@@ -7,9 +7,10 @@
 
 namespace kestrin {
 
-class TPickRepositoriesDlg : public TEvidencePickDlg {
+class TPickRepositoriesDlg : public TEvidencePickDlg
+{
     Q_OBJECT
-public:
+  public:
     explicit TPickRepositoriesDlg(QWidget* parent = nullptr)
         : TEvidencePickDlg("PickRepositoriesDlg", parent)
     {
@@ -17,7 +18,7 @@ public:
 
     const GenHolder* Chosen = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override
     {
         Chosen = nullptr;

@@ -122,7 +122,8 @@ class SummaryRtfReader
             const std::string hex(rtf.substr(pos + 1, 2));
             pos += 3;
             std::string utf8;
-            AppendUtf8(utf8, FromWin1252(static_cast<unsigned char>(std::strtol(hex.c_str(), nullptr, 16))));
+            AppendUtf8(utf8, FromWin1252(static_cast<unsigned char>(
+                                 std::strtol(hex.c_str(), nullptr, 16))));
             Append(utf8, format);
             return;
         }

@@ -17,9 +17,9 @@ namespace {
 
 constexpr int MarriageFactType = 6;
 constexpr int UnionFactType = 12;
-constexpr uint16_t PlainNameOptions = 0x06;   // familiar name, title and suffix
-constexpr uint16_t NameWithIdOptions = 0x0E;  // the same and " [id]"
-constexpr int FamilyNameOptions = 0x2006;     // man first, plain name options
+constexpr uint16_t PlainNameOptions = 0x06;  // familiar name, title and suffix
+constexpr uint16_t NameWithIdOptions = 0x0E; // the same and " [id]"
+constexpr int FamilyNameOptions = 0x2006;    // man first, plain name options
 
 std::string Gen(std::string_view key)
 {
@@ -127,8 +127,7 @@ std::string UserIdOrNone(const std::string& userId)
     return userId.empty() ? "<" + ToLowerText(Gen("STR_NONE")) + ">" : userId;
 }
 
-std::string BuildCopyText(RecordStore& store, int kind, RecordId id,
-                          const CopyTextOptions& options)
+std::string BuildCopyText(RecordStore& store, int kind, RecordId id, const CopyTextOptions& options)
 {
     CopyTextBuilder builder(store, options);
     return builder.Build(kind, id);
@@ -271,10 +270,10 @@ std::string CopyTextBuilder::BuildFamilyBlock(const GenFamily* family)
 {
     if (family == nullptr || family->ID == 0)
         return "\n";
-    std::string text = BuildHeading(FormatFamilyName(store_, family->ID, 0, FamilyNameOptions),
-                                     RuleLength, '#');
-    text += Gen("STR_FIDABBREV") + ": " + std::to_string(family->ID) + "    " +
-            Gen("STR_USERID") + ": " + UserIdOrNone(family->UserID) + "    " +
+    std::string text =
+        BuildHeading(FormatFamilyName(store_, family->ID, 0, FamilyNameOptions), RuleLength, '#');
+    text += Gen("STR_FIDABBREV") + ": " + std::to_string(family->ID) + "    " + Gen("STR_USERID") +
+            ": " + UserIdOrNone(family->UserID) + "    " +
             NoteSourceLine(family->NoteID, family->SourceID);
     AddIds(family->NoteID, family->SourceID);
     return text + "\n";
@@ -400,8 +399,8 @@ std::string CopyTextBuilder::BuildFactText(const GenFact& fact)
     std::string text = Gen("STR_FACT") + ": " + FactTypeLabel(fact) + "    " + Gen("STR_DATE") +
                        ": " + DateOrDots(fact.Date) + "    " + Gen("STR_SURETY") + ": " +
                        Surety().Label(fact.Surety) + "\n";
-    text += Gen("STR_PLACE") + "/" + Gen("STR_DETAIL") + ": " + PlaceDetail(fact.Place, detail) +
-            "\n";
+    text +=
+        Gen("STR_PLACE") + "/" + Gen("STR_DETAIL") + ": " + PlaceDetail(fact.Place, detail) + "\n";
     if (fact.NoteID != 0 || fact.SourceID != 0)
         text += NoteSourceLine(fact.NoteID, fact.SourceID);
     AddIds(fact.NoteID, fact.SourceID);
@@ -452,8 +451,7 @@ std::string CopyTextBuilder::BuildAttachmentsText(RecordId ownerId, bool family)
     }
     if (text.empty())
         return text;
-    return BuildHeading(ToUpperText(Gen("STR_ATTACHMENT_PLURAL")), RuleLength, '=') + text +
-           "\n";
+    return BuildHeading(ToUpperText(Gen("STR_ATTACHMENT_PLURAL")), RuleLength, '=') + text + "\n";
 }
 
 std::string CopyTextBuilder::BuildEvidenceText() const
@@ -477,8 +475,8 @@ std::string CopyTextBuilder::BuildEvidenceText() const
         if (source == nullptr)
             continue;
         text += separator;
-        text += Gen("STR_SOURCE_ID") + ": " + std::to_string(id) + "    " + Gen("STR_DATE") +
-                ": " + DateOrDots(source->Date) + "\n";
+        text += Gen("STR_SOURCE_ID") + ": " + std::to_string(id) + "    " + Gen("STR_DATE") + ": " +
+                DateOrDots(source->Date) + "\n";
         text += Gen("STR_SOURCE_TITLE") + ": " + source->SourceTitle + "\n";
         text += Gen("STR_SOURCE_LOCN") + ": " + source->SourceLocation + "\n";
         text += Gen("STR_AUTHOR") + ": " + source->SourceAuthor + "\n";

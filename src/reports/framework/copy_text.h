@@ -10,7 +10,8 @@
 namespace kestrin {
 
 // The sections the user chose; all on at program start.
-struct CopyTextOptions {
+struct CopyTextOptions
+{
     bool Facts = true;
     bool CloseRelatives = true;
     bool Evidence = true;
@@ -42,8 +43,9 @@ std::string BuildCopyText(RecordStore& store, int kind, RecordId id,
 // The section writers of one build. The note and source ids met by the
 // sections written so far are kept here, and the evidence section lists
 // exactly those.
-class CopyTextBuilder {
-public:
+class CopyTextBuilder
+{
+  public:
     static constexpr int RuleLength = 76;
 
     CopyTextBuilder(RecordStore& store, const CopyTextOptions& options);
@@ -71,8 +73,9 @@ public:
     const std::set<RecordId>& NoteIds() const { return noteIds_; }
     const std::set<RecordId>& SourceIds() const { return sourceIds_; }
 
-private:
-    struct Union {
+  private:
+    struct Union
+    {
         std::string Label;
         std::string Date;
         std::string PlaceDetail;

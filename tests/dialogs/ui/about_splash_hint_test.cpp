@@ -36,10 +36,11 @@ VersionInfo SomeVersion()
 
 } // namespace
 
-class AboutSplashHintTest : public QObject {
+class AboutSplashHintTest : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase()
     {
         home_ = MakeTempDir("kestrin-about");
@@ -58,8 +59,11 @@ private slots:
         TVersionAwareAbout about(nullptr, SomeVersion());
         about.show();
         QCOMPARE(about.windowTitle(), QString("About Kestrin"));
-        QCOMPARE(LabelText(about, "ProductVer_Author"), QString("Version: 2.5  -  Author: Someone"));
-        QVERIFY(about.findChild<QPlainTextEdit*>("reVersionInfo")->toPlainText().startsWith("(C) Someone\n"));
+        QCOMPARE(LabelText(about, "ProductVer_Author"),
+                 QString("Version: 2.5  -  Author: Someone"));
+        QVERIFY(about.findChild<QPlainTextEdit*>("reVersionInfo")
+                    ->toPlainText()
+                    .startsWith("(C) Someone\n"));
         QVERIFY(!about.findChild<QLabel*>("XlateCredits")->isVisible());
         QCOMPARE(about.height(), ScaleToScreen(211, &about));
         about.hide();
@@ -83,7 +87,8 @@ private slots:
         TVersionAwareAbout about(nullptr, VersionInfo{});
         about.show();
         QCOMPARE(about.windowTitle(), QString("About"));
-        QCOMPARE(LabelText(about, "ProductVer_Author"), QString("No version information available."));
+        QCOMPARE(LabelText(about, "ProductVer_Author"),
+                 QString("No version information available."));
         QCOMPARE(about.findChild<QPlainTextEdit*>("reVersionInfo")->toPlainText(),
                  QString("No version information available."));
         QVERIFY(about.Version.empty());
@@ -138,7 +143,8 @@ private slots:
             QVERIFY(!hint.NoShowCheckBox()->isVisible());
             QVERIFY(hint.findChild<QLabel*>("BackupImage")->isVisible());
             QVERIFY(hint.findChild<QLabel*>("HintLabel")->font().bold());
-            QCOMPARE(hint.findChild<QLabel*>("HintLabel")->text(), QString("Remember to\nbackup your\ndatabase"));
+            QCOMPARE(hint.findChild<QLabel*>("HintLabel")->text(),
+                     QString("Remember to\nbackup your\ndatabase"));
             auto* ok = hint.findChild<QWidget*>("OKBtn");
             QVERIFY(std::abs(ok->x() + ok->width() / 2 - hint.width() / 2) <= 1);
             hint.hide();
@@ -156,7 +162,7 @@ private slots:
         again.NoShowCheckBox()->setChecked(false);
     }
 
-private:
+  private:
     std::filesystem::path home_;
 };
 

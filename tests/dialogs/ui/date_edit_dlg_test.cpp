@@ -55,10 +55,11 @@ void SetParts(TDateEditDlg& dialog, const char* prefix, const QString& day, cons
 
 } // namespace
 
-class DateEditDlgTest : public QObject {
+class DateEditDlgTest : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { ProgramEditorOptions() = EditorOptions{}; }
 
     void fieldOrderAndFirstFocusFollowTheDateOption_data()
@@ -67,11 +68,14 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("third");
-        QTest::newRow("DMY") << 0 << "StartDayLabeledEdit" << "StartMonthLabeledEdit"
+        QTest::newRow("DMY") << 0 << "StartDayLabeledEdit"
+                             << "StartMonthLabeledEdit"
                              << "StartYearLabeledEdit";
-        QTest::newRow("MDY") << 1 << "StartMonthLabeledEdit" << "StartDayLabeledEdit"
+        QTest::newRow("MDY") << 1 << "StartMonthLabeledEdit"
+                             << "StartDayLabeledEdit"
                              << "StartYearLabeledEdit";
-        QTest::newRow("YMD") << 2 << "StartYearLabeledEdit" << "StartMonthLabeledEdit"
+        QTest::newRow("YMD") << 2 << "StartYearLabeledEdit"
+                             << "StartMonthLabeledEdit"
                              << "StartDayLabeledEdit";
     }
 
@@ -99,7 +103,8 @@ private slots:
     {
         TDateEditDlg dialog;
         dialog.show();
-        for (const char* name : {"StartDayLabeledEdit", "StartYearLabeledEdit", "EndMonthLabeledEdit"}) {
+        for (const char* name :
+             {"StartDayLabeledEdit", "StartYearLabeledEdit", "EndMonthLabeledEdit"}) {
             QLineEdit* edit = Edit(dialog, name);
             edit->clear();
             QTest::keyClicks(edit, "a1-b2");
@@ -155,7 +160,8 @@ private slots:
         dialog.Edited = MakeDate(Part(1900, 3, 1, 2, 1));
         dialog.show();
         Control<QPushButton>(dialog, "StartClearButton")->click();
-        for (const char* name : {"StartDayLabeledEdit", "StartMonthLabeledEdit", "StartYearLabeledEdit"})
+        for (const char* name :
+             {"StartDayLabeledEdit", "StartMonthLabeledEdit", "StartYearLabeledEdit"})
             QVERIFY(Edit(dialog, name)->text().isEmpty());
         QVERIFY(Control<QRadioButton>(dialog, "StartModifierRadioButton2")->isChecked());
         QCOMPARE(Control<QComboBox>(dialog, "StartCalendarComboBox")->currentIndex(), 1);
@@ -265,7 +271,8 @@ private slots:
         dialog.show();
         SetParts(dialog, "Start", "9", "9", "9");
         WhenCalendarShows(dialog, [ok](TCalendarDlg& picker) {
-            picker.findChild<QCalendarWidget*>("MonthCalendar")->setSelectedDate(QDate(1795, 9, 22));
+            picker.findChild<QCalendarWidget*>("MonthCalendar")
+                ->setSelectedDate(QDate(1795, 9, 22));
             picker.findChild<QPushButton*>(ok ? "OKBtn" : "CancelBtn")->click();
         });
         dialog.StartCalendarSpeedButtonClick();

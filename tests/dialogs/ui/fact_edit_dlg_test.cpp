@@ -32,7 +32,8 @@ constexpr int32_t Birth = 5, Caste = 8, Death = 17, UserDefined = 39;
 constexpr int32_t Marriage = 6, Witness = 14;
 
 // A small database: a person with parents, a wife and facts to edit.
-struct Fixture {
+struct Fixture
+{
     Fixture()
     {
         RecordStore fresh;
@@ -92,10 +93,11 @@ int Scaled(QWidget& w, int pixels)
 
 } // namespace
 
-class FactEditDlgTest : public QObject {
+class FactEditDlgTest : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase()
     {
         home = MakeTempDir("kestrin-fact-editor");
@@ -343,7 +345,7 @@ private slots:
         QVERIFY(settings.ValueExists("EditFactForm", "Top"));
     }
 
-private:
+  private:
     std::filesystem::path home;
 };
 

@@ -22,7 +22,8 @@ using namespace kestrin;
 
 namespace {
 
-struct Fixture {
+struct Fixture
+{
     Fixture()
     {
         RecordStore fresh;
@@ -53,10 +54,11 @@ void Open(THolderEditDlg& dialog, const GenHolder& stored)
 
 } // namespace
 
-class HolderPropertiesDlgTest : public QObject {
+class HolderPropertiesDlgTest : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase()
     {
         home = MakeTempDir("kestrin-holder-editor");
@@ -68,7 +70,8 @@ private slots:
 
     void repositoryChangesCountByTypingNameFlagsAndDetail()
     {
-        struct Case {
+        struct Case
+        {
             const char* what;
             std::function<void(THolderEditDlg&)> edit;
             bool modified;
@@ -108,7 +111,8 @@ private slots:
             dialog.OkButtonClick();
             QVERIFY2(!dialog.isVisible(), c.what);
             QVERIFY2(data.database.Modified() == c.modified, c.what);
-            QCOMPARE(dialog.Edited.Detail == "line\nline", !std::string(c.what).starts_with("memo"));
+            QCOMPARE(dialog.Edited.Detail == "line\nline",
+                     !std::string(c.what).starts_with("memo"));
         }
     }
 
@@ -201,8 +205,7 @@ private slots:
 
         dialog.OKBtnClick();
         QCOMPARE(data.database.Header().Researcher, std::string("L"));
-        QCOMPARE(data.database.Header().Copyright,
-                 std::string("Copyright \u00A9 2016-2018 L"));
+        QCOMPARE(data.database.Header().Copyright, std::string("Copyright \u00A9 2016-2018 L"));
         QVERIFY(!data.database.Modified());
 
         // Typing counts; a later show starts from the header as stored.
@@ -238,7 +241,7 @@ private slots:
         QVERIFY(!settings.ValueExists("EditHeadForm", "Width"));
     }
 
-private:
+  private:
     std::filesystem::path home;
 };
 

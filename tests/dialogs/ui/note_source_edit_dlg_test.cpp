@@ -31,7 +31,8 @@ using namespace kestrin;
 
 namespace {
 
-struct Fixture {
+struct Fixture
+{
     Fixture()
     {
         RecordStore fresh;
@@ -70,10 +71,11 @@ QToolButton* Tool(QWidget& dialog, const char* name)
 
 } // namespace
 
-class NoteSourceEditDlgTest : public QObject {
+class NoteSourceEditDlgTest : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase()
     {
         home = MakeTempDir("kestrin-note-editor");
@@ -87,7 +89,8 @@ private slots:
 
     void noteChangesIgnoreCarriageReturnsButNotCase()
     {
-        struct Case {
+        struct Case
+        {
             const char* what;
             std::function<void(TNoteEditDlg&)> edit;
             bool modified;
@@ -103,10 +106,7 @@ private slots:
                  c.insertText("O");
              },
              true, "One\ntwo <b>bold</b>"},
-            {"unbalanced bold closed at the end",
-             [](TNoteEditDlg& d) {
-                 LoadText(d, "x <b>open");
-             },
+            {"unbalanced bold closed at the end", [](TNoteEditDlg& d) { LoadText(d, "x <b>open"); },
              true, "x <b>open</b>"},
         };
         for (const Case& c : cases) {
@@ -170,9 +170,8 @@ private slots:
         QCOMPARE(dialog.WorkingCopy().Date.SortValue, range.SortValue);
         QCOMPARE(Edit(dialog, "DateEdit")->text(), QString::fromStdString(range.GetText()));
 
-        WhenModal<TDateEditDlg>(dialog, [](TDateEditDlg& d) {
-            d.findChild<QPushButton*>("OKBtn")->click();
-        });
+        WhenModal<TDateEditDlg>(
+            dialog, [](TDateEditDlg& d) { d.findChild<QPushButton*>("OKBtn")->click(); });
         dialog.DateEditSpeedButtonClick();
         QCOMPARE(dialog.WorkingCopy().Date.Type, int32_t{GenDate::Single});
         QCOMPARE(dialog.WorkingCopy().Date.StartDate.Year, 1850);
@@ -344,10 +343,18 @@ private slots:
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("result");
         QTest::addColumn<int>("count");
-        QTest::newRow("grows") << "a b a" << 0 << "a" << "aa" << "aa b aa" << 2;
-        QTest::newRow("from the middle") << "x y x y" << 2 << "x" << "z" << "x y z y" << 1;
-        QTest::newRow("none after the caret") << "x y" << 2 << "x" << "z" << "x y" << 0;
-        QTest::newRow("to nothing") << "abab" << 0 << "ab" << "" << "" << 2;
+        QTest::newRow("grows") << "a b a" << 0 << "a"
+                               << "aa"
+                               << "aa b aa" << 2;
+        QTest::newRow("from the middle") << "x y x y" << 2 << "x"
+                                         << "z"
+                                         << "x y z y" << 1;
+        QTest::newRow("none after the caret") << "x y" << 2 << "x"
+                                              << "z"
+                                              << "x y" << 0;
+        QTest::newRow("to nothing") << "abab" << 0 << "ab"
+                                    << ""
+                                    << "" << 2;
     }
 
     void replaceAllCountsAndEnds()
@@ -415,7 +422,7 @@ private slots:
         note.reject();
     }
 
-private:
+  private:
     static void LoadText(TNoteEditDlg& dialog, const char* text);
     std::filesystem::path home;
 };

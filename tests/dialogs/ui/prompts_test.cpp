@@ -13,10 +13,11 @@
 
 using namespace kestrin;
 
-class PromptsTest : public QObject {
+class PromptsTest : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void numberPromptFollowsItsMode()
     {
         TNumberDlg dlg;
@@ -88,7 +89,8 @@ private slots:
 
     void textPromptFollowsItsMode()
     {
-        const struct {
+        const struct
+        {
             int Mode;
             const char* Caption;
             const char* Prompt;
@@ -123,8 +125,8 @@ private slots:
         QCOMPARE(dlg.windowTitle(), QString("Soundex Calculator"));
         QCOMPARE(dlg.findChild<QLineEdit*>("SurnameEdit")->text(), QString("Ashcat"));
         QCOMPARE(dlg.findChild<QLabel*>("SndxKey")->text(), QString("A230"));
-        for (const char* row : {"SndxKey", "PhonexKey", "PhonixKey", "DMKey", "MetaKey", "DbleMetaKey",
-                                "CaverphoneKey", "nysiisKey"})
+        for (const char* row : {"SndxKey", "PhonexKey", "PhonixKey", "DMKey", "MetaKey",
+                                "DbleMetaKey", "CaverphoneKey", "nysiisKey"})
             QVERIFY2(!dlg.findChild<QLabel*>(row)->text().isEmpty(), row);
         QVERIFY(dlg.findChild<QLabel*>("DbleMetaKey")->font().bold());
 

@@ -36,9 +36,8 @@ class AppendGedcomDlgTest : public QObject
     void YesAnswersYes()
     {
         TAppendGedcomDlg dialog;
-        QTimer::singleShot(0, &dialog, [&dialog] {
-            dialog.findChild<QPushButton*>("YesBtn")->click();
-        });
+        QTimer::singleShot(0, &dialog,
+                           [&dialog] { dialog.findChild<QPushButton*>("YesBtn")->click(); });
         QCOMPARE(dialog.exec(), TAppendGedcomDlg::Yes);
     }
 };

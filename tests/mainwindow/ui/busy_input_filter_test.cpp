@@ -18,7 +18,8 @@ namespace {
 
 // A main window with a text box, a button and a menu shortcut, counting
 // what reached it.
-struct MainWindowFixture {
+struct MainWindowFixture
+{
     QMainWindow Main;
     QLineEdit* Edit = nullptr;
     QPushButton* Button = nullptr;
@@ -71,10 +72,11 @@ struct MainWindowFixture {
 
 } // namespace
 
-class BusyInputFilterTest : public QObject {
+class BusyInputFilterTest : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void inputToTheMainWindowIsDroppedWhileBusy()
     {
         MainWindowFixture fixture;

@@ -14,10 +14,11 @@
 using namespace kestrin;
 namespace fs = std::filesystem;
 
-class KestrinFormCopyTextTest : public QObject {
+class KestrinFormCopyTextTest : public QObject
+{
     Q_OBJECT
 
-private:
+  private:
     fs::path home_;
 
     // Triggers Copy Text and presses a button of its dialog.
@@ -30,7 +31,7 @@ private:
         form.ActionNamed("CopyText2Clip")->trigger();
     }
 
-private slots:
+  private slots:
     void init()
     {
         home_ = MakeTempDir("kestrin-copytext");
@@ -71,9 +72,8 @@ private slots:
 
         form.ShowFamilyPanel();
         CopyText(form, "CopyBtn");
-        QVERIFY(QApplication::clipboard()->text().startsWith(QString(76, '#') +
-                                                             "\nSmith, John & Jones, Mary\n",
-                                                             Qt::CaseInsensitive));
+        QVERIFY(QApplication::clipboard()->text().startsWith(
+            QString(76, '#') + "\nSmith, John & Jones, Mary\n", Qt::CaseInsensitive));
         ScriptedMessages messages;
         QVERIFY(form.close());
     }

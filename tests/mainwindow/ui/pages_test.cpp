@@ -9,10 +9,10 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace kestrin;
@@ -48,14 +48,15 @@ template <class T> T* Control(QWidget& page, const char* name)
 
 } // namespace
 
-class PagesTest : public QObject {
+class PagesTest : public QObject
+{
     Q_OBJECT
 
-private:
+  private:
     Database db;
     RecordId dad = 0, mum = 0, kid = 0, family = 0, large = 0;
 
-private slots:
+  private slots:
     void initTestCase()
     {
         RecordStore store;
@@ -96,15 +97,19 @@ private slots:
         QCOMPARE(Control<QComboBox>(page, "SurnameLUCombo")->currentText(), QString("Smith"));
         QCOMPARE(Control<QGroupBox>(page, "NameGroupBox")->title(), QString("Preferred Name"));
         QCOMPARE(Control<FactsListView>(page, "P_FactsListView")->model()->rowCount(), 2);
-        QCOMPARE(Control<FactsListView>(page, "P_FactsListView")->model()->index(1, 0).data().toString(), QString("Hobby"));
+        QCOMPARE(
+            Control<FactsListView>(page, "P_FactsListView")->model()->index(1, 0).data().toString(),
+            QString("Hobby"));
         QVERIFY(Control<QPushButton>(page, "PartnerSpeedButton")->isEnabled());
         QCOMPARE(HeldId(Control<QPushButton>(page, "PartnerSpeedButton")), mum);
         QCOMPARE(HeldId(Control<QPushButton>(page, "OffspringSpeedButton")), kid);
-        QCOMPARE(StatusText(Control<QStatusBar>(page, "PersonalStatusBar"), 4), QString("Person ID: %1 ").arg(dad));
+        QCOMPARE(StatusText(Control<QStatusBar>(page, "PersonalStatusBar"), 4),
+                 QString("Person ID: %1 ").arg(dad));
         QVERIFY(Control<QPushButton>(page, "P_NoteSpeedButton")->font().bold());
         QVERIFY(!Control<FactsListView>(page, "P_FactsListView")->ShowsEmptyMark());
-        QVERIFY(!Control<QTabWidget>(page, "PageControl_Personal")->isTabVisible(
-            Control<QTabWidget>(page, "PageControl_Personal")->indexOf(Control<QWidget>(page, "P_LDSTabSheet"))));
+        QVERIFY(!Control<QTabWidget>(page, "PageControl_Personal")
+                     ->isTabVisible(Control<QTabWidget>(page, "PageControl_Personal")
+                                        ->indexOf(Control<QWidget>(page, "P_LDSTabSheet"))));
         QVERIFY(!db.Modified());
 
         QTest::keyClicks(Control<QComboBox>(page, "SurnameLUCombo")->lineEdit(), "e");
@@ -154,9 +159,12 @@ private slots:
         QCOMPARE(HeldId(Control<QPushButton>(page, "F_PartnerSpeedButton")), dad);
         QCOMPARE(Control<FactsListView>(page, "F_FactsListView")->model()->rowCount(), 1);
         QCOMPARE(Control<QTableView>(page, "F_ChildListView")->model()->rowCount(), 1);
-        QCOMPARE(Control<QTableView>(page, "F_ChildListView")->model()->index(0, 3).data().toString(), QString("Birth/Birth"));
+        QCOMPARE(
+            Control<QTableView>(page, "F_ChildListView")->model()->index(0, 3).data().toString(),
+            QString("Birth/Birth"));
         QCOMPARE(HeldId(Control<QPushButton>(page, "ChildSpeedButton")), kid);
-        QCOMPARE(StatusText(Control<QStatusBar>(page, "FamilyStatusBar"), 3), QString("Children: 1"));
+        QCOMPARE(StatusText(Control<QStatusBar>(page, "FamilyStatusBar"), 3),
+                 QString("Children: 1"));
         QVERIFY(!db.Modified());
 
         QTest::keyClicks(Control<QLineEdit>(page, "F_UserIDEdit"), "F1");
@@ -183,11 +191,13 @@ private slots:
         view->viewport()->repaint();
         // A few screens' worth at most, never the whole family.
         QVERIFY(page.Children().RowsMade() > 0);
-        QVERIFY2(page.Children().RowsMade() < 50, qPrintable(QString::number(page.Children().RowsMade())));
+        QVERIFY2(page.Children().RowsMade() < 50,
+                 qPrintable(QString::number(page.Children().RowsMade())));
         view->scrollToBottom();
         view->viewport()->repaint();
         QCOMPARE(view->model()->index(4999, 4).data().toString(), QString("5000"));
-        QVERIFY2(page.Children().RowsMade() < 100, qPrintable(QString::number(page.Children().RowsMade())));
+        QVERIFY2(page.Children().RowsMade() < 100,
+                 qPrintable(QString::number(page.Children().RowsMade())));
     }
 
     void ShowsResetSortingAndCallTheMainWindowsHooks()
@@ -226,7 +236,8 @@ private slots:
         QVERIFY(person.ShowEmptyMark() && familyPage.ShowEmptyMark());
         QVERIFY(Control<FactsListView>(person, "P_FactsListView")->ShowsEmptyMark());
         QVERIFY(!Control<QComboBox>(person, "SurnameLUCombo")->isEnabled());
-        QCOMPARE(StatusText(Control<QStatusBar>(person, "PersonalStatusBar"), 4), QString("Press F1 for help "));
+        QCOMPARE(StatusText(Control<QStatusBar>(person, "PersonalStatusBar"), 4),
+                 QString("Press F1 for help "));
         QVERIFY(!Control<QLineEdit>(familyPage, "F_UserIDEdit")->isEnabled());
         QVERIFY(!person.AddBookmarkEnabled());
         person.show();

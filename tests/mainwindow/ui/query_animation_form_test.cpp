@@ -8,13 +8,15 @@
 
 using namespace kestrin;
 
-class QueryAnimationFormTest : public QObject {
+class QueryAnimationFormTest : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void showsTheModeTextsAndStaysUpAfterAbort()
     {
-        const struct {
+        const struct
+        {
             int Mode;
             const char* Label;
             const char* Button;

@@ -25,13 +25,15 @@ QPushButton* AbortButton(TSimpleProgressDlg& dlg)
 
 } // namespace
 
-class SimpleProgressDlgTest : public QObject {
+class SimpleProgressDlgTest : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void positionsMoveTheBarUpToTheMaximum()
     {
-        const struct {
+        const struct
+        {
             int Maximum;
             int Position;
             int ExpectedPosition;
@@ -40,10 +42,8 @@ private slots:
             {100, 40, 40, "40%"},    // below the maximum
             {100, 100, 100, "100%"}, // at the maximum
             {100, 101, 40, "40%"},   // beyond it: ignored
-            {100, -1, 40, "40%"},
-            {400, 300, 300, "75%"},
-            {400, 401, 40, "10%"},
-            {2'000'000'000, 2'000'000'000, 2'000'000'000, "100%"},
+            {100, -1, 40, "40%"},    {400, 300, 300, "75%"},
+            {400, 401, 40, "10%"},   {2'000'000'000, 2'000'000'000, 2'000'000'000, "100%"},
         };
         TSimpleProgressDlg dlg;
         for (const auto& c : cases) {

@@ -17,8 +17,9 @@ using namespace kestrin;
 
 namespace {
 
-class RecordingOpener final : public Opener {
-public:
+class RecordingOpener final : public Opener
+{
+  public:
     bool OpenFile(const std::filesystem::path& path) override
     {
         Opened << "file " + QString::fromStdString(path.string());
@@ -37,16 +38,18 @@ public:
     QStringList Opened;
 };
 
-class DerivedLineEdit : public QLineEdit {
+class DerivedLineEdit : public QLineEdit
+{
     Q_OBJECT
 };
 
 } // namespace
 
-class LinkAtCaretTest : public QObject {
+class LinkAtCaretTest : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void lineEditWordIsSelectedAndOpened()
     {
         QLineEdit edit("Site (https://example.org/a). Thanks");
@@ -57,7 +60,7 @@ private slots:
 
         RecordingOpener opener;
         OpenLinkAtCaret(&edit, opener);
-        QCOMPARE(opener.Opened, QStringList {"url https://example.org/a"});
+        QCOMPARE(opener.Opened, QStringList{"url https://example.org/a"});
         QCOMPARE(edit.selectionStart(), 6);
         QCOMPARE(edit.selectedText(), QString("https://example.org/a"));
     }
@@ -71,14 +74,15 @@ private slots:
         edit.setTextCursor(cursor);
         RecordingOpener opener;
         OpenLinkAtCaret(&edit, opener);
-        QCOMPARE(opener.Opened, QStringList {"url mailto:ann@example.org"});
+        QCOMPARE(opener.Opened, QStringList{"url mailto:ann@example.org"});
         QCOMPARE(edit.textCursor().selectedText(), QString("ann@example.org"));
     }
 
     void selectionWinsAndCharactersBeyondTheBmpCount()
     {
         QTextEdit edit;
-        edit.setPlainText(QString::fromUtf8("\xF0\x9F\x8C\xB3 tree http://x.org/\xF0\x9F\x8C\xB3 end"));
+        edit.setPlainText(
+            QString::fromUtf8("\xF0\x9F\x8C\xB3 tree http://x.org/\xF0\x9F\x8C\xB3 end"));
         QTextCursor cursor = edit.textCursor();
         cursor.setPosition(10);
         edit.setTextCursor(cursor);
@@ -101,7 +105,8 @@ private slots:
         std::ofstream(script.toStdString()) << "#!/bin/sh\n";
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         RecordingOpener opener;
-        for (const QString& text : {QString("$(reboot)"), QString("`id`;ls"), script, QString("javascript:x")}) {
+        for (const QString& text :
+             {QString("$(reboot)"), QString("`id`;ls"), script, QString("javascript:x")}) {
             QLineEdit edit(text);
             edit.selectAll();
             OpenLinkAtCaret(&edit, opener);

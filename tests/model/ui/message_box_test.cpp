@@ -53,10 +53,11 @@ void Perform(MessageDialog& dialog, Action action, int code)
 
 } // namespace
 
-class MessageBoxTest : public QObject {
+class MessageBoxTest : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void init()
     {
         window_ = std::make_unique<QMainWindow>();
@@ -138,13 +139,18 @@ private slots:
         QTest::addColumn<QStringList>("buttons");
         QTest::addColumn<QString>("defaultButton");
         QTest::addColumn<int>("icon");
-        QTest::newRow("1") << 1 << "Confirm" << QStringList {"&Yes", "&No"} << "&Yes" << int(QMessageBox::Question);
-        QTest::newRow("2") << 2 << "Warning" << QStringList {"OK"} << "OK" << int(QMessageBox::Warning);
-        QTest::newRow("3") << 3 << "Information" << QStringList {"OK"} << "OK" << int(QMessageBox::Information);
-        QTest::newRow("4") << 4 << "Error" << QStringList {"OK"} << "OK" << int(QMessageBox::Critical);
-        QTest::newRow("5") << 5 << "Confirm" << QStringList {"&Yes", "&No", "Cancel"} << "&Yes"
+        QTest::newRow("1") << 1 << "Confirm" << QStringList{"&Yes", "&No"} << "&Yes"
                            << int(QMessageBox::Question);
-        QTest::newRow("6") << 6 << "Warning" << QStringList {"&Yes", "&No"} << "&Yes" << int(QMessageBox::Warning);
+        QTest::newRow("2") << 2 << "Warning" << QStringList{"OK"} << "OK"
+                           << int(QMessageBox::Warning);
+        QTest::newRow("3") << 3 << "Information" << QStringList{"OK"} << "OK"
+                           << int(QMessageBox::Information);
+        QTest::newRow("4") << 4 << "Error" << QStringList{"OK"} << "OK"
+                           << int(QMessageBox::Critical);
+        QTest::newRow("5") << 5 << "Confirm" << QStringList{"&Yes", "&No", "Cancel"} << "&Yes"
+                           << int(QMessageBox::Question);
+        QTest::newRow("6") << 6 << "Warning" << QStringList{"&Yes", "&No"} << "&Yes"
+                           << int(QMessageBox::Warning);
     }
 
     void captionsButtonsAndDefaults()
@@ -169,7 +175,8 @@ private slots:
 
     void textFromDatabaseIsNotMarkup()
     {
-        const auto dialog = CreateMessageDialog("<b>Smith</b> & <i>sons</i>", MkInformation, nullptr);
+        const auto dialog =
+            CreateMessageDialog("<b>Smith</b> & <i>sons</i>", MkInformation, nullptr);
         QCOMPARE(dialog->textFormat(), Qt::PlainText);
     }
 
@@ -219,7 +226,8 @@ private slots:
         int tooltipDuration = 0;
         QString title;
         WhenDialogShows([&](MessageDialog& d) {
-            sawDefaultNo = d.defaultButton() == d.ResultButton(MrNo) && !d.ResultButton(MrYes)->isDefault();
+            sawDefaultNo =
+                d.defaultButton() == d.ResultButton(MrNo) && !d.ResultButton(MrYes)->isDefault();
             sawFocusNo = d.focusWidget() == d.ResultButton(MrNo);
             tooltipDuration = d.checkBox()->toolTipDuration();
             title = d.windowTitle();
@@ -249,7 +257,7 @@ private slots:
         QCOMPARE(title, QString("Warning"));
     }
 
-private:
+  private:
     std::unique_ptr<QMainWindow> window_;
     std::unique_ptr<QtMessageSink> sink_;
     int beeps_ = 0;

@@ -66,10 +66,12 @@ class FamilyPickerTest : public QObject
         TPickListOfFamiliesDlg dlg(database);
         dlg.Mode = 1;
         dlg.show();
-        QCOMPARE(Child<QGroupBox>(dlg, "FamilyListGroupBox")->title(), QString("Select families for reports"));
+        QCOMPARE(Child<QGroupBox>(dlg, "FamilyListGroupBox")->title(),
+                 QString("Select families for reports"));
         QCOMPARE(Child<QPushButton>(dlg, "OKBtn")->text(), QString("Report"));
         QCOMPARE(dlg.Model().rowCount(), 3);
-        QCOMPARE(Child<QLabel>(dlg, "FilterIndicatorLabel")->text(), QString("All names displayed - 3 of 3 entries"));
+        QCOMPARE(Child<QLabel>(dlg, "FilterIndicatorLabel")->text(),
+                 QString("All names displayed - 3 of 3 entries"));
         // Tom is first in the family he entered as partner, and bold in both rows.
         QCOMPARE(dlg.Model().data(dlg.Model().index(0, 1)).toString(), QString("Sm{i}th, Tom"));
         QVERIFY(dlg.Model().data(dlg.Model().index(0, 1), Qt::FontRole).value<QFont>().bold());

@@ -51,12 +51,15 @@ class NamePickerTest : public QObject
         TPickListOfNamesDlg dlg(database);
         dlg.show();
         QCOMPARE(dlg.Model().rowCount(), 3);
-        QCOMPARE(Child<QLabel>(dlg, "FilterIndicatorLabel")->text(), QString("All names displayed - 3 of 3 entries"));
-        QCOMPARE(dlg.Model().data(dlg.Model().index(0, 0), Qt::ForegroundRole).value<QBrush>().color(),
-                 QColor(128, 128, 128));
+        QCOMPARE(Child<QLabel>(dlg, "FilterIndicatorLabel")->text(),
+                 QString("All names displayed - 3 of 3 entries"));
+        QCOMPARE(
+            dlg.Model().data(dlg.Model().index(0, 0), Qt::ForegroundRole).value<QBrush>().color(),
+            QColor(128, 128, 128));
         QVERIFY(dlg.Model().data(dlg.Model().index(0, 0), Qt::FontRole).value<QFont>().bold());
-        QCOMPARE(dlg.Model().data(dlg.Model().index(2, 0), Qt::ForegroundRole).value<QBrush>().color(),
-                 QColor(192, 192, 192));
+        QCOMPARE(
+            dlg.Model().data(dlg.Model().index(2, 0), Qt::ForegroundRole).value<QBrush>().color(),
+            QColor(192, 192, 192));
 
         emit Child<QTableView>(dlg, "NameListView")->horizontalHeader()->sectionClicked(1);
         QCOMPARE(dlg.Model().data(dlg.Model().index(0, 1)).toString(), QString("Adams"));

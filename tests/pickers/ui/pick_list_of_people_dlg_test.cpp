@@ -76,16 +76,21 @@ class PeoplePickerTest : public QObject
         TPickListOfPeopleDlg dlg(database);
         dlg.Mode = 4;
         dlg.show();
-        QCOMPARE(Child<QGroupBox>(dlg, "PersonListGroupBox")->title(), QString("Select people for reports"));
+        QCOMPARE(Child<QGroupBox>(dlg, "PersonListGroupBox")->title(),
+                 QString("Select people for reports"));
         QCOMPARE(Child<QPushButton>(dlg, "OKBtn")->text(), QString("Report"));
         QCOMPARE(dlg.Model().rowCount(), 4);
-        QCOMPARE(Child<QLabel>(dlg, "FilterIndicatorLabel")->text(), QString("All names displayed - 4 of 4 entries"));
+        QCOMPARE(Child<QLabel>(dlg, "FilterIndicatorLabel")->text(),
+                 QString("All names displayed - 4 of 4 entries"));
         QCOMPARE(Child<QComboBox>(dlg, "PeopleFilterComboBox")->count(), 5);
         QCOMPARE(Child<QComboBox>(dlg, "PeopleFilterComboBox")->currentIndex(), 0);
-        QCOMPARE(dlg.Model().data(dlg.Model().index(0, 2), Qt::ForegroundRole).value<QBrush>().color(),
-                 QColor(0, 0, 255));
-        QVERIFY(dlg.Model().data(dlg.Model().index(0, 0), Qt::DecorationRole).canConvert<QPixmap>());
-        QCOMPARE(Child<QTableView>(dlg, "PeopleListView")->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(
+            dlg.Model().data(dlg.Model().index(0, 2), Qt::ForegroundRole).value<QBrush>().color(),
+            QColor(0, 0, 255));
+        QVERIFY(
+            dlg.Model().data(dlg.Model().index(0, 0), Qt::DecorationRole).canConvert<QPixmap>());
+        QCOMPARE(Child<QTableView>(dlg, "PeopleListView")->selectionMode(),
+                 QAbstractItemView::ExtendedSelection);
         QVERIFY(Child<QPushButton>(dlg, "CancelBtn")->hasFocus() || !QApplication::focusWidget());
     }
 
@@ -115,17 +120,21 @@ class PeoplePickerTest : public QObject
         Child<QLineEdit>(dlg, "PeopleFilterEdit")->setText("^sm");
         Child<QPushButton>(dlg, "ApplyFilterButton")->click();
         QCOMPARE(dlg.Model().rowCount(), 3); // two Smiths and the nameless man
-        QCOMPARE(Child<QLabel>(dlg, "FilterIndicatorLabel")->text(), QString("Filtered list displayed - 3 of 4 entries"));
+        QCOMPARE(Child<QLabel>(dlg, "FilterIndicatorLabel")->text(),
+                 QString("Filtered list displayed - 3 of 4 entries"));
         QVERIFY(messages.Messages().empty());
 
         Child<QLineEdit>(dlg, "PeopleFilterEdit")->setText("(");
         Child<QPushButton>(dlg, "ApplyFilterButton")->click();
         QCOMPARE(messages.Messages().size(), size_t{1});
-        QVERIFY(QString::fromStdString(messages.LastText()).startsWith("Error in surname filter -\n"));
+        QVERIFY(
+            QString::fromStdString(messages.LastText()).startsWith("Error in surname filter -\n"));
         QVERIFY(QString::fromStdString(messages.LastText()).endsWith("\nat character position 1"));
         QCOMPARE(dlg.Model().rowCount(), 4);
-        QCOMPARE(Child<QLabel>(dlg, "FilterIndicatorLabel")->text(), QString("All names displayed - 4 of 4 entries"));
-        QCOMPARE(Child<QComboBox>(dlg, "PeopleFilterComboBox")->currentIndex(), int(SurnameMatches));
+        QCOMPARE(Child<QLabel>(dlg, "FilterIndicatorLabel")->text(),
+                 QString("All names displayed - 4 of 4 entries"));
+        QCOMPARE(Child<QComboBox>(dlg, "PeopleFilterComboBox")->currentIndex(),
+                 int(SurnameMatches));
 
         // A new show lists everyone again but keeps the text.
         dlg.hide();
@@ -156,7 +165,8 @@ class PeoplePickerTest : public QObject
         QApplication::setActiveWindow(&dlg);
         Child<QTableView>(dlg, "PeopleListView")->setFocus();
         QTest::keyClick(Child<QTableView>(dlg, "PeopleListView"), Qt::Key_A, Qt::ControlModifier);
-        QVERIFY(Child<QTableView>(dlg, "PeopleListView")->selectionModel()->selectedRows().isEmpty());
+        QVERIFY(
+            Child<QTableView>(dlg, "PeopleListView")->selectionModel()->selectedRows().isEmpty());
         dlg.hide();
         dlg.Mode = 14;
         dlg.show();
@@ -164,7 +174,8 @@ class PeoplePickerTest : public QObject
         QVERIFY(!Child<QTextEdit>(dlg, "ContextRichEdit")->toPlainText().isEmpty());
         Child<QTableView>(dlg, "PeopleListView")->setFocus();
         QTest::keyClick(Child<QTableView>(dlg, "PeopleListView"), Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(Child<QTableView>(dlg, "PeopleListView")->selectionModel()->selectedRows().size(), 4);
+        QCOMPARE(Child<QTableView>(dlg, "PeopleListView")->selectionModel()->selectedRows().size(),
+                 4);
         QVERIFY(Child<QTextEdit>(dlg, "ContextRichEdit")->toPlainText().isEmpty());
     }
 

@@ -20,10 +20,11 @@ namespace kestrin {
 
 class Database;
 
-class TCopyTextClipDlg final : public QDialog {
+class TCopyTextClipDlg final : public QDialog
+{
     Q_OBJECT
 
-public:
+  public:
     // The check boxes start checked and keep their states for the life of
     // the dialog; nothing is saved.
     explicit TCopyTextClipDlg(QWidget* parent = nullptr);
@@ -42,10 +43,10 @@ public:
     void FormShow();
     void CopyBtnClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     std::unique_ptr<Ui::TCopyTextClipDlg> ui;
 };
 

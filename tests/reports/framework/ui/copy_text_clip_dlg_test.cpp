@@ -12,10 +12,11 @@
 
 using namespace kestrin;
 
-class CopyTextClipDlgTest : public QObject {
+class CopyTextClipDlgTest : public QObject
+{
     Q_OBJECT
 
-private:
+  private:
     // Presses a button of the dialog once it is showing.
     static void PressLater(TCopyTextClipDlg& dlg, const char* button)
     {
@@ -25,12 +26,12 @@ private:
         });
     }
 
-private slots:
+  private slots:
     void boxesStartCheckedAndKeepTheirState()
     {
         TCopyTextClipDlg dlg;
-        const char* names[] = {"CB_FactInclude", "CB_CloseInclude", "CB_EvidInclude",
-                               "CB_AttachInclude", "CB_Timestamp", "CB_IDNumbers"};
+        const char* names[] = {"CB_FactInclude",   "CB_CloseInclude", "CB_EvidInclude",
+                               "CB_AttachInclude", "CB_Timestamp",    "CB_IDNumbers"};
         for (const char* name : names)
             QVERIFY(dlg.findChild<QCheckBox*>(name)->isChecked());
         QCOMPARE(dlg.findChild<QCheckBox*>("CB_EvidInclude")->text(),

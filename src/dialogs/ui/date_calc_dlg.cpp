@@ -1,5 +1,7 @@
 #include "dialogs/ui/date_calc_dlg.h"
 
+#include "reports/framework/ui/rich_edit.h"
+
 #include "dialogs/date_edit_logic.h"
 #include "dialogs/editor_options.h"
 #include "dialogs/ui/calendar_dlg.h"
@@ -34,26 +36,11 @@ QString ToQ(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Shows the day's lists in the pane as OnThisDayRtf lays them out: a bold
-// heading per non-empty list, then its entries behind a double angle quote.
+// Shows the day's lists in the pane: a bold heading per non-empty list, then
+// its entries, as RTF through the windows' one RTF reader.
 void ShowDayLists(QTextBrowser& pane, const OnThisDayLists& lists)
 {
-    QString html;
-    const auto section = [&html](const OnThisDayList& list, std::string_view headingKey) {
-        if (list.empty())
-            return;
-        html += QStringLiteral("<p style=\"margin:0\"><b>%1</b></p>")
-                    .arg(ToQ(GetGeneralStr(headingKey)).toHtmlEscaped());
-        for (const auto& entry : list)
-            html +=
-                QStringLiteral(
-                    "<p style=\"margin:0; margin-left:12px; text-indent:-12px\">\u00bb&nbsp;%1</p>")
-                    .arg(ToQ(entry.second).toHtmlEscaped());
-    };
-    section(lists.Births, "STR_BIRTHPLURAL");
-    section(lists.Deaths, "STR_DEATHPLURAL");
-    section(lists.Events, "STR_HIST_EVENTS");
-    pane.setHtml(html);
+    ShowRtfInRichEdit(&pane, OnThisDayRtf(lists));
     pane.moveCursor(QTextCursor::Start);
 }
 

@@ -232,4 +232,22 @@ void PickListDialog::keyPressEvent(QKeyEvent* event)
     }
 }
 
+void PickListDialog::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void PickListDialog::hideEvent(QHideEvent* event)
+{
+    FormClose();
+    QDialog::hideEvent(event);
+}
+
+void PickListDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    ScrollSelectionIntoView();
+}
+
 } // namespace kestrin

@@ -92,6 +92,13 @@ class PickListDialog : public QDialog, protected PickerRowSource
     void keyPressEvent(QKeyEvent* event) override;
     // Esc and the cancel button.
     virtual void CancelBtnClick() = 0;
+    // The rows are made at every show and dropped at every hide, and the
+    // selected row stays in view when the window changes size.
+    virtual void FormShow() = 0;
+    virtual void FormClose() = 0;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     Controls ui;
     std::unique_ptr<PickerListModel> model;

@@ -91,24 +91,6 @@ TPickListOfFamiliesDlg::~TPickListOfFamiliesDlg()
     UpdateSettingsFile(file); // a settings file that cannot be written is left as it is
 }
 
-void TPickListOfFamiliesDlg::showEvent(QShowEvent* event)
-{
-    FormShow();
-    PickListDialog::showEvent(event);
-}
-
-void TPickListOfFamiliesDlg::hideEvent(QHideEvent* event)
-{
-    FormClose();
-    PickListDialog::hideEvent(event);
-}
-
-void TPickListOfFamiliesDlg::resizeEvent(QResizeEvent* event)
-{
-    PickListDialog::resizeEvent(event);
-    ScrollSelectionIntoView();
-}
-
 void TPickListOfFamiliesDlg::FormShow()
 {
     WaitCursorGuard wait;

@@ -34,8 +34,8 @@ class TPickListOfFamiliesDlg : public PickListDialog
     Ui::TPickListOfFamiliesDlg& Form() { return *form; }
     const FamilyPickerRows& Rows() const { return rows; }
 
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
     void Splitter1Moved() { ScrollSelectionIntoView(); }
     void OKBtnClick();
     void CancelBtnClick() override;
@@ -46,10 +46,6 @@ class TPickListOfFamiliesDlg : public PickListDialog
     void Showchildren1Click();
 
   protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
   private:
     size_t RowCount() const override { return rows.Count(); }
     int ColumnCount() const override { return FamilyPickerRows::ColumnCount; }

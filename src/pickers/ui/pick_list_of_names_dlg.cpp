@@ -65,24 +65,6 @@ TPickListOfNamesDlg::~TPickListOfNamesDlg()
     UpdateSettingsFile(file); // a settings file that cannot be written is left as it is
 }
 
-void TPickListOfNamesDlg::showEvent(QShowEvent* event)
-{
-    FormShow();
-    PickListDialog::showEvent(event);
-}
-
-void TPickListOfNamesDlg::hideEvent(QHideEvent* event)
-{
-    FormClose();
-    PickListDialog::hideEvent(event);
-}
-
-void TPickListOfNamesDlg::resizeEvent(QResizeEvent* event)
-{
-    PickListDialog::resizeEvent(event);
-    ScrollSelectionIntoView();
-}
-
 void TPickListOfNamesDlg::FormShow()
 {
     WaitCursorGuard wait;

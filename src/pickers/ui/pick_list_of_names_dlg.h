@@ -32,18 +32,14 @@ class TPickListOfNamesDlg : public PickListDialog
     Ui::TPickListOfNamesDlg& Form() { return *form; }
     const NamePickerRows& Rows() const { return rows; }
 
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
     void OKBtnClick();
     void CancelBtnClick() override;
     void NameListViewDblClick();
     void ShowUserIDcolumn1Click();
 
   protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
   private:
     size_t RowCount() const override { return rows.Count(); }
     int ColumnCount() const override { return NamePickerRows::ColumnCount; }

@@ -103,24 +103,6 @@ void TPickListOfPeopleDlg::WriteSettings()
     UpdateSettingsFile(file); // a settings file that cannot be written is left as it is
 }
 
-void TPickListOfPeopleDlg::showEvent(QShowEvent* event)
-{
-    FormShow();
-    PickListDialog::showEvent(event);
-}
-
-void TPickListOfPeopleDlg::hideEvent(QHideEvent* event)
-{
-    FormClose();
-    PickListDialog::hideEvent(event);
-}
-
-void TPickListOfPeopleDlg::resizeEvent(QResizeEvent* event)
-{
-    PickListDialog::resizeEvent(event);
-    ScrollSelectionIntoView();
-}
-
 void TPickListOfPeopleDlg::FormShow()
 {
     WaitCursorGuard wait;

@@ -36,8 +36,8 @@ class TPickListOfPeopleDlg : public PickListDialog
     Ui::TPickListOfPeopleDlg& Form() { return *form; }
     const PeoplePickerRows& Rows() const { return rows; }
 
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
     void Splitter1Moved() { ScrollSelectionIntoView(); }
     void OKBtnClick();
     void CancelBtnClick() override;
@@ -48,10 +48,6 @@ class TPickListOfPeopleDlg : public PickListDialog
     void ShowPrivacyColumn1Click();
 
   protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
   private:
     size_t RowCount() const override { return rows.Count(); }
     int ColumnCount() const override { return PeoplePickerRows::ColumnCount; }

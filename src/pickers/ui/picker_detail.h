@@ -1,11 +1,7 @@
 #pragma once
 
-// The summary pane under a pick list: shows an RTF summary read-only, with
-// the background of the detail panes and the caret at the start. Until the
-// report framework's RTF reader is there, a small reader of the subset the
-// summaries use fills the pane (groups, \b, \ul, \cfN with the colour table,
-// \line, \par, \tab, \'XX, \uN and the escaped \ { }); the pickers call only
-// this function.
+// The summary pane under a pick list: shows an RTF summary read-only through
+// the windows' RTF reader, with the caret at the start.
 
 #include <string_view>
 

@@ -117,14 +117,18 @@ void UninstallSurnameExceptions()
     ProgramDisplaySettings().SurnameException = nullptr;
 }
 
-bool ReformatAllSurnames(RecordStore& store, int snFormat)
+int ReformatAllSurnames(EditScope& scope, int snFormat)
 {
-    bool anyName = false;
-    for (auto& [personId, name] : store.Names) {
-        name.Surname = ApplySurnameCase(name.Surname, snFormat);
-        anyName = true;
+    int changed = 0;
+    for (auto& entry : scope.Store().Names) {
+        const GenName& name = entry.second;
+        std::string cased = ApplySurnameCase(name.Surname, snFormat);
+        if (cased == name.Surname)
+            continue;
+        scope.Edit(name).Surname = std::move(cased);
+        ++changed;
     }
-    return anyName;
+    return changed;
 }
 
 } // namespace kestrin

@@ -5,6 +5,7 @@
 // order the Preferences list shows them (sorted by CompareText, ascending or
 // descending); the first row in that order that matches a surname wins.
 
+#include "model/database.h"
 #include "model/record_store.h"
 
 #include "text/str_utils.h"
@@ -63,9 +64,9 @@ class SurnameExceptions
 void InstallSurnameExceptions(const SurnameExceptions& exceptions);
 void UninstallSurnameExceptions();
 
-// Every stored surname through ApplySurnameCase in the given appearance
-// (-1 is treated as upper case). True when the store holds any name, that is
-// when the caller should count the database as changed.
-bool ReformatAllSurnames(RecordStore& store, int snFormat);
+// Re-cases every stored surname through ApplySurnameCase in the given
+// appearance (-1 is treated as upper case); returns how many changed. The
+// caller's scope decides whether that marks the database modified.
+int ReformatAllSurnames(EditScope& scope, int snFormat);
 
 } // namespace kestrin

@@ -189,20 +189,6 @@ bool SaveCommandsEnabled(const Database& database)
     return !database.FilePath().empty();
 }
 
-int ReformatAllSurnames(EditScope& scope, int snFormat)
-{
-    int changed = 0;
-    for (auto& entry : scope.Store().Names) {
-        const GenName& name = entry.second;
-        std::string cased = ApplySurnameCase(name.Surname, snFormat);
-        if (cased == name.Surname)
-            continue;
-        scope.Edit(name).Surname = std::move(cased);
-        ++changed;
-    }
-    return changed;
-}
-
 bool ResetUnsupportedIntersex(Database& database, bool supportIntersex)
 {
     if (!CheckIntersexPersons(database.WalkStore().People, false))

@@ -5,6 +5,7 @@
 // recent-files list, which commands are enabled and the surname re-casing
 // after an open.
 
+#include "dialogs/surname_exceptions.h"
 #include "model/clock.h"
 #include "model/file_dialogs.h"
 
@@ -99,11 +100,6 @@ bool AskBeforeReplacing(bool hasPeople, bool modified);
 
 // "Save" and "Backup..." write to the database's own file and so need one.
 bool SaveCommandsEnabled(const Database& database);
-
-// Re-cases every stored surname by the surname format; returns how many
-// changed. The caller's scope decides whether that marks the database
-// modified.
-int ReformatAllSurnames(EditScope& scope, int snFormat);
 
 // The people whose birth sex is intersex while intersex is not supported
 // get Unknown; true when there were any. Made in a housekeeping scope: the

@@ -104,17 +104,34 @@ TEST_F(SurnameExceptionsTest, ReformatAllSurnamesInEachAppearance)
         builder.Person("Ann", "sMiTh");
         builder.Person("Bob", "MCDONALD");
         builder.Person("Cy", "macdonald");
-        EXPECT_TRUE(ReformatAllSurnames(store, c.Format));
+        Database db;
+        db.ReplaceContents(store);
+        db.SetModified(false);
+        {
+            EditScope scope(db);
+            EXPECT_GT(ReformatAllSurnames(scope, c.Format), 0);
+        }
+        EXPECT_TRUE(db.Modified());
         std::vector<std::string> surnames;
-        for (const auto& [id, name] : store.Names)
+        for (const auto& [id, name] : db.Store().Names)
             surnames.push_back(name.Surname);
         const std::string mac = c.Format == 1   ? "Macdonald"
                                 : c.Format == 2 ? "macdonald"
                                                 : "MACDONALD";
         EXPECT_EQ(surnames, (std::vector<std::string>{c.Smith, "McDonald", mac}));
     }
-    RecordStore empty;
-    EXPECT_FALSE(ReformatAllSurnames(empty, 0));
+    // Surnames already in the appearance change nothing.
+    Database db;
+    {
+        EditScope scope(db);
+        StoreBuilder(scope.Store()).Person("Ann", "SMITH");
+    }
+    db.SetModified(false);
+    {
+        EditScope scope(db);
+        EXPECT_EQ(ReformatAllSurnames(scope, 0), 0);
+    }
+    EXPECT_FALSE(db.Modified());
 }
 
 } // namespace

@@ -352,8 +352,7 @@ void TPreferencesDlg::ReformatAllSurnames(int /*flag*/)
 {
     WaitCursorGuard wait;
     EditScope scope(database_);
-    if (kestrin::ReformatAllSurnames(scope.Store(), Options.SNFormat))
-        scope.ChangedEverything();
+    kestrin::ReformatAllSurnames(scope, Options.SNFormat);
 }
 
 void TPreferencesDlg::OptionChoiceClick(int row)

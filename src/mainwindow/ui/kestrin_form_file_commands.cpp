@@ -260,6 +260,7 @@ void TKestrinForm::NewToolButtonClick()
     database_.Close();
     ClearPages();
     ShowFirstRecords(true, true);
+    StartHistory(database_.CurrentPersonId());
     UpdateCaption();
     state_.CsvNamesKept = false;
     UpdateSaveCommands();
@@ -396,6 +397,7 @@ int TKestrinForm::RunGedcomImport(const std::filesystem::path& path)
     }
     ClearPages();
     ShowFirstRecords(true, true);
+    StartHistory(database_.CurrentPersonId());
     UpdateCaption();
     UpdateSaveCommands();
     OfferLog(details.ProblemCount > 0, details.LogWriteFailed, details.LogError,

@@ -189,6 +189,21 @@ bool SaveCommandsEnabled(const Database& database)
     return !database.FilePath().empty();
 }
 
+StartRecords ChooseStartRecords(const RecordStore& store, RecordId preferredPerson,
+                                RecordId preferredFamily)
+{
+    StartRecords start;
+    if (store.People.Contains(preferredPerson))
+        start.Person = preferredPerson;
+    else if (!store.People.empty())
+        start.Person = store.People.begin()->first;
+    if (store.Families.Contains(preferredFamily))
+        start.Family = preferredFamily;
+    else if (!store.Families.empty())
+        start.Family = store.Families.begin()->first;
+    return start;
+}
+
 bool ResetUnsupportedIntersex(Database& database, bool supportIntersex)
 {
     if (!CheckIntersexPersons(database.WalkStore().People, false))

@@ -101,6 +101,17 @@ bool AskBeforeReplacing(bool hasPeople, bool modified);
 // "Save" and "Backup..." write to the database's own file and so need one.
 bool SaveCommandsEnabled(const Database& database);
 
+// The person and family shown after an open: those the preferences name
+// when the database has them, otherwise the lowest ids (0 when there are
+// none).
+struct StartRecords
+{
+    RecordId Person = 0;
+    RecordId Family = 0;
+};
+StartRecords ChooseStartRecords(const RecordStore& store, RecordId preferredPerson,
+                                RecordId preferredFamily);
+
 // The people whose birth sex is intersex while intersex is not supported
 // get Unknown; true when there were any. Made in a housekeeping scope: the
 // database's modified flag stays as it was.

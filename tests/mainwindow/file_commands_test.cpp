@@ -142,6 +142,29 @@ TEST(FileCommands, CommandRules)
     std::filesystem::remove_all(dir);
 }
 
+TEST(FileCommands, StartRecordsAreThePreferredOnesWhenTheDatabaseHasThem)
+{
+    RecordStore store;
+    StoreBuilder b(store);
+    const RecordId ann = b.Woman("Ann", "Smith");
+    const RecordId bob = b.Man("Bob", "Smith");
+    const RecordId family = b.Family(bob, ann);
+    struct Case
+    {
+        RecordId PreferredPerson, PreferredFamily, Person, Family;
+    };
+    for (const Case& c :
+         {Case{0, 0, ann, family}, Case{bob, family, bob, family}, Case{99, 99, ann, family}}) {
+        const StartRecords start = ChooseStartRecords(store, c.PreferredPerson, c.PreferredFamily);
+        EXPECT_EQ(start.Person, c.Person) << c.PreferredPerson;
+        EXPECT_EQ(start.Family, c.Family) << c.PreferredFamily;
+    }
+    RecordStore empty;
+    const StartRecords none = ChooseStartRecords(empty, ann, family);
+    EXPECT_EQ(none.Person, 0u);
+    EXPECT_EQ(none.Family, 0u);
+}
+
 TEST(FileCommands, ReformatAllSurnamesKeepsModifiedInHousekeeping)
 {
     Database database;

@@ -313,6 +313,7 @@ class TKestrinForm : public QMainWindow
     bool ConfirmReplacing(std::string_view questionKey);
     void CommitPages();
     void ShowFirstRecords(bool person, bool family);
+    void ShowPreferredStartRecords();
     void ShowAfterOpenReminders(bool intersexFound);
     void OfferLog(bool problems, bool logWriteFailed, const std::string& logError,
                   const std::filesystem::path& log, std::string_view questionKey);

@@ -6,6 +6,7 @@
 
 #include "ui_kestrin_form.h"
 
+#include "dialogs/preferences_settings.h"
 #include "dialogs/ui/date_edit_dlg.h"
 #include "dialogs/ui/hint_dlg.h"
 #include "exchange/gedcom_database.h"
@@ -21,6 +22,7 @@
 #include "model/clock.h"
 #include "model/display_names.h"
 #include "model/file_dialogs.h"
+#include "model/ini_file.h"
 #include "model/message_box.h"
 #include "model/opener.h"
 #include "model/progress.h"
@@ -154,6 +156,21 @@ void TKestrinForm::ShowFirstRecords(bool person, bool family)
 
 // ---- Open -----------------------------------------------------------------
 
+// The person and family the preferences name for after an open, when the
+// database has them.
+void TKestrinForm::ShowPreferredStartRecords()
+{
+    PreferencesSettings preferences;
+    SurnameExceptions unused;
+    ReadPreferencesSettings(OpenSettingsFile(), preferences, unused);
+    const StartRecords start =
+        ChooseStartRecords(database_.Store(), preferences.OL_Person, preferences.OL_Family);
+    database_.SetCurrentPerson(start.Person);
+    database_.SetCurrentFamily(start.Family);
+    ShowFamilyPage(database_.CurrentFamilyId());
+    ShowPersonPage(database_.CurrentPersonId());
+}
+
 bool TKestrinForm::OpenDatabaseFile(const std::filesystem::path& path)
 {
     StopFirstRunBlink();
@@ -175,6 +192,7 @@ bool TKestrinForm::OpenDatabaseFile(const std::filesystem::path& path)
 
     const bool intersexFound = ResetUnsupportedIntersex(database_, state_.SupportIntersex);
     ShowFirstRecords(true, true);
+    ShowPreferredStartRecords();
     {
         // Re-casing the stored surnames to the user's format is not an edit.
         EditScope scope(database_, EditScope::Housekeeping);

@@ -214,6 +214,7 @@ bool TKestrinForm::OpenDatabaseFile(const std::filesystem::path& path)
         for (const auto& row : counts)
             state_.SurnameLookup.push_back(row.Text);
     }
+    personPage_->SetSurnameLookup(state_.SurnameLookup);
     database_.SetModified(false);
     StartHistory(database_.CurrentPersonId());
     return true;
@@ -283,6 +284,7 @@ void TKestrinForm::NewToolButtonClick()
     state_.CsvNamesKept = false;
     UpdateSaveCommands();
     state_.SurnameLookup.clear();
+    personPage_->SetSurnameLookup(state_.SurnameLookup);
 }
 
 void TKestrinForm::SaveToolButtonClick()

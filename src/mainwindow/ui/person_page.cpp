@@ -424,4 +424,15 @@ void PersonPage::SelectFact(const GenFact* fact)
     SelectFactRow(*ui_->P_FactsListView, *facts_, fact);
 }
 
+void PersonPage::SetSurnameLookup(const std::vector<std::string>& surnames)
+{
+    // Offering other surnames is not an edit: the shown surname stays.
+    const QSignalBlocker blocker(ui_->SurnameLUCombo);
+    const QString shown = ui_->SurnameLUCombo->currentText();
+    ui_->SurnameLUCombo->clear();
+    for (const std::string& surname : surnames)
+        ui_->SurnameLUCombo->addItem(ToQString(surname));
+    ui_->SurnameLUCombo->setEditText(shown);
+}
+
 } // namespace kestrin

@@ -14,6 +14,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Ui {
 class PersonPage;
@@ -41,6 +43,8 @@ class PersonPage final : public QWidget, public PageContext
     // The lists and controls that need the language's texts: name types,
     // birth sexes, the relative buttons' hints.
     void FormShow();
+    // The surnames the surname box offers (the database's most frequent).
+    void SetSurnameLookup(const std::vector<std::string>& surnames);
 
     void ShowPersonPage(RecordId personId);
     void CommitPersonPage(RecordId personId);

@@ -157,6 +157,13 @@ class MainWindowPagesTest : public QObject
         QCOMPARE(name->Given, std::string("William"));
         QCOMPARE(Control<QLineEdit>(person, "GivenNameEdit")->text().toStdString(), name->Given);
         QVERIFY(!Control<QComboBox>(person, "SurnameLUCombo")->currentText().isEmpty());
+        // The surname box offers the database's surnames, and offering them
+        // changed nothing shown.
+        QVERIFY(
+            Control<QComboBox>(person, "SurnameLUCombo")->findText("Smith", Qt::MatchFixedString) >=
+            0);
+        QCOMPARE(Control<QComboBox>(person, "SurnameLUCombo")->currentText().toStdString(),
+                 name->Surname);
         QVERIFY(Control<QTableView>(person, "P_FactsListView")->model()->rowCount() > 0);
         QVERIFY(!form->State().ShowEmptyMark);
         QVERIFY(form->ActionNamed("AddaBookmark1")->isEnabled());

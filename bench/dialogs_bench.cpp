@@ -7,6 +7,8 @@
 #include "model/code_tables.h"
 #include "support/generated_store.h"
 
+#include "support/window_bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -89,18 +91,5 @@ BENCHMARK(BM_ShowFactEditor)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Windows on the offscreen platform; settings in a folder of their own.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::filesystem::path home = std::filesystem::temp_directory_path() /
-                                       ("kestrin-dialogs-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(home);
-    ::setenv("KESTRIN_HOME", home.c_str(), 1);
-    {
-        QApplication application(argc, argv);
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    std::filesystem::remove_all(home);
-    return 0;
+    return kestrin::RunWindowBenchmarks(argc, argv, "dialogs");
 }

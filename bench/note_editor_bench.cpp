@@ -5,6 +5,8 @@
 #include "dialogs/ui/note_edit_dlg.h"
 #include "reports/framework/ui/rich_edit.h"
 
+#include "support/window_bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -107,18 +109,5 @@ BENCHMARK(BM_ReplaceAllInLongNote)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Windows on the offscreen platform; settings in a folder of their own.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::filesystem::path home = std::filesystem::temp_directory_path() /
-                                       ("kestrin-note-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(home);
-    ::setenv("KESTRIN_HOME", home.c_str(), 1);
-    {
-        QApplication application(argc, argv);
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    std::filesystem::remove_all(home);
-    return 0;
+    return kestrin::RunWindowBenchmarks(argc, argv, "note");
 }

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include "support/window_bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 namespace kestrin {
@@ -42,12 +44,5 @@ BENCHMARK(BM_ProgressEveryRecord)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kestrin::RunWindowBenchmarks(argc, argv, "progress");
 }

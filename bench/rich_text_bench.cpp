@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "support/window_bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -138,10 +140,5 @@ BENCHMARK(BM_PlainTextEditToHtml)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kestrin::RunWindowBenchmarks(argc, argv, "rich-text");
 }

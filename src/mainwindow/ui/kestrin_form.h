@@ -165,6 +165,13 @@ class TKestrinForm : public QMainWindow
     void FormClose();
     void FormDestroy();
 
+    // Shows a stored record on the main window (kinds in model/go_to_kinds.h);
+    // true when it was shown. Both pages are committed first.
+    bool GoToRecord(int kind, const void* record);
+    // Both pages committed and shown again, after another window changed
+    // texts of the open database.
+    void RefreshCurrentPage();
+
     // ---- Navigation, history, bookmarks and home person ----
     // Makes the person current, shows it and adds it to the history; the
     // caller has committed the page.

@@ -9,9 +9,6 @@
 
 namespace kestrin {
 
-namespace {
-
-// A whole number with an optional sign, nothing else.
 std::optional<int32_t> WholeNumber(std::string_view text)
 {
     if (!text.empty() && text.front() == '+')
@@ -22,8 +19,6 @@ std::optional<int32_t> WholeNumber(std::string_view text)
         return std::nullopt;
     return value;
 }
-
-} // namespace
 
 FactPlaceState FactChoicePlaceState(bool isFamily, int32_t factType)
 {

@@ -13,6 +13,10 @@
 
 namespace kestrin {
 
+// A whole number of the 32-bit range with an optional sign and nothing
+// else; nothing for any other text.
+std::optional<int32_t> WholeNumber(std::string_view text);
+
 // ---- Selected fact list ------------------------------------------------------
 
 struct SelectFact

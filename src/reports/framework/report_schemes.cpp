@@ -1,10 +1,10 @@
 #include "reports/framework/report_schemes.h"
 
+#include "reports/framework/report_options.h"
 #include "reports/framework/rtf_writer.h"
 #include "text/str_utils.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
 namespace kestrin {
@@ -14,19 +14,6 @@ namespace {
 bool SameName(std::string_view a, std::string_view b)
 {
     return ToUpperText(a) == ToUpperText(b);
-}
-
-// A decimal integer of the 32-bit range, with an optional sign; nothing for
-// anything else.
-std::optional<int32_t> DecimalItem(std::string_view text)
-{
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 std::string InstalledOrFirst(std::string_view font, std::span<const std::string> installedFonts)
@@ -66,7 +53,7 @@ int ApplySchemeValue(std::string_view value, ReportSettings& settings,
                                 &settings.SeparatorColour,    &settings.OddRowColour,
                                 &settings.EvenRowColour,      &settings.ListHeaderColour};
     for (size_t item = 1; item < items.size() && item <= 9; ++item) {
-        const std::optional<int32_t> number = DecimalItem(items[item]);
+        const std::optional<int32_t> number = WholeNumber(items[item]);
         if (!number)
             break;
         if (item == 1)

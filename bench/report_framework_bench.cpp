@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace kestrin {
@@ -30,12 +31,12 @@ RecordStore& LargeStore()
 // most descendants (the oldest).
 GenPerson* Youngest(RecordStore& store)
 {
-    return &store.People.Items().rbegin()->second;
+    return &std::prev(store.People.end())->second;
 }
 
 GenPerson* Oldest(RecordStore& store)
 {
-    return &store.People.Items().begin()->second;
+    return &store.People.begin()->second;
 }
 
 void BM_AncestorLine(benchmark::State& state)

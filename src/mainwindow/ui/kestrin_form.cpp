@@ -33,6 +33,8 @@
 #include "model/person_clip.h"
 #include "model/progress.h"
 #include "model/ui/engine_services.h"
+#include "reports/framework/ui/report_dispatcher.h"
+#include "reports/framework/ui/report_template_form.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 
@@ -211,6 +213,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     });
 
     ConnectActions();
+    Reports();
     ConnectPages();
     ConnectPageButtonsNotYetAvailable();
     FormCreate();
@@ -369,6 +372,7 @@ void TKestrinForm::ConnectActions()
     on(ui_->ExportReport, &TKestrinForm::ExportReportClick);
     on(ui_->ExportasCSV1, &TKestrinForm::ExportasCSV1Click);
     on(ui_->Properties, &TKestrinForm::PropertiesClick);
+    on(ui_->ReportSetup1, &TKestrinForm::ReportSetup1Click);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
     on(ui_->FamilyPageItem, &TKestrinForm::FamilySwitchSpeedButtonClick);
@@ -408,11 +412,6 @@ void TKestrinForm::ConnectActions()
             continue;
         connect(action, &QAction::triggered, this, [this, action] { NotYetAvailable(action); });
     }
-}
-
-void TKestrinForm::ReportsMenuClick(QAction* item)
-{
-    NotYetAvailable(item);
 }
 
 void TKestrinForm::WebMenuClick(QAction* item)
@@ -662,6 +661,8 @@ void TKestrinForm::UpdateMenuState()
         if (QAction* action = ActionNamed(Q(item.Name)))
             action->setEnabled(item.Enabled);
     }
+    if (reports_)
+        reports_->UpdateSenders();
     UpdateSaveCommands();
 }
 

@@ -37,6 +37,10 @@ class EngineServices;
 class TDateCalcDlg;
 class FamilyPage;
 class PersonPage;
+class ReportDispatcher;
+class TReportTemplateForm;
+struct ReportPromptHooks;
+struct ReportWindowHooks;
 class TSplashDlg;
 class TVersionAwareAbout;
 
@@ -250,6 +254,11 @@ class TKestrinForm : public QMainWindow
     // item's name.
     void ReportsMenuClick(QAction* item);
     void WebMenuClick(QAction* item);
+    // The report dispatcher with the report and export items registered,
+    // made on first use.
+    ReportDispatcher& Reports();
+    // Report Setup: the report font, colours, options and schemes.
+    void ReportSetup1Click();
     void OnDrawClipboard();
 
     // The historical events mixed into person timelines, loaded at the first
@@ -325,6 +334,10 @@ class TKestrinForm : public QMainWindow
     void OfferLog(bool problems, bool logWriteFailed, const std::string& logError,
                   const std::filesystem::path& log, std::string_view questionKey);
     void ExportGedcomCommand(bool wholeDatabase);
+    ReportWindowHooks ReportHooks();
+    ReportPromptHooks ReportPromptWindows();
+    void RegisterReportPrompts(ReportDispatcher& reports);
+    TReportTemplateForm& ReportSetup();
 
     Database& database_;
     std::vector<std::string> arguments_;
@@ -335,6 +348,8 @@ class TKestrinForm : public QMainWindow
     std::unique_ptr<TDateCalcDlg> dateCalc_;
     std::unique_ptr<BusyInputFilter> busyFilter_;
     std::unique_ptr<TSplashDlg> splash_;
+    std::unique_ptr<ReportDispatcher> reports_;
+    std::unique_ptr<TReportTemplateForm> reportSetup_;
     PersonPage* personPage_ = nullptr;
     FamilyPage* familyPage_ = nullptr;
     Subscription subscription_;

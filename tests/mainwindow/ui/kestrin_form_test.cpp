@@ -482,13 +482,14 @@ class KestrinFormTest : public QObject
         Counters counters;
         auto form = Make(db, {}, counters);
         ScriptedMessages messages;
+        // A report without its generator stays disabled and does nothing.
+        QVERIFY(!form->ActionNamed("PI_Alpha")->isEnabled());
         form->ActionNamed("PI_Alpha")->setEnabled(true);
         form->ActionNamed("PI_Alpha")->trigger();
         form->ActionNamed("MergePeople1")->setEnabled(true);
         form->ActionNamed("MergePeople1")->trigger();
-        QCOMPARE(messages.Messages().size(), size_t{2});
-        QVERIFY(QString::fromStdString(messages.Messages()[0].Text).contains("\"Alphabetical\""));
-        QVERIFY(QString::fromStdString(messages.Messages()[1].Text).contains("Merge People"));
+        QCOMPARE(messages.Messages().size(), size_t{1});
+        QVERIFY(QString::fromStdString(messages.Messages()[0].Text).contains("Merge People"));
     }
 
     void EmptyDatabaseMark()

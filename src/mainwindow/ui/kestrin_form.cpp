@@ -378,6 +378,7 @@ void TKestrinForm::ConnectActions()
     on(ui_->FamilyPageItem, &TKestrinForm::FamilySwitchSpeedButtonClick);
     on(ui_->FamilyPageToolButton, &TKestrinForm::FamilySwitchSpeedButtonClick);
     ConnectNavigation(wired);
+    ConnectPickers(wired);
     connect(ui_->Exit1, &QAction::triggered, this, &QWidget::close);
     wired.insert(ui_->Exit1);
     wired.insert(ui_->EnglishDefault);

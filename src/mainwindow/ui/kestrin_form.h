@@ -278,6 +278,9 @@ class TKestrinForm : public QMainWindow
   private:
     void ConnectActions();
     void ConnectNavigation(std::set<QAction*>& wired);
+    // ---- The note, source, repository and place lists ----
+    void ConnectPickers(std::set<QAction*>& wired);
+    template <class Picker> void ShowEvidenceList(RecordId presetId);
     void ForgetBookmarksAndHistory();
     void BuildBookmarkMenus();
     void ShowFamilyOfPerson(RecordId familyId);

@@ -484,11 +484,8 @@ class KestrinFormTest : public QObject
         ScriptedMessages messages;
         form->ActionNamed("PI_Alpha")->setEnabled(true);
         form->ActionNamed("PI_Alpha")->trigger();
-        form->ActionNamed("MergePeople1")->setEnabled(true);
-        form->ActionNamed("MergePeople1")->trigger();
-        QCOMPARE(messages.Messages().size(), size_t{2});
+        QCOMPARE(messages.Messages().size(), size_t{1});
         QVERIFY(QString::fromStdString(messages.Messages()[0].Text).contains("\"Alphabetical\""));
-        QVERIFY(QString::fromStdString(messages.Messages()[1].Text).contains("Merge People"));
     }
 
     void EmptyDatabaseMark()

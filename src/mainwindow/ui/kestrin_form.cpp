@@ -14,6 +14,7 @@
 #include "language/language_list.h"
 #include "mainwindow/bookmark_list.h"
 #include "mainwindow/close_query.h"
+#include "mainwindow/command_followups.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/kestrin_form_logic.h"
 #include "mainwindow/ui/busy_input_filter.h"
@@ -212,9 +213,12 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
             UpdateMenuState();
     });
 
+    RegisterCommandWindows();
+    RegisterPickerWindows();
     ConnectActions();
     Reports();
     ConnectPages();
+    ConnectRecordCommands();
     ConnectPageButtonsNotYetAvailable();
     FormCreate();
 }
@@ -257,10 +261,8 @@ void TKestrinForm::ConnectPages()
     for (QAbstractButton* button : {PersonControl<QAbstractButton>("PersAddPersonSpeedButton"),
                                     FamilyControl<QAbstractButton>("FamAddPersonSpeedButton")}) {
         wiredButtons_.insert(button);
-        connect(button, &QAbstractButton::clicked, this, [this, button] {
-            StopFirstRunBlink();
-            NotYetAvailable(button->text());
-        });
+        connect(button, &QAbstractButton::clicked, this,
+                &TKestrinForm::PersAddPersonSpeedButtonClick);
     }
     OnPersonClick("P_NewFactSpeedButton", &TKestrinForm::P_NewFactSpeedButtonClick);
     OnPersonClick("P_EditFactSpeedButton", &TKestrinForm::P_EditFactSpeedButtonClick);
@@ -328,6 +330,7 @@ void TKestrinForm::PersonPageShown()
     ui_->QueryBloodToolButton->setEnabled(personPage_->HasPeople());
     familyPage_->SetFamAddFamilyEnabled(personPage_->HasPeople());
     ui_->AddaBookmark1->setEnabled(personPage_->AddBookmarkEnabled());
+    ApplyCommandWindows();
 }
 
 void TKestrinForm::FamilyPageShown()
@@ -378,7 +381,7 @@ void TKestrinForm::ConnectActions()
     on(ui_->FamilyPageItem, &TKestrinForm::FamilySwitchSpeedButtonClick);
     on(ui_->FamilyPageToolButton, &TKestrinForm::FamilySwitchSpeedButtonClick);
     ConnectNavigation(wired);
-    ConnectPickers(wired);
+    ConnectCommandGlue(wired);
     connect(ui_->Exit1, &QAction::triggered, this, &QWidget::close);
     wired.insert(ui_->Exit1);
     wired.insert(ui_->EnglishDefault);
@@ -636,12 +639,9 @@ void TKestrinForm::BuildToolsMenu()
         delete item;
     }
     userToolItems_.clear();
-    for (const auto& line : state_.ToolsMenuItems) {
-        const std::string name = line.substr(0, line.find('='));
-        if (name.empty() || userToolItems_.size() >= static_cast<std::size_t>(MaxUserTools))
-            continue;
+    for (const std::string& name : ToolsMenuNames(state_.ToolsMenuItems)) {
         auto* item = new QAction(Q(name), ui_->Tools1);
-        connect(item, &QAction::triggered, this, [this, item] { NotYetAvailable(item); });
+        connect(item, &QAction::triggered, this, [this, name] { dfsCustomAppMenuItemClick(name); });
         ui_->Tools1->addAction(item);
         userToolItems_.push_back(item);
     }
@@ -665,6 +665,7 @@ void TKestrinForm::UpdateMenuState()
     if (reports_)
         reports_->UpdateSenders();
     UpdateSaveCommands();
+    ApplyCommandWindows();
 }
 
 void TKestrinForm::showEvent(QShowEvent* event)

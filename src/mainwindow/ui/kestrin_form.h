@@ -6,6 +6,7 @@
 
 #include "dialogs/on_this_day.h"
 #include "mainwindow/bookmark_list.h"
+#include "mainwindow/command_windows.h"
 #include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/window_factory.h"
 #include "model/database.h"
@@ -261,6 +262,64 @@ class TKestrinForm : public QMainWindow
     void ReportSetup1Click();
     void OnDrawClipboard();
 
+    // ---- Creating and deleting people and families ----
+    void PersAddPersonSpeedButtonClick();
+    void DeletePersonSpeedButtonClick();
+    void DissolveFamilySpeedButtonClick();
+    void NewPartnerSpeedButtonClick();
+    void PersAddFamilySpeedButtonClick();
+    void FamAddFamilySpeedButtonClick();
+    // The family wizard preset with the two people (0: none); after Finish
+    // the new family is made and shown.
+    void AddNewFamily(RecordId firstPersonId, RecordId secondPersonId);
+    // Makes the record current and shows its page in front on its first
+    // tab; the caller has committed the pages.
+    void BringUpPerson(RecordId personId);
+    void BringUpFamily(RecordId familyId);
+    // The lowest id chosen in the person picker in the mode; 0 for none.
+    RecordId ChoosePersonInPicker(int mode);
+    void ConnectRecordCommands();
+
+    // ---- List, tool, maintenance and clipboard commands ----
+    // The windows these commands open. A command stays disabled until its
+    // window is set here; call ApplyCommandWindows after setting one.
+    CommandWindows CommandWindowSlots;
+    void ApplyCommandWindows();
+    void PersonListToolButtonClick();
+    void NamesListClick();
+    void FamilyListToolButtonClick();
+    void NotesToolButtonClick();
+    void SourcesToolButtonClick();
+    void MediaToolButtonClick();
+    void RepositoriesList1Click();
+    void PlacesList1Click();
+    void EventsList1Click();
+    void SoundexToolButtonClick();
+    void AttachmentLocator1Click();
+    void MultipleAttachments1Click();
+    void SearchToolButtonClick();
+    void QueryBloodToolButtonClick();
+    void dfsCustomAppMenuItemClick(const std::string& name);
+    void Replace1Click();
+    void SpellCheck1Click();
+    void ManageUserIDs1Click();
+    // Also called by the private-data wizard's "Manage..." button.
+    void ManageLiving1Click();
+    void StripPrivate1Click();
+    void MergePeople1Click();
+    void MergePlaces1Click();
+    void PerformMerge1Click();
+    void LastMergeReport1Click();
+    void ReportSetup1Click();
+    void WebPageSetup1Click();
+    void SpellingOptions1Click();
+    void CopyPersonToClipClick();
+    void PastePersonFromClipClick();
+    // Both pages shown again for the current records.
+    void ReshowPages();
+    void ConnectCommandGlue(std::set<QAction*>& wired);
+    void RegisterCommandWindows();
+
     // The historical events mixed into person timelines, loaded at the first
     // show when on-this-day data is installed.
     std::unique_ptr<TimelineFacts> HistoricalFacts;
@@ -279,7 +338,7 @@ class TKestrinForm : public QMainWindow
     void ConnectActions();
     void ConnectNavigation(std::set<QAction*>& wired);
     // ---- The note, source, repository and place lists ----
-    void ConnectPickers(std::set<QAction*>& wired);
+    void RegisterPickerWindows();
     template <class Picker> void ShowEvidenceList(RecordId presetId);
     void ForgetBookmarksAndHistory();
     void BuildBookmarkMenus();

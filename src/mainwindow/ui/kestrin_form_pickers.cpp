@@ -7,8 +7,6 @@
 #include "pickers/ui/pick_list_of_sources_dlg.h"
 #include "pickers/ui/pick_repositories_dlg.h"
 
-#include <QAction>
-
 namespace kestrin {
 
 template <class Picker> void TKestrinForm::ShowEvidenceList(RecordId presetId)
@@ -20,23 +18,11 @@ template <class Picker> void TKestrinForm::ShowEvidenceList(RecordId presetId)
     RefreshCurrentPage();
 }
 
-void TKestrinForm::ConnectPickers(std::set<QAction*>& wired)
+void TKestrinForm::RegisterPickerWindows()
 {
-    const auto on = [&](const char* name, auto handler) {
-        if (QAction* action = ActionNamed(name)) {
-            connect(action, &QAction::triggered, this, handler);
-            wired.insert(action);
-        }
-    };
-    const auto notes = [this] { ShowEvidenceList<TPickListOfNotesDlg>(0); };
-    const auto sources = [this] { ShowEvidenceList<TPickListOfSourcesDlg>(0); };
-    const auto repositories = [this] { ShowEvidenceList<TPickRepositoriesDlg>(0); };
-    on("DisplayListofNotes", notes);
-    on("NotesToolButton", notes);
-    on("DisplayListofSources", sources);
-    on("SourcesToolButton", sources);
-    on("DisplayListofRepositories", repositories);
-    on("RepositoriesToolButton", repositories);
+    CommandWindowSlots.NotesList = [this] { ShowEvidenceList<TPickListOfNotesDlg>(0); };
+    CommandWindowSlots.SourcesList = [this] { ShowEvidenceList<TPickListOfSourcesDlg>(0); };
+    CommandWindowSlots.RepositoriesList = [this] { ShowEvidenceList<TPickRepositoriesDlg>(0); };
 }
 
 } // namespace kestrin

@@ -486,10 +486,11 @@ class KestrinFormTest : public QObject
         QVERIFY(!form->ActionNamed("PI_Alpha")->isEnabled());
         form->ActionNamed("PI_Alpha")->setEnabled(true);
         form->ActionNamed("PI_Alpha")->trigger();
+        // So does a command whose window is not registered.
+        QVERIFY(!form->ActionNamed("MergePeople1")->isEnabled());
         form->ActionNamed("MergePeople1")->setEnabled(true);
         form->ActionNamed("MergePeople1")->trigger();
-        QCOMPARE(messages.Messages().size(), size_t{1});
-        QVERIFY(QString::fromStdString(messages.Messages()[0].Text).contains("Merge People"));
+        QVERIFY(messages.Messages().empty());
     }
 
     void EmptyDatabaseMark()

@@ -167,7 +167,9 @@ class MainWindowPagesTest : public QObject
         QVERIFY(Control<QTableView>(person, "P_FactsListView")->model()->rowCount() > 0);
         QVERIFY(!form->State().ShowEmptyMark);
         QVERIFY(form->ActionNamed("AddaBookmark1")->isEnabled());
-        QVERIFY(form->ActionNamed("QueryBloodToolButton")->isEnabled());
+        // Enabled with people, once the relationship calculator is there.
+        QCOMPARE(form->ActionNamed("QueryBloodToolButton")->isEnabled(),
+                 bool(form->CommandWindowSlots.RelationshipCalculator));
         QVERIFY(Control<QLabel>(person, "PersPageIndicator")->isVisible());
 
         form->ShowFamilyPanel();

@@ -22,6 +22,7 @@
 #include "mainwindow/ui/page_models.h"
 #include "mainwindow/ui/person_page.h"
 #include "mainwindow/ui/query_animation_form.h"
+#include "mainwindow/ui/rich_tip_filter.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
 #include "model/code_tables.h"
 #include "model/display_names.h"
@@ -525,7 +526,8 @@ void TKestrinForm::FormCreate()
     ApplyOptions();
     BuildToolsMenu();
 
-    // 17. Hover hints.
+    // 17. Hover hints. The switch, installed last, sees every tip first.
+    InstallRichTips();
     tooltipFilter_ = new TooltipSwitch(this);
     qApp->installEventFilter(tooltipFilter_);
     ApplyShowTooltips();

@@ -25,6 +25,7 @@
 
 class QAbstractButton;
 class QAction;
+class QImage;
 class QMenu;
 
 namespace Ui {
@@ -42,6 +43,11 @@ class ReportDispatcher;
 class TReportTemplateForm;
 struct ReportPromptHooks;
 struct ReportWindowHooks;
+class RichTipFilter;
+class TAncestorListDlg;
+class TDescendantListDlg;
+class TPickClosestDlg;
+class TPickImmediate;
 class TSplashDlg;
 class TVersionAwareAbout;
 
@@ -327,6 +333,13 @@ class TKestrinForm : public QMainWindow
     QTimer SplashTimer;
     QTimer ANP_BlinkTimer;
 
+    // ---- Hover tips (kestrin_form_tips.cpp) ----
+    // The one filter every hover tip of the program passes through.
+    RichTipFilter& HTMLHint1() { return *richTips_; }
+    // The person's picture tagged for reports, scaled into the box; a null
+    // image when there is none.
+    QImage MakeTipThumbnail(RecordId personId, int width, int height);
+
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -348,6 +361,12 @@ class TKestrinForm : public QMainWindow
     void PickRelative(int mode);
     template <class Browser> void RunBrowser(Browser& browser, bool clearCloseMarks);
     void PersonTabChanged(int index);
+    void InstallRichTips();
+    // The relative browsers' hooks into this window (kestrin_form_browsers.cpp).
+    void ConnectBrowser(TAncestorListDlg& browser);
+    void ConnectBrowser(TDescendantListDlg& browser);
+    void ConnectBrowser(TPickClosestDlg& browser);
+    void ConnectBrowser(TPickImmediate& pick);
     void ConnectPages();
     // Page buttons whose commands come with a later version say so.
     void ConnectPageButtonsNotYetAvailable();
@@ -427,6 +446,7 @@ class TKestrinForm : public QMainWindow
     std::vector<QAction*> userToolItems_;
     std::vector<QAction*> recentFileItems_;
     QObject* tooltipFilter_ = nullptr;
+    std::unique_ptr<RichTipFilter> richTips_;
     std::set<QAbstractButton*> wiredButtons_;
     BookmarkList bookmarks_;
     QMenu* bookmarksPopup_ = nullptr;

@@ -211,6 +211,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     });
 
     ConnectActions();
+    StartSpelling();
     ConnectPages();
     ConnectPageButtonsNotYetAvailable();
     FormCreate();
@@ -368,6 +369,8 @@ void TKestrinForm::ConnectActions()
     on(ui_->GEDCOMExportSelected, &TKestrinForm::GEDCOMExportSelectedClick);
     on(ui_->ExportReport, &TKestrinForm::ExportReportClick);
     on(ui_->ExportasCSV1, &TKestrinForm::ExportasCSV1Click);
+    on(ui_->SpellCheck1, &TKestrinForm::SpellCheck1Click);
+    on(ui_->SpellingOptions1, &TKestrinForm::SpellingOptions1Click);
     on(ui_->Properties, &TKestrinForm::PropertiesClick);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);

@@ -37,6 +37,7 @@ class EngineServices;
 class TDateCalcDlg;
 class FamilyPage;
 class PersonPage;
+class SpellingWindows;
 class TSplashDlg;
 class TVersionAwareAbout;
 
@@ -171,6 +172,13 @@ class TKestrinForm : public QMainWindow
     // Both pages committed and shown again, after another window changed
     // texts of the open database.
     void RefreshCurrentPage();
+
+    // ---- Spelling (kestrin_form_spelling.cpp) ----
+    void SpellCheck1Click();
+    void SpellingOptions1Click();
+    // The spelling engine and windows, made at first use and registered
+    // with the note and source editors.
+    void StartSpelling();
 
     // ---- Navigation, history, bookmarks and home person ----
     // Makes the person current, shows it and adds it to the history; the
@@ -335,6 +343,7 @@ class TKestrinForm : public QMainWindow
     std::unique_ptr<TDateCalcDlg> dateCalc_;
     std::unique_ptr<BusyInputFilter> busyFilter_;
     std::unique_ptr<TSplashDlg> splash_;
+    std::shared_ptr<SpellingWindows> spelling_;
     PersonPage* personPage_ = nullptr;
     FamilyPage* familyPage_ = nullptr;
     Subscription subscription_;

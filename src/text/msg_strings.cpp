@@ -405,6 +405,8 @@ constexpr TextEntry Entries[] = {
                     "to the custom dictionary?"},
     {"MSG_DUPWORD", "The word \"%s\" already\n"
                     "exists in the custom dictionary."},
+    {"MSG_BADWORD", "A custom word cannot hold a comma\n"
+                    "or a line break."},
     {"MSG_SEE_GEDHELP", "Refer to \"GEDCOM Append\"\n"
                         "section when help appears"},
     {"MSG_STRDLG_LBL", "Enter a text string"},
@@ -766,6 +768,7 @@ constexpr TextEntry Entries[] = {
     {"CAP_NUMREQ_EMPTY", "Leave empty to report all generations"},
     {"GED_EXPORTING", "Exporting GEDCOM"},
     {"GED_COLLECTING", "Collecting relatives"},
+    {"CSV_EXPORTING", "Exporting CSV files"},
     {"GED_STARTSUP", "...Start of date range had %s modifier suppressed\n"},
     {"GED_ENDSUP", "...End of date range had %s modifier suppressed\n"},
     {"GED_BOTHSUP", "...Start of date range had %s modifier suppressed, and end date had %s "

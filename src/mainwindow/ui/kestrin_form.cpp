@@ -216,6 +216,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
 
     RegisterCommandWindows();
     RegisterPickerWindows();
+    StartSpelling();
     ConnectActions();
     Reports();
     ConnectPages();

@@ -48,6 +48,7 @@ class TAncestorListDlg;
 class TDescendantListDlg;
 class TPickClosestDlg;
 class TPickImmediate;
+class SpellingWindows;
 class TSplashDlg;
 class TVersionAwareAbout;
 
@@ -182,6 +183,11 @@ class TKestrinForm : public QMainWindow
     // Both pages committed and shown again, after another window changed
     // texts of the open database.
     void RefreshCurrentPage();
+
+    // ---- Spelling (kestrin_form_spelling.cpp) ----
+    // The spelling engine and windows, registered with the note and source
+    // editors and as the windows of the spelling commands.
+    void StartSpelling();
 
     // ---- Navigation, history, bookmarks and home person ----
     // Makes the person current, shows it and adds it to the history; the
@@ -431,6 +437,7 @@ class TKestrinForm : public QMainWindow
     std::unique_ptr<TSplashDlg> splash_;
     std::unique_ptr<ReportDispatcher> reports_;
     std::unique_ptr<TReportTemplateForm> reportSetup_;
+    std::shared_ptr<SpellingWindows> spelling_;
     PersonPage* personPage_ = nullptr;
     FamilyPage* familyPage_ = nullptr;
     Subscription subscription_;

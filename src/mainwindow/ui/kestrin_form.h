@@ -270,8 +270,6 @@ class TKestrinForm : public QMainWindow
     // The report dispatcher with the report and export items registered,
     // made on first use.
     ReportDispatcher& Reports();
-    // Report Setup: the report font, colours, options and schemes.
-    void ReportSetup1Click();
     void OnDrawClipboard();
 
     // ---- Creating and deleting people and families ----

@@ -111,6 +111,7 @@ class KestrinFormCommandsTest : public QObject
         }
         auto form = MakeForm(db);
         form->CommandWindowSlots.PeopleList = nullptr;
+        form->CommandWindowSlots.NotesList = nullptr;
         form->UpdateMenuState();
         for (const char* name : {"DisplayListofPeople", "PersonListToolButton",
                                  "DisplayListofNotes", "NotesToolButton", "DisplayListofPlaces",

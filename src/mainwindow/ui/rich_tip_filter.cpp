@@ -231,8 +231,10 @@ bool RichTipFilter::ShowTipFor(QWidget* widget, QHelpEvent* help)
         }
     }
     if (html.empty()) {
+        // Nothing of ours to say: a control that makes its own tips (a tab
+        // bar's tabs, say) still may.
         window_->HideTip();
-        return true;
+        return listRow;
     }
     window_->ShowTip(position, cursorRect, ToQ(html), maxWidth, timeout, thumbnail);
     return true;

@@ -125,6 +125,12 @@ RichTipFilter::RichTipFilter(Database& db, QObject* parent)
 
 RichTipFilter::~RichTipFilter() = default;
 
+QImage RichTipFilter::MakeTipThumbnail(RecordId personId, int width, int height)
+{
+    return thumbnails_.Thumbnail(db_.Store(), db_.FilePath().parent_path(), personId, width,
+                                 height);
+}
+
 bool RichTipFilter::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -224,8 +230,9 @@ bool RichTipFilter::ShowTipFor(QWidget* widget, QHelpEvent* help)
         html = rich->Html;
         maxWidth = rich->MaxWidth;
         timeout = rich->TimeoutMs;
-        if (rich->ThumbnailPerson != 0 && MakeThumbnail) {
-            thumbnail = MakeThumbnail(rich->ThumbnailPerson, rich->ThumbWidth, rich->ThumbHeight);
+        if (rich->ThumbnailPerson != 0) {
+            thumbnail =
+                MakeTipThumbnail(rich->ThumbnailPerson, rich->ThumbWidth, rich->ThumbHeight);
             if (!thumbnail.isNull())
                 html += "<img src=\"" + std::string(TipThumbnailName) + "\">";
         }

@@ -3,10 +3,15 @@
 // is cut before it is converted.
 
 #include "mainwindow/rich_tips.h"
+#include "mainwindow/ui/tip_thumbnail.h"
 #include "support/generated_store.h"
+#include "support/window_bench_main.h"
+
+#include <QImage>
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
 namespace kestrin {
@@ -74,7 +79,61 @@ void BM_SourceTipOfOneMegabyte(benchmark::State& state)
 }
 BENCHMARK(BM_SourceTipOfOneMegabyte)->Unit(benchmark::kMicrosecond);
 
+// A person whose picture tagged for reports is a 6000 x 4000 JPEG.
+RecordId PersonWithLargePicture(RecordStore& store)
+{
+    static RecordId personId = 0;
+    if (personId != 0)
+        return personId;
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "kestrin-tip-thumbnail-bench.jpg";
+    QImage picture(6000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qRgb(x % 256, y % 256, (x + y) % 256);
+    }
+    picture.save(QString::fromStdString(file.string()), "JPEG", 90);
+    personId = store.People.begin()->first;
+    GenAttach attach;
+    attach.ReferenceID = personId;
+    attach.Filename = file.string();
+    attach.Fileinfo = "image/jpeg";
+    attach.SetReportTag();
+    attach.ID = 1;
+    store.InsertAttachment(std::move(attach));
+    return personId;
+}
+
+void BM_FirstTipThumbnail(benchmark::State& state)
+{
+    RecordStore& store = CachedGeneratedStore(MillionPeople);
+    const RecordId personId = PersonWithLargePicture(store);
+    for (auto _ : state) {
+        TipThumbnails thumbnails;
+        QImage image = thumbnails.Thumbnail(store, {}, personId, 75, 75);
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_FirstTipThumbnail)->Unit(benchmark::kMillisecond);
+
+void BM_CachedTipThumbnail(benchmark::State& state)
+{
+    RecordStore& store = CachedGeneratedStore(MillionPeople);
+    const RecordId personId = PersonWithLargePicture(store);
+    TipThumbnails thumbnails;
+    thumbnails.Thumbnail(store, {}, personId, 75, 75);
+    for (auto _ : state) {
+        QImage image = thumbnails.Thumbnail(store, {}, personId, 75, 75);
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_CachedTipThumbnail)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace kestrin
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return kestrin::RunWindowBenchmarks(argc, argv, "rich_tips");
+}

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -154,6 +156,32 @@ class KestrinFormCommandsTest : public QObject
         form->PersonPanel().findChild<QAbstractButton*>("DeletePersonSpeedButton")->click();
         QCOMPARE(db.CurrentPersonId(), RecordId(1));
         QVERIFY(!db.Store().People.Contains(2));
+    }
+
+    // Add New Family from the person page proposes the shown person; after
+    // Finish the new family is up with that person as prime.
+    void addNewFamilyThroughTheWizard()
+    {
+        Database db;
+        {
+            EditScope scope(db);
+            StoreBuilder b(scope.Store());
+            b.Man("John", "Smith");
+            b.Woman("Mary", "Jones");
+        }
+        auto form = MakeForm(db);
+        db.SetCurrentPerson(2);
+        QTimer::singleShot(0, [] {
+            QWidget* wizard = QApplication::activeModalWidget();
+            QVERIFY(wizard != nullptr);
+            wizard->findChild<QPushButton*>("NextBtn")->click();
+            wizard->findChild<QPushButton*>("FinishBtn")->click();
+        });
+        form->PersonPanel().findChild<QAbstractButton*>("PersAddFamilySpeedButton")->click();
+        QCOMPARE(form->Tag(), 2);
+        QCOMPARE(db.CurrentFamilyId(), RecordId(1));
+        QCOMPARE(FindFamilyById(db.Store().Families, 1)->PrimeID, RecordId(2));
+        QCOMPARE(FindFamilyById(db.Store().Families, 1)->PartnerID, RecordId(0));
     }
 
   private:

@@ -123,6 +123,14 @@ class KestrinFormCommandsTest : public QObject
         QVERIFY(form->ActionNamed("DisplayListofFamilies")->isEnabled());
         QVERIFY(form->ActionNamed("DisplayListofNames")->isEnabled());
 
+        // A window registered later enables its command.
+        form->CommandWindowSlots.NotesList = [] {};
+        form->CommandWindowSlots.MergePeople = [] {};
+        form->UpdateMenuState();
+        QVERIFY(form->ActionNamed("DisplayListofNotes")->isEnabled());
+        QVERIFY(form->ActionNamed("NotesToolButton")->isEnabled());
+        QVERIFY(form->ActionNamed("MergePeople1")->isEnabled());
+
         // A registered window's result is followed up.
         form->CommandWindowSlots.PeopleList = [](int mode) {
             return ListChoice{mode == 0, RecordId(1)};

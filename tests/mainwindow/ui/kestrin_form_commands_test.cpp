@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace kestrin;
@@ -164,6 +165,10 @@ class KestrinFormCommandsTest : public QObject
         form->PersonPanel().findChild<QAbstractButton*>("DeletePersonSpeedButton")->click();
         QCOMPARE(db.CurrentPersonId(), RecordId(1));
         QVERIFY(!db.Store().People.Contains(2));
+        // The deleted person left the history.
+        const std::vector<std::string>& history = form->State().History.Entries();
+        QVERIFY(std::find(history.begin(), history.end(), "P2") == history.end());
+        QVERIFY(std::find(history.begin(), history.end(), "P1") != history.end());
     }
 
     // Add New Family from the person page proposes the shown person; after

@@ -292,7 +292,8 @@ class TKestrinForm : public QMainWindow
 
     // ---- List, tool, maintenance and clipboard commands ----
     // The windows these commands open. A command stays disabled until its
-    // window is set here; call ApplyCommandWindows after setting one.
+    // window is set here; call UpdateMenuState after setting one later than
+    // RegisterCommandWindows.
     CommandWindows CommandWindowSlots;
     void ApplyCommandWindows();
     void PersonListToolButtonClick();

@@ -112,6 +112,23 @@ int CompareAttachments(const RecordStore& store, const AttachmentRef& a, const A
                            ascending);
 }
 
+int CompareMissing(const RecordStore& store, const AttachmentRef& a, const AttachmentRef& b,
+                   int column, bool ascending)
+{
+    switch (column) {
+    case 0:
+        return CompareTextKeys(FileNamePart(a.Attachment->Filename),
+                               FileNamePart(b.Attachment->Filename), ascending);
+    case 1:
+        return CompareTextKeys(FolderPart(a.Attachment->Filename),
+                               FolderPart(b.Attachment->Filename), ascending);
+    case 2:
+        return CompareAttachments(store, a, b, AttachOwnerIdColumn, ascending);
+    default:
+        return CompareAttachments(store, a, b, AttachOwnerColumn, ascending);
+    }
+}
+
 void AttachmentListRows::Collect(const RecordStore& store)
 {
     rows_.clear();

@@ -54,6 +54,11 @@ std::string AttachmentTextKey(const RecordStore& store, const AttachmentRef& row
 int CompareAttachments(const RecordStore& store, const AttachmentRef& a, const AttachmentRef& b,
                        int column, bool ascending);
 
+// The locator's missing list: column 0 the file name part, 1 the folder
+// part, 2 the owner key, 3 the owner's name.
+int CompareMissing(const RecordStore& store, const AttachmentRef& a, const AttachmentRef& b,
+                   int column, bool ascending);
+
 class AttachmentListRows
 {
   public:

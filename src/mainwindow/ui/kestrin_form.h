@@ -197,6 +197,14 @@ class TKestrinForm : public QMainWindow
     void F_AttachEditSpeedButtonClick();
     void PF_LoadFileAttachmentClick();
     void PF_TagPix4ReportClick();
+    // The attachment tools: the list of every attachment, the multiple
+    // attachment window and the locator of missing files.
+    void DisplayListofAttachmentsClick();
+    void MultipleAttachments1Click();
+    void AttachmentLocator1Click();
+    // Makes the owner current and selects the attachment on its page's
+    // Attachments tab; false when the owner is gone.
+    bool ShowAttachmentOnPage(const GenAttach* attachment, bool family);
 
     // ---- Navigation, history, bookmarks and home person ----
     // Makes the person current, shows it and adds it to the history; the
@@ -345,6 +353,8 @@ class TKestrinForm : public QMainWindow
     void DetachAttachment(AttachmentsTab& tab);
     void CleanupAttachments(AttachmentsTab& tab);
     void EditAttachment(AttachmentsTab& tab);
+    bool EditListedAttachment(const GenAttach& attachment, bool family);
+    void ConnectAttachmentTools();
     AttachmentsTab* personAttachments_ = nullptr;
     AttachmentsTab* familyAttachments_ = nullptr;
     void UpdateCaption();

@@ -8,15 +8,22 @@
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/person_page.h"
+#include "mainwindow/ui/simple_progress_dlg.h"
+#include "model/access.h"
 #include "model/file_dialogs.h"
 #include "model/file_utils.h"
+#include "model/go_to_kinds.h"
 #include "model/message_box.h"
 #include "model/opener.h"
 #include "model/record_store.h"
+#include "pickers/ui/attach_locate_dlg.h"
+#include "pickers/ui/multi_attach_dlg.h"
+#include "pickers/ui/pick_list_of_attach_dlg.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -51,6 +58,23 @@ void TKestrinForm::ConnectAttachments()
     OnFamilyClick("F_AttachAddSpeedButton", &TKestrinForm::PF_LoadFileAttachmentClick);
     OnPersonClick("P_AttachTagSpeedButton", &TKestrinForm::PF_TagPix4ReportClick);
     OnFamilyClick("F_AttachTagSpeedButton", &TKestrinForm::PF_TagPix4ReportClick);
+    ConnectAttachmentTools();
+}
+
+void TKestrinForm::ConnectAttachmentTools()
+{
+    const std::pair<const char*, void (TKestrinForm::*)()> tools[] = {
+        {"DisplayListofAttachments", &TKestrinForm::DisplayListofAttachmentsClick},
+        {"MultipleAttachments1", &TKestrinForm::MultipleAttachments1Click},
+        {"AttachmentLocator1", &TKestrinForm::AttachmentLocator1Click}};
+    for (const auto& [name, handler] : tools) {
+        QAction* action = ActionNamed(name);
+        if (action == nullptr)
+            continue;
+        // These commands exist now: the stand-in message goes.
+        disconnect(action, &QAction::triggered, this, nullptr);
+        connect(action, &QAction::triggered, this, handler);
+    }
 }
 
 AttachmentsTab& TKestrinForm::PersonAttachments()
@@ -244,6 +268,111 @@ void TKestrinForm::P_AttachEditSpeedButtonClick()
 void TKestrinForm::F_AttachEditSpeedButtonClick()
 {
     EditAttachment(*familyAttachments_);
+}
+
+// ---- The attachment tools ----------------------------------------------------
+
+bool TKestrinForm::EditListedAttachment(const GenAttach& attachment, bool family)
+{
+    TAttachEditDlg& editor = Windows().Get<TAttachEditDlg>();
+    editor.Edited = attachment;
+    if (family)
+        editor.Edited.Flags |= GenAttach::FamilyAttachFlag;
+    else
+        editor.Edited.Flags &= static_cast<uint16_t>(~GenAttach::FamilyAttachFlag);
+    if (editor.exec() != QDialog::Accepted)
+        return false;
+    if (editor.Changed()) {
+        EditScope scope(database_);
+        ATTACHMULTIMAP& container =
+            family ? scope.Store().FamilyAttachments : scope.Store().PersonalAttachments;
+        if (auto entry = container.FindEntry(&attachment); entry != container.end())
+            scope.Store().UpdateRecord(entry->second, editor.Edited);
+    }
+    // The owner's page shows its attachments: refill it and select the row.
+    AttachmentsTab& tab = family ? *familyAttachments_ : *personAttachments_;
+    const int pageTag = family ? FamilyPageTag : PersonPageTag;
+    if (tag_ == pageTag && tab.TabActive()) {
+        if (family)
+            ShowFamilyAttachments(database_.CurrentFamilyId(), false);
+        else
+            ShowPersonAttachments(database_.CurrentPersonId(), false);
+        if (tab.Model().RowOf(&attachment) >= 0)
+            tab.Select(&attachment);
+    }
+    return true;
+}
+
+void TKestrinForm::DisplayListofAttachmentsClick()
+{
+    TPickListOfAttachDlg& list = Windows().Get<TPickListOfAttachDlg>();
+    if (!list.EditAttachment) {
+        list.EditAttachment = [this](const GenAttach& attachment, bool family) {
+            return EditListedAttachment(attachment, family);
+        };
+        list.ShowMultiAttach = [this] { MultipleAttachments1Click(); };
+    }
+    if (list.exec() != QDialog::Accepted)
+        return;
+    CommitPersonPage(database_.CurrentPersonId());
+    CommitFamilyPage(database_.CurrentFamilyId());
+    if (list.SelectedAttachment != nullptr)
+        ShowAttachmentOnPage(list.SelectedAttachment, list.SelectedIsFamily);
+}
+
+bool TKestrinForm::ShowAttachmentOnPage(const GenAttach* attachment, bool family)
+{
+    if (attachment == nullptr)
+        return false;
+    const RecordStore& store = database_.Store();
+    const RecordId owner = attachment->ReferenceID;
+    if (family) {
+        const GenFamily* found = FindFamilyById(store.Families, owner);
+        if (found == nullptr || !GoToRecord(FamilyRecord, found))
+            return false;
+        auto* tabs = FamilyControl<QTabWidget>("PageControl_Family");
+        tabs->setCurrentWidget(FamilyControl<QWidget>("F_AttachTabSheet"));
+        familyAttachments_->Select(attachment);
+        return true;
+    }
+    const GenPerson* found = FindPersonById(store.People, owner);
+    if (found == nullptr || !GoToRecord(PersonRecord, found))
+        return false;
+    auto* tabs = PersonControl<QTabWidget>("PageControl_Personal");
+    tabs->setCurrentWidget(PersonControl<QWidget>("P_AttachTabSheet"));
+    personAttachments_->Select(attachment);
+    return true;
+}
+
+void TKestrinForm::MultipleAttachments1Click()
+{
+    TMultiAttachDlg& window = Windows().Get<TMultiAttachDlg>();
+    if (!window.EditPendingFile) {
+        window.EditPendingFile = [this](GenAttach& pending) {
+            TAttachEditDlg& editor = Windows().Get<TAttachEditDlg>();
+            editor.Edited = pending;
+            if (editor.exec() != QDialog::Accepted)
+                return false;
+            pending = editor.Edited;
+            return true;
+        };
+    }
+    CommitPersonPage(database_.CurrentPersonId());
+    CommitFamilyPage(database_.CurrentFamilyId());
+    window.exec();
+    RefreshCurrentPage();
+}
+
+void TKestrinForm::AttachmentLocator1Click()
+{
+    CommitPersonPage(database_.CurrentPersonId());
+    CommitFamilyPage(database_.CurrentFamilyId());
+    TSimpleProgressDlg progress(this);
+    TAttachLocateDlg& locator = Windows().Get<TAttachLocateDlg>();
+    locator.ProgressWindow = &progress;
+    locator.exec();
+    locator.ProgressWindow = nullptr;
+    RefreshCurrentPage();
 }
 
 // ---- Add ---------------------------------------------------------------------

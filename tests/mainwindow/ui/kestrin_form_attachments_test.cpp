@@ -265,6 +265,28 @@ class KestrinFormAttachmentsTest : public QObject
         QVERIFY(fs::exists(files_ / "photo.jpg"));
     }
 
+    // The attachment list's "Display": the owner's page with the
+    // attachment selected on its Attachments tab.
+    void displayShowsTheAttachmentOnItsPage()
+    {
+        const RecordId family = db_->Store().Families.Items().begin()->first;
+        const GenAttach* added =
+            kestrin::AddFamilyAttachmentFile(*db_, files_ / "photo.jpg", family);
+        QVERIFY(added != nullptr);
+        ShowPersonAttachmentsTab();
+        QVERIFY(Form().ShowAttachmentOnPage(added, true));
+        QCOMPARE(Form().Tag(), 2);
+        QVERIFY(FamilyTab().TabActive());
+        QCOMPARE(FamilyTab().Selected(), added);
+
+        const GenAttach* photo = PersonTab().Model().Rows().empty()
+                                     ? nullptr
+                                     : &db_->Store().PersonalAttachments.begin()->second;
+        QVERIFY(Form().ShowAttachmentOnPage(photo, false));
+        QCOMPARE(Form().Tag(), 1);
+        QCOMPARE(PersonTab().Selected(), photo);
+    }
+
     void cleanupAsksAndKeepsUnreachableFolders()
     {
         ShowPersonAttachmentsTab();

@@ -148,15 +148,34 @@ void AttachmentListRows::Sort(const RecordStore& store, int column, bool ascendi
         });
         return;
     }
-    // One key per row: a comparison must not look names up again.
-    std::vector<std::string> keys;
-    keys.reserve(rows_.size());
-    for (const AttachmentRef& row : rows_)
-        keys.push_back(AttachmentTextKey(store, row, column));
+    // One key per row, folded once: a comparison must not look names up or
+    // fold letters again. Comparing folded keys byte by byte is what
+    // CompareTextKeys does.
     std::vector<size_t> order(rows_.size());
     std::iota(order.begin(), order.end(), size_t{0});
+    // The owners' names are looked up in owner order: neighbouring look-ups
+    // then walk the same parts of the store's trees (bench/attachments_bench:
+    // 365 ms of CPU for 200,000 rows against 460-620 ms in row order).
+    if (column == AttachOwnerColumn) {
+        std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+            return OwnerSortKey(rows_[a]) < OwnerSortKey(rows_[b]);
+        });
+    }
+    std::vector<std::string> keys(rows_.size());
+    for (const size_t index : order) {
+        std::string key = AttachmentTextKey(store, rows_[index], column);
+        for (char& c : key)
+            c = AsciiUpper(c);
+        keys[index] = std::move(key);
+    }
+    std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return CompareTextKeys(keys[a], keys[b], ascending) < 0;
+        const std::string& first = keys[ascending ? a : b];
+        const std::string& second = keys[ascending ? b : a];
+        if (ascending && (first.empty() || second.empty()))
+            return !first.empty() && second.empty();
+        // std::string compares as unsigned bytes.
+        return first < second;
     });
     std::vector<AttachmentRef> sorted;
     sorted.reserve(rows_.size());

@@ -11,7 +11,6 @@
 #include "text/text_tables.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -261,8 +260,9 @@ void AttachmentsTab::ClearPicture()
 
 void AttachmentsTab::ShowPicture(bool thumbnails)
 {
+    // No event processing here: this runs inside page fills and store
+    // notices, which must not be re-entered. The read is at the shown size.
     WaitCursorGuard waitCursor;
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const GenAttach* selected = Selected();
     bool shown = false;
     if (selected != nullptr && TabActive()) {

@@ -317,7 +317,8 @@ void TKestrinForm::DisplayListofAttachmentsClick()
     CommitPersonPage(database_.CurrentPersonId());
     CommitFamilyPage(database_.CurrentFamilyId());
     if (list.SelectedAttachment != nullptr)
-        ShowAttachmentOnPage(list.SelectedAttachment, list.SelectedIsFamily);
+        GoToRecord(list.SelectedIsFamily ? FamilyAttachRecord : PersonAttachRecord,
+                   list.SelectedAttachment);
 }
 
 bool TKestrinForm::ShowAttachmentOnPage(const GenAttach* attachment, bool family)

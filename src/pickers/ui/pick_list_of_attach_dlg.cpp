@@ -393,6 +393,15 @@ void TPickListOfAttachDlg::CopyFilename2ClipClick()
     QGuiApplication::clipboard()->setText(ui_->A_Filename->property("fullPath").toString());
 }
 
+void TPickListOfAttachDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The selected row stays fully in view.
+    if (const long row = SelectedRow(); row >= 0)
+        ui_->A_AttachListView->scrollTo(model_->index(static_cast<int>(row), 0),
+                                        QAbstractItemView::EnsureVisible);
+}
+
 void TPickListOfAttachDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {

@@ -7,6 +7,7 @@
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/person_page.h"
 #include "model/file_utils.h"
+#include "model/go_to_kinds.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
@@ -274,7 +275,7 @@ class KestrinFormAttachmentsTest : public QObject
             kestrin::AddFamilyAttachmentFile(*db_, files_ / "photo.jpg", family);
         QVERIFY(added != nullptr);
         ShowPersonAttachmentsTab();
-        QVERIFY(Form().ShowAttachmentOnPage(added, true));
+        QVERIFY(Form().GoToRecord(FamilyAttachRecord, added));
         QCOMPARE(Form().Tag(), 2);
         QVERIFY(FamilyTab().TabActive());
         QCOMPARE(FamilyTab().Selected(), added);

@@ -36,6 +36,16 @@ QString Q(const fs::path& path)
     return QString::fromStdString(path.string());
 }
 
+// A progress window whose user has pressed Abort.
+struct AbortingProgress final : Progress
+{
+    void Start(std::string_view, int, bool) override {}
+    void SetText(std::string_view) override {}
+    void SetPosition(int) override {}
+    bool Aborted() const override { return true; }
+    void Finish() override {}
+};
+
 } // namespace
 
 class AttachmentToolsDlgTest : public QObject
@@ -226,6 +236,13 @@ class AttachmentToolsDlgTest : public QObject
         };
         Control<QPushButton>(locator, "SearchPathBrowseBtn")->click();
         QCOMPARE(locator.SearchRoot, (home_ / "moved").string() + "/");
+        // An abort stops the search: every row keeps "--unknown--".
+        AbortingProgress aborting;
+        locator.ProgressWindow = &aborting;
+        Control<QPushButton>(locator, "SearchAllBtn")->click();
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(locator.Relocations().item(row, 2)->text(), QString("--unknown--"));
+        locator.ProgressWindow = nullptr;
         Control<QPushButton>(locator, "SearchAllBtn")->click();
         QStringList results;
         for (int row = 0; row < 3; ++row)

@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -188,6 +189,13 @@ AttachmentsTab::AttachmentsTab(QWidget* page, bool family)
     connect(list_, &QAbstractItemView::doubleClicked, this, &AttachmentsTab::OpenRequested);
     image_->installEventFilter(this);
     thumb_->installEventFilter(this);
+    resizeTimer_ = new QTimer(this);
+    resizeTimer_->setSingleShot(true);
+    resizeTimer_->setInterval(150);
+    connect(resizeTimer_, &QTimer::timeout, this, [this] {
+        if (!picture_.isNull())
+            ShowPicture(thumbnails_);
+    });
     UpdateButtons();
 }
 
@@ -263,6 +271,7 @@ void AttachmentsTab::ShowPicture(bool thumbnails)
     // No event processing here: this runs inside page fills and store
     // notices, which must not be re-entered. The read is at the shown size.
     WaitCursorGuard waitCursor;
+    thumbnails_ = thumbnails;
     const GenAttach* selected = Selected();
     bool shown = false;
     if (selected != nullptr && TabActive()) {
@@ -300,6 +309,8 @@ void AttachmentsTab::UpdateButtons()
 
 bool AttachmentsTab::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && watched == image_ && !picture_.isNull())
+        resizeTimer_->start();
     if (event->type() == QEvent::MouseButtonDblClick && (watched == image_ || watched == thumb_)) {
         emit OpenRequested();
         return true;

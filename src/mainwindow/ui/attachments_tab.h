@@ -13,6 +13,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QTimer;
 class QGroupBox;
 class QLabel;
 class QTabWidget;
@@ -112,6 +113,9 @@ class AttachmentsTab final : public QObject
     QLabel* thumb_;
     QWidget* thumbPanel_;
     QImage picture_; // the loaded preview picture
+    bool thumbnails_ = true;
+    // Reads the preview again at the new size once resizing pauses.
+    QTimer* resizeTimer_ = nullptr;
 };
 
 } // namespace kestrin

@@ -923,7 +923,7 @@ constexpr TextEntry Entries[] = {
     {"MUN_QRYNAMEDEL", "Do you want to delete the name\n"
                        "\"%s\"?"},
     {"MUN_QRYDETACH", "Do you want to detach %s?"},
-    {"MUN_QRYCLEANUP", "%d attached files could not be found.\n"
+    {"MUN_QRYCLEANUP", "Attachments whose files cannot be found: %d\n"
                        "Do you want to detach them?"},
     {"MUN_QRYOPENRUNNABLE", "%s is a program or could start one.\n"
                             "Do you want to open it anyway?"},

@@ -518,6 +518,8 @@ constexpr TextEntry Entries[] = {
     {"MSG_SINGLETARGET", "person/family"},
     {"MSG_MULTITARGET", "people/families"},
     {"MSG_SEL_FILE", "selected file"},
+    {"MSG_LINKNOTARGET", "The shortcut %s could not be read or\n"
+                         "does not point to a file, so it was not added."},
     {"MSG_FAM_FID", "family with FID"},
     {"MSG_PER_PID", "person with PID"},
     {"MSG_SCHEME_DEL", "Delete the selected scheme"},
@@ -926,6 +928,10 @@ constexpr TextEntry Entries[] = {
     {"MUN_QRYNAMEDEL", "Do you want to delete the name\n"
                        "\"%s\"?"},
     {"MUN_QRYDETACH", "Do you want to detach %s?"},
+    {"MUN_QRYCLEANUP", "Attachments whose files cannot be found: %d\n"
+                       "Do you want to detach them?"},
+    {"MUN_QRYOPENRUNNABLE", "%s is a program or could start one.\n"
+                            "Do you want to open it anyway?"},
     {"MUN_MUST1NAME", "A person must have\n"
                       "at least one name."},
     {"MUN_QRYADDPERS", "Do you want to add a new person?"},

@@ -251,9 +251,12 @@ void TKestrinForm::ConnectPages()
 {
     personPage_->SetSortState(&state_.SortState);
     familyPage_->SetSortState(&state_.SortState);
-    const PageHooks hooks{[this] { RefreshBookmarksMenu(); }, [this] { AddaBookmark1Click(); }, {}};
+    PageHooks hooks{[this] { RefreshBookmarksMenu(); }, [this] { AddaBookmark1Click(); }, {}};
+    hooks.ShowAttachments = [this](RecordId id) { ShowPersonAttachments(id, true); };
     personPage_->SetHooks(hooks);
+    hooks.ShowAttachments = [this](RecordId id) { ShowFamilyAttachments(id, true); };
     familyPage_->SetHooks(hooks);
+    ConnectAttachments();
     personPage_->SetEmptyDatabaseMark(&emptyDatabaseMark_);
     familyPage_->SetEmptyDatabaseMark(&emptyDatabaseMark_);
     connect(personPage_, &PersonPage::Shown, this, &TKestrinForm::PersonPageShown);
@@ -981,9 +984,5 @@ void TKestrinForm::CommitFamilyPage(RecordId familyId)
     if (familyId == familyPage_->ShownFamilyId())
         familyPage_->CommitFamilyPage(familyId);
 }
-
-void TKestrinForm::AddPersonAttachmentFile(const std::filesystem::path&, RecordId) {}
-
-void TKestrinForm::AddFamilyAttachmentFile(const std::filesystem::path&, RecordId) {}
 
 } // namespace kestrin

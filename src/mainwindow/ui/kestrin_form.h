@@ -34,6 +34,7 @@ class TKestrinForm;
 
 namespace kestrin {
 
+class AttachmentsTab;
 class BusyInputFilter;
 class EngineServices;
 class TDateCalcDlg;
@@ -188,6 +189,33 @@ class TKestrinForm : public QMainWindow
     // The spelling engine and windows, registered with the note and source
     // editors and as the windows of the spelling commands.
     void StartSpelling();
+    // ---- Attachments of the pages ----
+    // Refill a page's attachment list; with selectTagged the tagged picture
+    // is selected.
+    void ShowPersonAttachments(RecordId personId, bool selectTagged);
+    void ShowFamilyAttachments(RecordId familyId, bool selectTagged);
+    // Preview and thumbnail of the selected attachment, or none.
+    void ShowPersonPicture();
+    void ShowFamilyPicture();
+    void ClearPersonPicture();
+    void ClearFamilyPicture();
+    AttachmentsTab& PersonAttachments();
+    AttachmentsTab& FamilyAttachments();
+    void P_AttachListViewDblClick();
+    void F_AttachListViewDblClick();
+    void P_AttachListViewSelectItem();
+    void F_AttachListViewSelectItem();
+    void P_AttachCleanupSpeedButtonClick();
+    void F_AttachCleanupSpeedButtonClick();
+    void P_AttachDetachSpeedButtonClick();
+    void F_AttachDetachSpeedButtonClick();
+    void P_AttachEditSpeedButtonClick();
+    void F_AttachEditSpeedButtonClick();
+    void PF_LoadFileAttachmentClick();
+    void PF_TagPix4ReportClick();
+    // Makes the owner current and selects the attachment on its page's
+    // Attachments tab; false when the owner is gone.
+    bool ShowAttachmentOnPage(const GenAttach* attachment, bool family);
 
     // ---- Navigation, history, bookmarks and home person ----
     // Makes the person current, shows it and adds it to the history; the
@@ -405,8 +433,19 @@ class TKestrinForm : public QMainWindow
     void ShowStartupDatabase();
     void ClearPages();
     void StoreLayout(KestrinFormState& state) const;
+    // Attachments of the pages (kestrin_form_attachments.cpp).
     void AddPersonAttachmentFile(const std::filesystem::path& path, RecordId personId);
     void AddFamilyAttachmentFile(const std::filesystem::path& path, RecordId familyId);
+    void ConnectAttachments();
+    void AttachListViewSelectItem(AttachmentsTab& tab);
+    void OpenAttachment(AttachmentsTab& tab);
+    void DetachAttachment(AttachmentsTab& tab);
+    void CleanupAttachments(AttachmentsTab& tab);
+    void EditAttachment(AttachmentsTab& tab);
+    bool EditListedAttachment(const GenAttach& attachment, bool family);
+    void ConnectAttachmentTools();
+    AttachmentsTab* personAttachments_ = nullptr;
+    AttachmentsTab* familyAttachments_ = nullptr;
     void UpdateCaption();
     void ApplyFormTexts();
     // File commands' shared steps.

@@ -129,6 +129,9 @@ bool TKestrinForm::GoToRecord(int kind, const void* record)
         ShowFamilyPanel();
         return true;
     }
+    if (kind == PersonAttachRecord || kind == FamilyAttachRecord)
+        return ShowAttachmentOnPage(static_cast<const GenAttach*>(record),
+                                    kind == FamilyAttachRecord);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/report_generators.h"
 
 #include "exchange/treepad_export.h"
+#include "reports/framework/custom_report.h"
 #include "reports/framework/report_commands.h"
 
 namespace kestrin {
@@ -22,6 +23,15 @@ ReportDocument TreePadDocument(TreePadText outline)
 
 void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
 {
+    // The designer hands its definition over as the run's options.
+    registry.Register(CustomReportId, [](ReportContext& context, const ReportArgs& args) {
+        const auto* definition = std::any_cast<CustomReportDefinition>(&args.Options);
+        if (definition == nullptr)
+            return ReportDocument();
+        return BuildCustomReport(context, *definition,
+                                 definition->RecordType == 1 ? args.Families : args.People,
+                                 FillCustomIdCell);
+    });
     registry.Register(TreePadPeopleId, [](ReportContext& context, const ReportArgs& args) {
         return TreePadDocument(TreePadPeopleText(context.Store, args.People, context.Progress));
     });

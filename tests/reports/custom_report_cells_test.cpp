@@ -28,6 +28,8 @@ class CustomCells : public ::testing::Test
         b.Fact(al, residence, DayDate(1900));
         b.Fact(al, residence, DayDate(1910), "Rye");
         b.Fact(al, 5, DayDate(1870, 4, 3), "Kent");
+        b.Fact(al, 8).Detail = "Smith"; // caste, no date or place
+        b.Fact(al, 9).Detail = "Fever"; // cause of death
         store.People.Find(al)->IsPrivate = true;
         store.People.Find(al)->UserID = "U1";
         options.Soundex = [](std::string_view s) { return s.empty() ? "" : "S" + std::string(s); };
@@ -61,6 +63,8 @@ TEST_F(CustomCells, TextsAndSortValuesByColumn)
     };
     const Case cases[] = {
         {al, false, resPlace, ";\nRye", 0},
+        {al, false, 0x1080, "Smith", 0},
+        {al, false, 0x1090, "Fever", 0},
         {al, false, 0x5000, std::to_string(al), static_cast<int32_t>(al)},
         {al, false, 0x5010, "U1", 0},
         {al, false, 0x5020, "M", 0},

@@ -133,8 +133,13 @@ void FillFactCell(const RecordStore& store, RecordId owner, bool family, CustomC
                 sort = AgesSortValue(value);
             }
             break;
+        case 0:
+            // The undated types (caste, cause of death ...) hold their value in
+            // the detail: shown as a detail column shows it.
+            value = DetailValue(fact, false);
+            break;
         default:
-            break; // the undated types show one empty value per fact
+            break;
         }
         values.Add(value);
     }

@@ -166,6 +166,16 @@ ReportDocument BuildCustomReport(ReportContext& context, const CustomReportDefin
         writer.Paragraph(GetMsgStr("MSG_CSTMRPT_NONE"));
     } else {
         SortCustomRows(rows, sortColumn);
+        // Room for the whole table at once: growing a document of hundreds of
+        // megabytes by doubling would hold the old and the new copy at the
+        // same moment. Capacity that stays unused is never touched.
+        size_t textBytes = 0;
+        for (const CustomRow& row : rows) {
+            for (const CustomCell& cell : row)
+                textBytes += cell.Text.size();
+        }
+        writer.Document().reserve(writer.Document().size() + textBytes + textBytes / 4 +
+                                  (rows.size() + 1) * (200 + columnCount * 90) + 4096);
         const std::vector<int> edges = CustomColumnEdges(static_cast<int>(columnCount), landscape);
         std::vector<RtfCell> cells(columnCount);
         for (size_t i = 0; i < columnCount; ++i)

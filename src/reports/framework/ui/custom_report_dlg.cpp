@@ -3,8 +3,8 @@
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
-#include "model/ui/screen_clamp.h"
 #include "reports/framework/custom_report_catalogue.h"
+#include "reports/framework/ui/window_position.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
 #include "ui_custom_report_dlg.h"
@@ -88,23 +88,14 @@ TCustomReportDlg::TCustomReportDlg(QWidget* parent)
     SetDefaultColumns(0);
     if (Definitions.PreferredIndex > 0)
         DefnComboBoxSelect();
-    int left = 0;
-    int top = 0;
-    if (const QWidget* owner = parentWidget()) {
-        const QRect frame = owner->frameGeometry();
-        left = frame.left() + (frame.width() - width()) / 2;
-        top = frame.top() + (frame.height() - height()) / 2;
-    }
-    move(ClampLeftToScreen(file.ReadInteger(CustomReptFormSection, "Left", left)),
-         ClampTopToScreen(file.ReadInteger(CustomReptFormSection, "Top", top)));
+    LoadWindowPosition(*this, file, CustomReptFormSection);
 }
 
 TCustomReportDlg::~TCustomReportDlg()
 {
     IniFile file = OpenSettingsFile();
     Definitions.Save(file);
-    file.WriteInteger(CustomReptFormSection, "Left", x());
-    file.WriteInteger(CustomReptFormSection, "Top", y());
+    SaveWindowPosition(*this, file, CustomReptFormSection);
     UpdateSettingsFile(file); // nothing to be done about a failure at exit
 }
 

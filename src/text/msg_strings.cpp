@@ -180,6 +180,7 @@ constexpr TextEntry Entries[] = {
     {"MSG_NMBRNMIDX", "List of Names (%d names)"},
     {"MSG_PRGRSNMIDX", "List of Names (%d of %d names)"},
     {"MSG_CSTMRPT_NONE", "No records to report"},
+    {"MSG_CSTMRPT_NOCOLS", "Choose at least one report column"},
     {"MSG_CSTMRPT_BASIC", "Custom Report (%d records)"},
     {"MSG_CSTMRPT_PER", "Custom Report (%d of %d people)"},
     {"MSG_CSTMRPT_FAM", "Custom Report (%d of %d families)"},

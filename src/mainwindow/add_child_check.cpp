@@ -10,6 +10,8 @@
 #include "text/text_tables.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 namespace kestrin {
 
@@ -34,6 +36,42 @@ std::string DateOrDashes(const GenDate& date)
 }
 
 } // namespace
+
+bool IsDescendantByBirthLinks(const RecordStore& store, RecordId person, RecordId other)
+{
+    if (person == 0 || !store.People.Contains(person) || !store.People.Contains(other))
+        return false;
+    if (person == other)
+        return true;
+    // Breadth first, so that each ancestor is met at its nearest generation.
+    std::unordered_set<RecordId> seen{other};
+    std::vector<RecordId> level{other};
+    std::vector<RecordId> next;
+    for (int32_t generation = 0; generation < MaxAncestorGenerations && !level.empty();
+         ++generation) {
+        next.clear();
+        for (const RecordId id : level) {
+            for (const GenChild* link : store.LinksOfChild(id)) {
+                const GenFamily* family = store.Families.Find(link->FamilyID);
+                if (family == nullptr)
+                    continue;
+                for (const RecordId parent :
+                     {link->Parent1Relation.ParentID, link->Parent2Relation.ParentID}) {
+                    if (parent == 0 || !HasBirthParent(link, parent) ||
+                        (family->PrimeID != parent && family->PartnerID != parent) ||
+                        !store.People.Contains(parent))
+                        continue;
+                    if (parent == person)
+                        return true;
+                    if (seen.insert(parent).second)
+                        next.push_back(parent);
+                }
+            }
+        }
+        level.swap(next);
+    }
+    return false;
+}
 
 AddChildCheck::AddChildCheck(Database& db, RecordId familyId, RecordId childId) : db_(db)
 {
@@ -128,11 +166,21 @@ ChildVerdict AddChildCheck::AncestorWalks(const std::function<void()>& between)
     return {};
 }
 
+int32_t AddChildCheck::DescendantTest(RecordId parentId, const std::function<void()>& between)
+{
+    // Found by walking up from the child: no long walk to cut short.
+    if (stopped_ || parentId == 0)
+        return AncDescNo;
+    if (between)
+        between();
+    ++walksRun_;
+    return IsDescendantByBirthLinks(db_.Store(), parentId, link_.PersonID) ? AncDescYes : AncDescNo;
+}
+
 ChildVerdict AddChildCheck::DescendantWalks(const std::function<void()>& between)
 {
-    const RecordStore& store = db_.Store();
-    const int32_t prime = Walk(FindPersonById(store.People, primeId_), DescendantKind, between);
-    const int32_t partner = Walk(FindPersonById(store.People, partnerId_), DescendantKind, between);
+    const int32_t prime = DescendantTest(primeId_, between);
+    const int32_t partner = DescendantTest(partnerId_, between);
     if (between)
         between();
     if (prime == AncDescYes || partner == AncDescYes)

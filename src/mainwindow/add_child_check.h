@@ -15,6 +15,14 @@
 
 namespace kestrin {
 
+// Whether other is among person's descendants (person counts as his own),
+// as IsAncestorOrDescendant with DescendantKind answers it for a walk that
+// runs to the end: a chain of at most 26 birth links from person down to
+// other, each through a family in which the parent is a partner. It walks
+// up from other instead of listing every descendant of person, which for
+// the founders of a large database is most of it.
+bool IsDescendantByBirthLinks(const RecordStore& store, RecordId person, RecordId other);
+
 // What a step decided: go on, refuse with an error, or ask whether to go on.
 struct ChildVerdict
 {
@@ -56,6 +64,7 @@ class AddChildCheck
 
   private:
     int32_t Walk(const GenPerson* parent, int kind, const std::function<void()>& between);
+    int32_t DescendantTest(RecordId parentId, const std::function<void()>& between);
     std::string ParentName(RecordId personId) const;
 
     Database& db_;

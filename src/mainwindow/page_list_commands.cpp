@@ -3,8 +3,8 @@
 #include "dialogs/name_edit_logic.h"
 #include "model/code_tables.h"
 #include "model/message_box.h"
-#include "text/formatter.h"
 #include "model/vital_dates.h"
+#include "text/formatter.h"
 #include "text/text_tables.h"
 
 namespace kestrin {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kestrin {
 namespace {
@@ -170,6 +171,52 @@ TEST_F(AddChildCheckTest, AStoppedWalkIsAskedAboutAndTheRestAreSkipped)
     });
     AddChildCheck found(db, couple, grandad);
     EXPECT_EQ(found.AncestorWalks({}).Verdict, ChildVerdict::Refuse);
+}
+
+// The quick descendant test gives the descendant walk's answer for every
+// pair of a store with adoptions, a half-birth link, a same-sex couple, a
+// link naming someone who is no partner of its family, a loop and a line
+// longer than the walk's 26 generations.
+TEST(DescendantByBirthLinks, AnswersAsTheDescendantWalk)
+{
+    RecordStore store;
+    StoreBuilder b(store);
+    std::vector<RecordId> people;
+    auto person = [&](const char* given) {
+        people.push_back(b.Person(given, "Test"));
+        return people.back();
+    };
+    const RecordId a = person("a"), c = person("c"), d = person("d"), e = person("e");
+    const RecordId f = person("f"), g = person("g"), h = person("h"), i = person("i");
+    const RecordId ac = b.Family(a, c);
+    b.Child(ac, d); // birth child of both
+    b.Child(ac, e, AdoptedRelation, AdoptedRelation);
+    b.Child(ac, f, BirthRelation, UnknownRelation);
+    const RecordId dg = b.Family(d, g); // a same-sex couple or not: no matter
+    b.Child(dg, h);
+    b.Link(ac, i, {e, BirthRelation}, {0, UnknownRelation}); // e is no partner of ac
+    const RecordId loop = b.Family(h, 0);
+    b.Child(loop, a); // h is a's father too: a loop
+    // A line of 28 generations below e.
+    RecordId parent = e;
+    std::vector<RecordId> line;
+    for (int n = 0; n < 28; ++n) {
+        const RecordId child = person("line");
+        b.Child(b.Family(parent, 0), child);
+        line.push_back(child);
+        parent = child;
+    }
+    for (const RecordId from : people) {
+        for (const RecordId to : people) {
+            const bool walked =
+                IsAncestorOrDescendant(store, store.People.Find(from), store.People.Find(to),
+                                       DescendantKind) == AncDescYes;
+            EXPECT_EQ(IsDescendantByBirthLinks(store, from, to), walked) << from << " " << to;
+        }
+    }
+    EXPECT_TRUE(IsDescendantByBirthLinks(store, e, line[25]));
+    EXPECT_FALSE(IsDescendantByBirthLinks(store, e, line[26]));
+    EXPECT_FALSE(IsDescendantByBirthLinks(store, 0, a));
 }
 
 TEST_F(AddChildCheckTest, TheWorkingWindowIsForLargeDatabasesOnly)

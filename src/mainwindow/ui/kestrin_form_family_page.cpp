@@ -511,9 +511,9 @@ void TKestrinForm::ShowEvidenceButton(QAbstractButton* button, bool note, Record
 
 void TKestrinForm::PickPersonEvidence(bool note)
 {
-    const RecordId linked = PickRecordEvidence(
-        database_, this, database_.CurrentPersonId(), note,
-        [](auto& store, RecordId id) { return store.People.Find(id); });
+    const RecordId linked =
+        PickRecordEvidence(database_, this, database_.CurrentPersonId(), note,
+                           [](auto& store, RecordId id) { return store.People.Find(id); });
     // Only the button follows: what is typed on the page stays.
     ShowEvidenceButton(
         PersonControl<QAbstractButton>(note ? "P_NoteSpeedButton" : "P_SourceSpeedButton"), note,
@@ -522,9 +522,9 @@ void TKestrinForm::PickPersonEvidence(bool note)
 
 void TKestrinForm::PickFamilyEvidence(bool note)
 {
-    const RecordId linked = PickRecordEvidence(
-        database_, this, database_.CurrentFamilyId(), note,
-        [](auto& store, RecordId id) { return store.Families.Find(id); });
+    const RecordId linked =
+        PickRecordEvidence(database_, this, database_.CurrentFamilyId(), note,
+                           [](auto& store, RecordId id) { return store.Families.Find(id); });
     ShowEvidenceButton(
         FamilyControl<QAbstractButton>(note ? "F_NoteSpeedButton" : "F_SourceSpeedButton"), note,
         linked);

@@ -962,6 +962,12 @@ constexpr TextEntry Entries[] = {
                               "with the potential parents.\n"
                               "\n"
                               "Add to family anyway?"},
+    {"MUN_CHILD_CHECK_UNFINISHED", "The check whether\n"
+                                   "%s\n"
+                                   "is an ancestor or descendant of the parents\n"
+                                   "was not completed.\n"
+                                   "\n"
+                                   "Add to family anyway?"},
     {"MUN_SPOUSE_IS_PRIME", "You are trying to partner\n"
                             "%s,\n"
                             "the prime of this family,\n"

@@ -263,7 +263,7 @@ void TKestrinForm::ConnectPages()
     connect(familyPage_, &FamilyPage::Shown, this, &TKestrinForm::FamilyPageShown);
 
     OnPersonClick("FamilySwitchSpeedButton", &TKestrinForm::FamilySwitchSpeedButtonClick);
-    OnFamilyClick("PersonSwitchSpeedButton", &TKestrinForm::ShowPersonPanel);
+    OnFamilyClick("PersonSwitchSpeedButton", &TKestrinForm::PersonSwitchSpeedButtonClick);
     for (QAbstractButton* button : {PersonControl<QAbstractButton>("PersAddPersonSpeedButton"),
                                     FamilyControl<QAbstractButton>("FamAddPersonSpeedButton")}) {
         wiredButtons_.insert(button);
@@ -278,6 +278,8 @@ void TKestrinForm::ConnectPages()
     OnFamilyClick("F_EditFactSpeedButton", &TKestrinForm::F_EditFactSpeedButtonClick);
     connect(FamilyControl<QAbstractItemView>("F_FactsListView"), &QAbstractItemView::doubleClicked,
             this, &TKestrinForm::F_EditFactSpeedButtonClick);
+    ConnectPersonLists();
+    ConnectFamilyPage();
 }
 
 void TKestrinForm::OnClick(QWidget* page, const char* name, void (TKestrinForm::*handler)())
@@ -381,6 +383,7 @@ void TKestrinForm::ConnectActions()
     on(ui_->ExportReport, &TKestrinForm::ExportReportClick);
     on(ui_->ExportasCSV1, &TKestrinForm::ExportasCSV1Click);
     on(ui_->Properties, &TKestrinForm::PropertiesClick);
+    on(ui_->OrderChildren, &TKestrinForm::OrderChildrenClick);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
     on(ui_->FamilyPageItem, &TKestrinForm::FamilySwitchSpeedButtonClick);

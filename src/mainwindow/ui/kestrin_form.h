@@ -38,6 +38,7 @@ class AttachmentsTab;
 class BusyInputFilter;
 class EngineServices;
 class TDateCalcDlg;
+class TNameEditDlg;
 class FamilyPage;
 class PersonPage;
 class ReportDispatcher;
@@ -170,6 +171,65 @@ class TKestrinForm : public QMainWindow
     void P_EditFactSpeedButtonClick();
     void F_NewFactSpeedButtonClick();
     void F_EditFactSpeedButtonClick();
+
+    // ---- The person page's lists and both facts lists' drag, copy and paste ----
+    void P_DeleteFactSpeedButtonClick();
+    void P_FactsListViewEndDrag();
+    void F_FactsListViewEndDrag();
+    // tag 1: the person's facts list, 2: the family's.
+    void FactsListPopupMenuPopup(int tag);
+    void CopyfactClick(int tag);
+    void PastefactClick(int tag);
+    QMenu* FactsListPopupMenu(int tag) const;
+    void P_TimelineListViewDblClick();
+    void N_NewSpeedButtonClick();
+    void N_EditSpeedButtonClick();
+    void N_DeleteSpeedButtonClick();
+    // The name editor with the surname preference and the shared surnames.
+    TNameEditDlg& NameEditor();
+
+    // ---- The family page's handlers and the pages' note and source buttons ----
+    // Makes the person current and brings the person page up on it (tab
+    // "Person"), with a history entry; the caller commits what it needs.
+    void BringUpPerson(RecordId personId);
+    // Commits the family page and shows the family, with a history entry;
+    // nothing for null.
+    void BringUpFamily(const GenFamily* family);
+    void PersonSwitchSpeedButtonClick();
+    void FirstFamilySpeedButtonClick();
+    void PrevFamilySpeedButtonClick();
+    void NextFamilySpeedButtonClick();
+    void LastFamilySpeedButtonClick();
+    void NumFamilySpeedButtonClick();
+    void FirstPrimeFamilySpeedButtonClick();
+    void PrevPrimeFamilySpeedButtonClick();
+    void NextPrimeFamilySpeedButtonClick();
+    void LastPrimeFamilySpeedButtonClick();
+    void FirstPartnerFamilySpeedButtonClick();
+    void PrevPartnerFamilySpeedButtonClick();
+    void NextPartnerFamilySpeedButtonClick();
+    void LastPartnerFamilySpeedButtonClick();
+    void F_ExchangeSpeedButtonClick();
+    void PrimeSpeedButtonClick();
+    void F_PartnerSpeedButtonClick();
+    void ChildSpeedButtonClick();
+    void F_PrimePartner_ParentSpeedButtonClick(QObject* sender);
+    void F_ChildPrevBtnClick();
+    void F_ChildNextBtnClick();
+    void PageControl_FamilyChanging();
+    void PageControl_FamilyChange(int index);
+    void F_DeleteFactSpeedButtonClick();
+    void F_ChildListViewDblClick();
+    void KidsListPopupMenuPopup();
+    QMenu* KidsListPopupMenu() const;
+    void F_EditChildSpeedButtonClick();
+    void F_RemoveChildSpeedButtonClick();
+    void F_AddChildSpeedButtonClick();
+    void OrderChildrenClick();
+    void P_NoteSpeedButtonClick();
+    void P_SourceSpeedButtonClick();
+    void F_NoteSpeedButtonClick();
+    void F_SourceSpeedButtonClick();
 
     void FormCreate();
     void FormShow();
@@ -401,6 +461,12 @@ class TKestrinForm : public QMainWindow
     void ConnectBrowser(TPickClosestDlg& browser);
     void ConnectBrowser(TPickImmediate& pick);
     void ConnectPages();
+    void ConnectPersonLists();
+    void ConnectFamilyPage();
+    void GoToFamilyButtonPerson(QObject* button);
+    void PickPersonEvidence(bool note);
+    void PickFamilyEvidence(bool note);
+    void ShowEvidenceButton(QAbstractButton* button, bool note, RecordId id);
     // Page buttons whose commands come with a later version say so.
     void ConnectPageButtonsNotYetAvailable();
     void PersonPageShown();
@@ -497,6 +563,9 @@ class TKestrinForm : public QMainWindow
     QMenu* bookmarksPopup_ = nullptr;
     QMenu* emptyBookmarksPopup_ = nullptr;
     int personTabIndex_ = 0;
+    QMenu* factsPopups_[2] = {};
+    Subscription copiedFactsSubscription_;
+    QMenu* kidsPopup_ = nullptr;
 };
 
 } // namespace kestrin

@@ -189,12 +189,9 @@ class TKestrinForm : public QMainWindow
     TNameEditDlg& NameEditor();
 
     // ---- The family page's handlers and the pages' note and source buttons ----
-    // Makes the person current and brings the person page up on it (tab
-    // "Person"), with a history entry; the caller commits what it needs.
-    void BringUpPerson(RecordId personId);
     // Commits the family page and shows the family, with a history entry;
     // nothing for null.
-    void BringUpFamily(const GenFamily* family);
+    void StepToFamily(const GenFamily* family);
     void PersonSwitchSpeedButtonClick();
     void FirstFamilySpeedButtonClick();
     void PrevFamilySpeedButtonClick();
@@ -371,7 +368,8 @@ class TKestrinForm : public QMainWindow
     // the new family is made and shown.
     void AddNewFamily(RecordId firstPersonId, RecordId secondPersonId);
     // Makes the record current and shows its page in front on its first
-    // tab; the caller has committed the pages.
+    // tab, with a history entry; the caller has committed the pages. Nothing
+    // for a person who is not stored.
     void BringUpPerson(RecordId personId);
     void BringUpFamily(RecordId familyId);
     // The lowest id chosen in the person picker in the mode; 0 for none.

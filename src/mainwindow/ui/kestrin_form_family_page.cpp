@@ -116,19 +116,7 @@ void TKestrinForm::ConnectFamilyPage()
 
 // ---- Bringing up records ----------------------------------------------------
 
-void TKestrinForm::BringUpPerson(RecordId personId)
-{
-    if (FindPersonById(database_.Store().People, personId) == nullptr)
-        return;
-    database_.SetCurrentPerson(personId);
-    PersonControl<QTabWidget>("PageControl_Personal")->setCurrentIndex(0);
-    // The pages were committed by the caller as it needed: the person page
-    // now belongs to the new person.
-    ShowPersonPanel();
-    AddPersonToHistory(personId);
-}
-
-void TKestrinForm::BringUpFamily(const GenFamily* family)
+void TKestrinForm::StepToFamily(const GenFamily* family)
 {
     if (family == nullptr)
         return;
@@ -148,22 +136,22 @@ void TKestrinForm::PersonSwitchSpeedButtonClick()
 
 void TKestrinForm::FirstFamilySpeedButtonClick()
 {
-    BringUpFamily(FirstFamily(database_.WalkStore().Families));
+    StepToFamily(FirstFamily(database_.WalkStore().Families));
 }
 
 void TKestrinForm::PrevFamilySpeedButtonClick()
 {
-    BringUpFamily(PreviousFamily(database_.Store().Families, database_.CurrentFamilyId()));
+    StepToFamily(PreviousFamily(database_.Store().Families, database_.CurrentFamilyId()));
 }
 
 void TKestrinForm::NextFamilySpeedButtonClick()
 {
-    BringUpFamily(NextFamily(database_.Store().Families, database_.CurrentFamilyId()));
+    StepToFamily(NextFamily(database_.Store().Families, database_.CurrentFamilyId()));
 }
 
 void TKestrinForm::LastFamilySpeedButtonClick()
 {
-    BringUpFamily(LastFamily(database_.WalkStore().Families));
+    StepToFamily(LastFamily(database_.WalkStore().Families));
 }
 
 void TKestrinForm::NumFamilySpeedButtonClick()
@@ -172,50 +160,49 @@ void TKestrinForm::NumFamilySpeedButtonClick()
     prompt.Mode = 2;
     if (prompt.exec() != QDialog::Accepted || prompt.Number <= 0)
         return;
-    BringUpFamily(FindFamilyById(database_.Store().Families, static_cast<RecordId>(prompt.Number)));
+    StepToFamily(FindFamilyById(database_.Store().Families, static_cast<RecordId>(prompt.Number)));
 }
 
 void TKestrinForm::FirstPrimeFamilySpeedButtonClick()
 {
-    BringUpFamily(FirstListRecord(familyPage_->Lists().PrimeFamilies));
+    StepToFamily(FirstListRecord(familyPage_->Lists().PrimeFamilies));
 }
 
 void TKestrinForm::PrevPrimeFamilySpeedButtonClick()
 {
-    BringUpFamily(
+    StepToFamily(
         PreviousListRecord(familyPage_->Lists().PrimeFamilies, database_.CurrentFamilyId()));
 }
 
 void TKestrinForm::NextPrimeFamilySpeedButtonClick()
 {
-    BringUpFamily(NextListRecord(familyPage_->Lists().PrimeFamilies, database_.CurrentFamilyId()));
+    StepToFamily(NextListRecord(familyPage_->Lists().PrimeFamilies, database_.CurrentFamilyId()));
 }
 
 void TKestrinForm::LastPrimeFamilySpeedButtonClick()
 {
-    BringUpFamily(LastListRecord(familyPage_->Lists().PrimeFamilies));
+    StepToFamily(LastListRecord(familyPage_->Lists().PrimeFamilies));
 }
 
 void TKestrinForm::FirstPartnerFamilySpeedButtonClick()
 {
-    BringUpFamily(FirstListRecord(familyPage_->Lists().PartnerFamilies));
+    StepToFamily(FirstListRecord(familyPage_->Lists().PartnerFamilies));
 }
 
 void TKestrinForm::PrevPartnerFamilySpeedButtonClick()
 {
-    BringUpFamily(
+    StepToFamily(
         PreviousListRecord(familyPage_->Lists().PartnerFamilies, database_.CurrentFamilyId()));
 }
 
 void TKestrinForm::NextPartnerFamilySpeedButtonClick()
 {
-    BringUpFamily(
-        NextListRecord(familyPage_->Lists().PartnerFamilies, database_.CurrentFamilyId()));
+    StepToFamily(NextListRecord(familyPage_->Lists().PartnerFamilies, database_.CurrentFamilyId()));
 }
 
 void TKestrinForm::LastPartnerFamilySpeedButtonClick()
 {
-    BringUpFamily(LastListRecord(familyPage_->Lists().PartnerFamilies));
+    StepToFamily(LastListRecord(familyPage_->Lists().PartnerFamilies));
 }
 
 void TKestrinForm::F_ExchangeSpeedButtonClick()
@@ -483,10 +470,10 @@ RecordId PickRecordEvidence(Database& db, QWidget* owner, RecordId id, bool note
     const RecordId linked = record == nullptr ? 0 : (note ? record->NoteID : record->SourceID);
     RecordId chosen = linked;
     if (note) {
-        TPickListOfNotesDlg picker(owner);
+        TPickListOfNotesDlg picker(db, owner);
         chosen = PickEvidenceId(picker, linked);
     } else {
-        TPickListOfSourcesDlg picker(owner);
+        TPickListOfSourcesDlg picker(db, owner);
         chosen = PickEvidenceId(picker, linked);
     }
     if (record == nullptr || chosen == linked)

@@ -315,7 +315,7 @@ class PageListsTest : public QObject
             }
         }
         QVERIFY(family != 0);
-        form->BringUpFamily(db.Store().Families.Find(family));
+        form->StepToFamily(db.Store().Families.Find(family));
         QCOMPARE(page.ShownFamilyId(), family);
         QVERIFY(!db.Modified());
 
@@ -456,7 +456,7 @@ class PageListsTest : public QObject
             family = made->ID;
         }
         db.SetModified(false);
-        form->BringUpFamily(db.Store().Families.Find(family));
+        form->StepToFamily(db.Store().Families.Find(family));
         form->State().StrictChildChecks = true;
 
         auto pick = [&form, &db](RecordId id) {

@@ -71,6 +71,19 @@ std::vector<PlaceRow> BuildPlaceList(const RecordStore& store, const PlaceFilter
     return rows;
 }
 
+std::vector<size_t> FilterPlaceRows(const std::vector<PlaceRow>& rows, const PlaceFilter& filter)
+{
+    const bool filtering = filter.Mode == PlaceMatches && filter.Pattern.IsCompiled();
+    std::vector<size_t> kept;
+    kept.reserve(rows.size());
+    std::string errorText;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!filtering ||
+            filter.Pattern.Search(rows[i].Text, errorText) == CaselessPattern::Result::Match)
+            kept.push_back(i);
+    return kept;
+}
+
 std::string PlaceCountLabel(size_t count)
 {
     return std::to_string(count) + " " +

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <unordered_map>
 
 namespace kestrin {
 
@@ -65,6 +66,15 @@ std::string EvidenceLine(std::string_view key, RecordId id, std::string_view tex
     return BoldLabel(key) + TextToRtf(plain) + " \\line\n";
 }
 
+// The owner part of the owner sort key.
+std::string OwnerKeyText(const ChronoEntry& entry)
+{
+    if (!IsFamilyEvent(entry.Code))
+        return entry.Name != nullptr ? entry.Name->GetFullText() : std::string();
+    return PartnerText(entry.Partner1Name, 0, true) + " & " +
+           PartnerText(entry.Partner2Name, 0, true);
+}
+
 } // namespace
 
 std::string EventTypeText(const ChronoEntry& entry)
@@ -112,13 +122,7 @@ std::string EventTypeKey(const ChronoEntry& entry)
 
 std::string EventOwnerKey(const ChronoEntry& entry)
 {
-    std::string owner;
-    if (!IsFamilyEvent(entry.Code))
-        owner = entry.Name != nullptr ? entry.Name->GetFullText() : std::string();
-    else
-        owner = PartnerText(entry.Partner1Name, 0, true) + " & " +
-                PartnerText(entry.Partner2Name, 0, true);
-    return owner + DateKeySuffix(entry);
+    return OwnerKeyText(entry) + DateKeySuffix(entry);
 }
 
 int CompareEventsByType(const ChronoEntry& a, const ChronoEntry& b)

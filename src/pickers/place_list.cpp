@@ -313,33 +313,38 @@ size_t StrippedDistance(std::u32string_view a, std::u32string_view b, size_t max
 bool GroupSimilarPlaces(std::vector<PlaceRow>& rows, double threshold, Progress* progress)
 {
     const size_t n = rows.size();
+    // The texts in order of length (position k holds row byLength[k]): a
+    // text is compared with the longer ones only while the lengths alone
+    // still allow a similarity above the threshold, and the arrays are
+    // read in order.
     std::vector<std::u32string> upper(n);
-    std::vector<CharBag> bags(n);
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
         upper[i] = UpperChars(rows[i].Text);
-        bags[i] = BagOf(upper[i]);
-    }
-    // Pairs are visited by length: once the lengths alone keep the
-    // similarity at or below the threshold, so do all longer texts.
     std::vector<size_t> byLength(n);
     std::iota(byLength.begin(), byLength.end(), size_t{0});
     std::stable_sort(byLength.begin(), byLength.end(),
                      [&](size_t a, size_t b) { return upper[a].size() < upper[b].size(); });
+    std::vector<std::u32string> text(n);
+    std::vector<CharBag> bags(n);
+    std::vector<size_t> length(n);
+    for (size_t k = 0; k < n; ++k) {
+        text[k] = std::move(upper[byLength[k]]);
+        bags[k] = BagOf(text[k]);
+        length[k] = text[k].size();
+    }
+    const size_t longest = n == 0 ? 0 : length.back();
+    std::vector<long> maxDistanceOf(2 * longest + 1);
+    maxDistanceOf[0] = -1;
+    for (size_t total = 1; total < maxDistanceOf.size(); ++total)
+        maxDistanceOf[total] = MaxDistanceAbove(total, threshold);
 
     const bool showing = progress != nullptr && n > 100;
     std::optional<ProgressRun> run;
     if (showing)
         run.emplace(*progress, FormatStr(TextTable::Msg, "MSG_GROUPINGBASIC", n),
                     static_cast<int>(n), true);
-    size_t longest = 0;
-    for (const std::u32string& text : upper)
-        longest = std::max(longest, text.size());
-    std::vector<long> maxDistanceOf(2 * longest + 1);
-    maxDistanceOf[0] = -1;
-    for (size_t total = 1; total < maxDistanceOf.size(); ++total)
-        maxDistanceOf[total] = MaxDistanceAbove(total, threshold);
-
     Components sets(n);
+    size_t end = 0;
     for (size_t k = 0; k < n; ++k) {
         if (showing) {
             progress->SetPosition(static_cast<int>(k));
@@ -348,24 +353,27 @@ bool GroupSimilarPlaces(std::vector<PlaceRow>& rows, double threshold, Progress*
             if (progress->Aborted())
                 return false;
         }
-        const size_t i = byLength[k];
-        const size_t li = upper[i].size();
-        for (size_t m = k + 1; m < n; ++m) {
-            const size_t j = byLength[m];
-            const size_t lj = upper[j].size();
-            if (!(LevenshteinRatio(li + lj, lj - li) > threshold))
-                break;
-            if (sets.Find(i) == sets.Find(j))
+        const size_t lk = length[k];
+        // The similarity the lengths allow grows with the shorter text, so
+        // the end of the candidates only moves forward.
+        end = std::max(end, k + 1);
+        while (end < n && LevenshteinRatio(lk + length[end], length[end] - lk) > threshold)
+            ++end;
+        for (size_t m = k + 1; m < end; ++m) {
+            const long maxDistance = maxDistanceOf[lk + length[m]];
+            if (maxDistance < 0 || BagDistance(bags[k], bags[m]) > size_t(maxDistance))
                 continue;
-            const long maxDistance = maxDistanceOf[li + lj];
-            if (maxDistance < 0 || BagDistance(bags[i], bags[j]) > size_t(maxDistance))
+            if (sets.Find(k) == sets.Find(m))
                 continue;
-            const size_t d = StrippedDistance(upper[i], upper[j], static_cast<size_t>(maxDistance));
-            if (LevenshteinRatio(li + lj, d) > threshold)
-                sets.Join(i, j);
+            const size_t d = StrippedDistance(text[k], text[m], static_cast<size_t>(maxDistance));
+            if (LevenshteinRatio(lk + length[m], d) > threshold)
+                sets.Join(k, m);
         }
     }
-    NumberGroups(rows, sets);
+    Components byRow(n);
+    for (size_t k = 0; k < n; ++k)
+        byRow.Join(byLength[k], byLength[sets.Find(k)]);
+    NumberGroups(rows, byRow);
     return true;
 }
 

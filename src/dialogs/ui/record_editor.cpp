@@ -1,6 +1,7 @@
 #include "dialogs/ui/record_editor.h"
 
 #include "dialogs/editor_options.h"
+#include "dialogs/ui/autotext_hook.h"
 #include "dialogs/ui/date_edit_dlg.h"
 #include "model/access.h"
 #include "model/code_tables.h"
@@ -36,10 +37,6 @@ QString ToQ(const std::string& text)
 {
     return QString::fromStdString(text);
 }
-
-// The autotext service plugs in here. Until it exists, keys pass on to the
-// edit unchanged.
-void AutotextKeyDown(QWidget& /*sender*/, QKeyEvent& /*event*/) {}
 
 // The bullet that marks an evidence button whose record exists.
 QIcon EvidenceBullet()
@@ -263,7 +260,7 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
         auto& sender = static_cast<QWidget&>(*watched);
         auto& key = static_cast<QKeyEvent&>(*event);
         const bool consumed = KeyHook(sender, key);
-        AutotextKeyDown(sender, key);
+        AutotextKeyDown(&sender, key);
         return consumed;
     }
     return QDialog::eventFilter(watched, event);

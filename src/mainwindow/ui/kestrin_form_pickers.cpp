@@ -12,8 +12,6 @@
 #include "pickers/ui/pick_list_of_sources_dlg.h"
 #include "pickers/ui/pick_repositories_dlg.h"
 
-#include <QAction>
-
 namespace kestrin {
 
 template <class Picker> void TKestrinForm::ShowEvidenceList(RecordId presetId)
@@ -25,27 +23,20 @@ template <class Picker> void TKestrinForm::ShowEvidenceList(RecordId presetId)
     RefreshCurrentPage();
 }
 
-void TKestrinForm::ConnectPickers(std::set<QAction*>& wired)
+void TKestrinForm::RegisterPickerWindows()
 {
-    const auto on = [&](const char* name, auto handler) {
-        if (QAction* action = ActionNamed(name)) {
-            connect(action, &QAction::triggered, this, handler);
-            wired.insert(action);
-        }
-    };
-    const auto notes = [this] { ShowEvidenceList<TPickListOfNotesDlg>(0); };
-    const auto sources = [this] { ShowEvidenceList<TPickListOfSourcesDlg>(0); };
-    const auto repositories = [this] { ShowEvidenceList<TPickRepositoriesDlg>(0); };
-    const auto places = [this] {
+    CommandWindowSlots.NotesList = [this] { ShowEvidenceList<TPickListOfNotesDlg>(0); };
+    CommandWindowSlots.SourcesList = [this] { ShowEvidenceList<TPickListOfSourcesDlg>(0); };
+    CommandWindowSlots.RepositoriesList = [this] { ShowEvidenceList<TPickRepositoriesDlg>(0); };
+    CommandWindowSlots.PlacesList = [this] {
         CommitPages();
         TPickListOfPlacesDlg& picker = windows_->Get<TPickListOfPlacesDlg>();
         picker.GoToRecord = [this](int kind, const void* record) {
             return GoToRecord(kind, record);
         };
         picker.ShowAsList();
-        RefreshCurrentPage();
     };
-    const auto mergePlaces = [this] {
+    CommandWindowSlots.MergePlaces = [this] {
         CommitPages();
         TSimpleProgressDlg progress(this);
         TMergePlaceDlg& merge = windows_->Get<TMergePlaceDlg>();
@@ -54,22 +45,15 @@ void TKestrinForm::ConnectPickers(std::set<QAction*>& wired)
         merge.GroupingProgress = nullptr;
         RefreshCurrentPage();
     };
-    const auto events = [this] {
+    CommandWindowSlots.EventsList = [this] {
         CommitPages();
         TPickListOfEventsDlg& picker = windows_->Get<TPickListOfEventsDlg>();
-        if (picker.exec() == QDialog::Accepted && picker.SelectedKind() != 0)
-            GoToRecord(picker.SelectedKind(), picker.SelectedRecord);
+        RecordChoice choice;
+        choice.Ok = picker.exec() == QDialog::Accepted;
+        choice.Record = picker.SelectedRecord;
+        choice.Code = picker.SelectedCode;
+        return choice;
     };
-    on("DisplayListofPlaces", places);
-    on("PlacesToolButton", places);
-    on("MergePlaces1", mergePlaces);
-    on("EventsList1", events);
-    on("DisplayListofNotes", notes);
-    on("NotesToolButton", notes);
-    on("DisplayListofSources", sources);
-    on("SourcesToolButton", sources);
-    on("DisplayListofRepositories", repositories);
-    on("RepositoriesToolButton", repositories);
 }
 
 } // namespace kestrin

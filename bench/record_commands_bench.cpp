@@ -34,12 +34,7 @@ class YesSink final : public MessageSink
 
 Database& Data()
 {
-    static std::unique_ptr<Database> db;
-    if (!db) {
-        db = std::make_unique<Database>();
-        db->ReplaceContents(CachedGeneratedStore(MillionPeople));
-    }
-    return *db;
+    return CachedGeneratedDatabase(MillionPeople);
 }
 
 RecordId RandomPerson(const RecordStore& store, std::mt19937& rng)

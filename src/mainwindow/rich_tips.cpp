@@ -255,6 +255,18 @@ std::optional<RichTip> RepositoryTip(const RecordStore& store, RecordId reposito
     return EvidenceTip(std::move(html));
 }
 
+const GenAttach* TaggedPictureOf(const RecordStore& store, RecordId personId)
+{
+    for (const auto& [key, attach] : store.PersonalAttachments.Range(personId)) {
+        if (attach.Fileinfo.find(ReportTag) == std::string::npos || attach.Filename.empty())
+            continue;
+        const std::string type = attach.GetFileType();
+        if (type.empty() || type.starts_with("image/"))
+            return &attach;
+    }
+    return nullptr;
+}
+
 int ClampThumbWidth(int width)
 {
     return std::clamp(width, 50, 300);

@@ -108,6 +108,10 @@ std::optional<RichTip> PersonTip(RecordStore& store, const TipSubject& subject,
 std::optional<RichTip> BuildRichTip(RecordStore& store, const TipSubject& subject,
                                     std::string_view plainTip, const TipOptions& options);
 
+// The person's first attachment tagged for reports that is a picture (or
+// whose type is not known); null when there is none.
+const GenAttach* TaggedPictureOf(const RecordStore& store, RecordId personId);
+
 // The thumbnail box: the width within 50 to 300 pixels, the height within 50
 // to 600.
 int ClampThumbWidth(int width);

@@ -6,10 +6,12 @@
 #include "pickers/close_relatives.h"
 #include "pickers/descendant_tree.h"
 #include "pickers/immediate_family.h"
+#include "pickers/relative_browser_settings.h"
 
 #include "model/access.h"
 #include "model/display_texts.h"
 #include "model/family_lists.h"
+#include "model/ini_file.h"
 #include "support/store_builder.h"
 #include "text/text_tables.h"
 
@@ -278,6 +280,40 @@ TEST_F(RelativeBrowsers, ImmediateRowsAndChoices)
     const ImmediateRelatives children = ChildLinkList{&broken};
     EXPECT_EQ(ImmediateFamilyRow(store, children, 0).PersonId, 0u);
     EXPECT_EQ(ImmediateFamilyRow(store, children, 0).Name, "");
+}
+
+} // namespace
+} // namespace kestrin
+
+namespace kestrin {
+namespace {
+
+TEST(RelativeBrowserSettings, DefaultsCentreAndRoundTrip)
+{
+    PlacementContext context;
+    context.MainLeft = 100;
+    context.MainTop = 50;
+    context.MainWidth = 800;
+    context.MainHeight = 600;
+    context.PixelsPerInch = 144;
+    IniFile file;
+    const BrowserDefaults chart{519, 467, 480, false};
+    BrowserSettings settings = ReadBrowserSettings(file, "PickAncForm", chart, context);
+    EXPECT_EQ(settings.Width, 778);
+    EXPECT_EQ(settings.Height, 700);
+    EXPECT_EQ(settings.Left, 100 + (800 - 778) / 2);
+    EXPECT_EQ(settings.Top, 50 + (600 - 700) / 2);
+    EXPECT_FALSE(settings.BrowserMode);
+
+    settings.Width = 300; // below the minimum width
+    settings.Height = 999;
+    settings.BrowserMode = true;
+    WriteBrowserSettings(file, "PickAncForm", settings, chart);
+    EXPECT_EQ(file.ReadInteger("PickAncForm", "Height", -1), -1); // the chart's height is fixed
+    const BrowserSettings read = ReadBrowserSettings(file, "PickAncForm", chart, context);
+    EXPECT_EQ(read.Width, 720);
+    EXPECT_EQ(read.Height, 700);
+    EXPECT_TRUE(read.BrowserMode);
 }
 
 } // namespace

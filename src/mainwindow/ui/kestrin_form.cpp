@@ -217,6 +217,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     RegisterCommandWindows();
     RegisterPickerWindows();
     StartSpelling();
+    CommandWindowSlots.ReportSetup = [this] { ReportSetup().exec(); };
     ConnectActions();
     Reports();
     ConnectPages();
@@ -377,7 +378,6 @@ void TKestrinForm::ConnectActions()
     on(ui_->ExportReport, &TKestrinForm::ExportReportClick);
     on(ui_->ExportasCSV1, &TKestrinForm::ExportasCSV1Click);
     on(ui_->Properties, &TKestrinForm::PropertiesClick);
-    on(ui_->ReportSetup1, &TKestrinForm::ReportSetup1Click);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
     on(ui_->FamilyPageItem, &TKestrinForm::FamilySwitchSpeedButtonClick);

@@ -270,8 +270,6 @@ class TKestrinForm : public QMainWindow
     // The report dispatcher with the report and export items registered,
     // made on first use.
     ReportDispatcher& Reports();
-    // Report Setup: the report font, colours, options and schemes.
-    void ReportSetup1Click();
     void OnDrawClipboard();
 
     // ---- Creating and deleting people and families ----
@@ -294,7 +292,8 @@ class TKestrinForm : public QMainWindow
 
     // ---- List, tool, maintenance and clipboard commands ----
     // The windows these commands open. A command stays disabled until its
-    // window is set here; call ApplyCommandWindows after setting one.
+    // window is set here; call UpdateMenuState after setting one later than
+    // RegisterCommandWindows.
     CommandWindows CommandWindowSlots;
     void ApplyCommandWindows();
     void PersonListToolButtonClick();

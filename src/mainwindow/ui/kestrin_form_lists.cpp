@@ -19,6 +19,9 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <set>
+#include <string_view>
+
 namespace kestrin {
 
 namespace {
@@ -121,12 +124,29 @@ void TKestrinForm::RegisterCommandWindows()
 
 void TKestrinForm::ApplyCommandWindows()
 {
+    // Items whose state the menu rules (or the person page) set by the open
+    // database; they come back with the next UpdateMenuState.
+    static const std::set<std::string_view> ruled = [] {
+        std::set<std::string_view> names{"QueryBloodToolButton"};
+        for (const MenuItemState& item : kestrin::UpdateMenuState(MenuStateInput{}))
+            names.insert(item.Name);
+        return names;
+    }();
+    static const char* const WaitsForWindow = "waitsForWindow";
     for (const CommandActions& command : WindowCommands) {
-        if (command.Registered(CommandWindowSlots))
-            continue;
+        const bool registered = command.Registered(CommandWindowSlots);
         for (const char* name : command.Names) {
-            if (QAction* action = name ? ActionNamed(QLatin1String(name)) : nullptr)
+            QAction* action = name ? ActionNamed(QLatin1String(name)) : nullptr;
+            if (action == nullptr)
+                continue;
+            if (!registered) {
                 action->setEnabled(false);
+                action->setProperty(WaitsForWindow, true);
+            } else if (action->property(WaitsForWindow).toBool()) {
+                action->setProperty(WaitsForWindow, false);
+                if (!ruled.count(name))
+                    action->setEnabled(true);
+            }
         }
     }
 }

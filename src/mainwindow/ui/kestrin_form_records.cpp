@@ -89,12 +89,8 @@ void TKestrinForm::DeletePersonSpeedButtonClick()
         return;
     database_.SetCurrentFamily(outcome.FamilyId);
     PurgeHistory();
-    if (outcome.PersonId != 0) {
-        BringUpPerson(outcome.PersonId);
-    } else {
-        database_.SetCurrentPerson(0);
-        ShowPersonPage(0);
-    }
+    // Without a successor the person page comes up empty.
+    BringUpPerson(outcome.PersonId);
     // Neither page may keep anything of the removed records.
     ShowFamilyPage(database_.CurrentFamilyId());
 }
@@ -107,12 +103,7 @@ void TKestrinForm::DissolveFamilySpeedButtonClick()
     if (!outcome.Changed)
         return;
     PurgeHistory();
-    if (outcome.FamilyId != 0) {
-        BringUpFamily(outcome.FamilyId);
-    } else {
-        database_.SetCurrentFamily(0);
-        ShowFamilyPage(0);
-    }
+    BringUpFamily(outcome.FamilyId);
     ShowPersonPage(database_.CurrentPersonId());
 }
 

@@ -212,11 +212,6 @@ TReportTemplateForm& TKestrinForm::ReportSetup()
     return *reportSetup_;
 }
 
-void TKestrinForm::ReportSetup1Click()
-{
-    ReportSetup().exec();
-}
-
 void TKestrinForm::ReportsMenuClick(QAction* item)
 {
     Reports().DispatchReportCommand(item);

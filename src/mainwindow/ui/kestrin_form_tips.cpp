@@ -36,15 +36,12 @@ void TKestrinForm::InstallRichTips()
             return nullptr;
         return children[row].Link;
     };
-    tips.MakeThumbnail = [this](RecordId personId, int width, int height) {
-        return MakeTipThumbnail(personId, width, height);
-    };
     qApp->installEventFilter(richTips_.get());
 }
 
-QImage TKestrinForm::MakeTipThumbnail(RecordId /*personId*/, int /*width*/, int /*height*/)
+QImage TKestrinForm::MakeTipThumbnail(RecordId personId, int width, int height)
 {
-    return {};
+    return richTips_->MakeTipThumbnail(personId, width, height);
 }
 
 } // namespace kestrin

@@ -125,6 +125,12 @@ RichTipFilter::RichTipFilter(Database& db, QObject* parent)
 
 RichTipFilter::~RichTipFilter() = default;
 
+QImage RichTipFilter::MakeTipThumbnail(RecordId personId, int width, int height)
+{
+    return thumbnails_.Thumbnail(db_.Store(), db_.FilePath().parent_path(), personId, width,
+                                 height);
+}
+
 bool RichTipFilter::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -224,15 +230,18 @@ bool RichTipFilter::ShowTipFor(QWidget* widget, QHelpEvent* help)
         html = rich->Html;
         maxWidth = rich->MaxWidth;
         timeout = rich->TimeoutMs;
-        if (rich->ThumbnailPerson != 0 && MakeThumbnail) {
-            thumbnail = MakeThumbnail(rich->ThumbnailPerson, rich->ThumbWidth, rich->ThumbHeight);
+        if (rich->ThumbnailPerson != 0) {
+            thumbnail =
+                MakeTipThumbnail(rich->ThumbnailPerson, rich->ThumbWidth, rich->ThumbHeight);
             if (!thumbnail.isNull())
                 html += "<img src=\"" + std::string(TipThumbnailName) + "\">";
         }
     }
     if (html.empty()) {
+        // Nothing of ours to say: a control that makes its own tips (a tab
+        // bar's tabs, say) still may.
         window_->HideTip();
-        return true;
+        return listRow;
     }
     window_->ShowTip(position, cursorRect, ToQ(html), maxWidth, timeout, thumbnail);
     return true;

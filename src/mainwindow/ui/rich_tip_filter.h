@@ -8,6 +8,7 @@
 // the thumbnail it was handed.
 
 #include "mainwindow/rich_tips.h"
+#include "mainwindow/ui/tip_thumbnail.h"
 #include "model/database.h"
 
 #include <QImage>
@@ -66,10 +67,11 @@ class RichTipFilter final : public QObject
     std::function<RecordId()> PartnerFamilyId;
     // The child link of a row of the family page's children list.
     std::function<const GenChild*(int row)> ChildLinkAt;
-    // The person's thumbnail scaled into the box, or a null image.
-    std::function<QImage(RecordId person, int width, int height)> MakeThumbnail;
-
     TipWindow& Window() { return *window_; }
+    // The person's picture tagged for reports scaled into the box, or a null
+    // image; kept for later tips while the file is unchanged.
+    QImage MakeTipThumbnail(RecordId personId, int width, int height);
+    const TipThumbnails& Thumbnails() const { return thumbnails_; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -83,6 +85,7 @@ class RichTipFilter final : public QObject
 
     Database& db_;
     std::unique_ptr<TipWindow> window_;
+    TipThumbnails thumbnails_;
 };
 
 } // namespace kestrin

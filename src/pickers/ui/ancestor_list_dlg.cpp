@@ -120,14 +120,14 @@ void TAncestorListDlg::BuildChart()
 {
     WaitCursorGuard wait;
     chart_ = BuildAncestorChart(db_.WalkStore(), BasePerson);
-    ShowButton(ui_->Base, chart_.BasePersonId, true);
+    ShowButton(ui_->Base, chart_.BasePersonId);
     for (int slot = 0; slot < AncestorChartSlots; ++slot)
-        ShowButton(buttons_[slot], chart_.Slots[slot].PersonId, false);
+        ShowButton(buttons_[slot], chart_.Slots[slot].PersonId);
     ChosenPerson = nullptr;
     ui_->Panel->update();
 }
 
-void TAncestorListDlg::ShowButton(QAbstractButton* button, RecordId personId, bool /*bold*/)
+void TAncestorListDlg::ShowButton(QAbstractButton* button, RecordId personId)
 {
     const GenPerson* person = personId ? db_.Store().People.Find(personId) : nullptr;
     SetHeldId(button, person ? person->ID : 0);
@@ -149,9 +149,9 @@ void TAncestorListDlg::ShowButton(QAbstractButton* button, RecordId personId, bo
 void TAncestorListDlg::FitCaptions()
 {
     // The last generation keeps its width and its captions.
-    ShowButton(ui_->Base, HeldId(ui_->Base), true);
+    ShowButton(ui_->Base, HeldId(ui_->Base));
     for (int slot = 0; slot < FirstOfLastGeneration; ++slot)
-        ShowButton(buttons_[slot], HeldId(buttons_[slot]), false);
+        ShowButton(buttons_[slot], HeldId(buttons_[slot]));
 }
 
 void TAncestorListDlg::resizeEvent(QResizeEvent* event)

@@ -46,7 +46,8 @@ class TAncestorListDlg final : public RelativeBrowser
 
   private:
     void BuildChart();
-    void ShowButton(QAbstractButton* button, RecordId personId, bool bold);
+    // The name in the button's own font (bold for the base).
+    void ShowButton(QAbstractButton* button, RecordId personId);
     void FitCaptions();
     void PaintPanel();
     void Reroot(QAbstractButton* button);

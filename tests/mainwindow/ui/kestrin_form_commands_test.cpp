@@ -12,8 +12,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace kestrin;
@@ -111,6 +114,7 @@ class KestrinFormCommandsTest : public QObject
         }
         auto form = MakeForm(db);
         form->CommandWindowSlots.PeopleList = nullptr;
+        form->CommandWindowSlots.NotesList = nullptr;
         form->UpdateMenuState();
         for (const char* name : {"DisplayListofPeople", "PersonListToolButton",
                                  "DisplayListofNotes", "NotesToolButton", "DisplayListofPlaces",
@@ -120,6 +124,14 @@ class KestrinFormCommandsTest : public QObject
         // The pickers that exist are registered.
         QVERIFY(form->ActionNamed("DisplayListofFamilies")->isEnabled());
         QVERIFY(form->ActionNamed("DisplayListofNames")->isEnabled());
+
+        // A window registered later enables its command.
+        form->CommandWindowSlots.NotesList = [] {};
+        form->CommandWindowSlots.MergePeople = [] {};
+        form->UpdateMenuState();
+        QVERIFY(form->ActionNamed("DisplayListofNotes")->isEnabled());
+        QVERIFY(form->ActionNamed("NotesToolButton")->isEnabled());
+        QVERIFY(form->ActionNamed("MergePeople1")->isEnabled());
 
         // A registered window's result is followed up.
         form->CommandWindowSlots.PeopleList = [](int mode) {
@@ -154,6 +166,36 @@ class KestrinFormCommandsTest : public QObject
         form->PersonPanel().findChild<QAbstractButton*>("DeletePersonSpeedButton")->click();
         QCOMPARE(db.CurrentPersonId(), RecordId(1));
         QVERIFY(!db.Store().People.Contains(2));
+        // The deleted person left the history.
+        const std::vector<std::string>& history = form->State().History.Entries();
+        QVERIFY(std::find(history.begin(), history.end(), "P2") == history.end());
+        QVERIFY(std::find(history.begin(), history.end(), "P1") != history.end());
+    }
+
+    // Add New Family from the person page proposes the shown person; after
+    // Finish the new family is up with that person as prime.
+    void addNewFamilyThroughTheWizard()
+    {
+        Database db;
+        {
+            EditScope scope(db);
+            StoreBuilder b(scope.Store());
+            b.Man("John", "Smith");
+            b.Woman("Mary", "Jones");
+        }
+        auto form = MakeForm(db);
+        db.SetCurrentPerson(2);
+        QTimer::singleShot(0, [] {
+            QWidget* wizard = QApplication::activeModalWidget();
+            QVERIFY(wizard != nullptr);
+            wizard->findChild<QPushButton*>("NextBtn")->click();
+            wizard->findChild<QPushButton*>("FinishBtn")->click();
+        });
+        form->PersonPanel().findChild<QAbstractButton*>("PersAddFamilySpeedButton")->click();
+        QCOMPARE(form->Tag(), 2);
+        QCOMPARE(db.CurrentFamilyId(), RecordId(1));
+        QCOMPARE(FindFamilyById(db.Store().Families, 1)->PrimeID, RecordId(2));
+        QCOMPARE(FindFamilyById(db.Store().Families, 1)->PartnerID, RecordId(0));
     }
 
   private:

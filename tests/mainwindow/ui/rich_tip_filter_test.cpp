@@ -10,6 +10,8 @@
 
 #include <QHeaderView>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QtTest>
 
@@ -86,6 +88,45 @@ class RichTipFilterTest : public QObject
         // The tip window reads no file a text names.
         QCOMPARE(tip.loadResource(QTextDocument::ImageResource, QUrl("file:///etc/passwd")),
                  QVariant());
+    }
+
+    void ThumbnailIsReadOnceAndReused()
+    {
+        QTemporaryDir folder;
+        const QString picture = folder.filePath("face.jpg");
+        QImage image(400, 200, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QVERIFY(image.save(picture, "JPEG"));
+        {
+            EditScope scope(db);
+            StoreBuilder b(scope.Store());
+            b.Attachment(mum, picture.toStdString()).SetReportTag();
+        }
+
+        RichTipFilter filter(db);
+        qApp->installEventFilter(&filter);
+        filter.Options = [] {
+            TipOptions options;
+            options.Thumbnails = true;
+            options.ThumbWidth = 100;
+            options.ThumbHeight = 1000;
+            return options;
+        };
+        QWidget window;
+        window.setObjectName("KestrinForm");
+        auto* button = new QToolButton(&window);
+        button->setObjectName("PrimeMotherSpeedButton");
+        SetHeldId(button, mum);
+        window.show();
+
+        for (int i = 0; i < 2; ++i) {
+            Hover(button, QPoint(3, 3));
+            const QVariant shown = filter.Window().document()->resource(
+                QTextDocument::ImageResource, QUrl(QString::fromLatin1(TipThumbnailName.data())));
+            QCOMPARE(shown.value<QImage>().size(), QSize(100, 50));
+        }
+        QVERIFY(filter.Window().toHtml().contains("PERSONTHUMB"));
+        QCOMPARE(filter.Thumbnails().FilesRead(), 1);
     }
 
     void FactDateCellShowsTheAge()

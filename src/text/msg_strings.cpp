@@ -488,6 +488,7 @@ constexpr TextEntry Entries[] = {
     {"MSG_DOREPLACE_1", "Replace EVERY occurrence\n"
                         "of selected place name?"},
     {"MSG_DOREPLACE_DEF", "Replace the selected place names?"},
+    {"MSG_EMPTYPLACE", "Please enter the new place name."},
     {"MSG_NOSELECTION", "Nothing selected"},
     {"MSG_GROUPINGBASIC", "Grouping similar places (%d places)"},
     {"MSG_GROUPINGPRGRS", "Grouping similar places (%d of %d places)"},

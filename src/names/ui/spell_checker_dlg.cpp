@@ -188,7 +188,8 @@ void TSpellChecker::keyPressEvent(QKeyEvent* event)
 
 int TSpellChecker::EditOptions()
 {
-    TSpellOptionsDlg options(this);
+    // Over this dialog while it shows, otherwise centred on its owner.
+    TSpellOptionsDlg options(isVisible() ? this : parentWidget());
     options.Options = engine.Options;
     options.DictionaryPath = engine.DictionaryPath;
     options.EditCustomDictionary = [this, &options] {
@@ -212,7 +213,7 @@ int TSpellChecker::EditOptions()
 void TSpellChecker::EditCustomDictionary()
 {
     engine.LoadCustomDictionary();
-    TCustomDictDlg dialog(engine.CustomDict, this);
+    TCustomDictDlg dialog(engine.CustomDict, isVisible() ? this : parentWidget());
     if (dialog.exec() == QDialog::Accepted)
         dialog.Editor().Apply(engine);
 }

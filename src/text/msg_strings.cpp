@@ -526,6 +526,8 @@ constexpr TextEntry Entries[] = {
                        "the Default settings"},
     {"MSG_SCHEME_EXIST", "That scheme name already exists.\n"
                          "Replace its existing settings?"},
+    {"MSG_SCHEME_BADNAME", "A name cannot hold \"=\" or a line break,\n"
+                           "nor begin with \"[\" or \";\"."},
     {"MSG_DEFN_EXIST", "That definition name already exists.\n"
                        "Replace its existing settings?"},
     {"MSG_COLCNT_HINT", "Portrait = %d columns max.<br>Landscape = %d columns max."},

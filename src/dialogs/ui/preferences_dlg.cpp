@@ -2,6 +2,8 @@
 
 #include "dialogs/report_viewer_lookup.h"
 #include "dialogs/string_dlg_logic.h"
+#include "dialogs/ui/autotext_edit_dlg.h"
+#include "dialogs/ui/autotext_hook.h"
 #include "dialogs/ui/string_dlg.h"
 #include "dialogs/version_aware_about_logic.h"
 #include "model/file_dialogs.h"
@@ -75,6 +77,17 @@ int SelectedRow(const QTreeWidget* list)
 {
     const QList<QTreeWidgetItem*> selected = list->selectedItems();
     return selected.size() == 1 ? list->indexOfTopLevelItem(selected.front()) : -1;
+}
+
+constexpr std::string_view ShortcutWidthKey = "AtxtColW0";
+constexpr std::string_view TextWidthKey = "AtxtColW1";
+constexpr int DefaultShortcutWidth = 55;
+constexpr int DefaultTextWidth = 145;
+
+bool ConfirmReplace(const std::string& shortcut)
+{
+    return ShowMessageBox(FormatStr(TextTable::Msg, "MSG_EXISTAUTOTEXT", shortcut), MkConfirm) ==
+           MrYes;
 }
 
 } // namespace
@@ -155,6 +168,7 @@ TPreferencesDlg::TPreferencesDlg(QWidget* parent, Database& database)
         return ToStd(prompt.StringEdit()->text());
     };
     ShowHelp = [](int topic) { ShowContextHelp(topic); };
+    SetUpAutotexts();
 
     // Creation: everything at its default, then the settings file.
     ui->OptionChoice->setCurrentRow(GeneralPage);
@@ -167,6 +181,8 @@ TPreferencesDlg::TPreferencesDlg(QWidget* parent, Database& database)
     exceptions_.ClearChanged();
     InstallSurnameExceptions(exceptions_);
     FillExceptionRows(-1);
+    FillAutotextRows(-1);
+    InstallAutotextService();
     setAcceptDrops(true);
 }
 
@@ -174,6 +190,7 @@ TPreferencesDlg::~TPreferencesDlg()
 {
     // Program end: a "Last displayed" choice records what is shown now.
     setAcceptDrops(false);
+    UninstallAutotextService();
     StoreOnLoadingIDs();
     WriteSettings();
     UninstallSurnameExceptions();
@@ -185,6 +202,10 @@ void TPreferencesDlg::ReadSettings()
     if (file.Status() == IniFile::LoadStatus::Failed)
         return;
     ReadPreferencesSettings(file, settings_, exceptions_);
+    RunSettingsGroups({[&] {
+        ReadAutotexts(file);
+        return true;
+    }});
 }
 
 void TPreferencesDlg::WriteSettings()
@@ -194,6 +215,7 @@ void TPreferencesDlg::WriteSettings()
         if (file.Status() == IniFile::LoadStatus::Failed)
             return; // never write over a file that could not be read
         WritePreferencesSettings(file, settings_, exceptions_);
+        RunSettingsGroups({[&] { return WriteAutotexts(file); }});
         UpdateSettingsFile(file);
     } catch (const std::exception&) {
         // Settings that cannot be written at program end are given up.
@@ -666,6 +688,143 @@ void TPreferencesDlg::Exc_ListViewColumnClick()
 void TPreferencesDlg::SurnameGBClick(int item)
 {
     SNFormat = item;
+}
+
+// ---- The Autotexts page ------------------------------------------------------
+void TPreferencesDlg::SetUpAutotexts()
+{
+    connect(ui->Autotxt_NewSpeedButton, &QPushButton::clicked, this,
+            &TPreferencesDlg::Autotxt_NewSpeedButtonClick);
+    connect(ui->Autotxt_EditSpeedButton, &QPushButton::clicked, this,
+            &TPreferencesDlg::Autotxt_EditSpeedButtonClick);
+    connect(ui->Autotxt_DeleteSpeedButton, &QPushButton::clicked, this,
+            &TPreferencesDlg::Autotxt_DeleteSpeedButtonClick);
+    connect(ui->Autotxt_ListView, &QTreeWidget::itemSelectionChanged, this,
+            &TPreferencesDlg::Autotxt_ListViewSelectItem);
+    connect(ui->Autotxt_ListView, &QTreeWidget::itemDoubleClicked, this,
+            &TPreferencesDlg::Autotxt_EditSpeedButtonClick);
+    AskAutotext = [this](const Autotext& preset) -> std::optional<Autotext> {
+        TAutotextEditDlg dialog(this);
+        dialog.ShortcutEdit()->setText(FromStd(preset.Shortcut));
+        dialog.AutotextEdit()->setText(FromStd(preset.Text));
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return Autotext{dialog.ShortcutEdit()->text().toStdString(),
+                        dialog.AutotextEdit()->text().toStdString()};
+    };
+    ui->Autotxt_ListView->setColumnWidth(0, DefaultShortcutWidth);
+    ui->Autotxt_ListView->setColumnWidth(1, DefaultTextWidth);
+}
+
+void TPreferencesDlg::InstallAutotextService()
+{
+    InstallAutotexts(&Autotexts, [this] {
+        // Ctrl+F3 in a field of a window shown over this one does nothing.
+        if (isVisible())
+            return;
+        PageIndex = AutotextsPage;
+        exec();
+    });
+}
+
+void TPreferencesDlg::UninstallAutotextService()
+{
+    UninstallAutotexts(&Autotexts);
+}
+
+void TPreferencesDlg::ReadAutotexts(const IniFile& file)
+{
+    Autotexts.Read(file);
+    ui->Autotxt_ListView->setColumnWidth(
+        0, file.ReadInteger(AutotextColumnsSection, ShortcutWidthKey, DefaultShortcutWidth));
+    ui->Autotxt_ListView->setColumnWidth(
+        1, file.ReadInteger(AutotextColumnsSection, TextWidthKey, DefaultTextWidth));
+}
+
+bool TPreferencesDlg::WriteAutotexts(IniFile& file) const
+{
+    const bool listWritten = Autotexts.Write(file);
+    file.EraseSection(AutotextColumnsSection);
+    return file.WriteInteger(AutotextColumnsSection, ShortcutWidthKey,
+                             ui->Autotxt_ListView->columnWidth(0)) &&
+           file.WriteInteger(AutotextColumnsSection, TextWidthKey,
+                             ui->Autotxt_ListView->columnWidth(1)) &&
+           listWritten;
+}
+
+void TPreferencesDlg::FillAutotextRows(int selectRow)
+{
+    QTreeWidget* list = ui->Autotxt_ListView;
+    list->clear();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(Autotexts.Size()));
+    for (const Autotext& item : Autotexts.Items())
+        rows.push_back(new QTreeWidgetItem({FromStd(item.Shortcut), FromStd(item.Text)}));
+    list->addTopLevelItems(rows);
+    if (selectRow >= 0 && selectRow < list->topLevelItemCount()) {
+        list->setCurrentItem(list->topLevelItem(selectRow));
+        list->scrollToItem(list->topLevelItem(selectRow));
+    }
+    UpdateAutotextButtons();
+}
+
+void TPreferencesDlg::UpdateAutotextButtons()
+{
+    const bool one = ui->Autotxt_ListView->selectedItems().size() == 1;
+    ui->Autotxt_DeleteSpeedButton->setEnabled(one);
+    ui->Autotxt_EditSpeedButton->setEnabled(one);
+}
+
+void TPreferencesDlg::Autotxt_ListViewSelectItem()
+{
+    UpdateAutotextButtons();
+}
+
+void TPreferencesDlg::Autotxt_NewSpeedButtonClick()
+{
+    const auto entered = AskAutotext(Autotext{});
+    if (!entered)
+        return;
+    const AutotextPageChange change =
+        NewAutotext(Autotexts, entered->Shortcut, entered->Text, ConfirmReplace);
+    if (!change.Changed)
+        return;
+    FillAutotextRows(change.SelectRow);
+    ui->Autotxt_ListView->clearSelection();
+    UpdateAutotextButtons();
+}
+
+void TPreferencesDlg::Autotxt_EditSpeedButtonClick()
+{
+    const QList<QTreeWidgetItem*> selected = ui->Autotxt_ListView->selectedItems();
+    if (selected.size() != 1)
+        return;
+    const int row = ui->Autotxt_ListView->indexOfTopLevelItem(selected.front());
+    if (row < 0 || static_cast<std::size_t>(row) >= Autotexts.Size())
+        return;
+    const auto entered = AskAutotext(Autotexts.Items()[static_cast<std::size_t>(row)]);
+    if (!entered)
+        return;
+    const AutotextPageChange change =
+        EditAutotext(Autotexts, row, entered->Shortcut, entered->Text, ConfirmReplace);
+    if (change.Changed)
+        FillAutotextRows(change.SelectRow);
+}
+
+void TPreferencesDlg::Autotxt_DeleteSpeedButtonClick()
+{
+    const QList<QTreeWidgetItem*> selected = ui->Autotxt_ListView->selectedItems();
+    if (selected.size() != 1)
+        return;
+    const int row = ui->Autotxt_ListView->indexOfTopLevelItem(selected.front());
+    if (row < 0 || static_cast<std::size_t>(row) >= Autotexts.Size())
+        return;
+    const std::string& shortcut = Autotexts.Items()[static_cast<std::size_t>(row)].Shortcut;
+    if (ShowMessageBox(FormatStr(TextTable::Msg, "MSG_DELETEAUTOTEXT", shortcut), MkConfirm) !=
+        MrYes)
+        return;
+    Autotexts.Delete(static_cast<std::size_t>(row));
+    FillAutotextRows(-1);
 }
 
 } // namespace kestrin

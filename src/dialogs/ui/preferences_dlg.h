@@ -9,6 +9,7 @@
 // Options back. The dialog's own settings (what to show after loading, the
 // report viewer) are read through Settings().
 
+#include "dialogs/autotext.h"
 #include "dialogs/preferences_dlg_logic.h"
 #include "dialogs/preferences_options.h"
 #include "dialogs/preferences_settings.h"
@@ -50,6 +51,10 @@ class TPreferencesDlg final : public QDialog
     // whether to apply it.
     int SNFormat = 0;
 
+    // The autotexts: read at creation, written at destruction; F3 in any
+    // text field looks them up while the dialog exists.
+    AutotextList Autotexts;
+
     const PreferencesSettings& Settings() const { return settings_; }
     bool ExceptionsChanged() const { return exceptions_.Changed(); }
     const SurnameExceptions& Exceptions() const { return exceptions_; }
@@ -70,6 +75,9 @@ class TPreferencesDlg final : public QDialog
     std::function<RecordId()> PickFamily;
     std::function<std::optional<std::string>(int mode, const std::string& text)> AskText;
     std::function<void(int topic)> ShowHelp;
+    // The "Define Autotext" dialog on a shortcut and text; nothing when
+    // cancelled.
+    std::function<std::optional<Autotext>(const Autotext& preset)> AskAutotext;
 
     // The path a path box stands for (the box shows it shortened).
     static QString FullPath(const QLineEdit* box);
@@ -95,6 +103,11 @@ class TPreferencesDlg final : public QDialog
     void Exc_DeleteSpeedButtonClick();
     void Exc_ListViewColumnClick();
     void SurnameGBClick(int item);
+    void Autotxt_NewSpeedButtonClick();
+    void Autotxt_EditSpeedButtonClick();
+    void Autotxt_DeleteSpeedButtonClick();
+    void Autotxt_ListViewSelectItem();
+    void UpdateAutotextButtons();
     // A file dropped on the window (only the Report Viewer and Tools pages
     // take one).
     void DropFile(const std::filesystem::path& file);
@@ -115,6 +128,12 @@ class TPreferencesDlg final : public QDialog
     void UpdateToolsButtons();
     void UpdateExceptionButtons();
     void FillExceptionRows(int selectRow);
+    void SetUpAutotexts();
+    void InstallAutotextService();
+    void UninstallAutotextService();
+    void FillAutotextRows(int selectRow);
+    void ReadAutotexts(const IniFile& file);
+    bool WriteAutotexts(IniFile& file) const;
     void ShowViewerPath(const std::string& path, const std::string& productName);
     void ShowPath(QLineEdit* box, const QString& path);
     bool AddToolRow(const OfferedProgram& program);

@@ -1,6 +1,7 @@
 #include "dialogs/ui/record_editor.h"
 
 #include "dialogs/editor_options.h"
+#include "dialogs/ui/autotext_hook.h"
 #include "dialogs/ui/date_edit_dlg.h"
 #include "model/access.h"
 #include "model/code_tables.h"
@@ -36,10 +37,6 @@ QString ToQ(const std::string& text)
 {
     return QString::fromStdString(text);
 }
-
-// The autotext service plugs in here. Until it exists, keys pass on to the
-// edit unchanged.
-void AutotextKeyDown(QWidget& /*sender*/, QKeyEvent& /*event*/) {}
 
 // The bullet that marks an evidence button whose record exists.
 QIcon EvidenceBullet()
@@ -231,19 +228,19 @@ template <class Picker> void PickEvidence(Picker& picker, RecordId& linkedId)
 
 void RecordEditor::PickNote(RecordId& noteId)
 {
-    TPickListOfNotesDlg picker(this);
+    TPickListOfNotesDlg picker(Data(), this);
     PickEvidence(picker, noteId);
 }
 
 void RecordEditor::PickSource(RecordId& sourceId)
 {
-    TPickListOfSourcesDlg picker(this);
+    TPickListOfSourcesDlg picker(Data(), this);
     PickEvidence(picker, sourceId);
 }
 
 void RecordEditor::PickRepository(RecordId& repositoryId)
 {
-    TPickRepositoriesDlg picker(this);
+    TPickRepositoriesDlg picker(Data(), this);
     PickEvidence(picker, repositoryId);
 }
 
@@ -263,7 +260,7 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
         auto& sender = static_cast<QWidget&>(*watched);
         auto& key = static_cast<QKeyEvent&>(*event);
         const bool consumed = KeyHook(sender, key);
-        AutotextKeyDown(sender, key);
+        AutotextKeyDown(&sender, key);
         return consumed;
     }
     return QDialog::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #include "dialogs/ui/soundex_dlg.h"
 
 #include "dialogs/soundex_dlg_logic.h"
+#include "dialogs/ui/autotext_hook.h"
 #include "model/file_utils.h"
 #include "ui_soundex_dlg.h"
 
@@ -17,6 +18,7 @@ constexpr int SoundexHelpTopic = 3009;
 TSoundexDlg::TSoundexDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TSoundexDlg>())
 {
     ui->setupUi(this);
+    EnableAutotext(ui->SurnameEdit);
     QFont bold = ui->DbleMetaKey->font();
     bold.setBold(true);
     ui->DbleMetaKey->setFont(bold);

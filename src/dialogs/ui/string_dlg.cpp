@@ -1,6 +1,7 @@
 #include "dialogs/ui/string_dlg.h"
 
 #include "dialogs/string_dlg_logic.h"
+#include "dialogs/ui/autotext_hook.h"
 #include "text/text_tables.h"
 #include "ui_string_dlg.h"
 
@@ -9,6 +10,7 @@ namespace kestrin {
 TStringDlg::TStringDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TStringDlg>())
 {
     ui->setupUi(this);
+    EnableAutotext(ui->StringEdit);
     connect(ui->OKBtn, &QPushButton::clicked, this, &TStringDlg::accept);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &TStringDlg::reject);
 }

@@ -66,23 +66,24 @@ void TKestrinForm::StartSpelling()
 {
     if (!spelling_)
         spelling_ = std::make_shared<SpellingWindows>(*this);
-}
-
-void TKestrinForm::SpellingOptions1Click()
-{
-    StartSpelling();
-    spelling_->EditOptions(this);
-}
-
-void TKestrinForm::SpellCheck1Click()
-{
-    StartSpelling();
-    CommitPages();
-    if (!spelling_->global) {
-        spelling_->global = std::make_unique<TGlobalSpellDlg>(database_, spelling_->speller, this);
-        spelling_->global->RefreshCurrentPage = [this] { RefreshCurrentPage(); };
-    }
-    spelling_->global->exec();
+    CommandWindowSlots.SpellingOptions = [this] {
+        SpellingWindows& spelling = *spelling_;
+        spelling.engine.OpenDictionary();
+        SpellingOptionsChoice choice;
+        choice.Ok = spelling.speller.EditOptions() == QDialog::Accepted;
+        spelling.Close();
+        choice.DictionaryFound = spelling.engine.DictionaryFilesExist();
+        return choice;
+    };
+    CommandWindowSlots.SpellCheck = [this] {
+        CommitPages();
+        SpellingWindows& spelling = *spelling_;
+        if (!spelling.global) {
+            spelling.global = std::make_unique<TGlobalSpellDlg>(database_, spelling.speller, this);
+            spelling.global->RefreshCurrentPage = [this] { RefreshCurrentPage(); };
+        }
+        spelling.global->exec();
+    };
 }
 
 } // namespace kestrin

@@ -1,5 +1,6 @@
 #include "names/ui/spell_checker_dlg.h"
 
+#include "dialogs/ui/autotext_hook.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
@@ -27,6 +28,7 @@ TSpellChecker::TSpellChecker(SpellChecker& engine, QWidget* parent)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    EnableAutotext(ui->ChangeEdit);
     setFixedSize(size().expandedTo(sizeHint()));
     connect(ui->IgnoreBtn, &QPushButton::clicked, this, &TSpellChecker::IgnoreBtnClick);
     connect(ui->IgnoreAllBtn, &QPushButton::clicked, this, &TSpellChecker::IgnoreAllBtnClick);

@@ -54,9 +54,15 @@ void Decode(std::string& out, std::string_view raw)
     while (pos < raw.size()) {
         const char c = raw[pos];
         if (c != '&') {
-            if (static_cast<unsigned char>(c) < 0x80) {
-                out += c;
-                ++pos;
+            // Copy the run of characters that need nothing in one piece.
+            size_t run = pos;
+            while (run < raw.size() && raw[run] != '&' &&
+                   static_cast<unsigned char>(raw[run]) < 0x80) {
+                ++run;
+            }
+            if (run > pos) {
+                out.append(raw.substr(pos, run - pos));
+                pos = run;
             } else {
                 AppendUtf8(out, NextCodePoint(raw, pos));
             }

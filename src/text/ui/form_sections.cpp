@@ -63,19 +63,34 @@ class Collector
         const QString name = object.objectName();
         if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
             return;
+        if (&object == &window_ || OwnerWindow(object) != &window_)
+            return;
         const std::string prefix = section_ + "." + Std(name);
         if (auto* action = qobject_cast<QAction*>(&object)) {
             ActionTexts(prefix, *action);
             return;
         }
         auto* widget = qobject_cast<QWidget*>(&object);
-        if (widget == nullptr || widget == &window_ || widget->window() != &window_)
+        if (widget == nullptr)
             return;
         Entries(prefix, *widget);
         Properties(prefix, *widget);
     }
 
   private:
+    // The window an object belongs to: menus (windows of their own) and
+    // actions count for the window that holds them; a dialog made with this
+    // window as parent is a window of its own.
+    static const QWidget* OwnerWindow(const QObject& object)
+    {
+        for (const QObject* at = &object; at != nullptr; at = at->parent()) {
+            const auto* widget = qobject_cast<const QWidget*>(at);
+            if (widget != nullptr && qobject_cast<const QMenu*>(widget) == nullptr)
+                return widget->window();
+        }
+        return nullptr;
+    }
+
     void Add(std::string key, bool filter, std::function<QString()> get,
              std::function<void(const QString&)> set)
     {

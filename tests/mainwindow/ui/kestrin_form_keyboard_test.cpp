@@ -2,11 +2,13 @@
 
 #include "dialogs/ui/number_dlg.h"
 #include "dialogs/ui/preferences_dlg.h"
+#include "dialogs/ui/version_aware_about.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/person_page.h"
 #include "model/access.h"
 #include "model/go_to_kinds.h"
+#include "model/paths.h"
 #include "pickers/ui/pick_list_of_notes_dlg.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
@@ -20,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -293,6 +296,38 @@ class KestrinFormKeyboardTest : public QObject
                      qPrintable(QString::fromStdString(key) + ": " + text + " / " +
                                 (after.count(key) ? after.at(key) : QString("-"))));
         }
+    }
+
+    // The language of the settings: the window's menus, a window made later
+    // and the about box's credit show it.
+    void chosenLanguageReachesEveryWindowAndTheAboutBox()
+    {
+        {
+            ScriptedMessages messages;
+            messages.DefaultAnswer = MrNo;
+            form_->close();
+            form_.reset();
+        }
+        const fs::path data = InstalledDataFolder();
+        fs::create_directories(data);
+        WriteBytes(data / "de.lng", "[~NevraLanguage]\r\nLanguageName=Deutsch\r\n"
+                                    "Translator=Hans Muster // for the about box\r\n\r\n"
+                                    "[KestrinForm]\r\nKestrinForm.Help1.Caption=&Hilfe\r\n"
+                                    "KestrinForm.Help1.StyleSheet=color: red\r\n\r\n"
+                                    "[NumberDlg]\r\nNumberDlg.CancelBtn.Caption=Abbrechen\r\n");
+        fs::create_directories(SettingsFilePath().parent_path());
+        WriteBytes(SettingsFilePath(), "[MainForm]\r\nDispLanguage=Deutsch\r\n");
+        form_ = std::make_unique<TKestrinForm>(db_, std::vector<std::string>{}, QuietHooks());
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QCOMPARE(form_->ActionNamed("Help1")->text(), QString("&Hilfe"));
+        QVERIFY(form_->findChild<QMenu*>("Help1")->styleSheet().isEmpty());
+        QVERIFY(!form_->Windows().Made<TNumberDlg>());
+        auto& prompt = form_->Windows().Get<TNumberDlg>();
+        QCOMPARE(Control<QAbstractButton>(prompt, "CancelBtn")->text(), QString("Abbrechen"));
+        const LanguageCredit credit = form_->About().CurrentLanguage();
+        QCOMPARE(credit.Language, std::string("Deutsch"));
+        QCOMPARE(credit.Translator, std::string("Hans Muster"));
     }
 };
 

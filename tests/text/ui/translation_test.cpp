@@ -236,6 +236,13 @@ class TranslationTest : public QObject
         QVERIFY(!written.ValueExists("SampleDlg", "SampleDlg.Stale.Caption"));
         QVERIFY(written.ReadString("~NevraLanguage", "Version", "").rfind("8.3/", 0) == 0);
 
+        // A template that cannot be written is reported.
+        dialogs.Choose(home_ / "no such folder" / "template.lng");
+        assistant.TemplateBtnClick();
+        QCOMPARE(messages.Messages().size(), std::size_t{1});
+        QCOMPARE(messages.Messages().back().Kind, int(MkError));
+        messages.Clear();
+
         // A test with the box ticked: untranslated texts show as markers.
         const fs::path test = home_ / "test.lng";
         std::ofstream(test) << "[SampleDlg]\r\nSampleDlg.Caption=Probe\r\n";

@@ -3,8 +3,10 @@
 // hook of the page fields; also what the surname box does when it is left.
 
 #include "dialogs/ui/autotext_hook.h"
+#include "dialogs/ui/hint_dlg.h"
 #include "dialogs/ui/preferences_dlg.h"
 #include "mainwindow/kestrin_form_logic.h"
+#include "mainwindow/preferences_copy.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/person_page.h"
@@ -12,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -101,8 +104,17 @@ void TKestrinForm::ConnectKeyboard()
         EnableAutotext(PersonControl<QWidget>(name));
     EnableAutotext(FamilyControl<QWidget>("F_UserIDEdit"));
     // The autotexts live in the Preferences dialog: it is made now, so that
-    // F3 works from the start.
-    Windows().Get<TPreferencesDlg>();
+    // F3 works from the start. Ctrl+F3 shows it with the options in use; what
+    // the Preferences command does after the dialog does not happen.
+    auto& preferences = Windows().Get<TPreferencesDlg>();
+    InstallAutotexts(&preferences.Autotexts, [this, &preferences] {
+        if (preferences.isVisible())
+            return;
+        preferences.Options = PreferencesOptionsOf(state_);
+        preferences.Options.NoHints = Windows().Get<THintDlg>().NoShowCheckBox()->isChecked();
+        preferences.PageIndex = AutotextsPage;
+        preferences.exec();
+    });
 }
 
 bool TKestrinForm::IsFormShortCut(const QKeyEvent& key) const

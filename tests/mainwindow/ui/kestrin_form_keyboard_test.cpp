@@ -181,6 +181,12 @@ class KestrinFormKeyboardTest : public QObject
         note->setEnabled(true);
         QVERIFY(form_->FormShortCut(key));
         QCOMPARE(clicks, 1);
+        // Typed in a page field, the key reaches the button before the field.
+        auto* given = Control<QLineEdit>(Person(), "GivenNameEdit");
+        const QString name = given->text();
+        QTest::keyClick(given, Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(clicks, 2);
+        QCOMPARE(given->text(), name);
         // Other Alt keys are the menus'.
         QVERIFY(!form_->IsFormShortCut(QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier)));
         // Alt+X only on the family page.
@@ -221,8 +227,10 @@ class KestrinFormKeyboardTest : public QObject
         QCOMPARE(title->text(), QString("Record Office"));
 
         int page = -1;
+        form_->State().CarryOverSurnames = true;
         QTimer::singleShot(0, form_.get(), [&] {
             page = preferences.PageIndex;
+            QVERIFY(preferences.Options.CarryOverSurnames); // the options in use
             QVERIFY(preferences.isVisible());
             preferences.reject();
         });

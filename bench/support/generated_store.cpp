@@ -336,4 +336,15 @@ RecordStore& CachedGeneratedStore(size_t people, GeneratedVariety variety)
     return *store;
 }
 
+Database& CachedGeneratedDatabase(size_t people)
+{
+    static std::map<size_t, std::unique_ptr<Database>> databases;
+    std::unique_ptr<Database>& database = databases[people];
+    if (!database) {
+        database = std::make_unique<Database>();
+        database->ReplaceContents(CachedGeneratedStore(people));
+    }
+    return *database;
+}
+
 } // namespace kestrin

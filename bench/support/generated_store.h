@@ -4,6 +4,7 @@
 // with children over generations, names, dated facts with places, union
 // facts, notes and sources cited by some records, and a few repositories.
 
+#include "model/database.h"
 #include "model/record_store.h"
 
 #include <cstddef>
@@ -39,6 +40,11 @@ GeneratedStoreStats GenerateStore(RecordStore& store, size_t people, uint32_t se
 // variety and kept for every benchmark of the program that asks for it.
 RecordStore& CachedGeneratedStore(size_t people,
                                   GeneratedVariety variety = GeneratedVariety::Plain);
+
+// A database holding the cached generated store of that size, made once;
+// the cached store is moved into it, so a program that uses this reads the
+// store only through the database.
+Database& CachedGeneratedDatabase(size_t people);
 
 // The resident set size of this process in bytes (0 when unknown).
 size_t ResidentBytes();

@@ -901,14 +901,11 @@ bool GedcomRecordWriter::WriteFamily(const GenFamily& family)
             children.push_back(info.Link);
         ClearOwnedList(listed);
     }
+    // The partners' names appear only in the rare warning about a child, so
+    // they are formatted when the first warning needs them.
     std::string partnerNames;
     bool partnerNamed = false;
-    if (ctx_.LogProblem) {
-        const std::string name1 = GedcomLogPersonName(store, family.PrimeID);
-        const std::string name2 = GedcomLogPersonName(store, family.PartnerID);
-        partnerNamed = !name1.empty() || !name2.empty();
-        partnerNames = UndefinedIfEmpty(name1) + " & " + UndefinedIfEmpty(name2);
-    }
+    bool partnersLookedUp = false;
     for (const GenChild* child : children) {
         const GenChild& link = *child;
         if (!ctx_.WholeDatabase && !PersonExported(link.PersonID))
@@ -928,6 +925,13 @@ bool GedcomRecordWriter::WriteFamily(const GenFamily& family)
                             UndefinedIfEmpty(GedcomLogPersonName(store, relation->ParentID)) +
                             " [Person ID " + std::to_string(relation->ParentID) + "] \n";
             }
+        }
+        if (!warnings.empty() && !partnersLookedUp) {
+            const std::string name1 = GedcomLogPersonName(store, family.PrimeID);
+            const std::string name2 = GedcomLogPersonName(store, family.PartnerID);
+            partnerNamed = !name1.empty() || !name2.empty();
+            partnerNames = UndefinedIfEmpty(name1) + " & " + UndefinedIfEmpty(name2);
+            partnersLookedUp = true;
         }
         if (!warnings.empty() && partnerNamed)
             Log(FormatStr(TextTable::Msg, "GED_KIDUNSUP", GedcomLogPersonName(store, link.PersonID),

@@ -320,25 +320,28 @@ TreePadText TreePadFamiliesText(RecordStore& store, std::span<const RecordId> id
     });
 }
 
-CommandResult WriteTreePadFile(const std::filesystem::path& path, std::string_view text)
+bool WriteTreePadText(AtomicFileWriter& writer, std::string_view text)
 {
     const bool win1252 = FitsWin1252(text);
-    AtomicFileWriter writer(path);
-    if (writer.Open()) {
-        if (!win1252)
-            writer.Write("\xEF\xBB\xBF");
-        std::string buffer;
-        size_t start = 0;
-        while (start < text.size() && !writer.Failed()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string_view::npos)
-                end = text.size();
-            WriteLine(writer, text.substr(start, end - start), win1252, buffer);
-            start = end + 1;
-        }
-        if (writer.Commit())
-            return CommandResult::Success();
+    if (!win1252)
+        writer.Write("\xEF\xBB\xBF");
+    std::string buffer;
+    size_t start = 0;
+    while (start < text.size() && !writer.Failed()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        WriteLine(writer, text.substr(start, end - start), win1252, buffer);
+        start = end + 1;
     }
+    return !writer.Failed();
+}
+
+CommandResult WriteTreePadFile(const std::filesystem::path& path, std::string_view text)
+{
+    AtomicFileWriter writer(path);
+    if (writer.Open() && WriteTreePadText(writer, text) && writer.Commit())
+        return CommandResult::Success();
     return CommandResult::Failure(TextTable::Err, "ERR_EXPORT_WRITEFAILED",
                                   {path.string(), writer.Error()});
 }

@@ -4,6 +4,7 @@
 // sub-node per fact. The text is built in memory with line feeds; the file
 // gets CR LF line ends, in Windows-1252 when every character fits, otherwise
 // UTF-8 with a byte-order mark.
+#include "model/atomic_file.h"
 #include "model/command_result.h"
 #include "model/progress.h"
 #include "model/record_store.h"
@@ -48,6 +49,11 @@ TreePadText TreePadPeopleText(RecordStore& store, std::span<const RecordId> ids,
                               Progress& progress);
 TreePadText TreePadFamiliesText(RecordStore& store, std::span<const RecordId> ids,
                                 bool storedChildOrder, Progress& progress);
+
+// Writes a text built above into an open file: CR LF line ends, Windows-1252
+// when every character fits, else UTF-8 with a byte-order mark. False when a
+// write failed.
+bool WriteTreePadText(AtomicFileWriter& writer, std::string_view text);
 
 // Writes a text built above to the file with CR LF line ends in the file's
 // encoding, through an atomic write: on failure an earlier file stays.

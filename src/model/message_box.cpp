@@ -22,6 +22,12 @@ class StdErrMessageSink final : public MessageSink
         std::fprintf(stderr, "%s\n", message.Text.c_str());
         return MrCancel;
     }
+
+    int ShowMessageWithButtons(const ButtonsMessage& message) override
+    {
+        std::fprintf(stderr, "%s\n", message.Text.c_str());
+        return MrCancel;
+    }
 };
 
 StdErrMessageSink& StdErrSink()
@@ -52,6 +58,11 @@ int ShowMessageBox(std::string_view text, int kind)
 int ShowMessageWithCheckBox(const CheckBoxMessage& message, bool& checked)
 {
     return ProgramMessages().ShowMessageWithCheckBox(message, checked);
+}
+
+int ShowMessageWithButtons(const ButtonsMessage& message)
+{
+    return ProgramMessages().ShowMessageWithButtons(message);
 }
 
 std::string ModuleErrorText(std::string_view moduleName, int errorCode, int errorType)

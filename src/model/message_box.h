@@ -57,6 +57,18 @@ struct CheckBoxMessage
     int DefaultResult = MrYes;
 };
 
+// A question whose Yes, No and Cancel buttons carry other captions.
+struct ButtonsMessage
+{
+    std::string Text;
+    std::string Caption;
+    std::string YesCaption;
+    std::string NoCaption;
+    std::string CancelCaption;
+    // The button that comes first in the tab order and has the focus.
+    int FirstResult = MrCancel;
+};
+
 class MessageSink
 {
   public:
@@ -70,6 +82,10 @@ class MessageSink
     // Returns the modal result, or 0 when no dialog could be shown (checked
     // is then left unchanged).
     virtual int ShowMessageWithCheckBox(const CheckBoxMessage& message, bool& checked) = 0;
+
+    // Shows the question with its three buttons, centred on the main window.
+    // Returns MrYes, MrNo or MrCancel; 2 (MrCancel) when closed without one.
+    virtual int ShowMessageWithButtons(const ButtonsMessage& message) = 0;
 };
 
 // The sink the program shows its messages through. Until the windows install
@@ -83,6 +99,7 @@ void SetProgramMessages(MessageSink* sink);
 // Shorthands through ProgramMessages().
 int ShowMessageBox(std::string_view text, int kind);
 int ShowMessageWithCheckBox(const CheckBoxMessage& message, bool& checked);
+int ShowMessageWithButtons(const ButtonsMessage& message);
 
 // The fixed, untranslated text of an internal failure report: type 1 a failed
 // allocation, type 2 a failed list operation, any other a general error.

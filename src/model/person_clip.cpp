@@ -111,6 +111,15 @@ std::string WritePersonClip(const RecordStore& store, RecordId personId)
     return text;
 }
 
+bool IsCompletePersonClip(std::string_view clip)
+{
+    pugi::xml_document document;
+    const pugi::xml_parse_result result =
+        document.load_buffer(clip.data(), clip.size(), ParseOptions, pugi::encoding_utf8);
+    return result.status == pugi::status_ok &&
+           std::strcmp(document.document_element().name(), "NevraPersonClip") == 0;
+}
+
 RecordId ReadPersonClip(RecordStore& store, std::string_view clip)
 {
     pugi::xml_document document;

@@ -26,6 +26,10 @@ std::string WritePersonClip(const RecordStore& store, RecordId personId);
 // person's id, or 0 when the text is not a clip or holds no usable person.
 RecordId ReadPersonClip(RecordStore& store, std::string_view clip);
 
+// True when the text is one whole, well-formed clip document (not cut off
+// or followed by anything but blanks).
+bool IsCompletePersonClip(std::string_view clip);
+
 RecordId LookUpRemappedId(const IDREMAPMAP& map, RecordId oldId);
 
 } // namespace kestrin

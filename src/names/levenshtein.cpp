@@ -82,10 +82,12 @@ double LevenshteinSimilarity(std::u32string_view a, std::u32string_view b)
         return 0.0;
     std::u32string upperA(a);
     std::u32string upperB(b);
+    // Only a-z fold; a wider character must not pass through a char.
+    const auto upper = [](char32_t c) { return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c; };
     for (char32_t& c : upperA)
-        c = AsciiUpper(c);
+        c = upper(c);
     for (char32_t& c : upperB)
-        c = AsciiUpper(c);
+        c = upper(c);
     return LevenshteinRatio(a.size() + b.size(), LevenshteinDistance(upperA, upperB));
 }
 

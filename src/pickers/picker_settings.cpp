@@ -112,6 +112,42 @@ PickerSettings ReadNamePickerSettings(IniFile& file, const PlacementContext& con
     return settings;
 }
 
+PickerSettings ReadListFormSettings(const IniFile& file, const ListFormLayout& layout,
+                                    const PlacementContext& context)
+{
+    PickerSettings settings;
+    const int ppi = context.PixelsPerInch > 0 ? context.PixelsPerInch : 96;
+    PlacementContext unclamped = context;
+    unclamped.ClampLeft = nullptr;
+    unclamped.ClampTop = nullptr;
+    ReadPlacement(file, layout.Section, layout.DefaultHeight, layout.DefaultWidth, unclamped,
+                  settings);
+    const int minWidth = layout.MinWidth * ppi / 96;
+    if (settings.Width < minWidth) {
+        const bool centred = !file.ValueExists(layout.Section, "Left");
+        settings.Width = minWidth;
+        if (centred)
+            settings.Left = context.MainLeft + (context.MainWidth - settings.Width) / 2;
+    }
+    if (context.ClampLeft)
+        settings.Left = context.ClampLeft(settings.Left);
+    if (context.ClampTop)
+        settings.Top = context.ClampTop(settings.Top);
+    for (size_t i = 0; i < layout.ColumnKeys.size(); ++i)
+        settings.ColumnWidths.push_back(
+            file.ReadInteger(layout.Section, layout.ColumnKeys[i],
+                             i < layout.ColumnDefaults.size() ? layout.ColumnDefaults[i] : 0));
+    return settings;
+}
+
+void WriteListFormSettings(IniFile& file, const ListFormLayout& layout,
+                           const PickerSettings& settings)
+{
+    WritePlacement(file, layout.Section, settings);
+    for (size_t i = 0; i < layout.ColumnKeys.size(); ++i)
+        file.WriteInteger(layout.Section, layout.ColumnKeys[i], WidthAt(settings, i));
+}
+
 void WriteNamePickerSettings(IniFile& file, const PickerSettings& settings)
 {
     WritePlacement(file, NameSection, settings);

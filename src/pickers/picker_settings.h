@@ -57,6 +57,22 @@ void WriteFamilyPickerSettings(IniFile& file, const PickerSettings& settings);
 PickerSettings ReadNamePickerSettings(IniFile& file, const PlacementContext& context);
 void WriteNamePickerSettings(IniFile& file, const PickerSettings& settings);
 
+// A list form's section: placement with its default size at 96 pixels per
+// inch (the width raised to at least minWidth), and one key per column.
+struct ListFormLayout
+{
+    std::string_view Section;
+    int DefaultHeight = 0;
+    int DefaultWidth = 0;
+    int MinWidth = 0;
+    std::vector<std::string_view> ColumnKeys;
+    std::vector<int> ColumnDefaults;
+};
+PickerSettings ReadListFormSettings(const IniFile& file, const ListFormLayout& layout,
+                                    const PlacementContext& context);
+void WriteListFormSettings(IniFile& file, const ListFormLayout& layout,
+                           const PickerSettings& settings);
+
 // The width of a switched column after a click on its switch.
 inline int ToggleColumnWidth(int width, int switchedOnWidth)
 {

@@ -405,6 +405,8 @@ constexpr TextEntry Entries[] = {
                     "to the custom dictionary?"},
     {"MSG_DUPWORD", "The word \"%s\" already\n"
                     "exists in the custom dictionary."},
+    {"MSG_BADWORD", "A custom word cannot hold a comma\n"
+                    "or a line break."},
     {"MSG_SEE_GEDHELP", "Refer to \"GEDCOM Append\"\n"
                         "section when help appears"},
     {"MSG_STRDLG_LBL", "Enter a text string"},
@@ -524,6 +526,8 @@ constexpr TextEntry Entries[] = {
                        "the Default settings"},
     {"MSG_SCHEME_EXIST", "That scheme name already exists.\n"
                          "Replace its existing settings?"},
+    {"MSG_SCHEME_BADNAME", "A name cannot hold \"=\" or a line break,\n"
+                           "nor begin with \"[\" or \";\"."},
     {"MSG_DEFN_EXIST", "That definition name already exists.\n"
                        "Replace its existing settings?"},
     {"MSG_COLCNT_HINT", "Portrait = %d columns max.<br>Landscape = %d columns max."},
@@ -764,6 +768,7 @@ constexpr TextEntry Entries[] = {
     {"CAP_NUMREQ_EMPTY", "Leave empty to report all generations"},
     {"GED_EXPORTING", "Exporting GEDCOM"},
     {"GED_COLLECTING", "Collecting relatives"},
+    {"CSV_EXPORTING", "Exporting CSV files"},
     {"GED_STARTSUP", "...Start of date range had %s modifier suppressed\n"},
     {"GED_ENDSUP", "...End of date range had %s modifier suppressed\n"},
     {"GED_BOTHSUP", "...Start of date range had %s modifier suppressed, and end date had %s "

@@ -42,7 +42,7 @@ int ScriptedMessages::NextAnswer(int escapeResult)
 
 int ScriptedMessages::ShowMessageBox(std::string_view text, int kind)
 {
-    shown_.push_back({std::string(text), kind, {}});
+    shown_.push_back({std::string(text), kind, {}, {}});
     const int answer = NextAnswer(EscapeResult(kind));
     // A real box only gives these codes; anything else is "closed".
     switch (answer) {
@@ -60,7 +60,7 @@ int ScriptedMessages::ShowMessageBox(std::string_view text, int kind)
 
 int ScriptedMessages::ShowMessageWithCheckBox(const CheckBoxMessage& message, bool& checked)
 {
-    shown_.push_back({message.Text, 0, message});
+    shown_.push_back({message.Text, 0, message, {}});
     int escape = MrOk;
     if (message.Buttons & MbCancel)
         escape = MrCancel;
@@ -72,6 +72,13 @@ int ScriptedMessages::ShowMessageWithCheckBox(const CheckBoxMessage& message, bo
         checkStates_.pop_front();
     }
     return answer;
+}
+
+int ScriptedMessages::ShowMessageWithButtons(const ButtonsMessage& message)
+{
+    shown_.push_back({message.Text, -1, {}, message});
+    const int answer = NextAnswer(MrCancel);
+    return answer == MrYes || answer == MrNo ? answer : MrCancel;
 }
 
 } // namespace kestrin

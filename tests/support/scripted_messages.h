@@ -18,6 +18,7 @@ class ScriptedMessages final : public MessageSink
         std::string Text;
         int Kind = 0;             // 0 for a check-box question
         CheckBoxMessage Question; // filled for a check-box question
+        ButtonsMessage Buttons;   // filled for a question with relabelled buttons
     };
 
     // Installs itself as the program's sink for its lifetime.
@@ -40,6 +41,8 @@ class ScriptedMessages final : public MessageSink
 
     int ShowMessageBox(std::string_view text, int kind) override;
     int ShowMessageWithCheckBox(const CheckBoxMessage& message, bool& checked) override;
+    // Kind -1 among Messages().
+    int ShowMessageWithButtons(const ButtonsMessage& message) override;
 
     // The code Escape gives for a box of the kind.
     static int EscapeResult(int kind);

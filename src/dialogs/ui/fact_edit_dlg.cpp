@@ -3,6 +3,7 @@
 #include "dialogs/editor_options.h"
 #include "model/code_tables.h"
 #include "model/message_box.h"
+#include "model/ui/held_id.h"
 #include "pickers/ui/pick_list_of_places_dlg.h"
 #include "text/text_tables.h"
 
@@ -238,6 +239,9 @@ void TFactEditDlg::ShowEvidence()
                      Working.NoteID != 0 && store.Notes.Contains(Working.NoteID));
     ShowEvidenceLook(*ui_->FactSourceSpeedButton,
                      Working.SourceID != 0 && store.Sources.Contains(Working.SourceID));
+    // The hover tips show the note and source the buttons hold.
+    SetHeldId(ui_->FactNoteSpeedButton, Working.NoteID);
+    SetHeldId(ui_->FactSourceSpeedButton, Working.SourceID);
 }
 
 void TFactEditDlg::FactComboBoxSelect(int index)

@@ -228,19 +228,19 @@ template <class Picker> void PickEvidence(Picker& picker, RecordId& linkedId)
 
 void RecordEditor::PickNote(RecordId& noteId)
 {
-    TPickListOfNotesDlg picker(this);
+    TPickListOfNotesDlg picker(Data(), this);
     PickEvidence(picker, noteId);
 }
 
 void RecordEditor::PickSource(RecordId& sourceId)
 {
-    TPickListOfSourcesDlg picker(this);
+    TPickListOfSourcesDlg picker(Data(), this);
     PickEvidence(picker, sourceId);
 }
 
 void RecordEditor::PickRepository(RecordId& repositoryId)
 {
-    TPickRepositoriesDlg picker(this);
+    TPickRepositoriesDlg picker(Data(), this);
     PickEvidence(picker, repositoryId);
 }
 

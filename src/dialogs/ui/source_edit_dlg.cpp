@@ -2,6 +2,7 @@
 
 #include "dialogs/editor_rules.h"
 #include "dialogs/ui/rich_text_editor.h"
+#include "model/ui/held_id.h"
 #include "reports/framework/ui/rich_edit.h"
 
 #include "ui_source_edit_dlg.h"
@@ -114,6 +115,7 @@ void TSourceEditDlg::ShowHolder()
     const bool linked =
         Working.HolderID != 0 && Data().Store().Repositories.Find(Working.HolderID) != nullptr;
     ShowEvidenceLook(*ui_->HolderSpeedButton, linked);
+    SetHeldId(ui_->HolderSpeedButton, Working.HolderID); // for the hover tip
 }
 
 void TSourceEditDlg::DateEditSpeedButtonClick()

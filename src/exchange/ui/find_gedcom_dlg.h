@@ -1,23 +1,56 @@
 #pragma once
 
-// The GEDCOM file finder: lists the GEDCOM files found on the computer.
+// Looks for GEDCOM files under a folder (the user's documents folder at every
+// show) and returns the one picked for import in SelectedFile after OK.
 
-#include "exchange/ui/exchange_stub_dlg.h"
+#include <QDialog>
 
+#include <memory>
 #include <string>
+
+class QTreeWidgetItem;
+
+namespace Ui {
+class TFindGEDCOMDlg;
+}
 
 namespace kestrin {
 
-class TFindGEDCOMDlg final : public ExchangeStubDlg
+class TFindGEDCOMDlg final : public QDialog
 {
-  public:
-    explicit TFindGEDCOMDlg(QWidget* parent = nullptr)
-        : ExchangeStubDlg(parent, tr("Find GEDCOM Files"))
-    {
-    }
+    Q_OBJECT
 
+  public:
+    explicit TFindGEDCOMDlg(QWidget* parent = nullptr);
+    ~TFindGEDCOMDlg() override;
+
+    // Always ends with "/" once set.
+    std::string SearchFolder;
+    bool IncludeSubfolders = true;
     // The full path of the file picked; empty after Cancel.
-    std::string ChosenFile;
+    std::string SelectedFile;
+
+    Ui::TFindGEDCOMDlg& Form() { return *ui; }
+
+    void FormShow();
+    void FindBtnClick();
+    void StopBtnClick();
+    void LocnBrowseButtonClick();
+    void ExclSubsCheckBoxClick();
+    void FindFilesListViewSelectItem();
+    void CancelBtnClick();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void ShowFolder(const std::string& folder);
+
+    std::unique_ptr<Ui::TFindGEDCOMDlg> ui;
+    std::string shownFolder;
+    int helpContext = 0;
 };
 
 } // namespace kestrin

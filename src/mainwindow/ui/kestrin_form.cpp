@@ -14,6 +14,7 @@
 #include "language/language_list.h"
 #include "mainwindow/bookmark_list.h"
 #include "mainwindow/close_query.h"
+#include "mainwindow/command_followups.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/kestrin_form_logic.h"
 #include "mainwindow/ui/busy_input_filter.h"
@@ -21,6 +22,7 @@
 #include "mainwindow/ui/page_models.h"
 #include "mainwindow/ui/person_page.h"
 #include "mainwindow/ui/query_animation_form.h"
+#include "mainwindow/ui/rich_tip_filter.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
 #include "model/code_tables.h"
 #include "model/display_names.h"
@@ -33,6 +35,8 @@
 #include "model/person_clip.h"
 #include "model/progress.h"
 #include "model/ui/engine_services.h"
+#include "reports/framework/ui/report_dispatcher.h"
+#include "reports/framework/ui/report_template_form.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 
@@ -210,8 +214,14 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
             UpdateMenuState();
     });
 
+    RegisterCommandWindows();
+    RegisterPickerWindows();
+    StartSpelling();
+    CommandWindowSlots.ReportSetup = [this] { ReportSetup().exec(); };
     ConnectActions();
+    Reports();
     ConnectPages();
+    ConnectRecordCommands();
     ConnectPageButtonsNotYetAvailable();
     ConnectKeyboard();
     ConnectLanguage();
@@ -256,10 +266,8 @@ void TKestrinForm::ConnectPages()
     for (QAbstractButton* button : {PersonControl<QAbstractButton>("PersAddPersonSpeedButton"),
                                     FamilyControl<QAbstractButton>("FamAddPersonSpeedButton")}) {
         wiredButtons_.insert(button);
-        connect(button, &QAbstractButton::clicked, this, [this, button] {
-            StopFirstRunBlink();
-            NotYetAvailable(button->text());
-        });
+        connect(button, &QAbstractButton::clicked, this,
+                &TKestrinForm::PersAddPersonSpeedButtonClick);
     }
     OnPersonClick("P_NewFactSpeedButton", &TKestrinForm::P_NewFactSpeedButtonClick);
     OnPersonClick("P_EditFactSpeedButton", &TKestrinForm::P_EditFactSpeedButtonClick);
@@ -327,6 +335,7 @@ void TKestrinForm::PersonPageShown()
     ui_->QueryBloodToolButton->setEnabled(personPage_->HasPeople());
     familyPage_->SetFamAddFamilyEnabled(personPage_->HasPeople());
     ui_->AddaBookmark1->setEnabled(personPage_->AddBookmarkEnabled());
+    ApplyCommandWindows();
 }
 
 void TKestrinForm::FamilyPageShown()
@@ -376,6 +385,7 @@ void TKestrinForm::ConnectActions()
     on(ui_->FamilyPageItem, &TKestrinForm::FamilySwitchSpeedButtonClick);
     on(ui_->FamilyPageToolButton, &TKestrinForm::FamilySwitchSpeedButtonClick);
     ConnectNavigation(wired);
+    ConnectCommandGlue(wired);
     connect(ui_->Exit1, &QAction::triggered, this, &QWidget::close);
     wired.insert(ui_->Exit1);
     wired.insert(ui_->EnglishDefault);
@@ -410,11 +420,6 @@ void TKestrinForm::ConnectActions()
             continue;
         connect(action, &QAction::triggered, this, [this, action] { NotYetAvailable(action); });
     }
-}
-
-void TKestrinForm::ReportsMenuClick(QAction* item)
-{
-    NotYetAvailable(item);
 }
 
 void TKestrinForm::WebMenuClick(QAction* item)
@@ -524,7 +529,8 @@ void TKestrinForm::FormCreate()
     ApplyOptions();
     BuildToolsMenu();
 
-    // 17. Hover hints.
+    // 17. Hover hints. The switch, installed last, sees every tip first.
+    InstallRichTips();
     tooltipFilter_ = new TooltipSwitch(this);
     qApp->installEventFilter(tooltipFilter_);
     ApplyShowTooltips();
@@ -638,12 +644,9 @@ void TKestrinForm::BuildToolsMenu()
         delete item;
     }
     userToolItems_.clear();
-    for (const auto& line : state_.ToolsMenuItems) {
-        const std::string name = line.substr(0, line.find('='));
-        if (name.empty() || userToolItems_.size() >= static_cast<std::size_t>(MaxUserTools))
-            continue;
+    for (const std::string& name : ToolsMenuNames(state_.ToolsMenuItems)) {
         auto* item = new QAction(Q(name), ui_->Tools1);
-        connect(item, &QAction::triggered, this, [this, item] { NotYetAvailable(item); });
+        connect(item, &QAction::triggered, this, [this, name] { dfsCustomAppMenuItemClick(name); });
         ui_->Tools1->addAction(item);
         userToolItems_.push_back(item);
     }
@@ -664,7 +667,10 @@ void TKestrinForm::UpdateMenuState()
         if (QAction* action = ActionNamed(Q(item.Name)))
             action->setEnabled(item.Enabled);
     }
+    if (reports_)
+        reports_->UpdateSenders();
     UpdateSaveCommands();
+    ApplyCommandWindows();
 }
 
 void TKestrinForm::showEvent(QShowEvent* event)

@@ -7,6 +7,7 @@
 #include "dialogs/on_this_day.h"
 #include "language/language_file.h"
 #include "mainwindow/bookmark_list.h"
+#include "mainwindow/command_windows.h"
 #include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/window_factory.h"
 #include "model/database.h"
@@ -26,6 +27,7 @@
 class QAbstractButton;
 class QKeyEvent;
 class QAction;
+class QImage;
 class QMenu;
 
 namespace Ui {
@@ -39,6 +41,16 @@ class EngineServices;
 class TDateCalcDlg;
 class FamilyPage;
 class PersonPage;
+class ReportDispatcher;
+class TReportTemplateForm;
+struct ReportPromptHooks;
+struct ReportWindowHooks;
+class RichTipFilter;
+class TAncestorListDlg;
+class TDescendantListDlg;
+class TPickClosestDlg;
+class TPickImmediate;
+class SpellingWindows;
 class TSplashDlg;
 class TVersionAwareAbout;
 
@@ -174,6 +186,11 @@ class TKestrinForm : public QMainWindow
     // texts of the open database.
     void RefreshCurrentPage();
 
+    // ---- Spelling (kestrin_form_spelling.cpp) ----
+    // The spelling engine and windows, registered with the note and source
+    // editors and as the windows of the spelling commands.
+    void StartSpelling();
+
     // ---- Navigation, history, bookmarks and home person ----
     // Makes the person current, shows it and adds it to the history; the
     // caller has committed the page.
@@ -252,7 +269,69 @@ class TKestrinForm : public QMainWindow
     // item's name.
     void ReportsMenuClick(QAction* item);
     void WebMenuClick(QAction* item);
+    // The report dispatcher with the report and export items registered,
+    // made on first use.
+    ReportDispatcher& Reports();
     void OnDrawClipboard();
+
+    // ---- Creating and deleting people and families ----
+    void PersAddPersonSpeedButtonClick();
+    void DeletePersonSpeedButtonClick();
+    void DissolveFamilySpeedButtonClick();
+    void NewPartnerSpeedButtonClick();
+    void PersAddFamilySpeedButtonClick();
+    void FamAddFamilySpeedButtonClick();
+    // The family wizard preset with the two people (0: none); after Finish
+    // the new family is made and shown.
+    void AddNewFamily(RecordId firstPersonId, RecordId secondPersonId);
+    // Makes the record current and shows its page in front on its first
+    // tab; the caller has committed the pages.
+    void BringUpPerson(RecordId personId);
+    void BringUpFamily(RecordId familyId);
+    // The lowest id chosen in the person picker in the mode; 0 for none.
+    RecordId ChoosePersonInPicker(int mode);
+    void ConnectRecordCommands();
+
+    // ---- List, tool, maintenance and clipboard commands ----
+    // The windows these commands open. A command stays disabled until its
+    // window is set here; call UpdateMenuState after setting one later than
+    // RegisterCommandWindows.
+    CommandWindows CommandWindowSlots;
+    void ApplyCommandWindows();
+    void PersonListToolButtonClick();
+    void NamesListClick();
+    void FamilyListToolButtonClick();
+    void NotesToolButtonClick();
+    void SourcesToolButtonClick();
+    void MediaToolButtonClick();
+    void RepositoriesList1Click();
+    void PlacesList1Click();
+    void EventsList1Click();
+    void SoundexToolButtonClick();
+    void AttachmentLocator1Click();
+    void MultipleAttachments1Click();
+    void SearchToolButtonClick();
+    void QueryBloodToolButtonClick();
+    void dfsCustomAppMenuItemClick(const std::string& name);
+    void Replace1Click();
+    void SpellCheck1Click();
+    void ManageUserIDs1Click();
+    // Also called by the private-data wizard's "Manage..." button.
+    void ManageLiving1Click();
+    void StripPrivate1Click();
+    void MergePeople1Click();
+    void MergePlaces1Click();
+    void PerformMerge1Click();
+    void LastMergeReport1Click();
+    void ReportSetup1Click();
+    void WebPageSetup1Click();
+    void SpellingOptions1Click();
+    void CopyPersonToClipClick();
+    void PastePersonFromClipClick();
+    // Both pages shown again for the current records.
+    void ReshowPages();
+    void ConnectCommandGlue(std::set<QAction*>& wired);
+    void RegisterCommandWindows();
 
     // The historical events mixed into person timelines, loaded at the first
     // show when on-this-day data is installed.
@@ -260,6 +339,13 @@ class TKestrinForm : public QMainWindow
 
     QTimer SplashTimer;
     QTimer ANP_BlinkTimer;
+
+    // ---- Hover tips (kestrin_form_tips.cpp) ----
+    // The one filter every hover tip of the program passes through.
+    RichTipFilter& HTMLHint1() { return *richTips_; }
+    // The person's picture tagged for reports, scaled into the box; a null
+    // image when there is none.
+    QImage MakeTipThumbnail(RecordId personId, int width, int height);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -271,6 +357,9 @@ class TKestrinForm : public QMainWindow
   private:
     void ConnectActions();
     void ConnectNavigation(std::set<QAction*>& wired);
+    // ---- The note, source, repository and place lists ----
+    void RegisterPickerWindows();
+    template <class Picker> void ShowEvidenceList(RecordId presetId);
     void ForgetBookmarksAndHistory();
     void BuildBookmarkMenus();
     void ShowFamilyOfPerson(RecordId familyId);
@@ -279,6 +368,12 @@ class TKestrinForm : public QMainWindow
     void PickRelative(int mode);
     template <class Browser> void RunBrowser(Browser& browser, bool clearCloseMarks);
     void PersonTabChanged(int index);
+    void InstallRichTips();
+    // The relative browsers' hooks into this window (kestrin_form_browsers.cpp).
+    void ConnectBrowser(TAncestorListDlg& browser);
+    void ConnectBrowser(TDescendantListDlg& browser);
+    void ConnectBrowser(TPickClosestDlg& browser);
+    void ConnectBrowser(TPickImmediate& pick);
     void ConnectPages();
     // Page buttons whose commands come with a later version say so.
     void ConnectPageButtonsNotYetAvailable();
@@ -327,6 +422,10 @@ class TKestrinForm : public QMainWindow
     void OfferLog(bool problems, bool logWriteFailed, const std::string& logError,
                   const std::filesystem::path& log, std::string_view questionKey);
     void ExportGedcomCommand(bool wholeDatabase);
+    ReportWindowHooks ReportHooks();
+    ReportPromptHooks ReportPromptWindows();
+    void RegisterReportPrompts(ReportDispatcher& reports);
+    TReportTemplateForm& ReportSetup();
 
     Database& database_;
     std::vector<std::string> arguments_;
@@ -337,6 +436,9 @@ class TKestrinForm : public QMainWindow
     std::unique_ptr<TDateCalcDlg> dateCalc_;
     std::unique_ptr<BusyInputFilter> busyFilter_;
     std::unique_ptr<TSplashDlg> splash_;
+    std::unique_ptr<ReportDispatcher> reports_;
+    std::unique_ptr<TReportTemplateForm> reportSetup_;
+    std::shared_ptr<SpellingWindows> spelling_;
     PersonPage* personPage_ = nullptr;
     FamilyPage* familyPage_ = nullptr;
     Subscription subscription_;
@@ -352,6 +454,7 @@ class TKestrinForm : public QMainWindow
     std::vector<QAction*> userToolItems_;
     std::vector<QAction*> recentFileItems_;
     QObject* tooltipFilter_ = nullptr;
+    std::unique_ptr<RichTipFilter> richTips_;
     std::set<QAbstractButton*> wiredButtons_;
     BookmarkList bookmarks_;
     QMenu* bookmarksPopup_ = nullptr;
@@ -360,9 +463,6 @@ class TKestrinForm : public QMainWindow
 
     // ---- Keyboard, record jump and page layout ----
   public:
-    // The fact rows GoToRecord last selected on each page; -1 none.
-    int JumpPersonFactIndex = -1;
-    int JumpFamilyFactIndex = -1;
     // The Alt keys of the page buttons, taken before the menus (also when
     // the button is disabled); true when the key was one of them.
     bool IsFormShortCut(const QKeyEvent& key) const;

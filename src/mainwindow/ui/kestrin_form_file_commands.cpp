@@ -26,6 +26,7 @@
 #include "model/message_box.h"
 #include "model/opener.h"
 #include "model/progress.h"
+#include "pickers/ui/pick_list_of_people_dlg.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
 
@@ -375,7 +376,7 @@ void TKestrinForm::GEDCOMFindClick()
         return;
     if (!ConfirmReplacing("MSG_SAVEBEFOREIMPORT"))
         return;
-    RunGedcomImport(finder.ChosenFile);
+    RunGedcomImport(finder.SelectedFile);
 }
 
 namespace {
@@ -493,6 +494,7 @@ void TKestrinForm::ExportGedcomCommand(bool wholeDatabase)
     options.WholeDatabase = wholeDatabase;
     if (!wholeDatabase) {
         TGEDSelectExportDlg& selection = Windows().Get<TGEDSelectExportDlg>();
+        selection.Picker = &Windows().Get<TPickListOfPeopleDlg>();
         if (selection.exec() != QDialog::Accepted)
             return;
         options.Selection = selection.Selection;
@@ -534,17 +536,21 @@ void TKestrinForm::ExportasCSV1Click()
     CommitPersonPage(database_.CurrentPersonId());
     TCSVWizardDlg& wizard = Windows().Get<TCSVWizardDlg>();
     if (state_.CsvNamesKept) {
-        wizard.FileNameBase = state_.CsvBaseName;
+        wizard.BaseName = state_.CsvBaseName;
         wizard.OutputFolder = state_.CsvFolder;
     } else {
         const auto& file = database_.FilePath();
-        wizard.FileNameBase = file.stem().string();
+        wizard.BaseName = file.stem().string();
         wizard.OutputFolder = file.parent_path().string();
     }
-    if (wizard.exec() != QDialog::Accepted)
+    TSimpleProgressDlg progress(this);
+    wizard.ExportProgress = &progress;
+    const int result = wizard.exec();
+    wizard.ExportProgress = nullptr;
+    if (result != QDialog::Accepted)
         return;
     state_.CsvNamesKept = true;
-    state_.CsvBaseName = wizard.FileNameBase;
+    state_.CsvBaseName = wizard.BaseName;
     state_.CsvFolder = wizard.OutputFolder;
 }
 

@@ -10,9 +10,7 @@
 #include "pickers/ui/pick_list_of_notes_dlg.h"
 #include "pickers/ui/pick_list_of_sources_dlg.h"
 #include "pickers/ui/pick_repositories_dlg.h"
-#include "text/text_tables.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QStackedWidget>
@@ -61,29 +59,14 @@ int RowOfRecord(const QAbstractItemView& view, const void* record)
     return 0;
 }
 
-void ShowPickerButtons(QDialog& picker, bool listOnly)
-{
-    for (const char* name : {"UseBtn", "NoUseBtn"}) {
-        if (auto* button = picker.findChild<QAbstractButton*>(QLatin1String(name)))
-            button->setVisible(!listOnly);
-    }
-    if (auto* cancel = picker.findChild<QAbstractButton*>(QStringLiteral("CancelBtn"))) {
-        cancel->setText(
-            QString::fromStdString(GetGeneralStr(listOnly ? "STR_DONE" : "STR_CANCEL")));
-    }
-}
-
 } // namespace
 
 template <class Picker> void TKestrinForm::ShowListPreset(RecordId id)
 {
     Picker& picker = Windows().Get<Picker>();
-    ShowPickerButtons(picker, true);
-    picker.ListOnly = true;
-    picker.PresetID = id;
-    picker.exec();
-    ShowPickerButtons(picker, false);
-    picker.ListOnly = false;
+    picker.GoToRecord = [this](int kind, const void* record) { return GoToRecord(kind, record); };
+    // Use buttons hidden and Cancel captioned "Done" while it is shown.
+    picker.ShowAsList(id);
 }
 
 void TKestrinForm::BringUpPerson(RecordId personId, QWidget* tab)
@@ -138,7 +121,8 @@ bool TKestrinForm::GoToRecord(int kind, const void* record)
             SelectRow(*view, RowOfRecord(*view, decision.Select));
         } else if (decision.SetsPersonFactJump) {
             personPage_->SelectFact(static_cast<const GenFact*>(decision.Select));
-            JumpPersonFactIndex = SelectedRow(*PersonControl<QAbstractItemView>("P_FactsListView"));
+            state_.JumpPersonFactIndex =
+                SelectedRow(*PersonControl<QAbstractItemView>("P_FactsListView"));
         }
         break;
     }
@@ -151,7 +135,8 @@ bool TKestrinForm::GoToRecord(int kind, const void* record)
             SelectRow(*view, RowOfRecord(*view, decision.Select));
         } else if (decision.SetsFamilyFactJump) {
             familyPage_->SelectFact(static_cast<const GenFact*>(decision.Select));
-            JumpFamilyFactIndex = SelectedRow(*FamilyControl<QAbstractItemView>("F_FactsListView"));
+            state_.JumpFamilyFactIndex =
+                SelectedRow(*FamilyControl<QAbstractItemView>("F_FactsListView"));
         } else if (kind == ChildLinkRecord) {
             const ChildInfoList& children = familyPage_->Lists().Children;
             for (std::size_t i = 0; i < children.size(); ++i) {

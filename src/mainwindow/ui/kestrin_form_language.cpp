@@ -1,13 +1,18 @@
 // The windows' part of the language files and the translation assistant.
 
+#include "dialogs/ui/calendar_dlg.h"
 #include "dialogs/ui/date_edit_dlg.h"
 #include "dialogs/ui/fact_edit_dlg.h"
+#include "dialogs/ui/family_wizard_dlg.h"
 #include "dialogs/ui/hint_dlg.h"
 #include "dialogs/ui/number_dlg.h"
 #include "dialogs/ui/preferences_dlg.h"
 #include "dialogs/ui/soundex_dlg.h"
 #include "dialogs/ui/string_dlg.h"
 #include "exchange/ui/append_gedcom_dlg.h"
+#include "exchange/ui/csv_wizard_dlg.h"
+#include "exchange/ui/find_gedcom_dlg.h"
+#include "exchange/ui/ged_select_export_dlg.h"
 #include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/query_animation_form.h"
@@ -18,9 +23,13 @@
 #include "pickers/ui/descendant_list_dlg.h"
 #include "pickers/ui/pick_closest_dlg.h"
 #include "pickers/ui/pick_immediate.h"
+#include "pickers/ui/pick_list_of_families_dlg.h"
+#include "pickers/ui/pick_list_of_names_dlg.h"
 #include "pickers/ui/pick_list_of_notes_dlg.h"
+#include "pickers/ui/pick_list_of_people_dlg.h"
 #include "pickers/ui/pick_list_of_sources_dlg.h"
 #include "pickers/ui/pick_repositories_dlg.h"
+#include "reports/framework/ui/copy_text_clip_dlg.h"
 #include "text/ui/form_sections.h"
 #include "text/ui/translate_assist_dlg.h"
 
@@ -59,6 +68,15 @@ void TKestrinForm::MakeEveryWindow()
     w.Get<TPickListOfSourcesDlg>();
     w.Get<TPickRepositoriesDlg>();
     w.Get<TAppendGedcomDlg>();
+    w.Get<TCalendarDlg>();
+    w.Get<TFamilyWizardDlg>();
+    w.Get<TPickListOfPeopleDlg>();
+    w.Get<TPickListOfFamiliesDlg>();
+    w.Get<TPickListOfNamesDlg>();
+    w.Get<TCSVWizardDlg>();
+    w.Get<TFindGEDCOMDlg>();
+    w.Get<TGEDSelectExportDlg>();
+    w.Get<TCopyTextClipDlg>();
     About();
 }
 

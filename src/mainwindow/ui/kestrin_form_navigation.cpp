@@ -276,6 +276,7 @@ void TKestrinForm::PickRelative(int mode)
 {
     const PersonPageLists& lists = personPage_->Lists();
     TPickImmediate& pick = Windows().Get<TPickImmediate>();
+    ConnectBrowser(pick);
     pick.Mode = mode;
     if (mode == 0)
         pick.Relatives = lists.Siblings;
@@ -312,6 +313,7 @@ void TKestrinForm::OffspringPickBtnClick()
 // person. Otherwise the person chosen with OK is shown.
 template <class Browser> void TKestrinForm::RunBrowser(Browser& browser, bool clearCloseMarks)
 {
+    ConnectBrowser(browser);
     if (browser.BrowseMode) {
         if (browser.isVisible())
             browser.close();

@@ -17,7 +17,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr const char* HeldIdProperty = "kestrinRecordId";
 constexpr const char* FullCaptionProperty = "kestrinFullCaption";
 
 void FitCaption(QAbstractButton* button)
@@ -67,16 +66,6 @@ void PageContext::ShowAttachments(RecordId id)
 {
     if (hooks_.ShowAttachments)
         hooks_.ShowAttachments(id);
-}
-
-void SetHeldId(QObject* control, RecordId id)
-{
-    control->setProperty(HeldIdProperty, QVariant::fromValue<quint32>(id));
-}
-
-RecordId HeldId(const QObject* control)
-{
-    return control->property(HeldIdProperty).value<quint32>();
 }
 
 void SetFittedCaption(QAbstractButton* button, const std::string& text)

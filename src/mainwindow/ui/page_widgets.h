@@ -4,6 +4,7 @@
 
 #include "mainwindow/page_view_common.h"
 #include "model/records.h"
+#include "model/ui/held_id.h"
 
 #include <QObject>
 #include <QString>
@@ -60,10 +61,6 @@ class PageContext
     ListSortState* sortState_ = &ownSortState_;
     PageHooks hooks_;
 };
-
-// The record a control holds (its tag): looked up again when it is used.
-void SetHeldId(QObject* control, RecordId id);
-RecordId HeldId(const QObject* control);
 
 // A relative button's caption: the whole text is kept and shortened with an
 // ellipsis to the button's width less 8 pixels, again whenever it resizes.

@@ -297,4 +297,38 @@ int QtMessageSink::ShowMessageWithCheckBox(const CheckBoxMessage& message, bool&
     return dialog.ResultCode();
 }
 
+int QtMessageSink::ShowMessageWithButtons(const ButtonsMessage& message)
+{
+    QWidget* owner = Owner();
+    MessageDialog dialog(owner);
+    dialog.setIcon(QMessageBox::Question);
+    dialog.setWindowTitle(QString::fromStdString(message.Caption));
+    dialog.setText(QString::fromStdString(message.Text));
+    const std::pair<int, const std::string*> buttons[] = {{MrYes, &message.YesCaption},
+                                                          {MrNo, &message.NoCaption},
+                                                          {MrCancel, &message.CancelCaption}};
+    for (const auto& [code, caption] : buttons)
+        dialog.AddResultButton(code)->setText(QString::fromStdString(*caption));
+    dialog.ChooseEscapeButton();
+    // The first button in the tab order is the one that has the focus.
+    QPushButton* first = dialog.ResultButton(message.FirstResult);
+    if (first) {
+        QWidget* previous = first;
+        for (const auto& [code, caption] : buttons) {
+            QPushButton* button = dialog.ResultButton(code);
+            if (button == first)
+                continue;
+            QWidget::setTabOrder(previous, button);
+            previous = button;
+        }
+    }
+    dialog.SetDefaultResult(message.FirstResult);
+    if (owner) {
+        const QSize size = DialogSize(dialog);
+        dialog.move(owner->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    dialog.exec();
+    return dialog.ResultCode();
+}
+
 } // namespace kestrin

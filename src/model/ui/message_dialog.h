@@ -66,6 +66,7 @@ class QtMessageSink final : public MessageSink
 
     int ShowMessageBox(std::string_view text, int kind) override;
     int ShowMessageWithCheckBox(const CheckBoxMessage& message, bool& checked) override;
+    int ShowMessageWithButtons(const ButtonsMessage& message) override;
 
     // Plays the information sound before an error box; tests replace it.
     std::function<void()> InformationSound;

@@ -1,25 +1,68 @@
 #pragma once
 
-// The close-relatives browser: the members the main window sets and
-// reads; the list itself comes with a later version.
+// The close-relatives browser: the person, parents, siblings, partners and
+// children in one list, each row labelled with its role.
 
-#include "model/access.h"
-#include "pickers/ui/relative_list_stub.h"
+#include "pickers/close_relatives.h"
+#include "pickers/ui/relative_browser.h"
+
+#include <QAbstractListModel>
+
+#include <memory>
+
+namespace Ui {
+class TPickClosestDlg;
+}
 
 namespace kestrin {
 
-class TPickClosestDlg final : public RelativeListStub
+// The rows: the display role is the whole line, the user role the row's
+// person id.
+class CloseRelativesModel final : public QAbstractListModel
 {
   public:
-    explicit TPickClosestDlg(QWidget* parent = nullptr) : RelativeListStub("PickClosestDlg", parent)
-    {
-    }
+    CloseRelativesModel(const RecordStore& store, QObject* parent);
+    void SetList(CloseRelativesList list);
+    const CloseRelativesList& List() const { return list_; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
 
-    // The stored record of the current person, null when there is none.
+  private:
+    const RecordStore& store_;
+    CloseRelativesList list_;
+};
+
+class TPickClosestDlg final : public RelativeBrowser
+{
+  public:
+    TPickClosestDlg(QWidget* parent, Database& db);
+    ~TPickClosestDlg() override;
+
+    // The stored record of the current person when the window is asked
+    // for; only its id is kept.
     const GenPerson* BasePerson = nullptr;
-    // Shown without blocking; the people chosen are shown on the main window.
-    bool BrowseMode = false;
-    const GenPerson* ChosenPerson = nullptr;
+
+    const CloseRelativesModel& Model() const { return *model_; }
+    const CloseRelativeOffsets& Offsets() const { return offsets_; }
+    Ui::TPickClosestDlg& Form() { return *ui_; }
+
+    void FormShow();
+    // "Display" (picker mode: closes with OK) and a double-click (nothing
+    // for the empty partner row).
+    void OKBtnClick();
+    void ImmediateListBoxDblClick();
+    void CancelBtnClick();
+    void BrowseModeCheckBoxClick();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    std::unique_ptr<Ui::TPickClosestDlg> ui_;
+    CloseRelativesModel* model_;
+    CloseRelativeOffsets offsets_;
+    RecordId baseId_ = 0;
 };
 
 } // namespace kestrin

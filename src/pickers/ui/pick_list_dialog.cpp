@@ -4,18 +4,16 @@
 #include "model/file_utils.h"
 #include "model/message_box.h"
 #include "model/progress.h"
-#include "model/ui/screen_clamp.h"
+#include "pickers/ui/picker_placement.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -161,19 +159,7 @@ void PickListDialog::ToggleSwitchedColumn(int column, int switchedOnWidth, int& 
 
 PlacementContext PickListDialog::Placement() const
 {
-    PlacementContext context;
-    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area =
-        main ? main->frameGeometry() : (screen ? screen->availableGeometry() : QRect());
-    context.MainLeft = area.left();
-    context.MainTop = area.top();
-    context.MainWidth = area.width();
-    context.MainHeight = area.height();
-    context.PixelsPerInch = screen ? static_cast<int>(screen->logicalDotsPerInch()) : 96;
-    context.ClampLeft = ClampLeftToScreen;
-    context.ClampTop = ClampTopToScreen;
-    return context;
+    return PlacementFor(this);
 }
 
 void PickListDialog::ApplyPlacement(const PickerSettings& settings)

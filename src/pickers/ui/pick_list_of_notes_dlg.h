@@ -1,6 +1,7 @@
 #pragma once
 
-// The list of all notes, to choose one from. After Yes, Chosen is the note
+// "List of Notes": every note of the database, to look at, create, edit and
+// delete, and in pick mode to choose one. After Yes, Chosen is the note
 // selected (null when none was).
 
 #include "pickers/ui/evidence_pick_dlg.h"
@@ -11,19 +12,21 @@ class TPickListOfNotesDlg : public TEvidencePickDlg
 {
     Q_OBJECT
   public:
-    explicit TPickListOfNotesDlg(QWidget* parent = nullptr)
-        : TEvidencePickDlg("PickListOfNotesDlg", parent)
-    {
-    }
+    explicit TPickListOfNotesDlg(Database& database, QWidget* parent = nullptr);
+    ~TPickListOfNotesDlg() override;
 
     const GenNote* Chosen = nullptr;
 
-  protected:
-    void showEvent(QShowEvent* event) override
-    {
-        Chosen = nullptr;
-        TEvidencePickDlg::showEvent(event);
-    }
+  private:
+    int ColumnCount() const override { return 2; }
+    QString Caption(int column) const override;
+    void SetChosen(const void* record) override;
+    void ShowDetails(const void* record) override;
+    void ClearDetails() override;
+    bool EditRecord(const void* stored, RecordId newId) override;
+
+    QLabel* date = nullptr;
+    QLabel* id = nullptr;
 };
 
 } // namespace kestrin

@@ -1,9 +1,13 @@
 #pragma once
 
-// The list of all repositories, to choose one from. After Yes, Chosen is the
-// repository selected (null when none was).
+// "List of Repositories": every repository of the database, to look at,
+// create, edit and delete, and in pick mode to choose one. After Yes,
+// Chosen is the repository selected (null when none was). Its evidence
+// button lists the sources a repository holds, without jumps.
 
 #include "pickers/ui/evidence_pick_dlg.h"
+
+class QPlainTextEdit;
 
 namespace kestrin {
 
@@ -11,19 +15,23 @@ class TPickRepositoriesDlg : public TEvidencePickDlg
 {
     Q_OBJECT
   public:
-    explicit TPickRepositoriesDlg(QWidget* parent = nullptr)
-        : TEvidencePickDlg("PickRepositoriesDlg", parent)
-    {
-    }
+    explicit TPickRepositoriesDlg(Database& database, QWidget* parent = nullptr);
+    ~TPickRepositoriesDlg() override;
 
     const GenHolder* Chosen = nullptr;
 
-  protected:
-    void showEvent(QShowEvent* event) override
-    {
-        Chosen = nullptr;
-        TEvidencePickDlg::showEvent(event);
-    }
+  private:
+    int ColumnCount() const override { return 2; }
+    QString Caption(int column) const override;
+    void SetChosen(const void* record) override;
+    void ShowDetails(const void* record) override;
+    void ClearDetails() override;
+    bool EditRecord(const void* stored, RecordId newId) override;
+
+    QLabel* name = nullptr;
+    QLabel* abbrev = nullptr;
+    QPlainTextEdit* address = nullptr;
+    QLabel* id = nullptr;
 };
 
 } // namespace kestrin

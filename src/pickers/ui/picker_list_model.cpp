@@ -82,6 +82,8 @@ QVariant PickerListModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         if (source.Shaded(row))
             return QBrush(ToQColor(ShadedRowColour));
+        if (const RgbColour* colour = source.Background(row))
+            return QBrush(ToQColor(*colour));
         return {};
     case Qt::FontRole:
         if (source.Bold(row, column)) {

@@ -25,6 +25,8 @@ class PickerRowSource
     virtual RgbColour Foreground(size_t row, int column) const = 0;
     virtual bool Bold(size_t, int) const { return false; }
     virtual bool Shaded(size_t) const { return false; }
+    // A background of the row's own (the shading aside); null for none.
+    virtual const RgbColour* Background(size_t) const { return nullptr; }
     // The birth sex whose glyph column 0 shows; -1 for none.
     virtual int Glyph(size_t) const { return -1; }
     virtual QString Caption(int column) const = 0;

@@ -317,7 +317,8 @@ void ProcessFormSection(IniFile& file, LanguageFileMode mode, QWidget& window)
     const std::string section = FormSectionName(Std(window.objectName()));
     const bool showMissing = ShowMissingTranslations();
     for (const FormText& text : CollectFormTexts(window)) {
-        const std::string encoded = EncodeLanguageText(Std(text.Get()));
+        const QString current = text.Get();
+        const std::string encoded = EncodeLanguageText(Std(current));
         if (text.EntryFilter && IsUntranslatableEntry(text.Key, encoded))
             continue;
         if (mode == LanguageFileMode::Write) {
@@ -328,7 +329,11 @@ void ProcessFormSection(IniFile& file, LanguageFileMode mode, QWidget& window)
             DecodeLanguageText(ReadLanguageValue(file, section, text.Key, FormSectionsMarker));
         if (read == FormSectionsMarker && !showMissing)
             continue;
-        text.Set(Q(StripLanguageComment(read)));
+        const QString translated = Q(StripLanguageComment(read));
+        // The file keeps no blanks at either end: a text it gives back
+        // unchanged is left as it is.
+        if (translated != current.trimmed())
+            text.Set(translated);
     }
 }
 

@@ -111,7 +111,8 @@ class KestrinFormKeyboardTest : public QObject
         QCOMPARE(form_->Tag(), 1);
         auto* facts = Control<QTableView>(Person(), "P_FactsListView");
         QCOMPARE(Person().SelectedFact(), annFact_);
-        QCOMPARE(form_->JumpPersonFactIndex, facts->selectionModel()->selectedRows().front().row());
+        QCOMPARE(form_->State().JumpPersonFactIndex,
+                 facts->selectionModel()->selectedRows().front().row());
 
         // Two names: the Names tab with that name's row.
         QVERIFY(form_->GoToRecord(NameRecord, bobSecond_));

@@ -1,12 +1,15 @@
 #include "dialogs/ui/preferences_dlg.h"
 #include "mainwindow/ui/kestrin_form.h"
 
+#include "model/access.h"
 #include "support/scripted_messages.h"
+#include "support/store_builder.h"
 #include "support/test_helpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -68,6 +71,45 @@ class KestrinFormPreferencesTest : public QObject
         QVERIFY(!form.State().StrictChildChecks);
         QCOMPARE(form.State().ToolsMenuItems, std::vector<std::string>{"Ed=/usr/bin/ed"});
         QVERIFY(messages.Messages().empty());
+    }
+
+    // From "As entered" to "Upper-case" warns; No keeps the old appearance
+    // and the names, Yes converts them. Cancel still shows the pages again.
+    void surnameAppearanceIsAskedAndApplied()
+    {
+        Database db;
+        {
+            EditScope scope(db);
+            StoreBuilder(scope.Store()).Man("John", "McDonald");
+        }
+        KestrinFormHooks hooks = DefaultKestrinFormHooks();
+        hooks.LoadLastDatabase = [] { return false; };
+        TKestrinForm form(db, {}, hooks);
+        // After the form, which installs the program's message boxes.
+        ScriptedMessages messages;
+        form.State().SNFormat = 2;
+        form.State().BackupFreq = 0;
+        form.State().BackupCnt = 7;
+        const auto chooseUpper = [](TPreferencesDlg& dlg) {
+            dlg.findChild<QRadioButton*>("SurnameItem0")->click();
+            dlg.findChild<QPushButton*>("OKBtn")->click();
+        };
+        const auto surname = [&db] { return GetPreferredName(db.Store().Names, 1)->Surname; };
+
+        messages.Answer(MrNo);
+        WhenShown(chooseUpper);
+        form.ActionNamed("Preferences1")->trigger();
+        QCOMPARE(messages.Messages().size(), size_t{1});
+        QCOMPARE(messages.Messages()[0].Kind, int(MkWarningQuestion));
+        QCOMPARE(form.State().SNFormat, 2);
+        QCOMPARE(surname(), std::string("McDonald"));
+        QCOMPARE(form.State().BackupCnt, 0);
+
+        messages.Answer(MrYes);
+        WhenShown(chooseUpper);
+        form.ActionNamed("Preferences1")->trigger();
+        QCOMPARE(form.State().SNFormat, 0);
+        QCOMPARE(surname(), std::string("MCDONALD"));
     }
 
   private:

@@ -482,13 +482,15 @@ class KestrinFormTest : public QObject
         Counters counters;
         auto form = Make(db, {}, counters);
         ScriptedMessages messages;
+        // A report without its generator stays disabled and does nothing.
+        QVERIFY(!form->ActionNamed("PI_Alpha")->isEnabled());
         form->ActionNamed("PI_Alpha")->setEnabled(true);
         form->ActionNamed("PI_Alpha")->trigger();
+        // So does a command whose window is not registered.
+        QVERIFY(!form->ActionNamed("MergePeople1")->isEnabled());
         form->ActionNamed("MergePeople1")->setEnabled(true);
         form->ActionNamed("MergePeople1")->trigger();
-        QCOMPARE(messages.Messages().size(), size_t{2});
-        QVERIFY(QString::fromStdString(messages.Messages()[0].Text).contains("\"Alphabetical\""));
-        QVERIFY(QString::fromStdString(messages.Messages()[1].Text).contains("Merge People"));
+        QVERIFY(messages.Messages().empty());
     }
 
     void EmptyDatabaseMark()

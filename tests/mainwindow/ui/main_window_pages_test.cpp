@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
@@ -167,7 +168,9 @@ class MainWindowPagesTest : public QObject
         QVERIFY(Control<QTableView>(person, "P_FactsListView")->model()->rowCount() > 0);
         QVERIFY(!form->State().ShowEmptyMark);
         QVERIFY(form->ActionNamed("AddaBookmark1")->isEnabled());
-        QVERIFY(form->ActionNamed("QueryBloodToolButton")->isEnabled());
+        // Enabled with people, once the relationship calculator is there.
+        QCOMPARE(form->ActionNamed("QueryBloodToolButton")->isEnabled(),
+                 bool(form->CommandWindowSlots.RelationshipCalculator));
         QVERIFY(Control<QLabel>(person, "PersPageIndicator")->isVisible());
 
         form->ShowFamilyPanel();
@@ -358,43 +361,55 @@ class MainWindowPagesTest : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         const auto& people = db.Store().People;
 
-        auto& pick = form->Windows().Get<TPickImmediate>();
-        pick.Answer = [&](RelativeListStub&) {
-            const auto& partners = std::get<FamilyList>(pick.Relatives);
-            if (pick.Mode != 1 || partners.size() != 2)
-                return int(QDialog::Rejected);
-            pick.ChosenPerson = FindPersonById(people, 3);
-            return int(QDialog::Accepted);
+        // The row of a list that stands for the person, selected.
+        auto selectPerson = [](QListView* list, RecordId id) {
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QModelIndex index = list->model()->index(row, 0);
+                if (index.data(Qt::UserRole).value<quint32>() == id) {
+                    list->setCurrentIndex(index);
+                    return true;
+                }
+            }
+            return false;
         };
+
+        auto& pick = form->Windows().Get<TPickImmediate>();
+        bool picked = false;
+        QTimer::singleShot(0, &pick, [&] {
+            const auto& partners = std::get<FamilyList>(pick.Relatives);
+            picked = pick.Mode == 1 && partners.size() == 2 &&
+                     selectPerson(pick.findChild<QListView*>("NameListBox"), 3);
+            pick.findChild<QPushButton*>("DisplayBtn")->click();
+        });
         form->PartnerPickBtnClick();
+        QVERIFY(picked);
         QCOMPARE(db.CurrentPersonId(), RecordId{3});
 
         auto& closest = form->Windows().Get<TPickClosestDlg>();
+        closest.BrowseMode = false;
         for (RecordId id : {RecordId{1}, RecordId{2}})
             FindPersonById(db.WalkStore().People, id)->Flags |= GenPerson::ChildFlag | 0x1;
-        closest.Answer = [&](RelativeListStub&) {
-            if (closest.BasePerson == nullptr || closest.BasePerson->ID != 3)
-                return int(QDialog::Rejected);
-            closest.ChosenPerson = FindPersonById(people, 1);
-            return int(QDialog::Accepted);
-        };
+        bool chosen = false;
+        QTimer::singleShot(0, &closest, [&] {
+            chosen = closest.BasePerson != nullptr && closest.BasePerson->ID == 3 &&
+                     selectPerson(closest.findChild<QListView*>("ImmediateListBox"), 1);
+            closest.findChild<QPushButton*>("OKBtn")->click();
+        });
         form->CloseRelSpeedButtonClick();
+        QVERIFY(chosen);
         QCOMPARE(db.CurrentPersonId(), RecordId{1});
         QCOMPARE(FindPersonById(people, 1)->Flags, uint16_t{0x1});
         QCOMPARE(FindPersonById(people, 2)->Flags, uint16_t(GenPerson::ChildFlag | 0x1));
         QCOMPARE(form->State().History.Entries().back(), PersonEntry(1));
 
         auto& ancestors = form->Windows().Get<TAncestorListDlg>();
-        int shown = 0;
         ancestors.BrowseMode = true;
-        ancestors.Answer = [&](RelativeListStub&) {
-            ++shown;
-            return int(QDialog::Rejected);
-        };
         form->AncestorsSpeedButtonClick();
-        QCOMPARE(shown, 1);
+        QVERIFY(ancestors.isVisible());
+        QVERIFY(!ancestors.isModal());
         QCOMPARE(ancestors.BasePerson, RecordId{1});
         QCOMPARE(db.CurrentPersonId(), RecordId{1});
+        ancestors.BrowseMode = false;
 
         ScriptedMessages messages;
         QVERIFY(form->close());

@@ -1,0 +1,333 @@
+// The list commands of the View menu and the tool bar, and the registry of
+// the windows that the list, tool and maintenance commands open.
+
+#include "dialogs/ui/soundex_dlg.h"
+#include "mainwindow/command_followups.h"
+#include "mainwindow/kestrin_form_logic.h"
+#include "mainwindow/ui/family_page.h"
+#include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/page_models.h"
+#include "mainwindow/ui/person_page.h"
+#include "model/go_to_kinds.h"
+#include "pickers/ui/pick_list_of_families_dlg.h"
+#include "pickers/ui/pick_list_of_names_dlg.h"
+#include "pickers/ui/pick_list_of_people_dlg.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <set>
+#include <string_view>
+
+namespace kestrin {
+
+namespace {
+
+// The picker of a kind ended: OK and its lowest selected id.
+template <class Picker> ListChoice RunPicker(Picker& picker, int mode)
+{
+    picker.Mode = mode;
+    ListChoice choice;
+    choice.Ok = picker.exec() == QDialog::Accepted;
+    if (choice.Ok && !picker.Selection.empty())
+        choice.Chosen = picker.Selection.begin()->first;
+    return choice;
+}
+
+// The menu items and tool buttons of each command, by whether its window is
+// registered.
+struct CommandActions
+{
+    const char* Names[2]; // the second may be null
+    bool (*Registered)(const CommandWindows&);
+};
+
+const CommandActions WindowCommands[] = {
+    {{"DisplayListofPeople", "PersonListToolButton"},
+     [](const CommandWindows& w) { return bool(w.PeopleList); }},
+    {{"DisplayListofNames"}, [](const CommandWindows& w) { return bool(w.NamesList); }},
+    {{"DisplayListofFamilies", "FamilyListToolButton"},
+     [](const CommandWindows& w) { return bool(w.FamilyList); }},
+    {{"DisplayListofNotes", "NotesToolButton"},
+     [](const CommandWindows& w) { return bool(w.NotesList); }},
+    {{"DisplayListofSources", "SourcesToolButton"},
+     [](const CommandWindows& w) { return bool(w.SourcesList); }},
+    {{"DisplayListofAttachments", "MediaToolButton"},
+     [](const CommandWindows& w) { return bool(w.AttachmentsList); }},
+    {{"DisplayListofRepositories", "RepositoriesToolButton"},
+     [](const CommandWindows& w) { return bool(w.RepositoriesList); }},
+    {{"DisplayListofPlaces", "PlacesToolButton"},
+     [](const CommandWindows& w) { return bool(w.PlacesList); }},
+    {{"EventsList1"}, [](const CommandWindows& w) { return bool(w.EventsList); }},
+    {{"SoundexCalculator1"}, [](const CommandWindows& w) { return bool(w.SoundexCalculator); }},
+    {{"AttachmentLocator1"}, [](const CommandWindows& w) { return bool(w.AttachmentLocator); }},
+    {{"MultipleAttachments1"}, [](const CommandWindows& w) { return bool(w.MultipleAttachments); }},
+    {{"Find1", "SearchToolButton"}, [](const CommandWindows& w) { return bool(w.Search); }},
+    {{"QueryBloodRelationship", "QueryBloodToolButton"},
+     [](const CommandWindows& w) { return bool(w.RelationshipCalculator); }},
+    {{"Replace1"}, [](const CommandWindows& w) { return bool(w.Replace); }},
+    {{"SpellCheck1"}, [](const CommandWindows& w) { return bool(w.SpellCheck); }},
+    {{"SpellingOptions1"}, [](const CommandWindows& w) { return bool(w.SpellingOptions); }},
+    {{"ManageUserIDs1"}, [](const CommandWindows& w) { return bool(w.ManageUserIds); }},
+    {{"ManageLiving1"}, [](const CommandWindows& w) { return bool(w.ManageLiving); }},
+    {{"StripPrivate1"},
+     [](const CommandWindows& w) { return w.StripPrivateWizard && w.StripPrivateData; }},
+    {{"MergePeople1"}, [](const CommandWindows& w) { return bool(w.MergePeople); }},
+    {{"MergePlaces1"}, [](const CommandWindows& w) { return bool(w.MergePlaces); }},
+    {{"PerformMerge1"}, [](const CommandWindows& w) { return bool(w.PerformMerge); }},
+    {{"LastMergeReport1"}, [](const CommandWindows& w) { return bool(w.LastMergeReport); }},
+    {{"ReportSetup1"}, [](const CommandWindows& w) { return bool(w.ReportSetup); }},
+    {{"WebPageSetup1"}, [](const CommandWindows& w) { return bool(w.WebPageSetup); }},
+};
+
+// Selects a row of a page's list, scrolled into view, and focuses the list
+// when its tab is the one shown.
+void SelectListRow(QAbstractItemView* view, int row, bool focus)
+{
+    if (view->model() == nullptr || view->model()->rowCount() == 0)
+        return;
+    if (focus)
+        view->setFocus();
+    const QModelIndex index = view->model()->index(row, 0);
+    view->selectionModel()->select(index,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    view->scrollTo(index);
+}
+
+} // namespace
+
+void TKestrinForm::RegisterCommandWindows()
+{
+    CommandWindowSlots.PeopleList = [this](int mode) {
+        return RunPicker(Windows().Get<TPickListOfPeopleDlg>(), mode);
+    };
+    CommandWindowSlots.FamilyList = [this](int mode) {
+        return RunPicker(Windows().Get<TPickListOfFamiliesDlg>(), mode);
+    };
+    CommandWindowSlots.NamesList = [this] {
+        auto& picker = Windows().Get<TPickListOfNamesDlg>();
+        NameChoice choice;
+        choice.Ok = picker.exec() == QDialog::Accepted;
+        choice.Chosen = picker.Chosen;
+        return choice;
+    };
+    CommandWindowSlots.SoundexCalculator = [this](const std::string& surname) {
+        auto& soundex = Windows().Get<TSoundexDlg>();
+        soundex.Surname = surname;
+        soundex.exec();
+    };
+}
+
+void TKestrinForm::ApplyCommandWindows()
+{
+    // Items whose state the menu rules (or the person page) set by the open
+    // database; they come back with the next UpdateMenuState.
+    static const std::set<std::string_view> ruled = [] {
+        std::set<std::string_view> names{"QueryBloodToolButton"};
+        for (const MenuItemState& item : kestrin::UpdateMenuState(MenuStateInput{}))
+            names.insert(item.Name);
+        return names;
+    }();
+    static const char* const WaitsForWindow = "waitsForWindow";
+    for (const CommandActions& command : WindowCommands) {
+        const bool registered = command.Registered(CommandWindowSlots);
+        for (const char* name : command.Names) {
+            QAction* action = name ? ActionNamed(QLatin1String(name)) : nullptr;
+            if (action == nullptr)
+                continue;
+            if (!registered) {
+                action->setEnabled(false);
+                action->setProperty(WaitsForWindow, true);
+            } else if (action->property(WaitsForWindow).toBool()) {
+                action->setProperty(WaitsForWindow, false);
+                if (!ruled.count(name))
+                    action->setEnabled(true);
+            }
+        }
+    }
+}
+
+void TKestrinForm::ConnectCommandGlue(std::set<QAction*>& wired)
+{
+    struct Command
+    {
+        const char* Names[2]; // the second may be null
+        void (TKestrinForm::*Handler)();
+    };
+    static const Command commands[] = {
+        {{"DisplayListofPeople", "PersonListToolButton"}, &TKestrinForm::PersonListToolButtonClick},
+        {{"DisplayListofNames"}, &TKestrinForm::NamesListClick},
+        {{"DisplayListofFamilies", "FamilyListToolButton"},
+         &TKestrinForm::FamilyListToolButtonClick},
+        {{"DisplayListofNotes", "NotesToolButton"}, &TKestrinForm::NotesToolButtonClick},
+        {{"DisplayListofSources", "SourcesToolButton"}, &TKestrinForm::SourcesToolButtonClick},
+        {{"DisplayListofAttachments", "MediaToolButton"}, &TKestrinForm::MediaToolButtonClick},
+        {{"DisplayListofRepositories", "RepositoriesToolButton"},
+         &TKestrinForm::RepositoriesList1Click},
+        {{"DisplayListofPlaces", "PlacesToolButton"}, &TKestrinForm::PlacesList1Click},
+        {{"EventsList1"}, &TKestrinForm::EventsList1Click},
+        {{"SoundexCalculator1"}, &TKestrinForm::SoundexToolButtonClick},
+        {{"AttachmentLocator1"}, &TKestrinForm::AttachmentLocator1Click},
+        {{"MultipleAttachments1"}, &TKestrinForm::MultipleAttachments1Click},
+        {{"Find1", "SearchToolButton"}, &TKestrinForm::SearchToolButtonClick},
+        {{"QueryBloodRelationship", "QueryBloodToolButton"},
+         &TKestrinForm::QueryBloodToolButtonClick},
+        {{"Replace1"}, &TKestrinForm::Replace1Click},
+        {{"SpellCheck1"}, &TKestrinForm::SpellCheck1Click},
+        {{"SpellingOptions1"}, &TKestrinForm::SpellingOptions1Click},
+        {{"ManageUserIDs1"}, &TKestrinForm::ManageUserIDs1Click},
+        {{"ManageLiving1"}, &TKestrinForm::ManageLiving1Click},
+        {{"StripPrivate1"}, &TKestrinForm::StripPrivate1Click},
+        {{"MergePeople1"}, &TKestrinForm::MergePeople1Click},
+        {{"MergePlaces1"}, &TKestrinForm::MergePlaces1Click},
+        {{"PerformMerge1"}, &TKestrinForm::PerformMerge1Click},
+        {{"LastMergeReport1"}, &TKestrinForm::LastMergeReport1Click},
+        {{"ReportSetup1"}, &TKestrinForm::ReportSetup1Click},
+        {{"WebPageSetup1"}, &TKestrinForm::WebPageSetup1Click},
+        {{"CopyPersonToClip"}, &TKestrinForm::CopyPersonToClipClick},
+        {{"PastePersonFromClip"}, &TKestrinForm::PastePersonFromClipClick},
+    };
+    for (const Command& command : commands) {
+        for (const char* name : command.Names) {
+            QAction* action = name ? ActionNamed(QLatin1String(name)) : nullptr;
+            if (action == nullptr || wired.count(action))
+                continue;
+            connect(action, &QAction::triggered, this, command.Handler);
+            wired.insert(action);
+        }
+    }
+}
+
+void TKestrinForm::ReshowPages()
+{
+    ShowPersonPage(database_.CurrentPersonId());
+    ShowFamilyPage(database_.CurrentFamilyId());
+}
+
+void TKestrinForm::PersonListToolButtonClick()
+{
+    if (!CommandWindowSlots.PeopleList)
+        return;
+    CommitFamilyPage(database_.CurrentFamilyId());
+    CommitPersonPage(database_.CurrentPersonId());
+    const BringUp next = PeopleListFollowUp(database_.Store(), CommandWindowSlots.PeopleList(0));
+    if (next.Kind == BringUp::Page::Person)
+        BringUpPerson(next.Id);
+}
+
+void TKestrinForm::FamilyListToolButtonClick()
+{
+    if (!CommandWindowSlots.FamilyList)
+        return;
+    CommitFamilyPage(database_.CurrentFamilyId());
+    CommitPersonPage(database_.CurrentPersonId());
+    const BringUp next = FamilyListFollowUp(database_.Store(), CommandWindowSlots.FamilyList(0));
+    if (next.Kind == BringUp::Page::Family)
+        BringUpFamily(next.Id);
+}
+
+void TKestrinForm::NamesListClick()
+{
+    if (!CommandWindowSlots.NamesList)
+        return;
+    CommitPersonPage(database_.CurrentPersonId());
+    const NameChoice choice = CommandWindowSlots.NamesList();
+    const BringUp next = NamesListFollowUp(database_.Store(), choice);
+    if (next.Kind != BringUp::Page::Person)
+        return;
+    BringUpPerson(next.Id);
+    auto* tabs = PersonControl<QTabWidget>("PageControl_Personal");
+    tabs->setCurrentWidget(PersonControl<QWidget>("P_NameTabSheet"));
+    auto* view = PersonControl<QTableView>("N_NamesListView");
+    int row = 0;
+    if (const auto* names = dynamic_cast<const NamesModel*>(view->model())) {
+        for (int i = 0; i < names->rowCount(); ++i) {
+            if (names->Row(i)->Name == choice.Chosen) {
+                row = i;
+                break;
+            }
+        }
+    }
+    SelectListRow(view, row, true);
+}
+
+void TKestrinForm::NotesToolButtonClick()
+{
+    if (!CommandWindowSlots.NotesList)
+        return;
+    CommandWindowSlots.NotesList();
+    ReshowPages();
+}
+
+void TKestrinForm::SourcesToolButtonClick()
+{
+    if (!CommandWindowSlots.SourcesList)
+        return;
+    CommandWindowSlots.SourcesList();
+    ReshowPages();
+}
+
+void TKestrinForm::RepositoriesList1Click()
+{
+    if (CommandWindowSlots.RepositoriesList)
+        CommandWindowSlots.RepositoriesList();
+}
+
+void TKestrinForm::MediaToolButtonClick()
+{
+    if (!CommandWindowSlots.AttachmentsList)
+        return;
+    const AttachmentChoice choice = CommandWindowSlots.AttachmentsList();
+    if (!choice.Ok)
+        return;
+    CommitPersonPage(database_.CurrentPersonId());
+    CommitFamilyPage(database_.CurrentFamilyId());
+    const BringUp next = AttachmentsListFollowUp(database_.Store(), choice);
+    if (next.Kind == BringUp::Page::Person) {
+        BringUpPerson(next.Id);
+        PersonControl<QTabWidget>("PageControl_Personal")
+            ->setCurrentWidget(PersonControl<QWidget>("P_AttachTabSheet"));
+    } else if (next.Kind == BringUp::Page::Family) {
+        BringUpFamily(next.Id);
+        FamilyControl<QTabWidget>("PageControl_Family")
+            ->setCurrentWidget(FamilyControl<QWidget>("F_AttachTabSheet"));
+    }
+}
+
+void TKestrinForm::PlacesList1Click()
+{
+    if (!CommandWindowSlots.PlacesList)
+        return;
+    state_.JumpPersonFactIndex = -1;
+    state_.JumpFamilyFactIndex = -1;
+    for (QAbstractItemView* view : {PersonControl<QAbstractItemView>("P_FactsListView"),
+                                    FamilyControl<QAbstractItemView>("F_FactsListView")}) {
+        if (view->selectionModel())
+            view->selectionModel()->clearSelection();
+    }
+    CommandWindowSlots.PlacesList();
+    ReshowPages();
+    const FactRowJump jump =
+        PlacesJumpRows(state_.JumpPersonFactIndex, state_.JumpFamilyFactIndex, tag_);
+    if (jump.PersonRow >= 0)
+        SelectListRow(PersonControl<QAbstractItemView>("P_FactsListView"), jump.PersonRow, false);
+    if (jump.FamilyRow >= 0)
+        SelectListRow(FamilyControl<QAbstractItemView>("F_FactsListView"), jump.FamilyRow, false);
+}
+
+void TKestrinForm::EventsList1Click()
+{
+    if (!CommandWindowSlots.EventsList)
+        return;
+    const RecordChoice choice = CommandWindowSlots.EventsList();
+    if (!choice.Ok || choice.Record == nullptr)
+        return;
+    if (const int kind = EventCodeGoToKind(choice.Code))
+        GoToRecord(kind, choice.Record);
+}
+
+} // namespace kestrin

@@ -1,0 +1,365 @@
+#include "names/global_spell_check.h"
+
+#include "model/code_tables.h"
+#include "model/display_names.h"
+#include "names/spell_walk.h"
+#include "text/formatter.h"
+#include "text/markup.h"
+#include "text/str_utils.h"
+#include "text/text_tables.h"
+
+#include <climits>
+#include <optional>
+
+namespace kestrin {
+
+namespace {
+
+constexpr std::string_view DefaultUserTypeName = "User defined";
+
+struct KindTexts
+{
+    std::string_view Kind;
+    std::vector<std::string_view> Fields;
+};
+
+const std::array<KindTexts, SpellKindCount>& Kinds()
+{
+    static const std::array<KindTexts, SpellKindCount> kinds{{
+        {"STR_NAME_PLURAL",
+         {"STR_SURNAME", "STR_NAMEGIVEN2", "STR_NAMEFAMILIAR", "STR_TITLESUFFIX"}},
+        {"STR_FACT_PLURAL", {"STR_TYPE", "STR_PLACE", "STR_DETAIL"}},
+        {"STR_NOTE_PLURAL", {"STR_DETAIL"}},
+        {"STR_SOURCE_PLURAL", {"STR_SOURCE_TITLE", "STR_SOURCE_LOCN", "STR_AUTHOR", "STR_DETAIL"}},
+        {"STR_ATTACHMENT_PLURAL", {"STR_DETAIL"}},
+        {"STR_HOLDER_PLURAL", {"STR_HLDR_NAME", "STR_ADDRESS", "STR_MEMO"}},
+    }};
+    return kinds;
+}
+
+std::string Label(std::string_view kindKey, std::string_view fieldKey)
+{
+    return GetGeneralStr(kindKey) + "/" + GetGeneralStr(fieldKey);
+}
+
+// The detail of a user-defined fact with its text part replaced; the type
+// marker stays as stored.
+std::string WithDetailText(const GenFact& fact, std::string_view text)
+{
+    const std::string stored = fact.GetDetailText();
+    if (stored.size() < fact.Detail.size() &&
+        fact.Detail.compare(fact.Detail.size() - stored.size(), stored.size(), stored) == 0)
+        return fact.Detail.substr(0, fact.Detail.size() - stored.size()) + std::string(text);
+    return std::string(text);
+}
+
+bool IsUserDefined(const GenFact& fact)
+{
+    return fact.IsFamilyFact() ? fact.Type == codes::FamilyUserDefined
+                               : fact.Type == codes::PersonalUserDefined;
+}
+
+class Driver
+{
+  public:
+    Driver(Database& database, SpellChecker& checker, GlobalSpellHost& host)
+        : database(database), checker(checker), host(host)
+    {
+    }
+
+    GlobalSpellResult Run(const GlobalSpellChoices& choices);
+
+  private:
+    // Tests a field; hands it to the host only when it holds a refused word.
+    // The corrected text when a word was replaced.
+    std::optional<std::string> Check(std::string_view label, std::string_view text, bool markup)
+    {
+        if (aborted)
+            return std::nullopt;
+        host.ShowField(label);
+        if (!HasRefusedWord(checker, text))
+            return std::nullopt;
+        ++result.FieldsChecked;
+        std::string field(text);
+        const bool replaced = host.CheckField(field, markup);
+        if (checker.StopRequested) {
+            aborted = true;
+            checker.StopRequested = false;
+        }
+        if (!replaced || field == text)
+            return std::nullopt;
+        ++result.FieldsChanged;
+        return field;
+    }
+
+    // True to go on with the records of this kind.
+    bool NextRecord(std::string_view context)
+    {
+        if (aborted || host.Aborted()) {
+            aborted = true;
+            return false;
+        }
+        host.Step(context);
+        return true;
+    }
+
+    template <class Record, class Member>
+    void Field(const Record& record, std::string_view label, Member field, bool markup = false)
+    {
+        if (auto corrected = Check(label, record.*field, markup)) {
+            EditScope scope(database);
+            scope.Edit(record).*field = std::move(*corrected);
+        }
+    }
+
+    void Names(uint32_t bits);
+    void Facts(const FACTMULTIMAP& facts, uint32_t bits);
+    void Notes(uint32_t bits);
+    void Sources(uint32_t bits);
+    void Attachments(const ATTACHMULTIMAP& attachments, uint32_t bits);
+    void Repositories(uint32_t bits);
+
+    Database& database;
+    SpellChecker& checker;
+    GlobalSpellHost& host;
+    GlobalSpellResult result;
+    bool aborted = false;
+};
+
+void Driver::Names(uint32_t bits)
+{
+    const RecordStore& store = database.Store();
+    for (const auto& [key, name] : store.Names) {
+        if (!NextRecord(NameCheckContext(name)))
+            return;
+        if (bits & 1)
+            Field(name, Label("STR_NAME", "STR_SURNAME"), &GenName::Surname);
+        if (bits & 2)
+            Field(name, Label("STR_NAME", "STR_NAMEGIVEN"), &GenName::Given);
+        if (bits & 4)
+            Field(name, Label("STR_NAME", "STR_NAMEFAMILIAR"), &GenName::Familiar);
+        if (bits & 8) {
+            Field(name, Label("STR_NAME", "STR_NAMETITLE"), &GenName::Title);
+            Field(name, Label("STR_NAME", "STR_NAMESUFFIX"), &GenName::Suffix);
+        }
+    }
+}
+
+void Driver::Facts(const FACTMULTIMAP& facts, uint32_t bits)
+{
+    const RecordStore& store = database.Store();
+    for (const auto& [key, fact] : facts) {
+        if (!NextRecord(FactCheckContext(store, fact)))
+            return;
+        if (!IsUserDefined(fact)) {
+            if (bits & 2)
+                Field(fact, Label("STR_FACT", "STR_PLACE"), &GenFact::Place);
+            if (bits & 4)
+                Field(fact, Label("STR_FACT", "STR_DETAIL"), &GenFact::Detail);
+            continue;
+        }
+        if (bits & 1) {
+            const std::string type = fact.GetUserType();
+            if (!type.empty() && type != DefaultUserTypeName) {
+                if (auto corrected = Check(Label("STR_FACT", "STR_FACT_USER"), type, false)) {
+                    EditScope scope(database);
+                    scope.Edit(fact).Detail = fact.BuildUserTypeDetail(*corrected);
+                }
+            }
+        }
+        if (bits & 2)
+            Field(fact, Label("STR_FACT", "STR_PLACE"), &GenFact::Place);
+        if (bits & 4) {
+            if (auto corrected =
+                    Check(Label("STR_FACT", "STR_DETAIL"), fact.GetDetailText(), false)) {
+                EditScope scope(database);
+                scope.Edit(fact).Detail = WithDetailText(fact, *corrected);
+            }
+        }
+    }
+}
+
+void Driver::Notes(uint32_t bits)
+{
+    for (const auto& [id, note] : database.Store().Notes) {
+        if (!NextRecord(NoteCheckContext(note)))
+            return;
+        if (bits & 1)
+            Field(note, Label("STR_NOTE", "STR_DETAIL"), &GenNote::Detail, true);
+    }
+}
+
+void Driver::Sources(uint32_t bits)
+{
+    for (const auto& [id, source] : database.Store().Sources) {
+        if (!NextRecord(SourceCheckContext(source)))
+            return;
+        if (bits & 1)
+            Field(source, Label("STR_SOURCE", "STR_SOURCE_TITLE"), &GenSource::SourceTitle);
+        if (bits & 2)
+            Field(source, Label("STR_SOURCE", "STR_SOURCE_LOCN"), &GenSource::SourceLocation);
+        if (bits & 4)
+            Field(source, Label("STR_SOURCE", "STR_AUTHOR"), &GenSource::SourceAuthor);
+        if (bits & 8)
+            Field(source, Label("STR_SOURCE", "STR_DETAIL"), &GenSource::Detail, true);
+    }
+}
+
+void Driver::Attachments(const ATTACHMULTIMAP& attachments, uint32_t bits)
+{
+    const RecordStore& store = database.Store();
+    for (const auto& [key, attachment] : attachments) {
+        if (!NextRecord(AttachmentCheckContext(store, attachment)))
+            return;
+        if (bits & 1)
+            Field(attachment, Label("STR_ATTACHMENT", "STR_DETAIL"), &GenAttach::Detail);
+    }
+}
+
+void Driver::Repositories(uint32_t bits)
+{
+    for (const auto& [id, holder] : database.Store().Repositories) {
+        if (!NextRecord(RepositoryCheckContext(holder)))
+            return;
+        if (bits & 1)
+            Field(holder, Label("STR_HOLDER", "STR_HLDR_NAME"), &GenHolder::Name);
+        if (bits & 4)
+            Field(holder, Label("STR_HOLDER", "STR_DETAIL"), &GenHolder::Detail);
+        if (bits & 2) {
+            const std::string label = Label("STR_HOLDER", "STR_ADDRESS");
+            for (std::string GenHolder::*line :
+                 {&GenHolder::AddressLine1, &GenHolder::AddressLine2, &GenHolder::AddressLine3,
+                  &GenHolder::AddressLine4, &GenHolder::AddressLine5})
+                Field(holder, label, line);
+        }
+    }
+}
+
+GlobalSpellResult Driver::Run(const GlobalSpellChoices& choices)
+{
+    const RecordStore& store = database.Store();
+    for (int kind = 0; kind < SpellKindCount && !aborted; ++kind) {
+        if (!choices.Kinds[kind])
+            continue;
+        const uint32_t bits = choices.FieldBits[kind];
+        switch (static_cast<SpellKind>(kind)) {
+        case SpellKind::Names:
+            Names(bits);
+            break;
+        case SpellKind::Facts:
+            Facts(store.PersonalFacts, bits);
+            Facts(store.FamilyFacts, bits);
+            break;
+        case SpellKind::Notes:
+            Notes(bits);
+            break;
+        case SpellKind::Sources:
+            Sources(bits);
+            break;
+        case SpellKind::Attachments:
+            Attachments(store.PersonalAttachments, bits);
+            Attachments(store.FamilyAttachments, bits);
+            break;
+        case SpellKind::Repositories:
+            Repositories(bits);
+            break;
+        }
+    }
+    result.Aborted = aborted;
+    return result;
+}
+
+std::string PersonForContext(const RecordStore& store, RecordId personId)
+{
+    std::string name = FormatPersonName(&store.Names, personId, MarkupPlain, 23);
+    if (name.empty())
+        name = GetGeneralStr("STR_UNDEFINED");
+    std::string rtf = TextToRtf(name);
+    if (const GenPerson* person = store.People.Find(personId))
+        return WrapInColour(rtf, MarkupRtf, person->BirthSex);
+    return rtf;
+}
+
+std::string FamilyForContext(const RecordStore& store, RecordId familyId)
+{
+    std::string name = store.Families.Find(familyId) != nullptr
+                           ? FormatFamilyName(store, familyId, MarkupPlain, 0x4807)
+                           : GetGeneralStr("STR_UNDEFINED");
+    return TextToRtf(name);
+}
+
+} // namespace
+
+std::string_view SpellKindKey(int kind)
+{
+    return Kinds()[static_cast<size_t>(kind)].Kind;
+}
+
+std::vector<std::string_view> SpellFieldKeys(int kind)
+{
+    return Kinds()[static_cast<size_t>(kind)].Fields;
+}
+
+int GlobalSpellProgressMaximum(const RecordStore& store, const GlobalSpellChoices& choices)
+{
+    const std::array<size_t, SpellKindCount> counts{
+        store.Names.size(),
+        store.PersonalFacts.size() + store.FamilyFacts.size(),
+        store.Notes.size(),
+        store.Sources.size(),
+        store.PersonalAttachments.size() + store.FamilyAttachments.size(),
+        store.Repositories.size()};
+    size_t total = 1;
+    for (int kind = 0; kind < SpellKindCount; ++kind) {
+        if (choices.Kinds[kind])
+            total += counts[kind];
+    }
+    return static_cast<int>(std::min<size_t>(total, INT32_MAX));
+}
+
+GlobalSpellResult RunGlobalSpellCheck(Database& database, SpellChecker& checker,
+                                      const GlobalSpellChoices& choices, GlobalSpellHost& host)
+{
+    return Driver(database, checker, host).Run(choices);
+}
+
+std::string NameCheckContext(const GenName& name)
+{
+    return FormatStr(TextTable::Msg, "RTF_NAME_CHECK", static_cast<int>(name.PersonID));
+}
+
+std::string FactCheckContext(const RecordStore& store, const GenFact& fact)
+{
+    const CodeTable& table = fact.IsFamilyFact() ? FamilyFacts() : PersonalFacts();
+    const std::string label = TextToRtf(ToLowerText(table.Label(fact.Type)));
+    const std::string owner = fact.IsFamilyFact() ? FamilyForContext(store, fact.ReferenceID)
+                                                  : PersonForContext(store, fact.ReferenceID);
+    return FormatStr(TextTable::Msg, "RTF_FACT_CHECK", label, owner);
+}
+
+std::string NoteCheckContext(const GenNote& note)
+{
+    return FormatStr(TextTable::Msg, "RTF_NOTE_CHECK", static_cast<int>(note.ID));
+}
+
+std::string SourceCheckContext(const GenSource& source)
+{
+    return FormatStr(TextTable::Msg, "RTF_SRCE_CHECK", static_cast<int>(source.ID));
+}
+
+std::string AttachmentCheckContext(const RecordStore& store, const GenAttach& attachment)
+{
+    const bool family = attachment.IsFamilyAttachment();
+    const std::string kind =
+        TextToRtf(ToLowerText(GetGeneralStr(family ? "STR_FAMILY" : "STR_PERSONAL")));
+    const std::string owner = family ? FamilyForContext(store, attachment.ReferenceID)
+                                     : PersonForContext(store, attachment.ReferenceID);
+    return FormatStr(TextTable::Msg, "RTF_ATCH_CHECK", kind, owner);
+}
+
+std::string RepositoryCheckContext(const GenHolder& holder)
+{
+    return FormatStr(TextTable::Msg, "RTF_HLDR_CHECK", static_cast<int>(holder.ID));
+}
+
+} // namespace kestrin

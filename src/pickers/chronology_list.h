@@ -1,0 +1,38 @@
+#pragma once
+
+// The chronology list: every dated personal fact, family fact and name of
+// the database whose owner exists, ordered by date. Entries borrow the
+// store's records (valid while the store is unchanged); a dated name's entry
+// owns a made-up fact that carries only the name's date, so that every
+// entry has a dated fact.
+
+#include "model/record_store.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kestrin {
+
+// Event codes: 0-40 personal fact type, 41-55 family fact type + 41.
+inline constexpr int32_t FamilyEventBase = 41;
+inline constexpr int32_t NamingEvent = 56;
+
+struct ChronoEntry
+{
+    int32_t Code = 0;
+    const GenFact* Fact = nullptr;
+    const GenPerson* Person = nullptr;     // personal facts and namings
+    const GenName* Name = nullptr;         // the owner's preferred name; for a naming the name
+    const GenFamily* Family = nullptr;     // family facts
+    const GenName* Partner1Name = nullptr; // the man first when the sexes tell
+    const GenName* Partner2Name = nullptr;
+    std::unique_ptr<GenFact> OwnFact; // a naming's made-up fact
+};
+
+using ChronologyList = std::vector<ChronoEntry>;
+
+// exactOnly 1 keeps only exact single dates with a day.
+ChronologyList BuildChronologyList(const RecordStore& store, int exactOnly);
+
+} // namespace kestrin

@@ -1,0 +1,36 @@
+#pragma once
+
+// The immediate-family pop-up's rows: the current person's siblings,
+// partners or children with a birth or union date, and the person a row
+// chooses.
+
+#include "model/access.h"
+#include "model/record_store.h"
+#include "text/str_utils.h"
+
+#include <string>
+#include <variant>
+
+namespace kestrin {
+
+// 0 siblings, 1 partners, 2 children.
+using ImmediateRelatives = std::variant<PersonList, FamilyList, ChildLinkList>;
+
+struct ImmediateRow
+{
+    RecordId PersonId = 0; // 0: nobody to show (a union without partner, a broken link)
+    std::string Name;      // "Undefined" for a partner row without a partner
+    std::string DatePart;  // "  - b:1900", "  - m:1925" or empty
+    int BirthSex = 0;
+};
+
+int ImmediateRowCount(const ImmediateRelatives& relatives);
+// A partner family's Scratch holds the current person's id: the row shows
+// the other partner.
+ImmediateRow ImmediateFamilyRow(const RecordStore& store, const ImmediateRelatives& relatives,
+                                int row);
+// The row's text: the name fitted to the width less the date part, then the
+// whole date part.
+std::string FitImmediateRowText(const ImmediateRow& row, const TextMeasurer& measurer, int width);
+
+} // namespace kestrin

@@ -1,0 +1,64 @@
+#pragma once
+
+// The rows of the events list over the chronology list: their texts and
+// colours, the three sort orders (keys worked out once per sort), the count
+// label and the rich-text summary of one event.
+
+#include "pickers/chronology_list.h"
+#include "pickers/pick_list_of_people_logic.h"
+
+#include <string>
+#include <vector>
+
+namespace kestrin {
+
+class TextMeasurer;
+
+enum EventColumns : int { EventTypeColumn = 0, EventOwnerColumn = 1, EventDateColumn = 2 };
+
+// Row texts.
+std::string EventTypeText(const ChronoEntry& entry);
+std::string EventOwnerText(const ChronoEntry& entry, bool showIds);
+std::string EventDateText(const ChronoEntry& entry);
+// The colour of a cell: the owner column of a personal event or naming in
+// the colour of the person's birth sex, everything else black.
+RgbColour EventCellColour(const ChronoEntry& entry, int column);
+
+// Sort keys and three-way comparisons (negative: a first).
+std::string EventTypeKey(const ChronoEntry& entry);
+std::string EventOwnerKey(const ChronoEntry& entry);
+int CompareEventsByType(const ChronoEntry& a, const ChronoEntry& b);
+int CompareEventsByOwner(const ChronoEntry& a, const ChronoEntry& b);
+int CompareEventsByDate(const ChronoEntry& a, const ChronoEntry& b);
+
+// The entries in display order.
+class EventRows
+{
+  public:
+    void Build(const RecordStore& store);
+    void Clear();
+    // Ascending by a column; the keys are worked out once for the sort.
+    void Sort(int column);
+    size_t Size() const { return order.size(); }
+    const ChronoEntry& At(size_t row) const { return list[order[row]]; }
+
+  private:
+    ChronologyList list;
+    std::vector<size_t> order;
+};
+
+// "1 event", "120 events".
+std::string EventCountLabel(size_t count);
+
+// The summary of an event as an RTF fragment for the detail pane. Every
+// stored or translated text in it is escaped; the source and note lines are
+// shortened to width pixels (of the measurer) before they are escaped.
+std::string EventSummaryRtf(const RecordStore& store, const ChronoEntry& entry,
+                            const TextMeasurer* measurer, int width);
+
+// The record a chosen row stands for: the fact, or for a naming the name.
+const void* EventRecord(const ChronoEntry& entry);
+// The kind of record GoToRecord shows for an event code; 0 for none.
+int EventGoToKind(int code);
+
+} // namespace kestrin

@@ -1,0 +1,58 @@
+#include "pickers/ui/picker_placement.h"
+
+#include "model/ui/screen_clamp.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTableView>
+#include <QWidget>
+
+namespace kestrin {
+
+PlacementContext PlacementFor(const QWidget* window)
+{
+    PlacementContext context;
+    const QWidget* parent = window->parentWidget();
+    const QWidget* main = parent ? parent->window() : nullptr;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area =
+        main ? main->frameGeometry() : (screen ? screen->availableGeometry() : QRect());
+    context.MainLeft = area.left();
+    context.MainTop = area.top();
+    context.MainWidth = area.width();
+    context.MainHeight = area.height();
+    context.PixelsPerInch = screen ? static_cast<int>(screen->logicalDotsPerInch()) : 96;
+    context.ClampLeft = ClampLeftToScreen;
+    context.ClampTop = ClampTopToScreen;
+    return context;
+}
+
+void ApplyListPlacement(QWidget& window, QTableView* list, const PickerSettings& settings)
+{
+    window.resize(settings.Width, settings.Height);
+    window.move(settings.Left, settings.Top);
+    if (list == nullptr)
+        return;
+    for (size_t i = 0; i < settings.ColumnWidths.size(); ++i) {
+        const int width = settings.ColumnWidths[i];
+        if (width != 0)
+            list->setColumnWidth(static_cast<int>(i), width);
+    }
+}
+
+void KeepListPlacement(const QWidget& window, const QTableView* list, int columnCount,
+                       PickerSettings& settings)
+{
+    settings.Height = window.height();
+    settings.Width = window.width();
+    settings.Left = window.x();
+    settings.Top = window.y();
+    settings.ColumnWidths.assign(static_cast<size_t>(columnCount), 0);
+    if (list == nullptr)
+        return;
+    for (int i = 0; i < columnCount; ++i)
+        settings.ColumnWidths[static_cast<size_t>(i)] =
+            list->isColumnHidden(i) ? 0 : list->columnWidth(i);
+}
+
+} // namespace kestrin

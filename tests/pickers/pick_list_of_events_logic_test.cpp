@@ -1,0 +1,131 @@
+#include "pickers/pick_list_of_events_logic.h"
+
+#include "model/go_to_kinds.h"
+#include "support/store_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kestrin {
+namespace {
+
+struct Events
+{
+    RecordStore store;
+    StoreBuilder b{store};
+    RecordId ann = b.Woman("Ann", "Lee");
+    RecordId bob = b.Man("Bob", "Ray");
+    RecordId widow = b.Family(ann, 0); // one partner only
+    RecordId couple = b.Family(ann, bob);
+
+    Events()
+    {
+        b.Fact(ann, 5, SortDate(300));                 // Birth
+        GenFact& own = b.Fact(ann, 39, SortDate(100)); // user-defined
+        own.Detail = own.BuildUserTypeDetail("Voyage {to} \\ York");
+        b.FamilyFact(widow, 6, SortDate(200)); // Marriage (code 47)
+        b.FamilyFact(couple, 6, SortDate(250));
+        b.Fact(bob, 5);                                    // undated: never listed
+        b.Name(bob, "Robert", "Ray").Date = SortDate(150); // a naming
+    }
+};
+
+struct RowView
+{
+    std::string Type, Owner;
+    RgbColour Colour;
+    int Kind;
+    friend bool operator==(const RowView&, const RowView&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const RowView& r)
+{
+    return out << r.Type << " | " << r.Owner << " | " << int(r.Colour.Red) << ","
+               << int(r.Colour.Blue) << " | " << r.Kind;
+}
+
+TEST(EventRows, TextsColoursAndKindsInDateOrder)
+{
+    Events f;
+    EventRows rows;
+    rows.Build(f.store);
+    std::vector<RowView> got;
+    for (size_t i = 0; i < rows.Size(); ++i) {
+        const ChronoEntry& e = rows.At(i);
+        got.push_back({EventTypeText(e), EventOwnerText(e, true),
+                       EventCellColour(e, EventOwnerColumn), EventGoToKind(e.Code)});
+    }
+    const std::vector<RowView> expected = {
+        {"Voyage {to} \\ York", "Lee, Ann", {255, 0, 0}, PersonFactRecord},
+        {"Naming", "Ray, Robert", {0, 0, 255}, NameRecord},
+        {"Marriage", "Undefined & Lee, Ann [FID: 1]", {0, 0, 0}, FamilyFactRecord},
+        {"Marriage", "Ray, Bob & Lee, Ann [FID: 2]", {0, 0, 0}, FamilyFactRecord},
+        {"Birth", "Lee, Ann", {255, 0, 0}, PersonFactRecord},
+    };
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(EventOwnerText(rows.At(3), false), "Ray, Bob & Lee, Ann");
+    EXPECT_EQ(EventCountLabel(rows.Size()), "5 events");
+    EXPECT_EQ(EventCountLabel(1), "1 event");
+    // A naming's record is the name itself.
+    EXPECT_EQ(static_cast<const GenName*>(EventRecord(rows.At(1)))->Given, "Robert");
+}
+
+std::vector<std::string> Types(const EventRows& rows)
+{
+    std::vector<std::string> types;
+    for (size_t i = 0; i < rows.Size(); ++i)
+        types.push_back(EventTypeText(rows.At(i)) + "@" +
+                        std::to_string(rows.At(i).Fact->Date.GetSortValue()));
+    return types;
+}
+
+TEST(EventRows, SortKeysGroupEqualEventsByDate)
+{
+    Events f;
+    EventRows rows;
+    rows.Build(f.store);
+    rows.Sort(EventTypeColumn);
+    EXPECT_EQ(Types(rows), (std::vector<std::string>{"Birth@300", "Marriage@200", "Marriage@250",
+                                                     "Naming@150", "Voyage {to} \\ York@100"}));
+    rows.Sort(EventOwnerColumn);
+    EXPECT_EQ(EventOwnerKey(rows.At(0)), "Lee, Ann0000000100");
+    EXPECT_EQ(EventOwnerKey(rows.At(2)), "Ray, Bob & Lee, Ann0000000250");
+    EXPECT_EQ(EventOwnerKey(rows.At(4)), "Undefined & Lee, Ann0000000200");
+    rows.Sort(EventDateColumn);
+    EXPECT_EQ(Types(rows).front(), "Voyage {to} \\ York@100");
+    EXPECT_LT(CompareEventsByType(rows.At(4), rows.At(0)), 0);
+    EXPECT_LT(CompareEventsByDate(rows.At(0), rows.At(1)), 0);
+}
+
+TEST(EventSummary, EveryInsertedTextIsEscaped)
+{
+    Events f;
+    const RecordId source = f.b.Source("Parish {register} \\par");
+    const RecordId note = f.b.Note("A note");
+    EventRows rows;
+    rows.Build(f.store);
+    const ChronoEntry& voyage = rows.At(0);
+    GenFact& fact = const_cast<GenFact&>(*voyage.Fact);
+    fact.Place = "Brace } town";
+    fact.Detail = fact.BuildUserTypeDetail("Voyage {to} \\ York") + "detail \\b";
+    f.store.SetSourceId(fact, source);
+    f.store.SetNoteId(fact, note);
+    const std::string rtf = EventSummaryRtf(f.store, voyage, nullptr, 0);
+    EXPECT_NE(rtf.find("Voyage \\{to\\} \\\\ York"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("Brace \\} town"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("detail \\\\b"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("[ID 1] Parish \\{register\\} \\\\par"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("[ID 1] A note"), std::string::npos) << rtf;
+    // Without place, detail, source and note only the first two lines.
+    const std::string naming = EventSummaryRtf(f.store, rows.At(1), nullptr, 0);
+    size_t lines = 0;
+    for (size_t at = naming.find("\\line"); at != std::string::npos;
+         at = naming.find("\\line", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << naming;
+}
+
+} // namespace
+} // namespace kestrin

@@ -11,18 +11,23 @@
 
 #include "mainwindow/bookmark_list.h"
 #include "mainwindow/family_page_view.h"
+#include "mainwindow/list_sorting.h"
 #include "mainwindow/navigation_history.h"
+#include "mainwindow/page_list_commands.h"
 #include "mainwindow/person_page_view.h"
 #include "model/access.h"
 #include "model/display_names.h"
+#include "model/vital_dates.h"
 #include "support/generated_store.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace kestrin {
@@ -260,6 +265,64 @@ void BM_PurgeFullHistory(benchmark::State& state)
     });
 }
 
+// A person of the million with this many facts of mixed dates and places,
+// made on first use.
+RecordId PersonWithFacts(int count)
+{
+    static std::map<int, RecordId> owners;
+    RecordId& owner = owners[count];
+    if (owner != 0)
+        return owner;
+    Fixture& data = Data();
+    EditScope scope(data.db);
+    RecordStore& writer = scope.Store();
+    owner = NewPerson(writer, "Factful")->ID;
+    std::mt19937 rng(count);
+    for (int i = 0; i < count; ++i) {
+        GenFact fact;
+        fact.ReferenceID = owner;
+        fact.Type = 29;
+        if (i % 7 != 0) {
+            fact.Date.StartDate.Year = std::uniform_int_distribution<int>(1600, 2000)(rng);
+            fact.Date.StartDate.Month = 1 + i % 12;
+            fact.Date.UpdateSortValue();
+        }
+        fact.Place = "Place " + std::to_string(std::uniform_int_distribution<int>(1, 500)(rng));
+        writer.InsertFact(std::move(fact));
+    }
+    return owner;
+}
+
+// Filling the facts list and sorting it by the date column.
+void BM_FactsListRefillAndSort(benchmark::State& state)
+{
+    const RecordId owner = PersonWithFacts(static_cast<int>(state.range(0)));
+    const RecordStore& store = Data().db.Store();
+    for (auto _ : state) {
+        std::vector<FactRow> rows = FactRows(store, owner, false);
+        StableSortRows(rows, [](const FactRow& a, const FactRow& b) {
+            return CompareFactItems(a, b, FactDateColumn, true);
+        });
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+// Storing the order a drag left: the list reversed and stored, each time.
+void BM_ReorderFactsFromListView(benchmark::State& state)
+{
+    const RecordId owner = PersonWithFacts(static_cast<int>(state.range(0)));
+    Database& db = Data().db;
+    std::vector<GenFact*> order;
+    for (auto& [key, fact] : db.WalkStore().PersonalFacts.Range(owner))
+        order.push_back(&fact);
+    for (auto _ : state) {
+        std::reverse(order.begin(), order.end());
+        ReorderFactsFromListView(db.WalkStore().PersonalFacts, order, owner);
+    }
+}
+
+BENCHMARK(BM_FactsListRefillAndSort)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReorderFactsFromListView)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PersonPageRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PersonPageMostRelatives)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FamilyPageRandom)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the readers of stored report settings: a scheme
 // value is applied to settings, rebuilt for writing and applied again; a
-// comma text is split. Whatever is read must survive its own write-back.
+// comma text is split; a custom report definition is read. Whatever is read
+// must survive its own write-back.
 
+#include "reports/framework/custom_report_definition.h"
 #include "reports/framework/report_schemes.h"
 #include "reports/framework/rtf_writer.h"
 
@@ -52,5 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kestrin::ApplySchemeValue(kestrin::BuildSchemeValue(first), again, fonts);
     if (again.SchemeRgb != first.SchemeRgb || again.ReportFontName != first.ReportFontName)
         std::abort();
+    // A definition read whole writes out and reads back the same.
+    const kestrin::CustomReportValue definition = kestrin::ReadCustomReportValue(bytes);
+    if (definition.BadField == -1) {
+        const kestrin::CustomReportValue again =
+            kestrin::ReadCustomReportValue(kestrin::WriteCustomReportValue(definition.Definition));
+        if (again.BadField != -1 || !(again.Definition == definition.Definition))
+            std::abort();
+    }
     return 0;
 }

@@ -45,14 +45,14 @@ CoupleSide MakeCoupleSide(Database& db, RecordId personId)
     return side;
 }
 
+} // namespace
+
 const std::string& RelationWord(int32_t code)
 {
     static const std::string none;
     const CodeRow* row = Relations().Find(code);
     return row != nullptr ? row->Child2ParentAbbreviation : none;
 }
-
-} // namespace
 
 void FillFamilyPageLists(Database& db, FamilyPageLists& lists, RecordId familyId)
 {

@@ -72,6 +72,9 @@ struct ChildRow
     Rgb ChildColour;
 };
 ChildRow MakeChildRow(const RecordStore& store, const ChildInfoList& children, int index);
+// The short word of a child-to-parent relation code ("Birth"); empty for a
+// code outside the table.
+const std::string& RelationWord(int32_t code);
 // "Birth/Birth": the link's relation words to its two parents.
 std::string ChildRelationText(const GenChild& link);
 

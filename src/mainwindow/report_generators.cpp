@@ -1,6 +1,10 @@
 #include "mainwindow/report_generators.h"
 
 #include "exchange/treepad_export.h"
+#include "names/double_metaphone.h"
+#include "names/russell_soundex.h"
+#include "reports/framework/custom_report.h"
+#include "reports/framework/custom_report_cells.h"
 #include "reports/framework/report_commands.h"
 
 namespace kestrin {
@@ -22,6 +26,25 @@ ReportDocument TreePadDocument(TreePadText outline)
 
 void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
 {
+    // The designer hands its definition over as the run's options.
+    registry.Register(CustomReportId, [](ReportContext& context, const ReportArgs& args) {
+        const auto* definition = std::any_cast<CustomReportDefinition>(&args.Options);
+        if (definition == nullptr)
+            return ReportDocument();
+        CustomCellOptions options;
+        options.IncludeIds = context.Settings.Option(RptIncludeIds);
+        options.Soundex = [](std::string_view surname) { return RussellSoundex(surname); };
+        options.DoubleMetaphone = [](std::string_view surname) {
+            std::pair<std::string, std::string> codes;
+            MString(surname).DoubleMetaphone(codes.first, codes.second);
+            return codes;
+        };
+        const bool families = definition->RecordType == 1;
+        return BuildCustomReport(context, *definition, families ? args.Families : args.People,
+                                 [&](RecordStore& store, RecordId id, CustomCell& cell) {
+                                     FillCustomCell(store, id, families, options, cell);
+                                 });
+    });
     registry.Register(TreePadPeopleId, [](ReportContext& context, const ReportArgs& args) {
         return TreePadDocument(TreePadPeopleText(context.Store, args.People, context.Progress));
     });

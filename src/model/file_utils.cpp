@@ -6,12 +6,15 @@
 #include "text/str_utils.h"
 #include "text/win1252.h"
 
+#include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -365,13 +368,87 @@ std::string MimeTypeOfFileName(std::string_view path)
 
 std::string GetFileMimeType(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::optional<std::string> header = ReadRegularFileHead(path, mimeHeaderSize);
+    return header ? MimeTypeOfHeader(*header) : std::string();
+}
+
+// ---- Paths and regular files ---------------------------------------------
+
+namespace {
+
+size_t LastSeparator(std::string_view path)
+{
+    return path.find_last_of("/\\");
+}
+
+} // namespace
+
+std::string FileNamePart(std::string_view path)
+{
+    const size_t at = LastSeparator(path);
+    return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+}
+
+std::string FolderPart(std::string_view path)
+{
+    const size_t at = LastSeparator(path);
+    if (at == std::string_view::npos)
         return {};
-    std::string header(mimeHeaderSize, '\0');
-    in.read(header.data(), static_cast<std::streamsize>(header.size()));
-    header.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
-    return MimeTypeOfHeader(header);
+    // A root keeps its separator: "/" and "C:\\".
+    const bool root = at == 0 || (at == 2 && path[1] == ':');
+    return std::string(path.substr(0, root ? at + 1 : at));
+}
+
+bool IsRegularFile(const fs::path& path)
+{
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(path, error);
+}
+
+std::optional<std::string> ReadRegularFileHead(const fs::path& path, size_t limit)
+{
+    if (path.empty())
+        return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string bytes(std::min<size_t>(limit, static_cast<size_t>(info.st_size)), '\0');
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        filled += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    bytes.resize(filled);
+    return bytes;
+}
+
+OpenCheck CheckFileToOpen(const fs::path& path)
+{
+    const std::optional<std::string> head = ReadRegularFileHead(path, 2);
+    if (!head)
+        return OpenCheck::Missing;
+    const std::string extension = path.extension().string();
+    const bool desktopEntry =
+        extension.size() == 8 && MatchesAsciiNoCaseAt(extension, 0, ".desktop");
+    if (IsExecutableProgram(path) || *head == "MZ" || desktopEntry)
+        return OpenCheck::Runnable;
+    return OpenCheck::Open;
 }
 
 // ---- Links ----------------------------------------------------------------

@@ -5,7 +5,9 @@
 // bytes, the link under a caret and which links may be opened, and small
 // list and screen helpers.
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,10 +64,40 @@ void ShowContextHelp(int topic, const HelpLocation& help, Opener& opener);
 // Through ProgramHelp() and ProgramOpener().
 void ShowContextHelp(int topic);
 
+// ---- Paths and regular files ---------------------------------------------
+
+// The part of a stored path after its last "/" or "\" (databases made on
+// Windows hold "C:\..." paths); "" for a path ending in a separator.
+std::string FileNamePart(std::string_view path);
+// The part before the last separator, without a trailing separator except
+// for a root ("/", "C:\"); "" when the path has no separator.
+std::string FolderPart(std::string_view path);
+
+// True when the path names a regular file (after symbolic links).
+bool IsRegularFile(const std::filesystem::path& path);
+
+// Up to `limit` bytes from the start of a regular file. The file is opened
+// without blocking and checked on the open descriptor, so a FIFO or a device
+// named by a stored path is never waited on. Nothing for anything else, or
+// when the file cannot be read.
+std::optional<std::string> ReadRegularFileHead(const std::filesystem::path& path,
+                                               std::size_t limit);
+
+// What opening a stored path with the desktop does.
+enum class OpenCheck {
+    Missing,  // no regular file: nothing is handed over
+    Runnable, // a program, a desktop entry or a Windows program: ask first
+    Open,     // hand it to the desktop
+};
+// Runnable for a file that may run when opened: an executable program, a
+// ".desktop" file, or a Windows program (starting with "MZ") that the
+// desktop may hand to an emulator.
+OpenCheck CheckFileToOpen(const std::filesystem::path& path);
+
 // ---- MIME types -----------------------------------------------------------
 
-// The MIME type told by the file's first 256 bytes, or "" when the file
-// cannot be read or no signature matches.
+// The MIME type told by the file's first 256 bytes, or "" when the path
+// names no regular file, it cannot be read or no signature matches.
 std::string GetFileMimeType(const std::filesystem::path& path);
 // The same for bytes already read (only the first 256 count).
 std::string MimeTypeOfHeader(std::string_view header);

@@ -624,15 +624,18 @@ void RecordStore::ReorderFacts(FACTMULTIMAP& facts, RecordId ownerId,
         nodes.push_back(facts.items.extract(it));
         it = next;
     }
+    // The nodes by record, so that a long list is not searched once per
+    // entry; a record named twice is found only the first time.
+    std::unordered_map<const GenFact*, size_t> nodeOf;
+    nodeOf.reserve(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i)
+        nodeOf.emplace(&nodes[i].mapped(), i);
     for (GenFact* wanted : order) {
-        if (wanted == nullptr)
+        auto found = nodeOf.find(wanted);
+        if (found == nodeOf.end())
             continue;
-        for (auto& node : nodes) {
-            if (!node.empty() && &node.mapped() == wanted) {
-                facts.items.insert(std::move(node));
-                break;
-            }
-        }
+        facts.items.insert(std::move(nodes[found->second]));
+        nodeOf.erase(found);
     }
     for (auto& node : nodes) {
         if (!node.empty())

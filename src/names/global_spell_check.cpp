@@ -9,6 +9,7 @@
 #include "text/text_tables.h"
 
 #include <climits>
+#include <map>
 #include <optional>
 
 namespace kestrin {
@@ -37,7 +38,7 @@ const std::array<KindTexts, SpellKindCount>& Kinds()
     return kinds;
 }
 
-std::string Label(std::string_view kindKey, std::string_view fieldKey)
+std::string MakeLabel(std::string_view kindKey, std::string_view fieldKey)
 {
     return GetGeneralStr(kindKey) + "/" + GetGeneralStr(fieldKey);
 }
@@ -70,6 +71,15 @@ class Driver
     GlobalSpellResult Run(const GlobalSpellChoices& choices);
 
   private:
+    // "Name/Surname", looked up once per check.
+    const std::string& Label(std::string_view kindKey, std::string_view fieldKey)
+    {
+        auto [at, added] = labels.try_emplace({kindKey, fieldKey});
+        if (added)
+            at->second = MakeLabel(kindKey, fieldKey);
+        return at->second;
+    }
+
     // Tests a field; hands it to the host only when it holds a refused word.
     // The corrected text when a word was replaced.
     std::optional<std::string> Check(std::string_view label, std::string_view text, bool markup)
@@ -124,6 +134,7 @@ class Driver
     GlobalSpellHost& host;
     GlobalSpellResult result;
     bool aborted = false;
+    std::map<std::pair<std::string_view, std::string_view>, std::string> labels;
 };
 
 void Driver::Names(uint32_t bits)

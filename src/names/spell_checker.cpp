@@ -313,6 +313,7 @@ bool SpellChecker::CreateEngine()
         if (!created->Prepare(dicPath))
             return false;
         engine = std::move(created);
+        verdicts.clear();
         return true;
     } catch (const std::exception&) {
         return false;
@@ -323,6 +324,7 @@ void SpellChecker::CloseDictionary(IniFile* settings)
 {
     if (Ready) {
         engine.reset();
+        verdicts.clear();
         IgnoreAll.clear();
         ReplaceAll.clear();
         Ready = false;
@@ -379,7 +381,25 @@ bool SpellChecker::IsWordAccepted(std::string_view word) const
     const std::string key(word);
     if (IgnoreAll.contains(key) || CustomDict.contains(key))
         return true;
-    return engine->Check(word);
+    return EngineAccepts(word);
+}
+
+bool SpellChecker::EngineAccepts(std::string_view word) const
+{
+    // A global check asks about the same place names and common words
+    // millions of times; the dictionary's answer never changes while it is
+    // open.
+    const auto known = verdicts.find(word);
+    if (known != verdicts.end())
+        return known->second;
+    const bool accepted = EngineAcceptsPlain(word);
+    verdicts.emplace(std::string(word), accepted);
+    return accepted;
+}
+
+bool SpellChecker::EngineAcceptsPlain(std::string_view word) const
+{
+    return engine != nullptr && engine->Check(word);
 }
 
 size_t SpellChecker::Suggest(std::string_view word, std::vector<std::string>& list) const

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kestrin {
@@ -66,6 +67,11 @@ class SpellChecker
     bool DictionaryFilesExist();
 
     bool IsWordAccepted(std::string_view word) const;
+    // The main dictionary's own verdict on a word, remembered while the
+    // dictionary stays open; EngineAcceptsPlain asks the dictionary every
+    // time. False when it is not open.
+    bool EngineAccepts(std::string_view word) const;
+    bool EngineAcceptsPlain(std::string_view word) const;
     // Custom words that sound alike first, then the main dictionary's; the
     // number of custom words listed plus the number of the dictionary's
     // suggestions. 0 and the list untouched when not ready.
@@ -120,6 +126,16 @@ class SpellChecker
     std::filesystem::path customFolder;
     std::vector<std::filesystem::path> dictionaryFolders;
     std::unique_ptr<Engine> engine;
+    // Verdicts of the open dictionary, by word.
+    struct WordHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view word) const
+        {
+            return std::hash<std::string_view>{}(word);
+        }
+    };
+    mutable std::unordered_map<std::string, bool, WordHash, std::equal_to<>> verdicts;
     // CustomDict holds the file's entries (or there is no file), so saving
     // it loses nothing.
     bool customLoaded = false;

@@ -24,17 +24,26 @@ bool Takes(const GenDate& date, int exactOnly)
 ChronologyList BuildChronologyList(const RecordStore& store, int exactOnly)
 {
     ChronologyList list;
+    list.reserve(store.PersonalFacts.size() + store.FamilyFacts.size());
+    // Facts of one owner follow each other: look the owner up once.
+    RecordId lastOwner = 0;
+    const GenPerson* lastPerson = nullptr;
+    const GenName* lastName = nullptr;
     for (const auto& [owner, fact] : store.PersonalFacts) {
         if (!Takes(fact.Date, exactOnly))
             continue;
-        const GenPerson* person = store.People.Find(owner);
-        if (person == nullptr)
+        if (owner != lastOwner) {
+            lastOwner = owner;
+            lastPerson = store.People.Find(owner);
+            lastName = lastPerson ? GetPreferredName(store.Names, owner) : nullptr;
+        }
+        if (lastPerson == nullptr)
             continue;
         ChronoEntry e;
         e.Code = fact.Type;
         e.Fact = &fact;
-        e.Person = person;
-        e.Name = GetPreferredName(store.Names, owner);
+        e.Person = lastPerson;
+        e.Name = lastName;
         list.push_back(std::move(e));
     }
     for (const auto& [owner, fact] : store.FamilyFacts) {
@@ -72,10 +81,17 @@ ChronologyList BuildChronologyList(const RecordStore& store, int exactOnly)
         e.Name = &name;
         list.push_back(std::move(e));
     }
-    std::stable_sort(list.begin(), list.end(), [](const ChronoEntry& a, const ChronoEntry& b) {
-        return a.Fact->Date.GetSortValue() < b.Fact->Date.GetSortValue();
-    });
-    return list;
+    // Sorted as (date, position) pairs and moved once: the entries are
+    // large and there may be millions.
+    std::vector<std::pair<int32_t, uint32_t>> keys(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        keys[i] = {list[i].Fact->Date.GetSortValue(), static_cast<uint32_t>(i)};
+    std::sort(keys.begin(), keys.end());
+    ChronologyList sorted;
+    sorted.reserve(list.size());
+    for (const auto& [value, position] : keys)
+        sorted.push_back(std::move(list[position]));
+    return sorted;
 }
 
 } // namespace kestrin

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <unordered_map>
 
 namespace kestrin {
 
@@ -65,6 +66,15 @@ std::string EvidenceLine(std::string_view key, RecordId id, std::string_view tex
     return BoldLabel(key) + TextToRtf(plain) + " \\line\n";
 }
 
+// The owner part of the owner sort key.
+std::string OwnerKeyText(const ChronoEntry& entry)
+{
+    if (!IsFamilyEvent(entry.Code))
+        return entry.Name != nullptr ? entry.Name->GetFullText() : std::string();
+    return PartnerText(entry.Partner1Name, 0, true) + " & " +
+           PartnerText(entry.Partner2Name, 0, true);
+}
+
 } // namespace
 
 std::string EventTypeText(const ChronoEntry& entry)
@@ -112,13 +122,7 @@ std::string EventTypeKey(const ChronoEntry& entry)
 
 std::string EventOwnerKey(const ChronoEntry& entry)
 {
-    std::string owner;
-    if (!IsFamilyEvent(entry.Code))
-        owner = entry.Name != nullptr ? entry.Name->GetFullText() : std::string();
-    else
-        owner = PartnerText(entry.Partner1Name, 0, true) + " & " +
-                PartnerText(entry.Partner2Name, 0, true);
-    return owner + DateKeySuffix(entry);
+    return OwnerKeyText(entry) + DateKeySuffix(entry);
 }
 
 int CompareEventsByType(const ChronoEntry& a, const ChronoEntry& b)
@@ -151,6 +155,40 @@ void EventRows::Clear()
     list.clear();
 }
 
+void SortByTextKeysPlain(std::vector<size_t>& order, const std::vector<std::string>& keys)
+{
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+}
+
+// Millions of keys live all over the heap, and a sort that reads them for
+// every comparison waits on memory: the first eight bytes of each key go
+// into one array beside its position, and the keys themselves are read
+// only when those bytes tie.
+void SortByTextKeys(std::vector<size_t>& order, const std::vector<std::string>& keys)
+{
+    struct Item
+    {
+        uint64_t Prefix;
+        size_t Position;
+    };
+    std::vector<Item> items(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        const std::string& key = keys[order[i]];
+        uint64_t prefix = 0;
+        for (size_t b = 0; b < 8; ++b)
+            prefix = (prefix << 8) | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
+        items[i] = {prefix, order[i]};
+    }
+    std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.Prefix != b.Prefix)
+            return a.Prefix < b.Prefix;
+        return keys[a.Position] < keys[b.Position];
+    });
+    for (size_t i = 0; i < items.size(); ++i)
+        order[i] = items[i].Position;
+}
+
 void EventRows::Sort(int column)
 {
     if (column == EventDateColumn) {
@@ -159,13 +197,36 @@ void EventRows::Sort(int column)
         });
         return;
     }
-    // Keys once per sort, as byte strings in CompareText order.
+    // Keys once per sort, as byte strings in CompareText order. The texts
+    // before the date part repeat (one person has many events), so the
+    // sort key of each is made once; the date digits map to themselves.
     std::vector<std::string> keys(list.size());
-    for (size_t i = 0; i < list.size(); ++i)
-        keys[i] =
-            TextSortKey(column == EventTypeColumn ? EventTypeKey(list[i]) : EventOwnerKey(list[i]));
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::unordered_map<const void*, std::string> ownerKeys;
+    std::unordered_map<int32_t, std::string> typeKeys;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const ChronoEntry& e = list[i];
+        if (column == EventTypeColumn) {
+            const bool userType =
+                e.Code == UserPersonalFactType || e.Code == FamilyEventBase + UserFamilyFactType;
+            if (userType) {
+                keys[i] = TextSortKey(EventTypeText(e));
+            } else {
+                auto [it, added] = typeKeys.try_emplace(e.Code);
+                if (added)
+                    it->second = TextSortKey(EventTypeText(e));
+                keys[i] = it->second;
+            }
+        } else {
+            const void* owner = IsFamilyEvent(e.Code) ? static_cast<const void*>(e.Family)
+                                                      : static_cast<const void*>(e.Name);
+            auto [it, added] = ownerKeys.try_emplace(owner);
+            if (added)
+                it->second = TextSortKey(OwnerKeyText(e));
+            keys[i] = it->second;
+        }
+        keys[i] += DateKeySuffix(e);
+    }
+    SortByTextKeys(order, keys);
 }
 
 std::string EventCountLabel(size_t count)

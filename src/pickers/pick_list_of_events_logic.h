@@ -31,6 +31,11 @@ int CompareEventsByType(const ChronoEntry& a, const ChronoEntry& b);
 int CompareEventsByOwner(const ChronoEntry& a, const ChronoEntry& b);
 int CompareEventsByDate(const ChronoEntry& a, const ChronoEntry& b);
 
+// Orders positions by their keys' bytes, equal keys in their given order;
+// the plain form is what the fast one is tested against.
+void SortByTextKeys(std::vector<size_t>& order, const std::vector<std::string>& keys);
+void SortByTextKeysPlain(std::vector<size_t>& order, const std::vector<std::string>& keys);
+
 // The entries in display order.
 class EventRows
 {

@@ -8,6 +8,9 @@
 #include "text/text_tables.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <array>
 #include <numeric>
 #include <optional>
@@ -20,6 +23,18 @@ namespace {
 bool TakesPlace(const GenFact& fact)
 {
     return (fact.Flags & NoPlaceFactFlag) == 0;
+}
+
+// The text without the characters 0 to 32 at either end, as Trim.
+std::string_view TrimView(std::string_view text)
+{
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= 32)
+        ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32)
+        --last;
+    return text.substr(first, last - first);
 }
 
 } // namespace
@@ -40,23 +55,25 @@ std::vector<PlaceRow> BuildPlaceList(const RecordStore& store, const PlaceFilter
         filter != nullptr && filter->Mode == PlaceMatches && filter->Pattern.IsCompiled();
     constexpr size_t Rejected = SIZE_MAX;
     std::vector<PlaceRow> rows;
-    std::unordered_map<std::string, size_t> rowOf;
+    // Keys are views into the facts' own texts, which stay put while the
+    // list is built: no text is copied for a place seen before.
+    std::unordered_map<std::string_view, size_t> rowOf;
     std::string errorText;
     const auto visit = [&](const FACTMULTIMAP& facts) {
         for (const auto& [owner, fact] : facts) {
-            if (!TakesPlace(fact) || fact.Place.empty())
+            if (!TakesPlace(fact))
                 continue;
-            std::string text = Trim(fact.Place);
+            const std::string_view text = TrimView(fact.Place);
             if (text.empty())
                 continue;
-            auto [it, added] = rowOf.try_emplace(std::move(text), rows.size());
+            auto [it, added] = rowOf.try_emplace(text, rows.size());
             if (added) {
-                if (filtering && filter->Pattern.Search(it->first, errorText) !=
-                                     CaselessPattern::Result::Match) {
+                if (filtering &&
+                    filter->Pattern.Search(text, errorText) != CaselessPattern::Result::Match) {
                     it->second = Rejected;
                     continue;
                 }
-                rows.push_back({it->first, {}, -1});
+                rows.push_back({std::string(text), {}, -1});
             }
             if (it->second != Rejected)
                 rows[it->second].Chain.push_back(&fact);
@@ -69,6 +86,19 @@ std::vector<PlaceRow> BuildPlaceList(const RecordStore& store, const PlaceFilter
         return c != 0 ? c < 0 : a.Text < b.Text;
     });
     return rows;
+}
+
+std::vector<size_t> FilterPlaceRows(const std::vector<PlaceRow>& rows, const PlaceFilter& filter)
+{
+    const bool filtering = filter.Mode == PlaceMatches && filter.Pattern.IsCompiled();
+    std::vector<size_t> kept;
+    kept.reserve(rows.size());
+    std::string errorText;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!filtering ||
+            filter.Pattern.Search(rows[i].Text, errorText) == CaselessPattern::Result::Match)
+            kept.push_back(i);
+    return kept;
 }
 
 std::string PlaceCountLabel(size_t count)
@@ -124,7 +154,7 @@ std::vector<PlaceRow> CollectStoredPlaces(const RecordStore& store)
     std::unordered_map<std::string_view, size_t> rowOf;
     const auto visit = [&](const FACTMULTIMAP& facts) {
         for (const auto& [owner, fact] : facts) {
-            if (!TakesPlace(fact) || Trim(fact.Place).empty())
+            if (!TakesPlace(fact) || TrimView(fact.Place).empty())
                 continue;
             auto [it, added] = rowOf.try_emplace(fact.Place, rows.size());
             if (added)
@@ -221,7 +251,9 @@ CharBag BagOf(const std::u32string& chars)
     return bag;
 }
 
-size_t BagDistance(const CharBag& a, const CharBag& b)
+// The plain form of BagDistance, which the grouping test checks it against
+// through the plain grouping.
+[[maybe_unused]] size_t BagDistancePlain(const CharBag& a, const CharBag& b)
 {
     int more = 0;
     int less = 0;
@@ -235,23 +267,76 @@ size_t BagDistance(const CharBag& a, const CharBag& b)
     return static_cast<size_t>(std::max(more, less));
 }
 
+// Every pair of texts of similar length meets this test (200 million pairs
+// for 20,000 texts), so it is done with SIMD where the machine has it: the
+// saturated differences each way, summed by SAD.
+size_t BagDistance(const CharBag& a, const CharBag& b)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.data()));
+    const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.data() + 16));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data()));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data() + 16));
+    const __m128i more = _mm_add_epi64(_mm_sad_epu8(_mm_subs_epu8(a0, b0), zero),
+                                       _mm_sad_epu8(_mm_subs_epu8(a1, b1), zero));
+    const __m128i less = _mm_add_epi64(_mm_sad_epu8(_mm_subs_epu8(b0, a0), zero),
+                                       _mm_sad_epu8(_mm_subs_epu8(b1, a1), zero));
+    const auto sum = [](__m128i x) {
+        return static_cast<size_t>(_mm_cvtsi128_si64(x)) +
+               static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(x, x)));
+    };
+    return std::max(sum(more), sum(less));
+#else
+    return BagDistancePlain(a, b);
+#endif
+}
+
+// The bounded distance after dropping what both texts share at their
+// start and end, which changes no edit distance and leaves the short middle
+// parts to compare (place texts often share long endings).
+size_t StrippedDistance(std::u32string_view a, std::u32string_view b, size_t maxDistance)
+{
+    while (!a.empty() && !b.empty() && a.front() == b.front()) {
+        a.remove_prefix(1);
+        b.remove_prefix(1);
+    }
+    while (!a.empty() && !b.empty() && a.back() == b.back()) {
+        a.remove_suffix(1);
+        b.remove_suffix(1);
+    }
+    return BoundedLevenshteinDistance(a, b, maxDistance);
+}
+
 } // namespace
 
 bool GroupSimilarPlaces(std::vector<PlaceRow>& rows, double threshold, Progress* progress)
 {
     const size_t n = rows.size();
+    // The texts in order of length (position k holds row byLength[k]): a
+    // text is compared with the longer ones only while the lengths alone
+    // still allow a similarity above the threshold, and the arrays are
+    // read in order.
     std::vector<std::u32string> upper(n);
-    std::vector<CharBag> bags(n);
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
         upper[i] = UpperChars(rows[i].Text);
-        bags[i] = BagOf(upper[i]);
-    }
-    // Pairs are visited by length: once the lengths alone keep the
-    // similarity at or below the threshold, so do all longer texts.
     std::vector<size_t> byLength(n);
     std::iota(byLength.begin(), byLength.end(), size_t{0});
     std::stable_sort(byLength.begin(), byLength.end(),
                      [&](size_t a, size_t b) { return upper[a].size() < upper[b].size(); });
+    std::vector<std::u32string> text(n);
+    std::vector<CharBag> bags(n);
+    std::vector<size_t> length(n);
+    for (size_t k = 0; k < n; ++k) {
+        text[k] = std::move(upper[byLength[k]]);
+        bags[k] = BagOf(text[k]);
+        length[k] = text[k].size();
+    }
+    const size_t longest = n == 0 ? 0 : length.back();
+    std::vector<long> maxDistanceOf(2 * longest + 1);
+    maxDistanceOf[0] = -1;
+    for (size_t total = 1; total < maxDistanceOf.size(); ++total)
+        maxDistanceOf[total] = MaxDistanceAbove(total, threshold);
 
     const bool showing = progress != nullptr && n > 100;
     std::optional<ProgressRun> run;
@@ -259,6 +344,7 @@ bool GroupSimilarPlaces(std::vector<PlaceRow>& rows, double threshold, Progress*
         run.emplace(*progress, FormatStr(TextTable::Msg, "MSG_GROUPINGBASIC", n),
                     static_cast<int>(n), true);
     Components sets(n);
+    size_t end = 0;
     for (size_t k = 0; k < n; ++k) {
         if (showing) {
             progress->SetPosition(static_cast<int>(k));
@@ -267,25 +353,27 @@ bool GroupSimilarPlaces(std::vector<PlaceRow>& rows, double threshold, Progress*
             if (progress->Aborted())
                 return false;
         }
-        const size_t i = byLength[k];
-        const size_t li = upper[i].size();
-        for (size_t m = k + 1; m < n; ++m) {
-            const size_t j = byLength[m];
-            const size_t lj = upper[j].size();
-            if (!(LevenshteinRatio(li + lj, lj - li) > threshold))
-                break;
-            if (sets.Find(i) == sets.Find(j))
+        const size_t lk = length[k];
+        // The similarity the lengths allow grows with the shorter text, so
+        // the end of the candidates only moves forward.
+        end = std::max(end, k + 1);
+        while (end < n && LevenshteinRatio(lk + length[end], length[end] - lk) > threshold)
+            ++end;
+        for (size_t m = k + 1; m < end; ++m) {
+            const long maxDistance = maxDistanceOf[lk + length[m]];
+            if (maxDistance < 0 || BagDistance(bags[k], bags[m]) > size_t(maxDistance))
                 continue;
-            const long maxDistance = MaxDistanceAbove(li + lj, threshold);
-            if (maxDistance < 0 || BagDistance(bags[i], bags[j]) > size_t(maxDistance))
+            if (sets.Find(k) == sets.Find(m))
                 continue;
-            const size_t d =
-                BoundedLevenshteinDistance(upper[i], upper[j], static_cast<size_t>(maxDistance));
-            if (LevenshteinRatio(li + lj, d) > threshold)
-                sets.Join(i, j);
+            const size_t d = StrippedDistance(text[k], text[m], static_cast<size_t>(maxDistance));
+            if (LevenshteinRatio(lk + length[m], d) > threshold)
+                sets.Join(k, m);
         }
     }
-    NumberGroups(rows, sets);
+    Components byRow(n);
+    for (size_t k = 0; k < n; ++k)
+        byRow.Join(byLength[k], byLength[sets.Find(k)]);
+    NumberGroups(rows, byRow);
     return true;
 }
 

@@ -50,6 +50,11 @@ bool CompilePlaceFilter(PlaceFilter& filter, int mode, std::string_view pattern)
 // stay separate rows in byte order.
 std::vector<PlaceRow> BuildPlaceList(const RecordStore& store, const PlaceFilter* filter);
 
+// The positions of the rows whose text a compiled pattern of mode 1
+// matches; every position in any other mode. Filtering the rows of an
+// unfiltered build gives the rows of a filtered build.
+std::vector<size_t> FilterPlaceRows(const std::vector<PlaceRow>& rows, const PlaceFilter& filter);
+
 // "1 place", "37 places".
 std::string PlaceCountLabel(size_t count);
 

@@ -180,6 +180,7 @@ constexpr TextEntry Entries[] = {
     {"MSG_NMBRNMIDX", "List of Names (%d names)"},
     {"MSG_PRGRSNMIDX", "List of Names (%d of %d names)"},
     {"MSG_CSTMRPT_NONE", "No records to report"},
+    {"MSG_CSTMRPT_NOCOLS", "Choose at least one report column"},
     {"MSG_CSTMRPT_BASIC", "Custom Report (%d records)"},
     {"MSG_CSTMRPT_PER", "Custom Report (%d of %d people)"},
     {"MSG_CSTMRPT_FAM", "Custom Report (%d of %d families)"},
@@ -487,6 +488,7 @@ constexpr TextEntry Entries[] = {
     {"MSG_DOREPLACE_1", "Replace EVERY occurrence\n"
                         "of selected place name?"},
     {"MSG_DOREPLACE_DEF", "Replace the selected place names?"},
+    {"MSG_EMPTYPLACE", "Please enter the new place name."},
     {"MSG_NOSELECTION", "Nothing selected"},
     {"MSG_GROUPINGBASIC", "Grouping similar places (%d places)"},
     {"MSG_GROUPINGPRGRS", "Grouping similar places (%d of %d places)"},
@@ -518,6 +520,8 @@ constexpr TextEntry Entries[] = {
     {"MSG_SINGLETARGET", "person/family"},
     {"MSG_MULTITARGET", "people/families"},
     {"MSG_SEL_FILE", "selected file"},
+    {"MSG_LINKNOTARGET", "The shortcut %s could not be read or\n"
+                         "does not point to a file, so it was not added."},
     {"MSG_FAM_FID", "family with FID"},
     {"MSG_PER_PID", "person with PID"},
     {"MSG_SCHEME_DEL", "Delete the selected scheme"},
@@ -926,6 +930,10 @@ constexpr TextEntry Entries[] = {
     {"MUN_QRYNAMEDEL", "Do you want to delete the name\n"
                        "\"%s\"?"},
     {"MUN_QRYDETACH", "Do you want to detach %s?"},
+    {"MUN_QRYCLEANUP", "Attachments whose files cannot be found: %d\n"
+                       "Do you want to detach them?"},
+    {"MUN_QRYOPENRUNNABLE", "%s is a program or could start one.\n"
+                            "Do you want to open it anyway?"},
     {"MUN_MUST1NAME", "A person must have\n"
                       "at least one name."},
     {"MUN_QRYADDPERS", "Do you want to add a new person?"},
@@ -955,6 +963,12 @@ constexpr TextEntry Entries[] = {
                               "with the potential parents.\n"
                               "\n"
                               "Add to family anyway?"},
+    {"MUN_CHILD_CHECK_UNFINISHED", "The check whether\n"
+                                   "%s\n"
+                                   "is an ancestor or descendant of the parents\n"
+                                   "was not completed.\n"
+                                   "\n"
+                                   "Add to family anyway?"},
     {"MUN_SPOUSE_IS_PRIME", "You are trying to partner\n"
                             "%s,\n"
                             "the prime of this family,\n"

@@ -169,5 +169,23 @@ TEST_F(SpellWalkTest, StopAndPositionsAndCustomWord)
     EXPECT_TRUE(HasRefusedWord(checker, "cat dgo"));
 }
 
+TEST_F(SpellWalkTest, RememberedVerdictsMatchTheDictionaryAndEndWithIt)
+{
+    const std::vector<std::string> words{"the", "teh", "caf\xC3\xA9", "cafe", "Cat", "mat", ""};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::string& word : words)
+            EXPECT_EQ(checker.EngineAccepts(word), checker.EngineAcceptsPlain(word)) << word;
+    }
+    EXPECT_TRUE(checker.EngineAccepts("mat"));
+    const fs::path other = folder.Path() / "other";
+    WriteWholeFile(other.string() + ".aff", "SET UTF-8\n");
+    WriteWholeFile(other.string() + ".dic", "1\nteh\n");
+    checker.CloseDictionary();
+    checker.DictionaryPath = other.string();
+    ASSERT_TRUE(checker.OpenDictionary());
+    EXPECT_FALSE(checker.EngineAccepts("mat"));
+    EXPECT_TRUE(checker.EngineAccepts("teh"));
+}
+
 } // namespace
 } // namespace kestrin

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include <string>
 #include <vector>
 
@@ -97,6 +99,28 @@ TEST(EventRows, SortKeysGroupEqualEventsByDate)
     EXPECT_EQ(Types(rows).front(), "Voyage {to} \\ York@100");
     EXPECT_LT(CompareEventsByType(rows.At(4), rows.At(0)), 0);
     EXPECT_LT(CompareEventsByDate(rows.At(0), rows.At(1)), 0);
+}
+
+TEST(EventRows, KeyedSortEqualsThePlainSort)
+{
+    // Keys that tie in their first eight bytes, are prefixes of each other,
+    // hold zero bytes or are empty.
+    const std::vector<std::string> keys = {"LEE, ANN0000000100",
+                                           "LEE, ANN0000000050",
+                                           "LEE, ANNA",
+                                           "LEE, AN",
+                                           "",
+                                           std::string("A\0B", 3),
+                                           "A",
+                                           "LEE, ANN0000000100",
+                                           "ZED",
+                                           "LEE, ANN 1"};
+    std::vector<size_t> fast(keys.size());
+    std::iota(fast.begin(), fast.end(), size_t{0});
+    std::vector<size_t> plain = fast;
+    SortByTextKeys(fast, keys);
+    SortByTextKeysPlain(plain, keys);
+    EXPECT_EQ(fast, plain);
 }
 
 TEST(EventSummary, EveryInsertedTextIsEscaped)

@@ -77,6 +77,12 @@ TEST(PlaceList, PatternsFilterAndReportErrors)
         PlaceFilter filter;
         ASSERT_TRUE(CompilePlaceFilter(filter, PlaceMatches, c.Pattern));
         EXPECT_EQ(CountsOf(BuildPlaceList(f.store, &filter)), c.Rows) << c.Pattern;
+        // Filtering an unfiltered build gives the same rows.
+        const std::vector<PlaceRow> all = BuildPlaceList(f.store, nullptr);
+        Counted filtered;
+        for (size_t i : FilterPlaceRows(all, filter))
+            filtered.emplace_back(all[i].Text, all[i].Chain.size());
+        EXPECT_EQ(filtered, c.Rows) << c.Pattern;
     }
     PlaceFilter broken;
     EXPECT_FALSE(CompilePlaceFilter(broken, PlaceMatches, "ab(c"));

@@ -283,7 +283,7 @@ void TFactEditDlg::SuretyComboBoxSelect(int index)
 
 void TFactEditDlg::PlaceBrowseSpeedButtonClick()
 {
-    TPickListOfPlacesDlg picker(this);
+    TPickListOfPlacesDlg picker(Data(), this);
     if (picker.exec() == QDialog::Accepted && !picker.ChosenPlace.empty())
         ui_->PlaceEdit->setText(ToQ(picker.ChosenPlace));
 }

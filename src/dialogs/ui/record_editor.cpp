@@ -117,9 +117,14 @@ void RecordEditor::SelectCode(QComboBox& list, const CodeTable& table, int code)
 
 QString RecordEditor::OwnerCaption(RecordId ownerId, bool family, const QGroupBox& box) const
 {
+    return FittedOwnerCaption(database_.Store(), ownerId, family, box);
+}
+
+QString FittedOwnerCaption(const RecordStore& store, RecordId ownerId, bool family,
+                           const QWidget& box)
+{
     if (ownerId == 0)
         return ToQ(GetGeneralStr("STR_UNASSIGNED"));
-    const RecordStore& store = database_.Store();
     const FontTextMeasurer measurer(box.fontMetrics());
     const int width = box.width() - 20;
     if (family) {

@@ -1,5 +1,6 @@
 #include "exchange/ui/csv_wizard_dlg.h"
 
+#include "dialogs/ui/autotext_hook.h"
 #include "exchange/csv_wizard_logic.h"
 #include "model/file_utils.h"
 #include "model/message_box.h"
@@ -36,6 +37,7 @@ TCSVWizardDlg::TCSVWizardDlg(QWidget* parent, Database& database)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    EnableAutotext(ui->FilenameBaseEdit);
     setFixedSize(sizeHint().expandedTo(size()));
     connect(ui->NextBtn, &QPushButton::clicked, this, &TCSVWizardDlg::NextBtnClick);
     connect(ui->BackBtn, &QPushButton::clicked, this, &TCSVWizardDlg::BackBtnClick);

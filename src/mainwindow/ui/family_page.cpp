@@ -1,12 +1,15 @@
 #include "mainwindow/ui/family_page.h"
 
+#include "mainwindow/list_sorting.h"
 #include "mainwindow/ui/page_models.h"
 #include "text/text_tables.h"
 #include "ui_family_page.h"
 
 #include <QHeaderView>
+
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace kestrin {
 
@@ -38,7 +41,16 @@ FamilyPage::FamilyPage(Database& db, QWidget* parent)
     connect(ui_->F_FactsListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FamilyPage::UpdateFamilyFactButtons);
     connect(ui_->F_ChildListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &FamilyPage::UpdateChildButtons);
+            &FamilyPage::F_ChildListViewSelectItem);
+    connect(ui_->F_FactsListView->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &FamilyPage::F_FactsListViewColumnClick);
+    connect(ui_->F_ChildListView->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &FamilyPage::F_ChildListViewColumnClick);
+    ui_->F_FactsListView->setDragEnabled(true);
+    ui_->F_FactsListView->setAcceptDrops(true);
+    ui_->F_FactsListView->setDragDropMode(QAbstractItemView::DragDrop);
+    ui_->F_FactsListView->setDefaultDropAction(Qt::CopyAction);
+    connect(ui_->F_FactsListView, &FactsListView::RowDropped, this, &FamilyPage::DropFactRow);
 
     subscription_ = db_.Subscribe([this](const ChangeNotice& notice) { DatabaseChanged(notice); });
     ownMark_ = MakeEmptyDatabaseMark(ToQString(GetGeneralStr("STR_EMPTY_DB")));
@@ -214,6 +226,105 @@ const GenFact* FamilyPage::SelectedFact() const
 void FamilyPage::SelectFact(const GenFact* fact)
 {
     SelectFactRow(*ui_->F_FactsListView, *facts_, fact);
+}
+
+void FamilyPage::F_FactsListViewColumnClick(int column)
+{
+    ListSortState& sort = SortState();
+    SortColumnClick(column, sort.FamilyFactSortColumn, sort.FactListAscending);
+    const bool ascending = sort.FactListAscending;
+    facts_->SortRows([column, ascending](const FactRow& a, const FactRow& b) {
+        return CompareFactItems(a, b, column, ascending);
+    });
+}
+
+void FamilyPage::F_ChildListViewColumnClick(int column)
+{
+    ListSortState& sort = SortState();
+    SortColumnClick(column, sort.ChildSortColumn, sort.ChildListAscending);
+    const bool ascending = sort.ChildListAscending;
+    children_->BeginRefill();
+    StableSortRows(lists_.Children, [column, ascending](const ChildInfo& a, const ChildInfo& b) {
+        return CompareChildItems(a, b, column, ascending);
+    });
+    children_->EndRefill();
+    CurrentChildIndex = 0;
+    ShowFamilyChildButton(0);
+    UpdateChildButtons();
+}
+
+void FamilyPage::DropFactRow(int beforeRow)
+{
+    const QModelIndexList rows = ui_->F_FactsListView->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const GenFact* dragged = facts_->Row(rows.front().row())->Fact;
+    facts_->MoveRowBefore(rows.front().row(), beforeRow);
+    SelectFact(dragged);
+}
+
+std::vector<GenFact*> FamilyPage::ShownFactOrder() const
+{
+    return facts_->FactOrder();
+}
+
+void FamilyPage::F_ChildListViewSelectItem()
+{
+    UpdateChildButtons();
+    const int row = SelectedChildRow();
+    if (row < 0)
+        return;
+    CurrentChildIndex = row;
+    ShowFamilyChildButton(row);
+}
+
+int FamilyPage::SelectedChildRow() const
+{
+    const QModelIndexList rows = ui_->F_ChildListView->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+const ChildInfo* FamilyPage::SelectedChild() const
+{
+    const int row = SelectedChildRow();
+    return row >= 0 && static_cast<size_t>(row) < lists_.Children.size() ? &lists_.Children[row]
+                                                                         : nullptr;
+}
+
+void FamilyPage::SelectChildRow(int row)
+{
+    const int count = children_->rowCount();
+    if (count == 0)
+        return;
+    row = std::clamp(row, 0, count - 1);
+    QTableView* view = ui_->F_ChildListView;
+    const QModelIndex index = children_->index(row, 0);
+    view->selectionModel()->select(index,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    view->scrollTo(index);
+}
+
+void FamilyPage::SelectChildLink(const GenChild* link)
+{
+    int found = 0;
+    for (size_t i = 0; i < lists_.Children.size(); ++i) {
+        if (lists_.Children[i].Link == link) {
+            found = static_cast<int>(i);
+            break;
+        }
+    }
+    SelectChildRow(found);
+}
+
+void FamilyPage::SetChildOrder(const ChildInfoList& children)
+{
+    children_->BeginRefill();
+    lists_.Children = children;
+    children_->EndRefill();
+    CurrentChildIndex = 0;
+    ShowFamilyChildButton(0);
+    UpdateChildButtons();
 }
 
 } // namespace kestrin

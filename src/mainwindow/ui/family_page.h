@@ -66,6 +66,25 @@ class FamilyPage final : public QWidget, public PageContext
 
     Ui::FamilyPage& Form() { return *ui_; }
 
+    // Header clicks: the rows sorted by the column, the store unchanged.
+    void F_FactsListViewColumnClick(int column);
+    void F_ChildListViewColumnClick(int column);
+    // The selected facts row dropped before another row (-1: at the end).
+    void DropFactRow(int beforeRow);
+    std::vector<GenFact*> ShownFactOrder() const;
+    // The children list's selection changed: the child button follows.
+    void F_ChildListViewSelectItem();
+    // The entry of the one selected child row, else null.
+    const ChildInfo* SelectedChild() const;
+    int SelectedChildRow() const;
+    // Selects the child row (clamped to the list), scrolled into view.
+    void SelectChildRow(int row);
+    // Selects the row of the link; row 0 when it is not listed.
+    void SelectChildLink(const GenChild* link);
+    // The children in a new order (the order dialog's), shown again from
+    // the first child.
+    void SetChildOrder(const ChildInfoList& children);
+
   signals:
     // The page was filled (also when it followed a change of the store by
     // itself): the main window updates what depends on it.

@@ -253,16 +253,19 @@ void TKestrinForm::ConnectPages()
 {
     personPage_->SetSortState(&state_.SortState);
     familyPage_->SetSortState(&state_.SortState);
-    const PageHooks hooks{[this] { RefreshBookmarksMenu(); }, [this] { AddaBookmark1Click(); }, {}};
+    PageHooks hooks{[this] { RefreshBookmarksMenu(); }, [this] { AddaBookmark1Click(); }, {}};
+    hooks.ShowAttachments = [this](RecordId id) { ShowPersonAttachments(id, true); };
     personPage_->SetHooks(hooks);
+    hooks.ShowAttachments = [this](RecordId id) { ShowFamilyAttachments(id, true); };
     familyPage_->SetHooks(hooks);
+    ConnectAttachments();
     personPage_->SetEmptyDatabaseMark(&emptyDatabaseMark_);
     familyPage_->SetEmptyDatabaseMark(&emptyDatabaseMark_);
     connect(personPage_, &PersonPage::Shown, this, &TKestrinForm::PersonPageShown);
     connect(familyPage_, &FamilyPage::Shown, this, &TKestrinForm::FamilyPageShown);
 
     OnPersonClick("FamilySwitchSpeedButton", &TKestrinForm::FamilySwitchSpeedButtonClick);
-    OnFamilyClick("PersonSwitchSpeedButton", &TKestrinForm::ShowPersonPanel);
+    OnFamilyClick("PersonSwitchSpeedButton", &TKestrinForm::PersonSwitchSpeedButtonClick);
     for (QAbstractButton* button : {PersonControl<QAbstractButton>("PersAddPersonSpeedButton"),
                                     FamilyControl<QAbstractButton>("FamAddPersonSpeedButton")}) {
         wiredButtons_.insert(button);
@@ -277,6 +280,8 @@ void TKestrinForm::ConnectPages()
     OnFamilyClick("F_EditFactSpeedButton", &TKestrinForm::F_EditFactSpeedButtonClick);
     connect(FamilyControl<QAbstractItemView>("F_FactsListView"), &QAbstractItemView::doubleClicked,
             this, &TKestrinForm::F_EditFactSpeedButtonClick);
+    ConnectPersonLists();
+    ConnectFamilyPage();
 }
 
 void TKestrinForm::OnClick(QWidget* page, const char* name, void (TKestrinForm::*handler)())
@@ -380,6 +385,7 @@ void TKestrinForm::ConnectActions()
     on(ui_->ExportReport, &TKestrinForm::ExportReportClick);
     on(ui_->ExportasCSV1, &TKestrinForm::ExportasCSV1Click);
     on(ui_->Properties, &TKestrinForm::PropertiesClick);
+    on(ui_->OrderChildren, &TKestrinForm::OrderChildrenClick);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
     on(ui_->FamilyPageItem, &TKestrinForm::FamilySwitchSpeedButtonClick);
@@ -986,9 +992,5 @@ void TKestrinForm::CommitFamilyPage(RecordId familyId)
     if (familyId == familyPage_->ShownFamilyId())
         familyPage_->CommitFamilyPage(familyId);
 }
-
-void TKestrinForm::AddPersonAttachmentFile(const std::filesystem::path&, RecordId) {}
-
-void TKestrinForm::AddFamilyAttachmentFile(const std::filesystem::path&, RecordId) {}
 
 } // namespace kestrin

@@ -36,9 +36,11 @@ class TKestrinForm;
 
 namespace kestrin {
 
+class AttachmentsTab;
 class BusyInputFilter;
 class EngineServices;
 class TDateCalcDlg;
+class TNameEditDlg;
 class FamilyPage;
 class PersonPage;
 class ReportDispatcher;
@@ -172,6 +174,62 @@ class TKestrinForm : public QMainWindow
     void F_NewFactSpeedButtonClick();
     void F_EditFactSpeedButtonClick();
 
+    // ---- The person page's lists and both facts lists' drag, copy and paste ----
+    void P_DeleteFactSpeedButtonClick();
+    void P_FactsListViewEndDrag();
+    void F_FactsListViewEndDrag();
+    // tag 1: the person's facts list, 2: the family's.
+    void FactsListPopupMenuPopup(int tag);
+    void CopyfactClick(int tag);
+    void PastefactClick(int tag);
+    QMenu* FactsListPopupMenu(int tag) const;
+    void P_TimelineListViewDblClick();
+    void N_NewSpeedButtonClick();
+    void N_EditSpeedButtonClick();
+    void N_DeleteSpeedButtonClick();
+    // The name editor with the surname preference and the shared surnames.
+    TNameEditDlg& NameEditor();
+
+    // ---- The family page's handlers and the pages' note and source buttons ----
+    // Commits the family page and shows the family, with a history entry;
+    // nothing for null.
+    void StepToFamily(const GenFamily* family);
+    void PersonSwitchSpeedButtonClick();
+    void FirstFamilySpeedButtonClick();
+    void PrevFamilySpeedButtonClick();
+    void NextFamilySpeedButtonClick();
+    void LastFamilySpeedButtonClick();
+    void NumFamilySpeedButtonClick();
+    void FirstPrimeFamilySpeedButtonClick();
+    void PrevPrimeFamilySpeedButtonClick();
+    void NextPrimeFamilySpeedButtonClick();
+    void LastPrimeFamilySpeedButtonClick();
+    void FirstPartnerFamilySpeedButtonClick();
+    void PrevPartnerFamilySpeedButtonClick();
+    void NextPartnerFamilySpeedButtonClick();
+    void LastPartnerFamilySpeedButtonClick();
+    void F_ExchangeSpeedButtonClick();
+    void PrimeSpeedButtonClick();
+    void F_PartnerSpeedButtonClick();
+    void ChildSpeedButtonClick();
+    void F_PrimePartner_ParentSpeedButtonClick(QObject* sender);
+    void F_ChildPrevBtnClick();
+    void F_ChildNextBtnClick();
+    void PageControl_FamilyChanging();
+    void PageControl_FamilyChange(int index);
+    void F_DeleteFactSpeedButtonClick();
+    void F_ChildListViewDblClick();
+    void KidsListPopupMenuPopup();
+    QMenu* KidsListPopupMenu() const;
+    void F_EditChildSpeedButtonClick();
+    void F_RemoveChildSpeedButtonClick();
+    void F_AddChildSpeedButtonClick();
+    void OrderChildrenClick();
+    void P_NoteSpeedButtonClick();
+    void P_SourceSpeedButtonClick();
+    void F_NoteSpeedButtonClick();
+    void F_SourceSpeedButtonClick();
+
     void FormCreate();
     void FormShow();
     void FormResize();
@@ -190,6 +248,33 @@ class TKestrinForm : public QMainWindow
     // The spelling engine and windows, registered with the note and source
     // editors and as the windows of the spelling commands.
     void StartSpelling();
+    // ---- Attachments of the pages ----
+    // Refill a page's attachment list; with selectTagged the tagged picture
+    // is selected.
+    void ShowPersonAttachments(RecordId personId, bool selectTagged);
+    void ShowFamilyAttachments(RecordId familyId, bool selectTagged);
+    // Preview and thumbnail of the selected attachment, or none.
+    void ShowPersonPicture();
+    void ShowFamilyPicture();
+    void ClearPersonPicture();
+    void ClearFamilyPicture();
+    AttachmentsTab& PersonAttachments();
+    AttachmentsTab& FamilyAttachments();
+    void P_AttachListViewDblClick();
+    void F_AttachListViewDblClick();
+    void P_AttachListViewSelectItem();
+    void F_AttachListViewSelectItem();
+    void P_AttachCleanupSpeedButtonClick();
+    void F_AttachCleanupSpeedButtonClick();
+    void P_AttachDetachSpeedButtonClick();
+    void F_AttachDetachSpeedButtonClick();
+    void P_AttachEditSpeedButtonClick();
+    void F_AttachEditSpeedButtonClick();
+    void PF_LoadFileAttachmentClick();
+    void PF_TagPix4ReportClick();
+    // Makes the owner current and selects the attachment on its page's
+    // Attachments tab; false when the owner is gone.
+    bool ShowAttachmentOnPage(const GenAttach* attachment, bool family);
 
     // ---- Navigation, history, bookmarks and home person ----
     // Makes the person current, shows it and adds it to the history; the
@@ -285,7 +370,8 @@ class TKestrinForm : public QMainWindow
     // the new family is made and shown.
     void AddNewFamily(RecordId firstPersonId, RecordId secondPersonId);
     // Makes the record current and shows its page in front on its first
-    // tab; the caller has committed the pages.
+    // tab, with a history entry; the caller has committed the pages. Nothing
+    // for a person who is not stored.
     void BringUpPerson(RecordId personId);
     void BringUpFamily(RecordId familyId);
     // The lowest id chosen in the person picker in the mode; 0 for none.
@@ -375,6 +461,12 @@ class TKestrinForm : public QMainWindow
     void ConnectBrowser(TPickClosestDlg& browser);
     void ConnectBrowser(TPickImmediate& pick);
     void ConnectPages();
+    void ConnectPersonLists();
+    void ConnectFamilyPage();
+    void GoToFamilyButtonPerson(QObject* button);
+    void PickPersonEvidence(bool note);
+    void PickFamilyEvidence(bool note);
+    void ShowEvidenceButton(QAbstractButton* button, bool note, RecordId id);
     // Page buttons whose commands come with a later version say so.
     void ConnectPageButtonsNotYetAvailable();
     void PersonPageShown();
@@ -407,8 +499,19 @@ class TKestrinForm : public QMainWindow
     void ShowStartupDatabase();
     void ClearPages();
     void StoreLayout(KestrinFormState& state) const;
+    // Attachments of the pages (kestrin_form_attachments.cpp).
     void AddPersonAttachmentFile(const std::filesystem::path& path, RecordId personId);
     void AddFamilyAttachmentFile(const std::filesystem::path& path, RecordId familyId);
+    void ConnectAttachments();
+    void AttachListViewSelectItem(AttachmentsTab& tab);
+    void OpenAttachment(AttachmentsTab& tab);
+    void DetachAttachment(AttachmentsTab& tab);
+    void CleanupAttachments(AttachmentsTab& tab);
+    void EditAttachment(AttachmentsTab& tab);
+    bool EditListedAttachment(const GenAttach& attachment, bool family);
+    void ConnectAttachmentTools();
+    AttachmentsTab* personAttachments_ = nullptr;
+    AttachmentsTab* familyAttachments_ = nullptr;
     void UpdateCaption();
     void ApplyFormTexts();
     // File commands' shared steps.
@@ -460,6 +563,9 @@ class TKestrinForm : public QMainWindow
     QMenu* bookmarksPopup_ = nullptr;
     QMenu* emptyBookmarksPopup_ = nullptr;
     int personTabIndex_ = 0;
+    QMenu* factsPopups_[2] = {};
+    Subscription copiedFactsSubscription_;
+    QMenu* kidsPopup_ = nullptr;
 
     // ---- Keyboard, record jump and page layout ----
   public:
@@ -482,8 +588,8 @@ class TKestrinForm : public QMainWindow
     void FormSectionsPass(IniFile& file, LanguageFileMode mode, bool everyWindow);
     std::shared_ptr<IniFile> appliedForms_;
     void RunFamilyButton(const char* name);
-    void BringUpPerson(RecordId personId, QWidget* tab);
-    void BringUpFamily(RecordId familyId, QWidget* tab);
+    void JumpToPerson(RecordId personId, QWidget* tab);
+    void JumpToFamily(RecordId familyId, QWidget* tab);
     template <class Picker> void ShowListPreset(RecordId id);
     QObject* keyboard_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/person_page.h"
 #include "model/access.h"
+#include "model/message_box.h"
 
 namespace kestrin {
 
@@ -43,6 +44,8 @@ void TKestrinForm::P_NewFactSpeedButtonClick()
     editor.Edited.ReferenceID = personId;
     editor.Edited.Flags = static_cast<uint16_t>(editor.Edited.Flags & ~GenFact::FamilyFactFlag);
     const GenFact* added = InsertNewFact(database_, editor.Edited);
+    if (added == nullptr)
+        ReportModuleError("KestrinForm", 1, 1);
     personPage_->FillPersonFactsList(personId);
     personPage_->SelectFact(added);
 }
@@ -74,6 +77,8 @@ void TKestrinForm::F_NewFactSpeedButtonClick()
     editor.Edited.ReferenceID = familyId;
     editor.Edited.Flags |= GenFact::FamilyFactFlag;
     const GenFact* added = InsertNewFact(database_, editor.Edited);
+    if (added == nullptr)
+        ReportModuleError("KestrinForm", 2, 1);
     ShowFamilyPage(familyId);
     familyPage_->SelectFact(added);
 }

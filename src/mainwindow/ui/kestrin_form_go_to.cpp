@@ -3,6 +3,7 @@
 
 #include "mainwindow/go_to_record.h"
 #include "mainwindow/kestrin_form_logic.h"
+#include "mainwindow/ui/attachments_tab.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/page_models.h"
@@ -44,21 +45,6 @@ int SelectedRow(const QAbstractItemView& view)
     return rows.size() == 1 ? rows.front().row() : -1;
 }
 
-// The row of a list whose rows carry their record as Qt::UserRole data
-// (the attachment lists); the first row when none does.
-int RowOfRecord(const QAbstractItemView& view, const void* record)
-{
-    const QAbstractItemModel* model = view.model();
-    if (model == nullptr)
-        return -1;
-    const auto key = reinterpret_cast<quintptr>(record);
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->index(row, 0).data(Qt::UserRole).value<quintptr>() == key)
-            return row;
-    }
-    return 0;
-}
-
 } // namespace
 
 template <class Picker> void TKestrinForm::ShowListPreset(RecordId id)
@@ -69,7 +55,7 @@ template <class Picker> void TKestrinForm::ShowListPreset(RecordId id)
     picker.ShowAsList(id);
 }
 
-void TKestrinForm::BringUpPerson(RecordId personId, QWidget* tab)
+void TKestrinForm::JumpToPerson(RecordId personId, QWidget* tab)
 {
     database_.SetCurrentPerson(personId);
     // The page shows the person before a change of tab commits it.
@@ -81,7 +67,7 @@ void TKestrinForm::BringUpPerson(RecordId personId, QWidget* tab)
     AddPersonToHistory(personId);
 }
 
-void TKestrinForm::BringUpFamily(RecordId familyId, QWidget* tab)
+void TKestrinForm::JumpToFamily(RecordId familyId, QWidget* tab)
 {
     database_.SetCurrentFamily(familyId);
     ShowFamilyPage(familyId);
@@ -104,7 +90,7 @@ bool TKestrinForm::GoToRecord(int kind, const void* record)
         const char* tab = decision.Tab == GoToTab::Names         ? "P_NameTabSheet"
                           : decision.Tab == GoToTab::Attachments ? "P_AttachTabSheet"
                                                                  : "P_MainTabSheet";
-        BringUpPerson(decision.Id, PersonControl<QWidget>(tab));
+        JumpToPerson(decision.Id, PersonControl<QWidget>(tab));
         if (decision.Tab == GoToTab::Names) {
             auto* view = PersonControl<QAbstractItemView>("N_NamesListView");
             const auto* names = dynamic_cast<const NamesModel*>(view->model());
@@ -117,8 +103,8 @@ bool TKestrinForm::GoToRecord(int kind, const void* record)
             }
             SelectRow(*view, row);
         } else if (decision.Tab == GoToTab::Attachments) {
-            auto* view = PersonControl<QAbstractItemView>("P_AttachListView");
-            SelectRow(*view, RowOfRecord(*view, decision.Select));
+            personAttachments_->Select(static_cast<const GenAttach*>(decision.Select));
+            PersonControl<QWidget>("P_AttachListView")->setFocus();
         } else if (decision.SetsPersonFactJump) {
             personPage_->SelectFact(static_cast<const GenFact*>(decision.Select));
             state_.JumpPersonFactIndex =
@@ -128,11 +114,11 @@ bool TKestrinForm::GoToRecord(int kind, const void* record)
     }
     case GoToTarget::FamilyPage: {
         const bool attachments = decision.Tab == GoToTab::Attachments;
-        BringUpFamily(decision.Id,
-                      FamilyControl<QWidget>(attachments ? "F_AttachTabSheet" : "F_MainTabSheet"));
+        JumpToFamily(decision.Id,
+                     FamilyControl<QWidget>(attachments ? "F_AttachTabSheet" : "F_MainTabSheet"));
         if (attachments) {
-            auto* view = FamilyControl<QAbstractItemView>("F_AttachListView");
-            SelectRow(*view, RowOfRecord(*view, decision.Select));
+            familyAttachments_->Select(static_cast<const GenAttach*>(decision.Select));
+            FamilyControl<QWidget>("F_AttachListView")->setFocus();
         } else if (decision.SetsFamilyFactJump) {
             familyPage_->SelectFact(static_cast<const GenFact*>(decision.Select));
             state_.JumpFamilyFactIndex =

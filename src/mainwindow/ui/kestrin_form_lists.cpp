@@ -284,18 +284,10 @@ void TKestrinForm::MediaToolButtonClick()
     const AttachmentChoice choice = CommandWindowSlots.AttachmentsList();
     if (!choice.Ok)
         return;
-    CommitPersonPage(database_.CurrentPersonId());
-    CommitFamilyPage(database_.CurrentFamilyId());
-    const BringUp next = AttachmentsListFollowUp(database_.Store(), choice);
-    if (next.Kind == BringUp::Page::Person) {
-        BringUpPerson(next.Id);
-        PersonControl<QTabWidget>("PageControl_Personal")
-            ->setCurrentWidget(PersonControl<QWidget>("P_AttachTabSheet"));
-    } else if (next.Kind == BringUp::Page::Family) {
-        BringUpFamily(next.Id);
-        FamilyControl<QTabWidget>("PageControl_Family")
-            ->setCurrentWidget(FamilyControl<QWidget>("F_AttachTabSheet"));
-    }
+    CommitPages();
+    // The owner's page comes up with the attachment selected on its tab.
+    if (AttachmentsListFollowUp(database_.Store(), choice).Kind != BringUp::Page::None)
+        GoToRecord(choice.IsFamily ? FamilyAttachRecord : PersonAttachRecord, choice.Chosen);
 }
 
 void TKestrinForm::PlacesList1Click()

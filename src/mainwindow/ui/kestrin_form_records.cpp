@@ -9,6 +9,7 @@
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/person_page.h"
+#include "model/access.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
 
 #include <QAbstractButton>
@@ -41,6 +42,8 @@ void TKestrinForm::ConnectRecordCommands()
 
 void TKestrinForm::BringUpPerson(RecordId personId)
 {
+    if (FindPersonById(database_.Store().People, personId) == nullptr)
+        return;
     database_.SetCurrentPerson(personId);
     PageStackOf(this)->setCurrentWidget(personPage_);
     PersonControl<QTabWidget>("PageControl_Personal")->setCurrentIndex(0);

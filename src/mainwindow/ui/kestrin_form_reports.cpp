@@ -15,6 +15,7 @@
 #include "pickers/ui/pick_list_of_families_dlg.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
 #include "reports/framework/ui/audit_rpt_dialog.h"
+#include "reports/framework/ui/custom_report_dlg.h"
 #include "reports/framework/ui/duplicates_dlg.h"
 #include "reports/framework/ui/report_dispatcher.h"
 #include "reports/framework/ui/report_fonts.h"
@@ -161,6 +162,44 @@ void TKestrinForm::RegisterReportPrompts(ReportDispatcher& reports)
     add.operator()<TDuplicatesDlg>(41, [](TDuplicatesDlg& d) { return d.Options(); });
     add.operator()<TDigestOptionDlg>(42, [](TDigestOptionDlg& d) { return d.Options(); });
     add.operator()<TWh3OptionsDlg>(44, [](TWh3OptionsDlg& d) { return d.Values; });
+
+    // The custom report's designer also chooses the records.
+    ui.RegisterPrompt(CustomReportId, [this](ReportArgs& args) {
+        auto& designer = Windows().Get<TCustomReportDlg>();
+        designer.Hooks.ClearSelection = [this](int type) {
+            if (type == 1)
+                Windows().Get<TPickListOfFamiliesDlg>().Selection.clear();
+            else
+                Windows().Get<TPickListOfPeopleDlg>().Selection.clear();
+        };
+        designer.Hooks.ShowPicker = [this](int type) {
+            if (type == 1) {
+                auto& picker = Windows().Get<TPickListOfFamiliesDlg>();
+                picker.Mode = FamilyPickerReportMode;
+                return picker.exec() == QDialog::Accepted;
+            }
+            auto& picker = Windows().Get<TPickListOfPeopleDlg>();
+            picker.Mode = PeoplePickerReportMode;
+            return picker.exec() == QDialog::Accepted;
+        };
+        designer.Hooks.AskDefinitionName =
+            [this](const std::string& preset) -> std::optional<std::string> {
+            TStringDlg& prompt = Windows().Get<TStringDlg>();
+            prompt.Mode = StringReportName;
+            prompt.StringEdit()->setText(QString::fromStdString(preset));
+            if (prompt.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return prompt.StringEdit()->text().toStdString();
+        };
+        if (designer.exec() != QDialog::Accepted)
+            return false;
+        const CustomReportDefinition definition = designer.Definition();
+        args.RecordType = definition.RecordType;
+        args.Layout = definition.Layout;
+        args.AllRecords = designer.AllRecords();
+        args.Options = definition;
+        return true;
+    });
 }
 
 ReportDispatcher& TKestrinForm::Reports()

@@ -2,6 +2,9 @@
 
 #include "text/text_tables.h"
 
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -109,6 +112,22 @@ QVariant FactsModel::data(const QModelIndex& index, int role) const
         return index.column() == 1 ? RightAligned() : QVariant();
     }
     return {};
+}
+
+Qt::ItemFlags FactsModel::flags(const QModelIndex& index) const
+{
+    const Qt::ItemFlags plain = RowsModel<FactRow>::flags(index);
+    return index.isValid() ? plain | Qt::ItemIsDragEnabled : plain | Qt::ItemIsDropEnabled;
+}
+
+std::vector<GenFact*> FactsModel::FactOrder() const
+{
+    std::vector<GenFact*> order;
+    order.reserve(Rows().size());
+    // The rows borrow the store's facts; the order goes back into the store.
+    for (const FactRow& row : Rows())
+        order.push_back(const_cast<GenFact*>(row.Fact));
+    return order;
 }
 
 // ---- Names ------------------------------------------------------------------
@@ -257,6 +276,41 @@ void FactsListView::paintEvent(QPaintEvent* event)
         painter.drawPixmap(x, y - header, *mark_);
     }
     QTableView::paintEvent(event);
+}
+
+void FactsListView::startDrag(Qt::DropActions supportedActions)
+{
+    // The drop moves the row itself; nothing is taken from the source.
+    QTableView::startDrag(supportedActions & Qt::CopyAction ? Qt::CopyAction : supportedActions);
+    emit DragEnded();
+}
+
+void FactsListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (qobject_cast<FactsListView*>(event->source()) != nullptr)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FactsListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (qobject_cast<FactsListView*>(event->source()) != nullptr)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FactsListView::dropEvent(QDropEvent* event)
+{
+    if (event->source() != this) {
+        event->ignore();
+        return;
+    }
+    const QModelIndex target = indexAt(event->position().toPoint());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit RowDropped(target.isValid() ? target.row() : -1);
 }
 
 const GenFact* SelectedFactOf(const QAbstractItemView& view, const FactsModel& model)

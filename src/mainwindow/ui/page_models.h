@@ -14,6 +14,8 @@
 #include <QPixmap>
 #include <QTableView>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace kestrin {
@@ -50,6 +52,47 @@ template <class R> class RowsModel : public QAbstractTableModel
     {
         return row >= 0 && static_cast<size_t>(row) < rows_.size() ? &rows_[row] : nullptr;
     }
+    const std::vector<R>& Rows() const { return rows_; }
+    // Reorders the rows by a three-way comparator, equal rows keeping their
+    // order; the selection follows its rows.
+    template <class Compare> void SortRows(Compare compare)
+    {
+        emit this->layoutAboutToBeChanged();
+        const QModelIndexList before = this->persistentIndexList();
+        std::vector<std::pair<R, int>> tagged;
+        tagged.reserve(rows_.size());
+        for (size_t i = 0; i < rows_.size(); ++i)
+            tagged.emplace_back(std::move(rows_[i]), static_cast<int>(i));
+        std::stable_sort(tagged.begin(), tagged.end(), [&](const auto& a, const auto& b) {
+            return compare(a.first, b.first) < 0;
+        });
+        std::vector<int> newRow(tagged.size());
+        for (size_t i = 0; i < tagged.size(); ++i) {
+            rows_[i] = std::move(tagged[i].first);
+            newRow[tagged[i].second] = static_cast<int>(i);
+        }
+        QModelIndexList after;
+        for (const QModelIndex& index : before)
+            after.append(this->index(newRow[index.row()], index.column()));
+        this->changePersistentIndexList(before, after);
+        emit this->layoutChanged();
+    }
+    // Moves a row before another (to the end for -1 or past the end).
+    void MoveRowBefore(int from, int before)
+    {
+        const int count = static_cast<int>(rows_.size());
+        if (from < 0 || from >= count)
+            return;
+        if (before < 0 || before > count)
+            before = count;
+        if (before == from || before == from + 1)
+            return;
+        this->beginMoveRows({}, from, from, {}, before);
+        R row = std::move(rows_[from]);
+        rows_.erase(rows_.begin() + from);
+        rows_.insert(rows_.begin() + (before > from ? before - 1 : before), std::move(row));
+        this->endMoveRows();
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
@@ -77,6 +120,9 @@ class FactsModel final : public RowsModel<FactRow>
   public:
     explicit FactsModel(QObject* parent);
     QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The facts in the order of the rows.
+    std::vector<GenFact*> FactOrder() const;
 };
 
 // The fact of the one selected row of a facts list, else null.
@@ -148,8 +194,19 @@ class FactsListView final : public QTableView
     void SetEmptyMark(const QPixmap* mark, bool show);
     bool ShowsEmptyMark() const { return show_ && mark_ != nullptr && !mark_->isNull(); }
 
+  signals:
+    // A row of this list was dropped on it before the row (-1: after the
+    // last row).
+    void RowDropped(int beforeRow);
+    // A drag that started on this list ended, dropped or cancelled.
+    void DragEnded();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     const QPixmap* mark_ = nullptr;

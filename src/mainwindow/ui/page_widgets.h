@@ -53,6 +53,7 @@ class PageContext
     // is bookmarked.
     void ResetSortAndBookmark();
     void ShowAttachments(RecordId id);
+    ListSortState& SortState() { return *sortState_; }
 
     PageSettings settings_;
 

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/person_page.h"
 
+#include "mainwindow/list_sorting.h"
 #include "mainwindow/ui/page_models.h"
 #include "model/code_tables.h"
 #include "model/ui/font_text_measurer.h"
@@ -59,6 +60,15 @@ PersonPage::PersonPage(Database& db, QWidget* parent)
             &PersonPage::UpdateFactButtons);
     connect(ui_->N_NamesListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PersonPage::NameSelectionChanged);
+    connect(ui_->P_FactsListView->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &PersonPage::P_FactsListViewColumnClick);
+    connect(ui_->N_NamesListView->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &PersonPage::N_NamesListViewColumnClick);
+    ui_->P_FactsListView->setDragEnabled(true);
+    ui_->P_FactsListView->setAcceptDrops(true);
+    ui_->P_FactsListView->setDragDropMode(QAbstractItemView::DragDrop);
+    ui_->P_FactsListView->setDefaultDropAction(Qt::CopyAction);
+    connect(ui_->P_FactsListView, &FactsListView::RowDropped, this, &PersonPage::DropFactRow);
 
     subscription_ = db_.Subscribe([this](const ChangeNotice& notice) { DatabaseChanged(notice); });
     FormShow();
@@ -433,6 +443,87 @@ void PersonPage::SetSurnameLookup(const std::vector<std::string>& surnames)
     for (const std::string& surname : surnames)
         ui_->SurnameLUCombo->addItem(ToQString(surname));
     ui_->SurnameLUCombo->setEditText(shown);
+}
+
+void PersonPage::P_FactsListViewColumnClick(int column)
+{
+    ListSortState& sort = SortState();
+    SortColumnClick(column, sort.PersonFactSortColumn, sort.FactListAscending);
+    const bool ascending = sort.FactListAscending;
+    facts_->SortRows([column, ascending](const FactRow& a, const FactRow& b) {
+        return CompareFactItems(a, b, column, ascending);
+    });
+}
+
+void PersonPage::N_NamesListViewColumnClick(int column)
+{
+    ListSortState& sort = SortState();
+    SortColumnClick(column, sort.NameSortColumn, sort.NameListAscending);
+    const bool ascending = sort.NameListAscending;
+    names_->SortRows([column, ascending](const NameRow& a, const NameRow& b) {
+        return CompareNameItems(a, b, column, ascending);
+    });
+}
+
+void PersonPage::DropFactRow(int beforeRow)
+{
+    const QModelIndexList rows = ui_->P_FactsListView->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const GenFact* dragged = facts_->Row(rows.front().row())->Fact;
+    facts_->MoveRowBefore(rows.front().row(), beforeRow);
+    SelectFact(dragged);
+}
+
+std::vector<GenFact*> PersonPage::ShownFactOrder() const
+{
+    return facts_->FactOrder();
+}
+
+const GenName* PersonPage::SelectedName() const
+{
+    const QModelIndexList rows = ui_->N_NamesListView->selectionModel()->selectedRows();
+    if (rows.size() != 1)
+        return nullptr;
+    const NameRow* row = names_->Row(rows.front().row());
+    return row != nullptr ? row->Name : nullptr;
+}
+
+int PersonPage::NameRowCount() const
+{
+    return names_->rowCount();
+}
+
+void PersonPage::SelectName(const GenName* name)
+{
+    if (names_->rowCount() == 0)
+        return;
+    int found = 0;
+    for (int row = 0; row < names_->rowCount(); ++row) {
+        if (names_->Row(row)->Name == name) {
+            found = row;
+            break;
+        }
+    }
+    QTableView* view = ui_->N_NamesListView;
+    const QModelIndex index = names_->index(found, 0);
+    view->selectionModel()->select(index,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    view->scrollTo(index);
+    ShowNameDetails(names_->Row(found)->Name);
+}
+
+bool PersonPage::SelectedTimelineRecord(const GenFact*& record) const
+{
+    const QModelIndexList rows = ui_->P_TimelineListView->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return false;
+    const TimelineRow* row = timeline_->Row(rows.front().row());
+    if (row == nullptr)
+        return false;
+    record = row->Record;
+    return true;
 }
 
 } // namespace kestrin

@@ -86,6 +86,24 @@ class PersonPage final : public QWidget, public PageContext
 
     Ui::PersonPage& Form() { return *ui_; }
 
+    // Header clicks: the rows sorted by the column, the store unchanged.
+    void P_FactsListViewColumnClick(int column);
+    void N_NamesListViewColumnClick(int column);
+    // The selected facts row dropped before another row (-1: at the end);
+    // the selection follows it.
+    void DropFactRow(int beforeRow);
+    // The facts in the order the list shows them.
+    std::vector<GenFact*> ShownFactOrder() const;
+    // The name of the one selected row of the names list, else null.
+    const GenName* SelectedName() const;
+    int NameRowCount() const;
+    // Selects the row of that name (row 0 when it is not listed), scrolled
+    // into view, and shows its details.
+    void SelectName(const GenName* name);
+    // The selected timeline row: false without one; record is null for a
+    // row made from a name.
+    bool SelectedTimelineRecord(const GenFact*& record) const;
+
   signals:
     // The page was filled (also when it followed a change of the store by
     // itself): the main window updates what depends on it.

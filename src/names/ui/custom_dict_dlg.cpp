@@ -1,5 +1,6 @@
 #include "names/ui/custom_dict_dlg.h"
 
+#include "dialogs/ui/autotext_hook.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
@@ -52,6 +53,7 @@ TCustomDictDlg::TCustomDictDlg(const CUSTOMDICTMAP& dictionary, QWidget* parent)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    EnableAutotext(ui->CustomWordEdit);
     ui->WordListView->setModel(model.get());
     connect(ui->AddButton, &QPushButton::clicked, this, &TCustomDictDlg::AddButtonClick);
     connect(ui->DeleteButton, &QPushButton::clicked, this, &TCustomDictDlg::DeleteButtonClick);

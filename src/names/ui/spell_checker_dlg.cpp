@@ -1,5 +1,6 @@
 #include "names/ui/spell_checker_dlg.h"
 
+#include "dialogs/ui/autotext_hook.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
@@ -27,6 +28,7 @@ TSpellChecker::TSpellChecker(SpellChecker& engine, QWidget* parent)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    EnableAutotext(ui->ChangeEdit);
     setFixedSize(size().expandedTo(sizeHint()));
     connect(ui->IgnoreBtn, &QPushButton::clicked, this, &TSpellChecker::IgnoreBtnClick);
     connect(ui->IgnoreAllBtn, &QPushButton::clicked, this, &TSpellChecker::IgnoreAllBtnClick);
@@ -188,7 +190,8 @@ void TSpellChecker::keyPressEvent(QKeyEvent* event)
 
 int TSpellChecker::EditOptions()
 {
-    TSpellOptionsDlg options(this);
+    // Over this dialog while it shows, otherwise centred on its owner.
+    TSpellOptionsDlg options(isVisible() ? this : parentWidget());
     options.Options = engine.Options;
     options.DictionaryPath = engine.DictionaryPath;
     options.EditCustomDictionary = [this, &options] {
@@ -212,7 +215,7 @@ int TSpellChecker::EditOptions()
 void TSpellChecker::EditCustomDictionary()
 {
     engine.LoadCustomDictionary();
-    TCustomDictDlg dialog(engine.CustomDict, this);
+    TCustomDictDlg dialog(engine.CustomDict, isVisible() ? this : parentWidget());
     if (dialog.exec() == QDialog::Accepted)
         dialog.Editor().Apply(engine);
 }

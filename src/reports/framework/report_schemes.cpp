@@ -129,17 +129,18 @@ void ReportSchemes::ApplyAtStart(ReportSettings& settings,
         SchemeIndex = 0;
 }
 
-int ReportSchemes::FindIgnoringCase(std::string_view name) const
+int FindNamedValue(const std::vector<SchemeLine>& lines, std::string_view name)
 {
-    for (size_t i = 0; i < SchemeList.size(); ++i) {
-        if (SameName(SchemeList[i].Name, name))
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (SameName(lines[i].Name, name))
             return static_cast<int>(i);
     }
     return -1;
 }
 
-SchemeSaveResult ReportSchemes::SaveAs(std::string_view name, const ReportSettings& settings,
-                                       const std::function<bool()>& confirmReplace)
+SchemeSaveResult SaveNamedValue(std::vector<SchemeLine>& lines, int& selectedIndex,
+                                std::string_view name, std::string value,
+                                const std::function<bool()>& confirmReplace)
 {
     if (name.empty())
         return SchemeSaveResult::Empty;
@@ -147,17 +148,23 @@ SchemeSaveResult ReportSchemes::SaveAs(std::string_view name, const ReportSettin
         return SchemeSaveResult::RefusedDefault;
     if (!IniFile::IsValidKeyName(name))
         return SchemeSaveResult::InvalidName;
-    const std::string value = BuildSchemeValue(settings);
-    const int existing = FindIgnoringCase(name);
+    const int existing = FindNamedValue(lines, name);
     if (existing >= 0) {
         if (!confirmReplace || !confirmReplace())
             return SchemeSaveResult::Kept;
-        SchemeList[static_cast<size_t>(existing)] = {std::string(name), value};
+        lines[static_cast<size_t>(existing)] = {std::string(name), std::move(value)};
         return SchemeSaveResult::Replaced;
     }
-    SchemeList.push_back({std::string(name), value});
-    SchemeIndex = EntryCount() - 1;
+    lines.push_back({std::string(name), std::move(value)});
+    selectedIndex = static_cast<int>(lines.size());
     return SchemeSaveResult::Added;
+}
+
+SchemeSaveResult ReportSchemes::SaveAs(std::string_view name, const ReportSettings& settings,
+                                       const std::function<bool()>& confirmReplace)
+{
+    return SaveNamedValue(SchemeList, SchemeIndex, name, BuildSchemeValue(settings),
+                          confirmReplace);
 }
 
 bool ReportSchemes::DeleteSelected(ReportSettings& settings,

@@ -54,6 +54,16 @@ enum class SchemeSaveResult {
     Added,
 };
 
+// Stores a value under a name in a list of named values whose box shows
+// "Default" in front (so the selected index of line i is i + 1). An existing
+// name in any letter case is replaced, keeping its place and the selection,
+// when confirmReplace agrees; a new name is appended and selected.
+SchemeSaveResult SaveNamedValue(std::vector<SchemeLine>& lines, int& selectedIndex,
+                                std::string_view name, std::string value,
+                                const std::function<bool()>& confirmReplace);
+// The line of a name compared without regard to letter case; -1 for none.
+int FindNamedValue(const std::vector<SchemeLine>& lines, std::string_view name);
+
 class ReportSchemes
 {
   public:
@@ -88,9 +98,6 @@ class ReportSchemes
     // Removes the selected stored scheme and applies "Default". False when
     // "Default" or nothing is selected.
     bool DeleteSelected(ReportSettings& settings, std::span<const std::string> installedFonts);
-
-  private:
-    int FindIgnoringCase(std::string_view name) const;
 };
 
 } // namespace kestrin

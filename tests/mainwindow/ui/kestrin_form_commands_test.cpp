@@ -115,6 +115,8 @@ class KestrinFormCommandsTest : public QObject
         auto form = MakeForm(db);
         form->CommandWindowSlots.PeopleList = nullptr;
         form->CommandWindowSlots.NotesList = nullptr;
+        form->CommandWindowSlots.PlacesList = nullptr;
+        form->CommandWindowSlots.EventsList = nullptr;
         form->UpdateMenuState();
         for (const char* name : {"DisplayListofPeople", "PersonListToolButton",
                                  "DisplayListofNotes", "NotesToolButton", "DisplayListofPlaces",

@@ -19,6 +19,7 @@
 #include "text/ui/translate_assist_dlg.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -179,6 +180,13 @@ class KestrinFormKeyboardTest : public QObject
         QVERIFY(messages.Messages().empty());
         int clicks = 0;
         connect(note, &QAbstractButton::clicked, this, [&clicks] { ++clicks; });
+        // The button's own command opens its window: it is closed again.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        closer.start(20);
         note->setEnabled(true);
         QVERIFY(form_->FormShortCut(key));
         QCOMPARE(clicks, 1);

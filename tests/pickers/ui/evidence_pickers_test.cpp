@@ -39,6 +39,17 @@ void WhileModal(const std::function<void()>& steps)
     QTimer::singleShot(0, steps);
 }
 
+// Runs the steps in the modal loop of the window and closes it afterwards
+// when they left it open (a failed check returns early).
+void WhileModal(QDialog& window, const std::function<void()>& steps)
+{
+    QTimer::singleShot(0, [&window, steps] {
+        steps();
+        if (window.isVisible())
+            window.done(-1);
+    });
+}
+
 void SelectRow(QTableView* view, int row)
 {
     view->selectRow(row);
@@ -79,20 +90,20 @@ class EvidencePickersTest : public QObject
     {
         TPickListOfNotesDlg dlg(database);
         dlg.PresetID = note2;
-        WhileModal([&] { QTest::keyClick(&dlg, Qt::Key_Return); });
+        WhileModal(dlg, [&] { QTest::keyClick(&dlg, Qt::Key_Return); });
         QCOMPARE(dlg.exec(), int(MrYes));
         QVERIFY(dlg.Chosen != nullptr);
         QCOMPARE(dlg.Chosen->ID, note2);
 
-        WhileModal([&] { Child<QPushButton>(dlg, "NoUseBtn")->click(); });
+        WhileModal(dlg, [&] { Child<QPushButton>(dlg, "NoUseBtn")->click(); });
         QCOMPARE(dlg.exec(), int(MrNo));
 
-        WhileModal([&] { QTest::keyClick(&dlg, Qt::Key_Escape); });
+        WhileModal(dlg, [&] { QTest::keyClick(&dlg, Qt::Key_Escape); });
         QCOMPARE(dlg.exec(), int(MrCancel));
 
         // A preset that no note has: nothing selected, Yes with no note.
         dlg.PresetID = 99;
-        WhileModal([&] { Child<QPushButton>(dlg, "UseBtn")->click(); });
+        WhileModal(dlg, [&] { Child<QPushButton>(dlg, "UseBtn")->click(); });
         QCOMPARE(dlg.exec(), int(MrYes));
         QVERIFY(dlg.Chosen == nullptr);
     }
@@ -100,7 +111,7 @@ class EvidencePickersTest : public QObject
     void listModeShowsDoneAndRestoresThePickButtons()
     {
         TPickRepositoriesDlg dlg(database);
-        WhileModal([&] {
+        WhileModal(dlg, [&] {
             QVERIFY(!Child<QPushButton>(dlg, "UseBtn")->isVisible());
             QCOMPARE(Child<QPushButton>(dlg, "CancelBtn")->text(), QString("Done"));
             QVERIFY(dlg.ListOnly);
@@ -121,7 +132,7 @@ class EvidencePickersTest : public QObject
         TPickListOfNotesDlg dlg(database);
         dlg.PresetID = note1;
         bool checked = false;
-        WhileModal([&] {
+        WhileModal(dlg, [&] {
             Child<QPushButton>(dlg, "EvidenceButton")->click();
             TEvidenceDlg& evidence = dlg.EvidenceList();
             QVERIFY(evidence.isVisible());
@@ -164,7 +175,7 @@ class EvidencePickersTest : public QObject
             jumpedRecord = record;
             return true;
         };
-        WhileModal([&] {
+        WhileModal(dlg, [&] {
             Child<QPushButton>(dlg, "EvidenceButton")->click();
             TEvidenceDlg& evidence = dlg.EvidenceList();
             QVERIFY(evidence.Jump()->isVisible());
@@ -184,7 +195,7 @@ class EvidencePickersTest : public QObject
         messages.Answer(MrYes);
         TPickListOfNotesDlg dlg(database);
         const size_t notes = database.Store().Notes.size();
-        WhileModal([&] {
+        WhileModal(dlg, [&] {
             WhileModal([&] {
                 QWidget* editor = QApplication::activeModalWidget();
                 QVERIFY(editor != nullptr && editor != &dlg);
@@ -239,7 +250,7 @@ class EvidencePickersTest : public QObject
         messages.Answer(MrYes);
         TPickListOfNotesDlg dlg(database);
         dlg.PresetID = note1;
-        WhileModal([&] {
+        WhileModal(dlg, [&] {
             Child<QPushButton>(dlg, "NB_DeleteSpeedButton")->click();
             QVERIFY(dlg.Chosen == nullptr);
             QVERIFY(!Child<QPushButton>(dlg, "NB_EditSpeedButton")->isEnabled());

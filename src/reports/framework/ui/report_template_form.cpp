@@ -3,8 +3,8 @@
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
-#include "model/ui/screen_clamp.h"
 #include "reports/framework/ui/report_fonts.h"
+#include "reports/framework/ui/window_position.h"
 #include "text/text_tables.h"
 #include "ui_report_template_form.h"
 
@@ -147,15 +147,7 @@ void TReportTemplateForm::FormCreate()
     ui->SchemeDeleteButton->setEnabled(Schemes.CanDelete());
     ApplySchemeToPreview();
 
-    int left = 0;
-    int top = 0;
-    if (const QWidget* owner = parentWidget()) {
-        const QRect frame = owner->frameGeometry();
-        left = frame.left() + (frame.width() - width()) / 2;
-        top = frame.top() + (frame.height() - height()) / 2;
-    }
-    move(ClampLeftToScreen(file.ReadInteger(EditReptFormSection, "Left", left)),
-         ClampTopToScreen(file.ReadInteger(EditReptFormSection, "Top", top)));
+    LoadWindowPosition(*this, file, EditReptFormSection);
 }
 
 void TReportTemplateForm::FormDestroy()
@@ -165,8 +157,7 @@ void TReportTemplateForm::FormDestroy()
     destroyed_ = true;
     IniFile file = OpenSettingsFile();
     Schemes.Save(file);
-    file.WriteInteger(EditReptFormSection, "Left", x());
-    file.WriteInteger(EditReptFormSection, "Top", y());
+    SaveWindowPosition(*this, file, EditReptFormSection);
     UpdateSettingsFile(file); // nothing to be done about a failure at exit
 }
 

@@ -1,4 +1,4 @@
-#include "mainwindow/ui/picture_loader.h"
+#include "model/ui/picture_loader.h"
 #include "support/test_helpers.h"
 
 #include <QGuiApplication>

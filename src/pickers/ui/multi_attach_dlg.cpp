@@ -1,0 +1,525 @@
+#include "pickers/ui/multi_attach_dlg.h"
+
+#include "model/file_dialogs.h"
+#include "model/file_utils.h"
+#include "model/ini_file.h"
+#include "model/message_box.h"
+#include "model/opener.h"
+#include "model/paths.h"
+#include "model/progress.h"
+#include "model/ui/picture_loader.h"
+#include "model/ui/qt_text.h"
+#include "model/ui/screen_clamp.h"
+#include "pickers/shell_link.h"
+#include "pickers/ui/pick_list_of_families_dlg.h"
+#include "pickers/ui/pick_list_of_people_dlg.h"
+#include "text/formatter.h"
+#include "text/str_utils.h"
+#include "text/text_tables.h"
+
+#include "ui_multi_attach_dlg.h"
+
+#include <QAbstractTableModel>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace kestrin {
+
+namespace {
+
+constexpr int HelpTopic = 2012;
+constexpr int MinWidth = 400;
+constexpr int MinHeight = 330;
+constexpr int DefaultWidth = 480;
+constexpr std::string_view Section = "MultiAtchForm";
+constexpr int PeopleSelectionMode = 14;
+constexpr int FamiliesSelectionMode = 3;
+
+int Scaled(const QWidget& widget, int pixels96)
+{
+    return pixels96 * widget.logicalDpiY() / 96;
+}
+
+void SetupList(QTableView& list)
+{
+    list.verticalHeader()->hide();
+    list.verticalHeader()->setDefaultSectionSize(list.fontMetrics().height() + 6);
+    list.horizontalHeader()->setStretchLastSection(true);
+    QPalette palette = list.palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    list.setPalette(palette);
+}
+
+} // namespace
+
+class TMultiAttachDlg::FilesModel final : public QAbstractTableModel
+{
+  public:
+    FilesModel(const std::vector<GenAttach>& files, QObject* parent)
+        : QAbstractTableModel(parent), files_(files)
+    {
+    }
+    void Reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(files_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : 2;
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        const GenAttach& file = files_[static_cast<size_t>(index.row())];
+        return ToQString(index.column() == 0 ? FileNamePart(file.Filename)
+                                             : MakeTextPreview(file.Detail, 150));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        return section == 0 ? tr("Filename") : tr("Detail");
+    }
+
+  private:
+    const std::vector<GenAttach>& files_;
+};
+
+class TMultiAttachDlg::TargetsModel final : public QAbstractTableModel
+{
+  public:
+    TargetsModel(const Database& database, const std::vector<AttachTarget>& targets,
+                 QObject* parent)
+        : QAbstractTableModel(parent), database_(database), targets_(targets)
+    {
+    }
+    void Reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(targets_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : 2;
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const AttachTarget& target = targets_[static_cast<size_t>(index.row())];
+        if (role == Qt::DisplayRole)
+            return index.column() == 0 ? QString::number(target.Id) : ToQString(target.Name);
+        if (role == Qt::ForegroundRole) {
+            const RgbColour colour = TargetColour(database_.Store(), target);
+            return QColor(colour.Red, colour.Green, colour.Blue);
+        }
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        return section == 0 ? tr("PID/FID") : tr("Person/Family");
+    }
+
+  private:
+    const Database& database_;
+    const std::vector<AttachTarget>& targets_;
+};
+
+TMultiAttachDlg::TMultiAttachDlg(Database& database, QWidget* parent)
+    : QDialog(parent), database_(database), ui_(std::make_unique<Ui::TMultiAttachDlg>())
+{
+    ui_->setupUi(this);
+    setMinimumSize(Scaled(*this, MinWidth), Scaled(*this, MinHeight));
+    filesModel_ = new FilesModel(files_, this);
+    targetsModel_ = new TargetsModel(database_, targets_, this);
+    ui_->AttachmentLV->setModel(filesModel_);
+    ui_->TargetLV->setModel(targetsModel_);
+    SetupList(*ui_->AttachmentLV);
+    SetupList(*ui_->TargetLV);
+    ui_->TargetLV->horizontalHeader()->setSectionsClickable(true);
+
+    Ui::TMultiAttachDlg& f = *ui_;
+    connect(f.AttachmentLV->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TMultiAttachDlg::AttachmentLVSelectItem);
+    connect(f.AttachmentLV, &QAbstractItemView::doubleClicked, this,
+            &TMultiAttachDlg::AttachmentLVDblClick);
+    connect(f.TargetLV->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TMultiAttachDlg::TargetLVSelectItem);
+    connect(f.TargetLV->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TMultiAttachDlg::TargetLVColumnClick);
+    connect(f.AddFileBtn, &QPushButton::clicked, this, &TMultiAttachDlg::AddFileBtnClick);
+    connect(f.RemoveAttachBtn, &QPushButton::clicked, this, &TMultiAttachDlg::RemoveAttachBtnClick);
+    connect(f.OpenAttachBtn, &QPushButton::clicked, this, &TMultiAttachDlg::AttachmentLVDblClick);
+    connect(f.EditAttachBtn, &QPushButton::clicked, this, &TMultiAttachDlg::EditAttachBtnClick);
+    connect(f.AddPersonBtn, &QPushButton::clicked, this, &TMultiAttachDlg::AddPersonBtnClick);
+    connect(f.AddFamilyBtn, &QPushButton::clicked, this, &TMultiAttachDlg::AddFamilyBtnClick);
+    connect(f.RemoveDestBtn, &QPushButton::clicked, this, &TMultiAttachDlg::RemoveDestBtnClick);
+    connect(f.AttachBtn, &QPushButton::clicked, this, &TMultiAttachDlg::AttachBtnClick);
+    connect(f.DoneBtn, &QPushButton::clicked, this, &QDialog::reject);
+    f.PreviewImage->installEventFilter(this);
+    setAcceptDrops(true);
+    ReadSettings();
+}
+
+TMultiAttachDlg::~TMultiAttachDlg()
+{
+    WriteSettings();
+}
+
+void TMultiAttachDlg::ReadSettings()
+{
+    const IniFile settings = OpenSettingsFile();
+    QRect owner;
+    if (const QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr)
+        owner = main->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        owner = screen->availableGeometry();
+    const int left =
+        settings.ReadInteger(Section, "Left", owner.left() + (owner.width() - width()) / 2);
+    const int top =
+        settings.ReadInteger(Section, "Top", owner.top() + (owner.height() - height()) / 2);
+    const int width = settings.ReadInteger(Section, "Width", Scaled(*this, DefaultWidth));
+    resize(std::max(width, minimumWidth()), height());
+    move(ClampLeftToScreen(left), ClampTopToScreen(top));
+    ui_->AttachmentLV->setColumnWidth(0, settings.ReadInteger(Section, "FileColW0", 110));
+    ui_->AttachmentLV->setColumnWidth(1, settings.ReadInteger(Section, "FileColW1", 200));
+    ui_->TargetLV->setColumnWidth(0, settings.ReadInteger(Section, "TrgtColW0", 60));
+    ui_->TargetLV->setColumnWidth(1, settings.ReadInteger(Section, "TrgtColW1", 250));
+}
+
+void TMultiAttachDlg::WriteSettings()
+{
+    IniFile settings = OpenSettingsFile();
+    settings.WriteInteger(Section, "Left", x());
+    settings.WriteInteger(Section, "Top", y());
+    settings.WriteInteger(Section, "Width", width());
+    settings.WriteInteger(Section, "FileColW0", ui_->AttachmentLV->columnWidth(0));
+    settings.WriteInteger(Section, "FileColW1", ui_->AttachmentLV->columnWidth(1));
+    settings.WriteInteger(Section, "TrgtColW0", ui_->TargetLV->columnWidth(0));
+    settings.WriteInteger(Section, "TrgtColW1", ui_->TargetLV->columnWidth(1));
+    UpdateSettingsFile(settings);
+}
+
+void TMultiAttachDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ClearPreview();
+}
+
+void TMultiAttachDlg::closeEvent(QCloseEvent* event)
+{
+    ClearLists();
+    QDialog::closeEvent(event);
+}
+
+void TMultiAttachDlg::done(int result)
+{
+    // Every way out empties both lists.
+    ClearLists();
+    QDialog::done(result);
+}
+
+void TMultiAttachDlg::ClearLists()
+{
+    files_.clear();
+    targets_.clear();
+    filesModel_->Reset();
+    targetsModel_->Reset();
+    ClearPreview();
+    AttachmentLVSelectItem();
+    TargetLVSelectItem();
+}
+
+void TMultiAttachDlg::AddPendingFile(const std::string& fileName)
+{
+    GenAttach pending = MakePendingFile(fileName);
+    // The rows stay in the order of their captions; a new row goes after
+    // those with the same caption.
+    const std::string caption = FileNamePart(pending.Filename);
+    const auto at = std::upper_bound(files_.begin(), files_.end(), caption,
+                                     [](const std::string& name, const GenAttach& file) {
+                                         return CompareText(name, FileNamePart(file.Filename)) < 0;
+                                     });
+    files_.insert(at, std::move(pending));
+    filesModel_->Reset();
+    AttachmentLVSelectItem();
+}
+
+void TMultiAttachDlg::AddResolvedFiles(const std::vector<std::string>& names)
+{
+    std::vector<std::string> skipped;
+    for (const std::string& name : names) {
+        const std::string resolved = ResolveFileName(name);
+        if (resolved.empty()) {
+            skipped.push_back(FileNamePart(name));
+            continue;
+        }
+        AddPendingFile(resolved);
+    }
+    // A shortcut that cannot be read or names no file is not attached.
+    for (const std::string& name : skipped)
+        ShowMessageBox(FormatStr(TextTable::Msg, "MSG_LINKNOTARGET", name), MkWarning);
+}
+
+void TMultiAttachDlg::AddFileBtnClick()
+{
+    const QStringList chosen =
+        QFileDialog::getOpenFileNames(this, QString(), QString(), tr("All files (*)"));
+    std::vector<std::string> names;
+    for (const QString& name : chosen)
+        names.push_back(name.toStdString());
+    AddResolvedFiles(names);
+}
+
+void TMultiAttachDlg::DropFiles(const QMimeData& data)
+{
+    std::vector<std::string> names;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile())
+            names.push_back(url.toLocalFile().toStdString());
+    }
+    AddResolvedFiles(names);
+}
+
+void TMultiAttachDlg::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMultiAttachDlg::dropEvent(QDropEvent* event)
+{
+    DropFiles(*event->mimeData());
+    event->acceptProposedAction();
+}
+
+int TMultiAttachDlg::SelectedFile() const
+{
+    const QModelIndexList rows = ui_->AttachmentLV->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+int TMultiAttachDlg::SelectedTarget() const
+{
+    const QModelIndexList rows = ui_->TargetLV->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TMultiAttachDlg::AttachmentLVSelectItem()
+{
+    const int row = SelectedFile();
+    const bool selected = row >= 0;
+    for (QPushButton* button : {ui_->RemoveAttachBtn, ui_->OpenAttachBtn, ui_->EditAttachBtn})
+        button->setEnabled(selected);
+    if (selected && !files_[static_cast<size_t>(row)].Filename.empty())
+        ShowPreview(files_[static_cast<size_t>(row)].Filename);
+    else
+        ClearPreview();
+}
+
+void TMultiAttachDlg::ShowPreview(const std::string& fileName)
+{
+    ClearPreview();
+    picture_ = LoadPictureImage(ToQString(fileName), ui_->PreviewImage->size());
+    if (!picture_.isNull())
+        ui_->PreviewImage->setPixmap(QPixmap::fromImage(picture_));
+}
+
+void TMultiAttachDlg::ClearPreview()
+{
+    ui_->PreviewImage->clear();
+    picture_ = QImage();
+}
+
+void TMultiAttachDlg::AttachmentLVDblClick()
+{
+    const int row = SelectedFile();
+    if (row >= 0) {
+        const std::filesystem::path path = files_[static_cast<size_t>(row)].Filename;
+        const OpenCheck check = CheckFileToOpen(path);
+        const bool open = check == OpenCheck::Open ||
+                          (check == OpenCheck::Runnable &&
+                           ShowMessageBox(FormatStr(TextTable::Msg, "MUN_QRYOPENRUNNABLE",
+                                                    path.filename().string()),
+                                          MkConfirm) == MrYes);
+        if (open)
+            ProgramOpener().OpenFile(path);
+    }
+    ui_->AttachmentLV->setFocus();
+}
+
+void TMultiAttachDlg::EditAttachBtnClick()
+{
+    const int row = SelectedFile();
+    if (row >= 0 && EditPendingFile) {
+        GenAttach copy = files_[static_cast<size_t>(row)];
+        if (EditPendingFile(copy)) {
+            files_[static_cast<size_t>(row)] = copy;
+            emit filesModel_->dataChanged(filesModel_->index(row, 0), filesModel_->index(row, 1));
+            ui_->AttachmentLV->scrollTo(filesModel_->index(row, 0));
+        }
+    }
+    ui_->AttachmentLV->setFocus();
+}
+
+void TMultiAttachDlg::RemoveAttachBtnClick()
+{
+    const int row = SelectedFile();
+    if (row < 0)
+        return;
+    const std::string question = RemoveFileQuestion(&files_[static_cast<size_t>(row)]);
+    if (ShowMessageBox(question, MkConfirm) != MrYes) {
+        ui_->AttachmentLV->setFocus();
+        return;
+    }
+    files_.erase(files_.begin() + row);
+    filesModel_->Reset();
+    ClearPreview();
+    AttachmentLVSelectItem();
+}
+
+void TMultiAttachDlg::AddTargets(const std::vector<AttachTarget>& targets)
+{
+    targets_.insert(targets_.end(), targets.begin(), targets.end());
+    targetsModel_->Reset();
+    TargetLVSelectItem();
+}
+
+void TMultiAttachDlg::AddPersonBtnClick()
+{
+    TPickListOfPeopleDlg picker(database_, this);
+    picker.Mode = PeopleSelectionMode;
+    if (picker.exec() != QDialog::Accepted || picker.Selection.empty())
+        return;
+    std::vector<AttachTarget> added;
+    for (const auto& [id, person] : picker.Selection) {
+        if (person != nullptr)
+            added.push_back(MakePersonTarget(database_.Store(), id));
+    }
+    AddTargets(added);
+}
+
+void TMultiAttachDlg::AddFamilyBtnClick()
+{
+    TPickListOfFamiliesDlg picker(database_, this);
+    picker.Mode = FamiliesSelectionMode;
+    if (picker.exec() != QDialog::Accepted || picker.Selection.empty())
+        return;
+    std::vector<AttachTarget> added;
+    for (const auto& [id, family] : picker.Selection) {
+        if (family != nullptr)
+            added.push_back(MakeFamilyTarget(database_.Store(), id));
+    }
+    AddTargets(added);
+}
+
+void TMultiAttachDlg::TargetLVSelectItem()
+{
+    ui_->RemoveDestBtn->setEnabled(SelectedTarget() >= 0);
+}
+
+void TMultiAttachDlg::TargetLVColumnClick(int column)
+{
+    targetSort_.Click(column);
+    const int selected = SelectedTarget();
+    std::vector<size_t> order(targets_.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    {
+        WaitCursorGuard wait;
+        std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+            return CompareTargets(targets_[a], targets_[b], targetSort_.SortColumnIndex,
+                                  targetSort_.SortAscending) < 0;
+        });
+    }
+    std::vector<AttachTarget> sorted;
+    int newSelected = -1;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (static_cast<int>(order[i]) == selected)
+            newSelected = static_cast<int>(i);
+        sorted.push_back(targets_[order[i]]);
+    }
+    targets_ = std::move(sorted);
+    targetsModel_->Reset();
+    if (newSelected >= 0) {
+        ui_->TargetLV->selectRow(newSelected);
+        ui_->TargetLV->scrollTo(targetsModel_->index(newSelected, 0));
+    }
+    TargetLVSelectItem();
+}
+
+void TMultiAttachDlg::RemoveDestBtnClick()
+{
+    const int row = SelectedTarget();
+    if (row < 0)
+        return;
+    if (ShowMessageBox(RemoveTargetQuestion(targets_[static_cast<size_t>(row)]), MkConfirm) !=
+        MrYes) {
+        ui_->TargetLV->setFocus();
+        return;
+    }
+    targets_.erase(targets_.begin() + row);
+    targetsModel_->Reset();
+    TargetLVSelectItem();
+}
+
+void TMultiAttachDlg::AttachBtnClick()
+{
+    if (files_.empty() || targets_.empty())
+        return;
+    if (ShowMessageBox(AttachQuestion(files_.size(), targets_.size()), MkConfirm) != MrYes)
+        return;
+    if (!AttachFiles(database_, files_, targets_))
+        return;
+    files_.clear();
+    targets_.clear();
+    filesModel_->Reset();
+    targetsModel_->Reset();
+    ClearPreview();
+    AttachmentLVSelectItem();
+    TargetLVSelectItem();
+}
+
+void TMultiAttachDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        ShowContextHelp(HelpTopic);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TMultiAttachDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui_->PreviewImage && event->type() == QEvent::MouseButtonDblClick) {
+        AttachmentLVDblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace kestrin

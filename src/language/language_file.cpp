@@ -299,7 +299,10 @@ LanguageFileResult ProcessLanguageFile(const std::filesystem::path& path, Langua
         IniFile file;
         file.SetFileName(path);
         std::string error;
-        if (!ReadLanguageFileText(path, file, error)) {
+        // A template starts from nothing, so that it holds no key of an old
+        // file; the old file is replaced only once the new one is written.
+        const bool fresh = mode == LanguageFileMode::Write && options.StartEmpty;
+        if (!fresh && !ReadLanguageFileText(path, file, error)) {
             result.Ok = false;
             result.Message =
                 FormatStr(TextTable::Err, "ERR_LANGFILE_NOTUSED", FileText(path), error);

@@ -48,6 +48,9 @@ struct LanguageFileOptions
     std::string ProgramVersion;
     // The windows' pass over their own sections, run last; none when empty.
     std::function<void(IniFile&, LanguageFileMode)> FormSections;
+    // Writing starts from an empty file instead of merging into the one at
+    // the path (which is replaced only when the write succeeds).
+    bool StartEmpty = false;
 };
 
 struct LanguageFileResult

@@ -223,6 +223,8 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     ConnectPages();
     ConnectRecordCommands();
     ConnectPageButtonsNotYetAvailable();
+    ConnectKeyboard();
+    ConnectLanguage();
     FormCreate();
 }
 
@@ -695,6 +697,9 @@ void TKestrinForm::ApplyLanguage()
     WaitCursorGuard wait;
     LanguageFileOptions options;
     options.ProgramVersion = MajorMinorVersion(std::string(ProgramVersion));
+    options.FormSections = [this](IniFile& file, LanguageFileMode mode) {
+        FormSectionsPass(file, mode, false);
+    };
     // A file that cannot be applied is skipped: the program starts in the
     // texts it has, and the user is told why.
     const LanguageFileResult result = ProcessLanguageFile(path, LanguageFileMode::Apply, options);

@@ -5,6 +5,7 @@
 // handed in and outlives the window.
 
 #include "dialogs/on_this_day.h"
+#include "language/language_file.h"
 #include "mainwindow/bookmark_list.h"
 #include "mainwindow/command_windows.h"
 #include "mainwindow/kestrin_form_state.h"
@@ -24,6 +25,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QKeyEvent;
 class QAction;
 class QImage;
 class QMenu;
@@ -564,6 +566,32 @@ class TKestrinForm : public QMainWindow
     QMenu* factsPopups_[2] = {};
     Subscription copiedFactsSubscription_;
     QMenu* kidsPopup_ = nullptr;
+
+    // ---- Keyboard, record jump and page layout ----
+  public:
+    // The Alt keys of the page buttons, taken before the menus (also when
+    // the button is disabled); true when the key was one of them.
+    bool IsFormShortCut(const QKeyEvent& key) const;
+    bool FormShortCut(const QKeyEvent& key);
+    // The keys the window handles before its controls; true when taken.
+    bool FormKeyDown(const QKeyEvent& key);
+    void SurnameLUComboExit();
+    // Ctrl+Alt+Shift+F12: the translation assistant.
+    void TranslationAssistantKey();
+
+  private:
+    void ConnectKeyboard();
+    void ConnectLanguage();
+    void MakeEveryWindow();
+    // The windows' sections of a language file over the main window and the
+    // windows made (every window, made now, for a template).
+    void FormSectionsPass(IniFile& file, LanguageFileMode mode, bool everyWindow);
+    std::shared_ptr<IniFile> appliedForms_;
+    void RunFamilyButton(const char* name);
+    void JumpToPerson(RecordId personId, QWidget* tab);
+    void JumpToFamily(RecordId familyId, QWidget* tab);
+    template <class Picker> void ShowListPreset(RecordId id);
+    QObject* keyboard_ = nullptr;
 };
 
 } // namespace kestrin

@@ -8,7 +8,6 @@
 #include "mainwindow/ui/page_widgets.h"
 #include "mainwindow/ui/person_page.h"
 #include "model/access.h"
-#include "model/go_to_kinds.h"
 #include "model/ui/font_text_measurer.h"
 #include "model/ui/qt_text.h"
 #include "pickers/ui/ancestor_list_dlg.h"
@@ -104,42 +103,6 @@ void TKestrinForm::GoToPerson(RecordId personId)
     database_.SetCurrentPerson(personId);
     ShowPersonPage(personId);
     AddPersonToHistory(personId);
-}
-
-bool TKestrinForm::GoToRecord(int kind, const void* record)
-{
-    if (record == nullptr || kind == NoGoToKind)
-        return false;
-    CommitPages();
-    if (kind == PersonRecord) {
-        const RecordId id = static_cast<const GenPerson*>(record)->ID;
-        if (FindPersonById(database_.Store().People, id) == nullptr)
-            return false;
-        GoToPerson(id);
-        ShowPersonPanel();
-        return true;
-    }
-    if (kind == FamilyRecord) {
-        const RecordId id = static_cast<const GenFamily*>(record)->ID;
-        if (FindFamilyById(database_.Store().Families, id) == nullptr)
-            return false;
-        database_.SetCurrentFamily(id);
-        ShowFamilyPage(id);
-        AddFamilyToHistory(id);
-        ShowFamilyPanel();
-        return true;
-    }
-    if (kind == PersonAttachRecord || kind == FamilyAttachRecord)
-        return ShowAttachmentOnPage(static_cast<const GenAttach*>(record),
-                                    kind == FamilyAttachRecord);
-    return false;
-}
-
-void TKestrinForm::RefreshCurrentPage()
-{
-    CommitPages();
-    ShowPersonPage(database_.CurrentPersonId());
-    ShowFamilyPage(database_.CurrentFamilyId());
 }
 
 void TKestrinForm::FirstPersonSpeedButtonClick()

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <type_traits>
@@ -41,8 +42,23 @@ class WindowFactory
                 window = std::make_unique<W>(owner_);
             known = window.get();
             windows_.push_back(std::move(window));
+            if (Created)
+                Created(*known);
         }
         return static_cast<W&>(*known);
+    }
+
+    // Told of every window once it is made (the language in use is applied
+    // to it).
+    std::function<void(QWidget&)> Created;
+
+    // The windows made so far, oldest first.
+    std::vector<QWidget*> All() const
+    {
+        std::vector<QWidget*> all;
+        for (const auto& window : windows_)
+            all.push_back(window.get());
+        return all;
     }
 
     // True once a window of type W has been made.

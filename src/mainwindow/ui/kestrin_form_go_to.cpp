@@ -1,0 +1,159 @@
+// Showing a record that another window names: the record's page and tab come
+// up with its row selected, or the list of its kind opens preset to it.
+
+#include "mainwindow/go_to_record.h"
+#include "mainwindow/kestrin_form_logic.h"
+#include "mainwindow/ui/attachments_tab.h"
+#include "mainwindow/ui/family_page.h"
+#include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/page_models.h"
+#include "mainwindow/ui/person_page.h"
+#include "pickers/ui/pick_list_of_notes_dlg.h"
+#include "pickers/ui/pick_list_of_sources_dlg.h"
+#include "pickers/ui/pick_repositories_dlg.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace kestrin {
+
+namespace {
+
+// Selects the row, scrolls it into view and focuses the list.
+void SelectRow(QAbstractItemView& view, int row)
+{
+    if (view.model() == nullptr || view.selectionModel() == nullptr ||
+        row >= view.model()->rowCount())
+        return;
+    view.setFocus();
+    if (row < 0)
+        return;
+    const QModelIndex index = view.model()->index(row, 0);
+    view.selectionModel()->select(index,
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view.selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    view.scrollTo(index);
+}
+
+int SelectedRow(const QAbstractItemView& view)
+{
+    if (view.selectionModel() == nullptr)
+        return -1;
+    const QModelIndexList rows = view.selectionModel()->selectedRows();
+    return rows.size() == 1 ? rows.front().row() : -1;
+}
+
+} // namespace
+
+template <class Picker> void TKestrinForm::ShowListPreset(RecordId id)
+{
+    Picker& picker = Windows().Get<Picker>();
+    picker.GoToRecord = [this](int kind, const void* record) { return GoToRecord(kind, record); };
+    // Use buttons hidden and Cancel captioned "Done" while it is shown.
+    picker.ShowAsList(id);
+}
+
+void TKestrinForm::JumpToPerson(RecordId personId, QWidget* tab)
+{
+    database_.SetCurrentPerson(personId);
+    // The page shows the person before a change of tab commits it.
+    ShowPersonPage(personId);
+    findChild<QStackedWidget*>(QStringLiteral("PageStack"))->setCurrentWidget(personPage_);
+    tag_ = PersonPageTag;
+    PersonControl<QTabWidget>("PageControl_Personal")->setCurrentWidget(tab);
+    UpdateMenuState();
+    AddPersonToHistory(personId);
+}
+
+void TKestrinForm::JumpToFamily(RecordId familyId, QWidget* tab)
+{
+    database_.SetCurrentFamily(familyId);
+    ShowFamilyPage(familyId);
+    findChild<QStackedWidget*>(QStringLiteral("PageStack"))->setCurrentWidget(familyPage_);
+    tag_ = FamilyPageTag;
+    FamilyControl<QTabWidget>("PageControl_Family")->setCurrentWidget(tab);
+    UpdateMenuState();
+    AddFamilyToHistory(familyId);
+}
+
+bool TKestrinForm::GoToRecord(int kind, const void* record)
+{
+    const GoToDecision decision = DecideGoToRecord(database_.Store(), kind, record);
+    if (decision.CommitPages)
+        CommitPages();
+    switch (decision.Target) {
+    case GoToTarget::Nothing:
+        break;
+    case GoToTarget::PersonPage: {
+        const char* tab = decision.Tab == GoToTab::Names         ? "P_NameTabSheet"
+                          : decision.Tab == GoToTab::Attachments ? "P_AttachTabSheet"
+                                                                 : "P_MainTabSheet";
+        JumpToPerson(decision.Id, PersonControl<QWidget>(tab));
+        if (decision.Tab == GoToTab::Names) {
+            auto* view = PersonControl<QAbstractItemView>("N_NamesListView");
+            const auto* names = dynamic_cast<const NamesModel*>(view->model());
+            int row = 0;
+            for (int i = 0; names != nullptr && i < names->rowCount(); ++i) {
+                if (names->Row(i)->Name == decision.Select) {
+                    row = i;
+                    break;
+                }
+            }
+            SelectRow(*view, row);
+        } else if (decision.Tab == GoToTab::Attachments) {
+            personAttachments_->Select(static_cast<const GenAttach*>(decision.Select));
+            PersonControl<QWidget>("P_AttachListView")->setFocus();
+        } else if (decision.SetsPersonFactJump) {
+            personPage_->SelectFact(static_cast<const GenFact*>(decision.Select));
+            state_.JumpPersonFactIndex =
+                SelectedRow(*PersonControl<QAbstractItemView>("P_FactsListView"));
+        }
+        break;
+    }
+    case GoToTarget::FamilyPage: {
+        const bool attachments = decision.Tab == GoToTab::Attachments;
+        JumpToFamily(decision.Id,
+                     FamilyControl<QWidget>(attachments ? "F_AttachTabSheet" : "F_MainTabSheet"));
+        if (attachments) {
+            familyAttachments_->Select(static_cast<const GenAttach*>(decision.Select));
+            FamilyControl<QWidget>("F_AttachListView")->setFocus();
+        } else if (decision.SetsFamilyFactJump) {
+            familyPage_->SelectFact(static_cast<const GenFact*>(decision.Select));
+            state_.JumpFamilyFactIndex =
+                SelectedRow(*FamilyControl<QAbstractItemView>("F_FactsListView"));
+        } else if (kind == ChildLinkRecord) {
+            const ChildInfoList& children = familyPage_->Lists().Children;
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                if (children[i].Link == decision.Select) {
+                    SelectRow(*FamilyControl<QAbstractItemView>("F_ChildListView"),
+                              static_cast<int>(i));
+                    break;
+                }
+            }
+        }
+        break;
+    }
+    case GoToTarget::NotesList:
+        ShowListPreset<TPickListOfNotesDlg>(decision.Id);
+        break;
+    case GoToTarget::SourcesList:
+        ShowListPreset<TPickListOfSourcesDlg>(decision.Id);
+        break;
+    case GoToTarget::RepositoriesList:
+        ShowListPreset<TPickRepositoriesDlg>(decision.Id);
+        break;
+    }
+    return decision.Result;
+}
+
+void TKestrinForm::RefreshCurrentPage()
+{
+    // The texts in the store changed under the pages: they are shown again,
+    // never committed (that would write the old texts back).
+    ShowPersonPage(database_.CurrentPersonId());
+    ShowFamilyPage(database_.CurrentFamilyId());
+}
+
+} // namespace kestrin

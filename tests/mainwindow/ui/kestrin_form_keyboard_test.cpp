@@ -1,0 +1,352 @@
+// The main window's keys and GoToRecord over a small database.
+
+#include "dialogs/ui/number_dlg.h"
+#include "dialogs/ui/preferences_dlg.h"
+#include "dialogs/ui/version_aware_about.h"
+#include "mainwindow/ui/family_page.h"
+#include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/person_page.h"
+#include "model/access.h"
+#include "model/go_to_kinds.h"
+#include "model/paths.h"
+#include "pickers/ui/pick_list_of_notes_dlg.h"
+#include "support/scripted_file_dialogs.h"
+#include "support/scripted_messages.h"
+#include "support/store_builder.h"
+#include "support/test_helpers.h"
+#include "text/text_tables.h"
+#include "text/ui/form_sections.h"
+#include "text/ui/translate_assist_dlg.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+#include <fstream>
+#include <map>
+#include <memory>
+
+using namespace kestrin;
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class T> T* Control(QWidget& page, const char* name)
+{
+    T* control = page.findChild<T*>(name);
+    if (control == nullptr)
+        qFatal("no control %s", name);
+    return control;
+}
+
+KestrinFormHooks QuietHooks()
+{
+    KestrinFormHooks hooks = DefaultKestrinFormHooks();
+    hooks.ShowSplash = [](QWidget*) {};
+    hooks.LoadLastDatabase = [] { return false; };
+    return hooks;
+}
+
+} // namespace
+
+class KestrinFormKeyboardTest : public QObject
+{
+    Q_OBJECT
+
+  private:
+    fs::path home_;
+    Database db_;
+    std::unique_ptr<TKestrinForm> form_;
+    RecordId ann_ = 0, bob_ = 0, cy_ = 0, family_ = 0;
+    const GenFact* annFact_ = nullptr;
+    const GenName* bobSecond_ = nullptr;
+
+    PersonPage& Person() { return form_->PersonPanel(); }
+
+  private slots:
+    void init()
+    {
+        home_ = MakeTempDir("kestrin-keys");
+        qputenv("KESTRIN_HOME", QByteArray::fromStdString(home_.string()));
+        {
+            EditScope scope(db_);
+            StoreBuilder b(scope.Store());
+            ann_ = b.Woman("Ann", "Smith");
+            bob_ = b.Man("Bob", "Jones");
+            bobSecond_ = &b.Name(bob_, "Robert", "Jones");
+            cy_ = b.Person("Cy", "Jones");
+            family_ = b.Family(bob_, ann_);
+            b.Fact(ann_, 29);
+            annFact_ = &b.Fact(ann_, 5, DayDate(1900));
+        }
+        db_.SetModified(false);
+        form_ = std::make_unique<TKestrinForm>(db_, std::vector<std::string>{}, QuietHooks());
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        db_.SetCurrentPerson(ann_);
+        db_.SetCurrentFamily(family_);
+        form_->ShowPersonPanel();
+    }
+
+    void cleanup()
+    {
+        ScriptedMessages messages;
+        messages.DefaultAnswer = MrNo;
+        form_->close();
+        form_.reset();
+        db_.Close();
+        fs::remove_all(home_);
+    }
+
+    void goToRecordBringsUpTheRecordsRow()
+    {
+        // A person fact: the Person tab with the fact's row selected.
+        QVERIFY(form_->GoToRecord(PersonFactRecord, annFact_));
+        QCOMPARE(form_->Tag(), 1);
+        auto* facts = Control<QTableView>(Person(), "P_FactsListView");
+        QCOMPARE(Person().SelectedFact(), annFact_);
+        QCOMPARE(form_->State().JumpPersonFactIndex,
+                 facts->selectionModel()->selectedRows().front().row());
+
+        // Two names: the Names tab with that name's row.
+        QVERIFY(form_->GoToRecord(NameRecord, bobSecond_));
+        QCOMPARE(db_.CurrentPersonId(), bob_);
+        auto* tabs = Control<QTabWidget>(Person(), "PageControl_Personal");
+        QCOMPARE(tabs->currentWidget()->objectName(), QString("P_NameTabSheet"));
+        auto* names = Control<QTableView>(Person(), "N_NamesListView");
+        QCOMPARE(names->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(names->model()
+                     ->index(names->selectionModel()->selectedRows().front().row(), 0)
+                     .data()
+                     .toString(),
+                 names->model()->index(1, 0).data().toString());
+
+        // A family: the family page; a person no longer stored: false.
+        QVERIFY(form_->GoToRecord(FamilyRecord, FindFamilyById(db_.Store().Families, family_)));
+        QCOMPARE(form_->Tag(), 2);
+        QCOMPARE(form_->FamilyPanel().ShownFamilyId(), family_);
+        GenPerson gone;
+        gone.ID = 999;
+        QVERIFY(!form_->GoToRecord(PersonRecord, &gone));
+        QCOMPARE(db_.CurrentPersonId(), bob_);
+        QVERIFY(!form_->GoToRecord(NoGoToKind, &gone));
+
+        // A note: its list preset to it; true even when the list is closed.
+        GenNote note;
+        note.ID = 7;
+        QTimer::singleShot(0, form_.get(), [this] {
+            auto& list = form_->Windows().Get<TPickListOfNotesDlg>();
+            QVERIFY(list.ListOnly);
+            QCOMPARE(list.PresetID, RecordId{7});
+            list.reject();
+        });
+        QVERIFY(form_->GoToRecord(NoteRecord, &note));
+        QVERIFY(!form_->Windows().Get<TPickListOfNotesDlg>().ListOnly);
+        QVERIFY(!db_.Modified());
+    }
+
+    void altKeysMoveThroughPeopleAndHistory()
+    {
+        form_->StartHistory(ann_);
+        QWidget* given = Control<QWidget>(Person(), "GivenNameEdit");
+        QTest::keyClick(given, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(db_.CurrentPersonId(), bob_);
+        QTest::keyClick(given, Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(db_.CurrentPersonId(), cy_);
+        QTest::keyClick(given, Qt::Key_Left, Qt::AltModifier | Qt::ControlModifier);
+        QCOMPARE(db_.CurrentPersonId(), bob_);
+        // Shift+F2 goes back to the first entry of the history.
+        QTest::keyClick(given, Qt::Key_F2, Qt::ShiftModifier);
+        QCOMPARE(db_.CurrentPersonId(), ann_);
+        QTest::keyClick(given, Qt::Key_F4, Qt::ShiftModifier);
+        QCOMPARE(db_.CurrentPersonId(), bob_);
+    }
+
+    void altShortcutOfADisabledButtonIsTakenAndDoesNothing()
+    {
+        ScriptedMessages messages;
+        auto* note = Control<QAbstractButton>(Person(), "P_NoteSpeedButton");
+        note->setEnabled(false);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_N, Qt::AltModifier, "n");
+        QVERIFY(form_->IsFormShortCut(key));
+        QVERIFY(form_->FormShortCut(key));
+        QVERIFY(messages.Messages().empty());
+        int clicks = 0;
+        connect(note, &QAbstractButton::clicked, this, [&clicks] { ++clicks; });
+        // The button's own command opens its window: it is closed again.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        closer.start(20);
+        note->setEnabled(true);
+        QVERIFY(form_->FormShortCut(key));
+        QCOMPARE(clicks, 1);
+        // Typed in a page field, the key reaches the button before the field.
+        auto* given = Control<QLineEdit>(Person(), "GivenNameEdit");
+        const QString name = given->text();
+        QTest::keyClick(given, Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(clicks, 2);
+        QCOMPARE(given->text(), name);
+        // Other Alt keys are the menus'.
+        QVERIFY(!form_->IsFormShortCut(QKeyEvent(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier)));
+        // Alt+X only on the family page.
+        QVERIFY(!form_->IsFormShortCut(QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::AltModifier)));
+    }
+
+    void surnameBoxAndPrivateBox()
+    {
+        auto* surname = Control<QComboBox>(Person(), "SurnameLUCombo");
+        surname->addItems({"Adams", "Smith", "Young"});
+        surname->setEditText("Smith");
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) {
+            QTest::keyClick(surname, key);
+            QCOMPARE(surname->currentText(), QString("Smith"));
+        }
+        // Leaving the box: the surname in its appearance, the items for the
+        // name editor.
+        surname->setEditText("smith");
+        form_->SurnameLUComboExit();
+        QCOMPARE(surname->currentText(), QString("SMITH"));
+        QVERIFY(form_->State().SurnameLookup.size() >= 3);
+
+        auto* box = Control<QCheckBox>(Person(), "PrivateCheckBox");
+        QVERIFY(!db_.Modified());
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(db_.Modified());
+        QVERIFY(FindPersonById(db_.Store().People, ann_)->IsPrivate);
+    }
+
+    void f3ExpandsInPageFieldsAndCtrlF3OpensThePreferences()
+    {
+        auto& preferences = form_->Windows().Get<TPreferencesDlg>();
+        preferences.Autotexts.Append("RO", "Record Office");
+        auto* title = Control<QLineEdit>(Person(), "TitleEdit");
+        title->setText("ro");
+        QTest::keyClick(title, Qt::Key_F3);
+        QCOMPARE(title->text(), QString("Record Office"));
+
+        int page = -1;
+        form_->State().CarryOverSurnames = true;
+        QTimer::singleShot(0, form_.get(), [&] {
+            page = preferences.PageIndex;
+            QVERIFY(preferences.Options.CarryOverSurnames); // the options in use
+            QVERIFY(preferences.isVisible());
+            preferences.reject();
+        });
+        QTest::keyClick(title, Qt::Key_F3, Qt::ControlModifier);
+        QCOMPARE(page, 3);
+        preferences.Autotexts.Clear();
+    }
+
+    // The assistant's key: the language setting becomes "Default"; a tested
+    // file reaches windows made afterwards.
+    void assistantKeyTestsATranslation()
+    {
+        QVERIFY(!form_->Windows().Made<TNumberDlg>());
+        form_->State().DispLanguage = "Deutsch";
+        const fs::path file = home_ / "test.lng";
+        std::ofstream(file) << "[NumberDlg]\r\nNumberDlg.CancelBtn.Caption=Abbrechen\r\n";
+        ScriptedFileDialogs dialogs;
+        dialogs.Choose(file);
+        QTimer::singleShot(0, form_.get(), [this] {
+            auto& assistant = form_->Windows().Get<TTranslateAssistDlg>();
+            assistant.TestBtnClick();
+            assistant.findChild<QAbstractButton*>("DoneBtn")->click();
+        });
+        QWidget* given = Control<QWidget>(Person(), "GivenNameEdit");
+        QTest::keyClick(given, Qt::Key_F12,
+                        Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(form_->State().DispLanguage, std::string("Default"));
+        QVERIFY(!form_->ActionNamed("LanguagesMenu")->isVisible());
+        auto& prompt = form_->Windows().Get<TNumberDlg>();
+        QCOMPARE(Control<QAbstractButton>(prompt, "CancelBtn")->text(), QString("Abbrechen"));
+    }
+
+    // The template of every window, applied back, changes no text.
+    void templateAppliedBackChangesNothing()
+    {
+        // Both pages show their records, as they will after the test.
+        form_->ShowFamilyPanel();
+        form_->ShowPersonPanel();
+        const fs::path file = home_ / "template.lng";
+        ScriptedFileDialogs dialogs;
+        dialogs.Choose(file);
+        dialogs.Choose(file);
+        std::map<std::string, QString> before;
+        const auto snapshot = [this] {
+            std::map<std::string, QString> texts;
+            std::vector<QWidget*> windows{form_.get()};
+            for (QWidget* window : form_->Windows().All())
+                windows.push_back(window);
+            for (QWidget* window : windows) {
+                for (const FormText& text : CollectFormTexts(*window))
+                    texts[text.Key] = text.Get();
+            }
+            texts["MSG_EMPTYAUTOTEXT"] = QString::fromStdString(GetMsgStr("MSG_EMPTYAUTOTEXT"));
+            texts["STR_DONE"] = QString::fromStdString(GetGeneralStr("STR_DONE"));
+            return texts;
+        };
+        QTimer::singleShot(0, form_.get(), [&] {
+            auto& assistant = form_->Windows().Get<TTranslateAssistDlg>();
+            assistant.TemplateBtnClick();
+            before = snapshot();
+            assistant.TestBtnClick();
+            assistant.findChild<QAbstractButton*>("DoneBtn")->click();
+        });
+        QTest::keyClick(Control<QWidget>(Person(), "GivenNameEdit"), Qt::Key_F12,
+                        Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        QVERIFY(fs::exists(file));
+        QVERIFY(before.size() > 200);
+        const auto after = snapshot();
+        for (const auto& [key, text] : before) {
+            QVERIFY2(after.count(key) == 1 && after.at(key) == text,
+                     qPrintable(QString::fromStdString(key) + ": " + text + " / " +
+                                (after.count(key) ? after.at(key) : QString("-"))));
+        }
+    }
+
+    // The language of the settings: the window's menus, a window made later
+    // and the about box's credit show it.
+    void chosenLanguageReachesEveryWindowAndTheAboutBox()
+    {
+        {
+            ScriptedMessages messages;
+            messages.DefaultAnswer = MrNo;
+            form_->close();
+            form_.reset();
+        }
+        const fs::path data = InstalledDataFolder();
+        fs::create_directories(data);
+        WriteBytes(data / "de.lng", "[~NevraLanguage]\r\nLanguageName=Deutsch\r\n"
+                                    "Translator=Hans Muster // for the about box\r\n\r\n"
+                                    "[KestrinForm]\r\nKestrinForm.Help1.Caption=&Hilfe\r\n"
+                                    "KestrinForm.Help1.StyleSheet=color: red\r\n\r\n"
+                                    "[NumberDlg]\r\nNumberDlg.CancelBtn.Caption=Abbrechen\r\n");
+        fs::create_directories(SettingsFilePath().parent_path());
+        WriteBytes(SettingsFilePath(), "[MainForm]\r\nDispLanguage=Deutsch\r\n");
+        form_ = std::make_unique<TKestrinForm>(db_, std::vector<std::string>{}, QuietHooks());
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QCOMPARE(form_->ActionNamed("Help1")->text(), QString("&Hilfe"));
+        QVERIFY(form_->findChild<QMenu*>("Help1")->styleSheet().isEmpty());
+        QVERIFY(!form_->Windows().Made<TNumberDlg>());
+        auto& prompt = form_->Windows().Get<TNumberDlg>();
+        QCOMPARE(Control<QAbstractButton>(prompt, "CancelBtn")->text(), QString("Abbrechen"));
+        const LanguageCredit credit = form_->About().CurrentLanguage();
+        QCOMPARE(credit.Language, std::string("Deutsch"));
+        QCOMPARE(credit.Translator, std::string("Hans Muster"));
+    }
+};
+
+QTEST_MAIN(KestrinFormKeyboardTest)
+#include "kestrin_form_keyboard_test.moc"

@@ -44,9 +44,8 @@ TEST(RecordEditorSettings, KeptHeightCentresAtTheStoredSize)
 
 TEST(RecordEditorSettings, FactEditorSectionRoundTripsAndLosesUserTypes)
 {
-    const std::filesystem::path home = MakeTempDir("kestrin-editor-settings");
+    const std::filesystem::path home = UseTempHome("kestrin-editor-settings");
     ASSERT_FALSE(home.empty());
-    ::setenv("KESTRIN_HOME", home.c_str(), 1);
     {
         IniFile settings = OpenSettingsFile();
         settings.WriteString("EditFactForm", "UserTypes", "Tribe,Hobby");

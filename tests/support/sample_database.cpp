@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 
 namespace kestrin {
@@ -308,6 +309,13 @@ void BuildSampleDatabase(Database& database)
     b.Child(aliceAndFrank, dorothy, BirthRelation, BirthRelation, 1);
 
     scope.ChangedEverything();
+}
+
+std::filesystem::path ShippedSampleFile()
+{
+    const char* source = std::getenv("KESTRIN_SOURCE_DIR");
+    return std::filesystem::path(source != nullptr ? source : KESTRIN_SOURCE_DIR_DEFAULT) /
+           "examples" / "sample.kvx";
 }
 
 } // namespace kestrin

@@ -15,6 +15,10 @@
 
 namespace kestrin {
 
+// The shipped examples/sample.kvx: under KESTRIN_SOURCE_DIR when that is set,
+// else under the source tree the tests were built from.
+std::filesystem::path ShippedSampleFile();
+
 // Fills an empty database with the sample records.
 void BuildSampleDatabase(Database& database);
 

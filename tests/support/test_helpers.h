@@ -26,6 +26,18 @@ inline std::filesystem::path MakeTempDir(std::string_view prefix)
     return pattern;
 }
 
+// A new temporary folder (as MakeTempDir) that the program then takes for its
+// settings home: KESTRIN_HOME names it. Empty, and nothing set, when it cannot
+// be made.
+inline std::filesystem::path UseTempHome(std::string_view prefix)
+{
+    std::filesystem::path home = MakeTempDir(prefix);
+    if (!home.empty()) {
+        ::setenv("KESTRIN_HOME", home.c_str(), 1);
+    }
+    return home;
+}
+
 inline std::string ReadBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

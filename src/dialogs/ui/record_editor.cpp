@@ -12,6 +12,7 @@
 #include "model/ui/font_text_measurer.h"
 #include "model/ui/link_at_caret.h"
 #include "model/ui/screen_clamp.h"
+#include "model/ui/screen_scale.h"
 #include "pickers/ui/pick_list_of_notes_dlg.h"
 #include "pickers/ui/pick_list_of_sources_dlg.h"
 #include "pickers/ui/pick_repositories_dlg.h"
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QScreen>
 
 namespace kestrin {
 
@@ -69,14 +69,8 @@ TDateEditDlg& RecordEditor::DateEditor()
 
 void RecordEditor::ReadSettings()
 {
-    OwnerFrame owner;
-    if (const QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr) {
-        const QRect frame = main->frameGeometry();
-        owner = {frame.left(), frame.top(), frame.width(), frame.height()};
-    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        owner = {area.left(), area.top(), area.width(), area.height()};
-    }
+    const QRect area = OwnerArea(parentWidget());
+    const OwnerFrame owner{area.left(), area.top(), area.width(), area.height()};
     const IniFile settings = OpenSettingsFile();
     const EditorPlacement placement = ReadEditorPlacement(settings, section_, owner, width(),
                                                           height(), keepsWidth_, keepsHeight_);

@@ -5,6 +5,7 @@
 #include "model/file_utils.h"
 #include "model/progress.h"
 #include "model/record_store.h"
+#include "model/ui/list_view_setup.h"
 #include "model/ui/picture_loader.h"
 #include "model/ui/qt_text.h"
 #include "text/str_utils.h"
@@ -15,7 +16,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTableView>
@@ -30,17 +30,7 @@ namespace {
 // The report-tag marker of a row.
 QIcon TagMarker()
 {
-    static const QIcon marker = [] {
-        QPixmap pixmap(12, 12);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(QColor(200, 40, 40));
-        painter.setPen(Qt::NoPen);
-        painter.drawPolygon(
-            QPolygon({QPoint(1, 1), QPoint(7, 1), QPoint(11, 6), QPoint(7, 11), QPoint(1, 11)}));
-        return QIcon(pixmap);
-    }();
+    static const QIcon marker = PaintTagMarker(12);
     return marker;
 }
 
@@ -170,19 +160,12 @@ AttachmentsTab::AttachmentsTab(QWidget* page, bool family)
     thumbPanel_ = Control<QWidget>(page, family ? "FamThumbPanel" : "PersThumbPanel");
 
     list_->setModel(model_);
-    list_->verticalHeader()->hide();
-    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
+    SetOneLineRows(*list_, 6);
     list_->horizontalHeader()->resizeSection(0, 130);
     list_->horizontalHeader()->resizeSection(1, 200);
     list_->horizontalHeader()->setStretchLastSection(true);
     list_->setWordWrap(false);
-    // The selection stays visible while the list has no focus.
-    QPalette palette = list_->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight,
-                     palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
-    list_->setPalette(palette);
+    KeepSelectionVisible(*list_);
 
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &AttachmentsTab::SelectionChanged);

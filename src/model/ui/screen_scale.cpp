@@ -19,6 +19,20 @@ int ScaleToScreen(int pixels, const QWidget* widget)
     return static_cast<int>(std::lround(pixels * dpi / 96.0));
 }
 
+int ScaleToWidget(const QWidget& widget, int pixels96)
+{
+    return pixels96 * widget.logicalDpiY() / 96;
+}
+
+QRect OwnerArea(const QWidget* parent)
+{
+    if (const QWidget* owner = parent != nullptr ? parent->window() : nullptr)
+        return owner->frameGeometry();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->availableGeometry();
+    return {};
+}
+
 void CentreOnWindow(QWidget& window, const QWidget* owner)
 {
     QRect area;

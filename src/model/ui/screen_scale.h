@@ -3,6 +3,8 @@
 // Window sizes given for a 96 dpi screen, scaled to the screen's own
 // logical dots per inch.
 
+#include <QRect>
+
 class QWidget;
 
 namespace kestrin {
@@ -10,6 +12,14 @@ namespace kestrin {
 // pixels * dpi / 96 for the screen the widget is on (the primary screen when
 // it has none yet), rounded to the nearest pixel.
 int ScaleToScreen(int pixels, const QWidget* widget = nullptr);
+
+// pixels96 * the widget's logical dpi / 96, rounded down: the sizes the
+// attachment windows keep.
+int ScaleToWidget(const QWidget& widget, int pixels96);
+
+// The frame of the window parent belongs to; the primary screen's work area
+// when parent is null (an empty rectangle when there is no screen either).
+QRect OwnerArea(const QWidget* parent);
 
 // Moves window so that it is centred on owner (on the primary screen when
 // owner is null).

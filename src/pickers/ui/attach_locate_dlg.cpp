@@ -2,7 +2,9 @@
 
 #include "model/file_utils.h"
 #include "model/message_box.h"
+#include "model/ui/list_view_setup.h"
 #include "model/ui/qt_text.h"
+#include "model/ui/screen_scale.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
 
@@ -45,16 +47,10 @@ std::string WithoutDelimiter(std::string folder)
 
 void SetupList(QTableView& list)
 {
-    list.verticalHeader()->hide();
-    list.verticalHeader()->setDefaultSectionSize(list.fontMetrics().height() + 6);
+    SetOneLineRows(list, 6);
     list.horizontalHeader()->setStretchLastSection(true);
     list.horizontalHeader()->setSectionsClickable(true);
-    QPalette palette = list.palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight,
-                     palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
-    list.setPalette(palette);
+    KeepSelectionVisible(list);
 }
 
 } // namespace
@@ -131,7 +127,7 @@ TAttachLocateDlg::TAttachLocateDlg(Database& database, QWidget* parent)
     : QDialog(parent), database_(database), ui_(std::make_unique<Ui::TAttachLocateDlg>())
 {
     ui_->setupUi(this);
-    setMinimumSize(MinWidth * logicalDpiY() / 96, MinHeight * logicalDpiY() / 96);
+    setMinimumSize(ScaleToWidget(*this, MinWidth), ScaleToWidget(*this, MinHeight));
     missingModel_ = new MissingModel(database_, missing_, this);
     relocations_ = new QStandardItemModel(0, 3, this);
     relocations_->setHorizontalHeaderLabels(

@@ -4,6 +4,7 @@
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/progress.h"
+#include "model/ui/list_view_setup.h"
 #include "pickers/evidence_picker_logic.h"
 #include "pickers/ui/picker_placement.h"
 
@@ -59,12 +60,8 @@ TEvidenceDlg::TEvidenceDlg(Database& database, QWidget* parent)
 
     model = std::make_unique<PickerListModel>(static_cast<const PickerRowSource&>(*this));
     list->setModel(model.get());
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SetupPickerList(*list);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setShowGrid(true);
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
     list->horizontalHeader()->setSectionsClickable(false);
     list->horizontalHeader()->setStretchLastSection(true);
     connect(list, &QTableView::doubleClicked, this, &TEvidenceDlg::Evidence_ListViewDblClick);
@@ -188,9 +185,7 @@ void TEvidenceDlg::keyPressEvent(QKeyEvent* event)
 void TEvidenceDlg::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    const QModelIndexList selected = list->selectionModel()->selectedRows();
-    if (!selected.isEmpty())
-        list->scrollTo(selected.front());
+    ScrollToSelection(*list);
 }
 
 void TEvidenceDlg::ReadSettings()

@@ -6,6 +6,7 @@
 #include "model/message_box.h"
 #include "model/progress.h"
 #include "model/ui/link_at_caret.h"
+#include "model/ui/list_view_setup.h"
 #include "pickers/ui/evidence_dlg.h"
 #include "pickers/ui/picker_placement.h"
 #include "text/text_tables.h"
@@ -107,12 +108,8 @@ TEvidencePickDlg::TEvidencePickDlg(Database& database, EvidencePickerKind kind, 
     bottom->addWidget(cancelBtn);
     layout->addLayout(bottom);
 
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SetupPickerList(*list);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setShowGrid(true);
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
     list->horizontalHeader()->setSectionsClickable(true);
     list->horizontalHeader()->setHighlightSections(false);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -474,9 +471,7 @@ void TEvidencePickDlg::keyPressEvent(QKeyEvent* event)
 void TEvidencePickDlg::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    const QModelIndexList selected = list->selectionModel()->selectedRows();
-    if (!selected.isEmpty())
-        list->scrollTo(selected.front());
+    ScrollToSelection(*list);
 }
 
 void TEvidencePickDlg::Finish()

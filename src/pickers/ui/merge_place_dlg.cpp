@@ -95,12 +95,8 @@ TMergePlaceDlg::TMergePlaceDlg(Database& database, QWidget* parent)
 
     model = std::make_unique<PickerListModel>(static_cast<const PickerRowSource&>(*this));
     list->setModel(model.get());
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SetupPickerList(*list);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setShowGrid(true);
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
     connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TMergePlaceDlg::ColumnClick);
     connect(refreshButton, &QPushButton::clicked, this, &TMergePlaceDlg::RefreshButtonClick);

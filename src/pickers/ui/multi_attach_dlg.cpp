@@ -7,9 +7,11 @@
 #include "model/opener.h"
 #include "model/paths.h"
 #include "model/progress.h"
+#include "model/ui/list_view_setup.h"
 #include "model/ui/picture_loader.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/screen_clamp.h"
+#include "model/ui/screen_scale.h"
 #include "pickers/shell_link.h"
 #include "pickers/ui/pick_list_of_families_dlg.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
@@ -23,11 +25,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
@@ -44,22 +44,11 @@ constexpr std::string_view Section = "MultiAtchForm";
 constexpr int PeopleSelectionMode = 14;
 constexpr int FamiliesSelectionMode = 3;
 
-int Scaled(const QWidget& widget, int pixels96)
-{
-    return pixels96 * widget.logicalDpiY() / 96;
-}
-
 void SetupList(QTableView& list)
 {
-    list.verticalHeader()->hide();
-    list.verticalHeader()->setDefaultSectionSize(list.fontMetrics().height() + 6);
+    SetOneLineRows(list, 6);
     list.horizontalHeader()->setStretchLastSection(true);
-    QPalette palette = list.palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight,
-                     palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
-    list.setPalette(palette);
+    KeepSelectionVisible(list);
 }
 
 } // namespace
@@ -153,7 +142,7 @@ TMultiAttachDlg::TMultiAttachDlg(Database& database, QWidget* parent)
     : QDialog(parent), database_(database), ui_(std::make_unique<Ui::TMultiAttachDlg>())
 {
     ui_->setupUi(this);
-    setMinimumSize(Scaled(*this, MinWidth), Scaled(*this, MinHeight));
+    setMinimumSize(ScaleToWidget(*this, MinWidth), ScaleToWidget(*this, MinHeight));
     filesModel_ = new FilesModel(files_, this);
     targetsModel_ = new TargetsModel(database_, targets_, this);
     ui_->AttachmentLV->setModel(filesModel_);
@@ -193,16 +182,12 @@ TMultiAttachDlg::~TMultiAttachDlg()
 void TMultiAttachDlg::ReadSettings()
 {
     const IniFile settings = OpenSettingsFile();
-    QRect owner;
-    if (const QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr)
-        owner = main->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        owner = screen->availableGeometry();
+    const QRect owner = OwnerArea(parentWidget());
     const int left =
         settings.ReadInteger(Section, "Left", owner.left() + (owner.width() - width()) / 2);
     const int top =
         settings.ReadInteger(Section, "Top", owner.top() + (owner.height() - height()) / 2);
-    const int width = settings.ReadInteger(Section, "Width", Scaled(*this, DefaultWidth));
+    const int width = settings.ReadInteger(Section, "Width", ScaleToWidget(*this, DefaultWidth));
     resize(std::max(width, minimumWidth()), height());
     move(ClampLeftToScreen(left), ClampTopToScreen(top));
     ui_->AttachmentLV->setColumnWidth(0, settings.ReadInteger(Section, "FileColW0", 110));

@@ -4,6 +4,7 @@
 #include "model/file_utils.h"
 #include "model/message_box.h"
 #include "model/progress.h"
+#include "model/ui/list_view_setup.h"
 #include "pickers/ui/picker_placement.h"
 
 #include <QAction>
@@ -34,11 +35,7 @@ void PickListDialog::Wire(const Controls& controls)
     ui = controls;
     model = std::make_unique<PickerListModel>(static_cast<const PickerRowSource&>(*this));
     ui.List->setModel(model.get());
-    ui.List->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui.List->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ui.List->setShowGrid(true);
-    ui.List->verticalHeader()->hide();
-    ui.List->verticalHeader()->setDefaultSectionSize(ui.List->fontMetrics().height() + 4);
+    SetupPickerList(*ui.List);
     ui.List->horizontalHeader()->setSectionsClickable(true);
     ui.List->horizontalHeader()->setHighlightSections(false);
     connect(ui.List->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -125,9 +122,7 @@ void PickListDialog::RunGuarded(const std::function<void()>& work)
 
 void PickListDialog::ScrollSelectionIntoView()
 {
-    const QModelIndexList selected = ui.List->selectionModel()->selectedRows();
-    if (!selected.isEmpty())
-        ui.List->scrollTo(selected.front());
+    ScrollToSelection(*ui.List);
 }
 
 void PickListDialog::ResetRows()

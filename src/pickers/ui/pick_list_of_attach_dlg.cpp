@@ -6,9 +6,11 @@
 #include "model/opener.h"
 #include "model/paths.h"
 #include "model/progress.h"
+#include "model/ui/list_view_setup.h"
 #include "model/ui/picture_loader.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/screen_clamp.h"
+#include "model/ui/screen_scale.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
 
@@ -18,8 +20,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QScreen>
 
 namespace kestrin {
 
@@ -35,23 +35,8 @@ constexpr int DefaultColumnWidths[AttachColumnCount] = {55, 120, 70, 75, 135};
 
 QIcon TagMark()
 {
-    static const QIcon mark = [] {
-        QPixmap pixmap(13, 12);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(QColor(200, 40, 40));
-        painter.setPen(Qt::NoPen);
-        painter.drawPolygon(
-            QPolygon({QPoint(1, 1), QPoint(8, 1), QPoint(12, 6), QPoint(8, 11), QPoint(1, 11)}));
-        return QIcon(pixmap);
-    }();
+    static const QIcon mark = PaintTagMarker(13);
     return mark;
-}
-
-int Scaled(const QWidget& widget, int pixels96)
-{
-    return pixels96 * widget.logicalDpiY() / 96;
 }
 
 } // namespace
@@ -116,20 +101,14 @@ TPickListOfAttachDlg::TPickListOfAttachDlg(Database& database, QWidget* parent)
     : QDialog(parent), database_(database), ui_(std::make_unique<Ui::TPickListOfAttachDlg>())
 {
     ui_->setupUi(this);
-    setMinimumSize(Scaled(*this, MinWidth), Scaled(*this, MinHeight));
+    setMinimumSize(ScaleToWidget(*this, MinWidth), ScaleToWidget(*this, MinHeight));
     model_ = new Model(database_, rows_, this);
     QTableView& list = *ui_->A_AttachListView;
     list.setModel(model_);
-    list.verticalHeader()->hide();
-    list.verticalHeader()->setDefaultSectionSize(list.fontMetrics().height() + 6);
+    SetOneLineRows(list, 6);
     list.horizontalHeader()->setSectionsClickable(true);
     list.horizontalHeader()->setHighlightSections(false);
-    QPalette palette = list.palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight,
-                     palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
-    list.setPalette(palette);
+    KeepSelectionVisible(list);
 
     connect(list.selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TPickListOfAttachDlg::A_AttachListViewSelectItem);
@@ -158,16 +137,12 @@ TPickListOfAttachDlg::~TPickListOfAttachDlg()
 void TPickListOfAttachDlg::ReadSettings()
 {
     const IniFile settings = OpenSettingsFile();
-    int height = settings.ReadInteger(Section, "Height", Scaled(*this, DefaultHeight));
-    if (height < Scaled(*this, MinHeight))
-        height = Scaled(*this, DefaultHeight);
+    int height = settings.ReadInteger(Section, "Height", ScaleToWidget(*this, DefaultHeight));
+    if (height < ScaleToWidget(*this, MinHeight))
+        height = ScaleToWidget(*this, DefaultHeight);
     const int width = settings.ReadInteger(Section, "Width", DefaultWidth);
     resize(std::max(width, minimumWidth()), height);
-    QRect owner;
-    if (const QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr)
-        owner = main->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        owner = screen->availableGeometry();
+    const QRect owner = OwnerArea(parentWidget());
     const int left =
         settings.ReadInteger(Section, "Left", owner.left() + (owner.width() - this->width()) / 2);
     const int top =

@@ -81,12 +81,8 @@ TPickListOfEventsDlg::TPickListOfEventsDlg(Database& database, QWidget* parent)
 
     model = std::make_unique<PickerListModel>(static_cast<const PickerRowSource&>(*this));
     list->setModel(model.get());
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SetupPickerList(*list);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setShowGrid(true);
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
     list->horizontalHeader()->setSectionsClickable(true);
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TPickListOfEventsDlg::SelectionChanged);

@@ -89,12 +89,8 @@ TPickListOfPlacesDlg::TPickListOfPlacesDlg(Database& database, QWidget* parent)
 
     model = std::make_unique<PickerListModel>(static_cast<const PickerRowSource&>(*this));
     list->setModel(model.get());
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SetupPickerList(*list);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setShowGrid(true);
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
     list->horizontalHeader()->setSectionsClickable(false);
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TPickListOfPlacesDlg::SelectionChanged);

@@ -1,10 +1,13 @@
 #include "pickers/ui/picker_list_model.h"
 
+#include "model/ui/list_view_setup.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
+#include <QTableView>
 
 namespace kestrin {
 
@@ -115,6 +118,14 @@ void PickerListModel::Reset()
 {
     beginResetModel();
     endResetModel();
+}
+
+void SetupPickerList(QTableView& list)
+{
+    list.setSelectionBehavior(QAbstractItemView::SelectRows);
+    list.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list.setShowGrid(true);
+    SetOneLineRows(list, 4);
 }
 
 } // namespace kestrin

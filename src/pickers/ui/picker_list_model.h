@@ -9,6 +9,8 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+class QTableView;
+
 #include <string>
 #include <vector>
 
@@ -51,5 +53,9 @@ class PickerListModel : public QAbstractTableModel
   private:
     const PickerRowSource& source;
 };
+
+// A pick list's view: whole read-only rows, a grid, no row numbers, rows one
+// line high. The selection mode is left to the caller.
+void SetupPickerList(QTableView& list);
 
 } // namespace kestrin

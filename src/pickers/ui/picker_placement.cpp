@@ -1,6 +1,7 @@
 #include "pickers/ui/picker_placement.h"
 
 #include "model/ui/screen_clamp.h"
+#include "model/ui/screen_scale.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,12 +12,14 @@ namespace kestrin {
 
 PlacementContext PlacementFor(const QWidget* window)
 {
+    return PlacementUnder(window->parentWidget());
+}
+
+PlacementContext PlacementUnder(const QWidget* parent)
+{
     PlacementContext context;
-    const QWidget* parent = window->parentWidget();
-    const QWidget* main = parent ? parent->window() : nullptr;
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area =
-        main ? main->frameGeometry() : (screen ? screen->availableGeometry() : QRect());
+    const QRect area = OwnerArea(parent);
     context.MainLeft = area.left();
     context.MainTop = area.top();
     context.MainWidth = area.width();

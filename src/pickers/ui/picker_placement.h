@@ -12,6 +12,8 @@ class QWidget;
 namespace kestrin {
 
 PlacementContext PlacementFor(const QWidget* window);
+// The same for a window whose parent is parent, before it is made.
+PlacementContext PlacementUnder(const QWidget* parent);
 
 // Size, position and column widths (0 hides a column).
 void ApplyListPlacement(QWidget& window, QTableView* list, const PickerSettings& settings);

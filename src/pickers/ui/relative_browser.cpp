@@ -4,13 +4,11 @@
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
-#include "model/ui/screen_clamp.h"
+#include "pickers/ui/picker_placement.h"
 #include "text/text_tables.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QTimer>
 
 namespace kestrin {
@@ -19,20 +17,10 @@ namespace {
 
 PlacementContext PlacementOver(const QWidget* parent)
 {
-    PlacementContext context;
-    const QWidget* main = parent ? parent->window() : nullptr;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area =
-        main ? main->frameGeometry() : (screen ? screen->availableGeometry() : QRect());
-    context.MainLeft = area.left();
-    context.MainTop = area.top();
-    context.MainWidth = area.width();
-    context.MainHeight = area.height();
+    PlacementContext context = PlacementUnder(parent);
     // Qt lays windows out in device-independent pixels: design sizes apply
     // as they are.
     context.PixelsPerInch = 96;
-    context.ClampLeft = ClampLeftToScreen;
-    context.ClampTop = ClampTopToScreen;
     return context;
 }
 

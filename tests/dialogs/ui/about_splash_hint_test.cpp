@@ -43,9 +43,8 @@ class AboutSplashHintTest : public QObject
   private slots:
     void initTestCase()
     {
-        home_ = MakeTempDir("kestrin-about");
+        home_ = UseTempHome("kestrin-about");
         QVERIFY(!home_.empty());
-        ::setenv("KESTRIN_HOME", home_.c_str(), 1);
     }
 
     void cleanupTestCase()

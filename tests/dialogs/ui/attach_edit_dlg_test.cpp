@@ -38,8 +38,7 @@ class AttachEditDlgTest : public QObject
   private slots:
     void initTestCase()
     {
-        static const std::string home = MakeTempDir("kestrin-attach-edit").string();
-        ::setenv("KESTRIN_HOME", home.c_str(), 1);
+        static const std::string home = UseTempHome("kestrin-attach-edit").string();
         RecordStore fresh;
         StoreBuilder b(fresh);
         ann = b.Woman("Ann", "Lee");

@@ -47,8 +47,7 @@ class DateToolsTest : public QObject
   private slots:
     void initTestCase()
     {
-        home_ = MakeTempDir("kestrin-date-tools");
-        ::setenv("KESTRIN_HOME", home_.c_str(), 1);
+        home_ = UseTempHome("kestrin-date-tools");
         EnsureFolder(UserDataFolder());
     }
 

@@ -100,9 +100,8 @@ class FactEditDlgTest : public QObject
   private slots:
     void initTestCase()
     {
-        home = MakeTempDir("kestrin-fact-editor");
+        home = UseTempHome("kestrin-fact-editor");
         QVERIFY(!home.empty());
-        ::setenv("KESTRIN_HOME", home.c_str(), 1);
     }
 
     void cleanupTestCase() { std::filesystem::remove_all(home); }

@@ -51,9 +51,8 @@ class FamilyWizardDlgTest : public QObject
   private slots:
     void initTestCase()
     {
-        home = MakeTempDir("kestrin-family-wizard");
+        home = UseTempHome("kestrin-family-wizard");
         QVERIFY(!home.empty());
-        ::setenv("KESTRIN_HOME", home.c_str(), 1);
     }
 
     void cleanupTestCase() { std::filesystem::remove_all(home); }

@@ -61,9 +61,8 @@ class HolderPropertiesDlgTest : public QObject
   private slots:
     void initTestCase()
     {
-        home = MakeTempDir("kestrin-holder-editor");
+        home = UseTempHome("kestrin-holder-editor");
         QVERIFY(!home.empty());
-        ::setenv("KESTRIN_HOME", home.c_str(), 1);
     }
 
     void cleanupTestCase() { std::filesystem::remove_all(home); }

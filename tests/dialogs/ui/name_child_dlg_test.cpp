@@ -62,9 +62,8 @@ class NameChildDlgTest : public QObject
   private slots:
     void initTestCase()
     {
-        home = MakeTempDir("kestrin-name-child");
+        home = UseTempHome("kestrin-name-child");
         QVERIFY(!home.empty());
-        ::setenv("KESTRIN_HOME", home.c_str(), 1);
     }
     void cleanupTestCase() { std::filesystem::remove_all(home); }
 

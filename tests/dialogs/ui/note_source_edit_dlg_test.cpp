@@ -78,9 +78,8 @@ class NoteSourceEditDlgTest : public QObject
   private slots:
     void initTestCase()
     {
-        home = MakeTempDir("kestrin-note-editor");
+        home = UseTempHome("kestrin-note-editor");
         QVERIFY(!home.empty());
-        ::setenv("KESTRIN_HOME", home.c_str(), 1);
     }
 
     void cleanupTestCase() { std::filesystem::remove_all(home); }

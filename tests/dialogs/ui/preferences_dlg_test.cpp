@@ -54,9 +54,8 @@ class PreferencesDlgTest : public QObject
   private slots:
     void initTestCase()
     {
-        home = MakeTempDir("kestrin-preferences");
+        home = UseTempHome("kestrin-preferences");
         QVERIFY(!home.empty());
-        ::setenv("KESTRIN_HOME", home.c_str(), 1);
         // An empty desktop: no default report viewer anywhere.
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"})
             ::setenv(variable, (home / "xdg").c_str(), 1);

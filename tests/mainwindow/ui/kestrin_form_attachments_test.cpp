@@ -8,9 +8,11 @@
 #include "mainwindow/ui/person_page.h"
 #include "model/file_utils.h"
 #include "model/go_to_kinds.h"
+#include "support/main_form_hooks.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
+#include "support/widget_controls.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -27,22 +29,6 @@ using namespace kestrin;
 namespace fs = std::filesystem;
 
 namespace {
-
-KestrinFormHooks QuietHooks()
-{
-    KestrinFormHooks hooks = DefaultKestrinFormHooks();
-    hooks.ShowSplash = [](QWidget*) {};
-    hooks.LoadLastDatabase = [] { return false; };
-    return hooks;
-}
-
-template <class T> T* Control(QWidget& page, const char* name)
-{
-    T* control = page.findChild<T*>(name);
-    if (control == nullptr)
-        qFatal("no control %s", name);
-    return control;
-}
 
 QString Q(const fs::path& path)
 {
@@ -107,8 +93,7 @@ class KestrinFormAttachmentsTest : public QObject
   private slots:
     void init()
     {
-        home_ = MakeTempDir("kestrin-attach-form");
-        qputenv("KESTRIN_HOME", QByteArray::fromStdString(home_.string()));
+        home_ = UseTempHome("kestrin-attach-form");
         files_ = home_ / "files";
         fs::create_directories(files_);
         QImage picture(80, 60, QImage::Format_RGB32);

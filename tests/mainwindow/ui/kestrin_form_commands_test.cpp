@@ -3,6 +3,7 @@
 #include "mainwindow/ui/person_page.h"
 #include "model/access.h"
 #include "model/person_clip.h"
+#include "support/main_form_hooks.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
@@ -29,10 +30,7 @@ const QString ClipType = QString::fromLatin1(PersonClipMimeType.data(),
 
 std::unique_ptr<TKestrinForm> MakeForm(Database& db)
 {
-    KestrinFormHooks hooks = DefaultKestrinFormHooks();
-    hooks.ShowSplash = [](QWidget*) {};
-    hooks.LoadLastDatabase = [] { return false; };
-    auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{}, hooks);
+    auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{}, QuietHooks());
     form->show();
     return form;
 }
@@ -51,11 +49,7 @@ class KestrinFormCommandsTest : public QObject
     Q_OBJECT
 
   private slots:
-    void init()
-    {
-        home_ = MakeTempDir("kestrin-form-commands");
-        qputenv("KESTRIN_HOME", QByteArray::fromStdString(home_.string()));
-    }
+    void init() { home_ = UseTempHome("kestrin-form-commands"); }
     void cleanup() { fs::remove_all(home_); }
 
     void copyAndPastePerson()

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/kestrin_form.h"
+#include "support/main_form_hooks.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
@@ -32,11 +33,7 @@ class KestrinFormCopyTextTest : public QObject
     }
 
   private slots:
-    void init()
-    {
-        home_ = MakeTempDir("kestrin-copytext");
-        qputenv("KESTRIN_HOME", QByteArray::fromStdString(home_.string()));
-    }
+    void init() { home_ = UseTempHome("kestrin-copytext"); }
     void cleanup() { fs::remove_all(home_); }
 
     void copiesTheRecordOfThePageInFront()
@@ -53,10 +50,7 @@ class KestrinFormCopyTextTest : public QObject
             QVERIFY(source.SaveAs(file).Ok());
         }
         Database db;
-        KestrinFormHooks hooks = DefaultKestrinFormHooks();
-        hooks.ShowSplash = [](QWidget*) {};
-        hooks.LoadLastDatabase = [] { return false; };
-        TKestrinForm form(db, {file.string()}, hooks);
+        TKestrinForm form(db, {file.string()}, QuietHooks());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 

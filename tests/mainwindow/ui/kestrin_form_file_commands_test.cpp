@@ -99,8 +99,7 @@ class FileCommandsTest : public QObject
   private slots:
     void init()
     {
-        home_ = MakeTempDir("kestrin-filecmds");
-        qputenv("KESTRIN_HOME", QByteArray::fromStdString(home_.string()));
+        home_ = UseTempHome("kestrin-filecmds");
         qunsetenv("KESTRIN_DATA_DIR");
     }
     void cleanup() { fs::remove_all(home_); }

@@ -37,11 +37,7 @@ class KestrinFormPreferencesTest : public QObject
     Q_OBJECT
 
   private slots:
-    void init()
-    {
-        home = MakeTempDir("kestrin-form-preferences");
-        qputenv("KESTRIN_HOME", QByteArray::fromStdString(home.string()));
-    }
+    void init() { home = UseTempHome("kestrin-form-preferences"); }
     void cleanup() { fs::remove_all(home); }
 
     void okTakesTheOptionsBackAndCancelLeavesThem()

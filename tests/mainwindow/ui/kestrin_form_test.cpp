@@ -102,8 +102,7 @@ class KestrinFormTest : public QObject
   private slots:
     void init()
     {
-        home_ = MakeTempDir("kestrin-mainform");
-        qputenv("KESTRIN_HOME", QByteArray::fromStdString(home_.string()));
+        home_ = UseTempHome("kestrin-mainform");
         qunsetenv("KESTRIN_DATA_DIR");
     }
     void cleanup() { fs::remove_all(home_); }

@@ -12,8 +12,11 @@
 #include "pickers/ui/ancestor_list_dlg.h"
 #include "pickers/ui/pick_closest_dlg.h"
 #include "pickers/ui/pick_immediate.h"
+#include "support/main_form_hooks.h"
+#include "support/sample_database.h"
 #include "support/scripted_messages.h"
 #include "support/test_helpers.h"
+#include "support/widget_controls.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -44,29 +47,6 @@ void CollectWarnings(QtMsgType type, const QMessageLogContext&, const QString& m
         return;
     if (type != QtDebugMsg && type != QtInfoMsg)
         warnings << message;
-}
-
-template <class T> T* Control(QWidget& page, const char* name)
-{
-    T* control = page.findChild<T*>(name);
-    if (control == nullptr)
-        qFatal("no control %s", name);
-    return control;
-}
-
-fs::path SampleDatabase()
-{
-    const char* source = std::getenv("KESTRIN_SOURCE_DIR");
-    return fs::path(source != nullptr ? source : KESTRIN_SOURCE_DIR_DEFAULT) / "examples" /
-           "sample.kvx";
-}
-
-KestrinFormHooks QuietHooks()
-{
-    KestrinFormHooks hooks = DefaultKestrinFormHooks();
-    hooks.ShowSplash = [](QWidget*) {};
-    hooks.LoadLastDatabase = [] { return false; };
-    return hooks;
 }
 
 // Answers the fact editor once it is up: Cancel, or a fact type and OK.
@@ -116,7 +96,7 @@ class MainWindowPagesTest : public QObject
     std::unique_ptr<TKestrinForm> OpenSample(Database& db)
     {
         const fs::path file = home_ / "sample.kvx";
-        fs::copy_file(SampleDatabase(), file);
+        fs::copy_file(ShippedSampleFile(), file);
         auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{file.string()},
                                                    QuietHooks());
         form->show();
@@ -126,8 +106,7 @@ class MainWindowPagesTest : public QObject
   private slots:
     void init()
     {
-        home_ = MakeTempDir("kestrin-mainpages");
-        qputenv("KESTRIN_HOME", QByteArray::fromStdString(home_.string()));
+        home_ = UseTempHome("kestrin-mainpages");
         qunsetenv("KESTRIN_DATA_DIR");
         warnings.clear();
         qInstallMessageHandler(CollectWarnings);

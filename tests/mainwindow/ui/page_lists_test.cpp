@@ -14,6 +14,8 @@
 #include "pickers/ui/pick_list_of_notes_dlg.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
 #include "pickers/ui/pick_list_of_sources_dlg.h"
+#include "support/main_form_hooks.h"
+#include "support/sample_database.h"
 #include "support/scripted_messages.h"
 #include "support/test_helpers.h"
 
@@ -34,21 +36,6 @@ using namespace kestrin;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path SampleDatabase()
-{
-    const char* source = std::getenv("KESTRIN_SOURCE_DIR");
-    return fs::path(source != nullptr ? source : KESTRIN_SOURCE_DIR_DEFAULT) / "examples" /
-           "sample.kvx";
-}
-
-KestrinFormHooks QuietHooks()
-{
-    KestrinFormHooks hooks = DefaultKestrinFormHooks();
-    hooks.ShowSplash = [](QWidget*) {};
-    hooks.LoadLastDatabase = [] { return false; };
-    return hooks;
-}
 
 // Runs the answer once the next modal window is up.
 void WhenUp(QObject* context, std::function<void()> answer)
@@ -109,7 +96,7 @@ class PageListsTest : public QObject
     std::unique_ptr<TKestrinForm> OpenSample(Database& db)
     {
         file_ = home_ / "sample.kvx";
-        fs::copy_file(SampleDatabase(), file_);
+        fs::copy_file(ShippedSampleFile(), file_);
         auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{file_.string()},
                                                    QuietHooks());
         form->show();
@@ -119,8 +106,7 @@ class PageListsTest : public QObject
   private slots:
     void init()
     {
-        home_ = MakeTempDir("kestrin-pagelists");
-        qputenv("KESTRIN_HOME", QByteArray::fromStdString(home_.string()));
+        home_ = UseTempHome("kestrin-pagelists");
         qunsetenv("KESTRIN_DATA_DIR");
     }
     void cleanup() { fs::remove_all(home_); }

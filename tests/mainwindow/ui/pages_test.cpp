@@ -3,6 +3,7 @@
 #include "mainwindow/ui/person_page.h"
 #include "model/code_tables.h"
 #include "support/store_builder.h"
+#include "support/widget_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,14 +39,6 @@ QString StatusText(QStatusBar* bar, int panel)
 }
 
 // A control of a page by its name.
-template <class T> T* Control(QWidget& page, const char* name)
-{
-    T* control = page.findChild<T*>(name);
-    if (control == nullptr)
-        qFatal("no control %s", name);
-    return control;
-}
-
 } // namespace
 
 class PagesTest : public QObject

@@ -69,8 +69,7 @@ class AttachmentToolsDlgTest : public QObject
   private slots:
     void init()
     {
-        home_ = MakeTempDir("kestrin-attach-tools");
-        qputenv("KESTRIN_HOME", QByteArray::fromStdString(home_.string()));
+        home_ = UseTempHome("kestrin-attach-tools");
         files_ = home_ / "files";
         fs::create_directories(files_);
         QVERIFY(QImage(640, 480, QImage::Format_RGB32).save(Q(files_ / "view.jpg"), "JPEG"));

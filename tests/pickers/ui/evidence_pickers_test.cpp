@@ -6,8 +6,10 @@
 #include "model/database.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
+#include "support/modal_steps.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
+#include "support/widget_controls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,31 +26,6 @@
 using namespace kestrin;
 
 namespace {
-
-template <class T> T* Child(QObject& window, const char* name)
-{
-    T* child = window.findChild<T*>(name);
-    if (child == nullptr)
-        qFatal("no control %s", name);
-    return child;
-}
-
-// Runs the steps once the modal loop of the window has started.
-void WhileModal(const std::function<void()>& steps)
-{
-    QTimer::singleShot(0, steps);
-}
-
-// Runs the steps in the modal loop of the window and closes it afterwards
-// when they left it open (a failed check returns early).
-void WhileModal(QDialog& window, const std::function<void()>& steps)
-{
-    QTimer::singleShot(0, [&window, steps] {
-        steps();
-        if (window.isVisible())
-            window.done(-1);
-    });
-}
 
 void SelectRow(QTableView* view, int row)
 {
@@ -95,7 +72,7 @@ class EvidencePickersTest : public QObject
         QVERIFY(dlg.Chosen != nullptr);
         QCOMPARE(dlg.Chosen->ID, note2);
 
-        WhileModal(dlg, [&] { Child<QPushButton>(dlg, "NoUseBtn")->click(); });
+        WhileModal(dlg, [&] { Control<QPushButton>(dlg, "NoUseBtn")->click(); });
         QCOMPARE(dlg.exec(), int(MrNo));
 
         WhileModal(dlg, [&] { QTest::keyClick(&dlg, Qt::Key_Escape); });
@@ -103,7 +80,7 @@ class EvidencePickersTest : public QObject
 
         // A preset that no note has: nothing selected, Yes with no note.
         dlg.PresetID = 99;
-        WhileModal(dlg, [&] { Child<QPushButton>(dlg, "UseBtn")->click(); });
+        WhileModal(dlg, [&] { Control<QPushButton>(dlg, "UseBtn")->click(); });
         QCOMPARE(dlg.exec(), int(MrYes));
         QVERIFY(dlg.Chosen == nullptr);
     }
@@ -112,19 +89,19 @@ class EvidencePickersTest : public QObject
     {
         TPickRepositoriesDlg dlg(database);
         WhileModal(dlg, [&] {
-            QVERIFY(!Child<QPushButton>(dlg, "UseBtn")->isVisible());
-            QCOMPARE(Child<QPushButton>(dlg, "CancelBtn")->text(), QString("Done"));
+            QVERIFY(!Control<QPushButton>(dlg, "UseBtn")->isVisible());
+            QCOMPARE(Control<QPushButton>(dlg, "CancelBtn")->text(), QString("Done"));
             QVERIFY(dlg.ListOnly);
             QCOMPARE(dlg.Chosen->ID, holder);
-            QCOMPARE(Child<QLabel>(dlg, "CountLabel")->text(), QString("1 repository"));
-            QCOMPARE(Child<QLabel>(dlg, "R_Name")->text(), QString("Archive"));
-            QCOMPARE(Child<QLabel>(dlg, "R_Abbrev")->text(), QString("---"));
-            Child<QPushButton>(dlg, "CancelBtn")->click();
+            QCOMPARE(Control<QLabel>(dlg, "CountLabel")->text(), QString("1 repository"));
+            QCOMPARE(Control<QLabel>(dlg, "R_Name")->text(), QString("Archive"));
+            QCOMPARE(Control<QLabel>(dlg, "R_Abbrev")->text(), QString("---"));
+            Control<QPushButton>(dlg, "CancelBtn")->click();
         });
         dlg.ShowAsList(holder);
         QVERIFY(!dlg.ListOnly);
-        QCOMPARE(Child<QPushButton>(dlg, "CancelBtn")->text(), QString("Cancel"));
-        QVERIFY(!Child<QPushButton>(dlg, "UseBtn")->isHidden());
+        QCOMPARE(Control<QPushButton>(dlg, "CancelBtn")->text(), QString("Cancel"));
+        QVERIFY(!Control<QPushButton>(dlg, "UseBtn")->isHidden());
     }
 
     void evidenceListBesideTheModalPickerFollowsTheSelection()
@@ -133,14 +110,14 @@ class EvidencePickersTest : public QObject
         dlg.PresetID = note1;
         bool checked = false;
         WhileModal(dlg, [&] {
-            Child<QPushButton>(dlg, "EvidenceButton")->click();
+            Control<QPushButton>(dlg, "EvidenceButton")->click();
             TEvidenceDlg& evidence = dlg.EvidenceList();
             QVERIFY(evidence.isVisible());
             QCOMPARE(evidence.Rows().size(), size_t{1});
             QCOMPARE(evidence.GroupBox()->title(), QString("Note ID 1 is used by..."));
             QVERIFY(!evidence.Jump()->isVisible()); // pick mode: no jumps
 
-            SelectRow(Child<QTableView>(dlg, "NB_NotesListView"), 1);
+            SelectRow(Control<QTableView>(dlg, "NB_NotesListView"), 1);
             QCOMPARE(evidence.Rows().size(), size_t{2});
             QCOMPARE(evidence.GroupBox()->title(), QString("Note ID 2 is used by..."));
 
@@ -176,7 +153,7 @@ class EvidencePickersTest : public QObject
             return true;
         };
         WhileModal(dlg, [&] {
-            Child<QPushButton>(dlg, "EvidenceButton")->click();
+            Control<QPushButton>(dlg, "EvidenceButton")->click();
             TEvidenceDlg& evidence = dlg.EvidenceList();
             QVERIFY(evidence.Jump()->isVisible());
             SelectRow(evidence.List(), 1);
@@ -201,7 +178,7 @@ class EvidencePickersTest : public QObject
                 QVERIFY(editor != nullptr && editor != &dlg);
                 static_cast<QDialog*>(editor)->reject();
             });
-            Child<QPushButton>(dlg, "NB_NewSpeedButton")->click();
+            Control<QPushButton>(dlg, "NB_NewSpeedButton")->click();
             dlg.done(MrCancel);
         });
         dlg.exec();
@@ -215,15 +192,15 @@ class EvidencePickersTest : public QObject
         {
             TPickListOfSourcesDlg dlg(database);
             dlg.show();
-            QTableView* view = Child<QTableView>(dlg, "S_SourcesListView");
+            QTableView* view = Control<QTableView>(dlg, "S_SourcesListView");
             QCOMPARE(view->model()->columnCount(), 5);
-            Child<QAction>(dlg, "ShowHolderIDcolumn1")->trigger();
+            Control<QAction>(dlg, "ShowHolderIDcolumn1")->trigger();
             QCOMPARE(view->model()->columnCount(), 6);
             QCOMPARE(view->columnWidth(SourceHolderColumn), HolderIdSwitchWidth);
             QCOMPARE(view->model()->headerData(5, Qt::Horizontal).toString(), QString("Repos. ID"));
             QCOMPARE(view->model()->index(0, 5).data().toString(), QString::number(holder));
             SelectRow(view, 0);
-            QLabel* repos = Child<QLabel>(dlg, "S_ReposID");
+            QLabel* repos = Control<QLabel>(dlg, "S_ReposID");
             QCOMPARE(repos->text(), QString::number(holder));
             QVERIFY(repos->styleSheet().contains("0,160,0"));
             dlg.resize(600, 500);
@@ -236,7 +213,7 @@ class EvidencePickersTest : public QObject
             TPickListOfSourcesDlg dlg(database);
             QVERIFY(dlg.HolderColumnShown());
             QCOMPARE(dlg.width(), 600);
-            Child<QAction>(dlg, "ShowHolderIDcolumn1")->trigger();
+            Control<QAction>(dlg, "ShowHolderIDcolumn1")->trigger();
             QVERIFY(!dlg.HolderColumnShown());
         }
         const IniFile file = OpenSettingsFile();
@@ -251,12 +228,12 @@ class EvidencePickersTest : public QObject
         TPickListOfNotesDlg dlg(database);
         dlg.PresetID = note1;
         WhileModal(dlg, [&] {
-            Child<QPushButton>(dlg, "NB_DeleteSpeedButton")->click();
+            Control<QPushButton>(dlg, "NB_DeleteSpeedButton")->click();
             QVERIFY(dlg.Chosen == nullptr);
-            QVERIFY(!Child<QPushButton>(dlg, "NB_EditSpeedButton")->isEnabled());
-            QCOMPARE(Child<QLabel>(dlg, "CountLabel")->text(), QString("1 note"));
-            Child<QPushButton>(dlg, "NB_CleanupSpeedButton")->click();
-            QCOMPARE(Child<QLabel>(dlg, "CountLabel")->text(), QString("1 note"));
+            QVERIFY(!Control<QPushButton>(dlg, "NB_EditSpeedButton")->isEnabled());
+            QCOMPARE(Control<QLabel>(dlg, "CountLabel")->text(), QString("1 note"));
+            Control<QPushButton>(dlg, "NB_CleanupSpeedButton")->click();
+            QCOMPARE(Control<QLabel>(dlg, "CountLabel")->text(), QString("1 note"));
             dlg.done(MrCancel);
         });
         dlg.exec();

@@ -2,6 +2,7 @@
 
 #include "model/database.h"
 #include "support/store_builder.h"
+#include "support/widget_controls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,17 +20,9 @@ using namespace kestrin;
 
 namespace {
 
-template <class T> T* Child(QObject& window, const char* name)
-{
-    T* child = window.findChild<T*>(name);
-    if (child == nullptr)
-        qFatal("no control %s", name);
-    return child;
-}
-
 void SelectRows(QWidget& dlg, std::initializer_list<int> rows)
 {
-    QTableView* view = Child<QTableView>(dlg, "FamilyListView");
+    QTableView* view = Control<QTableView>(dlg, "FamilyListView");
     view->clearSelection();
     for (int row : rows)
         view->selectionModel()->select(view->model()->index(row, 0),
@@ -66,41 +59,41 @@ class FamilyPickerTest : public QObject
         TPickListOfFamiliesDlg dlg(database);
         dlg.Mode = 1;
         dlg.show();
-        QCOMPARE(Child<QGroupBox>(dlg, "FamilyListGroupBox")->title(),
+        QCOMPARE(Control<QGroupBox>(dlg, "FamilyListGroupBox")->title(),
                  QString("Select families for reports"));
-        QCOMPARE(Child<QPushButton>(dlg, "OKBtn")->text(), QString("Report"));
+        QCOMPARE(Control<QPushButton>(dlg, "OKBtn")->text(), QString("Report"));
         QCOMPARE(dlg.Model().rowCount(), 3);
-        QCOMPARE(Child<QLabel>(dlg, "FilterIndicatorLabel")->text(),
+        QCOMPARE(Control<QLabel>(dlg, "FilterIndicatorLabel")->text(),
                  QString("All names displayed - 3 of 3 entries"));
         // Tom is first in the family he entered as partner, and bold in both rows.
         QCOMPARE(dlg.Model().data(dlg.Model().index(0, 1)).toString(), QString("Sm{i}th, Tom"));
         QVERIFY(dlg.Model().data(dlg.Model().index(0, 1), Qt::FontRole).value<QFont>().bold());
         QVERIFY(dlg.Model().data(dlg.Model().index(1, 1), Qt::FontRole).value<QFont>().bold());
 
-        emit Child<QTableView>(dlg, "FamilyListView")->horizontalHeader()->sectionClicked(0);
-        emit Child<QTableView>(dlg, "FamilyListView")->horizontalHeader()->sectionClicked(0);
+        emit Control<QTableView>(dlg, "FamilyListView")->horizontalHeader()->sectionClicked(0);
+        emit Control<QTableView>(dlg, "FamilyListView")->horizontalHeader()->sectionClicked(0);
         QCOMPARE(dlg.Model().data(dlg.Model().index(0, 0)).toString(), QString("3"));
 
-        Child<QComboBox>(dlg, "FamilyFilterComboBox")->setCurrentIndex(SurnameMatches);
-        Child<QLineEdit>(dlg, "FamilyFilterEdit")->setText("mills");
-        Child<QPushButton>(dlg, "ApplyFilterButton")->click();
+        Control<QComboBox>(dlg, "FamilyFilterComboBox")->setCurrentIndex(SurnameMatches);
+        Control<QLineEdit>(dlg, "FamilyFilterEdit")->setText("mills");
+        Control<QPushButton>(dlg, "ApplyFilterButton")->click();
         QCOMPARE(dlg.Model().rowCount(), 2); // the second partner matches; the empty family passes
 
         SelectRows(dlg, {0, 1});
         dlg.FamilyListViewDblClick();
         QVERIFY(dlg.isVisible());
-        QTest::keyClick(Child<QTableView>(dlg, "FamilyListView"), Qt::Key_A, Qt::ControlModifier);
-        Child<QPushButton>(dlg, "OKBtn")->click();
+        QTest::keyClick(Control<QTableView>(dlg, "FamilyListView"), Qt::Key_A, Qt::ControlModifier);
+        Control<QPushButton>(dlg, "OKBtn")->click();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(dlg.Selection.size(), size_t{2});
 
         // Showing again keeps the selection until OK, double-click or Cancel.
         dlg.show();
         QCOMPARE(dlg.Selection.size(), size_t{2});
-        Child<QPushButton>(dlg, "OKBtn")->click();
+        Control<QPushButton>(dlg, "OKBtn")->click();
         QVERIFY(dlg.Selection.empty());
         dlg.show();
-        QTest::keyClick(Child<QTableView>(dlg, "FamilyListView"), Qt::Key_Escape);
+        QTest::keyClick(Control<QTableView>(dlg, "FamilyListView"), Qt::Key_Escape);
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
     }
 
@@ -108,10 +101,10 @@ class FamilyPickerTest : public QObject
     {
         TPickListOfFamiliesDlg dlg(database);
         dlg.show();
-        emit Child<QTableView>(dlg, "FamilyListView")->horizontalHeader()->sectionClicked(0);
+        emit Control<QTableView>(dlg, "FamilyListView")->horizontalHeader()->sectionClicked(0);
         SelectRows(dlg, {0});
-        QTextEdit* pane = Child<QTextEdit>(dlg, "ContextRichEdit");
-        QAction* children = Child<QAction>(dlg, "Showchildren1");
+        QTextEdit* pane = Control<QTextEdit>(dlg, "ContextRichEdit");
+        QAction* children = Control<QAction>(dlg, "Showchildren1");
         QVERIFY(pane->toPlainText().contains("Sm{i}th, Tom [1]"));
         QVERIFY(!pane->toPlainText().contains("CHILDREN"));
         children->trigger();

@@ -3,6 +3,7 @@
 #include "model/database.h"
 #include "model/ini_file.h"
 #include "support/store_builder.h"
+#include "support/widget_controls.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -14,18 +15,6 @@
 #include <QtTest>
 
 using namespace kestrin;
-
-namespace {
-
-template <class T> T* Child(QObject& window, const char* name)
-{
-    T* child = window.findChild<T*>(name);
-    if (child == nullptr)
-        qFatal("no control %s", name);
-    return child;
-}
-
-} // namespace
 
 class NamePickerTest : public QObject
 {
@@ -51,7 +40,7 @@ class NamePickerTest : public QObject
         TPickListOfNamesDlg dlg(database);
         dlg.show();
         QCOMPARE(dlg.Model().rowCount(), 3);
-        QCOMPARE(Child<QLabel>(dlg, "FilterIndicatorLabel")->text(),
+        QCOMPARE(Control<QLabel>(dlg, "FilterIndicatorLabel")->text(),
                  QString("All names displayed - 3 of 3 entries"));
         QCOMPARE(
             dlg.Model().data(dlg.Model().index(0, 0), Qt::ForegroundRole).value<QBrush>().color(),
@@ -61,25 +50,25 @@ class NamePickerTest : public QObject
             dlg.Model().data(dlg.Model().index(2, 0), Qt::ForegroundRole).value<QBrush>().color(),
             QColor(192, 192, 192));
 
-        emit Child<QTableView>(dlg, "NameListView")->horizontalHeader()->sectionClicked(1);
+        emit Control<QTableView>(dlg, "NameListView")->horizontalHeader()->sectionClicked(1);
         QCOMPARE(dlg.Model().data(dlg.Model().index(0, 1)).toString(), QString("Adams"));
 
-        Child<QComboBox>(dlg, "NameFilterComboBox")->setCurrentIndex(SurnameMatches);
-        Child<QLineEdit>(dlg, "NameFilterEdit")->setText("birth");
-        Child<QPushButton>(dlg, "ApplyFilterButton")->click();
+        Control<QComboBox>(dlg, "NameFilterComboBox")->setCurrentIndex(SurnameMatches);
+        Control<QLineEdit>(dlg, "NameFilterEdit")->setText("birth");
+        Control<QPushButton>(dlg, "ApplyFilterButton")->click();
         QCOMPARE(dlg.Model().rowCount(), 1);
 
-        QTableView* view = Child<QTableView>(dlg, "NameListView");
+        QTableView* view = Control<QTableView>(dlg, "NameListView");
         QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier); // one row at most
         view->selectRow(0);
-        Child<QPushButton>(dlg, "OKBtn")->click();
+        Control<QPushButton>(dlg, "OKBtn")->click();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QVERIFY(dlg.Chosen != nullptr);
         QCOMPARE(dlg.Chosen->Surname, std::string("Birth"));
 
         dlg.show();
         QVERIFY(dlg.Chosen == nullptr);
-        Child<QPushButton>(dlg, "OKBtn")->click();
+        Control<QPushButton>(dlg, "OKBtn")->click();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QVERIFY(dlg.Chosen == nullptr);
     }
@@ -92,8 +81,8 @@ class NamePickerTest : public QObject
             QVERIFY(UpdateSettingsFile(settings));
         }
         TPickListOfNamesDlg dlg(database);
-        QCOMPARE(Child<QTableView>(dlg, "NameListView")->columnWidth(1), 100);
-        QCOMPARE(Child<QTableView>(dlg, "NameListView")->columnWidth(2), 200);
+        QCOMPARE(Control<QTableView>(dlg, "NameListView")->columnWidth(1), 100);
+        QCOMPARE(Control<QTableView>(dlg, "NameListView")->columnWidth(2), 200);
         QVERIFY(!OpenSettingsFile().ValueExists("PickNameForm", "NamColW1"));
     }
 };

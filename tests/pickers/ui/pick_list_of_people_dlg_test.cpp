@@ -3,6 +3,7 @@
 #include "model/database.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
+#include "support/widget_controls.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -17,19 +18,6 @@
 #include <QtTest>
 
 using namespace kestrin;
-
-namespace {
-
-// A control of the window by the name its form gives it.
-template <class T> T* Child(QWidget& window, const char* name)
-{
-    T* child = window.findChild<T*>(name);
-    if (child == nullptr)
-        qFatal("no control %s", name);
-    return child;
-}
-
-} // namespace
 
 class PeoplePickerTest : public QObject
 {
@@ -51,7 +39,7 @@ class PeoplePickerTest : public QObject
 
     void SelectRows(TPickListOfPeopleDlg& dlg, std::initializer_list<int> rows)
     {
-        QTableView* view = Child<QTableView>(dlg, "PeopleListView");
+        QTableView* view = Control<QTableView>(dlg, "PeopleListView");
         view->clearSelection();
         for (int row : rows)
             view->selectionModel()->select(view->model()->index(row, 1),
@@ -76,29 +64,29 @@ class PeoplePickerTest : public QObject
         TPickListOfPeopleDlg dlg(database);
         dlg.Mode = 4;
         dlg.show();
-        QCOMPARE(Child<QGroupBox>(dlg, "PersonListGroupBox")->title(),
+        QCOMPARE(Control<QGroupBox>(dlg, "PersonListGroupBox")->title(),
                  QString("Select people for reports"));
-        QCOMPARE(Child<QPushButton>(dlg, "OKBtn")->text(), QString("Report"));
+        QCOMPARE(Control<QPushButton>(dlg, "OKBtn")->text(), QString("Report"));
         QCOMPARE(dlg.Model().rowCount(), 4);
-        QCOMPARE(Child<QLabel>(dlg, "FilterIndicatorLabel")->text(),
+        QCOMPARE(Control<QLabel>(dlg, "FilterIndicatorLabel")->text(),
                  QString("All names displayed - 4 of 4 entries"));
-        QCOMPARE(Child<QComboBox>(dlg, "PeopleFilterComboBox")->count(), 5);
-        QCOMPARE(Child<QComboBox>(dlg, "PeopleFilterComboBox")->currentIndex(), 0);
+        QCOMPARE(Control<QComboBox>(dlg, "PeopleFilterComboBox")->count(), 5);
+        QCOMPARE(Control<QComboBox>(dlg, "PeopleFilterComboBox")->currentIndex(), 0);
         QCOMPARE(
             dlg.Model().data(dlg.Model().index(0, 2), Qt::ForegroundRole).value<QBrush>().color(),
             QColor(0, 0, 255));
         QVERIFY(
             dlg.Model().data(dlg.Model().index(0, 0), Qt::DecorationRole).canConvert<QPixmap>());
-        QCOMPARE(Child<QTableView>(dlg, "PeopleListView")->selectionMode(),
+        QCOMPARE(Control<QTableView>(dlg, "PeopleListView")->selectionMode(),
                  QAbstractItemView::ExtendedSelection);
-        QVERIFY(Child<QPushButton>(dlg, "CancelBtn")->hasFocus() || !QApplication::focusWidget());
+        QVERIFY(Control<QPushButton>(dlg, "CancelBtn")->hasFocus() || !QApplication::focusWidget());
     }
 
     void headerClicksSortAndReverse()
     {
         TPickListOfPeopleDlg dlg(database);
         dlg.show();
-        QHeaderView* header = Child<QTableView>(dlg, "PeopleListView")->horizontalHeader();
+        QHeaderView* header = Control<QTableView>(dlg, "PeopleListView")->horizontalHeader();
         emit header->sectionClicked(3); // Born: John first, the undated after
         QCOMPARE(ShownIds(dlg).front(), john);
         emit header->sectionClicked(1);
@@ -116,31 +104,31 @@ class PeoplePickerTest : public QObject
         ScriptedMessages messages;
         TPickListOfPeopleDlg dlg(database);
         dlg.show();
-        Child<QComboBox>(dlg, "PeopleFilterComboBox")->setCurrentIndex(SurnameMatches);
-        Child<QLineEdit>(dlg, "PeopleFilterEdit")->setText("^sm");
-        Child<QPushButton>(dlg, "ApplyFilterButton")->click();
+        Control<QComboBox>(dlg, "PeopleFilterComboBox")->setCurrentIndex(SurnameMatches);
+        Control<QLineEdit>(dlg, "PeopleFilterEdit")->setText("^sm");
+        Control<QPushButton>(dlg, "ApplyFilterButton")->click();
         QCOMPARE(dlg.Model().rowCount(), 3); // two Smiths and the nameless man
-        QCOMPARE(Child<QLabel>(dlg, "FilterIndicatorLabel")->text(),
+        QCOMPARE(Control<QLabel>(dlg, "FilterIndicatorLabel")->text(),
                  QString("Filtered list displayed - 3 of 4 entries"));
         QVERIFY(messages.Messages().empty());
 
-        Child<QLineEdit>(dlg, "PeopleFilterEdit")->setText("(");
-        Child<QPushButton>(dlg, "ApplyFilterButton")->click();
+        Control<QLineEdit>(dlg, "PeopleFilterEdit")->setText("(");
+        Control<QPushButton>(dlg, "ApplyFilterButton")->click();
         QCOMPARE(messages.Messages().size(), size_t{1});
         QVERIFY(
             QString::fromStdString(messages.LastText()).startsWith("Error in surname filter -\n"));
         QVERIFY(QString::fromStdString(messages.LastText()).endsWith("\nat character position 1"));
         QCOMPARE(dlg.Model().rowCount(), 4);
-        QCOMPARE(Child<QLabel>(dlg, "FilterIndicatorLabel")->text(),
+        QCOMPARE(Control<QLabel>(dlg, "FilterIndicatorLabel")->text(),
                  QString("All names displayed - 4 of 4 entries"));
-        QCOMPARE(Child<QComboBox>(dlg, "PeopleFilterComboBox")->currentIndex(),
+        QCOMPARE(Control<QComboBox>(dlg, "PeopleFilterComboBox")->currentIndex(),
                  int(SurnameMatches));
 
         // A new show lists everyone again but keeps the text.
         dlg.hide();
         dlg.show();
-        QCOMPARE(Child<QComboBox>(dlg, "PeopleFilterComboBox")->currentIndex(), 0);
-        QCOMPARE(Child<QLineEdit>(dlg, "PeopleFilterEdit")->text(), QString("("));
+        QCOMPARE(Control<QComboBox>(dlg, "PeopleFilterComboBox")->currentIndex(), 0);
+        QCOMPARE(Control<QLineEdit>(dlg, "PeopleFilterEdit")->text(), QString("("));
         QCOMPARE(dlg.Model().rowCount(), 4);
     }
 
@@ -149,11 +137,11 @@ class PeoplePickerTest : public QObject
         TPickListOfPeopleDlg dlg(database);
         dlg.show();
         QApplication::setActiveWindow(&dlg);
-        Child<QLineEdit>(dlg, "PeopleFilterEdit")->setFocus();
-        QTest::keyClick(Child<QLineEdit>(dlg, "PeopleFilterEdit"), Qt::Key_Return);
+        Control<QLineEdit>(dlg, "PeopleFilterEdit")->setFocus();
+        QTest::keyClick(Control<QLineEdit>(dlg, "PeopleFilterEdit"), Qt::Key_Return);
         QVERIFY(dlg.isVisible());
-        QVERIFY(!Child<QLineEdit>(dlg, "PeopleFilterEdit")->hasFocus());
-        QTest::keyClick(Child<QTableView>(dlg, "PeopleListView"), Qt::Key_Enter);
+        QVERIFY(!Control<QLineEdit>(dlg, "PeopleFilterEdit")->hasFocus());
+        QTest::keyClick(Control<QTableView>(dlg, "PeopleListView"), Qt::Key_Enter);
         QVERIFY(dlg.isVisible());
     }
 
@@ -163,20 +151,20 @@ class PeoplePickerTest : public QObject
         dlg.Mode = 0;
         dlg.show();
         QApplication::setActiveWindow(&dlg);
-        Child<QTableView>(dlg, "PeopleListView")->setFocus();
-        QTest::keyClick(Child<QTableView>(dlg, "PeopleListView"), Qt::Key_A, Qt::ControlModifier);
+        Control<QTableView>(dlg, "PeopleListView")->setFocus();
+        QTest::keyClick(Control<QTableView>(dlg, "PeopleListView"), Qt::Key_A, Qt::ControlModifier);
         QVERIFY(
-            Child<QTableView>(dlg, "PeopleListView")->selectionModel()->selectedRows().isEmpty());
+            Control<QTableView>(dlg, "PeopleListView")->selectionModel()->selectedRows().isEmpty());
         dlg.hide();
         dlg.Mode = 14;
         dlg.show();
         SelectRows(dlg, {2});
-        QVERIFY(!Child<QTextEdit>(dlg, "ContextRichEdit")->toPlainText().isEmpty());
-        Child<QTableView>(dlg, "PeopleListView")->setFocus();
-        QTest::keyClick(Child<QTableView>(dlg, "PeopleListView"), Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(Child<QTableView>(dlg, "PeopleListView")->selectionModel()->selectedRows().size(),
-                 4);
-        QVERIFY(Child<QTextEdit>(dlg, "ContextRichEdit")->toPlainText().isEmpty());
+        QVERIFY(!Control<QTextEdit>(dlg, "ContextRichEdit")->toPlainText().isEmpty());
+        Control<QTableView>(dlg, "PeopleListView")->setFocus();
+        QTest::keyClick(Control<QTableView>(dlg, "PeopleListView"), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(
+            Control<QTableView>(dlg, "PeopleListView")->selectionModel()->selectedRows().size(), 4);
+        QVERIFY(Control<QTextEdit>(dlg, "ContextRichEdit")->toPlainText().isEmpty());
     }
 
     void doubleClickNeedsOneRowAndOkTakesEverySelectedRow()
@@ -188,7 +176,7 @@ class PeoplePickerTest : public QObject
         dlg.PeopleListViewDblClick();
         QVERIFY(dlg.isVisible());
         QVERIFY(dlg.Selection.empty());
-        Child<QPushButton>(dlg, "OKBtn")->click();
+        Control<QPushButton>(dlg, "OKBtn")->click();
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(dlg.Selection.size(), size_t{2});
@@ -208,14 +196,14 @@ class PeoplePickerTest : public QObject
     {
         TPickListOfPeopleDlg dlg(database);
         dlg.show();
-        Child<QPushButton>(dlg, "OKBtn")->click();
+        Control<QPushButton>(dlg, "OKBtn")->click();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QVERIFY(dlg.Selection.empty());
 
         dlg.show();
         SelectRows(dlg, {0});
         QApplication::setActiveWindow(&dlg);
-        QTest::keyClick(Child<QTableView>(dlg, "PeopleListView"), Qt::Key_Escape);
+        QTest::keyClick(Control<QTableView>(dlg, "PeopleListView"), Qt::Key_Escape);
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
         QVERIFY(dlg.Selection.empty());
@@ -226,11 +214,11 @@ class PeoplePickerTest : public QObject
         TPickListOfPeopleDlg dlg(database);
         dlg.show();
         SelectRows(dlg, {2});
-        const QString text = Child<QTextEdit>(dlg, "ContextRichEdit")->toPlainText();
+        const QString text = Control<QTextEdit>(dlg, "ContextRichEdit")->toPlainText();
         QVERIFY2(text.contains(QString::fromUtf8("Sm\xC3\xAFth, J{o}\xC3\xA9")), qPrintable(text));
-        QCOMPARE(Child<QTextEdit>(dlg, "ContextRichEdit")->textCursor().position(), 0);
+        QCOMPARE(Control<QTextEdit>(dlg, "ContextRichEdit")->textCursor().position(), 0);
         SelectRows(dlg, {});
-        QVERIFY(Child<QTextEdit>(dlg, "ContextRichEdit")->toPlainText().isEmpty());
+        QVERIFY(Control<QTextEdit>(dlg, "ContextRichEdit")->toPlainText().isEmpty());
     }
 
     void columnSwitchesAndSettingsPersist()
@@ -238,19 +226,19 @@ class PeoplePickerTest : public QObject
         {
             TPickListOfPeopleDlg dlg(database);
             dlg.show();
-            QVERIFY(Child<QTableView>(dlg, "PeopleListView")->isColumnHidden(5));
+            QVERIFY(Control<QTableView>(dlg, "PeopleListView")->isColumnHidden(5));
             dlg.ShowUserIDcolumn1Click();
-            QVERIFY(!Child<QTableView>(dlg, "PeopleListView")->isColumnHidden(5));
-            QCOMPARE(Child<QTableView>(dlg, "PeopleListView")->columnWidth(5), 50);
+            QVERIFY(!Control<QTableView>(dlg, "PeopleListView")->isColumnHidden(5));
+            QCOMPARE(Control<QTableView>(dlg, "PeopleListView")->columnWidth(5), 50);
             dlg.ShowPrivacyColumn1Click();
-            QCOMPARE(Child<QTableView>(dlg, "PeopleListView")->columnWidth(6), 45);
-            Child<QTableView>(dlg, "PeopleListView")->setColumnWidth(2, 222);
+            QCOMPARE(Control<QTableView>(dlg, "PeopleListView")->columnWidth(6), 45);
+            Control<QTableView>(dlg, "PeopleListView")->setColumnWidth(2, 222);
         }
         TPickListOfPeopleDlg again(database);
         again.show();
-        QCOMPARE(Child<QTableView>(again, "PeopleListView")->columnWidth(2), 222);
-        QCOMPARE(Child<QTableView>(again, "PeopleListView")->columnWidth(5), 50);
-        QCOMPARE(Child<QTableView>(again, "PeopleListView")->columnWidth(6), 45);
+        QCOMPARE(Control<QTableView>(again, "PeopleListView")->columnWidth(2), 222);
+        QCOMPARE(Control<QTableView>(again, "PeopleListView")->columnWidth(5), 50);
+        QCOMPARE(Control<QTableView>(again, "PeopleListView")->columnWidth(6), 45);
     }
 };
 

@@ -9,8 +9,10 @@
 #include "model/message_box.h"
 #include "reports/framework/ui/rich_edit.h"
 #include "reports/framework/ui/rtf_reader.h"
+#include "support/modal_steps.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
+#include "support/widget_controls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,30 +34,6 @@
 using namespace kestrin;
 
 namespace {
-
-template <class T> T* Child(QObject& window, const char* name)
-{
-    T* child = window.findChild<T*>(name);
-    if (child == nullptr)
-        qFatal("no control %s", name);
-    return child;
-}
-
-void WhileModal(const std::function<void()>& steps)
-{
-    QTimer::singleShot(0, steps);
-}
-
-// Runs the steps in the modal loop of the window and closes it afterwards
-// when they left it open (a failed check returns early).
-void WhileModal(QDialog& window, const std::function<void()>& steps)
-{
-    QTimer::singleShot(0, [&window, steps] {
-        steps();
-        if (window.isVisible())
-            window.done(-1);
-    });
-}
 
 QString CellText(QTableView* view, int row, int column)
 {
@@ -101,14 +79,14 @@ class PlacePickersTest : public QObject
     {
         TPickListOfPlacesDlg dlg(database);
         WhileModal(dlg, [&] {
-            QTableView* view = Child<QTableView>(dlg, "PlaceListView");
+            QTableView* view = Control<QTableView>(dlg, "PlaceListView");
             QCOMPARE(view->model()->rowCount(), 3);
             QCOMPARE(CellText(view, 0, 0), QString("Aachem"));
             QCOMPARE(CellText(view, 1, 0), QString("Aachen"));
             QCOMPARE(CellText(view, 1, 1), QString("2"));
-            QCOMPARE(Child<QLabel>(dlg, "CountLabel")->text(), QString("3 places"));
+            QCOMPARE(Control<QLabel>(dlg, "CountLabel")->text(), QString("3 places"));
             view->selectRow(1);
-            Child<QPushButton>(dlg, "UseBtn")->click();
+            Control<QPushButton>(dlg, "UseBtn")->click();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QCOMPARE(dlg.ChosenPlace, std::string("Aachen"));
@@ -116,14 +94,14 @@ class PlacePickersTest : public QObject
         // A pattern that does not compile: the error box, every place listed.
         ScriptedMessages messages;
         WhileModal(dlg, [&] {
-            Child<QComboBox>(dlg, "PlaceFilterComboBox")->setCurrentIndex(PlaceMatches);
-            Child<QLineEdit>(dlg, "PlaceFilterEdit")->setText("aa(");
-            Child<QPushButton>(dlg, "ApplyFilterButton")->click();
+            Control<QComboBox>(dlg, "PlaceFilterComboBox")->setCurrentIndex(PlaceMatches);
+            Control<QLineEdit>(dlg, "PlaceFilterEdit")->setText("aa(");
+            Control<QPushButton>(dlg, "ApplyFilterButton")->click();
             QCOMPARE(dlg.PlaceCount(), size_t{3});
-            Child<QLineEdit>(dlg, "PlaceFilterEdit")->setText("^ber");
-            Child<QPushButton>(dlg, "ApplyFilterButton")->click();
+            Control<QLineEdit>(dlg, "PlaceFilterEdit")->setText("^ber");
+            Control<QPushButton>(dlg, "ApplyFilterButton")->click();
             QCOMPARE(dlg.PlaceCount(), size_t{1});
-            Child<QPushButton>(dlg, "CancelBtn")->click();
+            Control<QPushButton>(dlg, "CancelBtn")->click();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Rejected));
         QVERIFY(dlg.ChosenPlace.empty());
@@ -135,10 +113,10 @@ class PlacePickersTest : public QObject
         TPickListOfPlacesDlg dlg(database);
         bool checked = false;
         WhileModal(dlg, [&] {
-            QVERIFY(!Child<QPushButton>(dlg, "UseBtn")->isVisible());
-            QTableView* view = Child<QTableView>(dlg, "PlaceListView");
+            QVERIFY(!Control<QPushButton>(dlg, "UseBtn")->isVisible());
+            QTableView* view = Control<QTableView>(dlg, "PlaceListView");
             view->selectRow(1);
-            Child<QPushButton>(dlg, "ReferencesButton")->click();
+            Control<QPushButton>(dlg, "ReferencesButton")->click();
             TEvidenceDlg& evidence = dlg.EvidenceList();
             QVERIFY(evidence.isVisible());
             QVERIFY(evidence.Jump()->isVisible());
@@ -148,7 +126,7 @@ class PlacePickersTest : public QObject
             QCOMPARE(evidence.Rows().size(), size_t{1});
             QCOMPARE(evidence.Rows().front().Kind, int(FamilyFactRecord));
             checked = true;
-            Child<QPushButton>(dlg, "CancelBtn")->click();
+            Control<QPushButton>(dlg, "CancelBtn")->click();
         });
         dlg.ShowAsList();
         QVERIFY(checked);
@@ -161,7 +139,7 @@ class PlacePickersTest : public QObject
         ScriptedMessages messages;
         TPickListOfPlacesDlg dlg(database);
         WhileModal(dlg, [&] {
-            Child<QTableView>(dlg, "PlaceListView")->selectRow(2); // Berlin
+            Control<QTableView>(dlg, "PlaceListView")->selectRow(2); // Berlin
             WhileModal([&] {
                 auto* replace = static_cast<TReplacePlaceDlg*>(QApplication::activeModalWidget());
                 QVERIFY(replace->ReplaceButton()->isEnabled());
@@ -174,8 +152,8 @@ class PlacePickersTest : public QObject
                 replace->ReplaceComboBox()->setEditText(" Bern ");
                 replace->ReplaceButton()->click();
             });
-            Child<QPushButton>(dlg, "EditSpeedButton")->click();
-            QCOMPARE(CellText(Child<QTableView>(dlg, "PlaceListView"), 2, 0), QString("Bern"));
+            Control<QPushButton>(dlg, "EditSpeedButton")->click();
+            QCOMPARE(CellText(Control<QTableView>(dlg, "PlaceListView"), 2, 0), QString("Bern"));
             dlg.reject();
         });
         dlg.ShowAsList();
@@ -193,22 +171,22 @@ class PlacePickersTest : public QObject
         ScriptedMessages messages;
         TMergePlaceDlg dlg(database);
         WhileModal(dlg, [&] {
-            QTableView* view = Child<QTableView>(dlg, "SimilarPlacesListView");
+            QTableView* view = Control<QTableView>(dlg, "SimilarPlacesListView");
             QCOMPARE(view->model()->rowCount(), 3);
             QCOMPARE(dlg.GroupCount, 1);
             QCOMPARE(dlg.GroupBox()->title(), QString("Similar Places (grouped by shading)"));
             emit view->horizontalHeader()->sectionClicked(0);
             QVERIFY(dlg.AlphabeticOrder);
             QCOMPARE(dlg.GroupBox()->title(), QString("Similar Places (alphabetic order)"));
-            Child<QRadioButton>(dlg, "Match100")->setChecked(true);
-            Child<QPushButton>(dlg, "RefreshButton")->click();
+            Control<QRadioButton>(dlg, "Match100")->setChecked(true);
+            Control<QPushButton>(dlg, "RefreshButton")->click();
             QCOMPARE(view->model()->rowCount(), 0);
             QVERIFY(!dlg.AlphabeticOrder);
-            Child<QRadioButton>(dlg, "Match0")->setChecked(true);
-            Child<QPushButton>(dlg, "RefreshButton")->click();
+            Control<QRadioButton>(dlg, "Match0")->setChecked(true);
+            Control<QPushButton>(dlg, "RefreshButton")->click();
             QCOMPARE(view->model()->rowCount(), 3);
 
-            Child<QPushButton>(dlg, "MergeButton")->click();
+            Control<QPushButton>(dlg, "MergeButton")->click();
             QCOMPARE(messages.LastText(), std::string("Nothing selected"));
             dlg.EditSelectAll1Execute();
             messages.Answer(MrYes);
@@ -219,7 +197,7 @@ class PlacePickersTest : public QObject
                 replace->ReplaceComboBox()->setEditText("Aachen");
                 replace->ReplaceButton()->click();
             });
-            Child<QPushButton>(dlg, "MergeButton")->click();
+            Control<QPushButton>(dlg, "MergeButton")->click();
             QCOMPARE(view->model()->rowCount(), 0);
             dlg.reject();
         });
@@ -235,9 +213,9 @@ class PlacePickersTest : public QObject
     {
         TPickListOfEventsDlg dlg(database);
         WhileModal(dlg, [&] {
-            QTableView* view = Child<QTableView>(dlg, "EventsListView");
+            QTableView* view = Control<QTableView>(dlg, "EventsListView");
             QCOMPARE(view->model()->rowCount(), 4);
-            QCOMPARE(Child<QLabel>(dlg, "EventCountLabel")->text(), QString("4 events"));
+            QCOMPARE(Control<QLabel>(dlg, "EventCountLabel")->text(), QString("4 events"));
             view->selectRow(0);
             QCOMPARE(dlg.SelectedCode, 39);
             // The summary reads back with the type name's braces and backslash.
@@ -248,14 +226,14 @@ class PlacePickersTest : public QObject
                                 document);
             QVERIFY2(document.toPlainText().contains("Trip {x} \\ y"),
                      qPrintable(document.toPlainText()));
-            Child<QPushButton>(dlg, "DisplayBtn")->click();
+            Control<QPushButton>(dlg, "DisplayBtn")->click();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QCOMPARE(dlg.SelectedKind(), int(PersonFactRecord));
         QCOMPARE(static_cast<const GenFact*>(dlg.SelectedRecord)->Type, 39);
 
         WhileModal(dlg, [&] {
-            QTableView* view = Child<QTableView>(dlg, "EventsListView");
+            QTableView* view = Control<QTableView>(dlg, "EventsListView");
             emit view->horizontalHeader()->sectionClicked(0); // by event
             QCOMPARE(CellText(view, 0, 0), QString("Birth"));
             QCOMPARE(CellText(view, 2, 0), QString("Marriage"));
@@ -265,7 +243,7 @@ class PlacePickersTest : public QObject
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QCOMPARE(dlg.SelectedKind(), int(FamilyFactRecord));
 
-        WhileModal(dlg, [&] { Child<QPushButton>(dlg, "CancelBtn")->click(); });
+        WhileModal(dlg, [&] { Control<QPushButton>(dlg, "CancelBtn")->click(); });
         QCOMPARE(dlg.exec(), int(QDialog::Rejected));
         QVERIFY(dlg.SelectedRecord == nullptr);
         QCOMPARE(dlg.SelectedKind(), 0);

@@ -9,6 +9,7 @@
 #include "pickers/ui/pick_immediate.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
+#include "support/widget_controls.h"
 
 #include <QCheckBox>
 #include <QListView>
@@ -19,18 +20,6 @@
 #include <QtTest>
 
 using namespace kestrin;
-
-namespace {
-
-template <class T> T* Child(QWidget& window, const char* name)
-{
-    T* child = window.findChild<T*>(name);
-    if (child == nullptr)
-        qFatal("no control %s", name);
-    return child;
-}
-
-} // namespace
 
 class RelativeBrowsersTest : public QObject
 {
@@ -105,13 +94,14 @@ class RelativeBrowsersTest : public QObject
             QVERIFY(dlg.BrowseMode);
             dlg.show();
         };
-        QTimer::singleShot(0, &dlg, [&] { Child<QCheckBox>(dlg, "BrowseModeCheckBox")->click(); });
+        QTimer::singleShot(0, &dlg,
+                           [&] { Control<QCheckBox>(dlg, "BrowseModeCheckBox")->click(); });
         QCOMPARE(dlg.exec(), int(QDialog::Rejected));
         QCOMPARE(messages.Messages().size(), size_t{1});
         QTRY_COMPARE(reopened, 1);
         QVERIFY(dlg.isVisible());
         QVERIFY(!dlg.isModal());
-        QVERIFY(Child<QCheckBox>(dlg, "BrowseModeCheckBox")->isChecked());
+        QVERIFY(Control<QCheckBox>(dlg, "BrowseModeCheckBox")->isChecked());
         QTest::qWait(20);
         QCOMPARE(reopened, 1);
         dlg.BrowseMode = false;
@@ -150,7 +140,7 @@ class RelativeBrowsersTest : public QObject
         dlg.BasePerson = base;
         dlg.BrowseMode = true;
         dlg.show();
-        QTreeView* tree = Child<QTreeView>(dlg, "DescTreeView");
+        QTreeView* tree = Control<QTreeView>(dlg, "DescTreeView");
         const QModelIndex root = dlg.Model().index(0, 0);
         const QModelIndex child = dlg.Model().index(0, 0, root);
         QVERIFY(child.isValid());
@@ -191,9 +181,9 @@ class RelativeBrowsersTest : public QObject
 
         // A click inside works.
         QTimer::singleShot(0, &pick, [&] {
-            QListView* list = Child<QListView>(pick, "NameListBox");
+            QListView* list = Control<QListView>(pick, "NameListBox");
             list->setCurrentIndex(list->model()->index(0, 0));
-            QTest::mouseClick(Child<QPushButton>(pick, "DisplayBtn"), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(pick, "DisplayBtn"), Qt::LeftButton);
         });
         QCOMPARE(pick.exec(), int(QDialog::Accepted));
         QVERIFY(pick.ChosenPerson != nullptr);

@@ -4,6 +4,7 @@
 #include "model/ini_file.h"
 #include "model/message_box.h"
 #include "reports/framework/custom_report_catalogue.h"
+#include "reports/framework/ui/scheme_box.h"
 #include "reports/framework/ui/window_position.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
@@ -321,33 +322,16 @@ void TCustomReportDlg::DefnSaveAsButtonClick()
 {
     if (!Hooks.AskDefinitionName)
         return;
-    const QString shown = ui->DefnComboBox->currentText();
-    const bool isDefault =
-        shown.compare(QLatin1String(DefaultSchemeName.data()), Qt::CaseInsensitive) == 0;
-    const std::optional<std::string> name =
-        Hooks.AskDefinitionName(isDefault ? std::string() : shown.toStdString());
+    const std::optional<std::string> name = Hooks.AskDefinitionName(
+        ShowsDefaultScheme(*ui->DefnComboBox) ? std::string()
+                                              : ui->DefnComboBox->currentText().toStdString());
     if (!name)
         return;
     const SchemeSaveResult result = Definitions.SaveAs(*name, Definition(), [] {
         return ShowMessageBox(GetMsgStr("MSG_DEFN_EXIST"), MkConfirm) == MrYes;
     });
-    switch (result) {
-    case SchemeSaveResult::RefusedDefault:
-        ShowMessageBox(GetMsgStr("MSG_SCHEME_NOT"), MkWarning);
-        break;
-    case SchemeSaveResult::InvalidName:
-        ShowMessageBox(GetMsgStr("MSG_SCHEME_BADNAME"), MkWarning);
-        break;
-    case SchemeSaveResult::Added:
-        ui->DefnComboBox->addItem(Q(*name));
-        ui->DefnComboBox->setCurrentIndex(Definitions.PreferredIndex);
-        ui->DefnDeleteButton->setEnabled(true);
-        break;
-    case SchemeSaveResult::Replaced:
-    case SchemeSaveResult::Empty:
-    case SchemeSaveResult::Kept:
-        break;
-    }
+    ShowSchemeSaveResult(result, *name, Definitions.PreferredIndex, *ui->DefnComboBox,
+                         *ui->DefnDeleteButton);
 }
 
 void TCustomReportDlg::DefnDeleteButtonClick()

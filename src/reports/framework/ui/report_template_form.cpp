@@ -4,6 +4,7 @@
 #include "model/ini_file.h"
 #include "model/message_box.h"
 #include "reports/framework/ui/report_fonts.h"
+#include "reports/framework/ui/scheme_box.h"
 #include "reports/framework/ui/window_position.h"
 #include "text/text_tables.h"
 #include "ui_report_template_form.h"
@@ -252,32 +253,16 @@ void TReportTemplateForm::SchemeSaveAsButtonClick()
 {
     if (!hooks_.AskSchemeName)
         return;
-    const std::string shown = ui->SchemeComboBox->currentText().toStdString();
-    const bool isDefault = QString::fromStdString(shown).compare(
-                               QLatin1String(DefaultSchemeName.data()), Qt::CaseInsensitive) == 0;
-    const std::optional<std::string> name = hooks_.AskSchemeName(isDefault ? std::string() : shown);
+    const std::optional<std::string> name = hooks_.AskSchemeName(
+        ShowsDefaultScheme(*ui->SchemeComboBox) ? std::string()
+                                                : ui->SchemeComboBox->currentText().toStdString());
     if (!name)
         return;
     const SchemeSaveResult result = Schemes.SaveAs(*name, settings_, [] {
         return ShowMessageBox(GetMsgStr("MSG_SCHEME_EXIST"), MkConfirm) == MrYes;
     });
-    switch (result) {
-    case SchemeSaveResult::RefusedDefault:
-        ShowMessageBox(GetMsgStr("MSG_SCHEME_NOT"), MkWarning);
-        break;
-    case SchemeSaveResult::InvalidName:
-        ShowMessageBox(GetMsgStr("MSG_SCHEME_BADNAME"), MkWarning);
-        break;
-    case SchemeSaveResult::Added:
-        ui->SchemeComboBox->addItem(QString::fromStdString(*name));
-        ui->SchemeComboBox->setCurrentIndex(Schemes.SchemeIndex);
-        ui->SchemeDeleteButton->setEnabled(true);
-        break;
-    case SchemeSaveResult::Replaced: // the box and its selection stay as they are
-    case SchemeSaveResult::Empty:
-    case SchemeSaveResult::Kept:
-        break;
-    }
+    ShowSchemeSaveResult(result, *name, Schemes.SchemeIndex, *ui->SchemeComboBox,
+                         *ui->SchemeDeleteButton);
 }
 
 void TReportTemplateForm::SchemeDeleteButtonClick()

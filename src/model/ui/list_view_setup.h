@@ -1,0 +1,26 @@
+#pragma once
+
+// Settings the windows' record lists share.
+
+#include <QIcon>
+
+class QAbstractItemView;
+class QTableView;
+
+namespace kestrin {
+
+// Hides the row numbers and makes every row one line of the list's font high,
+// with padding pixels to spare.
+void SetOneLineRows(QTableView& list, int padding);
+
+// The selection keeps its active colours while the list has no focus.
+void KeepSelectionVisible(QAbstractItemView& list);
+
+// Brings the first selected row into view (after a resize, say).
+void ScrollToSelection(QAbstractItemView& list);
+
+// The red arrow that marks a row tagged for reports: width pixels wide
+// (the point at the right edge), 12 high.
+QIcon PaintTagMarker(int width);
+
+} // namespace kestrin

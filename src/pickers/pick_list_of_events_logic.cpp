@@ -251,25 +251,30 @@ void SortByGroupKeys(std::vector<size_t>& order, const std::vector<std::string>&
 {
     constexpr unsigned char LowestDigit = '-';
     constexpr unsigned char HighestDigit = '9';
-    // The first eight bytes of each key beside it, so that the sort reads
+    // The first sixteen bytes of each key beside it, so that the sort reads
     // the keys themselves only when those tie (or a key is shorter).
     struct Key
     {
-        uint64_t Prefix;
+        uint64_t Head;
+        uint64_t Tail;
+        uint32_t Size;
         uint32_t Group;
-        bool Long;
     };
     std::vector<Key> byKey(groupKeys.size());
     for (size_t g = 0; g < groupKeys.size(); ++g) {
         const std::string& key = groupKeys[g];
-        uint64_t prefix = 0;
-        for (size_t b = 0; b < 8; ++b)
-            prefix = (prefix << 8) | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
-        byKey[g] = {prefix, static_cast<uint32_t>(g), key.size() >= 8};
+        uint64_t part[2] = {0, 0};
+        for (size_t b = 0; b < 16; ++b)
+            part[b / 8] =
+                (part[b / 8] << 8) | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
+        byKey[g] = {part[0], part[1], static_cast<uint32_t>(key.size()), static_cast<uint32_t>(g)};
     }
     std::sort(byKey.begin(), byKey.end(), [&](const Key& a, const Key& b) {
-        if (a.Long && b.Long && a.Prefix != b.Prefix)
-            return a.Prefix < b.Prefix;
+        const uint32_t shorter = std::min(a.Size, b.Size);
+        if (shorter >= 8 && a.Head != b.Head)
+            return a.Head < b.Head;
+        if (shorter >= 16 && a.Tail != b.Tail)
+            return a.Tail < b.Tail;
         const std::string& x = groupKeys[a.Group];
         const std::string& y = groupKeys[b.Group];
         const size_t common = std::min(x.size(), y.size());
@@ -285,10 +290,18 @@ void SortByGroupKeys(std::vector<size_t>& order, const std::vector<std::string>&
     std::vector<uint32_t> rankOf(groupKeys.size());
     std::vector<uint32_t> keyOfRank;
     for (size_t i = 0; i < byKey.size(); ++i) {
-        const uint32_t g = byKey[i].Group;
-        if (i == 0 || groupKeys[g] != groupKeys[byKey[i - 1].Group])
-            keyOfRank.push_back(g);
-        rankOf[g] = static_cast<uint32_t>(keyOfRank.size() - 1);
+        const Key& key = byKey[i];
+        if (i == 0) {
+            keyOfRank.push_back(key.Group);
+        } else {
+            const Key& before = byKey[i - 1];
+            const bool same = key.Head == before.Head && key.Tail == before.Tail &&
+                              key.Size == before.Size &&
+                              groupKeys[key.Group] == groupKeys[before.Group];
+            if (!same)
+                keyOfRank.push_back(key.Group);
+        }
+        rankOf[key.Group] = static_cast<uint32_t>(keyOfRank.size() - 1);
     }
     // The keys whose order against a longer key depends on the digits: such
     // a longer key follows them directly.

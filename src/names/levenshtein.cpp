@@ -3,6 +3,8 @@
 #include "names/code_points.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace kestrin {
@@ -69,6 +71,66 @@ size_t BoundedLevenshteinDistance(std::u32string_view a, std::u32string_view b, 
         std::swap(previous, current);
     }
     return previous[b.size()];
+}
+
+// Bit-parallel rows (Myers, in Hyyrö's form for the whole texts): bit i of
+// the vertical deltas holds the step between rows i and i + 1 of the column,
+// so one text character costs a few word operations instead of a column of
+// cells. The pair comparison of the place grouping spends its time here.
+size_t WordLevenshteinDistance(std::u32string_view a, std::u32string_view b)
+{
+    if (a.size() > b.size())
+        std::swap(a, b);
+    // Now a, the pattern, is the shorter one.
+    const size_t m = a.size();
+    if (m == 0)
+        return b.size();
+    if (m > 64)
+        return LevenshteinDistance(a, b);
+    // The positions of each character in the pattern: a table for ASCII
+    // (all zero between calls: only the pattern's entries are set and
+    // cleared again), a look through the pattern for the others.
+    thread_local std::array<uint64_t, 128> ascii{};
+    bool wide = false;
+    for (size_t i = 0; i < m; ++i) {
+        if (a[i] < 128)
+            ascii[a[i]] |= uint64_t{1} << i;
+        else
+            wide = true;
+    }
+    const auto positions = [&](char32_t c) {
+        if (c < 128)
+            return ascii[c];
+        uint64_t mask = 0;
+        if (wide)
+            for (size_t i = 0; i < m; ++i)
+                if (a[i] == c)
+                    mask |= uint64_t{1} << i;
+        return mask;
+    };
+    const uint64_t last = uint64_t{1} << (m - 1);
+    uint64_t plus = ~uint64_t{0};
+    uint64_t minus = 0;
+    size_t score = m;
+    for (const char32_t c : b) {
+        const uint64_t eq = positions(c);
+        const uint64_t xv = eq | minus;
+        const uint64_t xh = (((eq & plus) + plus) ^ plus) | eq;
+        uint64_t hPlus = minus | ~(xh | plus);
+        uint64_t hMinus = plus & xh;
+        if ((hPlus & last) != 0)
+            ++score;
+        else if ((hMinus & last) != 0)
+            --score;
+        hPlus = (hPlus << 1) | 1;
+        hMinus <<= 1;
+        plus = hMinus | ~(xv | hPlus);
+        minus = hPlus & xv;
+    }
+    for (const char32_t c : a)
+        if (c < 128)
+            ascii[c] = 0;
+    return score;
 }
 
 double LevenshteinRatio(size_t totalLength, size_t distance)

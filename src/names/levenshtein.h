@@ -16,6 +16,11 @@ size_t LevenshteinDistance(std::u32string_view a, std::u32string_view b);
 // maxDistance; stops as soon as the bound cannot be met.
 size_t BoundedLevenshteinDistance(std::u32string_view a, std::u32string_view b, size_t maxDistance);
 
+// The same distance as LevenshteinDistance, computed a machine word of
+// table cells at a time while the shorter text has at most 64 characters
+// (longer texts go through the plain table).
+size_t WordLevenshteinDistance(std::u32string_view a, std::u32string_view b);
+
 // (len a + len b - distance) / (len a + len b) after a-z become A-Z; 0.0 when
 // both are empty.
 double LevenshteinSimilarity(std::string_view a, std::string_view b);

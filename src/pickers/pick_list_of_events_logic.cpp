@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 #include <unordered_map>
 
@@ -155,38 +156,194 @@ void EventRows::Clear()
     list.clear();
 }
 
-void SortByTextKeysPlain(std::vector<size_t>& order, const std::vector<std::string>& keys)
+namespace {
+
+int32_t DateSortValue(const ChronoEntry& entry)
 {
+    return entry.Fact != nullptr ? entry.Fact->Date.GetSortValue() : 0;
+}
+
+// The text of a sort value as DateKeySuffix writes it ("%010d"), at most
+// eleven characters.
+struct DateDigits
+{
+    char Text[12];
+    size_t Size;
+};
+
+// Written out by hand: printf for every one of millions of rows shows.
+DateDigits DigitsOf(int32_t value)
+{
+    DateDigits d{};
+    uint32_t magnitude =
+        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    char reversed[10];
+    size_t count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    size_t pos = 0;
+    if (value < 0)
+        d.Text[pos++] = '-';
+    while (pos + count < 10)
+        d.Text[pos++] = '0';
+    while (count > 0)
+        d.Text[pos++] = reversed[--count];
+    d.Size = pos;
+    return d;
+}
+
+// The digit text as a number with the same order as its bytes: one 4-bit
+// symbol per character ('-' below the digits, nothing below both).
+uint64_t DigitsCode(const DateDigits& d)
+{
+    uint64_t code = 0;
+    for (size_t i = 0; i < 11; ++i) {
+        const uint64_t symbol = i >= d.Size ? 0 : (d.Text[i] == '-' ? 1 : 2 + (d.Text[i] - '0'));
+        code = (code << 4) | symbol;
+    }
+    return code;
+}
+
+// Byte order of key a + digits a against key b + digits b.
+int CompareJoined(std::string_view keyA, const DateDigits& a, std::string_view keyB,
+                  const DateDigits& b)
+{
+    const size_t sizeA = keyA.size() + a.Size;
+    const size_t sizeB = keyB.size() + b.Size;
+    const auto at = [](std::string_view key, const DateDigits& d, size_t i) {
+        return static_cast<unsigned char>(i < key.size() ? key[i] : d.Text[i - key.size()]);
+    };
+    for (size_t i = 0; i < std::min(sizeA, sizeB); ++i) {
+        const unsigned char x = at(keyA, a, i);
+        const unsigned char y = at(keyB, b, i);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return sizeA < sizeB ? -1 : (sizeA > sizeB ? 1 : 0);
+}
+
+} // namespace
+
+void SortByGroupKeysPlain(std::vector<size_t>& order, const std::vector<std::string>& groupKeys,
+                          const std::vector<uint32_t>& groupOf, const std::vector<int32_t>& dates)
+{
+    std::vector<std::string> keys(groupOf.size());
+    for (size_t p = 0; p < keys.size(); ++p) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%010d", dates[p]);
+        keys[p] = groupKeys[groupOf[p]] + digits;
+    }
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return keys[a] < keys[b]; });
 }
 
-// Millions of keys live all over the heap, and a sort that reads them for
-// every comparison waits on memory: the first eight bytes of each key go
-// into one array beside its position, and the keys themselves are read
-// only when those bytes tie.
-void SortByTextKeys(std::vector<size_t>& order, const std::vector<std::string>& keys)
+// Millions of rows share far fewer group keys (one person has many events):
+// the keys are ranked once, and the rows sorted by rank and date code in
+// one small array. The digits after a key that begins a longer key meet
+// that key's own next character: the ranks put a key before its longer
+// keys exactly when that character is at least '-', the lowest character
+// digits start with, and only where it is one of '-' to '9' do the digits
+// themselves decide; those pairs are compared byte by byte.
+void SortByGroupKeys(std::vector<size_t>& order, const std::vector<std::string>& groupKeys,
+                     const std::vector<uint32_t>& groupOf, const std::vector<int32_t>& dates)
 {
+    constexpr unsigned char LowestDigit = '-';
+    constexpr unsigned char HighestDigit = '9';
+    // The first sixteen bytes of each key beside it, so that the sort reads
+    // the keys themselves only when those tie (or a key is shorter).
+    struct Key
+    {
+        uint64_t Head;
+        uint64_t Tail;
+        uint32_t Size;
+        uint32_t Group;
+    };
+    std::vector<Key> byKey(groupKeys.size());
+    for (size_t g = 0; g < groupKeys.size(); ++g) {
+        const std::string& key = groupKeys[g];
+        uint64_t part[2] = {0, 0};
+        for (size_t b = 0; b < 16; ++b)
+            part[b / 8] =
+                (part[b / 8] << 8) | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
+        byKey[g] = {part[0], part[1], static_cast<uint32_t>(key.size()), static_cast<uint32_t>(g)};
+    }
+    std::sort(byKey.begin(), byKey.end(), [&](const Key& a, const Key& b) {
+        const uint32_t shorter = std::min(a.Size, b.Size);
+        if (shorter >= 8 && a.Head != b.Head)
+            return a.Head < b.Head;
+        if (shorter >= 16 && a.Tail != b.Tail)
+            return a.Tail < b.Tail;
+        const std::string& x = groupKeys[a.Group];
+        const std::string& y = groupKeys[b.Group];
+        const size_t common = std::min(x.size(), y.size());
+        const int c = common == 0 ? 0 : std::memcmp(x.data(), y.data(), common);
+        if (c != 0)
+            return c < 0;
+        if (x.size() < y.size())
+            return static_cast<unsigned char>(y[common]) >= LowestDigit;
+        if (x.size() > y.size())
+            return static_cast<unsigned char>(x[common]) < LowestDigit;
+        return false;
+    });
+    std::vector<uint32_t> rankOf(groupKeys.size());
+    std::vector<uint32_t> keyOfRank;
+    for (size_t i = 0; i < byKey.size(); ++i) {
+        const Key& key = byKey[i];
+        if (i == 0) {
+            keyOfRank.push_back(key.Group);
+        } else {
+            const Key& before = byKey[i - 1];
+            const bool same = key.Head == before.Head && key.Tail == before.Tail &&
+                              key.Size == before.Size &&
+                              groupKeys[key.Group] == groupKeys[before.Group];
+            if (!same)
+                keyOfRank.push_back(key.Group);
+        }
+        rankOf[key.Group] = static_cast<uint32_t>(keyOfRank.size() - 1);
+    }
+    // The keys whose order against a longer key depends on the digits: such
+    // a longer key follows them directly.
+    std::vector<bool> digitsDecide(keyOfRank.size(), false);
+    for (size_t r = 0; r + 1 < keyOfRank.size(); ++r) {
+        const std::string& key = groupKeys[keyOfRank[r]];
+        const std::string& next = groupKeys[keyOfRank[r + 1]];
+        if (next.size() > key.size() && next.starts_with(key)) {
+            const auto c = static_cast<unsigned char>(next[key.size()]);
+            digitsDecide[r] = c >= LowestDigit && c <= HighestDigit;
+        }
+    }
+
     struct Item
     {
-        uint64_t Prefix;
-        size_t Position;
+        uint32_t Rank;
+        uint32_t Sequence;
+        uint64_t Date;
     };
     std::vector<Item> items(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
-        const std::string& key = keys[order[i]];
-        uint64_t prefix = 0;
-        for (size_t b = 0; b < 8; ++b)
-            prefix = (prefix << 8) | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
-        items[i] = {prefix, order[i]};
+        const size_t p = order[i];
+        items[i] = {rankOf[groupOf[p]], static_cast<uint32_t>(i), DigitsCode(DigitsOf(dates[p]))};
     }
-    std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (a.Prefix != b.Prefix)
-            return a.Prefix < b.Prefix;
-        return keys[a.Position] < keys[b.Position];
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.Rank != b.Rank) {
+            if (!digitsDecide[std::min(a.Rank, b.Rank)])
+                return a.Rank < b.Rank;
+            const int c =
+                CompareJoined(groupKeys[keyOfRank[a.Rank]], DigitsOf(dates[order[a.Sequence]]),
+                              groupKeys[keyOfRank[b.Rank]], DigitsOf(dates[order[b.Sequence]]));
+            if (c != 0)
+                return c < 0;
+        } else if (a.Date != b.Date) {
+            return a.Date < b.Date;
+        }
+        return a.Sequence < b.Sequence;
     });
+    std::vector<size_t> sorted(items.size());
     for (size_t i = 0; i < items.size(); ++i)
-        order[i] = items[i].Position;
+        sorted[i] = order[items[i].Sequence];
+    order = std::move(sorted);
 }
 
 void EventRows::Sort(int column)
@@ -197,36 +354,43 @@ void EventRows::Sort(int column)
         });
         return;
     }
-    // Keys once per sort, as byte strings in CompareText order. The texts
-    // before the date part repeat (one person has many events), so the
-    // sort key of each is made once; the date digits map to themselves.
-    std::vector<std::string> keys(list.size());
-    std::unordered_map<const void*, std::string> ownerKeys;
-    std::unordered_map<int32_t, std::string> typeKeys;
+    // Keys as byte strings in CompareText order, made once per owner or
+    // event type (the texts before the date part repeat: one person has
+    // many events); the date digits map to themselves.
+    std::vector<std::string> groupKeys;
+    std::vector<uint32_t> groupOf(list.size());
+    std::vector<int32_t> dates(list.size());
+    std::unordered_map<const void*, uint32_t> owners;
+    std::unordered_map<int32_t, uint32_t> types;
+    std::unordered_map<std::string, uint32_t> userTypes;
+    if (column == EventOwnerColumn)
+        owners.reserve(list.size());
+    const auto group = [&](auto& map, auto&& id, auto&& makeKey) {
+        auto [it, added] = map.try_emplace(std::forward<decltype(id)>(id),
+                                           static_cast<uint32_t>(groupKeys.size()));
+        if (added)
+            groupKeys.push_back(makeKey());
+        return it->second;
+    };
     for (size_t i = 0; i < list.size(); ++i) {
         const ChronoEntry& e = list[i];
+        dates[i] = DateSortValue(e);
         if (column == EventTypeColumn) {
             const bool userType =
                 e.Code == UserPersonalFactType || e.Code == FamilyEventBase + UserFamilyFactType;
             if (userType) {
-                keys[i] = TextSortKey(EventTypeText(e));
+                std::string key = TextSortKey(EventTypeText(e));
+                groupOf[i] = group(userTypes, key, [&] { return key; });
             } else {
-                auto [it, added] = typeKeys.try_emplace(e.Code);
-                if (added)
-                    it->second = TextSortKey(EventTypeText(e));
-                keys[i] = it->second;
+                groupOf[i] = group(types, e.Code, [&] { return TextSortKey(EventTypeText(e)); });
             }
         } else {
             const void* owner = IsFamilyEvent(e.Code) ? static_cast<const void*>(e.Family)
                                                       : static_cast<const void*>(e.Name);
-            auto [it, added] = ownerKeys.try_emplace(owner);
-            if (added)
-                it->second = TextSortKey(OwnerKeyText(e));
-            keys[i] = it->second;
+            groupOf[i] = group(owners, owner, [&] { return TextSortKey(OwnerKeyText(e)); });
         }
-        keys[i] += DateKeySuffix(e);
     }
-    SortByTextKeys(order, keys);
+    SortByGroupKeys(order, groupKeys, groupOf, dates);
 }
 
 std::string EventCountLabel(size_t count)

@@ -7,6 +7,7 @@
 #include "pickers/chronology_list.h"
 #include "pickers/pick_list_of_people_logic.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,14 @@ int CompareEventsByType(const ChronoEntry& a, const ChronoEntry& b);
 int CompareEventsByOwner(const ChronoEntry& a, const ChronoEntry& b);
 int CompareEventsByDate(const ChronoEntry& a, const ChronoEntry& b);
 
-// Orders positions by their keys' bytes, equal keys in their given order;
-// the plain form is what the fast one is tested against.
-void SortByTextKeys(std::vector<size_t>& order, const std::vector<std::string>& keys);
-void SortByTextKeysPlain(std::vector<size_t>& order, const std::vector<std::string>& keys);
+// Orders positions by the bytes of their group's key followed by their date
+// sort value written as "%010d", equal keys in their given order: position p
+// has the key groupKeys[groupOf[p]] and the sort value dates[p]. The plain form is what the fast
+// one is tested against.
+void SortByGroupKeys(std::vector<size_t>& order, const std::vector<std::string>& groupKeys,
+                     const std::vector<uint32_t>& groupOf, const std::vector<int32_t>& dates);
+void SortByGroupKeysPlain(std::vector<size_t>& order, const std::vector<std::string>& groupKeys,
+                          const std::vector<uint32_t>& groupOf, const std::vector<int32_t>& dates);
 
 // The entries in display order.
 class EventRows

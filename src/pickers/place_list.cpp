@@ -292,9 +292,9 @@ size_t BagDistance(const CharBag& a, const CharBag& b)
 #endif
 }
 
-// The bounded distance after dropping what both texts share at their
-// start and end, which changes no edit distance and leaves the short middle
-// parts to compare (place texts often share long endings).
+// The distance (exact up to maxDistance) after dropping what both texts
+// share at their start and end, which changes no edit distance and leaves
+// the short middle parts to compare (place texts often share long endings).
 size_t StrippedDistance(std::u32string_view a, std::u32string_view b, size_t maxDistance)
 {
     while (!a.empty() && !b.empty() && a.front() == b.front()) {
@@ -305,7 +305,12 @@ size_t StrippedDistance(std::u32string_view a, std::u32string_view b, size_t max
         a.remove_suffix(1);
         b.remove_suffix(1);
     }
-    return BoundedLevenshteinDistance(a, b, maxDistance);
+    const size_t longer = std::max(a.size(), b.size());
+    const size_t shorter = std::min(a.size(), b.size());
+    if (longer - shorter > maxDistance)
+        return maxDistance + 1;
+    return shorter <= 64 ? WordLevenshteinDistance(a, b)
+                         : BoundedLevenshteinDistance(a, b, maxDistance);
 }
 
 } // namespace

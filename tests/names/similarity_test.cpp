@@ -104,5 +104,26 @@ TEST(Levenshtein, BoundedDistanceAgreesWithTheFullOneUpToTheBound)
     }
 }
 
+TEST(Levenshtein, WordDistanceEqualsThePlainOne)
+{
+    // Few letters so that texts share much; a wide character and lengths on
+    // both sides of 64, where the word form gives way to the table.
+    std::mt19937 random(64);
+    const std::u32string letters = U"ABC\u00c9";
+    const auto word = [&](size_t longest) {
+        std::u32string text(random() % (longest + 1), U'A');
+        for (char32_t& c : text)
+            c = letters[random() % letters.size()];
+        return text;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const size_t longest = i % 10 == 0 ? 70 : 12;
+        const std::u32string a = word(longest);
+        const std::u32string b = word(longest);
+        ASSERT_EQ(WordLevenshteinDistance(a, b), LevenshteinDistance(a, b))
+            << a.size() << " " << b.size();
+    }
+}
+
 } // namespace
 } // namespace kestrin

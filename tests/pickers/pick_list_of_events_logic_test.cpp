@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <numeric>
-
+#include <random>
 #include <string>
 #include <vector>
 
@@ -101,26 +103,33 @@ TEST(EventRows, SortKeysGroupEqualEventsByDate)
     EXPECT_LT(CompareEventsByDate(rows.At(0), rows.At(1)), 0);
 }
 
-TEST(EventRows, KeyedSortEqualsThePlainSort)
+TEST(EventRows, RankedSortEqualsThePlainSort)
 {
-    // Keys that tie in their first eight bytes, are prefixes of each other,
-    // hold zero bytes or are empty.
-    const std::vector<std::string> keys = {"LEE, ANN0000000100",
-                                           "LEE, ANN0000000050",
-                                           "LEE, ANNA",
-                                           "LEE, AN",
-                                           "",
-                                           std::string("A\0B", 3),
-                                           "A",
-                                           "LEE, ANN0000000100",
-                                           "ZED",
-                                           "LEE, ANN 1"};
-    std::vector<size_t> fast(keys.size());
-    std::iota(fast.begin(), fast.end(), size_t{0});
-    std::vector<size_t> plain = fast;
-    SortByTextKeys(fast, keys);
-    SortByTextKeysPlain(plain, keys);
-    EXPECT_EQ(fast, plain);
+    // Keys that begin other keys (where the digits meet the longer key's own
+    // characters), hold zero bytes, repeat or are empty; dates of every sign
+    // and width, repeated so that equal keys keep their order.
+    const std::vector<std::string> groupKeys = {
+        "LEE, ANN", "LEE, ANNA", "LEE, AN",   "",          std::string("A\0B", 3), "A", "LEE, ANN",
+        "ZED",      "LEE, ANN ", "LEE, ANN-", "LEE, ANN0", "LEE, ANN00000"};
+    const std::vector<int32_t> dateValues = {
+        0, 1, -1, 7, 100, -100, 1000000000, -1000000000, INT32_MAX, INT32_MIN, 123456, -999999999};
+    std::mt19937 random(44);
+    for (int round = 0; round < 20; ++round) {
+        const size_t size = 1 + random() % 400;
+        std::vector<uint32_t> groupOf(size);
+        std::vector<int32_t> dates(size);
+        for (size_t p = 0; p < size; ++p) {
+            groupOf[p] = static_cast<uint32_t>(random() % groupKeys.size());
+            dates[p] = dateValues[random() % dateValues.size()];
+        }
+        std::vector<size_t> fast(size);
+        std::iota(fast.begin(), fast.end(), size_t{0});
+        std::shuffle(fast.begin(), fast.end(), random);
+        std::vector<size_t> plain = fast;
+        SortByGroupKeys(fast, groupKeys, groupOf, dates);
+        SortByGroupKeysPlain(plain, groupKeys, groupOf, dates);
+        ASSERT_EQ(fast, plain) << "round " << round;
+    }
 }
 
 TEST(EventSummary, EveryInsertedTextIsEscaped)

@@ -51,6 +51,23 @@ void SetupList(QTableView& list)
     KeepSelectionVisible(list);
 }
 
+// The targets made from the records chosen in a people or family picker;
+// none when it was cancelled.
+template <class Picker, class MakeTarget>
+std::vector<AttachTarget> PickTargets(Picker& picker, int mode, const RecordStore& store,
+                                      MakeTarget makeTarget)
+{
+    std::vector<AttachTarget> targets;
+    picker.Mode = mode;
+    if (picker.exec() != QDialog::Accepted)
+        return targets;
+    for (const auto& [id, record] : picker.Selection) {
+        if (record != nullptr)
+            targets.push_back(makeTarget(store, id));
+    }
+    return targets;
+}
+
 } // namespace
 
 class TMultiAttachDlg::FilesModel final : public QAbstractTableModel
@@ -397,29 +414,19 @@ void TMultiAttachDlg::AddTargets(const std::vector<AttachTarget>& targets)
 void TMultiAttachDlg::AddPersonBtnClick()
 {
     TPickListOfPeopleDlg picker(database_, this);
-    picker.Mode = PeopleSelectionMode;
-    if (picker.exec() != QDialog::Accepted || picker.Selection.empty())
-        return;
-    std::vector<AttachTarget> added;
-    for (const auto& [id, person] : picker.Selection) {
-        if (person != nullptr)
-            added.push_back(MakePersonTarget(database_.Store(), id));
-    }
-    AddTargets(added);
+    const auto targets =
+        PickTargets(picker, PeopleSelectionMode, database_.Store(), MakePersonTarget);
+    if (!targets.empty())
+        AddTargets(targets);
 }
 
 void TMultiAttachDlg::AddFamilyBtnClick()
 {
     TPickListOfFamiliesDlg picker(database_, this);
-    picker.Mode = FamiliesSelectionMode;
-    if (picker.exec() != QDialog::Accepted || picker.Selection.empty())
-        return;
-    std::vector<AttachTarget> added;
-    for (const auto& [id, family] : picker.Selection) {
-        if (family != nullptr)
-            added.push_back(MakeFamilyTarget(database_.Store(), id));
-    }
-    AddTargets(added);
+    const auto targets =
+        PickTargets(picker, FamiliesSelectionMode, database_.Store(), MakeFamilyTarget);
+    if (!targets.empty())
+        AddTargets(targets);
 }
 
 void TMultiAttachDlg::TargetLVSelectItem()

@@ -40,25 +40,19 @@ RecordStore::~RecordStore() = default;
 
 namespace {
 
-template <class T>
-void SpliceInto(std::multimap<RecordId, T>& target, std::multimap<RecordId, T>& source)
+template <class T> void SpliceInto(KeyedRecords<T>& target, KeyedRecords<T>& source)
 {
-    if (target.empty())
-        target.swap(source);
-    else
-        target.merge(source);
+    target.merge(source);
 }
 
 // Inserts into a unique map, or nothing when the id is 0 or taken.
-template <class T> T* InsertUnique(std::map<RecordId, T>& items, T record)
+template <class T> T* InsertUnique(KeyedRecords<T, true>& items, T record)
 {
     RecordId id = record.ID;
     if (id == 0)
         return nullptr;
-    // Loaders insert in ascending order: the hint makes that constant time
-    // and is merely ignored otherwise.
     const size_t before = items.size();
-    auto it = items.try_emplace(items.end(), id, std::move(record));
+    auto it = items.emplace(id, std::move(record));
     return items.size() != before ? &it->second : nullptr;
 }
 
@@ -105,24 +99,9 @@ template <class Map, class Index>
 bool RecordStore::SpliceIndexed(Map& target, Map& source, Index indexRecord)
 {
     NotifyEverything();
-    bool all = true;
     try {
-        if (target.empty()) {
-            target.swap(source);
-            for (auto& [key, record] : target)
-                indexRecord(record);
-            return true;
-        }
-        while (!source.empty()) {
-            auto node = source.extract(source.begin());
-            auto it = target.insert(target.end(), std::move(node));
-            if (!node.empty()) {
-                all = false; // the key was taken: the record is dropped
-                continue;
-            }
-            indexRecord(it->second);
-        }
-        return all;
+        // A record whose key was taken is dropped.
+        return target.merge(source, indexRecord);
     } catch (const std::bad_alloc&) {
         RebuildIndexesAfterFailure();
         return false;
@@ -263,8 +242,7 @@ GenHolder* RecordStore::InsertRepository(GenHolder holder)
 GenChild* RecordStore::InsertChildLink(GenChild link)
 {
     try {
-        auto it =
-            ChildLinks.items.emplace_hint(ChildLinks.items.end(), link.FamilyID, std::move(link));
+        auto it = ChildLinks.items.emplace(link.FamilyID, std::move(link));
         GenChild* l = &it->second;
         try {
             IndexLink(l);
@@ -283,7 +261,7 @@ GenChild* RecordStore::InsertChildLink(GenChild link)
 GenName* RecordStore::InsertName(GenName name)
 {
     try {
-        auto it = Names.items.emplace_hint(Names.items.end(), name.PersonID, std::move(name));
+        auto it = Names.items.emplace(name.PersonID, std::move(name));
         GenName* n = &it->second;
         try {
             CiteAll(CitingKind::Name, n, n->NoteID, n->SourceID);
@@ -305,7 +283,7 @@ GenFact* RecordStore::InsertFact(GenFact fact)
     auto& facts = family ? FamilyFacts : PersonalFacts;
     const CitingKind kind = family ? CitingKind::FamilyFact : CitingKind::PersonalFact;
     try {
-        auto it = facts.items.emplace_hint(facts.items.end(), fact.ReferenceID, std::move(fact));
+        auto it = facts.items.emplace(fact.ReferenceID, std::move(fact));
         GenFact* f = &it->second;
         try {
             CiteAll(kind, f, f->NoteID, f->SourceID);
@@ -327,8 +305,7 @@ GenAttach* RecordStore::InsertAttachment(GenAttach attachment)
     auto& attachments = family ? FamilyAttachments : PersonalAttachments;
     const CitingKind kind = family ? CitingKind::FamilyAttachment : CitingKind::PersonalAttachment;
     try {
-        auto it = attachments.items.emplace_hint(attachments.items.end(), attachment.ReferenceID,
-                                                 std::move(attachment));
+        auto it = attachments.items.emplace(attachment.ReferenceID, std::move(attachment));
         GenAttach* a = &it->second;
         try {
             CiteAll(kind, a, 0, a->SourceID);
@@ -551,11 +528,9 @@ bool RecordStore::MoveChildLink(GenChild* link, RecordId familyId)
     if (it == ChildLinks.items.end() || familyId == 0)
         return false;
     UnindexLink(link);
-    auto node = ChildLinks.items.extract(it);
-    const RecordId oldFamily = node.key();
-    node.key() = familyId;
-    node.mapped().FamilyID = familyId;
-    ChildLinks.items.insert(std::move(node));
+    const RecordId oldFamily = it->first;
+    ChildLinks.items.rekey(it, familyId);
+    link->FamilyID = familyId;
     IndexLink(link);
     NotifyMove(RecordKind::ChildLink, oldFamily, familyId);
     return true;
@@ -566,11 +541,9 @@ bool RecordStore::MoveName(GenName* name, RecordId personId)
     auto it = Names.FindEntry(name);
     if (it == Names.items.end() || personId == 0)
         return false;
-    auto node = Names.items.extract(it);
-    const RecordId oldPerson = node.key();
-    node.key() = personId;
-    node.mapped().PersonID = personId;
-    Names.items.insert(std::move(node));
+    const RecordId oldPerson = it->first;
+    Names.items.rekey(it, personId);
+    name->PersonID = personId;
     NotifyMove(RecordKind::Name, oldPerson, personId);
     return true;
 }
@@ -583,11 +556,9 @@ bool RecordStore::MoveFact(GenFact* fact, RecordId ownerId)
     auto it = facts.FindEntry(fact);
     if (it == facts.items.end())
         return false;
-    auto node = facts.items.extract(it);
-    const RecordId oldOwner = node.key();
-    node.key() = ownerId;
-    node.mapped().ReferenceID = ownerId;
-    facts.items.insert(std::move(node));
+    const RecordId oldOwner = it->first;
+    facts.items.rekey(it, ownerId);
+    fact->ReferenceID = ownerId;
     NotifyMove(KindOf(*fact), oldOwner, ownerId);
     return true;
 }
@@ -600,11 +571,9 @@ bool RecordStore::MoveAttachment(GenAttach* attachment, RecordId ownerId)
     auto it = attachments.FindEntry(attachment);
     if (it == attachments.items.end())
         return false;
-    auto node = attachments.items.extract(it);
-    const RecordId oldOwner = node.key();
-    node.key() = ownerId;
-    node.mapped().ReferenceID = ownerId;
-    attachments.items.insert(std::move(node));
+    const RecordId oldOwner = it->first;
+    attachments.items.rekey(it, ownerId);
+    attachment->ReferenceID = ownerId;
     NotifyMove(KindOf(*attachment), oldOwner, ownerId);
     return true;
 }
@@ -612,35 +581,11 @@ bool RecordStore::MoveAttachment(GenAttach* attachment, RecordId ownerId)
 void RecordStore::ReorderFacts(FACTMULTIMAP& facts, RecordId ownerId,
                                std::span<GenFact* const> order)
 {
-    auto [first, last] = facts.items.equal_range(ownerId);
-    if (first == last)
+    if (!facts.items.contains(ownerId))
         return;
-    // Take the owner's entries out (the records keep their addresses), then
-    // put back those named in the list in its order, and after them every
-    // fact the list left out, in its old order.
-    std::vector<FACTMULTIMAP::Map::node_type> nodes;
-    for (auto it = first; it != last;) {
-        auto next = std::next(it);
-        nodes.push_back(facts.items.extract(it));
-        it = next;
-    }
-    // The nodes by record, so that a long list is not searched once per
-    // entry; a record named twice is found only the first time.
-    std::unordered_map<const GenFact*, size_t> nodeOf;
-    nodeOf.reserve(nodes.size());
-    for (size_t i = 0; i < nodes.size(); ++i)
-        nodeOf.emplace(&nodes[i].mapped(), i);
-    for (GenFact* wanted : order) {
-        auto found = nodeOf.find(wanted);
-        if (found == nodeOf.end())
-            continue;
-        facts.items.insert(std::move(nodes[found->second]));
-        nodeOf.erase(found);
-    }
-    for (auto& node : nodes) {
-        if (!node.empty())
-            facts.items.insert(std::move(node));
-    }
+    // The records keep their addresses: those named in the list come first
+    // in its order, then every fact it left out, in its old order.
+    facts.items.reorder(ownerId, order);
     Notify(facts.family ? RecordKind::FamilyFact : RecordKind::PersonalFact, ownerId,
            ChangeKind::Changed);
 }

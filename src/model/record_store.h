@@ -3,8 +3,9 @@
 // The in-memory database: eleven id-keyed containers and the indexes that keep
 // look-ups over one person or family proportional to the answer.
 //
-// Records live in node-based containers, so a pointer to a record stays valid
-// until that record is deleted; lists handed to windows hold such pointers.
+// Records live in KeyedRecords containers, so a pointer to a record stays
+// valid until that record is deleted; lists handed to windows hold such
+// pointers. Iterators are positions: a change to a container invalidates them.
 // Records are read and written in place, except for the fields the indexes
 // are built on, which change only through the store:
 //   - the key field of every record (move a record with the Move* functions);
@@ -18,6 +19,7 @@
 // the records.
 
 #include "model/fact_types.h"
+#include "model/keyed_records.h"
 #include "model/record_change.h"
 #include "model/records.h"
 
@@ -79,7 +81,7 @@ inline RecordId StoreKey(const GenHolder& r)
 template <class T> class RecordMap
 {
   public:
-    using Map = std::map<RecordId, T>;
+    using Map = KeyedRecords<T, true>;
     using iterator = typename Map::iterator;
     using const_iterator = typename Map::const_iterator;
 
@@ -131,7 +133,7 @@ template <class T> class RecordMap
 template <class T> class RecordMultiMap
 {
   public:
-    using Map = std::multimap<RecordId, T>;
+    using Map = KeyedRecords<T>;
     using iterator = typename Map::iterator;
     using const_iterator = typename Map::const_iterator;
 

@@ -125,7 +125,7 @@ bool RecordStore::SpliceFamilies(FAMILYMAP::Map& families)
 {
     if (Families.items.empty()) {
         try {
-            index.familiesByPartner.reserve(index.familiesByPartner.size() + 2 * families.size());
+            index.familiesByPartner.Reserve(index.familiesByPartner.size() + 2 * families.size());
         } catch (const std::bad_alloc&) {
             // grows as it goes instead
         }
@@ -143,8 +143,8 @@ bool RecordStore::SpliceChildLinks(CHILDMULTIMAP::Map& links)
     try {
         // Sized once: rehashing a map of a million people's lists on the way
         // would move every entry again and again.
-        index.linksByChild.reserve(ChildLinks.items.size());
-        index.linksByParent.reserve(ChildLinks.items.size());
+        index.linksByChild.Reserve(ChildLinks.items.size());
+        index.linksByParent.Reserve(ChildLinks.items.size());
         for (auto& [key, link] : ChildLinks.items) {
             AppendLink(index, &link);
             CiteAll(CitingKind::ChildLink, &link, link.NoteID, link.SourceID);

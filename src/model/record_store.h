@@ -19,6 +19,7 @@
 // the records.
 
 #include "model/fact_types.h"
+#include "model/id_lists.h"
 #include "model/keyed_records.h"
 #include "model/record_change.h"
 #include "model/records.h"
@@ -367,8 +368,8 @@ class RecordStore
   private:
     template <class T> friend class RecordMultiMap;
 
-    using LinkIndex = std::unordered_map<RecordId, std::vector<GenChild*>>;
-    using FamilyIndex = std::unordered_map<RecordId, std::vector<GenFamily*>>;
+    using LinkIndex = IdLists<GenChild>;
+    using FamilyIndex = IdLists<GenFamily>;
 
     bool LinkPrecedes(const GenChild* a, const GenChild* b) const;
     void AddLinkTo(LinkIndex& index, RecordId key, GenChild* link);

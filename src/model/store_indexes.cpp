@@ -23,13 +23,6 @@ std::pair<RecordId, RecordId> DistinctKeys(RecordId a, RecordId b)
     return {a, b};
 }
 
-template <class Vec, class T> void EraseValue(Vec& vec, const T* value)
-{
-    auto it = std::find(vec.begin(), vec.end(), value);
-    if (it != vec.end())
-        vec.erase(it);
-}
-
 RecordKind CitedRecordKind(CitingKind kind)
 {
     switch (kind) {
@@ -77,25 +70,19 @@ void RecordStore::AddLinkTo(LinkIndex& idx, RecordId key, GenChild* link)
 {
     if (key == 0)
         return;
-    auto& vec = idx[key];
-    if (std::find(vec.begin(), vec.end(), link) != vec.end())
+    const std::span<GenChild* const> list = idx.Find(key);
+    if (std::find(list.begin(), list.end(), link) != list.end())
         return;
     auto pos = std::upper_bound(
-        vec.begin(), vec.end(), link,
+        list.begin(), list.end(), link,
         [this](const GenChild* a, const GenChild* b) { return LinkPrecedes(a, b); });
-    vec.insert(pos, link);
+    idx.Insert(key, static_cast<size_t>(pos - list.begin()), link);
 }
 
 void RecordStore::RemoveLinkFrom(LinkIndex& idx, RecordId key, const GenChild* link)
 {
-    if (key == 0)
-        return;
-    auto it = idx.find(key);
-    if (it == idx.end())
-        return;
-    EraseValue(it->second, link);
-    if (it->second.empty())
-        idx.erase(it);
+    if (key != 0)
+        idx.Remove(key, link);
 }
 
 void RecordStore::IndexLink(GenChild* link)
@@ -122,12 +109,12 @@ void RecordStore::IndexFamily(GenFamily* family)
     for (RecordId key : {a, b}) {
         if (key == 0)
             continue;
-        auto& vec = index.familiesByPartner[key];
+        const std::span<GenFamily* const> list = index.familiesByPartner.Find(key);
         auto pos =
-            std::lower_bound(vec.begin(), vec.end(), family,
+            std::lower_bound(list.begin(), list.end(), family,
                              [](const GenFamily* x, const GenFamily* y) { return x->ID < y->ID; });
-        if (pos == vec.end() || *pos != family)
-            vec.insert(pos, family);
+        if (pos == list.end() || *pos != family)
+            index.familiesByPartner.Insert(key, static_cast<size_t>(pos - list.begin()), family);
     }
     CiteAll(CitingKind::Family, family, family->NoteID, family->SourceID);
 }
@@ -136,12 +123,8 @@ void RecordStore::UnindexFamily(const GenFamily* family)
 {
     auto [a, b] = DistinctKeys(family->PrimeID, family->PartnerID);
     for (RecordId key : {a, b}) {
-        auto it = index.familiesByPartner.find(key);
-        if (key == 0 || it == index.familiesByPartner.end())
-            continue;
-        EraseValue(it->second, family);
-        if (it->second.empty())
-            index.familiesByPartner.erase(it);
+        if (key != 0)
+            index.familiesByPartner.Remove(key, family);
     }
     UnciteAll(CitingKind::Family, const_cast<GenFamily*>(family), family->NoteID, family->SourceID);
 }
@@ -187,26 +170,17 @@ void RecordStore::ChangeCitation(std::set<Citation>& idx, RecordId& field, Recor
 
 std::span<GenChild* const> RecordStore::LinksOfChild(RecordId personId) const
 {
-    auto it = index.linksByChild.find(personId);
-    if (it == index.linksByChild.end())
-        return {};
-    return it->second;
+    return index.linksByChild.Find(personId);
 }
 
 std::span<GenChild* const> RecordStore::LinksOfParent(RecordId personId) const
 {
-    auto it = index.linksByParent.find(personId);
-    if (it == index.linksByParent.end())
-        return {};
-    return it->second;
+    return index.linksByParent.Find(personId);
 }
 
 std::span<GenFamily* const> RecordStore::FamiliesOfPartner(RecordId personId) const
 {
-    auto it = index.familiesByPartner.find(personId);
-    if (it == index.familiesByPartner.end())
-        return {};
-    return it->second;
+    return index.familiesByPartner.Find(personId);
 }
 
 namespace {
@@ -250,12 +224,12 @@ std::vector<GenSource*> RecordStore::SourcesInRepository(RecordId holderId)
 void RecordStore::AppendLink(Indexes& into, GenChild* link)
 {
     if (link->PersonID != 0)
-        into.linksByChild[link->PersonID].push_back(link);
+        into.linksByChild.Append(link->PersonID, link);
     auto [p1, p2] = DistinctKeys(link->Parent1Relation.ParentID, link->Parent2Relation.ParentID);
     if (p1 != 0)
-        into.linksByParent[p1].push_back(link);
+        into.linksByParent.Append(p1, link);
     if (p2 != 0)
-        into.linksByParent[p2].push_back(link);
+        into.linksByParent.Append(p2, link);
 }
 
 void RecordStore::RebuildIndexesAfterFailure()
@@ -276,9 +250,9 @@ RecordStore::Indexes RecordStore::BuildIndexes(bool withCitations) const
         auto* f = const_cast<GenFamily*>(&family);
         auto [a, b] = DistinctKeys(family.PrimeID, family.PartnerID);
         if (a != 0)
-            built.familiesByPartner[a].push_back(f);
+            built.familiesByPartner.Append(a, f);
         if (b != 0)
-            built.familiesByPartner[b].push_back(f);
+            built.familiesByPartner.Append(b, f);
     }
     if (withCitations)
         BuildCitations(built);

@@ -1,8 +1,10 @@
 // Kestrin's programs allocate through mimalloc (linked ahead of the C library,
 // so it takes over malloc and operator new for the whole process). A large
-// database is millions of small records; with mimalloc on transparent huge
-// pages, building them costs a fraction of the page faults and allocator time
-// that the C library's heap needs.
+// database is millions of small records, and mimalloc builds them with less
+// allocator time than the C library's heap. It runs on ordinary pages: with
+// its large-page option, the kernel's zeroing and compacting of huge pages
+// made building a million-person store more than twice as slow and kept the
+// memory of a load's passing buffers, for look-ups only a little faster.
 
 #include <mimalloc.h>
 
@@ -10,14 +12,6 @@
 #include <new>
 
 namespace {
-
-struct HugePagesForTheHeap
-{
-    HugePagesForTheHeap() { mi_option_enable(mi_option_large_os_pages); }
-};
-
-// Runs before main; memory taken earlier stays where it is.
-const HugePagesForTheHeap hugePagesForTheHeap;
 
 // The library's own operator new is built as C and calls abort() when memory
 // runs out: the new-handler it asks for is a stand-in of its own that is

@@ -13,14 +13,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace kestrin {
@@ -29,9 +34,6 @@ namespace {
 
 // Nesting deeper than this is not a database file.
 constexpr size_t MaxDepth = 64;
-// Items are parsed in pieces of about this size, so that no document tree of
-// the whole file is ever built.
-constexpr size_t BatchSize = size_t{4} << 20;
 constexpr unsigned ParseOptions =
     (pugi::parse_default & ~pugi::parse_escapes & ~pugi::parse_wconv_attribute) |
     pugi::parse_fragment;
@@ -501,16 +503,140 @@ const SectionInfo* FindSection(std::string_view name)
     return nullptr;
 }
 
+// Parsed batches of items, made into records on a thread of its own in the
+// order they were handed over. Two batches take turns: one is parsed while
+// the other's items are read, which for a large file takes the reading of
+// items (about half the work) off the parsing thread.
+class BatchWorker
+{
+  public:
+    struct Batch
+    {
+        std::string Bytes;
+        pugi::xml_document Document;
+        Section Kind = Section::Unknown;
+        const char* Item = "";
+    };
+
+    // read runs on the worker's thread, one batch at a time.
+    explicit BatchWorker(std::function<void(Batch&)> read)
+        : read_(std::move(read)), thread_([this] { Run(); })
+    {
+    }
+    ~BatchWorker() { Stop(true); }
+    BatchWorker(const BatchWorker&) = delete;
+    BatchWorker& operator=(const BatchWorker&) = delete;
+
+    // The batch to fill next; waits while both are handed over. Throws what
+    // the worker threw, if it did.
+    Batch& Free()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return pending_ < 2 || failure_; });
+        if (failure_)
+            std::rethrow_exception(failure_);
+        return slots_[filled_ % 2];
+    }
+
+    // Hands over the batch Free gave.
+    void Submit()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            ++filled_;
+            ++pending_;
+        }
+        changed_.notify_all();
+    }
+
+    // Waits until every batch handed over is read, then ends the thread;
+    // throws what the worker threw, if it did.
+    void Finish()
+    {
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return pending_ == 0 || failure_; });
+        }
+        Stop(false);
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+    // Ends the thread; with abandon, batches not yet begun are left unread.
+    void Stop(bool abandon)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+            abandon_ = abandon_ || abandon;
+        }
+        changed_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+  private:
+    void Run()
+    {
+        for (size_t done = 0;; ++done) {
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return pending_ > 0 || stopping_; });
+                if (pending_ == 0 || abandon_)
+                    return;
+            }
+            try {
+                read_(slots_[done % 2]);
+            } catch (...) {
+                const std::lock_guard lock(mutex_);
+                failure_ = std::current_exception();
+                changed_.notify_all();
+                return;
+            }
+            {
+                const std::lock_guard lock(mutex_);
+                --pending_;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    std::function<void(Batch&)> read_;
+    Batch slots_[2];
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    size_t filled_ = 0;
+    size_t pending_ = 0;
+    bool stopping_ = false;
+    bool abandon_ = false;
+    std::exception_ptr failure_;
+    std::thread thread_; // last: it starts running when made
+};
+
 class DocumentLoader
 {
   public:
     DocumentLoader(RecordStore& store, GenHeader& header, DatabaseLoadResult& result,
-                   size_t maxItem)
-        : store_(store), header_(header), result_(result), maxItem_(maxItem)
+                   const DatabaseReadLimits& limits)
+        : store_(store), header_(header), result_(result), maxItem_(limits.MaxItemSize),
+          batchSize_(std::max<size_t>(limits.BatchSize, 1)), secondThread_(limits.SecondThread)
     {
     }
 
     bool Load(DocumentWindow& window)
+    {
+        const bool read = ReadDocument(window);
+        if (worker_ != nullptr) {
+            if (read)
+                worker_->Finish(); // throws what the worker threw
+            else
+                worker_->Stop(true);
+        }
+        return read;
+    }
+
+  private:
+    bool ReadDocument(DocumentWindow& window)
     {
         window_ = &window;
         DocumentScanner scanner(window.Text());
@@ -556,7 +682,6 @@ class DocumentLoader
         }
     }
 
-  private:
     bool Fail(std::string message)
     {
         result_.Error = std::move(message);
@@ -693,7 +818,7 @@ class DocumentLoader
                 batchStart_ = itemStart;
             }
             batchEnd_ = scanner.Position();
-            if (batchEnd_ - batchStart_ >= BatchSize) {
+            if (batchEnd_ - batchStart_ >= batchSize_) {
                 if (!ParseBatch(batchStart_, batchEnd_, *info, false)) {
                     return false;
                 }
@@ -711,6 +836,12 @@ class DocumentLoader
     bool ParseBatch(size_t start, size_t end, const SectionInfo& info, bool whole)
     {
         std::string& bytes = window_->Text();
+        // A full batch means a large file: from then on, items are read on
+        // the worker's thread.
+        if (!whole && worker_ == nullptr && secondThread_ && end - start >= batchSize_)
+            StartWorker();
+        if (!whole && worker_ != nullptr)
+            return HandOver(start, end, info);
         const pugi::xml_parse_result parsed = document_.load_buffer_inplace(
             bytes.data() + start, end - start, ParseOptions, pugi::encoding_utf8);
         if (parsed.status == pugi::status_out_of_memory) {
@@ -725,9 +856,47 @@ class DocumentLoader
             ReadHeaderElement(document_.first_child(), header_);
             return true;
         }
-        for (pugi::xml_node item : document_.children(info.Item)) {
-            ReadItem(item, info.Kind);
+        ReadItems(document_, info.Kind, info.Item);
+        return true;
+    }
+
+    void ReadItems(const pugi::xml_document& document, Section kind, const char* itemName)
+    {
+        for (pugi::xml_node item : document.children(itemName)) {
+            ReadItem(item, kind);
         }
+    }
+
+    void StartWorker()
+    {
+        try {
+            worker_ = std::make_unique<BatchWorker>([this](BatchWorker::Batch& batch) {
+                ReadItems(batch.Document, batch.Kind, batch.Item);
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the items are read here.
+        }
+    }
+
+    // Parses a copy of the batch (the window moves on meanwhile) and hands
+    // it to the worker.
+    bool HandOver(size_t start, size_t end, const SectionInfo& info)
+    {
+        BatchWorker::Batch& batch = worker_->Free();
+        batch.Bytes.assign(window_->Text(), start, end - start);
+        const pugi::xml_parse_result parsed = batch.Document.load_buffer_inplace(
+            batch.Bytes.data(), batch.Bytes.size(), ParseOptions, pugi::encoding_utf8);
+        if (parsed.status == pugi::status_out_of_memory) {
+            throw std::bad_alloc();
+        }
+        if (!parsed) {
+            return FailAt(window_->Offset() + start +
+                              static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0)),
+                          parsed.description());
+        }
+        batch.Kind = info.Kind;
+        batch.Item = info.Item;
+        worker_->Submit();
         return true;
     }
 
@@ -831,6 +1000,8 @@ class DocumentLoader
     GenHeader& header_;
     DatabaseLoadResult& result_;
     size_t maxItem_;
+    size_t batchSize_;
+    bool secondThread_;
     pugi::xml_document document_;
     DocumentWindow* window_ = nullptr;
     DocumentScanner* scanner_ = nullptr;
@@ -839,6 +1010,8 @@ class DocumentLoader
     size_t keep_ = 0;
     size_t batchStart_ = std::string::npos;
     size_t batchEnd_ = 0;
+    // Last, so that its thread ends before anything it uses goes.
+    std::unique_ptr<BatchWorker> worker_;
 };
 
 // Writing.
@@ -999,13 +1172,13 @@ bool IsCompressedDatabaseName(const std::filesystem::path& path)
 namespace {
 
 bool ReadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header,
-                DatabaseLoadResult& report, size_t maxItem)
+                DatabaseLoadResult& report, const DatabaseReadLimits& limits)
 {
     // Read into a store of its own, so that a file that fails half-way, or
     // for want of memory, leaves the open database untouched.
     RecordStore loaded;
     GenHeader loadedHeader = header;
-    DocumentLoader loader(loaded, loadedHeader, report, maxItem);
+    DocumentLoader loader(loaded, loadedHeader, report, limits);
     if (!loader.Load(window)) {
         return false;
     }
@@ -1021,7 +1194,7 @@ bool ReadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header,
 }
 
 bool LoadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header,
-                DatabaseLoadResult& report, size_t maxItem)
+                DatabaseLoadResult& report, const DatabaseReadLimits& limits)
 {
     // What the read cost, whichever way it ends.
     struct Costs
@@ -1034,7 +1207,7 @@ bool LoadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header,
             Report.LargestWindow = Window.LargestWindow();
         }
     } costs{window, report};
-    return ReadWindow(window, store, header, report, maxItem);
+    return ReadWindow(window, store, header, report, limits);
 }
 
 // Runs a load; running out of memory anywhere in it is a failed load like
@@ -1093,7 +1266,7 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
                 }
             },
             limits.ReadChunk, "cannot read the file");
-        return LoadWindow(window, store, header, report, limits.MaxItemSize);
+        return LoadWindow(window, store, header, report, limits);
     }
     // zlib reads a file that is not gzip as it stands, so a plain document
     // that arrives here still loads.
@@ -1125,7 +1298,7 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
             return got;
         },
         limits.ReadChunk, "the compressed data is damaged or cut short");
-    bool ok = LoadWindow(window, store, header, report, limits.MaxItemSize);
+    bool ok = LoadWindow(window, store, header, report, limits);
     if (gzclose(closer.release()) != Z_OK && ok) {
         report.Error = "the compressed data is damaged or cut short";
         ok = false;
@@ -1154,7 +1327,7 @@ bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& hea
     report = DatabaseLoadResult{};
     return GuardMemory(report, [&] {
         DocumentWindow window(bytes);
-        return LoadWindow(window, store, header, report, limits.MaxItemSize);
+        return LoadWindow(window, store, header, report, limits);
     });
 }
 

@@ -48,6 +48,13 @@ struct DatabaseReadLimits
     // section), with the text before it; a longer one is taken for damage.
     // Far above any real record.
     size_t MaxItemSize = size_t{64} << 20;
+    // Items are parsed in batches of about this many bytes, so that no
+    // document tree of the whole file is ever built.
+    size_t BatchSize = size_t{4} << 20;
+    // A file of more than one batch has its items made into records on a
+    // second thread while the next batch is parsed. Without, all is done on
+    // the calling thread, with the same result.
+    bool SecondThread = true;
 };
 
 // Reads a database file into the store and header. The store is replaced

@@ -14,10 +14,17 @@ namespace kestrin {
 
 namespace {
 
-bool Is(pugi::xml_node node, const char* name)
+// An element's name, fetched once for a chain of comparisons that mostly
+// end at the first letter.
+class ElementName
 {
-    return std::strcmp(node.name(), name) == 0;
-}
+  public:
+    explicit ElementName(pugi::xml_node node) : name_(node.name()) {}
+    bool Is(const char* name) const { return name_[0] == name[0] && std::strcmp(name_, name) == 0; }
+
+  private:
+    const char* name_;
+};
 
 // An id attribute value: the four-letter prefix and the id in decimal.
 class PrefixedId
@@ -254,18 +261,19 @@ struct ContactReader
     void Read(pugi::xml_node contact)
     {
         for (pugi::xml_node child : contact.children()) {
-            if (Is(child, "SimpleName")) {
+            const ElementName tag(child);
+            if (tag.Is("SimpleName")) {
                 ReadTextInto(child, *Name);
-            } else if (Is(child, "AddressLine")) {
+            } else if (tag.Is("AddressLine")) {
                 const int32_t lineNum = GetIntAttribute(child, "LineNum");
                 if (lineNum >= 1 && lineNum <= 5) {
                     ReadTextInto(child, *Lines[lineNum - 1]);
                 }
-            } else if (Is(child, "Phone")) {
+            } else if (tag.Is("Phone")) {
                 AddItem(child, Phones);
-            } else if (Is(child, "Email")) {
+            } else if (tag.Is("Email")) {
                 AddItem(child, Emails);
-            } else if (Is(child, "URL")) {
+            } else if (tag.Is("URL")) {
                 AddItem(child, Urls);
             }
         }
@@ -555,19 +563,20 @@ void ReadHeaderElement(pugi::xml_node element, GenHeader& header)
 {
     if (pugi::xml_node created = element.child("Created")) {
         for (pugi::xml_node child : created.children()) {
-            if (Is(child, "Date")) {
+            const ElementName tag(child);
+            if (tag.Is("Date")) {
                 ReadDateInto(child, header.Created);
-            } else if (Is(child, "DBInfo")) {
+            } else if (tag.Is("DBInfo")) {
                 ReadTextInto(child, header.DBInfo);
-            } else if (Is(child, "Copyright")) {
+            } else if (tag.Is("Copyright")) {
                 ReadTextInto(child, header.Copyright);
-            } else if (Is(child, "Comment")) {
+            } else if (tag.Is("Comment")) {
                 ReadTextInto(child, header.Comment);
-            } else if (Is(child, "PeopleCount")) {
+            } else if (tag.Is("PeopleCount")) {
                 if (auto text = GetElementText(child)) {
                     header.PeopleCount = ReadNumber(*text);
                 }
-            } else if (Is(child, "FamilyCount")) {
+            } else if (tag.Is("FamilyCount")) {
                 if (auto text = GetElementText(child)) {
                     header.FamilyCount = ReadNumber(*text);
                 }
@@ -592,16 +601,15 @@ void ReadHeaderElement(pugi::xml_node element, GenHeader& header)
 void ReadDateValElement(pugi::xml_node element, DateVal& part)
 {
     for (pugi::xml_node child : element.children()) {
-        if (Is(child, "Modifier")) {
+        const ElementName tag(child);
+        if (tag.Is("Modifier")) {
             ReadKeywordInto(child, DateModifiers(), part.Modifier);
-        } else if (Is(child, "Calendar")) {
+        } else if (tag.Is("Calendar")) {
             ReadKeywordInto(child, Calendars(), part.Calendar);
-        } else if (Is(child, "Year") || Is(child, "Month") || Is(child, "Day")) {
+        } else if (tag.Is("Year") || tag.Is("Month") || tag.Is("Day")) {
             if (auto text = GetElementText(child)) {
                 const int32_t value = ReadNumber(*text);
-                (Is(child, "Year")    ? part.Year
-                 : Is(child, "Month") ? part.Month
-                                      : part.Day) = value;
+                (tag.Is("Year") ? part.Year : tag.Is("Month") ? part.Month : part.Day) = value;
             }
         }
     }
@@ -645,31 +653,32 @@ std::optional<GenName> ReadNameElement(pugi::xml_node element, bool requireId)
         ReadKeyword(NameTypes(), *type, name.Type);
     }
     for (pugi::xml_node child : element.children()) {
-        if (Is(child, "DisplayAs")) {
+        const ElementName tag(child);
+        if (tag.Is("DisplayAs")) {
             ReadKeywordInto(child, NameDisplays(), name.DisplayAs);
-        } else if (Is(child, "IsPreferred")) {
+        } else if (tag.Is("IsPreferred")) {
             if (auto text = GetElementText(child)) {
                 name.IsPreferred = *text == "true";
             }
-        } else if (Is(child, "PersonID")) {
+        } else if (tag.Is("PersonID")) {
             ReadReferenceInto(child, name.PersonID);
-        } else if (Is(child, "Given")) {
+        } else if (tag.Is("Given")) {
             ReadTrimmedInto(child, name.Given);
-        } else if (Is(child, "Surname")) {
+        } else if (tag.Is("Surname")) {
             ReadTrimmedInto(child, name.Surname);
-        } else if (Is(child, "Title")) {
+        } else if (tag.Is("Title")) {
             ReadTrimmedInto(child, name.Title);
-        } else if (Is(child, "Suffix")) {
+        } else if (tag.Is("Suffix")) {
             ReadTrimmedInto(child, name.Suffix);
-        } else if (Is(child, "Familiar")) {
+        } else if (tag.Is("Familiar")) {
             ReadTrimmedInto(child, name.Familiar);
-        } else if (Is(child, "Date")) {
+        } else if (tag.Is("Date")) {
             ReadDateInto(child, name.Date);
-        } else if (Is(child, "Surety")) {
+        } else if (tag.Is("Surety")) {
             ReadKeywordInto(child, Surety(), name.Surety);
-        } else if (Is(child, "NoteID")) {
+        } else if (tag.Is("NoteID")) {
             ReadReferenceInto(child, name.NoteID);
-        } else if (Is(child, "SourceID")) {
+        } else if (tag.Is("SourceID")) {
             ReadReferenceInto(child, name.SourceID);
         }
     }
@@ -691,7 +700,8 @@ std::optional<GenFact> ReadFactElement(pugi::xml_node element, bool requireId)
                                                 : nullptr;
     const auto typeKeyword = GetAttributeText(element, "Type");
     for (pugi::xml_node child : element.children()) {
-        if (Is(child, "ReferenceID")) {
+        const ElementName tag(child);
+        if (tag.Is("ReferenceID")) {
             if (GetAttributeText(child, "ID")) {
                 ReadReferenceInto(child, fact.ReferenceID);
                 // The type is taken only with an owner, as older files expect.
@@ -699,17 +709,17 @@ std::optional<GenFact> ReadFactElement(pugi::xml_node element, bool requireId)
                     ReadKeyword(*types, *typeKeyword, fact.Type);
                 }
             }
-        } else if (Is(child, "Detail")) {
+        } else if (tag.Is("Detail")) {
             ReadTextInto(child, fact.Detail);
-        } else if (Is(child, "Place")) {
+        } else if (tag.Is("Place")) {
             ReadTextInto(child, fact.Place);
-        } else if (Is(child, "Date")) {
+        } else if (tag.Is("Date")) {
             ReadDateInto(child, fact.Date);
-        } else if (Is(child, "Surety")) {
+        } else if (tag.Is("Surety")) {
             ReadKeywordInto(child, Surety(), fact.Surety);
-        } else if (Is(child, "NoteID")) {
+        } else if (tag.Is("NoteID")) {
             ReadReferenceInto(child, fact.NoteID);
-        } else if (Is(child, "SourceID")) {
+        } else if (tag.Is("SourceID")) {
             ReadReferenceInto(child, fact.SourceID);
         }
     }
@@ -725,20 +735,21 @@ std::optional<GenPerson> ReadPersonElement(pugi::xml_node element)
     GenPerson person;
     person.ID = *id;
     for (pugi::xml_node child : element.children()) {
-        if (Is(child, "UserID")) {
+        const ElementName tag(child);
+        if (tag.Is("UserID")) {
             ReadTextInto(child, person.UserID);
-        } else if (Is(child, "BirthSex")) {
+        } else if (tag.Is("BirthSex")) {
             if (auto text = GetElementText(child)) {
                 person.BirthSex = *text == "Male"       ? 1
                                   : *text == "Female"   ? 2
                                   : *text == "Intersex" ? 3
                                                         : 0;
             }
-        } else if (Is(child, "NoteID")) {
+        } else if (tag.Is("NoteID")) {
             ReadReferenceInto(child, person.NoteID);
-        } else if (Is(child, "SourceID")) {
+        } else if (tag.Is("SourceID")) {
             ReadReferenceInto(child, person.SourceID);
-        } else if (Is(child, "IsPrivate")) {
+        } else if (tag.Is("IsPrivate")) {
             if (auto text = GetElementText(child)) {
                 person.IsPrivate = *text == "true";
             }
@@ -756,15 +767,16 @@ std::optional<GenFamily> ReadFamilyElement(pugi::xml_node element)
     GenFamily family;
     family.ID = *id;
     for (pugi::xml_node child : element.children()) {
-        if (Is(child, "UserID")) {
+        const ElementName tag(child);
+        if (tag.Is("UserID")) {
             ReadTextInto(child, family.UserID);
-        } else if (Is(child, "PrimeID")) {
+        } else if (tag.Is("PrimeID")) {
             ReadReferenceInto(child, family.PrimeID);
-        } else if (Is(child, "PartnerID")) {
+        } else if (tag.Is("PartnerID")) {
             ReadReferenceInto(child, family.PartnerID);
-        } else if (Is(child, "NoteID")) {
+        } else if (tag.Is("NoteID")) {
             ReadReferenceInto(child, family.NoteID);
-        } else if (Is(child, "SourceID")) {
+        } else if (tag.Is("SourceID")) {
             ReadReferenceInto(child, family.SourceID);
         }
     }
@@ -780,13 +792,14 @@ std::optional<GenChild> ReadChildElement(pugi::xml_node element)
     GenChild link;
     link.ID = *id;
     for (pugi::xml_node child : element.children()) {
-        if (Is(child, "PersonID")) {
+        const ElementName tag(child);
+        if (tag.Is("PersonID")) {
             ReadReferenceInto(child, link.PersonID);
-        } else if (Is(child, "FamilyID")) {
+        } else if (tag.Is("FamilyID")) {
             ReadReferenceInto(child, link.FamilyID);
-        } else if (Is(child, "Parent1Relation") || Is(child, "Parent2Relation")) {
+        } else if (tag.Is("Parent1Relation") || tag.Is("Parent2Relation")) {
             ParentRelation& relation =
-                Is(child, "Parent1Relation") ? link.Parent1Relation : link.Parent2Relation;
+                tag.Is("Parent1Relation") ? link.Parent1Relation : link.Parent2Relation;
             if (pugi::xml_node rel = child.child("Relationship")) {
                 if (auto parent = GetAttributeText(rel, "ParentID")) {
                     relation.ParentID = ParsePrefixedId(*parent).value_or(0);
@@ -795,11 +808,11 @@ std::optional<GenChild> ReadChildElement(pugi::xml_node element)
                     ReadKeyword(Relations(), *type, relation.Type);
                 }
             }
-        } else if (Is(child, "NoteID")) {
+        } else if (tag.Is("NoteID")) {
             ReadReferenceInto(child, link.NoteID);
-        } else if (Is(child, "SourceID")) {
+        } else if (tag.Is("SourceID")) {
             ReadReferenceInto(child, link.SourceID);
-        } else if (Is(child, "Ordinal")) {
+        } else if (tag.Is("Ordinal")) {
             if (auto text = GetElementText(child)) {
                 link.Ordinal = ReadNumber(*text);
             }
@@ -817,9 +830,10 @@ std::optional<GenNote> ReadNoteElement(pugi::xml_node element)
     GenNote note;
     note.ID = *id;
     for (pugi::xml_node child : element.children()) {
-        if (Is(child, "Detail")) {
+        const ElementName tag(child);
+        if (tag.Is("Detail")) {
             ReadTextInto(child, note.Detail);
-        } else if (Is(child, "Date")) {
+        } else if (tag.Is("Date")) {
             ReadDateInto(child, note.Date);
         }
     }
@@ -835,17 +849,18 @@ std::optional<GenSource> ReadSourceElement(pugi::xml_node element)
     GenSource source;
     source.ID = *id;
     for (pugi::xml_node child : element.children()) {
-        if (Is(child, "Detail")) {
+        const ElementName tag(child);
+        if (tag.Is("Detail")) {
             ReadTextInto(child, source.Detail);
-        } else if (Is(child, "SourceAuthor")) {
+        } else if (tag.Is("SourceAuthor")) {
             ReadTextInto(child, source.SourceAuthor);
-        } else if (Is(child, "SourceTitle")) {
+        } else if (tag.Is("SourceTitle")) {
             ReadTextInto(child, source.SourceTitle);
-        } else if (Is(child, "SourceLocation")) {
+        } else if (tag.Is("SourceLocation")) {
             ReadTextInto(child, source.SourceLocation);
-        } else if (Is(child, "Date")) {
+        } else if (tag.Is("Date")) {
             ReadDateInto(child, source.Date);
-        } else if (Is(child, "HolderID")) {
+        } else if (tag.Is("HolderID")) {
             ReadReferenceInto(child, source.HolderID);
         }
     }
@@ -861,15 +876,16 @@ std::optional<GenAttach> ReadAttachmentElement(pugi::xml_node element, bool requ
     GenAttach attachment;
     attachment.ID = id.value_or(0);
     for (pugi::xml_node child : element.children()) {
-        if (Is(child, "ReferenceID")) {
+        const ElementName tag(child);
+        if (tag.Is("ReferenceID")) {
             ReadReferenceInto(child, attachment.ReferenceID);
-        } else if (Is(child, "Filename")) {
+        } else if (tag.Is("Filename")) {
             ReadTextInto(child, attachment.Filename);
-        } else if (Is(child, "Fileinfo")) {
+        } else if (tag.Is("Fileinfo")) {
             ReadTextInto(child, attachment.Fileinfo);
-        } else if (Is(child, "Detail")) {
+        } else if (tag.Is("Detail")) {
             ReadTextInto(child, attachment.Detail);
-        } else if (Is(child, "SourceID")) {
+        } else if (tag.Is("SourceID")) {
             ReadReferenceInto(child, attachment.SourceID);
         }
     }
@@ -891,11 +907,12 @@ std::optional<GenHolder> ReadHolderElement(pugi::xml_node element)
                          {},
                          {}};
     for (pugi::xml_node child : element.children()) {
-        if (Is(child, "Contact")) {
+        const ElementName tag(child);
+        if (tag.Is("Contact")) {
             reader.Read(child);
-        } else if (Is(child, "Abbreviation")) {
+        } else if (tag.Is("Abbreviation")) {
             ReadTextInto(child, holder.Abbreviation);
-        } else if (Is(child, "Detail")) {
+        } else if (tag.Is("Detail")) {
             ReadTextInto(child, holder.Detail);
         }
     }

@@ -411,6 +411,50 @@ TEST_F(DatabaseFileTest, LayoutIsDetectedFromTheFirstBytes)
     EXPECT_NE(upper.store.People.Find(3), nullptr);
 }
 
+TEST_F(DatabaseFileTest, ItemsReadOnASecondThreadGiveWhatTheCallingThreadGives)
+{
+    RecordStore store;
+    GenHeader header;
+    BuildEverything(store, header);
+    ASSERT_TRUE(SaveDatabaseXml(dir_ / "every.kvx", store, header, false));
+    std::string document = ReadBytes(dir_ / "every.kvx");
+    // A second person 1, whose id the user is told about.
+    const size_t people = document.find("<Person ");
+    ASSERT_NE(people, std::string::npos);
+    document.insert(people, "<Person ID=\"PERS1\"><BirthSex>Female</BirthSex></Person>\r\n");
+    WriteBytes(dir_ / "twice.kvx", document);
+    // The same with a stray "<" in the last section.
+    std::string damaged = document;
+    damaged.insert(damaged.rfind("</Holder>"), "<");
+    WriteBytes(dir_ / "damaged.kvx", damaged);
+
+    // Batches of an item or two, and of a few, handed to the worker.
+    for (const size_t batch : {size_t{1}, size_t{700}}) {
+        for (const char* name : {"twice.kvx", "damaged.kvx"}) {
+            Loaded here;
+            Loaded worker;
+            here.ok = LoadDatabaseXml(dir_ / name, here.store, here.header, &here.result,
+                                      {.BatchSize = batch, .SecondThread = false});
+            worker.ok = LoadDatabaseXml(dir_ / name, worker.store, worker.header, &worker.result,
+                                        {.BatchSize = batch});
+            ASSERT_EQ(here.ok, worker.ok) << name << batch;
+            EXPECT_EQ(here.result.Error, worker.result.Error) << name << batch;
+            EXPECT_EQ(here.result.ErrorOffset, worker.result.ErrorOffset) << name << batch;
+            EXPECT_EQ(here.result.DuplicateIds, worker.result.DuplicateIds) << name << batch;
+            if (!here.ok) {
+                EXPECT_NE(here.result.Error.find("malformed"), std::string::npos)
+                    << here.result.Error;
+                continue;
+            }
+            EXPECT_EQ(worker.result.DuplicateIds, std::vector<std::string>{"PERS1"});
+            EXPECT_EQ(worker.store.CheckIndexes(), "");
+            ASSERT_TRUE(SaveDatabaseXml(dir_ / "here.kvx", here.store, here.header, false));
+            ASSERT_TRUE(SaveDatabaseXml(dir_ / "worker.kvx", worker.store, worker.header, false));
+            EXPECT_EQ(ReadBytes(dir_ / "here.kvx"), ReadBytes(dir_ / "worker.kvx")) << batch;
+        }
+    }
+}
+
 TEST_F(DatabaseFileTest, ManyItemsAreReadAcrossParsingPieces)
 {
     RecordStore store;

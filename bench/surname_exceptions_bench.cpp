@@ -27,14 +27,16 @@ std::vector<std::string> MakeExceptions(size_t count)
 
 void BM_ReformatAllSurnames(benchmark::State& state)
 {
-    kestrin::RecordStore& store = kestrin::CachedGeneratedStore(1000000);
+    kestrin::Database& db = kestrin::CachedGeneratedDatabase(1000000);
     SurnameExceptions exceptions;
     exceptions.Load(MakeExceptions(1000));
     kestrin::InstallSurnameExceptions(exceptions);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(kestrin::ReformatAllSurnames(store, 0));
+    for (auto _ : state) {
+        kestrin::EditScope scope(db);
+        benchmark::DoNotOptimize(kestrin::ReformatAllSurnames(scope, 0));
+    }
     kestrin::UninstallSurnameExceptions();
-    state.counters["names"] = static_cast<double>(store.Names.size());
+    state.counters["names"] = static_cast<double>(db.Store().Names.size());
 }
 BENCHMARK(BM_ReformatAllSurnames)->Unit(benchmark::kMillisecond)->Iterations(3);
 

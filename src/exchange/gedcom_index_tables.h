@@ -73,8 +73,7 @@ class LabelIndex
     void Rehash(size_t slotCount);
     size_t SlotOf(uint64_t hash, std::string_view label) const;
 
-    // Zeroed memory is a table of free slots; large tables sit on huge
-    // pages, which saves a page-table walk on most look-ups.
+    // Zeroed memory is a table of free slots: a fresh mapping is one.
     LargeArray<Slot> slots_;
     size_t mask_ = 0;            // slot count - 1; the count is a power of two
     size_t size_ = 0;            // labels in the hash slots

@@ -10,35 +10,25 @@ namespace kestrin {
 
 namespace {
 
-constexpr size_t HugePageSize = size_t(2) << 20;
+constexpr size_t MappingStep = size_t(2) << 20;
 
-// Large mappings are whole huge pages long: the kernel then places them on a
-// huge-page boundary, and their last part is not left on small pages.
+// Large mappings are whole multiples of 2 MiB long, so that a growing one is
+// moved a few times rather than at every step.
 size_t MappingSize(size_t bytes)
 {
     if (bytes == 0)
         return 1;
-    if (bytes < HugePageSize)
+    if (bytes < MappingStep)
         return bytes;
-    return (bytes + HugePageSize - 1) & ~(HugePageSize - 1);
+    return (bytes + MappingStep - 1) & ~(MappingStep - 1);
 }
 
 } // namespace
-
-void AdviseHugePages(void* data, size_t size)
-{
-    const auto begin = reinterpret_cast<uintptr_t>(data);
-    const uintptr_t first = (begin + HugePageSize - 1) & ~(HugePageSize - 1);
-    const uintptr_t last = (begin + size) & ~(HugePageSize - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
 
 std::string ReserveLargeString(size_t capacity)
 {
     std::string text;
     text.reserve(capacity);
-    AdviseHugePages(text.data(), text.capacity());
     return text;
 }
 
@@ -48,7 +38,6 @@ void* MapLargeMemory(size_t bytes, size_t& mapped)
     void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (data == MAP_FAILED)
         throw std::bad_alloc();
-    AdviseHugePages(data, size);
     mapped = size;
     return data;
 }
@@ -59,7 +48,6 @@ void* RemapLargeMemory(void* data, size_t oldMapped, size_t bytes, size_t& mappe
     void* moved = mremap(data, oldMapped, size, MREMAP_MAYMOVE);
     if (moved == MAP_FAILED)
         throw std::bad_alloc();
-    AdviseHugePages(moved, size);
     mapped = size;
     return moved;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // Memory for the readers' large buffers. A big database or GEDCOM file makes
-// a text and arrays of hundreds of megabytes, written once from start to end;
-// with ordinary 4 KiB pages the page faults cost more than the reading
-// itself, so these buffers ask the kernel for transparent huge pages.
+// a text and arrays of hundreds of megabytes, written once from start to end.
+// They stay on ordinary pages: asking for transparent huge pages made a
+// million-person import a fifth slower here, the kernel zeroing and
+// compacting huge pages at each first touch.
 
 #include <cstddef>
 #include <new>
@@ -25,16 +26,12 @@ void* RemapLargeMemory(void* data, size_t oldMapped, size_t bytes, size_t& mappe
 size_t ShrinkLargeMemory(void* data, size_t mapped, size_t bytes);
 void UnmapLargeMemory(void* data, size_t mapped);
 
-// Asks for huge pages on the part of [data, data + size) that covers whole
-// huge pages; nothing happens for small buffers or where the kernel says no.
-void AdviseHugePages(void* data, size_t size);
-
-// An empty string with room for capacity bytes, on huge pages when large.
+// An empty string with room for capacity bytes.
 std::string ReserveLargeString(size_t capacity);
 
-// An array of trivially copyable elements in its own mapping, on huge pages
-// when large. Only the pages written are ever touched, so a generous capacity
-// costs address space, not memory; when it runs out, the mapping grows.
+// An array of trivially copyable elements in its own mapping. Only the pages written are ever
+// touched, so a generous capacity costs address space, not memory; when it runs out, the mapping
+// grows.
 template <class T> class LargeArray
 {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);

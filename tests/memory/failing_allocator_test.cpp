@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -185,14 +186,18 @@ TEST_F(FailingAllocatorTest, LoadThatRunsOutOfMemoryFailsAndChangesNothing)
     RecordStore family;
     GenHeader familyHeader;
     BuildFamily(family);
-    for (const char* name : {"family.kvx", "family.kvc"}) {
+    // Read on the calling thread, and in batches of one item made into records
+    // on a second thread (which may run out of memory too).
+    const DatabaseReadLimits here{.ReadChunk = 4096};
+    const DatabaseReadLimits worker{.ReadChunk = 4096, .BatchSize = 1};
+    for (const auto& [name, limits] : {std::pair{"family.kvx", here}, std::pair{"family.kvc", here},
+                                       std::pair{"family.kvx", worker}}) {
         ASSERT_TRUE(SaveDatabaseXml(dir_ / name, family, familyHeader,
                                     fs::path(name).extension() == ".kvc"));
         RecordStore whole;
         GenHeader wholeHeader;
         const long needed = CountAllocations([&] {
-            ASSERT_TRUE(
-                LoadDatabaseXml(dir_ / name, whole, wholeHeader, nullptr, {.ReadChunk = 4096}));
+            ASSERT_TRUE(LoadDatabaseXml(dir_ / name, whole, wholeHeader, nullptr, limits));
         });
         ASSERT_EQ(Counts(whole), Counts(family));
         ASSERT_GT(needed, 0);
@@ -201,13 +206,15 @@ TEST_F(FailingAllocatorTest, LoadThatRunsOutOfMemoryFailsAndChangesNothing)
         for (const bool once : {true, false}) {
             for (long count = 0; count < needed; ++count) {
                 const std::string what =
-                    std::string(name) + (once ? " once at " : " from ") + std::to_string(count);
+                    std::string(name) +
+                    (limits.SecondThread && limits.BatchSize == 1 ? " (worker)" : "") +
+                    (once ? " once at " : " from ") + std::to_string(count);
                 const fs::path path = dir_ / name;
                 DatabaseLoadResult result;
                 bool loaded = false;
                 {
                     FailingAllocation failing(count, once);
-                    loaded = LoadDatabaseXml(path, open_, header_, &result, {.ReadChunk = 4096});
+                    loaded = LoadDatabaseXml(path, open_, header_, &result, limits);
                 }
                 if (loaded) {
                     // Only a load that lost nothing may succeed.

@@ -503,39 +503,140 @@ const SectionInfo* FindSection(std::string_view name)
     return nullptr;
 }
 
-// Parsed batches of items, made into records on a thread of its own in the
-// order they were handed over. Two batches take turns: one is parsed while
-// the other's items are read, which for a large file takes the reading of
-// items (about half the work) off the parsing thread.
-class BatchWorker
+// The records made from one batch of items, of its section's kind, in
+// document order.
+struct BatchRecords
+{
+    std::vector<GenName> Names;
+    std::vector<GenFact> Facts;
+    std::vector<GenPerson> People;
+    std::vector<GenFamily> Families;
+    std::vector<GenChild> Links;
+    std::vector<GenNote> Notes;
+    std::vector<GenSource> Sources;
+    std::vector<GenAttach> Attachments;
+    std::vector<GenHolder> Repositories;
+};
+
+// Makes records of the items of a parsed batch; items without a usable id
+// are passed over. Touches nothing else, so it can run on any thread.
+void ReadRecords(const pugi::xml_document& document, const SectionInfo& info, BatchRecords& out)
+{
+    for (pugi::xml_node item : document.children(info.Item)) {
+        switch (info.Kind) {
+        case Section::Names:
+            if (auto name = ReadNameElement(item)) {
+                out.Names.push_back(std::move(*name));
+            }
+            break;
+        case Section::PersonalFacts:
+        case Section::FamilyFacts:
+            if (auto fact = ReadFactElement(item)) {
+                // The section, not the id's prefix, says whose fact it is.
+                if (info.Kind == Section::FamilyFacts) {
+                    fact->Flags |= GenFact::FamilyFactFlag;
+                } else {
+                    fact->Flags &= static_cast<uint16_t>(~GenFact::FamilyFactFlag);
+                }
+                out.Facts.push_back(std::move(*fact));
+            }
+            break;
+        case Section::People:
+            if (auto person = ReadPersonElement(item)) {
+                out.People.push_back(std::move(*person));
+            }
+            break;
+        case Section::Families:
+            if (auto family = ReadFamilyElement(item)) {
+                out.Families.push_back(std::move(*family));
+            }
+            break;
+        case Section::Children:
+            if (auto link = ReadChildElement(item)) {
+                out.Links.push_back(std::move(*link));
+            }
+            break;
+        case Section::Notes:
+            if (auto note = ReadNoteElement(item)) {
+                out.Notes.push_back(std::move(*note));
+            }
+            break;
+        case Section::Sources:
+            if (auto source = ReadSourceElement(item)) {
+                out.Sources.push_back(std::move(*source));
+            }
+            break;
+        case Section::PersonalAttachments:
+        case Section::FamilyAttachments:
+            if (auto attachment = ReadAttachmentElement(item)) {
+                if (info.Kind == Section::FamilyAttachments) {
+                    attachment->Flags |= GenAttach::FamilyAttachFlag;
+                } else {
+                    attachment->Flags &= static_cast<uint16_t>(~GenAttach::FamilyAttachFlag);
+                }
+                out.Attachments.push_back(std::move(*attachment));
+            }
+            break;
+        case Section::Repositories:
+            if (auto holder = ReadHolderElement(item)) {
+                out.Repositories.push_back(std::move(*holder));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// Batches of items parsed and made into records on worker threads, while the
+// loading thread goes on finding the next batches and takes the records back
+// in document order. For a large file, finding the items, parsing them and
+// making records each take a good part of the time; this way they overlap.
+class BatchPool
 {
   public:
     struct Batch
     {
         std::string Bytes;
+        uint64_t Offset = 0; // where Bytes start in the document
+        const SectionInfo* Info = nullptr;
         pugi::xml_document Document;
-        Section Kind = Section::Unknown;
-        const char* Item = "";
+        BatchRecords Records;
+        Section RecordsKind = Section::Unknown; // the kind its lists have room for
+        // Where the bytes did not parse, and why; or what the worker threw.
+        std::optional<uint64_t> ErrorAt;
+        const char* Error = "";
+        std::exception_ptr Failure;
     };
 
-    // read runs on the worker's thread, one batch at a time.
-    explicit BatchWorker(std::function<void(Batch&)> read)
-        : read_(std::move(read)), thread_([this] { Run(); })
+    // Throws std::system_error when no thread can be started.
+    explicit BatchPool(size_t workers) : workers_(std::max<size_t>(workers, 1))
     {
+        for (size_t i = 0; i < 2 * workers_; ++i) {
+            slots_.push_back(std::make_unique<Batch>());
+        }
+        done_.assign(slots_.size(), false);
+        threads_.reserve(workers_);
+        try {
+            for (size_t i = 0; i < workers_; ++i) {
+                threads_.emplace_back([this, i] { Work(i); });
+            }
+        } catch (...) {
+            Stop();
+            throw;
+        }
     }
-    ~BatchWorker() { Stop(true); }
-    BatchWorker(const BatchWorker&) = delete;
-    BatchWorker& operator=(const BatchWorker&) = delete;
+    ~BatchPool() { Stop(); }
+    BatchPool(const BatchPool&) = delete;
+    BatchPool& operator=(const BatchPool&) = delete;
 
-    // The batch to fill next; waits while both are handed over. Throws what
-    // the worker threw, if it did.
-    Batch& Free()
+    // The batch to fill next, or null while every one is handed over and not
+    // yet taken back.
+    Batch* Free()
     {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return pending_ < 2 || failure_; });
-        if (failure_)
-            std::rethrow_exception(failure_);
-        return slots_[filled_ % 2];
+        const std::lock_guard lock(mutex_);
+        return submitted_ - released_ < slots_.size() ? slots_[submitted_ % slots_.size()].get()
+                                                      : nullptr;
     }
 
     // Hands over the batch Free gave.
@@ -543,75 +644,120 @@ class BatchWorker
     {
         {
             const std::lock_guard lock(mutex_);
-            ++filled_;
-            ++pending_;
+            done_[submitted_ % slots_.size()] = false;
+            ++submitted_;
         }
         changed_.notify_all();
     }
 
-    // Waits until every batch handed over is read, then ends the thread;
-    // throws what the worker threw, if it did.
-    void Finish()
+    // The oldest batch handed over, once its records are made (waiting for
+    // them); null when none is.
+    Batch* Oldest()
     {
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return pending_ == 0 || failure_; });
+        std::unique_lock lock(mutex_);
+        if (released_ == submitted_) {
+            return nullptr;
         }
-        Stop(false);
-        if (failure_)
-            std::rethrow_exception(failure_);
+        const size_t slot = released_ % slots_.size();
+        changed_.wait(lock, [&] { return done_[slot]; });
+        return slots_[slot].get();
     }
 
-    // Ends the thread; with abandon, batches not yet begun are left unread.
-    void Stop(bool abandon)
+    // The batch Oldest gave is taken back.
+    void Release()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            ++released_;
+        }
+        changed_.notify_all();
+    }
+
+  private:
+    // Worker w makes batches w, w + workers, w + 2 * workers and so on, in
+    // two slots of its own: the memory of a slot's document is then always
+    // taken and given back on one thread, and the allocator can reuse it.
+    void Work(size_t w)
+    {
+        for (size_t n = w;; n += workers_) {
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stopping_ || submitted_ > n; });
+                if (stopping_) {
+                    break;
+                }
+            }
+            const size_t slot = n % slots_.size();
+            Make(*slots_[slot]);
+            {
+                const std::lock_guard lock(mutex_);
+                done_[slot] = true;
+            }
+            changed_.notify_all();
+        }
+        for (size_t slot = w; slot < slots_.size(); slot += workers_) {
+            *slots_[slot] = {};
+        }
+    }
+    static void Make(Batch& batch)
+    {
+        batch.ErrorAt.reset();
+        batch.Failure = nullptr;
+        // The lists of another kind go: they would only hold on to memory.
+        if (batch.RecordsKind != batch.Info->Kind) {
+            batch.Records = BatchRecords{};
+            batch.RecordsKind = batch.Info->Kind;
+        }
+        try {
+            const pugi::xml_parse_result parsed = batch.Document.load_buffer_inplace(
+                batch.Bytes.data(), batch.Bytes.size(), ParseOptions, pugi::encoding_utf8);
+            if (parsed.status == pugi::status_out_of_memory) {
+                throw std::bad_alloc();
+            }
+            if (!parsed) {
+                batch.ErrorAt =
+                    batch.Offset + static_cast<uint64_t>(std::max<ptrdiff_t>(parsed.offset, 0));
+                batch.Error = parsed.description();
+                return;
+            }
+            ReadRecords(batch.Document, *batch.Info, batch.Records);
+        } catch (...) {
+            batch.Failure = std::current_exception();
+        }
+    }
+
+    void Stop()
     {
         {
             const std::lock_guard lock(mutex_);
             stopping_ = true;
-            abandon_ = abandon_ || abandon;
         }
         changed_.notify_all();
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-  private:
-    void Run()
-    {
-        for (size_t done = 0;; ++done) {
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return pending_ > 0 || stopping_; });
-                if (pending_ == 0 || abandon_)
-                    return;
-            }
-            try {
-                read_(slots_[done % 2]);
-            } catch (...) {
-                const std::lock_guard lock(mutex_);
-                failure_ = std::current_exception();
-                changed_.notify_all();
-                return;
-            }
-            {
-                const std::lock_guard lock(mutex_);
-                --pending_;
-            }
-            changed_.notify_all();
+        for (std::thread& thread : threads_) {
+            thread.join();
         }
+        threads_.clear();
     }
 
-    std::function<void(Batch&)> read_;
-    Batch slots_[2];
+    const size_t workers_;
+    std::vector<std::unique_ptr<Batch>> slots_; // two for each worker, taken in turn
+    std::vector<bool> done_;                    // by slot: its records are made
+    size_t submitted_ = 0;
+    size_t released_ = 0;
+    bool stopping_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;
-    size_t filled_ = 0;
-    size_t pending_ = 0;
-    bool stopping_ = false;
-    bool abandon_ = false;
-    std::exception_ptr failure_;
-    std::thread thread_; // last: it starts running when made
+    std::vector<std::thread> threads_;
 };
+
+size_t WorkersFor(const DatabaseReadLimits& limits)
+{
+    if (limits.Workers != DatabaseReadLimits::DefaultWorkers) {
+        return limits.Workers;
+    }
+    const unsigned processors = std::thread::hardware_concurrency();
+    return std::clamp<size_t>(processors > 1 ? processors - 1 : 1, 1, 2);
+}
 
 class DocumentLoader
 {
@@ -619,18 +765,23 @@ class DocumentLoader
     DocumentLoader(RecordStore& store, GenHeader& header, DatabaseLoadResult& result,
                    const DatabaseReadLimits& limits)
         : store_(store), header_(header), result_(result), maxItem_(limits.MaxItemSize),
-          batchSize_(std::max<size_t>(limits.BatchSize, 1)), secondThread_(limits.SecondThread)
+          batchSize_(std::max<size_t>(limits.BatchSize, 1)), workers_(WorkersFor(limits))
     {
     }
 
     bool Load(DocumentWindow& window)
     {
-        const bool read = ReadDocument(window);
-        if (worker_ != nullptr) {
-            if (read)
-                worker_->Finish(); // throws what the worker threw
-            else
-                worker_->Stop(true);
+        bool read = ReadDocument(window);
+        // Batches still with the workers come before wherever reading
+        // stopped: the first of them that failed is the failure. After a
+        // failure the rest are only looked at.
+        if (pool_ != nullptr) {
+            while (const std::optional<bool> taken = TakeBack(read)) {
+                if (!*taken) {
+                    read = false;
+                    break;
+                }
+            }
         }
         return read;
     }
@@ -836,12 +987,14 @@ class DocumentLoader
     bool ParseBatch(size_t start, size_t end, const SectionInfo& info, bool whole)
     {
         std::string& bytes = window_->Text();
-        // A full batch means a large file: from then on, items are read on
-        // the worker's thread.
-        if (!whole && worker_ == nullptr && secondThread_ && end - start >= batchSize_)
-            StartWorker();
-        if (!whole && worker_ != nullptr)
+        // A full batch means a large file: from then on, batches are parsed
+        // and made into records on worker threads.
+        if (!whole && pool_ == nullptr && workers_ > 0 && end - start >= batchSize_) {
+            StartPool();
+        }
+        if (!whole && pool_ != nullptr) {
             return HandOver(start, end, info);
+        }
         const pugi::xml_parse_result parsed = document_.load_buffer_inplace(
             bytes.data() + start, end - start, ParseOptions, pugi::encoding_utf8);
         if (parsed.status == pugi::status_out_of_memory) {
@@ -856,47 +1009,61 @@ class DocumentLoader
             ReadHeaderElement(document_.first_child(), header_);
             return true;
         }
-        ReadItems(document_, info.Kind, info.Item);
+        ReadRecords(document_, info, records_);
+        InsertRecords(records_);
         return true;
     }
 
-    void ReadItems(const pugi::xml_document& document, Section kind, const char* itemName)
-    {
-        for (pugi::xml_node item : document.children(itemName)) {
-            ReadItem(item, kind);
-        }
-    }
-
-    void StartWorker()
+    void StartPool()
     {
         try {
-            worker_ = std::make_unique<BatchWorker>([this](BatchWorker::Batch& batch) {
-                ReadItems(batch.Document, batch.Kind, batch.Item);
-            });
+            pool_ = std::make_unique<BatchPool>(workers_);
         } catch (const std::system_error&) {
-            // No thread to be had: the items are read here.
+            // No thread to be had: the batches are read here.
         }
     }
 
-    // Parses a copy of the batch (the window moves on meanwhile) and hands
-    // it to the worker.
+    // Copies the batch (the window moves on meanwhile) and hands it to the
+    // workers, first taking back the records of the oldest batch when every
+    // one is handed over. False when that one did not parse.
     bool HandOver(size_t start, size_t end, const SectionInfo& info)
     {
-        BatchWorker::Batch& batch = worker_->Free();
-        batch.Bytes.assign(window_->Text(), start, end - start);
-        const pugi::xml_parse_result parsed = batch.Document.load_buffer_inplace(
-            batch.Bytes.data(), batch.Bytes.size(), ParseOptions, pugi::encoding_utf8);
-        if (parsed.status == pugi::status_out_of_memory) {
-            throw std::bad_alloc();
+        BatchPool::Batch* batch = nullptr;
+        while ((batch = pool_->Free()) == nullptr) {
+            if (!TakeBack(true).value_or(true)) {
+                return false;
+            }
         }
-        if (!parsed) {
-            return FailAt(window_->Offset() + start +
-                              static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0)),
-                          parsed.description());
+        batch->Bytes.assign(window_->Text(), start, end - start);
+        batch->Offset = window_->Offset() + start;
+        batch->Info = &info;
+        pool_->Submit();
+        return true;
+    }
+
+    // Takes back the oldest batch handed over: its records go into the store
+    // (only when insert is set). Nothing when none was handed over; false
+    // when it did not parse. Throws what its worker threw.
+    std::optional<bool> TakeBack(bool insert)
+    {
+        BatchPool::Batch* batch = pool_->Oldest();
+        if (batch == nullptr) {
+            return std::nullopt;
         }
-        batch.Kind = info.Kind;
-        batch.Item = info.Item;
-        worker_->Submit();
+        if (batch->Failure) {
+            std::rethrow_exception(batch->Failure);
+        }
+        if (batch->ErrorAt) {
+            const uint64_t at = *batch->ErrorAt;
+            pool_->Release();
+            return FailAt(at, batch->Error);
+        }
+        if (insert) {
+            InsertRecords(batch->Records);
+        } else {
+            batch->Records = BatchRecords{};
+        }
+        pool_->Release();
         return true;
     }
 
@@ -924,76 +1091,51 @@ class DocumentLoader
         }
     }
 
-    void ReadItem(pugi::xml_node item, Section kind)
+    // Moves the records of a batch into the store, in order, and empties
+    // the lists (keeping their room for the next batch).
+    void InsertRecords(BatchRecords& records)
     {
-        switch (kind) {
-        case Section::Names:
-            if (auto name = ReadNameElement(item)) {
-                Inserted(store_.InsertName(std::move(*name)));
-            }
-            break;
-        case Section::PersonalFacts:
-        case Section::FamilyFacts:
-            if (auto fact = ReadFactElement(item)) {
-                // The section, not the id's prefix, says whose fact it is.
-                if (kind == Section::FamilyFacts) {
-                    fact->Flags |= GenFact::FamilyFactFlag;
-                } else {
-                    fact->Flags &= static_cast<uint16_t>(~GenFact::FamilyFactFlag);
-                }
-                Inserted(store_.InsertFact(std::move(*fact)));
-            }
-            break;
-        case Section::People:
-            if (auto person = ReadPersonElement(item)) {
-                const RecordId id = person->ID;
-                Inserted(store_.InsertPerson(std::move(*person)), store_.People, "PERS", id);
-            }
-            break;
-        case Section::Families:
-            if (auto family = ReadFamilyElement(item)) {
-                const RecordId id = family->ID;
-                Inserted(store_.InsertFamily(std::move(*family)), store_.Families, "FAMY", id);
-            }
-            break;
-        case Section::Children:
-            if (auto link = ReadChildElement(item)) {
-                Inserted(store_.InsertChildLink(std::move(*link)));
-            }
-            break;
-        case Section::Notes:
-            if (auto note = ReadNoteElement(item)) {
-                const RecordId id = note->ID;
-                Inserted(store_.InsertNote(std::move(*note)), store_.Notes, "NOTE", id);
-            }
-            break;
-        case Section::Sources:
-            if (auto source = ReadSourceElement(item)) {
-                const RecordId id = source->ID;
-                Inserted(store_.InsertSource(std::move(*source)), store_.Sources, "SRCE", id);
-            }
-            break;
-        case Section::PersonalAttachments:
-        case Section::FamilyAttachments:
-            if (auto attachment = ReadAttachmentElement(item)) {
-                if (kind == Section::FamilyAttachments) {
-                    attachment->Flags |= GenAttach::FamilyAttachFlag;
-                } else {
-                    attachment->Flags &= static_cast<uint16_t>(~GenAttach::FamilyAttachFlag);
-                }
-                Inserted(store_.InsertAttachment(std::move(*attachment)));
-            }
-            break;
-        case Section::Repositories:
-            if (auto holder = ReadHolderElement(item)) {
-                const RecordId id = holder->ID;
-                Inserted(store_.InsertRepository(std::move(*holder)), store_.Repositories, "REPO",
-                         id);
-            }
-            break;
-        default:
-            break;
+        for (GenName& name : records.Names) {
+            Inserted(store_.InsertName(std::move(name)));
         }
+        for (GenFact& fact : records.Facts) {
+            Inserted(store_.InsertFact(std::move(fact)));
+        }
+        for (GenPerson& person : records.People) {
+            const RecordId id = person.ID;
+            Inserted(store_.InsertPerson(std::move(person)), store_.People, "PERS", id);
+        }
+        for (GenFamily& family : records.Families) {
+            const RecordId id = family.ID;
+            Inserted(store_.InsertFamily(std::move(family)), store_.Families, "FAMY", id);
+        }
+        for (GenChild& link : records.Links) {
+            Inserted(store_.InsertChildLink(std::move(link)));
+        }
+        for (GenNote& note : records.Notes) {
+            const RecordId id = note.ID;
+            Inserted(store_.InsertNote(std::move(note)), store_.Notes, "NOTE", id);
+        }
+        for (GenSource& source : records.Sources) {
+            const RecordId id = source.ID;
+            Inserted(store_.InsertSource(std::move(source)), store_.Sources, "SRCE", id);
+        }
+        for (GenAttach& attachment : records.Attachments) {
+            Inserted(store_.InsertAttachment(std::move(attachment)));
+        }
+        for (GenHolder& holder : records.Repositories) {
+            const RecordId id = holder.ID;
+            Inserted(store_.InsertRepository(std::move(holder)), store_.Repositories, "REPO", id);
+        }
+        records.Names.clear();
+        records.Facts.clear();
+        records.People.clear();
+        records.Families.clear();
+        records.Links.clear();
+        records.Notes.clear();
+        records.Sources.clear();
+        records.Attachments.clear();
+        records.Repositories.clear();
     }
 
     RecordStore& store_;
@@ -1001,8 +1143,9 @@ class DocumentLoader
     DatabaseLoadResult& result_;
     size_t maxItem_;
     size_t batchSize_;
-    bool secondThread_;
+    size_t workers_;
     pugi::xml_document document_;
+    BatchRecords records_;
     DocumentWindow* window_ = nullptr;
     DocumentScanner* scanner_ = nullptr;
     // Window positions: the first byte still needed, and the items of the
@@ -1010,8 +1153,8 @@ class DocumentLoader
     size_t keep_ = 0;
     size_t batchStart_ = std::string::npos;
     size_t batchEnd_ = 0;
-    // Last, so that its thread ends before anything it uses goes.
-    std::unique_ptr<BatchWorker> worker_;
+    // Last, so that its threads end before anything they use goes.
+    std::unique_ptr<BatchPool> pool_;
 };
 
 // Writing.

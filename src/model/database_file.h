@@ -51,10 +51,13 @@ struct DatabaseReadLimits
     // Items are parsed in batches of about this many bytes, so that no
     // document tree of the whole file is ever built.
     size_t BatchSize = size_t{4} << 20;
-    // A file of more than one batch has its items made into records on a
-    // second thread while the next batch is parsed. Without, all is done on
-    // the calling thread, with the same result.
-    bool SecondThread = true;
+    // A file of more than one batch has its batches parsed and made into
+    // records on this many threads while the calling thread finds the next
+    // ones. With none, all is done on the calling thread, with the same
+    // result. By default, one fewer than the processors, one or two: a third
+    // gained little here and held on to more memory.
+    static constexpr size_t DefaultWorkers = ~size_t{0};
+    size_t Workers = DefaultWorkers;
 };
 
 // Reads a database file into the store and header. The store is replaced

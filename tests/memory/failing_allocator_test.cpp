@@ -186,10 +186,10 @@ TEST_F(FailingAllocatorTest, LoadThatRunsOutOfMemoryFailsAndChangesNothing)
     RecordStore family;
     GenHeader familyHeader;
     BuildFamily(family);
-    // Read on the calling thread, and in batches of one item made into records
-    // on a second thread (which may run out of memory too).
-    const DatabaseReadLimits here{.ReadChunk = 4096};
-    const DatabaseReadLimits worker{.ReadChunk = 4096, .BatchSize = 1};
+    // Read on the calling thread, and in batches of one item parsed and made
+    // into records on worker threads (which may run out of memory too).
+    const DatabaseReadLimits here{.ReadChunk = 4096, .Workers = 0};
+    const DatabaseReadLimits worker{.ReadChunk = 4096, .BatchSize = 1, .Workers = 2};
     for (const auto& [name, limits] : {std::pair{"family.kvx", here}, std::pair{"family.kvc", here},
                                        std::pair{"family.kvx", worker}}) {
         ASSERT_TRUE(SaveDatabaseXml(dir_ / name, family, familyHeader,
@@ -205,10 +205,9 @@ TEST_F(FailingAllocatorTest, LoadThatRunsOutOfMemoryFailsAndChangesNothing)
         // so a failure passed over would go unnoticed), and for good.
         for (const bool once : {true, false}) {
             for (long count = 0; count < needed; ++count) {
-                const std::string what =
-                    std::string(name) +
-                    (limits.SecondThread && limits.BatchSize == 1 ? " (worker)" : "") +
-                    (once ? " once at " : " from ") + std::to_string(count);
+                const std::string what = std::string(name) +
+                                         (limits.BatchSize == 1 ? " (workers)" : "") +
+                                         (once ? " once at " : " from ") + std::to_string(count);
                 const fs::path path = dir_ / name;
                 DatabaseLoadResult result;
                 bool loaded = false;

@@ -411,7 +411,7 @@ TEST_F(DatabaseFileTest, LayoutIsDetectedFromTheFirstBytes)
     EXPECT_NE(upper.store.People.Find(3), nullptr);
 }
 
-TEST_F(DatabaseFileTest, ItemsReadOnASecondThreadGiveWhatTheCallingThreadGives)
+TEST_F(DatabaseFileTest, BatchesReadOnWorkerThreadsGiveWhatTheCallingThreadGives)
 {
     RecordStore store;
     GenHeader header;
@@ -423,26 +423,32 @@ TEST_F(DatabaseFileTest, ItemsReadOnASecondThreadGiveWhatTheCallingThreadGives)
     ASSERT_NE(people, std::string::npos);
     document.insert(people, "<Person ID=\"PERS1\"><BirthSex>Female</BirthSex></Person>\r\n");
     WriteBytes(dir_ / "twice.kvx", document);
-    // The same with a stray "<" in the last section.
+    // The same with a stray "<" in the last section, which finding the items
+    // tells; and also with an attribute without a value in the first, which
+    // only parsing does: it is the failure, being first.
     std::string damaged = document;
     damaged.insert(damaged.rfind("</Holder>"), "<");
     WriteBytes(dir_ / "damaged.kvx", damaged);
+    damaged.replace(damaged.find("<Given>"), 7, "<Given x>");
+    WriteBytes(dir_ / "unparsable.kvx", damaged);
 
-    // Batches of an item or two, and of a few, handed to the worker.
+    // Batches of an item or two, and of a few, handed to the workers.
     for (const size_t batch : {size_t{1}, size_t{700}}) {
-        for (const char* name : {"twice.kvx", "damaged.kvx"}) {
+        for (const char* name : {"twice.kvx", "damaged.kvx", "unparsable.kvx"}) {
             Loaded here;
             Loaded worker;
             here.ok = LoadDatabaseXml(dir_ / name, here.store, here.header, &here.result,
-                                      {.BatchSize = batch, .SecondThread = false});
+                                      {.BatchSize = batch, .Workers = 0});
             worker.ok = LoadDatabaseXml(dir_ / name, worker.store, worker.header, &worker.result,
-                                        {.BatchSize = batch});
+                                        {.BatchSize = batch, .Workers = 3});
             ASSERT_EQ(here.ok, worker.ok) << name << batch;
             EXPECT_EQ(here.result.Error, worker.result.Error) << name << batch;
             EXPECT_EQ(here.result.ErrorOffset, worker.result.ErrorOffset) << name << batch;
             EXPECT_EQ(here.result.DuplicateIds, worker.result.DuplicateIds) << name << batch;
             if (!here.ok) {
-                EXPECT_NE(here.result.Error.find("malformed"), std::string::npos)
+                EXPECT_NE(here.result.Error.find(std::string(name) == "damaged.kvx" ? "malformed"
+                                                                                    : "attribute"),
+                          std::string::npos)
                     << here.result.Error;
                 continue;
             }

@@ -774,8 +774,9 @@ class DocumentLoader
         bool read = ReadDocument(window);
         // Batches still with the workers come before wherever reading
         // stopped: the first of them that failed is the failure. After a
-        // failure the rest are only looked at.
-        if (pool_ != nullptr) {
+        // failure the rest are only looked at; after a batch's own failure,
+        // not even that, since they come after it.
+        if (pool_ != nullptr && !batchFailed_) {
             while (const std::optional<bool> taken = TakeBack(read)) {
                 if (!*taken) {
                     read = false;
@@ -1056,6 +1057,7 @@ class DocumentLoader
         if (batch->ErrorAt) {
             const uint64_t at = *batch->ErrorAt;
             pool_->Release();
+            batchFailed_ = true;
             return FailAt(at, batch->Error);
         }
         if (insert) {
@@ -1153,6 +1155,7 @@ class DocumentLoader
     size_t keep_ = 0;
     size_t batchStart_ = std::string::npos;
     size_t batchEnd_ = 0;
+    bool batchFailed_ = false; // a batch taken back did not parse
     // Last, so that its threads end before anything they use goes.
     std::unique_ptr<BatchPool> pool_;
 };

@@ -424,11 +424,12 @@ TEST_F(DatabaseFileTest, BatchesReadOnWorkerThreadsGiveWhatTheCallingThreadGives
     document.insert(people, "<Person ID=\"PERS1\"><BirthSex>Female</BirthSex></Person>\r\n");
     WriteBytes(dir_ / "twice.kvx", document);
     // The same with a stray "<" in the last section, which finding the items
-    // tells; and also with an attribute without a value in the first, which
-    // only parsing does: it is the failure, being first.
+    // tells; and also with attributes without a value in the first, which
+    // only parsing does: the first of them is the failure.
     std::string damaged = document;
     damaged.insert(damaged.rfind("</Holder>"), "<");
     WriteBytes(dir_ / "damaged.kvx", damaged);
+    damaged.replace(damaged.rfind("<Given>"), 7, "<Given y>");
     damaged.replace(damaged.find("<Given>"), 7, "<Given x>");
     WriteBytes(dir_ / "unparsable.kvx", damaged);
 

@@ -518,6 +518,13 @@ struct BatchRecords
     std::vector<GenHolder> Repositories;
 };
 
+template <class T> void AddRecord(std::vector<T>& records, std::optional<T> record)
+{
+    if (record) {
+        records.push_back(std::move(*record));
+    }
+}
+
 // Makes records of the items of a parsed batch; items without a usable id
 // are passed over. Touches nothing else, so it can run on any thread.
 void ReadRecords(const pugi::xml_document& document, const SectionInfo& info, BatchRecords& out)
@@ -525,9 +532,7 @@ void ReadRecords(const pugi::xml_document& document, const SectionInfo& info, Ba
     for (pugi::xml_node item : document.children(info.Item)) {
         switch (info.Kind) {
         case Section::Names:
-            if (auto name = ReadNameElement(item)) {
-                out.Names.push_back(std::move(*name));
-            }
+            AddRecord(out.Names, ReadNameElement(item));
             break;
         case Section::PersonalFacts:
         case Section::FamilyFacts:
@@ -542,29 +547,19 @@ void ReadRecords(const pugi::xml_document& document, const SectionInfo& info, Ba
             }
             break;
         case Section::People:
-            if (auto person = ReadPersonElement(item)) {
-                out.People.push_back(std::move(*person));
-            }
+            AddRecord(out.People, ReadPersonElement(item));
             break;
         case Section::Families:
-            if (auto family = ReadFamilyElement(item)) {
-                out.Families.push_back(std::move(*family));
-            }
+            AddRecord(out.Families, ReadFamilyElement(item));
             break;
         case Section::Children:
-            if (auto link = ReadChildElement(item)) {
-                out.Links.push_back(std::move(*link));
-            }
+            AddRecord(out.Links, ReadChildElement(item));
             break;
         case Section::Notes:
-            if (auto note = ReadNoteElement(item)) {
-                out.Notes.push_back(std::move(*note));
-            }
+            AddRecord(out.Notes, ReadNoteElement(item));
             break;
         case Section::Sources:
-            if (auto source = ReadSourceElement(item)) {
-                out.Sources.push_back(std::move(*source));
-            }
+            AddRecord(out.Sources, ReadSourceElement(item));
             break;
         case Section::PersonalAttachments:
         case Section::FamilyAttachments:
@@ -578,9 +573,7 @@ void ReadRecords(const pugi::xml_document& document, const SectionInfo& info, Ba
             }
             break;
         case Section::Repositories:
-            if (auto holder = ReadHolderElement(item)) {
-                out.Repositories.push_back(std::move(*holder));
-            }
+            AddRecord(out.Repositories, ReadHolderElement(item));
             break;
         default:
             break;

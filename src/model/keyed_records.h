@@ -139,25 +139,15 @@ template <class T, bool Unique = false> class KeyedRecords
     iterator upper_bound(key_type key) { return Mutable(std::as_const(*this).upper_bound(key)); }
     const_iterator lower_bound(key_type key) const
     {
-        const size_t run = static_cast<size_t>(
-            std::lower_bound(lastKeys_.begin(), lastKeys_.end(), key) - lastKeys_.begin());
-        if (run == runs_.size())
-            return end();
-        const auto& keys = runs_[run].Keys;
-        return {
-            this, run,
-            static_cast<size_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin())};
+        return Bound(key, [](auto first, auto last, key_type k) {
+            return std::lower_bound(first, last, k);
+        });
     }
     const_iterator upper_bound(key_type key) const
     {
-        const size_t run = static_cast<size_t>(
-            std::upper_bound(lastKeys_.begin(), lastKeys_.end(), key) - lastKeys_.begin());
-        if (run == runs_.size())
-            return end();
-        const auto& keys = runs_[run].Keys;
-        return {
-            this, run,
-            static_cast<size_t>(std::upper_bound(keys.begin(), keys.end(), key) - keys.begin())};
+        return Bound(key, [](auto first, auto last, key_type k) {
+            return std::upper_bound(first, last, k);
+        });
     }
     std::pair<iterator, iterator> equal_range(key_type key)
     {
@@ -500,6 +490,19 @@ template <class T, bool Unique = false> class KeyedRecords
     }
 
     iterator Mutable(const_iterator at) { return {this, at.run_, at.at_}; }
+
+    // The position that search (std::lower_bound or std::upper_bound) finds:
+    // first the run by its last key, then the place within it.
+    template <class Search> const_iterator Bound(key_type key, Search search) const
+    {
+        const auto run = static_cast<size_t>(search(lastKeys_.begin(), lastKeys_.end(), key) -
+                                             lastKeys_.begin());
+        if (run == runs_.size())
+            return end();
+        const auto& keys = runs_[run].Keys;
+        return {this, run,
+                static_cast<size_t>(search(keys.begin(), keys.end(), key) - keys.begin())};
+    }
 
     // Puts a constructed record into the order after the records of its key.
     // Throws std::bad_alloc before changing anything when memory runs out.

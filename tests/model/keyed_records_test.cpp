@@ -52,6 +52,16 @@ TEST(KeyedRecords, RandomEditsMatchAMultimap)
         KeyedRecords<Item> records;
         Twin twin;
         int serial = 0;
+        auto anyEntry = [&] {
+            return std::next(twin.begin(), pick(static_cast<uint32_t>(twin.size())));
+        };
+        // The position of the record the twin's entry names.
+        auto positionOf = [&](Twin::iterator entry) {
+            auto at = records.lower_bound(entry->first);
+            while (&at->second != entry->second)
+                ++at;
+            return at;
+        };
         for (int step = 0; step < 6000; ++step) {
             const uint32_t op = pick(10);
             if (op < 5 || twin.empty()) {
@@ -59,20 +69,14 @@ TEST(KeyedRecords, RandomEditsMatchAMultimap)
                 auto at = records.emplace(key, Item{++serial, std::string(40, 'x')});
                 twin.emplace(key, &at->second);
             } else if (op < 7) {
-                auto victim = std::next(twin.begin(), pick(static_cast<uint32_t>(twin.size())));
-                auto [first, last] = records.equal_range(victim->first);
-                while (&first->second != victim->second)
-                    ++first;
-                records.erase(first);
+                auto victim = anyEntry();
+                records.erase(positionOf(victim));
                 twin.erase(victim);
             } else if (op < 9) {
-                auto moved = std::next(twin.begin(), pick(static_cast<uint32_t>(twin.size())));
+                auto moved = anyEntry();
                 const Item* item = moved->second;
                 const uint32_t key = pick(keys);
-                auto [first, last] = records.equal_range(moved->first);
-                while (&first->second != item)
-                    ++first;
-                EXPECT_EQ(&records.rekey(first, key)->second, item);
+                EXPECT_EQ(&records.rekey(positionOf(moved), key)->second, item);
                 twin.erase(moved);
                 twin.emplace(key, item);
             } else {
@@ -97,11 +101,8 @@ TEST(KeyedRecords, RandomEditsMatchAMultimap)
         ExpectSame(records, twin);
         // Emptied again in random order: runs go as their last record does.
         for (int step = 0; !twin.empty(); ++step) {
-            auto victim = std::next(twin.begin(), pick(static_cast<uint32_t>(twin.size())));
-            auto [first, last] = records.equal_range(victim->first);
-            while (&first->second != victim->second)
-                ++first;
-            records.erase(first);
+            auto victim = anyEntry();
+            records.erase(positionOf(victim));
             twin.erase(victim);
             if (step % 101 == 0)
                 ExpectSame(records, twin);

@@ -525,6 +525,13 @@ template <class T> void AddRecord(std::vector<T>& records, std::optional<T> reco
     }
 }
 
+// The section, not the id's prefix, says whether a fact or attachment is a
+// family's.
+void SetFamilyBit(uint16_t& flags, uint16_t bit, bool family)
+{
+    flags = family ? static_cast<uint16_t>(flags | bit) : static_cast<uint16_t>(flags & ~bit);
+}
+
 // Makes records of the items of a parsed batch; items without a usable id
 // are passed over. Touches nothing else, so it can run on any thread.
 void ReadRecords(const pugi::xml_document& document, const SectionInfo& info, BatchRecords& out)
@@ -537,12 +544,8 @@ void ReadRecords(const pugi::xml_document& document, const SectionInfo& info, Ba
         case Section::PersonalFacts:
         case Section::FamilyFacts:
             if (auto fact = ReadFactElement(item)) {
-                // The section, not the id's prefix, says whose fact it is.
-                if (info.Kind == Section::FamilyFacts) {
-                    fact->Flags |= GenFact::FamilyFactFlag;
-                } else {
-                    fact->Flags &= static_cast<uint16_t>(~GenFact::FamilyFactFlag);
-                }
+                SetFamilyBit(fact->Flags, GenFact::FamilyFactFlag,
+                             info.Kind == Section::FamilyFacts);
                 out.Facts.push_back(std::move(*fact));
             }
             break;
@@ -564,11 +567,8 @@ void ReadRecords(const pugi::xml_document& document, const SectionInfo& info, Ba
         case Section::PersonalAttachments:
         case Section::FamilyAttachments:
             if (auto attachment = ReadAttachmentElement(item)) {
-                if (info.Kind == Section::FamilyAttachments) {
-                    attachment->Flags |= GenAttach::FamilyAttachFlag;
-                } else {
-                    attachment->Flags &= static_cast<uint16_t>(~GenAttach::FamilyAttachFlag);
-                }
+                SetFamilyBit(attachment->Flags, GenAttach::FamilyAttachFlag,
+                             info.Kind == Section::FamilyAttachments);
                 out.Attachments.push_back(std::move(*attachment));
             }
             break;

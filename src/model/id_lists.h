@@ -45,6 +45,7 @@ template <class T> class IdLists
     {
         dense_.swap(other.dense_);
         sparse_.swap(other.sparse_);
+        std::swap(sparseLowest_, other.sparseLowest_);
         std::swap(keys_, other.keys_);
     }
 
@@ -205,29 +206,42 @@ template <class T> class IdLists
         // The array pays while it holds more than a quarter as many lists
         // as slots: a list in the hash map costs about four slots.
         if (key <= 4 * (keys_ + 1) + 1024) {
-            Grow(std::max<size_t>(size_t{key} + 1, dense_.size() + dense_.size() / 2));
+            Grow(size_t{key} + 1);
             return dense_[key];
         }
-        return sparse_[key];
+        List& list = sparse_[key];
+        sparseLowest_ = std::min(sparseLowest_, key);
+        return list;
     }
 
     // The array reaches size slots; lists of the hash map that now fall
-    // within it move in.
+    // within it move in. Its room grows by half again, but slots are made
+    // only up to the id: room not yet used is never touched, so it costs no
+    // memory.
     void Grow(size_t size)
     {
+        if (size > dense_.capacity())
+            dense_.reserve(std::max(size, dense_.capacity() + dense_.capacity() / 2));
         dense_.resize(size);
+        if (size <= sparseLowest_)
+            return;
+        sparseLowest_ = NoKey;
         for (auto it = sparse_.begin(); it != sparse_.end();) {
             if (it->first < size) {
                 dense_[it->first] = std::move(it->second);
                 it = sparse_.erase(it);
             } else {
+                sparseLowest_ = std::min(sparseLowest_, it->first);
                 ++it;
             }
         }
     }
 
+    static constexpr Key NoKey = ~Key{0};
+
     std::vector<List> dense_;
     std::unordered_map<Key, List> sparse_;
+    Key sparseLowest_ = NoKey; // no id below it is in the hash map
     size_t keys_ = 0;
 };
 

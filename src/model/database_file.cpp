@@ -1090,47 +1090,37 @@ class DocumentLoader
     // the lists (keeping their room for the next batch).
     void InsertRecords(BatchRecords& records)
     {
-        for (GenName& name : records.Names) {
-            Inserted(store_.InsertName(std::move(name)));
+        InsertAll(records.Names, &RecordStore::InsertName);
+        InsertAll(records.Facts, &RecordStore::InsertFact);
+        InsertAllById(records.People, &RecordStore::InsertPerson, store_.People, "PERS");
+        InsertAllById(records.Families, &RecordStore::InsertFamily, store_.Families, "FAMY");
+        InsertAll(records.Links, &RecordStore::InsertChildLink);
+        InsertAllById(records.Notes, &RecordStore::InsertNote, store_.Notes, "NOTE");
+        InsertAllById(records.Sources, &RecordStore::InsertSource, store_.Sources, "SRCE");
+        InsertAll(records.Attachments, &RecordStore::InsertAttachment);
+        InsertAllById(records.Repositories, &RecordStore::InsertRepository, store_.Repositories,
+                      "REPO");
+    }
+
+    // Records kept by owner.
+    template <class T> void InsertAll(std::vector<T>& records, T* (RecordStore::*insert)(T))
+    {
+        for (T& record : records) {
+            Inserted((store_.*insert)(std::move(record)));
         }
-        for (GenFact& fact : records.Facts) {
-            Inserted(store_.InsertFact(std::move(fact)));
+        records.clear();
+    }
+
+    // Records kept by their own id, which another may have taken already.
+    template <class T, class Map>
+    void InsertAllById(std::vector<T>& records, T* (RecordStore::*insert)(T), const Map& map,
+                       std::string_view prefix)
+    {
+        for (T& record : records) {
+            const RecordId id = record.ID;
+            Inserted((store_.*insert)(std::move(record)), map, prefix, id);
         }
-        for (GenPerson& person : records.People) {
-            const RecordId id = person.ID;
-            Inserted(store_.InsertPerson(std::move(person)), store_.People, "PERS", id);
-        }
-        for (GenFamily& family : records.Families) {
-            const RecordId id = family.ID;
-            Inserted(store_.InsertFamily(std::move(family)), store_.Families, "FAMY", id);
-        }
-        for (GenChild& link : records.Links) {
-            Inserted(store_.InsertChildLink(std::move(link)));
-        }
-        for (GenNote& note : records.Notes) {
-            const RecordId id = note.ID;
-            Inserted(store_.InsertNote(std::move(note)), store_.Notes, "NOTE", id);
-        }
-        for (GenSource& source : records.Sources) {
-            const RecordId id = source.ID;
-            Inserted(store_.InsertSource(std::move(source)), store_.Sources, "SRCE", id);
-        }
-        for (GenAttach& attachment : records.Attachments) {
-            Inserted(store_.InsertAttachment(std::move(attachment)));
-        }
-        for (GenHolder& holder : records.Repositories) {
-            const RecordId id = holder.ID;
-            Inserted(store_.InsertRepository(std::move(holder)), store_.Repositories, "REPO", id);
-        }
-        records.Names.clear();
-        records.Facts.clear();
-        records.People.clear();
-        records.Families.clear();
-        records.Links.clear();
-        records.Notes.clear();
-        records.Sources.clear();
-        records.Attachments.clear();
-        records.Repositories.clear();
+        records.clear();
     }
 
     RecordStore& store_;

@@ -503,6 +503,28 @@ const SectionInfo* FindSection(std::string_view name)
     return nullptr;
 }
 
+// Where, within its bytes, a batch failed to parse, and why.
+struct ParseFailure
+{
+    uint64_t At;
+    const char* Why;
+};
+
+// Parses a batch in place. Throws std::bad_alloc when memory runs out.
+std::optional<ParseFailure> ParseInPlace(pugi::xml_document& document, char* bytes, size_t size)
+{
+    const pugi::xml_parse_result parsed =
+        document.load_buffer_inplace(bytes, size, ParseOptions, pugi::encoding_utf8);
+    if (parsed.status == pugi::status_out_of_memory) {
+        throw std::bad_alloc();
+    }
+    if (parsed) {
+        return std::nullopt;
+    }
+    return ParseFailure{static_cast<uint64_t>(std::max<ptrdiff_t>(parsed.offset, 0)),
+                        parsed.description()};
+}
+
 // The records made from one batch of items, of its section's kind, in
 // document order.
 struct BatchRecords
@@ -702,15 +724,10 @@ class BatchPool
             batch.RecordsKind = batch.Info->Kind;
         }
         try {
-            const pugi::xml_parse_result parsed = batch.Document.load_buffer_inplace(
-                batch.Bytes.data(), batch.Bytes.size(), ParseOptions, pugi::encoding_utf8);
-            if (parsed.status == pugi::status_out_of_memory) {
-                throw std::bad_alloc();
-            }
-            if (!parsed) {
-                batch.ErrorAt =
-                    batch.Offset + static_cast<uint64_t>(std::max<ptrdiff_t>(parsed.offset, 0));
-                batch.Error = parsed.description();
+            if (const auto failure =
+                    ParseInPlace(batch.Document, batch.Bytes.data(), batch.Bytes.size())) {
+                batch.ErrorAt = batch.Offset + failure->At;
+                batch.Error = failure->Why;
                 return;
             }
             ReadRecords(batch.Document, *batch.Info, batch.Records);
@@ -989,15 +1006,8 @@ class DocumentLoader
         if (!whole && pool_ != nullptr) {
             return HandOver(start, end, info);
         }
-        const pugi::xml_parse_result parsed = document_.load_buffer_inplace(
-            bytes.data() + start, end - start, ParseOptions, pugi::encoding_utf8);
-        if (parsed.status == pugi::status_out_of_memory) {
-            throw std::bad_alloc();
-        }
-        if (!parsed) {
-            return FailAt(window_->Offset() + start +
-                              static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0)),
-                          parsed.description());
+        if (const auto failure = ParseInPlace(document_, bytes.data() + start, end - start)) {
+            return FailAt(window_->Offset() + start + failure->At, failure->Why);
         }
         if (whole) {
             ReadHeaderElement(document_.first_child(), header_);

@@ -62,18 +62,11 @@ template <class T> class IdLists
 
     // Adds a pointer at a position in an id's list (at most its length).
     // Throws std::bad_alloc, changing nothing, when memory runs out.
-    void Insert(Key key, size_t at, T* item)
-    {
-        List& list = ListOf(key);
-        const bool fresh = list.Size == 0;
-        list.Insert(at, item);
-        if (fresh)
-            ++keys_;
-    }
+    void Insert(Key key, size_t at, T* item) { InsertInto(ListOf(key), at, item); }
     void Append(Key key, T* item)
     {
         List& list = ListOf(key);
-        Insert(key, list.Size, item);
+        InsertInto(list, list.Size, item);
     }
 
     // Removes the first occurrence of the pointer from an id's list.
@@ -197,6 +190,14 @@ template <class T> class IdLists
             Size = Capacity = 0;
         }
     };
+
+    void InsertInto(List& list, size_t at, T* item)
+    {
+        const bool fresh = list.Size == 0;
+        list.Insert(at, item);
+        if (fresh)
+            ++keys_;
+    }
 
     // The list of an id, made empty when it has none.
     List& ListOf(Key key)

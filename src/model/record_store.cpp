@@ -40,11 +40,6 @@ RecordStore::~RecordStore() = default;
 
 namespace {
 
-template <class T> void SpliceInto(KeyedRecords<T>& target, KeyedRecords<T>& source)
-{
-    target.merge(source);
-}
-
 // Inserts into a unique map, or nothing when the id is 0 or taken.
 template <class T> T* InsertUnique(KeyedRecords<T, true>& items, T record)
 {
@@ -77,7 +72,7 @@ template <class Map, class Kind> void RecordStore::CiteSpliced(Map& records, Kin
 void RecordStore::SpliceNames(NAMEMULTIMAP::Map& names)
 {
     CiteSpliced(names, [](GenName&) { return CitingKind::Name; });
-    SpliceInto(Names.items, names);
+    Names.items.merge(names);
     NotifyEverything();
 }
 
@@ -91,7 +86,7 @@ void RecordStore::SpliceFacts(FACTMULTIMAP::Map& facts, bool family)
             fact.Flags &= static_cast<uint16_t>(~GenFact::FamilyFactFlag);
     }
     CiteSpliced(facts, [kind](GenFact&) { return kind; });
-    SpliceInto(family ? FamilyFacts.items : PersonalFacts.items, facts);
+    (family ? FamilyFacts.items : PersonalFacts.items).merge(facts);
     NotifyEverything();
 }
 

@@ -5,6 +5,11 @@
 // its large-page option, the kernel's zeroing and compacting of huge pages
 // made building a million-person store more than twice as slow and kept the
 // memory of a load's passing buffers, for look-ups only a little faster.
+//
+// Pages it no longer uses go back to the system at once. By default it waits
+// a few milliseconds and hands them back only on a later call, so the
+// buffers of a load that has just finished (40 MB of a million-person load)
+// stayed in the program while it sat idle.
 
 #include <mimalloc.h>
 
@@ -12,6 +17,14 @@
 #include <new>
 
 namespace {
+
+struct FreePagesAtOnce
+{
+    FreePagesAtOnce() { mi_option_set(mi_option_decommit_delay, 0); }
+};
+
+// Runs before main; only a few allocations come earlier.
+const FreePagesAtOnce freePagesAtOnce;
 
 // The library's own operator new is built as C and calls abort() when memory
 // runs out: the new-handler it asks for is a stand-in of its own that is

@@ -163,7 +163,7 @@ DateConversions ComputeConversions(const GenDate& date)
     for (size_t i = 0; i < ConversionCalendars.size(); ++i) {
         DateVal part;
         part.Calendar = ConversionCalendars[i];
-        if (DayNumberToDate(dayNumber, part.Year, part.Month, part.Day, part.Calendar))
+        if (DayNumberToDate(dayNumber, part))
             result.Calendars[i] = part.FormatText(true);
     }
     int32_t year = 0;

@@ -70,8 +70,8 @@ DateVal PartOfEntry(const DatePartEntry& entry)
     part.Modifier = entry.Modifier;
     part.Calendar = entry.Calendar;
     part.Year = ReadDatePartNumber(entry.Year);
-    part.Month = ReadDatePartNumber(entry.Month);
-    part.Day = ReadDatePartNumber(entry.Day);
+    part.Month = FitDateField(ReadDatePartNumber(entry.Month));
+    part.Day = FitDateField(ReadDatePartNumber(entry.Day));
     return part;
 }
 
@@ -140,8 +140,8 @@ bool ConvertPickedDay(int32_t gregorianYear, int32_t gregorianMonth, int32_t gre
     DateVal picked;
     picked.Calendar = codes::CalendarGregorian;
     picked.Year = gregorianYear;
-    picked.Month = gregorianMonth;
-    picked.Day = gregorianDay;
+    picked.Month = FitDateField(gregorianMonth);
+    picked.Day = FitDateField(gregorianDay);
     const int32_t dayNumber = DateValToDayNumber(picked);
     if (dayNumber == 0)
         return false;

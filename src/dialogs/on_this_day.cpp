@@ -245,8 +245,8 @@ std::unique_ptr<GenFact> MakeTimelineFact(std::string_view line)
     part.Modifier = 0;
     part.Calendar = 0;
     part.Year = ReadLeadingNumber(line.substr(5, 4));
-    part.Month = ReadLeadingNumber(line.substr(1, 2));
-    part.Day = ReadLeadingNumber(line.substr(3, 2));
+    part.Month = FitDateField(ReadLeadingNumber(line.substr(1, 2)));
+    part.Day = FitDateField(ReadLeadingNumber(line.substr(3, 2)));
     fact->Date.Type = GenDate::Single;
     fact->Date.UpdateSortValue();
     if (!fact->Date.IsSet() ||

@@ -245,8 +245,8 @@ RegnalResult ConvertRegnalSelection(int32_t row, int32_t day, int32_t month, int
         (conversion.OldStyle ? OldStyleYearText(conversion.Year) : std::to_string(conversion.Year));
     DateVal& part = result.Date.StartDate;
     part.Modifier = codes::ModifierExact;
-    part.Day = day;
-    part.Month = month;
+    part.Day = FitDateField(day);
+    part.Month = FitDateField(month);
     part.Year = conversion.OldStyle ? conversion.Year + 1 : conversion.Year;
     const bool julian = std::tie(conversion.Year, month, day) < std::make_tuple(1752, 9, 14);
     part.Calendar = julian ? codes::CalendarJulian : codes::CalendarGregorian;

@@ -582,6 +582,18 @@ bool DayNumberToDate(int32_t dayNumber, int32_t& year, int32_t& month, int32_t& 
     return true;
 }
 
+bool DayNumberToDate(int32_t dayNumber, DateVal& part)
+{
+    int32_t year = part.Year;
+    int32_t month = part.Month;
+    int32_t day = part.Day;
+    const bool found = DayNumberToDate(dayNumber, year, month, day, part.Calendar);
+    part.Year = year;
+    part.Month = static_cast<int16_t>(month);
+    part.Day = static_cast<int16_t>(day);
+    return found;
+}
+
 int32_t GetMonthsInYear(int32_t year, int32_t calendar)
 {
     switch (calendar) {

@@ -33,6 +33,8 @@ int32_t DateValToDayNumber(const DateVal& part);
 // Persian table all three become 0 (no date).
 bool DayNumberToDate(int32_t dayNumber, int32_t& year, int32_t& month, int32_t& day,
                      int32_t calendar);
+// The same into a date part, in the part's own calendar.
+bool DayNumberToDate(int32_t dayNumber, DateVal& part);
 
 // 13 or 12 for the Hebrew calendar by its leap rule, 13 for the French
 // Revolutionary calendar, 12 for every other code.

@@ -22,8 +22,8 @@ DateVal Clock::Today() const
     const ClockDateTime now = Now();
     DateVal today;
     today.Year = now.Year;
-    today.Month = now.Month;
-    today.Day = now.Day;
+    today.Month = FitDateField(now.Month);
+    today.Day = FitDateField(now.Day);
     return today;
 }
 

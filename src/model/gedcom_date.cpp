@@ -260,7 +260,7 @@ PartReading ParseGedcomDatePart(std::string_view rawText)
         for (const char c : Trim(std::string_view(text).substr(0, pos)))
             if (IsDigit(c))
                 day = std::min(day * 10 + (c - '0'), 100000);
-        reading.Part.Day = day;
+        reading.Part.Day = FitDateField(day);
         if (reading.DualYear) {
             reading.Part.Year = dualYear;
         } else {

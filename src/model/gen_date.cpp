@@ -93,7 +93,7 @@ int32_t AfterSortDay(const DateVal& part)
     if (day == 0 || day >= MaxDayNumber)
         return 0;
     DateVal next = part;
-    if (!DayNumberToDate(day + 1, next.Year, next.Month, next.Day, part.Calendar))
+    if (!DayNumberToDate(day + 1, next))
         return 0;
     return next.Year == 0 ? 0 : DateValToDayNumber(next);
 }

@@ -1,20 +1,42 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace kestrin {
 
+// A whole number as a date part's month or day. One beyond what the field
+// holds becomes the nearest value it does hold, which no calendar has
+// either, so a date that was out of range stays out of range.
+constexpr int16_t FitDateField(int64_t value)
+{
+    constexpr int64_t lowest = std::numeric_limits<int16_t>::min();
+    constexpr int64_t highest = std::numeric_limits<int16_t>::max();
+    return static_cast<int16_t>(value < lowest ? lowest : value > highest ? highest : value);
+}
+
 // One part of a date: modifier, calendar, year, month, day. A part is present
 // exactly when Year is not 0 (there is no year 0; years before the era are
-// negative). Month and Day 0 mean unknown.
+// negative). Month and Day 0 mean unknown. The codes, month and day are
+// 16 bits wide: a million people carry three to four million dates.
 struct DateVal
 {
-    int32_t Modifier = 0; // DateModifiers code: 0 exact, 1 about, 2 before, 3 after, 4 estimated
-    int32_t Calendar = 0; // Calendars code, 0 to 9
+    int16_t Modifier = 0; // DateModifiers code: 0 exact, 1 about, 2 before, 3 after, 4 estimated
+    int16_t Calendar = 0; // Calendars code, 0 to 9
     int32_t Year = 0;
-    int32_t Month = 0;
-    int32_t Day = 0;
+    int16_t Month = 0;
+    int16_t Day = 0;
+
+    DateVal() = default;
+    // From whole numbers, as dates are worked out (FitDateField for the month
+    // and day).
+    constexpr DateVal(int32_t modifier, int32_t calendar, int32_t year, int32_t month = 0,
+                      int32_t day = 0)
+        : Modifier(static_cast<int16_t>(modifier)), Calendar(static_cast<int16_t>(calendar)),
+          Year(year), Month(FitDateField(month)), Day(FitDateField(day))
+    {
+    }
 
     bool IsPresent() const { return Year != 0; }
     void Clear() { *this = DateVal{}; }
@@ -48,9 +70,9 @@ struct GenDate
     static constexpr uint16_t FromDivorceFlag = 0x0010;
 
     int32_t SortValue = 0;
-    int32_t Type = Single;
     DateVal StartDate;
     DateVal EndDate;
+    int16_t Type = Single;
     uint16_t Flags = 0;
 
     void SetToday();
@@ -80,5 +102,7 @@ struct GenDate
         return a.SortValue == b.SortValue;
     }
 };
+// Kept to 32 bytes: names and facts hold one each.
+static_assert(sizeof(GenDate) == 32);
 
 } // namespace kestrin

@@ -197,10 +197,10 @@ int32_t ReadNumber(const std::string& text)
 }
 
 // Looks a keyword up; an unknown keyword leaves the field as it was.
-void ReadKeyword(const CodeTable& table, std::string_view keyword, int32_t& field)
+template <class Int> void ReadKeyword(const CodeTable& table, std::string_view keyword, Int& field)
 {
     if (const CodeRow* row = table.FindByKeyword(keyword)) {
-        field = row->Code;
+        field = static_cast<Int>(row->Code);
     }
 }
 
@@ -211,7 +211,8 @@ void ReadTextInto(pugi::xml_node element, std::string& field)
     }
 }
 
-void ReadKeywordInto(pugi::xml_node element, const CodeTable& table, int32_t& field)
+template <class Int>
+void ReadKeywordInto(pugi::xml_node element, const CodeTable& table, Int& field)
 {
     if (auto text = GetElementText(element)) {
         ReadKeyword(table, *text, field);
@@ -606,10 +607,13 @@ void ReadDateValElement(pugi::xml_node element, DateVal& part)
             ReadKeywordInto(child, DateModifiers(), part.Modifier);
         } else if (tag.Is("Calendar")) {
             ReadKeywordInto(child, Calendars(), part.Calendar);
-        } else if (tag.Is("Year") || tag.Is("Month") || tag.Is("Day")) {
+        } else if (tag.Is("Year")) {
             if (auto text = GetElementText(child)) {
-                const int32_t value = ReadNumber(*text);
-                (tag.Is("Year") ? part.Year : tag.Is("Month") ? part.Month : part.Day) = value;
+                part.Year = ReadNumber(*text);
+            }
+        } else if (tag.Is("Month") || tag.Is("Day")) {
+            if (auto text = GetElementText(child)) {
+                (tag.Is("Month") ? part.Month : part.Day) = FitDateField(ReadNumber(*text));
             }
         }
     }

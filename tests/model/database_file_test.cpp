@@ -392,6 +392,21 @@ TEST_F(DatabaseFileTest, ReaderIsLenientWithinItems)
     EXPECT_EQ(l.header.Version, "6.0.1");
 }
 
+// Months and days are 16-bit fields: a number beyond one must not wrap
+// round into a real month or day.
+TEST_F(DatabaseFileTest, OversizedMonthOrDayStaysOutOfRange)
+{
+    Loaded l;
+    LoadText(l, dir_ / "x.kvx",
+             "<PersonalFacts><Fact ID=\"PFCT1\" Type=\"Birth\"><ReferenceID ID=\"PERS1\" />"
+             "<Date Type=\"Single\"><StartDate><DateVal><Year>1900</Year><Month>65537</Month>"
+             "<Day>-65535</Day></DateVal></StartDate></Date></Fact></PersonalFacts>");
+    ASSERT_TRUE(l.ok) << l.result.Error;
+    const DateVal& part = l.store.PersonalFacts.begin()->second.Date.StartDate;
+    EXPECT_EQ(part.Month, 32767);
+    EXPECT_EQ(part.Day, -32768);
+}
+
 TEST_F(DatabaseFileTest, LayoutIsDetectedFromTheFirstBytes)
 {
     // Without a declaration the file is read through gzip, which passes

@@ -93,6 +93,7 @@ TEST(GedcomDateReader, ReadsOrRefusesTheForms)
         {"12 DEC. 1900", "", Refused, 0, none, none},
         {"12 JAN. 1900", "", Refused, 0, none, none},
         {"32 JAN 1900", "", Refused, 0, none, none},
+        {"65537 JAN 1900", "", Refused, 0, none, none}, // not the 1st in a 16-bit field
         {"31 FEB 1900", "", Read, 0, {0, 0, 1900, 2, 31}, none},
         {"1 JAN 6001", "", Refused, 0, none, none},
         {"JAN", "", Refused, 0, none, none},

@@ -350,7 +350,8 @@ bool GedcomImporter::ReadImportRecords()
         if (i < resolveAhead && near)
             near = near.NextSibling();
     }
-    for (TagNode n = tree_.First(); n; n = n.NextSibling(), ++k) {
+    for (TagNode n = tree_.First(), next; n; n = next, ++k) {
+        next = n.NextSibling(); // before n may be given back
         if (OnRecord)
             OnRecord(2, static_cast<int>(k * 100 / std::max<size_t>(count, 1)));
         if (ahead) {
@@ -384,6 +385,7 @@ bool GedcomImporter::ReadImportRecords()
         } else {
             Log(GedcomUnknownLevel0Tag, n, {});
         }
+        GiveBackRead(n, next, k);
     }
     LogUnusedMediaRecords();
     // Each link takes the final couple of its family as its parents. Both
@@ -413,6 +415,36 @@ bool GedcomImporter::ReadImportRecords()
         }
     }
     return true;
+}
+
+void GedcomImporter::GiveBackRead(TagNode record, TagNode next, size_t k)
+{
+    // Kept: the first record, which the log may quote when the file is
+    // refused; media records, which attachments read from anywhere; and the
+    // people that pass 3 reads again.
+    const std::string_view tag = record.Tag();
+    bool readLater = k == 0 || tag == "OBJE";
+    if (tag == "INDI" && k < recordOf_.size() && recordOf_[k] != NoRecord &&
+        (FindSiblingTag(record.FirstChild(), "ADOP") ||
+         FindSiblingTag(record.FirstChild(), "TITL"))) {
+        adoptionsAndTitles_.emplace_back(k, record);
+        readLater = true;
+    }
+    if (!GiveBack)
+        return;
+    if (readLater) {
+        if (giveBackFrom_)
+            GiveBack(giveBackFrom_, record);
+        giveBackFrom_ = {};
+        return;
+    }
+    if (!giveBackFrom_)
+        giveBackFrom_ = record;
+    // The last record stays: the log may quote the file's last line.
+    if (next && tree_.TextBetween(giveBackFrom_, next) >= GiveBackStep) {
+        GiveBack(giveBackFrom_, next);
+        giveBackFrom_ = {};
+    }
 }
 
 void GedcomImporter::PrefetchLabels(TagNode record) const
@@ -452,13 +484,12 @@ void GedcomImporter::PrefetchTargets(TagNode record, uint32_t index) const
 
 void GedcomImporter::ApplyImportAdoptions()
 {
-    size_t count = recordOf_.size();
-    size_t k = 0;
-    for (TagNode n = tree_.First(); n; n = n.NextSibling(), ++k) {
+    // Only the people that pass 2 found with adoptions or titles: the lines
+    // of the other records may be gone.
+    const size_t count = recordOf_.size();
+    for (const auto& [k, n] : adoptionsAndTitles_) {
         if (OnRecord)
             OnRecord(3, static_cast<int>(k * 100 / std::max<size_t>(count, 1)));
-        if (n.Tag() != "INDI" || recordOf_[k] == NoRecord)
-            continue;
         // The first title, when it is a plain text, is a name's title; what
         // a name cannot hold (a date, a place, a further title) is a fact.
         bool firstTitle = true;
@@ -650,6 +681,12 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
             staging.RecordExistingIds(store);
         GedcomImporter importer(*read.Tree, staging, newHeader, log, options);
         importer.OnRecord = [&](int pass, int percent) { bar.Position(pass * 100 + percent); };
+        if (options.GiveBackStep != SIZE_MAX) {
+            importer.GiveBack = [&](TagNode from, TagNode to) {
+                read.Tree->ReleaseLines(from, to);
+            };
+            importer.GiveBackStep = options.GiveBackStep;
+        }
         bar.Step(100, "GED_READ2");
         if (importer.CreateImportRecords()) {
             bar.Step(200, "GED_READ3");
@@ -677,7 +714,7 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
         result.SourceVersion = importer.SourceVersion;
         result.OwnExportVersion = importer.OwnExportVersion;
     }
-    // The tree's text backs the label maps; they go first.
+    // The label maps are of no more use.
     staging.PersonLabels.Clear();
     staging.FamilyLabels.Clear();
     staging.NoteLabels.Clear();

@@ -39,6 +39,11 @@ struct GedcomImportOptions
     // have been cut short), before any record reaches the store; false
     // leaves the store as it was. Null goes ahead.
     std::function<bool(const GedcomImportResult&)> ConfirmIncomplete;
+    // Once records are read, the memory of their lines goes back in steps
+    // of at least this many bytes of the file, so that a large file and
+    // the records made from it are not held in full at the same time. 0
+    // gives back after every record; SIZE_MAX keeps every line to the end.
+    size_t GiveBackStep = size_t(1) << 20;
 };
 
 enum class GedcomImportStatus {

@@ -83,6 +83,11 @@ class GedcomImporter
 
     // Called with 0 to 100 as each pass goes through the records.
     std::function<void(int pass, int percent)> OnRecord;
+    // Called in pass 2 with runs of records that no later step reads, once
+    // the run holds at least GiveBackStep bytes of text or a record that is
+    // read again ends it; the tree may give their memory back.
+    std::function<void(TagNode from, TagNode to)> GiveBack;
+    size_t GiveBackStep = 0;
 
     std::string SourceSystem;
     std::string SourceProductName;
@@ -181,6 +186,10 @@ class GedcomImporter
     // record of another kind, nothing when it could not be made.
     std::optional<uint32_t> CreateLabelled(TagNode record);
     void LogDuplicateLabel(TagNode record, std::string_view kind, RecordId id);
+    // After pass 2 has read record k (next is the one after it): whether a
+    // later step reads it again, and if not, whether the run of such
+    // records can go back.
+    void GiveBackRead(TagNode record, TagNode next, size_t k);
 
     const GedcomTree& tree_;
     GedcomStaging& staging_;
@@ -191,6 +200,10 @@ class GedcomImporter
     // Per level-0 line (in file order) the index of the record it made in
     // its kind's staging vector, or NoRecord.
     std::vector<uint32_t> recordOf_;
+    // The people whose lines pass 3 reads (with their record numbers), and
+    // the first record of the run not yet given back (empty when none).
+    std::vector<std::pair<size_t, TagNode>> adoptionsAndTitles_;
+    TagNode giveBackFrom_;
     // Child links by (person, family), for the one-link-per-pair rule and
     // the adoptions: a person's first link is found by the person's index,
     // since most people are the child of one family; later ones by the pair.

@@ -168,7 +168,7 @@ bool LabelIndex::Insert(std::string_view label, uint32_t index)
     if (label.size() <= InlineBytes)
         std::memcpy(slot.Inline, label.data(), label.size());
     else
-        slot.Text = label.data();
+        slot.Text = longLabels_.emplace_back(label).data();
     ++size_;
     return true;
 }
@@ -188,6 +188,7 @@ void LabelIndex::Clear()
     emptyLabel_ = None;
     LargeArray<Direct>().Swap(direct_);
     directCount_ = 0;
+    std::deque<std::string>().swap(longLabels_);
 }
 
 // PairIndex

@@ -10,12 +10,13 @@
 #include "model/large_memory.h"
 
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <string_view>
 
 namespace kestrin {
 
-// Labels to indexes. The label texts are not copied when longer than a slot
-// holds: they must outlive the table (they point into the file's text).
+// Labels to indexes. The table keeps its own copy of every label.
 class LabelIndex
 {
   public:
@@ -80,6 +81,9 @@ class LabelIndex
     uint32_t emptyLabel_ = None; // slots cannot hold it: length 0 marks a free one
     LargeArray<Direct> direct_;
     size_t directCount_ = 0;
+    // The labels too long for a slot, copied: the index outlives the parts
+    // of the file text that the reader gives back as it goes.
+    std::deque<std::string> longLabels_;
 };
 
 // Non-zero 64-bit keys to 32-bit values.

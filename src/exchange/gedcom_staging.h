@@ -176,8 +176,7 @@ class GedcomStaging
     std::vector<GenHolder> Repositories;
 
     // Labels of level-0 records to their index in the vectors above. A label
-    // keeps the first record that had it. The views point into the text of
-    // the file being read, which outlives the staging of one reading.
+    // keeps the first record that had it.
     using LabelMap = LabelIndex;
     LabelMap PersonLabels;
     LabelMap FamilyLabels;

@@ -343,6 +343,26 @@ int32_t TagNode::LineNumber() const
     return tree_->LineNumberOf(index_);
 }
 
+void GedcomTree::ReleaseLines(TagNode from, TagNode to)
+{
+    assert(from.tree_ == this && to.tree_ == this);
+    const uint32_t first = from.index_;
+    const uint32_t end = to.index_;
+    if (first == 0 || end <= first)
+        return;
+    const size_t textBegin = nodes_[first].LineOffset;
+    const size_t textEnd = nodes_[end].LineOffset;
+    ReleaseLargeMemoryPages(text_.data() + textBegin, textEnd - textBegin);
+#ifdef NDEBUG
+    ReleaseLargeMemoryPages(&nodes_[first], (end - first) * sizeof(NodeData));
+#else
+    // Checked builds keep the nodes, marked, so that any reading of a line
+    // given back fails at once.
+    std::fill(&nodes_[first], &nodes_[first] + (end - first),
+              NodeData{0, 0, 0, GivenBackMark, 0, 0});
+#endif
+}
+
 uint32_t GedcomTree::FindTagId(std::string_view tag) const
 {
     if (tag.empty())
@@ -428,10 +448,13 @@ GedcomTreeBuilder::LineRead GedcomTreeBuilder::NextLine(LineSpans& spans)
 
 uint32_t GedcomTreeBuilder::LookUpTag(std::string_view tag)
 {
-    const auto [it, added] = tree_.tagIds_.try_emplace(tag, uint32_t(tree_.tags_.size()));
-    if (added)
-        tree_.tags_.push_back(tag);
-    return it->second;
+    if (const auto it = tree_.tagIds_.find(tag); it != tree_.tagIds_.end())
+        return it->second;
+    const std::string_view kept = tree_.tagTexts_.emplace_back(tag);
+    const auto id = uint32_t(tree_.tags_.size());
+    tree_.tagIds_.emplace(kept, id);
+    tree_.tags_.push_back(kept);
+    return id;
 }
 
 uint32_t GedcomTreeBuilder::InternTag(const LineSpans& spans)

@@ -9,7 +9,9 @@
 #include "exchange/gedcom_charset.h"
 #include "model/large_memory.h"
 
+#include <cassert>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <istream>
@@ -122,6 +124,17 @@ class GedcomTree
     // The interned id of a tag, 0 when no line of the file has it.
     uint32_t FindTagId(std::string_view tag) const;
 
+    // Gives the memory of the lines from `from` up to `to` (not included)
+    // back to the system, as far as it fills whole pages; nothing may read
+    // those lines again. A reader that is done with the records before the
+    // one it reads keeps the tree from holding the whole file to the end.
+    void ReleaseLines(TagNode from, TagNode to);
+    // The bytes of text of the lines from `from` up to `to` (not included).
+    size_t TextBetween(TagNode from, TagNode to) const
+    {
+        return size_t(nodes_[to.index_].LineOffset) - nodes_[from.index_].LineOffset;
+    }
+
   private:
     friend class TagNode;
     friend class GedcomTreeBuilder;
@@ -157,6 +170,9 @@ class GedcomTree
     static constexpr uint32_t LevelMask = 0x7F; // levels stay below GedcomLevelTooDeep
     static constexpr uint32_t HasPointer = uint32_t(1) << 31;
     static_assert(GedcomLevelTooDeep <= int32_t(LevelMask));
+    // The level no line has: checked builds mark the nodes given back.
+    static constexpr uint32_t GivenBackMark = LevelMask << TagIdBits;
+    static_assert(GedcomLevelTooDeep + 1 < int32_t(LevelMask));
 
     // The nodes from FirstNode on have BlankLines blank lines before them.
     struct BlankRun
@@ -166,7 +182,11 @@ class GedcomTree
     };
 
     TagNode Node(uint32_t index) const { return TagNode(this, index); }
-    const NodeData& Data(uint32_t index) const { return nodes_[index]; }
+    const NodeData& Data(uint32_t index) const
+    {
+        assert(nodes_[index].TagAndLevel != GivenBackMark);
+        return nodes_[index];
+    }
     std::string_view XrefOf(uint32_t index) const;
     std::string_view PointerOf(uint32_t index) const;
     int32_t LineNumberOf(uint32_t index) const;
@@ -182,6 +202,7 @@ class GedcomTree
     std::vector<LongLine> longLines_;    // by node
     std::vector<std::string_view> tags_; // tags_[0] is the empty tag
     std::unordered_map<std::string_view, uint32_t> tagIds_;
+    std::deque<std::string> tagTexts_; // the tags, apart from the lines
     GedcomCharset charset_ = GedcomCharset::Ascii;
     std::string charValue_;
     bool unknownCharValue_ = false;

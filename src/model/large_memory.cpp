@@ -1,6 +1,7 @@
 #include "model/large_memory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -65,6 +66,17 @@ size_t ShrinkLargeMemory(void* data, size_t mapped, size_t bytes)
 void UnmapLargeMemory(void* data, size_t mapped)
 {
     munmap(data, mapped);
+}
+
+void ReleaseLargeMemoryPages(void* begin, size_t bytes)
+{
+    static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(begin);
+    const uintptr_t first = (start + pageSize - 1) & ~(pageSize - 1);
+    const uintptr_t end = (start + bytes) & ~(pageSize - 1);
+    // Advice that fails leaves the pages where they were, which is no harm.
+    if (first < end)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
 }
 
 } // namespace kestrin

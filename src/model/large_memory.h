@@ -25,6 +25,9 @@ void* RemapLargeMemory(void* data, size_t oldMapped, size_t bytes, size_t& mappe
 // new size.
 size_t ShrinkLargeMemory(void* data, size_t mapped, size_t bytes);
 void UnmapLargeMemory(void* data, size_t mapped);
+// Gives the whole pages within [begin, begin + bytes) back to the system;
+// the memory stays the caller's and reads as zeros from then on.
+void ReleaseLargeMemoryPages(void* begin, size_t bytes);
 
 // An empty string with room for capacity bytes.
 std::string ReserveLargeString(size_t capacity);

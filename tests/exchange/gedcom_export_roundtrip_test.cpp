@@ -49,12 +49,14 @@ class GedcomRoundTripTest : public ::testing::Test
         return ReadBytes(file);
     }
 
-    void Import(std::string_view bytes, RecordStore& store, GenHeader& header)
+    void Import(std::string_view bytes, RecordStore& store, GenHeader& header,
+                size_t giveBackStep = GedcomImportOptions().GiveBackStep)
     {
         NullProgress progress;
         GedcomImportLog log(dir_ / "IMPORT_ERR.TXT");
         GedcomImportOptions options;
         options.Log = &log;
+        options.GiveBackStep = giveBackStep;
         const GedcomImportResult result =
             ImportGedcomBytes(bytes, "tree.ged", store, progress, options);
         ASSERT_TRUE(result.Ok()) << static_cast<int>(result.Status);
@@ -278,6 +280,31 @@ TEST_F(GedcomRoundTripTest, SampleAndFixtureFilesSurviveTheRoundTrip)
         // Exporting it again gives the same file.
         const std::string second = Export(again, againHeader);
         EXPECT_TRUE(first == second) << what << ": the second export differs";
+    }
+}
+
+// The reader gives back the lines of records it is done with. Given back
+// after every record, no line is read after it went (checked builds mark
+// them and stop at any reading), and nothing the import makes or logs
+// differs from an import that keeps the whole file.
+TEST_F(GedcomRoundTripTest, LinesGivenBackAfterEachRecordChangeNothing)
+{
+    const std::vector<fs::path> files = SharedGedcomFiles();
+    if (files.empty())
+        GTEST_SKIP() << "no sample files";
+    for (const fs::path& path : files) {
+        const std::string what = path.filename().string();
+        const std::string bytes = ReadBytes(path);
+        RecordStore kept;
+        GenHeader keptHeader;
+        Import(bytes, kept, keptHeader, SIZE_MAX);
+        const std::string keptLog = ReadBytes(dir_ / "IMPORT_ERR.TXT");
+        RecordStore givenBack;
+        GenHeader givenBackHeader;
+        Import(bytes, givenBack, givenBackHeader, 0);
+        EXPECT_EQ(ReadBytes(dir_ / "IMPORT_ERR.TXT"), keptLog) << what;
+        EXPECT_EQ(StoreLines(givenBack), StoreLines(kept)) << what;
+        EXPECT_TRUE(Export(givenBack, givenBackHeader) == Export(kept, keptHeader)) << what;
     }
 }
 

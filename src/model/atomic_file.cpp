@@ -1,12 +1,15 @@
 #include "model/atomic_file.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kestrin {
@@ -121,23 +124,179 @@ bool AtomicFileWriter::Open()
 }
 
 namespace {
+
 constexpr size_t PendingLimit = size_t{1} << 16;
+// From this size on a file is written on a thread of its own, in pieces of
+// PieceSize: copying a million-person database (1.4 GB) into the system took
+// a quarter of its save when the same thread made the text.
+constexpr uint64_t BackgroundFrom = uint64_t{4} << 20;
+constexpr size_t PieceSize = size_t{1} << 20;
+// A large file is put on the disk while it is written, in steps of this
+// size, so that the sync at the end does not wait for all of it.
+constexpr uint64_t FlushStep = uint64_t{16} << 20;
+
+// Writes all of data at the end of the file; 0, or the errno of the failure.
+int WriteAll(int fd, std::string_view data, uint64_t& written, uint64_t& flushing)
+{
+    while (!data.empty()) {
+        const ssize_t count = ::write(fd, data.data(), data.size());
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        data.remove_prefix(static_cast<size_t>(count));
+        written += static_cast<uint64_t>(count);
+    }
+    if (written - flushing >= FlushStep) {
+        // Only a start: the sync at the end still waits for every byte.
+        // Failing costs nothing.
+        ::sync_file_range(fd, static_cast<off64_t>(flushing),
+                          static_cast<off64_t>(written - flushing), SYNC_FILE_RANGE_WRITE);
+        flushing = written;
+    }
+    return 0;
 }
+
+} // namespace
+
+// One piece waits while the thread writes the one before; the caller makes
+// the next meanwhile.
+class AtomicFileWriter::Background
+{
+  public:
+    // Throws std::system_error when no thread can be started.
+    Background(int fd, Progress progress) : fd_(fd), progress_(progress), thread_([this] { Run(); })
+    {
+    }
+    ~Background() { Finish(); }
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+
+    // Takes the bytes of piece to be written, leaving it empty; the errno of
+    // an earlier piece that failed (nothing is taken then), or 0.
+    int Hand(std::string& piece)
+    {
+        std::unique_lock lock(mutex_);
+        taken_.wait(lock, [this] { return !waiting_; });
+        if (error_ != 0) {
+            return error_;
+        }
+        next_.swap(piece);
+        piece.clear();
+        waiting_ = true;
+        handed_.notify_one();
+        return 0;
+    }
+
+    // Writes what is left and ends the thread; the errno of a failed
+    // piece, or 0.
+    int Finish()
+    {
+        if (thread_.joinable()) {
+            {
+                const std::lock_guard lock(mutex_);
+                finishing_ = true;
+            }
+            handed_.notify_one();
+            thread_.join();
+        }
+        return error_;
+    }
+
+  private:
+    void Run()
+    {
+        std::string piece;
+        while (true) {
+            {
+                std::unique_lock lock(mutex_);
+                handed_.wait(lock, [this] { return waiting_ || finishing_; });
+                if (!waiting_) {
+                    return;
+                }
+                piece.swap(next_);
+                waiting_ = false;
+            }
+            taken_.notify_one();
+            const int error = WriteAll(fd_, piece, progress_.Written, progress_.Flushing);
+            if (error != 0) {
+                const std::lock_guard lock(mutex_);
+                error_ = error;
+                return;
+            }
+        }
+    }
+
+    const int fd_;
+    Progress progress_;
+    std::mutex mutex_;
+    std::condition_variable handed_;
+    std::condition_variable taken_;
+    std::string next_;
+    bool waiting_ = false; // next_ holds a piece
+    bool finishing_ = false;
+    int error_ = 0;
+    std::thread thread_; // last: it starts once the rest is made
+};
 
 bool AtomicFileWriter::Write(std::string_view data)
 {
     if (fd_ < 0 || failed_) {
         return false;
     }
+    if (background_) {
+        pending_.append(data);
+        return pending_.size() < PieceSize || !FailedInBackground(background_->Hand(pending_));
+    }
     if (pending_.size() + data.size() <= PendingLimit) {
         pending_.append(data);
         return true;
     }
-    return Flush() && WriteOut(data);
+    if (!Flush() || !WriteOut(data)) {
+        return false;
+    }
+    if (progress_.Written >= BackgroundFrom) {
+        StartBackground();
+    }
+    return true;
+}
+
+void AtomicFileWriter::StartBackground()
+{
+    if (backgroundTried_) {
+        return;
+    }
+    backgroundTried_ = true;
+    try {
+        background_ = std::make_unique<Background>(fd_, progress_);
+        pending_.reserve(PieceSize + PendingLimit);
+    } catch (const std::exception&) {
+        background_.reset(); // written here, as small files are
+    }
+}
+
+bool AtomicFileWriter::FailedInBackground(int error)
+{
+    if (error == 0) {
+        return false;
+    }
+    errno = error;
+    Fail("cannot write " + target_.string());
+    return true;
 }
 
 bool AtomicFileWriter::Flush()
 {
+    if (background_) {
+        int error = pending_.empty() ? 0 : background_->Hand(pending_);
+        if (error == 0) {
+            error = background_->Finish();
+        }
+        background_.reset();
+        return !FailedInBackground(error);
+    }
     const bool ok = WriteOut(pending_);
     pending_.clear();
     return ok;
@@ -145,16 +304,11 @@ bool AtomicFileWriter::Flush()
 
 bool AtomicFileWriter::WriteOut(std::string_view data)
 {
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd_, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            Fail("cannot write " + target_.string());
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(written));
+    const int error = WriteAll(fd_, data, progress_.Written, progress_.Flushing);
+    if (error != 0) {
+        errno = error;
+        Fail("cannot write " + target_.string());
+        return false;
     }
     return true;
 }
@@ -215,6 +369,7 @@ void AtomicFileWriter::RemoveLeftovers() const noexcept
 
 void AtomicFileWriter::Discard()
 {
+    background_.reset(); // its thread ends before the file is closed
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

@@ -10,8 +10,10 @@
 // after the target ("db.kvx.saving-a1B2c3"); a successful write removes such
 // files of the same target that an interrupted write left behind.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,7 +30,10 @@ class AtomicFileWriter
     // Creates the temporary file. False when the folder is missing or not
     // writable, or the target is read-only.
     bool Open();
-    // Small writes are collected and handed to the system in large pieces.
+    // Small writes are collected and handed to the system in large pieces;
+    // once a file is large, on a thread of its own, so that the next piece
+    // is made while the last one is copied out (a failure there shows at the
+    // next Write or at Commit).
     bool Write(std::string_view data);
     // Flushes, syncs, closes and renames over the target. False on any failure,
     // which leaves the target untouched.
@@ -46,6 +51,17 @@ class AtomicFileWriter
     void RemoveLeftovers() const noexcept;
     bool WriteOut(std::string_view data);
     bool Flush();
+    void StartBackground();
+    bool FailedInBackground(int error);
+
+    // How far the file is written, and how far its writing to the disk was
+    // started.
+    struct Progress
+    {
+        uint64_t Written = 0;
+        uint64_t Flushing = 0;
+    };
+    class Background;
 
     std::filesystem::path target_;
     std::filesystem::path tempPath_;
@@ -54,6 +70,9 @@ class AtomicFileWriter
     bool committed_ = false;
     std::string error_;
     std::string pending_;
+    Progress progress_; // the writing thread's alone while it runs
+    std::unique_ptr<Background> background_;
+    bool backgroundTried_ = false;
 };
 
 // Writes the whole of data to target through an AtomicFileWriter.

@@ -66,6 +66,39 @@ TEST_F(AtomicFileTest, FullDiskFailsWithoutTouchingTarget)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+// A large file goes out on a thread of its own, in pieces: it arrives whole
+// and in order, and a failure on that thread fails the write and keeps the
+// old file.
+TEST_F(AtomicFileTest, LargeFilesArriveWholeAndTheirFailuresAreReported)
+{
+    const fs::path target = dir_ / "big.txt";
+    std::string expected;
+    for (int i = 0; expected.size() < (size_t{12} << 20); ++i) {
+        expected += std::to_string(i) + (i % 5 == 0 ? std::string(90000, 'x') : ",");
+    }
+    const auto write = [&] {
+        AtomicFileWriter writer(target);
+        if (!writer.Open()) {
+            return false;
+        }
+        for (size_t at = 0, i = 0; at < expected.size(); ++i) {
+            const size_t size =
+                std::min(expected.size() - at, i % 3 == 0 ? size_t{100000} : size_t{37});
+            writer.Write(std::string_view(expected).substr(at, size));
+            at += size;
+        }
+        return writer.Commit();
+    };
+    ASSERT_TRUE(write());
+    EXPECT_TRUE(ReadBytes(target) == expected);
+    {
+        FileSizeLimit limit(size_t{6} << 20);
+        EXPECT_FALSE(write());
+    }
+    EXPECT_TRUE(ReadBytes(target) == expected);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
 // Every writer that replaces a file goes through the atomic writer; each is
 // tried on the same targets.
 struct Writer

@@ -179,7 +179,8 @@ class AtomicFileWriter::Background
     int Hand(std::string& piece)
     {
         std::unique_lock lock(mutex_);
-        taken_.wait(lock, [this] { return !waiting_; });
+        // A thread that failed takes nothing more.
+        taken_.wait(lock, [this] { return !waiting_ || error_ != 0; });
         if (error_ != 0) {
             return error_;
         }
@@ -222,8 +223,11 @@ class AtomicFileWriter::Background
             taken_.notify_one();
             const int error = WriteAll(fd_, piece, progress_.Written, progress_.Flushing);
             if (error != 0) {
-                const std::lock_guard lock(mutex_);
-                error_ = error;
+                {
+                    const std::lock_guard lock(mutex_);
+                    error_ = error;
+                }
+                taken_.notify_one();
                 return;
             }
         }

@@ -71,6 +71,7 @@ TEST_F(AtomicFileTest, FullDiskFailsWithoutTouchingTarget)
 // old file.
 TEST_F(AtomicFileTest, LargeFilesArriveWholeAndTheirFailuresAreReported)
 {
+    constexpr size_t PieceBytes = size_t{1} << 20;
     const fs::path target = dir_ / "big.txt";
     std::string expected;
     for (int i = 0; expected.size() < (size_t{12} << 20); ++i) {
@@ -94,6 +95,17 @@ TEST_F(AtomicFileTest, LargeFilesArriveWholeAndTheirFailuresAreReported)
     {
         FileSizeLimit limit(size_t{6} << 20);
         EXPECT_FALSE(write());
+    }
+    // Whole pieces at once, so that one often waits while the thread fails
+    // on the one before: the writer must not wait for it for ever.
+    for (int i = 0; i < 100; ++i) {
+        FileSizeLimit limit((size_t{19} << 19) + 1000);
+        AtomicFileWriter writer(target);
+        ASSERT_TRUE(writer.Open());
+        for (size_t at = 0; at < expected.size(); at += PieceBytes) {
+            writer.Write(std::string_view(expected).substr(at, PieceBytes));
+        }
+        EXPECT_FALSE(writer.Commit());
     }
     EXPECT_TRUE(ReadBytes(target) == expected);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);

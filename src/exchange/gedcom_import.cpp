@@ -424,11 +424,14 @@ void GedcomImporter::GiveBackRead(TagNode record, TagNode next, size_t k)
     // people that pass 3 reads again.
     const std::string_view tag = record.Tag();
     bool readLater = k == 0 || tag == "OBJE";
-    if (tag == "INDI" && k < recordOf_.size() && recordOf_[k] != NoRecord &&
-        (FindSiblingTag(record.FirstChild(), "ADOP") ||
-         FindSiblingTag(record.FirstChild(), "TITL"))) {
-        adoptionsAndTitles_.emplace_back(k, record);
-        readLater = true;
+    if (tag == "INDI" && k < recordOf_.size() && recordOf_[k] != NoRecord) {
+        bool pass3 = false;
+        for (TagNode c = record.FirstChild(); c && !pass3; c = c.NextSibling())
+            pass3 = c.Tag() == "ADOP" || c.Tag() == "TITL";
+        if (pass3) {
+            adoptionsAndTitles_.emplace_back(k, record);
+            readLater = true;
+        }
     }
     if (!GiveBack)
         return;

@@ -26,6 +26,7 @@ constexpr uint16_t PersonLinkOptions = 71;
 constexpr uint16_t CoupleLinkOptions = 8263;
 
 constexpr std::string_view Nbsp = "&nbsp;";
+constexpr std::string_view Gap = "\n<p>";
 
 std::string ReplaceAllText(std::string text, std::string_view from, std::string_view to)
 {
@@ -82,7 +83,8 @@ class HtmlStatisticsWriter
         FactTypes();
         Dimensions();
         out_ += HtmlMessageText(GetMsgStr("HTM_FNDEVIATION"));
-        out_ += "\n<p>";
+        SectionGap();
+        EndGapBeforeBlock();
         out_ += "</div><!-- End of IE 100% kludge-->";
         return std::move(out_);
     }
@@ -102,11 +104,20 @@ class HtmlStatisticsWriter
     }
     void TableStart()
     {
-        out_ += "<table class=\"statsTable\" border=\"0\" cellpadding=\"0\" cellspacing=\"0\">\n";
+        EndGapBeforeBlock();
+        out_ += "<table class=\"statsTable\" border=\"0\" cellpadding=\"0\" cellspacing=\"0\" "
+                "summary=\"\">\n";
         rowCounter_ = 0;
     }
     void TableEnd() { out_ += "</table>\n"; }
-    void SectionGap() { out_ += "\n<p>"; }
+    void SectionGap() { out_ += Gap; }
+    // A paragraph that a table or the end of the fragment would leave empty
+    // is not valid HTML: a line break keeps the gap there instead.
+    void EndGapBeforeBlock()
+    {
+        if (out_.ends_with(Gap))
+            out_.replace(out_.size() - Gap.size(), Gap.size(), "\n<br>\n");
+    }
 
     // The class of the next row position of a two-cell table.
     std::string_view NextRowClass() { return rowCounter_++ % 2 == 0 ? "oddrow" : "evenrow"; }
@@ -182,12 +193,13 @@ class HtmlStatisticsWriter
         if (largest <= 0)
             return;
         SectionTitle("STAT_AADCHART");
-        out_ += "<table class=\"chartTable\" cellpadding=\"0\" cellspacing=\"0\">\n";
+        out_ += "<table class=\"chartTable\" cellpadding=\"0\" cellspacing=\"0\" summary=\"\">\n";
         for (int band = 0; band < AgeBandCount; ++band) {
             const int64_t count = data_.AgeAtDeathBands[band];
             fmt::format_to(std::back_inserter(out_),
                            "<tr><td class=\"chartLabel\" width=\"10%\">{}</td>\n"
-                           "<td><table class=\"barTable\" cellpadding=\"0\" cellspacing=\"0\">"
+                           "<td><table class=\"barTable\" cellpadding=\"0\" cellspacing=\"0\" "
+                           "summary=\"\">"
                            "<tr>\n<td class=\"barBox\" width=\"{}%\"></td>"
                            "<td class=\"barValue\">{}</td></tr>\n</table></td></tr>\n",
                            EscapeHtml(AgeBandLabel(band)), AgeBarPercent(count, largest), count);

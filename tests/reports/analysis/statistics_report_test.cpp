@@ -15,6 +15,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <functional>
+#include <locale>
 
 namespace kestrin {
 namespace {
@@ -285,27 +286,36 @@ TEST_F(StatisticsReport, HostileTextsStayText)
         EXPECT_NE(visible.find(text), std::string::npos) << text << "\n" << visible;
 }
 
-// Figures print with a point even while the C locale uses a comma.
+// A decimal comma for C++ streams and formatting.
+struct CommaPoint : std::numpunct<char>
+{
+    char do_decimal_point() const override { return ','; }
+};
+
+// Figures print with a point even while the locale says comma: the C++
+// global locale always, the C locale too where one with a comma is
+// installed.
 TEST_F(StatisticsReport, FiguresKeepTheirPointInACommaLocale)
 {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    bool comma = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
-        if (std::setlocale(LC_ALL, name) != nullptr) {
-            comma = true;
+    const std::string previousC = std::setlocale(LC_ALL, nullptr);
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"})
+        if (std::setlocale(LC_ALL, name) != nullptr)
             break;
-        }
-    }
-    if (!comma)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const std::locale previous =
+        std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
     RecordStore store;
     StoreBuilder b(store);
     Died(b, "Al", 1, 1900, 1980);
     Died(b, "Bo", 1, 1900, 1975);
+    for (int i = 0; i < 3; ++i)
+        b.Person("Sam", "Roe");
     b.Child(b.Family(b.Man("Al", "Roe"), 0), b.Man("Bo", "Roe"));
     const std::string rtf = Report(store);
-    std::setlocale(LC_ALL, previous.c_str());
-    EXPECT_NE(rtf.find("77.5 years\\tab [{\\'B1}3.5 years"), std::string::npos);
+    std::locale::global(previous);
+    std::setlocale(LC_ALL, previousC.c_str());
+    for (const char* figure :
+         {"77.5 years\\tab [{\\'B1}3.5 years", "\\tab (100.0%)\\tab Sam}", "\\qr{(71.4%)}\\cell"})
+        EXPECT_NE(rtf.find(figure), std::string::npos) << figure;
 }
 
 } // namespace

@@ -57,6 +57,24 @@ RecordId Died(StoreBuilder& b, std::string_view given, uint8_t sex, int32_t born
     return id;
 }
 
+// The text LibreOffice Writer reads from an RTF document (a profile folder
+// of its own, so that it never meets a running office).
+testing::AssertionResult LibreOfficeText(const std::string& rtf, std::string& text)
+{
+    test::TempFolder folder;
+    const fs::path file = folder.Path() / "doc.rtf";
+    test::WriteWholeFile(file, rtf);
+    const test::ProgramResult r = test::RunProgram(
+        {"soffice", "-env:UserInstallation=file://" + (folder.Path() / "profile").string(),
+         "--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir",
+         folder.Path().string(), file.string()});
+    const fs::path out = folder.Path() / "doc.txt";
+    if (!fs::exists(out))
+        return testing::AssertionFailure() << "soffice wrote nothing: " << r.Out << r.Err;
+    text = test::ReadWholeFile(out);
+    return testing::AssertionSuccess();
+}
+
 class StatisticsReport : public ::testing::Test
 {
   protected:
@@ -284,6 +302,12 @@ TEST_F(StatisticsReport, HostileTextsStayText)
           std::string("Tree {x} \\y"), std::string("Stats {\\b0 %s"),
           std::string("Standard Deviation")})
         EXPECT_NE(visible.find(text), std::string::npos) << text << "\n" << visible;
+    std::string office;
+    ASSERT_TRUE(LibreOfficeText(rtf, office));
+    for (const std::string& text :
+         {std::string("O'Brien {x}, " + Hostile), std::string("Own {fact} \\ (Person)"),
+          std::string("Oldest \\ 70 years\t[")})
+        EXPECT_NE(office.find(text), std::string::npos) << text << "\n" << office;
 }
 
 // A decimal comma for C++ streams and formatting.

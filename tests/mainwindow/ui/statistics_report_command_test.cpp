@@ -5,6 +5,7 @@
 #include "model/database.h"
 #include "reports/framework/ui/report_dispatcher.h"
 #include "support/format_checks.h"
+#include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
@@ -55,5 +56,5 @@ class StatisticsReportCommandTest : public QObject
     }
 };
 
-QTEST_MAIN(StatisticsReportCommandTest)
+KESTRIN_QTEST_MAIN(StatisticsReportCommandTest)
 #include "statistics_report_command_test.moc"

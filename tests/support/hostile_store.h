@@ -12,7 +12,9 @@
 namespace kestrin::test {
 
 // One line of every kind of character (no line break).
-extern const std::string HostileText;
+inline const std::string HostileText =
+    "{a} \\b \\'E9 <x> & \"q\" %s %d %n \xC3\xA9\xC3\xA8 \xC5\x81\xC3\xB3"
+    "d\xC5\xBA \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80 \xE2\x82\xAC";
 
 // Ids above 2^31, which "%d" would turn negative.
 inline constexpr RecordId HostileManId = 3000000001u;

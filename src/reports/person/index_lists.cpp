@@ -393,9 +393,8 @@ ReportDocument BuildNameIndexReport(ReportContext& context, int order)
         if (sharesPerson.count(name) != 0 && !seen.insert(name->PersonID).second)
             severalNames = true;
         const std::string id = std::to_string(name->PersonID);
-        const std::string text = name->Given.empty() && name->Surname.empty()
-                                     ? nameless
-                                     : name->FormatText(1, 1);
+        const std::string text =
+            name->Given.empty() && name->Surname.empty() ? nameless : name->FormatText(1, 1);
         const std::string date = name->Date.IsSet() ? name->Date.GetText() : "";
         std::array<RtfCell, 7> cells = header;
         cells[0].Text = id;

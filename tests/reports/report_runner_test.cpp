@@ -294,6 +294,24 @@ TEST_F(ReportRunnerTest, StreamedDocumentEqualsTheOneBuiltInMemoryAndAFailedWrit
     EXPECT_EQ(messages.LastText(), FormatStr(TextTable::Msg, "MSG_OUTPUTOPENFAIL", "old.rtf"));
 }
 
+// Generators read relative attachment names against the database's folder.
+TEST_F(ReportRunnerTest, ContextKnowsTheDatabaseFolder)
+{
+    const auto folderOfDatabase = folder.Path() / "db";
+    std::filesystem::create_directories(folderOfDatabase);
+    db.SaveAs(folderOfDatabase / "tree.kvx");
+    std::vector<std::filesystem::path> seen;
+    generators.Register(5, [&](ReportContext& context, const ReportArgs&) {
+        seen = {context.DatabaseFolder, context.AttachmentPath("pics/a.jpg"),
+                context.AttachmentPath("/abs/b.jpg")};
+        return ReportDocument("x");
+    });
+    ui.SaveAnswers.push_back(Target());
+    runner.RunReport(5, 0);
+    EXPECT_EQ(seen, (std::vector<std::filesystem::path>{
+                        folderOfDatabase, folderOfDatabase / "pics/a.jpg", "/abs/b.jpg"}));
+}
+
 TEST_F(ReportRunnerTest, EmptyDocumentGivesAnEmptyFileAndTheViewer)
 {
     RegisterFake(5, "");

@@ -38,7 +38,9 @@
 // Documents go to their file as they grow: the runner opens the file before
 // the generator runs and gives the context an Output, through which the
 // writers of StartDocument hand on each megabyte; what Take gives back at
-// the end is the rest. Without an Output (tests) Take gives everything.
+// the end is the rest. Without an Output (tests) Take gives everything. A
+// document with a Write of its own (another file format) must not stream:
+// its text is made without StartDocument.
 
 #include "model/anc_desc.h"
 #include "model/clock.h"

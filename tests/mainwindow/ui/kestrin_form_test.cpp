@@ -5,6 +5,7 @@
 #include "model/opener.h"
 #include "model/paths.h"
 #include "model/person_clip.h"
+#include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
@@ -482,9 +483,9 @@ class KestrinFormTest : public QObject
         auto form = Make(db, {}, counters);
         ScriptedMessages messages;
         // A report without its generator stays disabled and does nothing.
-        QVERIFY(!form->ActionNamed("StatisticsReport1")->isEnabled());
-        form->ActionNamed("StatisticsReport1")->setEnabled(true);
-        form->ActionNamed("StatisticsReport1")->trigger();
+        QVERIFY(!form->ActionNamed("PrivacyReport1")->isEnabled());
+        form->ActionNamed("PrivacyReport1")->setEnabled(true);
+        form->ActionNamed("PrivacyReport1")->trigger();
         // So does a command whose window is not registered.
         QVERIFY(!form->ActionNamed("MergePeople1")->isEnabled());
         form->ActionNamed("MergePeople1")->setEnabled(true);
@@ -501,5 +502,5 @@ class KestrinFormTest : public QObject
     }
 };
 
-QTEST_MAIN(KestrinFormTest)
+KESTRIN_QTEST_MAIN(KestrinFormTest)
 #include "kestrin_form_test.moc"

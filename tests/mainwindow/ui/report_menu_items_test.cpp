@@ -3,6 +3,7 @@
 #include "mainwindow/report_generators.h"
 #include "model/database.h"
 #include "support/format_checks.h"
+#include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
@@ -92,5 +93,5 @@ class ReportMenuItemsTest : public QObject
     }
 };
 
-QTEST_MAIN(ReportMenuItemsTest)
+KESTRIN_QTEST_MAIN(ReportMenuItemsTest)
 #include "report_menu_items_test.moc"

@@ -7,6 +7,9 @@
 #include "reports/framework/custom_report.h"
 #include "reports/framework/custom_report_cells.h"
 #include "reports/framework/report_commands.h"
+#include "reports/person/descendants_chart.h"
+#include "reports/person/index_lists.h"
+#include "reports/person/research_lists.h"
 
 namespace kestrin {
 
@@ -27,6 +30,21 @@ ReportDocument TreePadDocument(TreePadText outline)
 
 void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
 {
+    registry.Register(PersonIndexReportId, [](ReportContext& context, const ReportArgs& args) {
+        return BuildPersonIndexReport(context, args.Variant);
+    });
+    registry.Register(FamilyIndexReportId, [](ReportContext& context, const ReportArgs& args) {
+        return BuildFamilyIndexReport(context, args.Variant);
+    });
+    registry.Register(NameIndexReportId, [](ReportContext& context, const ReportArgs& args) {
+        return BuildNameIndexReport(context, args.Variant);
+    });
+    registry.Register(ResearchListReportId, [](ReportContext& context, const ReportArgs& args) {
+        return BuildResearchListReport(context, args.Variant);
+    });
+    registry.Register(DescendantsChartReportId, [](ReportContext& context, const ReportArgs& args) {
+        return BuildDescendantsChartReport(context, args.Person);
+    });
     // The designer hands its definition over as the run's options.
     registry.Register(CustomReportId, [](ReportContext& context, const ReportArgs& args) {
         const auto* definition = std::any_cast<CustomReportDefinition>(&args.Options);

@@ -1,6 +1,7 @@
 #include "reports/framework/report_runner.h"
 
 #include "model/opener.h"
+#include "support/file_size_limit.h"
 #include "support/format_checks.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
@@ -255,6 +256,60 @@ TEST_F(ReportRunnerTest, FailedWriteKeepsTheOldFileAndStartsNoViewer)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// Large documents go to the file as they grow: the file holds exactly the
+// document a run without an output builds, and a write that fails part way
+// keeps the old file.
+TEST_F(ReportRunnerTest, StreamedDocumentEqualsTheOneBuiltInMemoryAndAFailedWriteKeepsTheOld)
+{
+    const auto generate = [](ReportContext& context, const ReportArgs&) {
+        RtfWriter writer = context.StartDocument(RtfPortrait, "Big");
+        writer.StartListRows();
+        for (int i = 0; i < 9000; ++i) {
+            const std::string text = "row " + std::to_string(i);
+            const RtfCell cells[] = {{text, 4000}, {"x", 9630}};
+            writer.ListDataRow(cells);
+        }
+        context.FinishDocument(writer, false);
+        return ReportDocument(writer.Take());
+    };
+    generators.Register(5, generate);
+    ui.SaveAnswers.push_back(Target());
+    runner.RunReport(5, 0);
+
+    NullProgress progress;
+    ReportContext inMemory{db.WalkStore(), settings, db.Header().DBInfo, progress, ProgramClock()};
+    const std::string expected = generate(inMemory, ReportArgs()).Text;
+    ASSERT_GT(expected.size(), 2 * RtfStreamPieceSize);
+    EXPECT_EQ(test::ReadWholeFile(Target()), expected);
+
+    test::WriteWholeFile(Target("old.rtf"), "old report");
+    ui.SaveAnswers.push_back(Target("old.rtf"));
+    {
+        FileSizeLimit limit(RtfStreamPieceSize + RtfStreamPieceSize / 2);
+        runner.RunReport(5, 0);
+    }
+    EXPECT_EQ(test::ReadWholeFile(Target("old.rtf")), "old report");
+    EXPECT_EQ(messages.LastText(), FormatStr(TextTable::Msg, "MSG_OUTPUTOPENFAIL", "old.rtf"));
+}
+
+// Generators read relative attachment names against the database's folder.
+TEST_F(ReportRunnerTest, ContextKnowsTheDatabaseFolder)
+{
+    const auto folderOfDatabase = folder.Path() / "db";
+    std::filesystem::create_directories(folderOfDatabase);
+    db.SaveAs(folderOfDatabase / "tree.kvx");
+    std::vector<std::filesystem::path> seen;
+    generators.Register(5, [&](ReportContext& context, const ReportArgs&) {
+        seen = {context.DatabaseFolder, context.AttachmentPath("pics/a.jpg"),
+                context.AttachmentPath("/abs/b.jpg")};
+        return ReportDocument("x");
+    });
+    ui.SaveAnswers.push_back(Target());
+    runner.RunReport(5, 0);
+    EXPECT_EQ(seen, (std::vector<std::filesystem::path>{
+                        folderOfDatabase, folderOfDatabase / "pics/a.jpg", "/abs/b.jpg"}));
 }
 
 TEST_F(ReportRunnerTest, EmptyDocumentGivesAnEmptyFileAndTheViewer)

@@ -224,6 +224,95 @@ TEST(RtfWriter, SkeletonDocumentReadsBackThroughUnrtf)
     EXPECT_NE(visible.find("Cell \\two"), std::string::npos) << visible;
 }
 
+// Group bars start the shading again; headings, spacer cells, extra cell
+// words and row padding come out exactly as asked.
+TEST(RtfWriter, GroupBarsHeadingsSpacersAndPaddingAreExact)
+{
+    RtfWriter writer(Settings(), RtfLandscape);
+    const size_t start = writer.Document().size();
+    RtfCell spacer{"", 600};
+    spacer.Spacer = true;
+    RtfCell padded{"b", 9000};
+    padded.Words = "\\clpadfr3\\clpadr142";
+    const RtfCell cells[] = {{"a", 500}, spacer, padded};
+    writer.StartListRows();
+    writer.ListDataRow(cells);
+    writer.ListDataRow(cells);
+    writer.GroupBar("Place {x}");
+    writer.SetRowPadding({56, 142});
+    writer.ListDataRow(cells);
+    writer.SectionHeading("Part \\2");
+    const std::string row9 =
+        "\\trowd\\trpaddft3\\trpaddt28\\trpaddfl3\\trpaddl28\\trpaddfb3\\trpaddb28\\trpaddfr3"
+        "\\trpaddr28\n\\clbrdrb\\brdrs\\brdrw10\\brdrcf8\\clcbpat9\\cellx500\\cellx600"
+        "\\clpadfr3\\clpadr142\\clbrdrb\\brdrs\\brdrw10\\brdrcf8\\clcbpat9\\cellx9000\n"
+        "\\pard\\intbl\\fs18 \\ql{a}\\cell\n\\pard\\intbl\\fs18 \\ql{}\\cell\n"
+        "\\pard\\intbl\\fs18 \\ql{b}\\cell\n\\row\n";
+    std::string row10 = row9;
+    for (size_t at; (at = row10.find("clcbpat9")) != std::string::npos;)
+        row10.replace(at, 8, "clcbpat10");
+    std::string padded9 = row9;
+    padded9.replace(padded9.find("trpaddl28"), 9, "trpaddl56");
+    padded9.replace(padded9.find("trpaddr28"), 9, "trpaddr142");
+    EXPECT_EQ(writer.Document().substr(start),
+              row9 + row10 +
+                  "\\ltrpar\\tqr\\tx14560\\fs20\\fi28\\cbpat5\\cb5\\brdrb\\brdrs\\brdrw10"
+                  "\\brdrcf8{Place \\{x\\}}\\tab\\par \\pard\\plain\\fs18\n" +
+                  padded9 + "\\ltrpar\\fs20{\\b Part \\\\2\\b0 }\\par \\par \\pard\\plain\\fs18\n");
+}
+
+// A writer with an output hands on pieces once they pass the piece size;
+// the pieces and the rest make the document built in memory.
+TEST(RtfWriter, StreamedPiecesMakeTheSameDocument)
+{
+    const auto build = [](RtfWriter& writer) {
+        writer.Title("Streamed {list}");
+        writer.StartListRows();
+        for (int i = 0; i < 300; ++i) {
+            const std::string text = "row " + std::to_string(i);
+            const RtfCell cells[] = {{text, 4000}, {"x", 9630}};
+            writer.ListDataRow(cells);
+        }
+        writer.Footer("today", "me");
+        writer.End();
+        return writer.Take();
+    };
+    RtfWriter whole(Settings(), RtfPortrait);
+    const std::string expected = build(whole);
+
+    std::vector<std::string> pieces;
+    RtfWriter streaming(Settings(), RtfPortrait);
+    streaming.StreamTo(
+        [&](std::string_view piece) {
+            pieces.emplace_back(piece);
+            return true;
+        },
+        4096);
+    const std::string rest = build(streaming);
+    ASSERT_GT(pieces.size(), 5u);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+        EXPECT_GE(piece.size(), 4096u);
+        EXPECT_LT(piece.size(), 4096u + 400u);
+        joined += piece;
+    }
+    EXPECT_EQ(joined + rest, expected);
+    EXPECT_FALSE(streaming.OutputFailed());
+
+    // An output that fails is not called again; the writer says so.
+    int calls = 0;
+    RtfWriter failing(Settings(), RtfPortrait);
+    failing.StreamTo(
+        [&](std::string_view) {
+            ++calls;
+            return false;
+        },
+        4096);
+    build(failing);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(failing.OutputFailed());
+}
+
 TEST(CommaTextToSet, SplitsByTheCommaTextRules)
 {
     struct Case

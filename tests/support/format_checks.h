@@ -1,8 +1,8 @@
 #pragma once
 
 // Checks of generated RTF and HTML with real readers: unrtf turns RTF into
-// HTML, tidy validates HTML. Both run as child processes from argument lists.
-// The visible text of either is decoded here into UTF-8 so that tests can
+// HTML, LibreOffice turns RTF into plain text, tidy validates HTML. Both run as child processes
+// from argument lists. The visible text of either is decoded here into UTF-8 so that tests can
 // compare it with the text that went in.
 
 #include "text/win1252.h"
@@ -292,6 +292,49 @@ inline testing::AssertionResult UnrtfVisibleText(const std::string& rtf, std::st
     if (bodyTag == std::string::npos || bodyEnd == std::string::npos || bodyEnd < bodyTag)
         return testing::AssertionFailure() << "unrtf wrote no body: " << r.Out;
     visible = HtmlVisibleText(std::string_view(r.Out).substr(bodyTag + 6, bodyEnd - bodyTag - 6));
+    return testing::AssertionSuccess();
+}
+
+// The text LibreOffice shows for each of several RTF documents (one start of
+// the program for all of them, with a profile folder of its own), in UTF-8
+// with line feeds. Both readers take broken input quietly, so tests compare
+// what they show rather than exit codes.
+inline testing::AssertionResult LibreOfficeVisibleText(const std::vector<std::string>& rtfs,
+                                                       std::vector<std::string>& visible)
+{
+    TempFolder folder;
+    const auto in = folder.Path() / "in";
+    const auto out = folder.Path() / "out";
+    std::filesystem::create_directories(in);
+    std::filesystem::create_directories(out);
+    std::vector<std::string> args = {
+        "soffice",      "--headless",
+        "--norestore",  "-env:UserInstallation=file://" + (folder.Path() / "profile").string(),
+        "--convert-to", "txt:Text (encoded):UTF8",
+        "--outdir",     out.string()};
+    for (size_t i = 0; i < rtfs.size(); ++i) {
+        const auto file = in / ("doc" + std::to_string(i) + ".rtf");
+        WriteWholeFile(file, rtfs[i]);
+        args.push_back(file.string());
+    }
+    const ProgramResult r = RunProgram(args);
+    visible.clear();
+    for (size_t i = 0; i < rtfs.size(); ++i) {
+        const auto file = out / ("doc" + std::to_string(i) + ".txt");
+        if (!std::filesystem::exists(file))
+            return testing::AssertionFailure()
+                   << "LibreOffice wrote no text for document " << i << " (exit " << r.ExitCode
+                   << "): " << r.Out << r.Err;
+        std::string text = ReadWholeFile(file);
+        if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+            text.erase(0, 3);
+        std::string clean;
+        for (const char c : text) {
+            if (c != '\r')
+                clean += c;
+        }
+        visible.push_back(std::move(clean));
+    }
     return testing::AssertionSuccess();
 }
 

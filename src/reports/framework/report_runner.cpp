@@ -332,6 +332,10 @@ bool ReportRunner::Produce(const std::filesystem::path& target, const ReportArgs
     ReportContext context{database_.WalkStore(), settings_,
                           omitSubTitle_ ? std::string() : database_.Header().DBInfo,
                           ui_.ReportProgress(), ProgramClock()};
+    context.DatabaseFolder = database_.FilePath().parent_path();
+    // The document's pieces go into the temporary file as they are made; a
+    // failed piece fails the commit below, which keeps the old file.
+    context.Output = [&writer](std::string_view piece) { return writer.Write(piece); };
     ReportDocument document;
     try {
         document = (*generator)(context, args);
@@ -344,7 +348,7 @@ bool ReportRunner::Produce(const std::filesystem::path& target, const ReportArgs
         WaitCursorGuard wait;
         written =
             document.Write ? document.Write(writer, document.Text) : writer.Write(document.Text);
-        written = written && writer.Commit();
+        written = written && !writer.Failed() && writer.Commit();
     }
     if (!written) {
         ShowOutputOpenFail(target);

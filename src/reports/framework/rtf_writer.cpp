@@ -15,9 +15,6 @@ constexpr std::string_view ColourComment =
     "separator, [9] List odd-row bkgnd, [10] List even-row bkgnd, [11] List Header row bkgnd, "
     "[12] Pale pink , [13] Pale blue, [14] Pale yellow, [15] Pale green}\n";
 
-constexpr std::string_view CellMargins =
-    "\\trpaddft3\\trpaddt28\\trpaddfl3\\trpaddl28\\trpaddfb3\\trpaddb28\\trpaddfr3\\trpaddr28\n";
-
 constexpr std::string_view HeaderCellFormat =
     "\\clbrdrt\\brdrs\\brdrw10\\brdrcf8\\clbrdrb\\brdrs\\brdrw10\\brdrcf8\\clcbpat11";
 
@@ -93,10 +90,33 @@ RtfWriter::RtfWriter(const ReportSettings& settings, int orientation)
 {
 }
 
+void RtfWriter::StreamTo(RtfOutput output, size_t pieceSize)
+{
+    output_ = std::move(output);
+    pieceSize_ = pieceSize;
+    HandOn();
+}
+
+void RtfWriter::HandOn()
+{
+    if (!output_ || out_.size() < pieceSize_)
+        return;
+    // After a failed write the rest is dropped: the runner reports the
+    // failure and keeps the old file, and memory stays small either way.
+    if (!outputFailed_ && !output_(out_))
+        outputFailed_ = true;
+    out_.clear();
+}
+
 void RtfWriter::Title(std::string_view title)
 {
+    TitleRtf(TextToRtf(title));
+}
+
+void RtfWriter::TitleRtf(std::string_view titleRtf)
+{
     out_ += "\\pard\\plain\\fs28{\\b ";
-    out_ += TextToRtf(title);
+    out_ += titleRtf;
     out_ += "\\b0}\\fs20\\par \\par \\pard\\plain\n";
 }
 
@@ -118,16 +138,19 @@ void RtfWriter::Paragraph(std::string_view text)
 {
     out_ += TextToRtf(text);
     out_ += "\\par\n";
+    HandOn();
 }
 
 void RtfWriter::Text(std::string_view text)
 {
     out_ += TextToRtf(text);
+    HandOn();
 }
 
 void RtfWriter::Raw(std::string_view rtf)
 {
     out_ += rtf;
+    HandOn();
 }
 
 void RtfWriter::TableComment(std::string_view name)
@@ -145,12 +168,41 @@ void RtfWriter::SectionTitle(std::string_view title)
     out_ += "\\b0}\\tab\\par \\pard\\plain\\fs18\n";
 }
 
-void RtfWriter::Row(std::span<const RtfCell> cells, std::string_view cellFormat, bool header)
+void RtfWriter::SectionHeading(std::string_view text)
+{
+    out_ += "\\ltrpar\\fs20{\\b ";
+    out_ += TextToRtf(text);
+    out_ += "\\b0 }\\par \\par \\pard\\plain\\fs18\n";
+    HandOn();
+}
+
+void RtfWriter::GroupBar(std::string_view title)
+{
+    fmt::format_to(std::back_inserter(out_),
+                   "\\ltrpar\\tqr\\tx{}\\fs20\\fi28\\cbpat5\\cb5\\brdrb\\brdrs\\brdrw10\\brdrcf8{{",
+                   TextWidth());
+    out_ += TextToRtf(title);
+    out_ += "}\\tab\\par \\pard\\plain\\fs18\n";
+    nextShade_ = firstShade_;
+    HandOn();
+}
+
+void RtfWriter::RowStart(bool header)
 {
     out_ += header ? "\\trowd\\trhdr" : "\\trowd";
-    out_ += CellMargins;
+    fmt::format_to(std::back_inserter(out_),
+                   "\\trpaddft3\\trpaddt28\\trpaddfl3\\trpaddl{}\\trpaddfb3\\trpaddb28\\trpaddfr3"
+                   "\\trpaddr{}\n",
+                   padding_.Left, padding_.Right);
+}
+
+void RtfWriter::Row(std::span<const RtfCell> cells, std::string_view cellFormat, bool header)
+{
+    RowStart(header);
     for (const RtfCell& cell : cells) {
-        out_ += cellFormat;
+        out_ += cell.Words;
+        if (!cell.Spacer)
+            out_ += cellFormat;
         fmt::format_to(std::back_inserter(out_), "\\cellx{}", cell.RightEdge);
     }
     out_ += '\n';
@@ -165,6 +217,7 @@ void RtfWriter::Row(std::span<const RtfCell> cells, std::string_view cellFormat,
         out_ += header ? "\\b0}\\cell\n" : "}\\cell\n";
     }
     out_ += "\\row\n";
+    HandOn();
 }
 
 void RtfWriter::ListHeaderRow(std::span<const RtfCell> cells)
@@ -174,6 +227,7 @@ void RtfWriter::ListHeaderRow(std::span<const RtfCell> cells)
 
 void RtfWriter::StartListRows(int firstColour)
 {
+    firstShade_ = firstColour;
     nextShade_ = firstColour;
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 
-// The one writer of RTF reports. A report is one document built in memory:
-// the prologue (font, the scheme's colour table, the A4 page), a title and
-// the database name as sub-title, a body of paragraphs and tables, a footer
-// and the closing brace. Every text handed in as text is escaped with
-// TextToRtf; looked-up words are inserted as text, never used as formats.
+// The one writer of RTF reports. A report is one document: the prologue
+// (font, the scheme's colour table, the A4 page), a title and the database
+// name as sub-title, a body of paragraphs and tables, a footer and the
+// closing brace. Every text handed in as text is escaped with TextToRtf;
+// looked-up words are inserted as text, never used as formats.
+//
+// A writer given an output (StreamTo) hands its text on in pieces of about
+// a megabyte as it grows, so that a document of any size needs little
+// memory; Take then gives only what is left.
 
 #include "reports/framework/report_settings.h"
 
+#include <functional>
 #include <set>
 #include <span>
 #include <string>
@@ -40,7 +45,24 @@ struct RtfCell
     int RightEdge = 0; // twips from the left margin
     RtfAlign Align = RtfAlign::Left;
     bool IsRtf = false; // Text is RTF already (the caller escaped it)
+    // A gap between shaded cells: a bare \cellx, without borders or shading.
+    bool Spacer = false;
+    // Cell words of the caller's own (such as "\clpadfr3\clpadr142") put
+    // before the cell's borders.
+    std::string_view Words = {};
 };
+
+// The cell margins of a table row, in twips.
+struct RtfRowPadding
+{
+    int Left = 28;
+    int Right = 28;
+};
+
+// Where a streaming writer hands its pieces; false when they could not be
+// written (the writer then drops what follows).
+using RtfOutput = std::function<bool(std::string_view piece)>;
+inline constexpr size_t RtfStreamPieceSize = size_t{1} << 20;
 
 enum class RtfFooterKind { WithPageNumber, WithoutPageNumber };
 
@@ -53,8 +75,15 @@ class RtfWriter
     int Orientation() const { return orientation_; }
     int TextWidth() const { return RtfTextWidth(orientation_); }
 
+    // Hands the text on to output whenever it passes pieceSize bytes.
+    void StreamTo(RtfOutput output, size_t pieceSize = RtfStreamPieceSize);
+    // False once the output refused a piece.
+    bool OutputFailed() const { return outputFailed_; }
+
     // The 14-point bold title line.
     void Title(std::string_view title);
+    // The same from RTF the caller built (a title holding a formatted name).
+    void TitleRtf(std::string_view titleRtf);
     // The 12-point bold sub-title; nothing for an empty text.
     void SubTitle(std::string_view subTitle);
     // The 9-point body.
@@ -70,6 +99,13 @@ class RtfWriter
     void TableComment(std::string_view name);
     // A shaded (colour 4) section title across the text width.
     void SectionTitle(std::string_view title);
+    // An unshaded bold heading inside a document.
+    void SectionHeading(std::string_view text);
+    // A heading line (colour 5) over a group of list rows, such as one owner
+    // or one place; the rows after it are shaded from the first colour again.
+    void GroupBar(std::string_view title);
+    // Cell margins of the rows written from now on.
+    void SetRowPadding(RtfRowPadding padding) { padding_ = padding; }
 
     // The heading row, repeated on every page, shaded with colour 11.
     void ListHeaderRow(std::span<const RtfCell> cells);
@@ -91,16 +127,24 @@ class RtfWriter
     // saying so first, so nobody takes it for complete.
     void End(bool aborted = false);
 
+    // The text not yet handed on (all of it without an output).
     std::string& Document() { return out_; }
-    // Hands the document over; the writer is empty afterwards.
+    // Hands the rest of the document over; the writer is empty afterwards.
     std::string Take() { return std::move(out_); }
 
   private:
     void Row(std::span<const RtfCell> cells, std::string_view cellFormat, bool header);
+    void RowStart(bool header);
+    void HandOn();
 
     std::string out_;
     int orientation_;
+    int firstShade_ = 9;
     int nextShade_ = 9;
+    RtfRowPadding padding_;
+    RtfOutput output_;
+    size_t pieceSize_ = RtfStreamPieceSize;
+    bool outputFailed_ = false;
 };
 
 // Replaces the set's content by the items of a comma text (items separated by

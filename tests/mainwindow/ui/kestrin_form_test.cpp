@@ -483,9 +483,9 @@ class KestrinFormTest : public QObject
         auto form = Make(db, {}, counters);
         ScriptedMessages messages;
         // A report without its generator stays disabled and does nothing.
-        QVERIFY(!form->ActionNamed("PI_Alpha")->isEnabled());
-        form->ActionNamed("PI_Alpha")->setEnabled(true);
-        form->ActionNamed("PI_Alpha")->trigger();
+        QVERIFY(!form->ActionNamed("PrivacyReport1")->isEnabled());
+        form->ActionNamed("PrivacyReport1")->setEnabled(true);
+        form->ActionNamed("PrivacyReport1")->trigger();
         // So does a command whose window is not registered.
         QVERIFY(!form->ActionNamed("MergePeople1")->isEnabled());
         form->ActionNamed("MergePeople1")->setEnabled(true);

@@ -1,0 +1,98 @@
+// The index lists, research lists and descendants chart on generated
+// stores. Documents go to a counting output as they grow, as the runner
+// sends them to the file, so the peak memory shows what a report needs
+// beyond the store. Reports time, rows, document size and peak growth.
+
+#include "model/clock.h"
+#include "reports/person/descendants_chart.h"
+#include "reports/person/index_lists.h"
+#include "reports/person/research_lists.h"
+#include "support/generated_store.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace kestrin {
+namespace {
+
+size_t PeakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<size_t>(usage.ru_maxrss) * 1024;
+}
+
+size_t CountRows(std::string_view text)
+{
+    size_t rows = 0;
+    for (size_t at = text.find("\\row\n"); at != std::string_view::npos;
+         at = text.find("\\row\n", at + 1))
+        ++rows;
+    return rows;
+}
+
+using Build = std::function<ReportDocument(ReportContext&, RecordId founder)>;
+
+void RunReport(benchmark::State& state, size_t people, const Build& build)
+{
+    RecordStore& store = CachedGeneratedStore(people);
+    const RecordId founder = store.People.Items().begin()->first;
+    NullProgress progress;
+    size_t bytes = 0;
+    size_t rows = 0;
+    const size_t before = PeakResidentBytes();
+    for (auto _ : state) {
+        bytes = 0;
+        rows = 0;
+        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        context.Output = [&](std::string_view piece) {
+            bytes += piece.size();
+            rows += CountRows(piece);
+            return true;
+        };
+        const ReportDocument document = build(context, founder);
+        bytes += document.Text.size();
+        rows += CountRows(document.Text);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["document_bytes"] = static_cast<double>(bytes);
+    state.counters["peak_growth_bytes"] = static_cast<double>(PeakResidentBytes() - before);
+}
+
+void Register(const char* name, const Build& build)
+{
+    for (const size_t people : {size_t{100000}, size_t{1000000}}) {
+        benchmark::RegisterBenchmark(
+            (std::string(name) + "/" + std::to_string(people)).c_str(),
+            [people, build](benchmark::State& state) { RunReport(state, people, build); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+}
+
+const bool registered = [] {
+    for (int order = 0; order < 4; ++order) {
+        Register(("PersonIndex/order" + std::to_string(order)).c_str(),
+                 [order](ReportContext& c, RecordId) { return BuildPersonIndexReport(c, order); });
+    }
+    Register("FamilyIndex",
+             [](ReportContext& c, RecordId) { return BuildFamilyIndexReport(c, 1); });
+    Register("NameIndex", [](ReportContext& c, RecordId) { return BuildNameIndexReport(c, 1); });
+    for (int kind = 0; kind < 2; ++kind) {
+        Register(("ResearchList/kind" + std::to_string(kind)).c_str(),
+                 [kind](ReportContext& c, RecordId) { return BuildResearchListReport(c, kind); });
+    }
+    Register("DescendantsChart", [](ReportContext& c, RecordId founder) {
+        return BuildDescendantsChartReport(c, founder);
+    });
+    return true;
+}();
+
+} // namespace
+} // namespace kestrin
+
+BENCHMARK_MAIN();

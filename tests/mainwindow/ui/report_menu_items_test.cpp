@@ -1,0 +1,97 @@
+#include "reports/framework/ui/report_dispatcher.h"
+
+#include "mainwindow/report_generators.h"
+#include "model/database.h"
+#include "support/format_checks.h"
+#include "support/qtest_registry.h"
+#include "support/scripted_file_dialogs.h"
+#include "support/scripted_messages.h"
+#include "support/store_builder.h"
+
+#include <QAction>
+#include <QWidget>
+#include <QtTest>
+
+using namespace kestrin;
+
+// The menu items of the index lists, research lists and descendants chart
+// run the program's own generators from the menu to a file.
+class ReportMenuItemsTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void eachItemIsEnabledAndWritesAReadableDocument()
+    {
+        RecordStore store;
+        StoreBuilder b(store);
+        const RecordId dad = b.Man("John", "Grey");
+        const RecordId mum = b.Woman("Mary", "Stone");
+        b.Child(b.Family(dad, mum), b.Person("Ann", "Grey"));
+        store.Header.DBInfo = "Grey tree";
+        Database db;
+        db.ReplaceContents(store);
+        db.SetCurrentPerson(dad);
+        ReportWindowHooks hooks;
+        hooks.CommitPages = [] {};
+        ReportGeneratorRegistry generators;
+        RegisterBuiltInReportGenerators(generators);
+        ReportSettings settings;
+        QWidget owner;
+        test::TempFolder folder;
+        ScriptedFileDialogs dialogs;
+        ScriptedMessages messages;
+        ReportDispatcher reports(db, &owner, hooks, generators, settings);
+
+        struct Item
+        {
+            const char* name;
+            const char* title;
+        };
+        const Item items[] = {
+            {"PI_Numeric", "List of People (Order: Numerical)"},
+            {"PI_Alpha", "List of People (Order: Alphabetical)"},
+            {"PI_BirthDate", "List of People (Order: Birth Date)"},
+            {"PI_DeathDate", "List of People (Order: Death Date)"},
+            {"FI_Numeric", "List of Families (Order: Numerical)"},
+            {"FI_Male", "List of Families (Order: Male Partner)"},
+            {"FI_Female", "List of Families (Order: Female Partner)"},
+            {"FI_MarriageDate", "List of Families (Order: Marriage Date)"},
+            {"NI_PersID", "List of Names (Order: Personal ID)"},
+            {"NI_Alpha", "List of Names (Order: Alphabetical)"},
+            {"StartofLineList1", "List of Start-of-Line (Parent-less) People"},
+            {"UnlinkedPeopleList1", "List of Unlinked/Unrelated People"},
+            {"DescendantChart1", "Descendant Chart for Grey, John"},
+        };
+        std::vector<std::unique_ptr<QAction>> actions;
+        for (const Item& item : items) {
+            actions.push_back(std::make_unique<QAction>(QString::fromUtf8(item.name)));
+            actions.back()->setObjectName(QString::fromUtf8(item.name));
+            reports.RegisterSender(actions.back().get());
+        }
+        reports.UpdateSenders();
+        std::vector<std::string> documents;
+        for (size_t i = 0; i < actions.size(); ++i) {
+            QVERIFY2(actions[i]->isEnabled(), items[i].name);
+            const auto target = folder.Path() / (std::string(items[i].name) + ".rtf");
+            dialogs.Choose(target);
+            reports.DispatchReportCommand(actions[i].get());
+            QVERIFY2(std::filesystem::exists(target), items[i].name);
+            documents.push_back(test::ReadWholeFile(target));
+        }
+        std::vector<std::string> office;
+        QVERIFY(test::LibreOfficeVisibleText(documents, office));
+        for (size_t i = 0; i < documents.size(); ++i) {
+            std::string unrtf;
+            QVERIFY(test::UnrtfVisibleText(documents[i], unrtf));
+            for (const std::string* visible : {&unrtf, &office[i]}) {
+                QVERIFY2(visible->find(items[i].title) != std::string::npos, visible->c_str());
+                QVERIFY2(visible->find("Grey tree") != std::string::npos, items[i].name);
+            }
+        }
+        QCOMPARE(messages.LastText(), std::string());
+    }
+};
+
+KESTRIN_QTEST_MAIN(ReportMenuItemsTest)
+#include "report_menu_items_test.moc"

@@ -168,9 +168,10 @@ ReportDocument BuildSelectedFactReport(ReportContext& context, const SelectFact&
     if (type < 0 || type > (choice.IsFamily ? LastFamilyType : LastPersonalType))
         return ReportDocument();
     WaitCursorGuard cursor;
-    const bool undated = choice.IsFamily ? UndatedFamilyFactTypes.contains(type)
-                                         : UndatedPersonFactTypes.contains(type);
     const bool causeOfDeath = !choice.IsFamily && type == CauseOfDeathType;
+    // A cause of death is undated itself but shows the death date.
+    const bool undated = !causeOfDeath && (choice.IsFamily ? UndatedFamilyFactTypes.contains(type)
+                                                           : UndatedPersonFactTypes.contains(type));
     const std::vector<ChosenFact> rows =
         CollectChosenFacts(context.Store, type, choice.IsFamily, choice.Place, choice.Order);
 

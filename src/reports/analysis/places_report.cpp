@@ -9,6 +9,8 @@
 #include "text/win1252.h"
 
 #include <algorithm>
+#include <limits>
+#include <unordered_map>
 
 namespace kestrin {
 
@@ -60,42 +62,72 @@ std::string PlaceOrderKey(std::string_view place)
     return key;
 }
 
-std::vector<PlaceEntry> CollectPlaceEntries(const RecordStore& store, bool inverted)
+PlaceIndex CollectPlaceEntries(const RecordStore& store, bool inverted)
 {
-    std::vector<PlaceEntry> entries;
+    constexpr uint32_t NoPlace = std::numeric_limits<uint32_t>::max();
+    PlaceIndex index;
+    // Each stored text is trimmed and inverted once; the store's texts stay
+    // where they are for the run.
+    std::unordered_map<std::string_view, uint32_t> byStoredText;
+    std::unordered_map<std::string, uint32_t> byPlace;
+    std::vector<std::string> places;
     const auto add = [&](const GenFact& fact) {
-        std::string place = Trim(fact.Place);
-        if (inverted && !place.empty())
-            place = ReverseCommaParts(place);
-        if (!place.empty())
-            entries.push_back({std::move(place), &fact});
+        if (fact.Place.empty())
+            return;
+        auto [stored, isNew] = byStoredText.try_emplace(fact.Place, NoPlace);
+        if (isNew) {
+            std::string place = Trim(fact.Place);
+            if (inverted && !place.empty())
+                place = ReverseCommaParts(place);
+            if (!place.empty()) {
+                const auto [known, added] =
+                    byPlace.try_emplace(place, static_cast<uint32_t>(places.size()));
+                if (added)
+                    places.push_back(std::move(place));
+                stored->second = known->second;
+            }
+        }
+        if (stored->second != NoPlace)
+            index.Entries.push_back({stored->second, &fact});
     };
     for (const auto& [owner, fact] : store.PersonalFacts)
         add(fact);
     for (const auto& [owner, fact] : store.FamilyFacts)
         add(fact);
 
-    // Keys made once per entry; equal places keep the order of the walk.
-    std::vector<std::pair<std::string, size_t>> keys;
-    keys.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        keys.emplace_back(PlaceOrderKey(entries[i].Place), i);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<PlaceEntry> sorted;
-    sorted.reserve(entries.size());
-    for (auto& key : keys) {
-        std::string().swap(key.first);
-        sorted.push_back(std::move(entries[key.second]));
+    // The distinct places in order (their keys differ, as the texts do),
+    // then the entries counted into their places' slots, keeping their order.
+    std::vector<std::pair<std::string, uint32_t>> keys;
+    keys.reserve(places.size());
+    for (uint32_t i = 0; i < places.size(); ++i)
+        keys.emplace_back(PlaceOrderKey(places[i]), i);
+    std::sort(keys.begin(), keys.end());
+    std::vector<uint32_t> rank(places.size());
+    index.Places.reserve(places.size());
+    for (uint32_t r = 0; r < keys.size(); ++r) {
+        rank[keys[r].second] = r;
+        index.Places.push_back(std::move(places[keys[r].second]));
     }
-    return sorted;
+    std::vector<size_t> slot(places.size() + 1, 0);
+    for (const PlaceIndex::Entry& entry : index.Entries)
+        ++slot[rank[entry.Place] + 1];
+    for (size_t r = 1; r < slot.size(); ++r)
+        slot[r] += slot[r - 1];
+    std::vector<PlaceIndex::Entry> sorted(index.Entries.size());
+    for (const PlaceIndex::Entry& entry : index.Entries) {
+        const uint32_t r = rank[entry.Place];
+        sorted[slot[r]++] = {r, entry.Fact};
+    }
+    index.Entries = std::move(sorted);
+    return index;
 }
 
 ReportDocument BuildPlacesReport(ReportContext& context, bool inverted)
 {
     WaitCursorGuard cursor;
     const RecordStore& store = context.Store;
-    const std::vector<PlaceEntry> entries = CollectPlaceEntries(store, inverted);
+    const PlaceIndex index = CollectPlaceEntries(store, inverted);
+    const std::vector<PlaceIndex::Entry>& entries = index.Entries;
 
     RtfWriter writer = context.StartDocument(RtfPortrait, GetMsgStr("MSG_PLACE_TITLE"));
     writer.TableComment("Personal Event Chronology Table");
@@ -120,7 +152,7 @@ ReportDocument BuildPlacesReport(ReportContext& context, bool inverted)
     while (done < entries.size()) {
         if (!loop.NextAt(done))
             break;
-        const std::string& place = entries[done].Place;
+        const uint32_t place = entries[done].Place;
         size_t end = done;
         facts.clear();
         while (end < entries.size() && entries[end].Place == place)
@@ -129,7 +161,7 @@ ReportDocument BuildPlacesReport(ReportContext& context, bool inverted)
         std::stable_sort(facts.begin(), facts.end(), [](const GenFact* a, const GenFact* b) {
             return a->Date.GetSortValue() < b->Date.GetSortValue();
         });
-        writer.GroupBar(place, true);
+        writer.GroupBar(index.Places[place], true);
         for (const GenFact* fact : facts) {
             const std::string label = EventLabel(*fact);
             const std::string date = fact->Date.IsSet() ? fact->Date.GetText() : std::string();

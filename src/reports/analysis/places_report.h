@@ -7,6 +7,7 @@
 
 #include "reports/framework/report_context.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,22 +21,27 @@ inline constexpr int PlacesInverted = 1;
 // The progress window appears above this number of events.
 inline constexpr size_t PlacesProgressThreshold = 1500;
 
-// One event of the place index.
-struct PlaceEntry
-{
-    std::string Place; // trimmed, inverted when asked
-    const GenFact* Fact = nullptr;
-};
-
 // A key whose plain byte order orders places character by character: a
 // character of Windows-1252 by its byte there (so upper case before lower
 // case, "Z" before accented letters), any other after all of them by its
 // code point; a place that begins another comes first.
 std::string PlaceOrderKey(std::string_view place);
 
-// Every personal, then every family fact with a place, sorted by place;
-// the events of one place stay in that order.
-std::vector<PlaceEntry> CollectPlaceEntries(const RecordStore& store, bool inverted);
+// The place index: every personal, then every family fact with a place,
+// by place; the events of one place stay in the order of that walk. Each
+// distinct place text is kept once, so a large database whose places
+// repeat needs little more than one small entry per fact.
+struct PlaceIndex
+{
+    struct Entry
+    {
+        uint32_t Place = 0; // into Places
+        const GenFact* Fact = nullptr;
+    };
+    std::vector<std::string> Places; // trimmed, inverted when asked; in order
+    std::vector<Entry> Entries;      // by place
+};
+PlaceIndex CollectPlaceEntries(const RecordStore& store, bool inverted);
 
 ReportDocument BuildPlacesReport(ReportContext& context, bool inverted);
 

@@ -3,6 +3,8 @@
 #include "exchange/treepad_export.h"
 #include "names/double_metaphone.h"
 #include "names/russell_soundex.h"
+#include "reports/analysis/places_report.h"
+#include "reports/analysis/selected_fact_report.h"
 #include "reports/analysis/statistics_report.h"
 #include "reports/framework/custom_report.h"
 #include "reports/framework/custom_report_cells.h"
@@ -44,6 +46,16 @@ void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
     });
     registry.Register(DescendantsChartReportId, [](ReportContext& context, const ReportArgs& args) {
         return BuildDescendantsChartReport(context, args.Person);
+    });
+    // The fact-choice dialog hands its choice over as the run's options.
+    registry.Register(SelectedFactReportId, [](ReportContext& context, const ReportArgs& args) {
+        const auto* choice = std::any_cast<SelectFact>(&args.Options);
+        if (choice == nullptr)
+            return ReportDocument();
+        return BuildSelectedFactReport(context, *choice);
+    });
+    registry.Register(PlacesReportId, [](ReportContext& context, const ReportArgs& args) {
+        return BuildPlacesReport(context, args.Variant == PlacesInverted);
     });
     // The designer hands its definition over as the run's options.
     registry.Register(CustomReportId, [](ReportContext& context, const ReportArgs& args) {

@@ -52,9 +52,14 @@ ReportLoop::~ReportLoop()
 
 bool ReportLoop::Next()
 {
+    return NextAt(index_);
+}
+
+bool ReportLoop::NextAt(size_t index)
+{
     if (aborted_)
         return false;
-    const size_t index = index_++;
+    index_ = index + 1;
     if (!shown_)
         return true;
     progress_.SetPosition(static_cast<int>(index));

@@ -115,6 +115,9 @@ class ReportLoop
 
     // Before each item: true to go on, false when the user stopped the run.
     bool Next();
+    // The same for a loop over groups of items: moves to the number of items
+    // done before the group.
+    bool NextAt(size_t position);
     bool Aborted() const { return aborted_; }
     bool Shown() const { return shown_; }
 

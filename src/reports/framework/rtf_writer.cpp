@@ -176,13 +176,15 @@ void RtfWriter::SectionHeading(std::string_view text)
     HandOn();
 }
 
-void RtfWriter::GroupBar(std::string_view title)
+void RtfWriter::GroupBar(std::string_view title, bool bold)
 {
     fmt::format_to(std::back_inserter(out_),
                    "\\ltrpar\\tqr\\tx{}\\fs20\\fi28\\cbpat5\\cb5\\brdrb\\brdrs\\brdrw10\\brdrcf8{{",
                    TextWidth());
+    if (bold)
+        out_ += "\\b ";
     out_ += TextToRtf(title);
-    out_ += "}\\tab\\par \\pard\\plain\\fs18\n";
+    out_ += bold ? "\\b0 }\\tab\\par \\pard\\plain\\fs18\n" : "}\\tab\\par \\pard\\plain\\fs18\n";
     nextShade_ = firstShade_;
     HandOn();
 }
@@ -191,9 +193,9 @@ void RtfWriter::RowStart(bool header)
 {
     out_ += header ? "\\trowd\\trhdr" : "\\trowd";
     fmt::format_to(std::back_inserter(out_),
-                   "\\trpaddft3\\trpaddt28\\trpaddfl3\\trpaddl{}\\trpaddfb3\\trpaddb28\\trpaddfr3"
+                   "\\trpaddft3\\trpaddt{}\\trpaddfl3\\trpaddl{}\\trpaddfb3\\trpaddb{}\\trpaddfr3"
                    "\\trpaddr{}\n",
-                   padding_.Left, padding_.Right);
+                   padding_.Top, padding_.Left, padding_.Bottom, padding_.Right);
 }
 
 void RtfWriter::Row(std::span<const RtfCell> cells, std::string_view cellFormat, bool header)

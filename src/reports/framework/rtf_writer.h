@@ -57,6 +57,8 @@ struct RtfRowPadding
 {
     int Left = 28;
     int Right = 28;
+    int Top = 28;
+    int Bottom = 28;
 };
 
 // Where a streaming writer hands its pieces; false when they could not be
@@ -103,7 +105,7 @@ class RtfWriter
     void SectionHeading(std::string_view text);
     // A heading line (colour 5) over a group of list rows, such as one owner
     // or one place; the rows after it are shaded from the first colour again.
-    void GroupBar(std::string_view title);
+    void GroupBar(std::string_view title, bool bold = false);
     // Cell margins of the rows written from now on.
     void SetRowPadding(RtfRowPadding padding) { padding_ = padding; }
 

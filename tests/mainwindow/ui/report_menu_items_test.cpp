@@ -2,13 +2,19 @@
 
 #include "mainwindow/report_generators.h"
 #include "model/database.h"
+#include "reports/framework/ui/report_selection_dlgs.h"
 #include "support/format_checks.h"
+#include "support/modal_steps.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 #include <QtTest>
 
@@ -88,6 +94,84 @@ class ReportMenuItemsTest : public QObject
                 QVERIFY2(visible->find(items[i].title) != std::string::npos, visible->c_str());
                 QVERIFY2(visible->find("Grey tree") != std::string::npos, items[i].name);
             }
+        }
+        QCOMPARE(messages.LastText(), std::string());
+    }
+
+    // The selected-fact list through its fact-choice dialog, and both
+    // event places lists.
+    void factAndPlaceItemsWriteReadableDocuments()
+    {
+        RecordStore store;
+        StoreBuilder b(store);
+        const RecordId dad = b.Man("John", "Grey");
+        const RecordId mum = b.Woman("Mary", "Stone");
+        b.FamilyFact(b.Family(dad, mum), 6, DayDate(1899), "New York, USA");
+        b.Fact(dad, 5, DayDate(1870), "Leeds, England");
+        store.Header.DBInfo = "Grey tree";
+        Database db;
+        db.ReplaceContents(store);
+        ReportWindowHooks hooks;
+        hooks.CommitPages = [] {};
+        ReportGeneratorRegistry generators;
+        RegisterBuiltInReportGenerators(generators);
+        ReportSettings settings;
+        QWidget owner;
+        test::TempFolder folder;
+        ScriptedFileDialogs dialogs;
+        ScriptedMessages messages;
+        ReportDispatcher reports(db, &owner, hooks, generators, settings);
+        TFactChoiceDlg choice;
+        reports.Ui().RegisterPrompt(19, [&choice](ReportArgs& args) {
+            WhileModal(choice, [&choice] {
+                choice.findChild<QRadioButton*>("FamilyRadioButton")->click();
+                auto* facts = choice.findChild<QComboBox*>("FactComboBox");
+                facts->setCurrentIndex(6);
+                emit facts->activated(6);
+                choice.findChild<QLineEdit*>("PlaceEdit")->setText("york");
+                choice.findChild<QPushButton*>("OKBtn")->click();
+            });
+            if (choice.exec() != QDialog::Accepted)
+                return false;
+            args.Options = choice.Choice;
+            return true;
+        });
+
+        struct Item
+        {
+            const char* name;
+            std::vector<std::string> texts;
+        };
+        const Item items[] = {
+            {"SelectedFactList1",
+             {"Marriage list - Place: york (Order: Alphabetical)", "New York, USA", "Grey"}},
+            {"PlacesAsEntered1", {"Event Places List", "Leeds, England", "New York, USA"}},
+            {"PlacesInvereted1", {"Event Places List", "England, Leeds", "USA, New York"}},
+        };
+        std::vector<std::unique_ptr<QAction>> actions;
+        for (const Item& item : items) {
+            actions.push_back(std::make_unique<QAction>(QString::fromUtf8(item.name)));
+            actions.back()->setObjectName(QString::fromUtf8(item.name));
+            reports.RegisterSender(actions.back().get());
+        }
+        reports.UpdateSenders();
+        std::vector<std::string> documents;
+        for (size_t i = 0; i < actions.size(); ++i) {
+            QVERIFY2(actions[i]->isEnabled(), items[i].name);
+            const auto target = folder.Path() / (std::string(items[i].name) + ".rtf");
+            dialogs.Choose(target);
+            reports.DispatchReportCommand(actions[i].get());
+            QVERIFY2(std::filesystem::exists(target), items[i].name);
+            documents.push_back(test::ReadWholeFile(target));
+        }
+        std::vector<std::string> office;
+        QVERIFY(test::LibreOfficeVisibleText(documents, office));
+        for (size_t i = 0; i < documents.size(); ++i) {
+            std::string unrtf;
+            QVERIFY(test::UnrtfVisibleText(documents[i], unrtf));
+            for (const std::string* visible : {&unrtf, &office[i]})
+                for (const std::string& text : items[i].texts)
+                    QVERIFY2(visible->find(text) != std::string::npos, visible->c_str());
         }
         QCOMPARE(messages.LastText(), std::string());
     }

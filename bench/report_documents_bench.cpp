@@ -1,9 +1,11 @@
-// The index lists, research lists and descendants chart on generated
-// stores. Documents go to a counting output as they grow, as the runner
+// The index lists, research lists, descendants chart, selected-fact report
+// and places report on generated stores. Documents go to a counting output as they grow, as the runner
 // sends them to the file, so the peak memory shows what a report needs
 // beyond the store. Reports time, rows, document size and peak growth.
 
 #include "model/clock.h"
+#include "reports/analysis/places_report.h"
+#include "reports/analysis/selected_fact_report.h"
 #include "reports/person/descendants_chart.h"
 #include "reports/person/index_lists.h"
 #include "reports/person/research_lists.h"
@@ -88,6 +90,13 @@ const bool registered = [] {
     }
     Register("DescendantsChart", [](ReportContext& c, RecordId founder) {
         return BuildDescendantsChartReport(c, founder);
+    });
+    Register("Places/asEntered",
+             [](ReportContext& c, RecordId) { return BuildPlacesReport(c, false); });
+    Register("Places/inverted",
+             [](ReportContext& c, RecordId) { return BuildPlacesReport(c, true); });
+    Register("SelectedFact/birth", [](ReportContext& c, RecordId) {
+        return BuildSelectedFactReport(c, {SelectedFactByDate, 5, false, ""});
     });
     return true;
 }();

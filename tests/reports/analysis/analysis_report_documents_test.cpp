@@ -1,0 +1,191 @@
+// Whole documents of the selected-fact and places reports: byte-exact
+// goldens, hostile records and language texts through both RTF readers, and
+// a selected-fact run stopped part way.
+
+#include "reports/analysis/places_report.h"
+#include "reports/analysis/selected_fact_report.h"
+
+#include "support/format_checks.h"
+#include "support/hostile_store.h"
+#include "support/report_checks.h"
+#include "support/store_builder.h"
+#include "text/markup.h"
+#include "text/text_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace kestrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NamedReport
+{
+    std::string Name;
+    std::function<ReportDocument(ReportContext&)> Build;
+};
+
+std::vector<NamedReport> AllReports()
+{
+    return {
+        {"selected_fact_marriage",
+         [](ReportContext& c) {
+             return BuildSelectedFactReport(c, {2, 6, true, ""});
+         }},
+        {"selected_fact_birth",
+         [](ReportContext& c) {
+             return BuildSelectedFactReport(c, {0, 5, false, ""});
+         }},
+        {"selected_fact_cause",
+         [](ReportContext& c) {
+             return BuildSelectedFactReport(c, {1, 9, false, ""});
+         }},
+        {"places_0", [](ReportContext& c) { return BuildPlacesReport(c, false); }},
+        {"places_1", [](ReportContext& c) { return BuildPlacesReport(c, true); }},
+    };
+}
+
+fs::path GoldenFile(const std::string& name)
+{
+    const char* source = std::getenv("KESTRIN_SOURCE_DIR");
+    return fs::path(source != nullptr ? source : KESTRIN_SOURCE_DIR_DEFAULT) / "tests" / "reports" /
+           "analysis" / "data" / (name + ".rtf");
+}
+
+void ExpectWellFormed(const std::string& rtf, const std::string& what)
+{
+    EXPECT_TRUE(test::IsAscii(rtf)) << what;
+    EXPECT_TRUE(test::RtfBracesBalance(rtf)) << what;
+    EXPECT_EQ(rtf.substr(0, 6), "{\\rtf1") << what;
+    EXPECT_EQ(rtf.substr(rtf.size() - 2), "}\n") << what;
+}
+
+// One small family; each document must stay byte for byte the same
+// (KESTRIN_UPDATE_GOLDEN=1 rewrites the files; review the diff).
+TEST(AnalysisReportDocuments, GoldenDocuments)
+{
+    test::ReportRun run;
+    RecordStore store;
+    StoreBuilder b(store);
+    const RecordId dad = b.Man("John", "Grey");
+    b.Fact(dad, 5, DayDate(1870, 4, 2), "Leeds, Yorkshire");
+    b.Fact(dad, 17, DayDate(1931, 5, 1), "Hull");
+    b.Fact(dad, 9).Detail = "Old age";
+    const RecordId mum = b.Woman("Mary", "Stone");
+    b.Fact(mum, 11, DayDate(1875), "Leeds, Yorkshire");
+    const RecordId family = b.Family(mum, dad);
+    b.FamilyFact(family, 6, DayDate(1899, 6, 1), "York").Detail = "St Mary's";
+    store.Header.DBInfo = "Grey family";
+    store.Header.Researcher = "Jo Grey";
+    const bool update = std::getenv("KESTRIN_UPDATE_GOLDEN") != nullptr;
+    for (const NamedReport& report : AllReports()) {
+        ReportContext context = run.Context(store);
+        const std::string rtf = report.Build(context).Text;
+        if (update) {
+            test::WriteWholeFile(GoldenFile(report.Name), rtf);
+            continue;
+        }
+        EXPECT_EQ(rtf, test::ReadWholeFile(GoldenFile(report.Name))) << report.Name;
+    }
+}
+
+// Hostile records (places, details, user types, names) and a hostile
+// language: ASCII, balanced braces, and both readers show the texts as
+// stored.
+TEST(AnalysisReportDocuments, HostileRecordsAndLanguageComeThroughIntact)
+{
+    test::ReportRun run;
+    RecordStore store;
+    test::BuildHostileStore(store);
+    StoreBuilder b(store);
+    GenFact& user = b.Fact(test::HostileManId, 39, DayDate(1950), test::HostileText);
+    user.Detail = "##_USERTYPE=Type " + test::HostileText + "_##Detail " + test::HostileText;
+    const auto userFact = [](ReportContext& c) {
+        return BuildSelectedFactReport(c, {0, 39, false, "%S"});
+    };
+    std::vector<std::string> documents;
+    std::vector<std::string> names;
+    for (const bool hostileLanguage : {false, true}) {
+        if (hostileLanguage)
+            test::ApplyHostileLanguage();
+        std::vector<NamedReport> reports = AllReports();
+        reports.push_back({"selected_fact_user", userFact});
+        for (const NamedReport& report : reports) {
+            ReportContext context = run.Context(store);
+            documents.push_back(report.Build(context).Text);
+            names.push_back(report.Name + (hostileLanguage ? " (language)" : ""));
+            ExpectWellFormed(documents.back(), names.back());
+        }
+    }
+    ResetTextTables();
+
+    std::vector<std::string> office;
+    ASSERT_TRUE(test::LibreOfficeVisibleText(documents, office));
+    for (size_t i = 0; i < documents.size(); ++i) {
+        std::string unrtf;
+        ASSERT_TRUE(test::UnrtfVisibleText(documents[i], unrtf)) << names[i];
+        for (const std::string* visible : {&unrtf, &office[i]}) {
+            const std::string& name = names[i];
+            EXPECT_NE(visible->find(test::HostileDbInfo), std::string::npos) << name;
+            if (name.rfind("places", 0) == 0) {
+                EXPECT_NE(visible->find("Z\xC3\xBCrich {CH} \\ %s"), std::string::npos) << name;
+                EXPECT_NE(visible->find("Type " + test::HostileText), std::string::npos) << name;
+                EXPECT_NE(visible->find(test::HostileGiven), std::string::npos) << name;
+            }
+            if (name.rfind("selected_fact_user", 0) == 0) {
+                EXPECT_NE(visible->find("%S"), std::string::npos) << name;
+                EXPECT_NE(visible->find("Type " + test::HostileText + ": " + test::HostileText +
+                                        " / Detail " + test::HostileText),
+                          std::string::npos)
+                    << name << *visible;
+            }
+            if (name.rfind("selected_fact_birth", 0) == 0) {
+                EXPECT_NE(visible->find(test::HostileGiven), std::string::npos) << name;
+                EXPECT_NE(visible->find(std::to_string(test::HostileManId)), std::string::npos)
+                    << name;
+            }
+        }
+    }
+}
+
+// Abort at row k: k rows, the incomplete line and the footer.
+TEST(AnalysisReportDocuments, StoppedSelectedFactRunKeepsItsRows)
+{
+    test::ReportRun run;
+    RecordStore store;
+    StoreBuilder b(store);
+    for (size_t i = 0; i <= SelectedFactProgressThreshold; ++i)
+        b.Fact(b.Person("P" + std::to_string(i), "Row"), 5, DayDate(1900));
+    for (const bool stop : {false, true}) {
+        test::RecordingProgress progress;
+        progress.AbortAt = stop ? 7 : -1;
+        ReportContext context = run.Context(store, &progress);
+        const ReportDocument document =
+            BuildSelectedFactReport(context, {SelectedFactNumeric, 5, false, ""});
+        EXPECT_EQ(document.Aborted, stop);
+        EXPECT_EQ(test::FirstCells(document.Text).size(),
+                  stop ? 7u : SelectedFactProgressThreshold + 1);
+        EXPECT_EQ(progress.StartText, "Selected Fact List (501 facts)");
+        EXPECT_EQ(progress.Texts.at(1), "Selected Fact List (1 of 501 facts)");
+        EXPECT_EQ(document.Text.find(TextToRtf(GetMsgStr("MSG_RPT_INCOMPLETE"))) !=
+                      std::string::npos,
+                  stop);
+        ExpectWellFormed(document.Text, "stopped");
+    }
+    // Exactly at the threshold no window is shown.
+    RecordStore fewer;
+    StoreBuilder fb(fewer);
+    for (size_t i = 0; i < SelectedFactProgressThreshold; ++i)
+        fb.Fact(fb.Person("P", "Row"), 5, DayDate(1900));
+    test::RecordingProgress progress;
+    ReportContext context = run.Context(fewer, &progress);
+    BuildSelectedFactReport(context, {SelectedFactNumeric, 5, false, ""});
+    EXPECT_EQ(progress.Starts, 0);
+}
+
+} // namespace
+} // namespace kestrin

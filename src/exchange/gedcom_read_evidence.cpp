@@ -157,12 +157,27 @@ RecordId GedcomImporter::ReadSourceCitation(TagNode sour)
         if (record.ID == 0)
             return 0;
         record.Detail = JoinContinuedValue(sour, "\n");
-        if (TagNode text = FindSiblingTag(sour.FirstChild(), "TEXT"))
+        const TagNode text = FindSiblingTag(sour.FirstChild(), "TEXT");
+        if (text)
             AppendWithSeparator(record.Detail, "\n\n", JoinContinuedValue(text, "\n"));
-        if (TagNode note = FindSiblingTag(sour.FirstChild(), "NOTE"))
+        const TagNode note = FindSiblingTag(sour.FirstChild(), "NOTE");
+        if (note)
             AppendWithSeparator(record.Detail, "\n\n", JoinContinuedValue(note, "\n"));
+        const RecordId id = record.ID;
         staging_.Sources.push_back(std::move(record));
-        return staging_.Sources.back().ID;
+        // Only the text and the first TEXT and NOTE lines have a place in
+        // the new source; whatever else the citation holds is logged.
+        const ImportContext context{"GED_PRSCITESRC", {}, id};
+        TagNode c = sour.FirstChild();
+        while (c && !c.FirstChild() && (c.Tag() == "CONC" || c.Tag() == "CONT"))
+            c = c.NextSibling();
+        for (; c; c = c.NextSibling()) {
+            if (c == text || c == note)
+                LogUnjoined(c, context);
+            else
+                Log(GedcomUnsupportedTag, c, context);
+        }
+        return id;
     }
     const uint32_t index = staging_.SourceLabels.Find(pointer);
     if (index == LabelIndex::None)
@@ -172,15 +187,26 @@ RecordId GedcomImporter::ReadSourceCitation(TagNode sour)
     for (TagNode c = sour.FirstChild(); c; c = c.NextSibling()) {
         const std::string_view tag = c.Tag();
         if (tag == "PAGE") {
-            AppendWithSeparator(source.SourceLocation, " ", c.Value());
+            AppendWithSeparator(source.SourceLocation, " ", JoinContinuedValue(c, " "));
+            LogUnjoined(c, context);
         } else if (tag == "DATA") {
-            if (TagNode text = FindTagInTree(c.FirstChild(), "TEXT"))
+            const TagNode text = FindTagInTree(c.FirstChild(), "TEXT");
+            if (text) {
                 AppendWithSeparator(source.Detail, "\n\n", JoinContinuedValue(text, "\n"));
+                LogUnjoined(text, context);
+            }
+            const TagNode date = FindTagInTree(c.FirstChild(), "DATE");
             ReadDateBelow(c.FirstChild(), source.Date, context);
+            for (TagNode d = c.FirstChild(); d; d = d.NextSibling()) {
+                if (d != text && d != date)
+                    Log(GedcomUnsupportedTag, d, context);
+            }
         } else if (tag == "NOTE") {
             AppendWithSeparator(source.Detail, "\n\n", JoinContinuedValue(c, "\n"));
+            LogUnjoined(c, context);
         } else if (tag == "_APID") {
             AppendWithSeparator(source.Detail, "\n\n", ApidText(c));
+            LogUnjoined(c, context);
         } else {
             Log(GedcomUnsupportedTag, c, context);
         }

@@ -2,6 +2,7 @@
 
 #include "text/str_utils.h"
 #include "text/win1252.h"
+#include "text/xml_chars.h"
 
 namespace kestrin {
 
@@ -174,14 +175,22 @@ void AppendXmlEscaped(std::string& out, std::string_view text)
             ++pos;
             continue;
         }
+        // XML 1.0 has no reference for a control character but tab, line
+        // feed and carriage return, nor for U+FFFE, U+FFFF or a surrogate:
+        // such a character is written as U+FFFD, so the file stays XML.
         if (byte < 0x80) {
-            AppendByteReference(out, byte);
+            if (IsXmlChar(byte))
+                AppendByteReference(out, byte);
+            else
+                AppendCodePointReference(out, 0xFFFD);
             ++pos;
             continue;
         }
         const char32_t cp = NextCodePoint(text, pos);
         const int win = ToWin1252(cp);
-        if (win >= 0) {
+        if (!IsXmlChar(cp)) {
+            AppendCodePointReference(out, 0xFFFD);
+        } else if (win >= 0) {
             AppendByteReference(out, static_cast<unsigned>(win));
         } else {
             AppendCodePointReference(out, cp);
@@ -198,6 +207,7 @@ std::optional<std::string> DecodeXmlText(std::string_view raw)
     std::string out;
     out.reserve(raw.size() - start);
     Decode(out, raw.substr(start));
+    ReplaceNonXmlChars(out);
     for (const char c : out) {
         if (!IsRawSpace(c) && c != '\v' && c != '\f') {
             return out;
@@ -211,6 +221,7 @@ std::string DecodeXmlAttribute(std::string_view raw)
     std::string out;
     out.reserve(raw.size());
     Decode(out, raw);
+    ReplaceNonXmlChars(out);
     return out;
 }
 

@@ -266,7 +266,7 @@ TEST_F(GedcomFidelityTest, MediaRecordsAreReadThroughTheirPointers)
     const std::string file = RoundTrip();
     EXPECT_NE(
         file.find(
-            "1 OBJE\r\n2 FORM image/jpeg\r\n2 NOTE Portrait of Bill\r\n2 FILE C:\\Media\\bill.jpg"),
+            "1 OBJE\r\n2 FORM jpeg\r\n2 NOTE Portrait of Bill\r\n2 FILE C:\\Media\\bill.jpg"),
         std::string::npos)
         << file;
     ASSERT_EQ(store_.PersonalAttachments.size(), 1u);

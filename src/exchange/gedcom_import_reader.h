@@ -139,6 +139,9 @@ class GedcomImporter
     void LogChildren(TagNode line, const ImportContext& context);
     // A DATE value that gives no date and stays in its fact's text.
     void LogDateKeptAsText(TagNode dateLine, const ImportContext& context);
+    // A DATE value that the reader read as a date that says less than its
+    // text.
+    void LogDateChanged(TagNode dateLine, std::string_view readAs, const ImportContext& context);
     static std::string ContextText(const ImportContext& context);
     void LogText(std::string_view text);
 

@@ -236,6 +236,8 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
         } else if (sub == "DATE") {
             if (!EqualsNoCase(TrimValue(c.Value()), "UNKNOWN"))
                 readDate(c);
+            else
+                LogNotImported(c, "a date of UNKNOWN leaves the fact without a date");
         } else if (sub == "PLAC") {
             // A place's map position and other parts have no field.
             fact.Place = JoinContinuedValue(c, " ");

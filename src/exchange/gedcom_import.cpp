@@ -394,8 +394,9 @@ bool GedcomImporter::ReadImportRecords()
                 ReadRepositoryRecord(n, index);
         } else if (tag == "SUBM") {
             ReadSubmitterRecord(n);
-        } else if (tag == "HEAD" || tag == "NOTE" || tag == "SUBN" || tag == "OBJE" ||
-                   tag == "TRLR") {
+        } else if (tag == "SUBN") {
+            LogNotImported(n, "submission records are not kept");
+        } else if (tag == "HEAD" || tag == "NOTE" || tag == "OBJE" || tag == "TRLR") {
             // read in pass 1, or not read at all
         } else {
             Log(GedcomUnknownLevel0Tag, n, {});
@@ -613,8 +614,8 @@ namespace {
 
 // The form words of GEDCOM 5.5 with the media types the program keeps.
 constexpr std::pair<std::string_view, std::string_view> GedcomFormWords[] = {
-    {"jpeg", "image/jpeg"},  {"gif", "image/gif"}, {"bmp", "image/bmp"},
-    {"tiff", "image/tiff"},  {"pcx", "image/x-pcx"}, {"ole", "application/x-oleobject"},
+    {"jpeg", "image/jpeg"}, {"gif", "image/gif"},   {"bmp", "image/bmp"},
+    {"tiff", "image/tiff"}, {"pcx", "image/x-pcx"}, {"ole", "application/x-oleobject"},
     {"wav", "audio/x-wav"},
 };
 

@@ -24,12 +24,12 @@ namespace {
 std::vector<std::string> DateWords(std::string_view text)
 {
     static constexpr std::pair<std::string_view, std::string_view> synonyms[] = {
-        {"ABOUT", "ABT"},     {"CIRCA", "ABT"},     {"CA", "ABT"},        {"C", "ABT"},
-        {"BEFORE", "BEF"},    {"AFTER", "AFT"},     {"ESTIMATED", "EST"}, {"BETWEEN", "BET"},
-        {"BC", "BC"},         {"BCE", "BC"},        {"JANUARY", "JAN"},   {"FEBRUARY", "FEB"},
-        {"MARCH", "MAR"},     {"APRIL", "APR"},     {"JUNE", "JUN"},      {"JULY", "JUL"},
-        {"AUGUST", "AUG"},    {"SEPTEMBER", "SEP"}, {"SEPT", "SEP"},      {"OCTOBER", "OCT"},
-        {"NOVEMBER", "NOV"},  {"DECEMBER", "DEC"},
+        {"ABOUT", "ABT"},    {"CIRCA", "ABT"},     {"CA", "ABT"},        {"C", "ABT"},
+        {"BEFORE", "BEF"},   {"AFTER", "AFT"},     {"ESTIMATED", "EST"}, {"BETWEEN", "BET"},
+        {"BC", "BC"},        {"BCE", "BC"},        {"JANUARY", "JAN"},   {"FEBRUARY", "FEB"},
+        {"MARCH", "MAR"},    {"APRIL", "APR"},     {"JUNE", "JUN"},      {"JULY", "JUL"},
+        {"AUGUST", "AUG"},   {"SEPTEMBER", "SEP"}, {"SEPT", "SEP"},      {"OCTOBER", "OCT"},
+        {"NOVEMBER", "NOV"}, {"DECEMBER", "DEC"},
     };
     std::vector<std::string> words;
     std::string word;
@@ -95,8 +95,8 @@ void GedcomImporter::LogDateChanged(TagNode dateLine, std::string_view readAs,
     std::string text = ContextText(context);
     if (!text.empty())
         text += " -\n";
-    text += FormatChecked(english, english, std::to_string(dateLine.LineNumber()),
-                          std::string(readAs));
+    text +=
+        FormatChecked(english, english, std::to_string(dateLine.LineNumber()), std::string(readAs));
     text += FormatStr(TextTable::Msg, "GED_LINEREADS", std::to_string(dateLine.LineNumber()),
                       TagNodeLineText(dateLine));
     text += '\n';

@@ -191,6 +191,8 @@ bool GedcomImporter::ReadAttachment(TagNode obje, RecordId ownerId, bool family)
     const std::string_view path = file ? TrimValue(file.Value()) : std::string_view();
     if (path.empty()) {
         LogNotImported(obje, "an attachment without a file name");
+        if (body != obje && firstUse)
+            LogNotImported(body, "an attachment without a file name");
         return true;
     }
     GenAttach attachment;
@@ -352,6 +354,7 @@ bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
             person.IsPrivate = true;
         } else if (tag == "REFN") {
             person.UserID = TrimValue(c.Value());
+            LogChildren(c, context);
         } else if (tag == "NOTE") {
             LinkNote(c, person.NoteID, context);
         } else if (tag == "SOUR") {
@@ -364,6 +367,7 @@ bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
                 return false;
         } else if (tag == "FAMS") {
             TakeCouplePlace(FamilyIndexByLabel(c.Pointer()), personIndex);
+            LogChildren(c, context);
         } else if (tag == "CHAN" || tag == "_UID") {
             // not kept
         } else if (!ReadFactLine(c, personId, false)) {
@@ -383,9 +387,11 @@ bool GedcomImporter::ReadFamilyRecord(TagNode fam, uint32_t familyIndex)
         GenFamily& family = staging_.Families[familyIndex];
         if (tag == "REFN") {
             family.UserID = TrimValue(c.Value());
+            LogChildren(c, context);
         } else if (tag == "HUSB" || tag == "WIFE") {
             const uint32_t personIndex = PersonIndexByLabel(c.Pointer());
             TakeCouplePlace(familyIndex, personIndex);
+            LogChildren(c, context);
             if (tag == "HUSB" && personIndex != NoRecord) {
                 if (husbandOf_.size() <= familyIndex)
                     husbandOf_.resize(staging_.Families.size(), 0);

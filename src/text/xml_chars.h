@@ -22,7 +22,7 @@ size_t FindNonXmlChar(std::string_view text, size_t from = 0);
 // What ReplaceNonXmlChars did.
 struct NonXmlRepair
 {
-    size_t Count = 0;                      // characters replaced
+    size_t Count = 0;                        // characters replaced
     size_t FirstAt = std::string_view::npos; // byte offset of the first, in the result
 };
 

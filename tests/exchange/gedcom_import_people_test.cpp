@@ -182,8 +182,9 @@ TEST_F(GedcomImportTest, CouplesAndChildLinks)
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0]->Parent1Relation.Type, 0); // lines under CHIL are not read, but logged
     EXPECT_EQ(links[0]->Parent2Relation.ParentID, 2u);
-    EXPECT_NE(LogEntries().find("Line 21: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag PEDI"),
-              std::string::npos)
+    EXPECT_NE(
+        LogEntries().find("Line 21: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag PEDI"),
+        std::string::npos)
         << LogEntries();
     EXPECT_EQ(store_.CheckIndexes(), "");
 }

@@ -178,19 +178,19 @@ void AppendXmlEscaped(std::string& out, std::string_view text)
         // XML 1.0 has no reference for a control character but tab, line
         // feed and carriage return, nor for U+FFFE, U+FFFF or a surrogate:
         // such a character is written as U+FFFD, so the file stays XML.
+        if (const size_t length = NonXmlLength(text, pos); length != 0) {
+            AppendCodePointReference(out, 0xFFFD);
+            pos += length;
+            continue;
+        }
         if (byte < 0x80) {
-            if (IsXmlChar(byte))
-                AppendByteReference(out, byte);
-            else
-                AppendCodePointReference(out, 0xFFFD);
+            AppendByteReference(out, byte);
             ++pos;
             continue;
         }
         const char32_t cp = NextCodePoint(text, pos);
         const int win = ToWin1252(cp);
-        if (!IsXmlChar(cp)) {
-            AppendCodePointReference(out, 0xFFFD);
-        } else if (win >= 0) {
+        if (win >= 0) {
             AppendByteReference(out, static_cast<unsigned>(win));
         } else {
             AppendCodePointReference(out, cp);

@@ -6,8 +6,8 @@ namespace {
 
 constexpr std::string_view Replacement = "\xEF\xBF\xBD";
 
-// The length in bytes of the character at pos when XML 1.0 cannot hold it,
-// otherwise 0.
+} // namespace
+
 size_t NonXmlLength(std::string_view text, size_t pos)
 {
     const auto b = static_cast<unsigned char>(text[pos]);
@@ -22,8 +22,6 @@ size_t NonXmlLength(std::string_view text, size_t pos)
         return 3;
     return 0;
 }
-
-} // namespace
 
 bool IsXmlChar(char32_t cp)
 {

@@ -14,6 +14,10 @@ namespace kestrin {
 // True for a code point XML 1.0 can hold.
 bool IsXmlChar(char32_t cp);
 
+// The length in bytes of the character of UTF-8 text at pos when XML 1.0
+// cannot hold it, otherwise 0.
+size_t NonXmlLength(std::string_view text, size_t pos);
+
 // Where the first such character of UTF-8 text starts, or npos. A surrogate
 // written in UTF-8 form (ED A0-BF ..) counts; other bytes that are not
 // UTF-8 are left to the caller's decoding.

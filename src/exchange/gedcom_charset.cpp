@@ -2,10 +2,12 @@
 
 #include "model/large_memory.h"
 #include "text/win1252.h"
+#include "text/xml_chars.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace kestrin {
 
@@ -79,14 +81,24 @@ bool IsGedcomWhite(unsigned char c)
 
 // UTF-8 in which a stray byte is read as its Windows-1252 character, so the
 // valid characters around it are not garbled.
-std::string LenientUtf8(std::string bytes)
+// strayAt is the offset in the result of the first such byte.
+std::string LenientUtf8(std::string bytes, size_t& strays, size_t& strayAt)
 {
+    strays = 0;
     if (IsValidUtf8(bytes))
         return bytes;
     std::string out = ReserveLargeString(bytes.size() + bytes.size() / 8);
     size_t pos = 0;
-    while (pos < bytes.size())
+    while (pos < bytes.size()) {
+        const size_t from = pos;
+        const size_t at = out.size();
         AppendUtf8(out, NextCodePoint(bytes, pos));
+        // A byte of 0x80 or above read alone was no UTF-8.
+        if (pos == from + 1 && static_cast<unsigned char>(bytes[from]) >= 0x80) {
+            if (strays++ == 0)
+                strayAt = at;
+        }
+    }
     return out;
 }
 
@@ -222,7 +234,9 @@ std::string FindGedcomCharValue(std::string_view bytes)
     return {};
 }
 
-GedcomDecodedText DecodeGedcomFile(std::string bytes)
+namespace {
+
+GedcomDecodedText DecodeBytes(std::string bytes, size_t& strays, size_t& strayAt)
 {
     GedcomDecodedText result;
     auto startsWith = [&](std::string_view prefix) {
@@ -233,7 +247,7 @@ GedcomDecodedText DecodeGedcomFile(std::string bytes)
         result.Charset = GedcomCharset::Utf8;
         bytes.erase(0, 3);
         result.CharValue = FindGedcomCharValue(bytes);
-        result.Text = LenientUtf8(std::move(bytes));
+        result.Text = LenientUtf8(std::move(bytes), strays, strayAt);
         return result;
     }
     bool utf16 = false;
@@ -263,7 +277,7 @@ GedcomDecodedText DecodeGedcomFile(std::string bytes)
         result.Text = AnselToUtf8(bytes);
     } else if (name == "UTF-8" || name == "UTF8") {
         result.Charset = GedcomCharset::Utf8;
-        result.Text = LenientUtf8(std::move(bytes));
+        result.Text = LenientUtf8(std::move(bytes), strays, strayAt);
     } else if (name == "ANSI" || name == "WINDOWS-1252" || name == "CP1252" || name == "WINDOWS" ||
                name == "IBM WINDOWS" || name == "ISO-8859-1" || name == "LATIN1") {
         result.Charset = GedcomCharset::Win1252;
@@ -278,6 +292,56 @@ GedcomDecodedText DecodeGedcomFile(std::string bytes)
         result.Charset = GedcomCharset::Win1252;
         result.UnknownCharValue = true;
         result.Text = Win1252TextToUtf8(bytes);
+    }
+    return result;
+}
+
+} // namespace
+
+int32_t GedcomLineNumberAt(std::string_view text, size_t offset)
+{
+    offset = std::min(offset, text.size());
+    int64_t line = 1;
+    for (size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    }
+    return int32_t(std::min<int64_t>(line, std::numeric_limits<int32_t>::max()));
+}
+
+std::string GedcomLineTextAt(std::string_view text, size_t offset)
+{
+    offset = std::min(offset, text.size());
+    size_t begin = text.find_last_of("\r\n", offset == 0 ? 0 : offset - 1);
+    begin = (begin == std::string_view::npos || begin >= offset) ? 0 : begin + 1;
+    size_t end = text.find_first_of("\r\n", offset);
+    if (end == std::string_view::npos)
+        end = text.size();
+    while (begin < end && IsGedcomWhite(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    return std::string(text.substr(begin, end - begin));
+}
+
+GedcomDecodedText DecodeGedcomFile(std::string bytes)
+{
+    size_t strays = 0;
+    size_t strayAt = 0;
+    GedcomDecodedText result = DecodeBytes(std::move(bytes), strays, strayAt);
+    // Only the rare file with such bytes or characters pays for finding
+    // their line.
+    if (strays > 0) {
+        result.StrayBytes = strays;
+        result.FirstStrayLine = GedcomLineNumberAt(result.Text, strayAt);
+        result.FirstStrayLineText = GedcomLineTextAt(result.Text, strayAt);
+    }
+    const NonXmlRepair repair = ReplaceNonXmlChars(result.Text);
+    if (repair.Count > 0) {
+        result.ReplacedChars = repair.Count;
+        result.FirstReplacedLine = GedcomLineNumberAt(result.Text, repair.FirstAt);
+        result.FirstReplacedLineText = GedcomLineTextAt(result.Text, repair.FirstAt);
+        // The stray byte's line may hold a replaced character too.
+        if (strays > 0)
+            result.FirstStrayLineText = WithoutNonXmlChars(result.FirstStrayLineText);
     }
     return result;
 }

@@ -4,6 +4,8 @@
 // its lines are split; writing keeps Windows-1252 bytes when every character
 // fits and falls back to UTF-8 otherwise, so no character is lost.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,7 +26,23 @@ struct GedcomDecodedText
     GedcomCharset Charset = GedcomCharset::Ascii;
     std::string CharValue;         // the header's CHAR value as found, empty when none
     bool UnknownCharValue = false; // CHAR named a set we do not know; read as Windows-1252
+    // A file read as UTF-8 that holds bytes that are not: how many there
+    // were (each read as its Windows-1252 character), and the first line
+    // (number and text) that has one.
+    size_t StrayBytes = 0;
+    int32_t FirstStrayLine = 0;
+    std::string FirstStrayLineText;
+    // Characters XML 1.0 cannot hold, replaced with U+FFFD: how many, and
+    // the first line that had one.
+    size_t ReplacedChars = 0;
+    int32_t FirstReplacedLine = 0;
+    std::string FirstReplacedLineText;
 };
+
+// The number (from 1) and the text (without leading white space) of the
+// line of text that holds the byte at offset; CR, LF and CR LF end a line.
+int32_t GedcomLineNumberAt(std::string_view text, size_t offset);
+std::string GedcomLineTextAt(std::string_view text, size_t offset);
 
 // ANSEL bytes to UTF-8. Combining diacritics, which ANSEL writes before their
 // base letter, follow it in the result and are composed with it where Unicode
@@ -41,7 +59,7 @@ std::string FindGedcomCharValue(std::string_view bytes);
 // Works out the character set from the byte-order mark, the shape of the
 // first bytes (UTF-16 without a mark) and the header's CHAR line, and
 // converts the file to UTF-8. A file that is UTF-8 already is taken over
-// without a copy.
+// without a copy. Characters XML 1.0 cannot hold become U+FFFD.
 GedcomDecodedText DecodeGedcomFile(std::string bytes);
 
 // Output side: true when every character of text is a Latin-1 character

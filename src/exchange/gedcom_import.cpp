@@ -108,6 +108,21 @@ void GedcomImporter::Log(int code, TagNode node, const ImportContext& context)
     log_.LogImportProblem(code, node, ContextText(context));
 }
 
+void GedcomImporter::LogUnjoined(TagNode line, const ImportContext& context)
+{
+    TagNode c = line.FirstChild();
+    while (c && !c.FirstChild() && (c.Tag() == "CONC" || c.Tag() == "CONT"))
+        c = c.NextSibling();
+    for (; c; c = c.NextSibling())
+        Log(GedcomUnsupportedTag, c, context);
+}
+
+void GedcomImporter::LogChildren(TagNode line, const ImportContext& context)
+{
+    for (TagNode c = line.FirstChild(); c; c = c.NextSibling())
+        Log(GedcomUnsupportedTag, c, context);
+}
+
 void GedcomImporter::LogDateKeptAsText(TagNode dateLine, const ImportContext& context)
 {
     // The text tables have no entry for this yet; the English text is the
@@ -379,8 +394,9 @@ bool GedcomImporter::ReadImportRecords()
                 ReadRepositoryRecord(n, index);
         } else if (tag == "SUBM") {
             ReadSubmitterRecord(n);
-        } else if (tag == "HEAD" || tag == "NOTE" || tag == "SUBN" || tag == "OBJE" ||
-                   tag == "TRLR") {
+        } else if (tag == "SUBN") {
+            LogNotImported(n, "submission records are not kept");
+        } else if (tag == "HEAD" || tag == "NOTE" || tag == "OBJE" || tag == "TRLR") {
             // read in pass 1, or not read at all
         } else {
             Log(GedcomUnknownLevel0Tag, n, {});
@@ -388,6 +404,15 @@ bool GedcomImporter::ReadImportRecords()
         GiveBackRead(n, next, k);
     }
     LogUnusedMediaRecords();
+    // The husband a family names is its prime, whoever's FAMS line came
+    // first, so that a file read back keeps the couple it was written with.
+    for (size_t i = 0; i < husbandOf_.size(); ++i) {
+        if (husbandOf_[i] == 0)
+            continue;
+        GenFamily& family = staging_.Families[static_cast<uint32_t>(i)];
+        if (family.PartnerID == husbandOf_[i])
+            std::swap(family.PrimeID, family.PartnerID);
+    }
     // Each link takes the final couple of its family as its parents. Both
     // maps are in family order, so one walk along both finds every family.
     // Children that only their own FAMC line names follow those of the CHIL
@@ -585,6 +610,49 @@ std::string MimeTypeFromFileName(std::string_view path)
     return MimeTypeOfFileName(path);
 }
 
+namespace {
+
+// The form words of GEDCOM 5.5 with the media types the program keeps.
+constexpr std::pair<std::string_view, std::string_view> GedcomFormWords[] = {
+    {"jpeg", "image/jpeg"}, {"gif", "image/gif"},   {"bmp", "image/bmp"},
+    {"tiff", "image/tiff"}, {"pcx", "image/x-pcx"}, {"ole", "application/x-oleobject"},
+    {"wav", "audio/x-wav"},
+};
+
+std::string AsciiLowerText(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return out;
+}
+
+} // namespace
+
+std::string MimeTypeOfGedcomForm(std::string_view form)
+{
+    if (form.empty())
+        return {};
+    const std::string word = AsciiLowerText(form);
+    if (word.find('/') != std::string::npos)
+        return word;
+    for (const auto& [known, type] : GedcomFormWords) {
+        if (word == known)
+            return std::string(type);
+    }
+    return MimeTypeFromFileName("." + word);
+}
+
+std::string GedcomFormOfMimeType(std::string_view mimeType)
+{
+    const std::string type = AsciiLowerText(mimeType);
+    for (const auto& [word, known] : GedcomFormWords) {
+        if (type == known)
+            return std::string(word);
+    }
+    return std::string(mimeType);
+}
+
 // The whole import
 
 namespace {
@@ -643,8 +711,7 @@ static std::string GedcomLogLineText(std::string_view english, TagNode line)
     const std::string number = std::to_string(line ? line.LineNumber() : 0);
     std::string text = FormatChecked(english, english, number);
     if (line)
-        text += FormatStr(TextTable::Msg, "GED_LINEREADS", number,
-                          " " + std::string(line.LineText()) + "\n");
+        text += FormatStr(TextTable::Msg, "GED_LINEREADS", number, TagNodeLineText(line));
     text += '\n';
     return text;
 }
@@ -679,7 +746,14 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
     GenHeader newHeader;
     bool ok = false;
     bool recordsMade = true;
+    // A file whose level-0 lines carry no tag at all ("0 ") holds no record
+    // and is no GEDCOM file, not an empty one.
+    bool holdsRecords = false;
     if (read.Tree) {
+        for (TagNode n = read.Tree->First(); n && !holdsRecords; n = n.NextSibling())
+            holdsRecords = n.Level() == 0 && !n.Tag().empty();
+    }
+    if (read.Tree && holdsRecords) {
         if (options.AppendMode)
             staging.RecordExistingIds(store);
         GedcomImporter importer(*read.Tree, staging, newHeader, log, options);
@@ -716,6 +790,8 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
         result.SourceProductName = importer.SourceProductName;
         result.SourceVersion = importer.SourceVersion;
         result.OwnExportVersion = importer.OwnExportVersion;
+    } else if (read.Tree) {
+        log.LogText(GedcomLogLineText(NotGedcomText, read.Tree->First()));
     }
     // The label maps are of no more use.
     staging.PersonLabels.Clear();

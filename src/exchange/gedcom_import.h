@@ -111,4 +111,12 @@ void SpreadAddressLines(std::string_view address, std::string* lines[5]);
 // never opened. Empty for names we do not know.
 std::string MimeTypeFromFileName(std::string_view path);
 
+// The media type an OBJE's FORM value names: a GEDCOM 5.5 form word
+// ("jpeg", "gif", "bmp", "tiff", "pcx", "ole", "wav"), a file extension, or
+// a media type itself ("image/jpeg"); empty when it names none.
+std::string MimeTypeOfGedcomForm(std::string_view form);
+// The GEDCOM 5.5 form word of a media type, or the text unchanged when the
+// standard has no word for it.
+std::string GedcomFormOfMimeType(std::string_view mimeType);
+
 } // namespace kestrin

@@ -131,8 +131,17 @@ class GedcomImporter
     void LinkSource(TagNode line, RecordId& sourceId, const ImportContext& context);
 
     void Log(int code, TagNode node, const ImportContext& context);
+    // Logs as unsupported every line below `line` that joining its value
+    // (JoinContinuedValue) did not take in, so that no line under a value
+    // that is read goes in silence.
+    void LogUnjoined(TagNode line, const ImportContext& context);
+    // Logs as unsupported every line below `line`.
+    void LogChildren(TagNode line, const ImportContext& context);
     // A DATE value that gives no date and stays in its fact's text.
     void LogDateKeptAsText(TagNode dateLine, const ImportContext& context);
+    // A DATE value that the reader read as a date that says less than its
+    // text.
+    void LogDateChanged(TagNode dateLine, std::string_view readAs, const ImportContext& context);
     static std::string ContextText(const ImportContext& context);
     void LogText(std::string_view text);
 
@@ -174,6 +183,9 @@ class GedcomImporter
     // ordinal is the link's place among its family's CHIL lines, 0 for a
     // link that only a FAMC line names.
     bool AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc, int32_t ordinal);
+    // The PEDI and NOTE lines under a FAMC line, for a link that has no
+    // relation or note yet; logs the lines it does not take.
+    void ReadChildLinkLines(TagNode famc, GenChild& link, RecordId personId);
     bool ReadAttachment(TagNode obje, RecordId ownerId, bool family);
     // Logs a line and its subordinates as not imported, saying why.
     void LogNotImported(TagNode line, std::string_view reason);
@@ -216,6 +228,9 @@ class GedcomImporter
     PairIndex linkOf_;
     uint32_t LinkIndexOf(uint32_t personIndex, RecordId familyId) const;
     std::unordered_map<RecordId, uint32_t> personById_;
+    // Per family (by staging index) the person its first HUSB line names,
+    // 0 when none.
+    std::vector<RecordId> husbandOf_;
     struct MediaRecord
     {
         TagNode Record;

@@ -59,15 +59,10 @@ std::string GedcomLogNowText()
 
 std::string TagNodeLineText(TagNode node)
 {
-    std::string line;
-    if (node.Level() >= 0)
-        line += " " + std::to_string(node.Level());
-    for (const std::string_view part : {node.Xref(), node.Tag(), node.Pointer(), node.Value()}) {
-        if (part.empty())
-            continue;
-        line += ' ';
-        line += part;
-    }
+    // The line as the file has it (from its first token), so that the log
+    // shows what the user finds in the file.
+    std::string line = " ";
+    line += node.LineText();
     line += '\n';
     return line;
 }

@@ -132,7 +132,7 @@ class GedcomExportLog final : public GedcomLogFile
 GedcomImportLog& ProgramImportLog();
 GedcomExportLog& ProgramExportLog();
 
-// One node written back as a line: " 1 FAMC @F3@\n".
+// One node's line as the file has it, after a blank: " 1 FAMC @F3@\n".
 std::string TagNodeLineText(TagNode node);
 // GED_LINEREADS for every node of the chain from first and all their
 // descendants, in document order.

@@ -36,13 +36,26 @@ void GedcomImporter::ReadNoteRecord(TagNode note, GenNote& record)
     if (TagNode chan = FindSiblingTag(note.FirstChild(), "CHAN")) {
         ReadDateBelow(chan.FirstChild(), record.Date, context);
     }
-    if (TagNode refn = FindSiblingTag(note.FirstChild(), "REFN"); refn && !refn.Value().empty()) {
+    const TagNode chan = FindSiblingTag(note.FirstChild(), "CHAN");
+    const TagNode refn = FindSiblingTag(note.FirstChild(), "REFN");
+    if (refn && !refn.Value().empty()) {
         std::string detail = GetMsgStr("GED_USRREF");
         detail += ": ";
         detail += refn.Value();
         detail += '\n';
         detail += record.Detail;
         record.Detail = std::move(detail);
+    }
+    // A note has a text, a date and a reference; its other lines (sources
+    // and the like) are logged.
+    TagNode c = note.FirstChild();
+    while (c && !c.FirstChild() && (c.Tag() == "CONC" || c.Tag() == "CONT"))
+        c = c.NextSibling();
+    for (; c; c = c.NextSibling()) {
+        if (c == refn)
+            LogChildren(c, context);
+        else if (c != chan && c.Tag() != "_UID")
+            Log(GedcomUnsupportedTag, c, context);
     }
 }
 
@@ -64,10 +77,17 @@ void GedcomImporter::ReadSourceRecord(TagNode sour, uint32_t sourceIndex)
         } else if (tag == "ABBR") {
             if (source.SourceTitle.empty())
                 source.SourceTitle = JoinContinuedValue(c, " ");
+            else
+                Log(GedcomUnsupportedTag, c, context);
         } else if (tag == "PUBL") {
             AppendWithSeparator(source.SourceLocation, " ", JoinContinuedValue(c, " "));
+        } else if (tag == "NOTE" && !c.Pointer().empty()) {
+            // A source has no note link: the note it points to stays a
+            // record of its own, and the log says the link went.
+            Log(GedcomUnsupportedTag, c, context);
         } else if (tag == "TEXT" || tag == "NOTE") {
             AppendWithSeparator(source.Detail, "\n\n", JoinContinuedValue(c, "\n"));
+            LogUnjoined(c, context);
         } else if (tag == "CHAN") {
             ReadDateBelow(c.FirstChild(), source.Date, context);
         } else if (tag == "_APID") {
@@ -111,6 +131,7 @@ void GedcomImporter::ReadRepositoryRecord(TagNode repo, uint32_t holderIndex)
             AppendWithSeparator(holder.Detail, "\n", JoinContinuedValue(c, "\n"));
         } else if (tag == "ADDR") {
             address = JoinContinuedValue(c, "|");
+            LogUnjoined(c, context);
         } else if (tag == "PHON") {
             AppendWithSeparator(phones, "|", c.Value());
         } else if (tag == "EMAIL" || tag == "_EMAIL" || tag == "EMAI") {
@@ -137,15 +158,21 @@ RecordId GedcomImporter::ReadNoteLink(TagNode note)
     const std::string_view pointer = note.Pointer();
     if (!pointer.empty()) {
         const uint32_t index = staging_.NoteLabels.Find(pointer);
-        return index == LabelIndex::None ? 0 : staging_.Notes[index].ID;
+        const RecordId id = index == LabelIndex::None ? 0 : staging_.Notes[index].ID;
+        if (id != 0)
+            LogChildren(note, {"GED_PRSNOTE", {}, id});
+        return id;
     }
     GenNote record;
     record.ID = staging_.NextId(ImportIdKind::Notes);
     if (record.ID == 0)
         return 0;
     record.Detail = JoinContinuedValue(note, "\n");
+    const RecordId id = record.ID;
     staging_.Notes.push_back(std::move(record));
-    return staging_.Notes.back().ID;
+    // A note link is its text; sources and the like below it are logged.
+    LogUnjoined(note, {"GED_PRSNOTE", {}, id});
+    return id;
 }
 
 RecordId GedcomImporter::ReadSourceCitation(TagNode sour)
@@ -157,12 +184,27 @@ RecordId GedcomImporter::ReadSourceCitation(TagNode sour)
         if (record.ID == 0)
             return 0;
         record.Detail = JoinContinuedValue(sour, "\n");
-        if (TagNode text = FindSiblingTag(sour.FirstChild(), "TEXT"))
+        const TagNode text = FindSiblingTag(sour.FirstChild(), "TEXT");
+        if (text)
             AppendWithSeparator(record.Detail, "\n\n", JoinContinuedValue(text, "\n"));
-        if (TagNode note = FindSiblingTag(sour.FirstChild(), "NOTE"))
+        const TagNode note = FindSiblingTag(sour.FirstChild(), "NOTE");
+        if (note)
             AppendWithSeparator(record.Detail, "\n\n", JoinContinuedValue(note, "\n"));
+        const RecordId id = record.ID;
         staging_.Sources.push_back(std::move(record));
-        return staging_.Sources.back().ID;
+        // Only the text and the first TEXT and NOTE lines have a place in
+        // the new source; whatever else the citation holds is logged.
+        const ImportContext context{"GED_PRSCITESRC", {}, id};
+        TagNode c = sour.FirstChild();
+        while (c && !c.FirstChild() && (c.Tag() == "CONC" || c.Tag() == "CONT"))
+            c = c.NextSibling();
+        for (; c; c = c.NextSibling()) {
+            if (c == text || c == note)
+                LogUnjoined(c, context);
+            else
+                Log(GedcomUnsupportedTag, c, context);
+        }
+        return id;
     }
     const uint32_t index = staging_.SourceLabels.Find(pointer);
     if (index == LabelIndex::None)
@@ -172,15 +214,29 @@ RecordId GedcomImporter::ReadSourceCitation(TagNode sour)
     for (TagNode c = sour.FirstChild(); c; c = c.NextSibling()) {
         const std::string_view tag = c.Tag();
         if (tag == "PAGE") {
-            AppendWithSeparator(source.SourceLocation, " ", c.Value());
+            AppendWithSeparator(source.SourceLocation, " ", JoinContinuedValue(c, " "));
+            LogUnjoined(c, context);
         } else if (tag == "DATA") {
-            if (TagNode text = FindTagInTree(c.FirstChild(), "TEXT"))
+            const TagNode text = FindTagInTree(c.FirstChild(), "TEXT");
+            if (text) {
                 AppendWithSeparator(source.Detail, "\n\n", JoinContinuedValue(text, "\n"));
+                LogUnjoined(text, context);
+            }
+            const TagNode date = FindTagInTree(c.FirstChild(), "DATE");
             ReadDateBelow(c.FirstChild(), source.Date, context);
+            for (TagNode d = c.FirstChild(); d; d = d.NextSibling()) {
+                if (d != text && d != date)
+                    Log(GedcomUnsupportedTag, d, context);
+            }
+        } else if (tag == "NOTE" && !c.Pointer().empty()) {
+            // A citation has no note link of its own.
+            Log(GedcomUnsupportedTag, c, context);
         } else if (tag == "NOTE") {
             AppendWithSeparator(source.Detail, "\n\n", JoinContinuedValue(c, "\n"));
+            LogUnjoined(c, context);
         } else if (tag == "_APID") {
             AppendWithSeparator(source.Detail, "\n\n", ApidText(c));
+            LogUnjoined(c, context);
         } else {
             Log(GedcomUnsupportedTag, c, context);
         }
@@ -206,6 +262,7 @@ RecordId GedcomImporter::ReadRepositoryCitation(TagNode repo)
             holder.Detail +=
                 FormatStr(TextTable::Msg, "GED_REPOCALN", holder.Detail.empty() ? "" : "\n",
                           std::string(TrimValue(c.Value())));
+            LogChildren(c, context);
         } else {
             Log(GedcomUnsupportedTag, c, context);
         }

@@ -214,6 +214,7 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
                 fact.Place = std::move(place);
             } else if (sub == "PLAC") {
                 AppendWithSeparator(fact.Place, " ", JoinContinuedValue(c, " "));
+                LogUnjoined(c, context());
             } else {
                 Log(GedcomUnsupportedTag, c, context());
             }
@@ -228,11 +229,19 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
                 fact.Detail = fact.BuildUserTypeDetail(JoinContinuedValue(c, ""));
         } else if (sub == "TYPE" && tag == "DIV") {
             // says nothing the fact type does not
+        } else if (sub == "TYPE" && tag == "TITL") {
+            // The kind of a title has no field, and folded into the text
+            // it would change the title itself.
+            Log(GedcomUnsupportedTag, c, context());
         } else if (sub == "DATE") {
             if (!EqualsNoCase(TrimValue(c.Value()), "UNKNOWN"))
                 readDate(c);
+            else
+                LogNotImported(c, "a date of UNKNOWN leaves the fact without a date");
         } else if (sub == "PLAC") {
+            // A place's map position and other parts have no field.
             fact.Place = JoinContinuedValue(c, " ");
+            LogUnjoined(c, context());
         } else if (sub == "QUAY") {
             const std::string_view v = TrimValue(c.Value());
             int n = -1;

@@ -77,6 +77,10 @@ bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, Ta
         GenChild& link = staging_.ChildLinks[existing];
         if (link.Ordinal == 0)
             link.Ordinal = ordinal;
+        // A FAMC line after the family's CHIL line still brings its
+        // relation and note to the link the CHIL line made.
+        if (famc)
+            ReadChildLinkLines(famc, link, personId);
         return true;
     }
     GenChild link;
@@ -90,32 +94,49 @@ bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, Ta
     // been read (ReadImportRecords).
     link.Parent1Relation = {0, 0};
     link.Parent2Relation = {0, 0};
-    if (famc) {
-        if (TagNode pedi = FindSiblingTag(famc.FirstChild(), "PEDI")) {
-            std::string value(TrimValue(pedi.Value()));
-            for (char& c : value)
-                c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-            int32_t relation = 0;
-            if (value == "ADOPTED")
-                relation = 1;
-            else if (value == "FOSTER")
-                relation = 3;
-            else if (value == "SEALING")
-                relation = 4;
-            else if (value == "STEP")
-                relation = 2;
-            else if (value == "OTHER")
-                relation = 5;
-            else if (value == "UNKNOWN")
-                relation = 6;
-            link.Parent1Relation.Type = relation;
-            link.Parent2Relation.Type = relation;
-        }
-        if (TagNode note = FindSiblingTag(famc.FirstChild(), "NOTE"))
-            link.NoteID = ReadNoteLink(note);
-    }
+    if (famc)
+        ReadChildLinkLines(famc, link, personId);
     staging_.ChildLinks.Add(std::move(link));
     return true;
+}
+
+void GedcomImporter::ReadChildLinkLines(TagNode famc, GenChild& link, RecordId personId)
+{
+    // The first PEDI and NOTE lines, each where the link has none yet; the
+    // rest is logged.
+    const TagNode pedi = FindSiblingTag(famc.FirstChild(), "PEDI");
+    const TagNode note = FindSiblingTag(famc.FirstChild(), "NOTE");
+    const bool takePedi = pedi && link.Parent1Relation.Type == 0 && link.Parent2Relation.Type == 0;
+    const bool takeNote = note && link.NoteID == 0;
+    if (takePedi) {
+        std::string value(TrimValue(pedi.Value()));
+        for (char& c : value)
+            c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        int32_t relation = 0;
+        if (value == "ADOPTED")
+            relation = 1;
+        else if (value == "FOSTER")
+            relation = 3;
+        else if (value == "SEALING")
+            relation = 4;
+        else if (value == "STEP")
+            relation = 2;
+        else if (value == "OTHER")
+            relation = 5;
+        else if (value == "UNKNOWN")
+            relation = 6;
+        link.Parent1Relation.Type = relation;
+        link.Parent2Relation.Type = relation;
+    }
+    if (takeNote)
+        link.NoteID = ReadNoteLink(note);
+    const ImportContext context{"GED_PRSPERS", {}, personId};
+    for (TagNode c = famc.FirstChild(); c; c = c.NextSibling()) {
+        if ((c == pedi && takePedi) || (c == note && takeNote))
+            LogUnjoined(c, context);
+        else
+            Log(GedcomUnsupportedTag, c, context);
+    }
 }
 
 void GedcomImporter::LogNotImported(TagNode line, std::string_view reason)
@@ -154,6 +175,7 @@ bool GedcomImporter::ReadAttachment(TagNode obje, RecordId ownerId, bool family)
     // An OBJE pointer is read through the record it names, as if that
     // record's lines stood under the pointer.
     TagNode body = obje;
+    bool firstUse = true;
     if (!obje.Pointer().empty()) {
         const auto it = mediaIndex_.find(obje.Pointer());
         if (it == mediaIndex_.end()) {
@@ -161,6 +183,7 @@ bool GedcomImporter::ReadAttachment(TagNode obje, RecordId ownerId, bool family)
             return true;
         }
         MediaRecord& media = mediaRecords_[it->second];
+        firstUse = !media.Used;
         media.Used = true;
         body = media.Record;
     }
@@ -168,6 +191,8 @@ bool GedcomImporter::ReadAttachment(TagNode obje, RecordId ownerId, bool family)
     const std::string_view path = file ? TrimValue(file.Value()) : std::string_view();
     if (path.empty()) {
         LogNotImported(obje, "an attachment without a file name");
+        if (body != obje && firstUse)
+            LogNotImported(body, "an attachment without a file name");
         return true;
     }
     GenAttach attachment;
@@ -181,25 +206,51 @@ bool GedcomImporter::ReadAttachment(TagNode obje, RecordId ownerId, bool family)
     // is read. The FORM line (under OBJE, or under FILE in newer files)
     // tells the type of a name without a known extension.
     attachment.Fileinfo = MimeTypeFromFileName(path);
-    if (attachment.Fileinfo.empty()) {
-        TagNode form = FindSiblingTag(body.FirstChild(), "FORM");
-        if (!form)
-            form = FindSiblingTag(file.FirstChild(), "FORM");
-        if (form && !TrimValue(form.Value()).empty())
-            attachment.Fileinfo = MimeTypeFromFileName("." + std::string(TrimValue(form.Value())));
-    }
+    TagNode form = FindSiblingTag(body.FirstChild(), "FORM");
+    if (!form)
+        form = FindSiblingTag(file.FirstChild(), "FORM");
+    if (attachment.Fileinfo.empty() && form)
+        attachment.Fileinfo = MimeTypeOfGedcomForm(TrimValue(form.Value()));
     TagNode title = FindSiblingTag(body.FirstChild(), "TITL");
     if (!title)
         title = FindSiblingTag(file.FirstChild(), "TITL");
     if (title)
         attachment.Detail = JoinContinuedValue(title, " ");
-    if (TagNode note = FindSiblingTag(body.FirstChild(), "NOTE"))
+    const TagNode note = FindSiblingTag(body.FirstChild(), "NOTE");
+    if (note)
         AppendWithSeparator(attachment.Detail, "\n", JoinContinuedValue(note, "\n"));
     TagNode sour = FindSiblingTag(obje.FirstChild(), "SOUR");
     if (!sour && body != obje)
         sour = FindSiblingTag(body.FirstChild(), "SOUR");
     if (sour)
         attachment.SourceID = ReadSourceCitation(sour);
+
+    // What the attachment has no field for is logged, the lines of a
+    // shared OBJE record only the first time it is used.
+    const ImportContext context{family ? "GED_PRSFAM" : "GED_PRSPERS", {}, ownerId};
+    auto logRest = [&](TagNode line) {
+        for (TagNode c = line.FirstChild(); c; c = c.NextSibling()) {
+            if (c == sour)
+                continue; // the citation logs its own lines
+            if (c == file) {
+                for (TagNode f = c.FirstChild(); f; f = f.NextSibling()) {
+                    if (f == form || f == title)
+                        LogUnjoined(f, context);
+                    else
+                        Log(GedcomUnsupportedTag, f, context);
+                }
+            } else if (c == form || c == title || c == note) {
+                LogUnjoined(c, context);
+            } else {
+                Log(GedcomUnsupportedTag, c, context);
+            }
+        }
+    };
+    if (body != obje)
+        logRest(obje);
+    if (firstUse)
+        logRest(body);
+
     if (family) {
         attachment.Flags |= GenAttach::FamilyAttachFlag;
         staging_.FamilyAttachments.push_back(std::move(attachment));
@@ -303,6 +354,7 @@ bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
             person.IsPrivate = true;
         } else if (tag == "REFN") {
             person.UserID = TrimValue(c.Value());
+            LogChildren(c, context);
         } else if (tag == "NOTE") {
             LinkNote(c, person.NoteID, context);
         } else if (tag == "SOUR") {
@@ -315,6 +367,7 @@ bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
                 return false;
         } else if (tag == "FAMS") {
             TakeCouplePlace(FamilyIndexByLabel(c.Pointer()), personIndex);
+            LogChildren(c, context);
         } else if (tag == "CHAN" || tag == "_UID") {
             // not kept
         } else if (!ReadFactLine(c, personId, false)) {
@@ -334,12 +387,24 @@ bool GedcomImporter::ReadFamilyRecord(TagNode fam, uint32_t familyIndex)
         GenFamily& family = staging_.Families[familyIndex];
         if (tag == "REFN") {
             family.UserID = TrimValue(c.Value());
+            LogChildren(c, context);
         } else if (tag == "HUSB" || tag == "WIFE") {
-            TakeCouplePlace(familyIndex, PersonIndexByLabel(c.Pointer()));
+            const uint32_t personIndex = PersonIndexByLabel(c.Pointer());
+            TakeCouplePlace(familyIndex, personIndex);
+            LogChildren(c, context);
+            if (tag == "HUSB" && personIndex != NoRecord) {
+                if (husbandOf_.size() <= familyIndex)
+                    husbandOf_.resize(staging_.Families.size(), 0);
+                if (husbandOf_[familyIndex] == 0)
+                    husbandOf_[familyIndex] = staging_.People.KeyAt(personIndex);
+            }
         } else if (tag == "CHIL") {
             // The CHIL lines give the children's order.
             if (!AddChildLink(PersonIndexByLabel(c.Pointer()), familyIndex, {}, ++childPosition))
                 return false;
+            // Lines under CHIL (other programs' child relations) have no
+            // place in the link.
+            LogChildren(c, context);
         } else if (tag == "NOTE") {
             LinkNote(c, family.NoteID, context);
         } else if (tag == "SOUR") {
@@ -425,21 +490,32 @@ void GedcomImporter::ApplyAdoption(TagNode adop, uint32_t personIndex)
 bool GedcomImporter::ApplyTitle(TagNode titl, uint32_t personIndex)
 {
     const std::string_view title = TrimValue(titl.Value());
-    if (title.empty() || titl.FirstChild() || personIndex >= staging_.People.size())
+    // A TYPE line says what kind of title it is; a name has no field for
+    // it, so it is logged, and it never becomes part of the title.
+    for (TagNode c = titl.FirstChild(); c; c = c.NextSibling()) {
+        if (c.Tag() != "TYPE")
+            return false;
+    }
+    if (title.empty() || personIndex >= staging_.People.size())
         return false;
-    const auto [first, last] = staging_.Names.equal_range(staging_.People[personIndex].ID);
+    const RecordId personId = staging_.People[personIndex].ID;
+    const auto [first, last] = staging_.Names.equal_range(personId);
+    auto taken = [&] {
+        LogChildren(titl, {"GED_PRSPERS", {}, personId});
+        return true;
+    };
     // A person-level TITL that repeats the title one of the person's names
     // already has (from its NPFX, as this program and others write it) is
     // that name's title, not one more for another name.
     for (auto it = first; it != last; ++it) {
         if (it->second.Title == title)
-            return true;
+            return taken();
     }
     for (auto it = first; it != last; ++it) {
         GenName& name = it->second;
         if (name.Title.empty()) {
             name.Title = title;
-            return true;
+            return taken();
         }
     }
     return false;

@@ -4,6 +4,7 @@
 #include "text/byte_scan.h"
 #include "text/formatter.h"
 #include "text/str_utils.h"
+#include "text/text_tables.h"
 
 #include <algorithm>
 #include <array>
@@ -122,7 +123,8 @@ void SplitAfterTag(char* buf, size_t rest, size_t end, LineSpans& s)
 }
 
 // Splits the line buf[begin, end) in place: the value is unescaped where it
-// stands and the labels and tag are upper-cased. The line has no leading
+// stands and the labels are upper-cased; the tag stays as written (the tree
+// keeps an upper-case copy of it). The line has no leading
 // white space and no terminator.
 LineSpans SplitInPlace(char* buf, size_t begin, size_t end)
 {
@@ -157,8 +159,6 @@ LineSpans SplitInPlace(char* buf, size_t begin, size_t end)
 
     for (size_t i = 0; i < s.XrefLength; ++i)
         buf[s.XrefBegin + i] = AsciiUpper(buf[s.XrefBegin + i]);
-    for (size_t i = 0; i < s.TagLength; ++i)
-        buf[s.TagBegin + i] = AsciiUpper(buf[s.TagBegin + i]);
     return s;
 }
 
@@ -181,9 +181,8 @@ bool SplitCommonLine(char* buf, size_t begin, size_t end, size_t size, LineSpans
     if (tagLength == 0 || buf[tagBegin] == '@' || (tagEnd < end && !IsSeparator(buf[tagEnd])))
         return false;
     const uint64_t mask = tagLength == word ? ~uint64_t(0) : (uint64_t(1) << (8 * tagLength)) - 1;
+    // The line keeps its tag as written, for the log to quote.
     const uint64_t tag = UpperAsciiBytes(bytes & mask);
-    if (tag != (bytes & mask))
-        std::memcpy(buf + tagBegin, &tag, tagLength);
     // Field by field: clearing the whole struct costs more than the rest.
     s.LineBegin = begin;
     s.Level = buf[begin] - '0';
@@ -229,6 +228,8 @@ GedcomLine SplitGedcomLine(std::string_view line)
     result.Level = s.Level;
     result.Xref = buf.substr(s.XrefBegin, s.XrefLength);
     result.Tag = buf.substr(s.TagBegin, s.TagLength);
+    for (char& c : result.Tag)
+        c = AsciiUpper(c);
     result.Pointer = buf.substr(s.PointerBegin, s.PointerLength);
     result.Value = buf.substr(s.ValueBegin, s.ValueLength);
     result.RawValue = buf.substr(s.ValueBegin, s.RawValueLength);
@@ -462,19 +463,29 @@ uint32_t GedcomTreeBuilder::InternTag(const LineSpans& spans)
     const size_t length = spans.TagLength;
     if (length == 0)
         return 0;
+    // The line keeps the tag as written; the tree knows it upper-cased.
     const char* tag = tree_.text_.data() + spans.TagBegin;
-    if (length > sizeof(uint64_t))
-        return LookUpTag(std::string_view(tag, length));
+    if (length > sizeof(uint64_t)) {
+        std::string upper(tag, length);
+        for (char& c : upper)
+            c = AsciiUpper(c);
+        return LookUpTag(upper);
+    }
     // A file uses a few dozen tags over and over: a small cache in front of
     // the hash table saves most of the hashing.
     uint64_t key = spans.TagKey;
-    if (!spans.HasTagKey)
+    if (!spans.HasTagKey) {
         for (size_t i = 0; i < length; ++i)
             key |= uint64_t(static_cast<unsigned char>(tag[i])) << (8 * i);
+        key = UpperAsciiBytes(key);
+    }
     CachedTag& cached = tagCache_[(key * 0x9E3779B97F4A7C15) >> (64 - TagCacheBits)];
     if (cached.Key == key && cached.Length == length)
         return cached.Id;
-    const uint32_t id = LookUpTag(std::string_view(tag, length));
+    char upper[sizeof(uint64_t)];
+    for (size_t i = 0; i < length; ++i)
+        upper[i] = static_cast<char>(key >> (8 * i));
+    const uint32_t id = LookUpTag(std::string_view(upper, length));
     cached = CachedTag{key, uint32_t(length), id};
     return id;
 }
@@ -589,8 +600,35 @@ GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log
                                    const GedcomReadProgress& progress)
 {
     auto tree = std::make_unique<GedcomTree>();
-    GedcomReadResult result =
-        GedcomTreeBuilder(*tree, DecodeGedcomFile(std::move(fileBytes)), progress).Build();
+    GedcomDecodedText decoded = DecodeGedcomFile(std::move(fileBytes));
+    // What decoding changed is said once the tree stands; the texts are
+    // taken before the tree takes the decoded text over.
+    std::string decodeNotes;
+    if (decoded.StrayBytes > 0) {
+        // The text tables have no entry for this yet; the English text is
+        // the one the log shows.
+        constexpr std::string_view english =
+            "Line %s: NOT UTF-8 - The file is UTF-8, but %s byte(s) are not; each was read as its "
+            "ANSI (Windows-1252) character. This is the first line with one.\n";
+        const std::string number = std::to_string(decoded.FirstStrayLine);
+        decodeNotes += FormatChecked(english, english, number, std::to_string(decoded.StrayBytes));
+        decodeNotes += FormatStr(TextTable::Msg, "GED_LINEREADS", number,
+                                 " " + decoded.FirstStrayLineText + "\n");
+        decodeNotes += '\n';
+    }
+    if (decoded.ReplacedChars > 0) {
+        constexpr std::string_view english =
+            "Line %s: CHARACTERS REPLACED - %s control or non-character code(s) that a database "
+            "cannot hold became the replacement character U+FFFD. This is the first line with "
+            "one.\n";
+        const std::string number = std::to_string(decoded.FirstReplacedLine);
+        decodeNotes +=
+            FormatChecked(english, english, number, std::to_string(decoded.ReplacedChars));
+        decodeNotes += FormatStr(TextTable::Msg, "GED_LINEREADS", number,
+                                 " " + decoded.FirstReplacedLineText + "\n");
+        decodeNotes += '\n';
+    }
+    GedcomReadResult result = GedcomTreeBuilder(*tree, std::move(decoded), progress).Build();
     if (result.ErrorCode != GedcomReadOk) {
         if (log)
             log->LogReadError(result.ErrorCode, result.ErrorLine);
@@ -604,6 +642,8 @@ GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log
             "ANSI (Windows-1252).\n\n";
         log->LogText(FormatChecked(english, english, tree->CharValue()));
     }
+    if (log && !decodeNotes.empty())
+        log->LogText(decodeNotes);
     result.Tree = std::move(tree);
     return result;
 }

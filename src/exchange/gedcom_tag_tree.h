@@ -89,7 +89,7 @@ class TagNode
     // The value with the white space at its end, as a CONC join needs it.
     std::string_view RawValue() const;
     // The whole line as read, from its first token to the end of its value
-    // (labels and tag upper-cased, "@@" made single).
+    // (labels and pointer upper-cased, "@@" made single; the tag as written).
     std::string_view LineText() const;
     int32_t LineNumber() const;
 

@@ -1,6 +1,7 @@
 #include "exchange/gedcom_write_records.h"
 
 #include "exchange/gedcom_date_phrase.h"
+#include "exchange/gedcom_import.h"
 #include "exchange/gedcom_name.h"
 #include "model/access.h"
 #include "model/clock.h"
@@ -684,7 +685,7 @@ bool GedcomRecordWriter::WriteAttachment(const GenAttach& attachment)
     }
     std::string out = "1 OBJE\r\n";
     if (!attachment.Fileinfo.empty())
-        AddValue(out, false, 2, "FORM", TidyFileInfo(attachment.Fileinfo));
+        AddValue(out, false, 2, "FORM", GedcomFormOfMimeType(TidyFileInfo(attachment.Fileinfo)));
     if (!attachment.Detail.empty())
         AddValue(out, true, 2, "NOTE", attachment.Detail);
     if (!attachment.Filename.empty())
@@ -876,7 +877,10 @@ bool GedcomRecordWriter::WriteFamily(const GenFamily& family)
     const GenPerson* wife = store.People.Find(family.PartnerID);
     const int sexA = husband != nullptr ? husband->BirthSex : 0;
     const int sexB = wife != nullptr ? wife->BirthSex : 0;
-    if (sexA == 2 || sexB == 1)
+    // The prime is the husband unless that puts a woman there or a man
+    // in the wife's place; a couple of one sex stays as it is, so that a
+    // file read back (where HUSB gives the prime) is written the same.
+    if ((sexA == 2 && sexB != 2) || (sexB == 1 && sexA != 1))
         std::swap(husband, wife);
     if (husband != nullptr && husband->ID != 0 && PersonExported(husband->ID))
         AddPointer(out, 1, "HUSB", 'I', husband->ID);

@@ -5,6 +5,7 @@
 #include "text/formatter.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
+#include "text/xml_chars.h"
 
 #include <exception>
 #include <fstream>
@@ -238,6 +239,9 @@ std::string ReadLanguageValue(const IniFile& file, std::string_view section, std
     if (value.size() > MaxLanguageValueLength) {
         return std::string(marker);
     }
+    // A translation may end up in a record (a default text, a label), so it
+    // holds no character the database file cannot.
+    ReplaceNonXmlChars(value);
     return value;
 }
 

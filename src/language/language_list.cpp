@@ -5,6 +5,7 @@
 #include "model/ini_file.h"
 #include "model/paths.h"
 #include "text/str_utils.h"
+#include "text/xml_chars.h"
 
 #include <algorithm>
 #include <fstream>
@@ -79,7 +80,8 @@ std::string ReadHeaderValue(const fs::path& path, std::string_view key)
     const auto file = OpenLanguageFile(path);
     if (!file)
         return {};
-    return StripLanguageComment(file->ReadString(LanguageHeaderSection, key, ""));
+    return WithoutNonXmlChars(
+        StripLanguageComment(file->ReadString(LanguageHeaderSection, key, "")));
 }
 
 } // namespace

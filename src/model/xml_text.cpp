@@ -2,6 +2,7 @@
 
 #include "text/str_utils.h"
 #include "text/win1252.h"
+#include "text/xml_chars.h"
 
 namespace kestrin {
 
@@ -174,6 +175,14 @@ void AppendXmlEscaped(std::string& out, std::string_view text)
             ++pos;
             continue;
         }
+        // XML 1.0 has no reference for a control character but tab, line
+        // feed and carriage return, nor for U+FFFE, U+FFFF or a surrogate:
+        // such a character is written as U+FFFD, so the file stays XML.
+        if (const size_t length = NonXmlLength(text, pos); length != 0) {
+            AppendCodePointReference(out, 0xFFFD);
+            pos += length;
+            continue;
+        }
         if (byte < 0x80) {
             AppendByteReference(out, byte);
             ++pos;
@@ -198,6 +207,7 @@ std::optional<std::string> DecodeXmlText(std::string_view raw)
     std::string out;
     out.reserve(raw.size() - start);
     Decode(out, raw.substr(start));
+    ReplaceNonXmlChars(out);
     for (const char c : out) {
         if (!IsRawSpace(c) && c != '\v' && c != '\f') {
             return out;
@@ -211,6 +221,7 @@ std::string DecodeXmlAttribute(std::string_view raw)
     std::string out;
     out.reserve(raw.size());
     Decode(out, raw);
+    ReplaceNonXmlChars(out);
     return out;
 }
 

@@ -20,7 +20,8 @@ void AppendXmlEscaped(std::string& out, std::string_view text);
 // skipped, references are resolved (a two-digit one as a Windows-1252 byte,
 // a longer one as a code point, the five named ones), an "&" that starts none
 // of them stays as it is. Bytes that are not UTF-8 are read as Windows-1252.
-// A reference to byte 0 yields nothing. Returns nothing when the text is
+// A reference to byte 0 yields nothing; any other character XML 1.0 cannot
+// hold becomes U+FFFD. Returns nothing when the text is
 // white space only.
 std::optional<std::string> DecodeXmlText(std::string_view raw);
 

@@ -4,12 +4,17 @@
 // kept.
 
 #include "gedcom_import_fixture.h"
+#include "gedcom_line_check.h"
+#include "gedcom_samples.h"
 
 #include "exchange/gedcom_export.h"
 #include "model/family_lists.h"
 #include "support/test_helpers.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
 
 namespace kestrin {
 namespace {
@@ -265,8 +270,7 @@ TEST_F(GedcomFidelityTest, MediaRecordsAreReadThroughTheirPointers)
 
     const std::string file = RoundTrip();
     EXPECT_NE(
-        file.find(
-            "1 OBJE\r\n2 FORM image/jpeg\r\n2 NOTE Portrait of Bill\r\n2 FILE C:\\Media\\bill.jpg"),
+        file.find("1 OBJE\r\n2 FORM jpeg\r\n2 NOTE Portrait of Bill\r\n2 FILE C:\\Media\\bill.jpg"),
         std::string::npos)
         << file;
     ASSERT_EQ(store_.PersonalAttachments.size(), 1u);
@@ -385,6 +389,9 @@ TEST_F(GedcomFidelityTest, EveryRefusedFileWritesItsOwnLog)
          "...Line 1 reads: \xEF\xBB\xBF"
          "0 HEAD"},
         {"HEAD\nTRLR\n", "...Line 1 reads: HEAD"},
+        // The line as the file has it, and a file of no record at all.
+        {"hello world\n", "...Line 1 reads: hello world\n"},
+        {"0 ", "Line 1: NOT A GEDCOM FILE"},
     };
     GedcomImportOptions options;
     options.Log = log_.get();
@@ -530,6 +537,154 @@ TEST_F(GedcomFidelityTest, AdoptionEventsAndAncestralFileNumbersKeepTheirLines)
                 << file;
             EXPECT_EQ(file.find("1 ADOP Y"), std::string::npos) << file;
         }
+    }
+}
+
+// Every line of a file is kept, written back or named in the log, and what
+// the export writes reads back to the same file.
+TEST_F(GedcomFidelityTest, NothingIsDroppedInSilence)
+{
+    using namespace std::string_literals;
+    struct Row
+    {
+        const char* what;
+        Lines body; // after "0 HEAD" and "1 CHAR UTF-8"; "0 TRLR" follows
+        std::vector<std::string> logged;
+        std::function<void(const std::string& exported)> check;
+    };
+    const Row rows[] = {
+        {"place coordinates",
+         {"0 @I1@ INDI", "1 NAME A /B/", "1 BIRT", "2 PLAC Town", "3 MAP", "4 LATI N50.1",
+          "4 LONG E4.2"},
+         {"Line 7: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag MAP",
+          "...Line 8 reads: 4 LATI N50.1\n"},
+         [&](const std::string&) { EXPECT_EQ(OnlyFact(1)->Place, "Town"); }},
+        {"citation lines",
+         {"0 @I1@ INDI", "1 NAME A /B/", "1 BIRT", "2 SOUR @S1@", "3 PAGE p. 5", "3 QUAY 2",
+          "3 DATA", "4 TEXT Born at home", "4 TEXT twice", "0 @S1@ SOUR", "1 TITL Census"},
+         {"Line 8: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag QUAY",
+          "Line 11: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag TEXT"},
+         [&](const std::string&) {
+             ASSERT_EQ(store_.Sources.size(), 1u);
+             EXPECT_EQ(store_.Sources.begin()->second.SourceLocation, "p. 5");
+             EXPECT_EQ(store_.Sources.begin()->second.Detail, "Born at home");
+         }},
+        {"inline citation",
+         {"0 @I1@ INDI", "1 NAME A /B/", "1 SOUR Parish book", "2 PAGE folio 3", "2 TEXT baptised"},
+         {"Line 6: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag PAGE"},
+         [&](const std::string&) {
+             ASSERT_EQ(store_.Sources.size(), 1u);
+             EXPECT_EQ(store_.Sources.begin()->second.Detail, "Parish book\n\nbaptised");
+         }},
+        {"vendor child relations",
+         {"0 @I1@ INDI", "1 NAME Kid /B/", "1 FAMC @F1@", "0 @F1@ FAM", "1 CHIL @I1@",
+          "2 _FREL Adopted", "2 _MREL Natural"},
+         {"Line 8: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag _FREL",
+          "Line 9: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag _MREL"},
+         {}},
+        {"couple without sexes follows HUSB",
+         {"0 @I1@ INDI", "1 NAME A /B/", "1 FAMS @F1@", "0 @I2@ INDI", "1 NAME C /D/",
+          "1 FAMS @F1@", "0 @F1@ FAM", "1 HUSB @I2@", "1 WIFE @I1@"},
+         {},
+         [&](const std::string& exported) {
+             EXPECT_EQ(store_.Families.Find(1)->PrimeID, 2u);
+             EXPECT_NE(exported.find("1 HUSB @I2@\r\n1 WIFE @I1@"), std::string::npos);
+         }},
+        {"title with a type",
+         {"0 @I1@ INDI", "1 NAME Jean /Roy/", "1 TITL Comte", "2 TYPE Avec", "1 TITL Seigneur"},
+         {"Line 6: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag TYPE"},
+         [&](const std::string& exported) {
+             EXPECT_EQ(NamesOf(1)[0]->Title, "Comte");
+             EXPECT_EQ(exported.find("Avec"), std::string::npos);
+         }},
+        {"media form words",
+         {"0 @I1@ INDI", "1 OBJE", "2 FILE photo", "2 FORM jpg", "1 OBJE", "2 FILE scan",
+          "2 FORM image/gif"},
+         {},
+         [&](const std::string& exported) {
+             EXPECT_NE(exported.find("2 FORM jpeg\r\n"), std::string::npos);
+             EXPECT_NE(exported.find("2 FORM gif\r\n"), std::string::npos);
+             EXPECT_EQ(store_.PersonalAttachments.Range(1).begin()->second.Fileinfo, "image/jpeg");
+         }},
+        {"characters XML cannot hold",
+         {"0 @I1@ INDI", "1 NAME Mid\0dle /Nul/"s, "1 NOTE bell\x07 \xEF\xBF\xBF end"},
+         {"Line 4: CHARACTERS REPLACED - 3 control or non-character code(s)",
+          "...Line 4 reads: 1 NAME Mid\xEF\xBF\xBD"
+          "dle /Nul/\n"},
+         [&](const std::string&) {
+             EXPECT_EQ(NamesOf(1)[0]->Given, "Mid\xEF\xBF\xBD"
+                                             "dle");
+         }},
+        {"bytes that are not UTF-8",
+         {"0 @I1@ INDI", "1 NAME L\xC3 /X/", "1 NOTE \xFF\xFE"},
+         {"Line 4: NOT UTF-8 - The file is UTF-8, but 3 byte(s) are not",
+          "...Line 4 reads: 1 NAME L\xC3\x83 /X/\n"},
+         {}},
+        {"dates the reader changes or drops",
+         {"0 @I1@ INDI", "1 NAME A /B/", "1 BIRT", "2 DATE Unknown", "1 WILL",
+          "2 DATE WILL 13 NOV 1694", "1 PROB", "2 DATE CON TO WILL 02 JAN 1624/5"},
+         {"Line 6: LINE (AND SUBORDINATES) NOT IMPORTED - a date of UNKNOWN",
+          "Line 8: DATE CHANGED - the date was read as \"13 NOV 1694\"",
+          "Line 10: DATE CHANGED - the date was read as \"BEF 2 JAN 1625\""},
+         {}},
+        {"tag quoted as written",
+         {"0 @I1@ INDI", "1 NAME A /B/", "2 _foo Bar"},
+         {"...Line 5 reads: 2 _foo Bar\n"},
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Lines lines = {"0 HEAD", "1 CHAR UTF-8"};
+        lines.insert(lines.end(), row.body.begin(), row.body.end());
+        lines.push_back("0 TRLR");
+        std::string input;
+        for (const std::string& line : lines)
+            input += line + "\n";
+        ASSERT_TRUE(ImportText(input).Ok());
+        const std::string log = LogEntries();
+        for (const std::string& text : row.logged)
+            EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+        const std::string first = ExportStore(store_);
+        for (const UnaccountedLine& line : LinesNotWrittenOrLogged(input, first, log))
+            ADD_FAILURE() << "line " << line.Line << " neither written nor logged: " << line.Text;
+        if (row.check)
+            row.check(first);
+        // The export reads back to the same file.
+        ASSERT_TRUE(ImportText(first).Ok());
+        EXPECT_EQ(ExportStore(store_), first);
+    }
+}
+
+// Over the sample files, the lines that are neither written back nor logged
+// are only those of the kinds listed here, each for a reason of its own.
+TEST_F(GedcomFidelityTest, SampleLinesAreWrittenBackOrLogged)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& path : SharedGedcomFiles()) {
+        if (path.parent_path().filename() == "gedcom")
+            files.push_back(path);
+    }
+    if (files.empty())
+        GTEST_SKIP() << "no sample files";
+    std::map<std::string, int> byPath;
+    for (const auto& path : files) {
+        const std::string input = ReadBytes(path);
+        if (!ImportText(input).Ok())
+            continue;
+        const std::string log = LogText();
+        const std::string exported = ExportStore(store_);
+        for (const UnaccountedLine& line : LinesNotWrittenOrLogged(input, exported, log)) {
+            if (byPath[line.Path]++ == 0)
+                std::cout << path.filename().string() << " line " << line.Line << " (" << line.Path
+                          << "): " << line.Text << "\n";
+        }
+    }
+    // A source keeps one date: the DATE of a later citation's DATA takes
+    // the place of an earlier one.
+    const std::set<std::string> known = {"INDI.NAME.SOUR.DATA", "INDI.NAME.SOUR.DATA.DATE"};
+    for (const auto& [path, count] : byPath) {
+        std::cout << count << " x " << path << "\n";
+        EXPECT_TRUE(known.count(path) > 0) << path;
     }
 }
 

@@ -20,6 +20,10 @@ TEST_F(GedcomImportTest, NoteRecords)
               "Note ID 5 -\n"
               "Line 10: LINE (AND SUBORDINATES) DISCARDED - Invalid or unsupported date value\n"
               "...Line 10 reads: 2 DATE whenever\n"
+              "\n"
+              "Note ID 5 -\n"
+              "Line 12: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag FOO\n"
+              "...Line 12 reads: 1 FOO ignored\n"
               "\n");
 }
 
@@ -86,7 +90,8 @@ TEST_F(GedcomImportTest, SourceRecordsAndTheirCitations)
     EXPECT_EQ(s1->SourceTitle, "Short");
     EXPECT_EQ(s1->SourceAuthor, "Clerk of the parish");
     EXPECT_EQ(s1->SourceLocation, "London p. 5 p. 9");
-    EXPECT_EQ(s1->Detail, "first\ntext\n\n\n\nancestry.com _APID: 1,7::0\n\ncited");
+    // The NOTE line that points to a note is logged: a source has no note link.
+    EXPECT_EQ(s1->Detail, "first\ntext\n\nancestry.com _APID: 1,7::0\n\ncited");
     EXPECT_EQ(s1->HolderID, 1u);
     EXPECT_EQ(s1->Date.StartDate.Year, 1901);
     EXPECT_EQ(store_.Sources.Find(2)->SourceTitle, "Later");

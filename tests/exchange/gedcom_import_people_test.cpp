@@ -152,7 +152,8 @@ TEST_F(GedcomImportTest, PersonFields)
 
 TEST_F(GedcomImportTest, CouplesAndChildLinks)
 {
-    // The wife's INDI record comes first, so she is the prime.
+    // The wife's INDI record comes first, but the family names its
+    // husband, who is the prime.
     ASSERT_TRUE(Import(WithHead({
                            "0 @I2@ INDI",           "1 SEX F",       "1 FAMS @F1@",
                            "0 @I1@ INDI",           "1 SEX M",       "1 FAMS @F1@",
@@ -165,23 +166,26 @@ TEST_F(GedcomImportTest, CouplesAndChildLinks)
                     .Ok());
     const GenFamily* f = store_.Families.Find(1);
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->PrimeID, 2u);
-    EXPECT_EQ(f->PartnerID, 1u);
+    EXPECT_EQ(f->PrimeID, 1u);
+    EXPECT_EQ(f->PartnerID, 2u);
     EXPECT_EQ(f->UserID, "fam-1");
     ASSERT_EQ(store_.ChildLinks.size(), 2u);
     auto links = store_.LinksOfChild(3);
     ASSERT_EQ(links.size(), 1u);
-    EXPECT_EQ(links[0]->Parent1Relation.ParentID, 2u);
-    EXPECT_EQ(links[0]->Parent2Relation.ParentID, 1u);
+    EXPECT_EQ(links[0]->Parent1Relation.ParentID, 1u);
+    EXPECT_EQ(links[0]->Parent2Relation.ParentID, 2u);
     EXPECT_EQ(links[0]->Parent1Relation.Type, 3);
     EXPECT_EQ(links[0]->Parent2Relation.Type, 3);
     EXPECT_NE(links[0]->NoteID, 0u);
     EXPECT_EQ(store_.Notes.Find(links[0]->NoteID)->Detail, "about the link");
     links = store_.LinksOfChild(4);
     ASSERT_EQ(links.size(), 1u);
-    EXPECT_EQ(links[0]->Parent1Relation.Type, 0); // lines under CHIL are not read
-    EXPECT_EQ(links[0]->Parent2Relation.ParentID, 1u);
-    EXPECT_EQ(LogEntries().find("DISCARDED"), std::string::npos);
+    EXPECT_EQ(links[0]->Parent1Relation.Type, 0); // lines under CHIL are not read, but logged
+    EXPECT_EQ(links[0]->Parent2Relation.ParentID, 2u);
+    EXPECT_NE(
+        LogEntries().find("Line 21: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag PEDI"),
+        std::string::npos)
+        << LogEntries();
     EXPECT_EQ(store_.CheckIndexes(), "");
 }
 

@@ -1,4 +1,5 @@
 #include "exchange/gedcom_tag_tree.h"
+#include "text/xml_chars.h"
 
 #include <gtest/gtest.h>
 
@@ -200,7 +201,8 @@ TEST(GedcomTagTree, NodesAgreeWithTheLineSplitter)
         for (TagNode node = result.Tree->First(); node; ++index) {
             ASSERT_LT(index, expected.size()) << last;
             const auto& [text, number] = expected[index];
-            const GedcomLine line = SplitGedcomLine(text);
+            // The tree's text has no control characters left.
+            const GedcomLine line = SplitGedcomLine(WithoutNonXmlChars(text));
             EXPECT_EQ(node.Level(), line.Level) << text;
             EXPECT_EQ(node.Xref(), line.Xref) << text;
             EXPECT_EQ(node.Tag(), line.Tag) << text;

@@ -295,5 +295,14 @@ TEST_F(LanguageFile, HostileFilesAreSurvivedAndReported)
     EXPECT_TRUE(ProcessLanguageFile({}, LanguageFileMode::Release).Ok);
 }
 
+// A language file's texts hold no character the database file cannot.
+TEST_F(LanguageFile, ControlCharactersAreReplaced)
+{
+    IniFile file;
+    file.LoadFromText("[Strings]\nbell=ring\x07ring\nnul=a\xEF\xBF\xBFz\n");
+    EXPECT_EQ(ReadLanguageValue(file, "Strings", "bell", "?"), "ring\xEF\xBF\xBDring");
+    EXPECT_EQ(ReadLanguageValue(file, "Strings", "nul", "?"), "a\xEF\xBF\xBDz");
+}
+
 } // namespace
 } // namespace kestrin

@@ -1,4 +1,5 @@
 #include "dialogs/ui/attach_edit_dlg.h"
+#include "model/ui/qt_text.h"
 
 #include "dialogs/attach_edit_logic.h"
 #include "dialogs/record_editor_settings.h"
@@ -160,7 +161,7 @@ bool TAttachEditDlg::IsChanged() const
 
 void TAttachEditDlg::OKBtnClick()
 {
-    Working.Detail = DetailFromMemo(ui_->AttachEditMemo->toPlainText().toStdString());
+    Working.Detail = DetailFromMemo(FromQString(ui_->AttachEditMemo->toPlainText()));
     changed_ = IsChanged();
     if (changed_)
         MarkModified();

@@ -1,4 +1,5 @@
 #include "dialogs/ui/fact_edit_dlg.h"
+#include "model/ui/qt_text.h"
 
 #include "dialogs/editor_options.h"
 #include "model/code_tables.h"
@@ -331,12 +332,12 @@ void TFactEditDlg::OKBtnClick()
     }
     const bool undated = IsUndatedFactType(Working.Type, IsFamily());
     if (!undated)
-        Working.Place = f.PlaceEdit->text().toStdString();
-    Working.Detail = f.DetailEdit->text().toStdString();
+        Working.Place = FromQString(f.PlaceEdit->text());
+    Working.Detail = FromQString(f.DetailEdit->text());
     Working.Surety = std::max(0, f.SuretyComboBox->currentIndex());
     if (ShowsUserType())
         Working.Detail =
-            FactDetailForType(Working, Working.Detail, f.UserTypeLU->currentText().toStdString());
+            FactDetailForType(Working, Working.Detail, FromQString(f.UserTypeLU->currentText()));
     if (undated && !SettleUndatedPlaceAndDate())
         return;
 

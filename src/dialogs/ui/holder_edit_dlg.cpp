@@ -1,4 +1,5 @@
 #include "dialogs/ui/holder_edit_dlg.h"
+#include "model/ui/qt_text.h"
 
 #include "dialogs/editor_rules.h"
 #include "model/display_names.h"
@@ -111,17 +112,17 @@ void THolderEditDlg::ShowWorkingCopy()
 void THolderEditDlg::TakeFields()
 {
     Ui::THolderEditDlg& f = *ui_;
-    Working.Name = f.NameEdit->text().toStdString();
-    Working.Abbreviation = f.AbbrevEdit->text().toStdString();
-    Working.AddressLine1 = f.Addr1Edit->text().toStdString();
-    Working.AddressLine2 = f.Addr2Edit->text().toStdString();
-    Working.AddressLine3 = f.Addr3Edit->text().toStdString();
-    Working.AddressLine4 = f.Addr4Edit->text().toStdString();
-    Working.AddressLine5 = f.Addr5Edit->text().toStdString();
-    Working.Phone = f.PhoneEdit->text().toStdString();
-    Working.Email = f.EmailEdit->text().toStdString();
-    Working.URL = f.WebSiteEdit->text().toStdString();
-    Working.Detail = f.MemoEdit->toPlainText().toStdString();
+    Working.Name = FromQString(f.NameEdit->text());
+    Working.Abbreviation = FromQString(f.AbbrevEdit->text());
+    Working.AddressLine1 = FromQString(f.Addr1Edit->text());
+    Working.AddressLine2 = FromQString(f.Addr2Edit->text());
+    Working.AddressLine3 = FromQString(f.Addr3Edit->text());
+    Working.AddressLine4 = FromQString(f.Addr4Edit->text());
+    Working.AddressLine5 = FromQString(f.Addr5Edit->text());
+    Working.Phone = FromQString(f.PhoneEdit->text());
+    Working.Email = FromQString(f.EmailEdit->text());
+    Working.URL = FromQString(f.WebSiteEdit->text());
+    Working.Detail = FromQString(f.MemoEdit->toPlainText());
 }
 
 bool THolderEditDlg::IsChanged() const

@@ -1,4 +1,5 @@
 #include "dialogs/ui/name_edit_dlg.h"
+#include "model/ui/qt_text.h"
 
 #include "dialogs/name_edit_logic.h"
 #include "model/code_tables.h"
@@ -221,11 +222,11 @@ void TNameEditDlg::OKBtnClick()
     Ui::NameEditDlg& f = *ui_;
     Working.Type = std::max(0, f.TypeComboBox->currentIndex());
     Working.DisplayAs = std::max(0, f.DisplayAsComboBox->currentIndex());
-    Working.Surname = SurnameForStore(f.SurnameLUCombo->currentText().toStdString(), SNFormat);
-    Working.Given = Trim(f.GivenNameEdit->text().toStdString());
-    Working.Familiar = Trim(f.FamiliarNameEdit->text().toStdString());
-    Working.Title = Trim(f.TitleEdit->text().toStdString());
-    Working.Suffix = Trim(f.SuffixEdit->text().toStdString());
+    Working.Surname = SurnameForStore(FromQString(f.SurnameLUCombo->currentText()), SNFormat);
+    Working.Given = Trim(FromQString(f.GivenNameEdit->text()));
+    Working.Familiar = Trim(FromQString(f.FamiliarNameEdit->text()));
+    Working.Title = Trim(FromQString(f.TitleEdit->text()));
+    Working.Suffix = Trim(FromQString(f.SuffixEdit->text()));
     Working.IsPreferred = f.PreferredCheckBox->isChecked();
     Working.Surety = std::max(0, f.SuretyComboBox->currentIndex());
     if (NameIsChanged(Working, Edited))

@@ -1,4 +1,5 @@
 #include "dialogs/ui/source_edit_dlg.h"
+#include "model/ui/qt_text.h"
 
 #include "dialogs/editor_rules.h"
 #include "dialogs/ui/rich_text_editor.h"
@@ -138,9 +139,9 @@ bool TSourceEditDlg::IsChanged() const
 void TSourceEditDlg::OkBtnClick()
 {
     Ui::TSourceEditDlg& f = *ui_;
-    Working.SourceTitle = f.TitleEdit->text().toStdString();
-    Working.SourceLocation = f.LocationEdit->text().toStdString();
-    Working.SourceAuthor = f.AuthorEdit->text().toStdString();
+    Working.SourceTitle = FromQString(f.TitleEdit->text());
+    Working.SourceLocation = FromQString(f.LocationEdit->text());
+    Working.SourceAuthor = FromQString(f.AuthorEdit->text());
     Working.Detail = RichEditToMarkup(f.SourceDetailRichEdit);
     if (IsChanged()) {
         if (Stored == nullptr) {

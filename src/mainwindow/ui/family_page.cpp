@@ -1,4 +1,5 @@
 #include "mainwindow/ui/family_page.h"
+#include "model/ui/qt_text.h"
 
 #include "mainwindow/list_sorting.h"
 #include "mainwindow/ui/page_models.h"
@@ -200,7 +201,7 @@ void FamilyPage::SetFamAddFamilyEnabled(bool enabled)
 
 void FamilyPage::CommitFamilyPage(RecordId familyId)
 {
-    kestrin::CommitFamilyPage(db_, familyId, ui_->F_UserIDEdit->text().toStdString());
+    kestrin::CommitFamilyPage(db_, familyId, FromQString(ui_->F_UserIDEdit->text()));
 }
 
 void FamilyPage::MainPageDataChanged()

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/person_page.h"
+#include "model/ui/qt_text.h"
 
 #include "mainwindow/list_sorting.h"
 #include "mainwindow/ui/page_models.h"
@@ -364,13 +365,13 @@ void PersonPage::CommitPersonPage(RecordId personId)
 {
     PersonPageEdits edits;
     edits.NameType = ui_->TypeComboBox->currentIndex();
-    edits.Surname = ui_->SurnameLUCombo->currentText().toStdString();
-    edits.Given = ui_->GivenNameEdit->text().toStdString();
-    edits.Familiar = ui_->FamiliarNameEdit->text().toStdString();
-    edits.Title = ui_->TitleEdit->text().toStdString();
-    edits.Suffix = ui_->SuffixEdit->text().toStdString();
+    edits.Surname = FromQString(ui_->SurnameLUCombo->currentText());
+    edits.Given = FromQString(ui_->GivenNameEdit->text());
+    edits.Familiar = FromQString(ui_->FamiliarNameEdit->text());
+    edits.Title = FromQString(ui_->TitleEdit->text());
+    edits.Suffix = FromQString(ui_->SuffixEdit->text());
     edits.BirthSex = ui_->BirthSexComboBox->currentIndex();
-    edits.UserID = ui_->P_UserIDEdit->text().toStdString();
+    edits.UserID = FromQString(ui_->P_UserIDEdit->text());
     edits.IsPrivate = ui_->PrivateCheckBox->isChecked();
     const bool personTab = ui_->PageControl_Personal->currentWidget() == ui_->P_MainTabSheet;
     kestrin::CommitPersonPage(db_, personId, edits, personTab, settings_.SNFormat);

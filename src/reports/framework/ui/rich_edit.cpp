@@ -1,4 +1,5 @@
 #include "reports/framework/ui/rich_edit.h"
+#include "text/xml_chars.h"
 
 #include "reports/framework/ui/rtf_reader.h"
 #include "text/markup.h"
@@ -259,6 +260,8 @@ std::string RichEditToMarkup(const QTextEdit* control)
         }
     }
     CloseOpenTags(out);
+    // Pasted text may hold characters the database file cannot.
+    ReplaceNonXmlChars(out);
     return out;
 }
 

@@ -7,8 +7,9 @@
 //
 // A target that is a symbolic link is written where the link leads, and the
 // link stays. A read-only target is refused. The temporary file is named
-// after the target ("db.kvx.saving-a1B2c3"); a successful write removes such
-// files of the same target that an interrupted write left behind.
+// after the target ("db.kvx.saving-a1B2c3") and locked while it is written; a
+// successful write removes such files of the same target that an interrupted
+// write left behind, and leaves those another write still holds.
 
 #include <cstdint>
 #include <cstdio>
@@ -48,6 +49,7 @@ class AtomicFileWriter
   private:
     void Fail(std::string_view what);
     bool RefuseReadOnly();
+    bool CreateTemporary(const std::string& pattern);
     void RemoveLeftovers() const noexcept;
     bool WriteOut(std::string_view data);
     bool Flush();

@@ -1252,6 +1252,8 @@ uint64_t RecordCount(const RecordStore& store)
            store.FamilyAttachments.size() + store.Repositories.size();
 }
 
+// Stops at the first piece the file refused (a full disk): the rest of a
+// large document would be made for nothing.
 void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header,
                    const ScaledProgress& progress)
 {
@@ -1268,9 +1270,15 @@ void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header,
     uint64_t written = 0;
     auto section = [&out, &written, &progress](const char* name, const auto& container,
                                                auto write) {
+        if (out.Failed()) {
+            return;
+        }
         out.StartElement(name);
         for (const auto& [key, record] : container) {
             write(record);
+            if (out.Failed()) {
+                return;
+            }
             if ((++written % ProgressStride) == 0) {
                 progress.At(written);
             }
@@ -1295,7 +1303,9 @@ void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header,
         section("Repositories", store.Repositories,
                 [&](const GenHolder& r) { WriteHolderElement(out, r); });
     }
-    out.EndElement();
+    if (!out.Failed()) {
+        out.EndElement();
+    }
 }
 
 } // namespace

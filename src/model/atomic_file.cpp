@@ -15,6 +15,28 @@
 
 namespace kestrin {
 
+namespace {
+
+FileStamp StampFrom(const struct stat& st)
+{
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+            static_cast<uint64_t>(st.st_size), static_cast<int64_t>(st.st_mtim.tv_sec),
+            static_cast<int64_t>(st.st_mtim.tv_nsec)};
+}
+
+} // namespace
+
+std::optional<FileStamp> StampOf(const std::filesystem::path& path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return StampFrom(st);
+}
+
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::move(target)) {}
 
 AtomicFileWriter::~AtomicFileWriter()
@@ -374,7 +396,15 @@ bool AtomicFileWriter::Commit()
         Fail("cannot replace " + target_.string());
     }
     if (lockHolder >= 0) {
+        struct stat st
+        {
+        };
+        if (!failed_ && ::fstat(lockHolder, &st) == 0) {
+            written_ = StampFrom(st);
+        }
         ::close(lockHolder);
+    } else if (!failed_) {
+        written_ = StampOf(target_);
     }
     if (failed_) {
         Discard();

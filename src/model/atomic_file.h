@@ -15,10 +15,29 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace kestrin {
+
+// Tells one version of a file from another: which file it is (device and
+// inode, which a rename over it changes), its size and when it was last
+// written.
+struct FileStamp
+{
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    uint64_t Size = 0;
+    int64_t ModifiedSeconds = 0;
+    int64_t ModifiedNanoseconds = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file a path leads to (links followed); none when there
+// is no such file.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 
 class AtomicFileWriter
 {
@@ -45,6 +64,9 @@ class AtomicFileWriter
     bool Failed() const { return failed_; }
     const std::string& Error() const { return error_; }
     const std::filesystem::path& TemporaryPath() const { return tempPath_; }
+    // After a successful Commit: the stamp of the file written, taken before
+    // anyone else could replace it.
+    const std::optional<FileStamp>& Written() const { return written_; }
 
   private:
     void Fail(std::string_view what);
@@ -75,6 +97,7 @@ class AtomicFileWriter
     Progress progress_; // the writing thread's alone while it runs
     std::unique_ptr<Background> background_;
     bool backgroundTried_ = false;
+    std::optional<FileStamp> written_;
 };
 
 // Writes the whole of data to target through an AtomicFileWriter.

@@ -1502,7 +1502,7 @@ bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& hea
 }
 
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                     bool compress, std::string* error, Progress* progress)
+                     bool compress, std::string* error, Progress* progress, FileStamp* written)
 {
     AssignSequentialIds(store);
     NormaliseChildOrders(store);
@@ -1532,6 +1532,9 @@ bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
         ok = out.Finish();
     }
     ok = ok && file.Commit();
+    if (ok && written != nullptr && file.Written()) {
+        *written = *file.Written();
+    }
     if (!ok && error != nullptr) {
         *error = file.Error().empty() ? "cannot write " + path.string() : file.Error();
     }

@@ -36,6 +36,8 @@ int main(int argc, char* argv[])
         // The open database outlives every window; the main window is the
         // first window and the program ends when it closes.
         kestrin::Database database;
+        // Other copies of the program are told when they open its file.
+        database.UseLockFiles(true);
         kestrin::TKestrinForm mainWindow(database, std::move(arguments));
         mainWindow.show();
         return QApplication::exec();

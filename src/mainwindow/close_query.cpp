@@ -1,5 +1,6 @@
 #include "mainwindow/close_query.h"
 
+#include "mainwindow/file_commands.h"
 #include "mainwindow/kestrin_form_logic.h"
 #include "model/database.h"
 #include "model/file_dialogs.h"
@@ -25,6 +26,12 @@ namespace {
 
 enum class SaveStep { Saved, Stop };
 
+bool IsDatabaseFile(const Database& database, const fs::path& path)
+{
+    std::error_code error;
+    return !database.FilePath().empty() && fs::equivalent(path, database.FilePath(), error);
+}
+
 // Yes to the save question: the pages are committed and the database is
 // written where the user chooses.
 SaveStep SaveBeforeExit(Database& database, const CloseQueryServices& services)
@@ -36,7 +43,17 @@ SaveStep SaveBeforeExit(Database& database, const CloseQueryServices& services)
             MrYes)
             return SaveStep::Stop;
     }
-    const auto chosen = services.Dialogs.Ask(ExitSaveDialogRequest(database.FilePath()));
+    auto chosen = services.Dialogs.Ask(ExitSaveDialogRequest(database.FilePath()));
+    // The database's own file, saved elsewhere meanwhile, is written over
+    // only when the user says so.
+    while (chosen && IsDatabaseFile(database, *chosen)) {
+        const ChangedFileChoice choice = AskAboutChangedFile(database, services.Messages);
+        if (choice == ChangedFileChoice::Overwrite)
+            break;
+        if (choice == ChangedFileChoice::Cancel)
+            return SaveStep::Stop;
+        chosen = services.Dialogs.Ask(ExitSaveDialogRequest(database.FilePath()));
+    }
     if (!chosen)
         return SaveStep::Stop;
     const CommandResult result = database.SaveAs(*chosen);

@@ -6,6 +6,8 @@
 #include "model/database.h"
 #include "model/display_names.h"
 #include "model/ini_file.h"
+#include "model/message_box.h"
+#include "text/formatter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -177,6 +179,27 @@ void WriteRecentFiles(IniFile& settings, const std::vector<std::string>& recent)
     settings.EraseSection(RecentFilesSection);
     for (std::size_t i = 0; i < recent.size() && i < MaxRecentFiles; ++i)
         settings.WriteString(RecentFilesSection, "F" + std::to_string(i), recent[i]);
+}
+
+ChangedFileChoice AskAboutChangedFile(const Database& database, MessageSink& messages)
+{
+    if (!database.FileChangedOnDisk())
+        return ChangedFileChoice::Overwrite;
+    ButtonsMessage question;
+    question.Text = FormatStr(TextTable::Msg, "MSG_DB_CHANGEDONDISK", database.FilePath().string());
+    question.Caption = GetMsgStr("MSG_PRGM_MSG");
+    question.YesCaption = GetMsgStr("MSG_DB_OVERWRITE");
+    question.NoCaption = GetMsgStr("MSG_DB_SAVEELSEWHERE");
+    question.CancelCaption = GetGeneralStr("STR_CANCEL");
+    question.FirstResult = MrCancel;
+    switch (messages.ShowMessageWithButtons(question)) {
+    case MrYes:
+        return ChangedFileChoice::Overwrite;
+    case MrNo:
+        return ChangedFileChoice::SaveElsewhere;
+    default:
+        return ChangedFileChoice::Cancel;
+    }
 }
 
 bool AskBeforeReplacing(bool hasPeople, bool modified)

@@ -21,6 +21,7 @@ namespace kestrin {
 class Database;
 class EditScope;
 class IniFile;
+class MessageSink;
 
 // ---- Caption ----------------------------------------------------------------
 
@@ -97,6 +98,14 @@ void WriteRecentFiles(IniFile& settings, const std::vector<std::string>& recent)
 // Asked before a command replaces the store: only when unsaved people would
 // be lost.
 bool AskBeforeReplacing(bool hasPeople, bool modified);
+
+// Save over a file that changed on the disk since it was opened or last saved
+// here (another copy of the program saved it) would lose that copy's
+// changes: the user chooses.
+enum class ChangedFileChoice { Overwrite, SaveElsewhere, Cancel };
+// Asks when the database's file changed on the disk; Overwrite when it did
+// not.
+ChangedFileChoice AskAboutChangedFile(const Database& database, MessageSink& messages);
 
 // "Save" and "Backup..." write to the database's own file and so need one.
 bool SaveCommandsEnabled(const Database& database);

@@ -8,11 +8,34 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 namespace kestrin {
+
+namespace {
+
+FileStamp StampFrom(const struct stat& st)
+{
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+            static_cast<uint64_t>(st.st_size), static_cast<int64_t>(st.st_mtim.tv_sec),
+            static_cast<int64_t>(st.st_mtim.tv_nsec)};
+}
+
+} // namespace
+
+std::optional<FileStamp> StampOf(const std::filesystem::path& path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return StampFrom(st);
+}
 
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::move(target)) {}
 
@@ -89,6 +112,36 @@ bool AtomicFileWriter::RefuseReadOnly()
     return true;
 }
 
+bool AtomicFileWriter::CreateTemporary(const std::string& pattern)
+{
+    // Another write of the same file tidies up the temporary files beside it
+    // and removes those nobody holds a lock on; the lock is taken at once,
+    // and a file removed before it was taken is made again.
+    for (int tries = 0; tries < 8; ++tries) {
+        std::string name = pattern;
+        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ < 0) {
+            return false;
+        }
+        struct stat held
+        {
+        };
+        struct stat named
+        {
+        };
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd_, &held) == 0 &&
+            ::stat(name.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev) {
+            tempPath_ = std::move(name);
+            return true;
+        }
+        ::close(fd_);
+        fd_ = -1;
+    }
+    errno = EEXIST;
+    return false;
+}
+
 bool AtomicFileWriter::Open()
 {
     if (!FollowLinks(target_)) {
@@ -102,18 +155,23 @@ bool AtomicFileWriter::Open()
     std::string pattern = (folder / (target_.filename().string() + std::string(TemporaryMark) +
                                      std::string(RandomPart)))
                               .string();
-    fd_ = ::mkstemp(pattern.data());
-    if (fd_ < 0) {
+    if (!CreateTemporary(pattern)) {
         Fail("cannot create a temporary file in " + folder.string());
         return false;
     }
-    tempPath_ = pattern;
-    // Keep the permissions of the file being replaced; a new file gets the
-    // usual rw-r--r-- less the umask rather than mkstemp's owner-only mode.
+    // Keep the owner, group and permissions of the file being replaced; a
+    // new file gets the usual rw-r--r-- less the umask rather than mkstemp's
+    // owner-only mode. Only the superuser may give a file away, and only to a
+    // group of the user's own: where the system refuses, the file is the
+    // writer's, as any new file is. The mode comes after, since a change of
+    // owner clears its set-id bits.
     struct stat st
     {
     };
     if (::stat(target_.c_str(), &st) == 0) {
+        if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
+            [[maybe_unused]] const int groupOnly = ::fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
+        }
         ::fchmod(fd_, st.st_mode & 07777);
     } else {
         const mode_t mask = ::umask(0);
@@ -326,12 +384,27 @@ bool AtomicFileWriter::Commit()
     if (::fsync(fd_) != 0) {
         Fail("cannot flush " + target_.string());
     }
+    // The lock belongs to the open file, not to the descriptor: a second
+    // descriptor of it keeps the file locked until it has its name, while
+    // the first is closed and checked.
+    const int lockHolder = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (::close(fd_) != 0) {
         Fail("cannot close " + target_.string());
     }
     fd_ = -1;
     if (!failed_ && !RefuseReadOnly() && ::rename(tempPath_.c_str(), target_.c_str()) != 0) {
         Fail("cannot replace " + target_.string());
+    }
+    if (lockHolder >= 0) {
+        struct stat st
+        {
+        };
+        if (!failed_ && ::fstat(lockHolder, &st) == 0) {
+            written_ = StampFrom(st);
+        }
+        ::close(lockHolder);
+    } else if (!failed_) {
+        written_ = StampOf(target_);
     }
     if (failed_) {
         Discard();
@@ -341,6 +414,34 @@ bool AtomicFileWriter::Commit()
     RemoveLeftovers();
     return true;
 }
+
+namespace {
+
+// A temporary file that a running write holds locked is that write's; one
+// nobody holds was left by a write that never ended.
+void RemoveIfUnheld(int folder, const char* name)
+{
+    const int fd =
+        ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat locked
+    {
+    };
+    struct stat named
+    {
+    };
+    // Still the file that was locked: the name was not given to another.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 &&
+        ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        locked.st_ino == named.st_ino && locked.st_dev == named.st_dev) {
+        ::unlinkat(folder, name, 0);
+    }
+    ::close(fd);
+}
+
+} // namespace
 
 void AtomicFileWriter::RemoveLeftovers() const noexcept
 {
@@ -363,7 +464,7 @@ void AtomicFileWriter::RemoveLeftovers() const noexcept
             if (name.size() == prefix.size() + RandomPart.size() && name.starts_with(prefix) &&
                 ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                 S_ISREG(st.st_mode)) {
-                ::unlinkat(fd, entry->d_name, 0);
+                RemoveIfUnheld(fd, entry->d_name);
             }
         }
     } catch (const std::bad_alloc&) {

@@ -7,17 +7,37 @@
 //
 // A target that is a symbolic link is written where the link leads, and the
 // link stays. A read-only target is refused. The temporary file is named
-// after the target ("db.kvx.saving-a1B2c3"); a successful write removes such
-// files of the same target that an interrupted write left behind.
+// after the target ("db.kvx.saving-a1B2c3") and locked while it is written; a
+// successful write removes such files of the same target that an interrupted
+// write left behind, and leaves those another write still holds.
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace kestrin {
+
+// Tells one version of a file from another: which file it is (device and
+// inode, which a rename over it changes), its size and when it was last
+// written.
+struct FileStamp
+{
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    uint64_t Size = 0;
+    int64_t ModifiedSeconds = 0;
+    int64_t ModifiedNanoseconds = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file a path leads to (links followed); none when there
+// is no such file.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 
 class AtomicFileWriter
 {
@@ -44,10 +64,14 @@ class AtomicFileWriter
     bool Failed() const { return failed_; }
     const std::string& Error() const { return error_; }
     const std::filesystem::path& TemporaryPath() const { return tempPath_; }
+    // After a successful Commit: the stamp of the file written, taken before
+    // anyone else could replace it.
+    const std::optional<FileStamp>& Written() const { return written_; }
 
   private:
     void Fail(std::string_view what);
     bool RefuseReadOnly();
+    bool CreateTemporary(const std::string& pattern);
     void RemoveLeftovers() const noexcept;
     bool WriteOut(std::string_view data);
     bool Flush();
@@ -73,6 +97,7 @@ class AtomicFileWriter
     Progress progress_; // the writing thread's alone while it runs
     std::unique_ptr<Background> background_;
     bool backgroundTried_ = false;
+    std::optional<FileStamp> written_;
 };
 
 // Writes the whole of data to target through an AtomicFileWriter.

@@ -1,6 +1,8 @@
 #include "model/database.h"
 
 #include "model/database_file.h"
+#include "model/message_box.h"
+#include "text/formatter.h"
 
 #include <algorithm>
 #include <cassert>
@@ -145,10 +147,39 @@ void Database::Publish(ChangeNotice notice)
     }
 }
 
+bool Database::FileChangedOnDisk() const
+{
+    if (path_.empty() || !stamp_) {
+        return false;
+    }
+    const std::optional<FileStamp> now = StampOf(path_);
+    return now && *now != *stamp_;
+}
+
+void Database::ForgetFile()
+{
+    lock_.Release();
+    stamp_.reset();
+}
+
 CommandResult Database::Open(const std::filesystem::path& path, const DatabaseReadLimits& limits,
                              Progress* progress)
 {
+    if (useLockFiles_ && lock_.Database() != path) {
+        if (const std::optional<LockOwner> owner = DatabaseLock::HeldElsewhere(path)) {
+            const std::string question = FormatStr(TextTable::Msg, "MSG_DB_INUSE", path.string(),
+                                                   owner->Host, std::to_string(owner->Pid));
+            if (ShowMessageBox(question, MkConfirm) != MrYes) {
+                CommandResult declined;
+                declined.Status = CommandStatus::Aborted;
+                return declined;
+            }
+        }
+    }
     try {
+        // Taken before the file is read: a save over it meanwhile is then
+        // seen as a change.
+        const std::optional<FileStamp> stamp = StampOf(path);
         RecordStore fresh;
         DatabaseLoadResult load;
         if (!LoadDatabaseXml(path, fresh, fresh.Header, &load, limits, progress)) {
@@ -163,6 +194,13 @@ CommandResult Database::Open(const std::filesystem::path& path, const DatabaseRe
         currentPerson_ = 0;
         currentFamily_ = 0;
         duplicateIds_ = std::move(load.DuplicateIds);
+        stamp_ = stamp;
+        if (lock_.Database() != path) {
+            lock_.Release();
+            if (useLockFiles_) {
+                lock_.Take(path);
+            }
+        }
     } catch (const std::bad_alloc&) {
         return CommandResult::OutOfMemory();
     }
@@ -171,11 +209,11 @@ CommandResult Database::Open(const std::filesystem::path& path, const DatabaseRe
 }
 
 CommandResult Database::WriteFile(const std::filesystem::path& path, bool compress,
-                                  Progress* progress)
+                                  Progress* progress, FileStamp* written)
 {
     try {
         std::string error;
-        if (!SaveDatabaseXml(path, store_, store_.Header, compress, &error, progress))
+        if (!SaveDatabaseXml(path, store_, store_.Header, compress, &error, progress, written))
             return CommandResult::Failure(TextTable::Err, "ERR_DB_SAVEFAILED",
                                           {path.string(), error});
     } catch (const std::bad_alloc&) {
@@ -191,9 +229,16 @@ CommandResult Database::Save(Progress* progress)
 
 CommandResult Database::SaveAs(const std::filesystem::path& path, Progress* progress)
 {
-    CommandResult result = WriteFile(path, IsCompressedDatabaseName(path), progress);
+    FileStamp written;
+    CommandResult result = WriteFile(path, IsCompressedDatabaseName(path), progress, &written);
     if (!result.Ok())
         return result;
+    stamp_ = written.Inode != 0 ? std::optional<FileStamp>(written) : StampOf(path);
+    if (path != path_) {
+        lock_.Release();
+        if (useLockFiles_)
+            lock_.Take(path);
+    }
     path_ = path;
     modified_ = false;
     Publish(HeaderNotice(true));
@@ -203,9 +248,15 @@ CommandResult Database::SaveAs(const std::filesystem::path& path, Progress* prog
 CommandResult Database::WriteCopy(const std::filesystem::path& path, bool compress,
                                   Progress* progress)
 {
-    CommandResult result = WriteFile(path, compress, progress);
-    if (result.Ok())
-        Publish(HeaderNotice(false));
+    FileStamp written;
+    CommandResult result = WriteFile(path, compress, progress, &written);
+    if (!result.Ok())
+        return result;
+    // A copy written over the database's own file is what that file now holds.
+    std::error_code error;
+    if (!path_.empty() && std::filesystem::equivalent(path, path_, error))
+        stamp_ = written.Inode != 0 ? std::optional<FileStamp>(written) : StampOf(path);
+    Publish(HeaderNotice(false));
     return result;
 }
 
@@ -214,6 +265,7 @@ void Database::DetachFile()
     if (path_.empty())
         return;
     path_.clear();
+    ForgetFile();
     ChangeNotice notice;
     notice.StateChanged = true;
     Publish(std::move(notice));
@@ -223,6 +275,7 @@ void Database::Close()
 {
     ClearRecordStore(store_);
     path_.clear();
+    ForgetFile();
     modified_ = false;
     currentPerson_ = 0;
     currentFamily_ = 0;
@@ -234,6 +287,7 @@ void Database::ReplaceContents(RecordStore& fresh)
 {
     store_.Swap(fresh);
     path_.clear();
+    ForgetFile();
     modified_ = true;
     currentPerson_ = 0;
     currentFamily_ = 0;

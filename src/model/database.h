@@ -13,6 +13,7 @@
 
 #include "model/command_result.h"
 #include "model/database_file.h"
+#include "model/database_lock.h"
 #include "model/record_change.h"
 #include "model/record_store.h"
 
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,11 +103,23 @@ class Database
     // taken already ("PERS12"); the user is told.
     const std::vector<std::string>& DuplicateIds() const { return duplicateIds_; }
 
+    // Marks the file open while it is open here (see database_lock.h), and
+    // asks before opening a file another copy of the program has marked.
+    // Off by default: only the program's own database uses it.
+    void UseLockFiles(bool on) { useLockFiles_ = on; }
+
+    // True when the file on disk is no longer the one opened or last saved
+    // here (another program saved over it): a Save would lose its changes.
+    // False for a database without a file, or whose file is gone.
+    bool FileChangedOnDisk() const;
+
     // Reads a database file. On success it replaces the contents, becomes
     // the file path, the database is unmodified and the current person and
     // family are cleared for the caller to choose; on any failure nothing
     // changes. The limits say how much is read at a time and how long one
-    // item may be (tests use small ones).
+    // item may be (tests use small ones). With lock files in use, a file
+    // another copy of the program has open is opened only when the user
+    // says Yes to the question; No aborts without a message.
     // A progress, when given, shows how far the reading or writing came.
     CommandResult Open(const std::filesystem::path& path, const DatabaseReadLimits& limits = {},
                        Progress* progress = nullptr);
@@ -146,7 +160,10 @@ class Database
     void Publish(ChangeNotice notice);
     void BeginScope(bool userEdit);
     void EndScope();
-    CommandResult WriteFile(const std::filesystem::path& path, bool compress, Progress* progress);
+    CommandResult WriteFile(const std::filesystem::path& path, bool compress, Progress* progress,
+                            FileStamp* written);
+    // The file goes: its mark is removed and its stamp forgotten.
+    void ForgetFile();
 
     RecordStore store_;
     std::filesystem::path path_;
@@ -154,6 +171,10 @@ class Database
     RecordId currentPerson_ = 0;
     RecordId currentFamily_ = 0;
     std::vector<std::string> duplicateIds_;
+    // The file as it was opened or last saved here.
+    std::optional<FileStamp> stamp_;
+    bool useLockFiles_ = false;
+    DatabaseLock lock_;
 
     std::map<int, Listener> listeners_;
     int nextListenerId_ = 1;

@@ -86,6 +86,9 @@ class DocumentWindow
 
     std::string& Text() { return *text_; }
     const std::string& Error() const { return error_; }
+    // The bytes come out of a compressed file.
+    bool Decompressed() const { return decompressed_; }
+    void SetDecompressed(bool decompressed) { decompressed_ = decompressed; }
     // Where the window starts in the document.
     uint64_t Offset() const { return dropped_; }
     uint64_t BytesRead() const { return read_; }
@@ -156,6 +159,7 @@ class DocumentWindow
     uint64_t dropped_ = 0;
     size_t largest_ = 0;
     bool atEnd_ = true;
+    bool decompressed_ = false;
     std::string readError_;
     std::string error_;
 };
@@ -811,8 +815,8 @@ class DocumentLoader
         });
         if (!rootRead) {
             if (window.Error().empty()) {
-                result_.Error = "the file is not an XML document: reading stopped at byte " +
-                                std::to_string(result_.ErrorOffset.value_or(0));
+                result_.Error = "the file is not an XML document: reading stopped at " +
+                                ByteText(result_.ErrorOffset.value_or(0));
             }
             return false;
         }
@@ -850,12 +854,19 @@ class DocumentLoader
         return false;
     }
 
+    // A place in the document. A compressed file's is counted in the text
+    // it holds, which is many times the size of the file, and says so.
+    std::string ByteText(uint64_t offset) const
+    {
+        return "byte " + std::to_string(offset) +
+               (window_->Decompressed() ? " of its uncompressed text" : "");
+    }
+
     // A refusal that names the place in the document where reading stopped.
     bool FailAt(uint64_t offset, std::string_view reason)
     {
         result_.ErrorOffset = offset;
-        return Fail("the file is damaged at byte " + std::to_string(offset) + ": " +
-                    std::string(reason));
+        return Fail("the file is damaged at " + ByteText(offset) + ": " + std::string(reason));
     }
 
     // Runs attempt from the scanner's position. When it needs bytes beyond
@@ -896,8 +907,7 @@ class DocumentLoader
             if (!more) {
                 if (!window_->Error().empty()) {
                     result_.ErrorOffset = window_->Offset() + window_->Text().size();
-                    return Fail(window_->Error() + " (at byte " +
-                                std::to_string(*result_.ErrorOffset) + ")");
+                    return Fail(window_->Error() + " (at " + ByteText(*result_.ErrorOffset) + ")");
                 }
                 return FailAt(unfinishedAt,
                               std::string("the file ends before ") +
@@ -1252,6 +1262,8 @@ uint64_t RecordCount(const RecordStore& store)
            store.FamilyAttachments.size() + store.Repositories.size();
 }
 
+// Stops at the first piece the file refused (a full disk): the rest of a
+// large document would be made for nothing.
 void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header,
                    const ScaledProgress& progress)
 {
@@ -1268,9 +1280,15 @@ void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header,
     uint64_t written = 0;
     auto section = [&out, &written, &progress](const char* name, const auto& container,
                                                auto write) {
+        if (out.Failed()) {
+            return;
+        }
         out.StartElement(name);
         for (const auto& [key, record] : container) {
             write(record);
+            if (out.Failed()) {
+                return;
+            }
             if ((++written % ProgressStride) == 0) {
                 progress.At(written);
             }
@@ -1295,7 +1313,9 @@ void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header,
         section("Repositories", store.Repositories,
                 [&](const GenHolder& r) { WriteHolderElement(out, r); });
     }
-    out.EndElement();
+    if (!out.Failed()) {
+        out.EndElement();
+    }
 }
 
 } // namespace
@@ -1367,6 +1387,14 @@ template <class Load> bool GuardMemory(DatabaseLoadResult& report, Load load)
     }
 }
 
+// Why the file could not be opened, in the system's words, from errno.
+std::string CannotOpenText()
+{
+    const int error = errno;
+    return error != 0 ? "cannot open the file: " + std::string(std::strerror(error))
+                      : "cannot open the file";
+}
+
 bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
               DatabaseLoadResult& report, const DatabaseReadLimits& limits, Progress* progress)
 {
@@ -1378,7 +1406,7 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
     if (LooksPlain(path)) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
-            report.Error = "cannot open the file";
+            report.Error = CannotOpenText();
             return false;
         }
         const std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
@@ -1409,9 +1437,10 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
     }
     // zlib reads a file that is not gzip as it stands, so a plain document
     // that arrives here still loads.
+    errno = 0;
     gzFile file = gzopen(path.c_str(), "rb");
     if (file == nullptr) {
-        report.Error = "cannot open the file";
+        report.Error = CannotOpenText();
         return false;
     }
     // Closed and checked below; closed alone when the load throws.
@@ -1437,6 +1466,8 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
             return got;
         },
         limits.ReadChunk, "the compressed data is damaged or cut short");
+    // zlib hands on a file that is not gzip as it stands.
+    window.SetDecompressed(gzdirect(file) == 0);
     bool ok = LoadWindow(window, store, header, report, limits);
     if (gzclose(closer.release()) != Z_OK && ok) {
         report.Error = "the compressed data is damaged or cut short";
@@ -1471,7 +1502,7 @@ bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& hea
 }
 
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                     bool compress, std::string* error, Progress* progress)
+                     bool compress, std::string* error, Progress* progress, FileStamp* written)
 {
     AssignSequentialIds(store);
     NormaliseChildOrders(store);
@@ -1501,6 +1532,9 @@ bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
         ok = out.Finish();
     }
     ok = ok && file.Commit();
+    if (ok && written != nullptr && file.Written()) {
+        *written = *file.Written();
+    }
     if (!ok && error != nullptr) {
         *error = file.Error().empty() ? "cannot write " + path.string() : file.Error();
     }

@@ -3,6 +3,7 @@
 // Loading and saving the whole database: the XML document, plain (.kvx) or
 // gzip-compressed (.kvc).
 
+#include "model/atomic_file.h"
 #include "model/record_store.h"
 #include "model/records.h"
 
@@ -84,9 +85,11 @@ bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& hea
 // written beside the target and renamed over it at the end: on any failure
 // the old file stays untouched and the result is false. A symbolic link is
 // followed to the file it names; a read-only file is refused. A progress,
-// when given, follows the records written (without Abort).
+// when given, follows the records written (without Abort). On success,
+// written (when given) receives the stamp of the file as it was written.
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                     bool compress, std::string* error = nullptr, Progress* progress = nullptr);
+                     bool compress, std::string* error = nullptr, Progress* progress = nullptr,
+                     FileStamp* written = nullptr);
 
 // True when the file name asks for the compressed form (.kvc in any case).
 bool IsCompressedDatabaseName(const std::filesystem::path& path);

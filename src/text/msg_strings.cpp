@@ -110,6 +110,16 @@ constexpr TextEntry Entries[] = {
     {"MSG_DUPLICATEIDS", "Some items of the database were left out because another\n"
                          "item of their kind already had the same id:\n\n"
                          "%s"},
+    {"MSG_DB_INUSE", "The database \"%s\" seems to be open in another copy of Kestrin\n"
+                     "(computer \"%s\", process %s).\n\n"
+                     "When both save it, the changes of one are lost.\n\n"
+                     "Do you want to open it anyway?"},
+    {"MSG_DB_CHANGEDONDISK", "The database \"%s\" was changed on the disk since it was\n"
+                             "opened or last saved here, perhaps by another copy of Kestrin.\n\n"
+                             "Saving over it loses those changes. Do you want to overwrite it,\n"
+                             "save under another name, or cancel?"},
+    {"MSG_DB_OVERWRITE", "Overwrite"},
+    {"MSG_DB_SAVEELSEWHERE", "Save As..."},
     {"MSG_SAVESTRIPPED", "The database has been \"privatised\" and\n"
                          "may be incomplete.\n"
                          "\n"

@@ -265,6 +265,50 @@ TEST(FormCloseQuery, ExitSaveDialogIsPresetWithTheDatabaseFile)
     fs::remove_all(dir);
 }
 
+// The database's file, saved by another copy of the program since: the exit
+// save asks before it writes over it, as Save does.
+TEST(FormCloseQuery, ExitSaveOverAFileSavedElsewhereAsksFirst)
+{
+    const fs::path dir = MakeTempDir("kestrin-close");
+    const fs::path file = dir / "family.kvx";
+    Database db;
+    {
+        EditScope scope(db);
+        StoreBuilder(scope.Store()).Man("John", "Smith");
+    }
+    ASSERT_TRUE(db.SaveAs(file).Ok());
+    WriteBytes(file, "saved elsewhere");
+    {
+        EditScope scope(db);
+        StoreBuilder(scope.Store()).Woman("Ann", "Smith");
+    }
+    ScriptedMessages messages;
+    ScriptedFileDialogs dialogs;
+    KestrinFormState state;
+    const CloseQueryServices services{messages, dialogs, {}, {}, {}, {}, dir / "Kestrin.ini",
+                                      "0.1.0",  {}};
+    // Save, the file itself, Cancel: the window stays.
+    messages.Answer(MrYes);
+    dialogs.Choose(file);
+    messages.Answer(MrCancel);
+    EXPECT_FALSE(RunFormCloseQuery(db, state, services));
+    EXPECT_EQ(ReadBytes(file), "saved elsewhere");
+    EXPECT_TRUE(db.Modified());
+    // Save, the file, another name, then the file again and Overwrite.
+    messages.Answer(MrYes);
+    dialogs.Choose(file);
+    messages.Answer(MrNo);
+    dialogs.Choose(file);
+    messages.Answer(MrYes);
+    EXPECT_TRUE(RunFormCloseQuery(db, state, services));
+    ASSERT_EQ(messages.Messages().size(), 5u);
+    EXPECT_EQ(messages.Messages()[3].Text, messages.Messages()[1].Text);
+    EXPECT_EQ(messages.Messages()[4].Text, messages.Messages()[1].Text);
+    EXPECT_EQ(dialogs.Requests().size(), 3u);
+    EXPECT_NE(ReadBytes(file), "saved elsewhere");
+    fs::remove_all(dir);
+}
+
 // Settings that cannot be written are reported with the path and the
 // reason, and the window still closes.
 TEST(FormCloseQuery, UnwritableSettingsAreReported)

@@ -1,17 +1,22 @@
 #include "model/atomic_file.h"
 #include "model/database_file.h"
 #include "model/ini_file.h"
+#include "model/progress.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <functional>
-
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "support/file_size_limit.h"
+#include "support/store_builder.h"
 #include "support/test_helpers.h"
 
 namespace kestrin {
@@ -194,6 +199,31 @@ TEST_F(AtomicFileTest, ReadOnlyFileIsRefusedAndKept)
     EXPECT_EQ(FilesIn(dir_), 0u);
 }
 
+// A file saved by someone else than its owner (the superuser here, the only
+// one the system lets give a file away) keeps its owner, group and mode.
+TEST_F(AtomicFileTest, ReplacedFileKeepsItsOwnerGroupAndMode)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only the superuser may keep another user's ownership";
+    }
+    for (const Writer& writer : Writers()) {
+        const fs::path target = dir_ / (std::string(writer.Name) + ".kvx");
+        WriteBytes(target, "old");
+        ASSERT_EQ(::chown(target.c_str(), 4321, 4322), 0);
+        ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+        std::string error;
+        ASSERT_TRUE(writer.Write(target, error)) << writer.Name << ": " << error;
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u) << writer.Name;
+        EXPECT_EQ(st.st_gid, 4322u) << writer.Name;
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << writer.Name;
+        EXPECT_NE(ReadBytes(target), "old") << writer.Name;
+    }
+}
+
 TEST_F(AtomicFileTest, LeftoversOfAnInterruptedWriteGoWithTheNextWriteOfTheSameFile)
 {
     for (const Writer& writer : Writers()) {
@@ -220,6 +250,77 @@ TEST_F(AtomicFileTest, LeftoversOfAnInterruptedWriteGoWithTheNextWriteOfTheSameF
         EXPECT_NE(ReadBytes(folder / "db.kvx"), "keep") << writer.Name;
         EXPECT_EQ(FilesIn(folder), std::size(others)) << writer.Name;
     }
+}
+
+// Holds the save it reports on at its start, its temporary file made,
+// until released.
+class HeldSave final : public Progress
+{
+  public:
+    void Start(std::string_view, int, bool) override
+    {
+        std::unique_lock lock(mutex_);
+        held_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+    }
+    void SetText(std::string_view) override {}
+    void SetPosition(int) override {}
+    bool Aborted() const override { return false; }
+    void Finish() override {}
+
+    void WaitUntilHeld()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return held_; });
+    }
+    void Release()
+    {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool released_ = false;
+};
+
+// A second program, or a backup written onto the file in use, saves the same
+// file while a save is under way: neither takes the other's temporary file.
+TEST_F(AtomicFileTest, TwoSavesOfOneFileSideBySideBothSucceed)
+{
+    const fs::path target = dir_ / "db.kvx";
+    RecordStore earlier;
+    RecordStore later;
+    StoreBuilder(earlier).Person("Started", "First");
+    StoreBuilder(later).Person("Ended", "Last");
+    HeldSave hold;
+    std::string laterError;
+    bool laterSaved = false;
+    std::thread laterSave([&] {
+        GenHeader header;
+        laterSaved = SaveDatabaseXml(target, later, header, false, &laterError, &hold);
+    });
+    hold.WaitUntilHeld();
+    std::string earlierError;
+    std::thread earlierSave([&] {
+        GenHeader header;
+        EXPECT_TRUE(SaveDatabaseXml(target, earlier, header, true, &earlierError)) << earlierError;
+    });
+    earlierSave.join();
+    hold.Release();
+    laterSave.join();
+    EXPECT_TRUE(laterSaved) << laterError;
+
+    RecordStore read;
+    GenHeader header;
+    ASSERT_TRUE(LoadDatabaseXml(target, read, header));
+    ASSERT_EQ(read.Names.size(), 1u);
+    EXPECT_EQ(read.Names.begin()->second.Given, "Ended");
+    EXPECT_EQ(FilesIn(dir_), 1u);
 }
 
 TEST_F(AtomicFileTest, TemporaryFileIsNamedAfterItsTarget)

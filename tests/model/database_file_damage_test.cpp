@@ -96,6 +96,8 @@ TEST_F(DatabaseFileDamageTest, DamagedLargeDocumentsAreRefusedWhereTheDamageIs)
         {"compressed item of 3 MB of text",
          "<Person ID=\"PERS100\"><Given>" + longText + "</Given></Person>", 0,
          "an item is longer than 1 MB", true},
+        {"compressed stray <", "<Person ID=\"PERS100\"><Given>Jo<hn</Given></Person>", 30,
+         "a tag is malformed", true},
     };
     for (const Case& c : cases) {
         const std::string document = before + c.damage + after;
@@ -111,6 +113,11 @@ TEST_F(DatabaseFileDamageTest, DamagedLargeDocumentsAreRefusedWhereTheDamageIs)
         const uint64_t at = before.size() + c.at;
         EXPECT_EQ(result.ErrorOffset, at) << c.name;
         EXPECT_NE(result.Error.find("byte " + std::to_string(at)), std::string::npos) << c.name;
+        // A compressed file's position is in the text it holds, not in the file.
+        EXPECT_EQ(result.Error.find("byte " + std::to_string(at) + " of its uncompressed text") !=
+                      std::string::npos,
+                  c.compressed)
+            << c.name << ": " << result.Error;
         // Work and memory bounded by where the damage is, not by the file.
         EXPECT_LE(result.BytesRead, WindowBound + at) << c.name;
         EXPECT_LE(result.LargestWindow, WindowBound) << c.name;
@@ -171,6 +178,26 @@ TEST_F(DatabaseFileDamageTest, CompressedFileThatInflatesPastTheLimitStopsEarly)
     EXPECT_NE(result.Error.find("an item is longer than 1 MB"), std::string::npos) << result.Error;
     EXPECT_LE(result.BytesRead, WindowBound);
     ExpectOpenDatabaseKept("bomb");
+}
+
+TEST_F(DatabaseFileDamageTest, FileThatCannotBeOpenedSaysWhy)
+{
+    WriteBytes(dir_ / "plain.kvx", "not a folder");
+    const struct
+    {
+        fs::path path;
+        const char* reason;
+    } cases[] = {
+        {dir_ / "missing.kvx", "cannot open the file: No such file or directory"},
+        {dir_ / "plain.kvx" / "inside.kvc", "cannot open the file: Not a directory"},
+        {dir_ / (std::string(300, 'n') + ".kvx"), "cannot open the file: File name too long"},
+    };
+    for (const auto& c : cases) {
+        DatabaseLoadResult result;
+        EXPECT_FALSE(LoadDatabaseXml(c.path, store_, header_, &result));
+        EXPECT_EQ(result.Error, c.reason);
+        ExpectOpenDatabaseKept(c.reason);
+    }
 }
 
 TEST_F(DatabaseFileDamageTest, SmallCompressedDatabaseIsRead)

@@ -1,6 +1,7 @@
 #include "model/clock.h"
 #include "model/database_file.h"
 #include "model/person_clip.h"
+#include "model/progress.h"
 
 #include "support/file_size_limit.h"
 #include "support/store_builder.h"
@@ -243,6 +244,70 @@ TEST_F(DatabaseFileTest, FailedSaveKeepsTheOldFile)
     }
     EXPECT_EQ(ReadBytes(target), "old contents");
     EXPECT_FALSE(SaveDatabaseXml(dir_ / "no such folder" / "x.kvc", store, header, true));
+}
+
+// Counts the records written (in steps of the progress) after the file being
+// written reached its size limit, from which on every write fails.
+class StepsAfterFullDisk final : public Progress
+{
+  public:
+    StepsAfterFullDisk(fs::path folder, uintmax_t limit) : folder_(std::move(folder)), limit_(limit)
+    {
+    }
+    void Start(std::string_view, int, bool) override {}
+    void SetText(std::string_view) override {}
+    void SetPosition(int) override
+    {
+        ++Steps;
+        if (Full()) {
+            ++StepsWhenFull;
+        }
+    }
+    bool Aborted() const override { return false; }
+    void Finish() override {}
+
+    int Steps = 0;
+    int StepsWhenFull = 0;
+
+  private:
+    bool Full() const
+    {
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            if (entry.path().filename().string().find(".saving-") != std::string::npos &&
+                entry.file_size() >= limit_) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    fs::path folder_;
+    uintmax_t limit_;
+};
+
+TEST_F(DatabaseFileTest, SaveStopsSoonAfterTheDiskIsFull)
+{
+    RecordStore store;
+    StoreBuilder builder(store);
+    for (int i = 0; i < 150000; ++i) {
+        builder.Person("Given", "Surname");
+    }
+    // Past the size from which the file is written on a thread of its own.
+    constexpr uintmax_t Limit = uintmax_t{6} << 20;
+    const fs::path target = dir_ / "large.kvx";
+    GenHeader header;
+    StepsAfterFullDisk progress(dir_, Limit);
+    {
+        FileSizeLimit limit(Limit);
+        std::string error;
+        EXPECT_FALSE(SaveDatabaseXml(target, store, header, false, &error, &progress));
+        EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(fs::exists(target));
+    // The whole document takes 73 steps; a few go by until the failure of
+    // the writing thread is seen.
+    EXPECT_GT(progress.Steps, progress.StepsWhenFull);
+    EXPECT_LE(progress.StepsWhenFull, 3) << "of " << progress.Steps;
 }
 
 const char* const Prolog = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n";

@@ -297,6 +297,15 @@ void TKestrinForm::SaveToolButtonClick()
         ShowMessageBox(GetErrStr("ERR_STRIPPED_DB_STR"), MkError);
         return;
     }
+    switch (AskAboutChangedFile(database_, ProgramMessages())) {
+    case ChangedFileChoice::Overwrite:
+        break;
+    case ChangedFileChoice::SaveElsewhere:
+        FileSaveAs1Click();
+        return;
+    case ChangedFileChoice::Cancel:
+        return;
+    }
     const CommandResult result =
         WithFileProgress(this, [&](Progress& progress) { return database_.Save(&progress); });
     // A failed save leaves the modified flag set and says why.

@@ -222,6 +222,63 @@ class FileCommandsTest : public QObject
         QVERIFY(Enabled(*form, "Save1"));
     }
 
+    // Another copy of the program saved the file since it was opened here:
+    // Save asks, and each answer does what it says.
+    void SaveOverAFileSavedElsewhereAsksFirst()
+    {
+        const fs::path smith = WriteDatabase(home_ / "smith.kvx", "Smith");
+        const fs::path elsewhere = home_ / "elsewhere.kvx";
+        Database db;
+        auto form = Make(db);
+        ScriptedMessages messages;
+        ScriptedFileDialogs dialogs;
+        QVERIFY(form->OpenDatabaseFile(smith));
+        const auto peopleIn = [](const fs::path& path) {
+            Database reread;
+            return reread.Open(path).Ok() ? reread.Store().People.size() : size_t{0};
+        };
+        const auto savedElsewhere = [&] {
+            WriteDatabase(smith, "Jones");
+            const std::string bytes = ReadBytes(smith);
+            WriteBytes(smith, bytes + "\r\n"); // not the size it had
+        };
+        savedElsewhere();
+        const std::string theirs = ReadBytes(smith);
+        AddPerson(db);
+
+        messages.Answer(MrCancel);
+        form->SaveToolButtonClick();
+        QCOMPARE(messages.Messages().size(), size_t{1});
+        QVERIFY(messages.LastText().find("smith.kvx") != std::string::npos);
+        QCOMPARE(messages.Messages().back().Buttons.YesCaption, GetMsgStr("MSG_DB_OVERWRITE"));
+        QVERIFY(db.Modified());
+        QVERIFY(ReadBytes(smith) == theirs);
+
+        messages.Answer(MrNo);
+        dialogs.Choose(elsewhere);
+        form->SaveToolButtonClick();
+        QCOMPARE(dialogs.Requests().back().InitialPath, smith);
+        QCOMPARE(db.FilePath(), elsewhere);
+        QVERIFY(!db.Modified());
+        QCOMPARE(peopleIn(elsewhere), size_t{4});
+        QVERIFY(ReadBytes(smith) == theirs);
+        QCOMPARE(Caption(*form), QStringLiteral("Kestrin (New Edition) - elsewhere.kvx"));
+
+        // Saved from here, the file is this database's own: no question.
+        AddPerson(db);
+        form->SaveToolButtonClick();
+        QCOMPARE(messages.Messages().size(), size_t{2});
+        QCOMPARE(peopleIn(elsewhere), size_t{5});
+
+        fs::copy_file(smith, elsewhere, fs::copy_options::overwrite_existing);
+        AddPerson(db);
+        messages.Answer(MrYes);
+        form->SaveToolButtonClick();
+        QCOMPARE(messages.Messages().size(), size_t{3});
+        QVERIFY(!db.Modified());
+        QCOMPARE(peopleIn(elsewhere), size_t{6});
+    }
+
     void DuplicateIdsAreReportedOnce()
     {
         const fs::path twice = home_ / "twice.kvx";

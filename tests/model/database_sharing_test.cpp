@@ -1,0 +1,140 @@
+#include "model/database.h"
+
+#include "support/scripted_messages.h"
+#include "support/store_builder.h"
+#include "support/test_helpers.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace kestrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two copies of the program on one database file: one database is "here",
+// the others stand for the other copy.
+class DatabaseSharingTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        dir = MakeTempDir("kestrin-sharing");
+        file = dir / "smith.kvx";
+        Write(file, "First");
+        here.UseLockFiles(true);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Saves a database of one person to path from a database of its own.
+    static void Write(const fs::path& path, std::string_view given)
+    {
+        Database other;
+        {
+            EditScope scope(other);
+            StoreBuilder(scope.Store()).Person(given, "Smith");
+        }
+        ASSERT_TRUE(other.SaveAs(path).Ok());
+    }
+    static std::string FirstGiven(const Database& database)
+    {
+        return database.Store().Names.empty() ? "" : database.Store().Names.begin()->second.Given;
+    }
+
+    fs::path dir;
+    fs::path file;
+    Database here;
+    ScriptedMessages messages;
+};
+
+TEST_F(DatabaseSharingTest, FileSavedElsewhereSinceOpenedOrSavedIsSeen)
+{
+    ASSERT_TRUE(here.Open(file).Ok());
+    EXPECT_FALSE(here.FileChangedOnDisk());
+    Write(file, "Elsewhere"); // the other copy saves
+    EXPECT_TRUE(here.FileChangedOnDisk());
+    ASSERT_TRUE(here.Save().Ok());
+    EXPECT_FALSE(here.FileChangedOnDisk());
+    // A backup written over the file itself is this database's own.
+    ASSERT_TRUE(here.WriteCopy(file, false).Ok());
+    EXPECT_FALSE(here.FileChangedOnDisk());
+    // Touched without a change of size: the time tells.
+    const auto later = fs::last_write_time(file) + std::chrono::seconds(2);
+    fs::last_write_time(file, later);
+    EXPECT_TRUE(here.FileChangedOnDisk());
+    // A file that went is nobody's changes.
+    fs::remove(file);
+    EXPECT_FALSE(here.FileChangedOnDisk());
+}
+
+TEST_F(DatabaseSharingTest, OpeningAFileOpenElsewhereAsksFirst)
+{
+    ASSERT_TRUE(here.Open(file).Ok());
+    const fs::path mark = dir / ".~smith.kvx#";
+    ASSERT_TRUE(fs::exists(mark));
+    EXPECT_EQ(ReadBytes(mark), ThisHostName() + "\n" + std::to_string(::getpid()) + "\n");
+
+    Database second;
+    second.UseLockFiles(true);
+    messages.Answer(MrNo);
+    const CommandResult declined = second.Open(file);
+    EXPECT_EQ(declined.Status, CommandStatus::Aborted);
+    EXPECT_TRUE(declined.Key.empty());
+    EXPECT_TRUE(second.FilePath().empty());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].Kind, MkConfirm);
+    EXPECT_NE(messages.LastText().find("smith.kvx"), std::string::npos) << messages.LastText();
+    EXPECT_NE(messages.LastText().find(std::to_string(::getpid())), std::string::npos);
+
+    messages.Answer(MrYes);
+    ASSERT_TRUE(second.Open(file).Ok());
+    EXPECT_EQ(FirstGiven(second), "First");
+    // Opening it again here, or closing the second, asks nothing and
+    // leaves the first one's mark.
+    ASSERT_TRUE(here.Open(file).Ok());
+    second.Close();
+    EXPECT_EQ(messages.Messages().size(), 2u);
+    EXPECT_TRUE(fs::exists(mark));
+
+    // The mark follows Save As and goes with the database's file.
+    ASSERT_TRUE(here.SaveAs(dir / "jones.kvx").Ok());
+    EXPECT_FALSE(fs::exists(mark));
+    EXPECT_TRUE(fs::exists(dir / ".~jones.kvx#"));
+    here.Close();
+    EXPECT_FALSE(fs::exists(dir / ".~jones.kvx#"));
+}
+
+TEST_F(DatabaseSharingTest, MarksOfCopiesThatEndedAreReplacedWithoutAQuestion)
+{
+    const fs::path mark = dir / ".~smith.kvx#";
+    const std::string mine = ThisHostName() + "\n" + std::to_string(::getpid()) + "\n";
+    const struct
+    {
+        const char* name;
+        std::string content;
+        bool asks;
+    } cases[] = {
+        {"no process of that id", ThisHostName() + "\n2147483647\n", false},
+        {"this process, no database of it", mine, false},
+        {"unreadable", "?", false},
+        {"another computer", "elsewhere.example\n1\n", true},
+        {"a running process", ThisHostName() + "\n1\n", true},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(mark, c.content);
+        messages.Clear();
+        messages.Answer(MrYes);
+        ASSERT_TRUE(here.Open(file).Ok()) << c.name;
+        EXPECT_EQ(messages.Messages().size(), c.asks ? 1u : 0u) << c.name;
+        // A stale mark becomes this one's; a live one stays its owner's.
+        EXPECT_EQ(ReadBytes(mark), c.asks ? c.content : mine) << c.name;
+        here.Close();
+        EXPECT_EQ(fs::exists(mark), c.asks) << c.name;
+    }
+}
+
+} // namespace
+} // namespace kestrin

@@ -2,6 +2,7 @@
 // database file cannot hold.
 
 #include "model/ui/qt_text.h"
+#include "support/qtest_registry.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -34,5 +35,5 @@ class QtTextTest : public QObject
     }
 };
 
-QTEST_MAIN(QtTextTest)
+KESTRIN_QTEST_MAIN(QtTextTest)
 #include "qt_text_test.moc"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 #include <new>
 #include <utility>
 
@@ -246,20 +247,67 @@ void Database::ReplaceContents(RecordStore& fresh)
 
 void Database::BeginScope(bool userEdit)
 {
-    if (scopeDepth_++ == 0) {
+    if (scopeDepth_ == 0) {
+        // The header is small: it is kept whole rather than copied on write.
+        scopeHeader_ = store_.Header;
         scopeLog_ = {};
         scopeStateChanged_ = false;
         scopeUserEdit_ = false;
+        scopeAbandoned_ = false;
+        scopeUndoIncomplete_ = false;
         store_.AttachChangeLog(&scopeLog_);
+        store_.AttachUndoLog(&scopeUndo_);
     }
+    ++scopeDepth_;
     scopeUserEdit_ = scopeUserEdit_ || userEdit;
+}
+
+void Database::AbandonScope() noexcept
+{
+    if (!store_.RollBack(scopeUndo_))
+        scopeUndoIncomplete_ = true;
+    if (scopeHeader_) {
+        // An outer scope may go on and be undone again: keep the copy when
+        // there is memory for it.
+        try {
+            store_.Header = *scopeHeader_;
+        } catch (const std::bad_alloc&) {
+            store_.Header = std::move(*scopeHeader_);
+            scopeHeader_.reset();
+        }
+    }
+    scopeLog_.Changes.clear();
+    scopeLog_.Everything = false;
+    scopeAbandoned_ = true;
 }
 
 void Database::EndScope()
 {
     if (--scopeDepth_ > 0)
         return;
+    if (scopeAbandoned_) {
+        // What the batch changed after it was abandoned goes too.
+        AbandonScope();
+        store_.AttachChangeLog(nullptr);
+        store_.AttachUndoLog(nullptr);
+        scopeHeader_.reset();
+        assert(store_.CheckIndexes().empty());
+        ChangeNotice notice;
+        notice.StateChanged = scopeStateChanged_;
+        if (scopeUndoIncomplete_) {
+            notice.Everything = true;
+            notice.StateChanged = notice.StateChanged || !modified_;
+            modified_ = true;
+        }
+        scopeLog_ = {};
+        if (notice.Everything || notice.StateChanged)
+            Publish(std::move(notice));
+        return;
+    }
     store_.AttachChangeLog(nullptr);
+    store_.AttachUndoLog(nullptr);
+    store_.Commit(scopeUndo_);
+    scopeHeader_.reset();
     assert(store_.CheckIndexes().empty());
 
     ChangeNotice notice;
@@ -281,14 +329,22 @@ void Database::EndScope()
         Publish(std::move(notice));
 }
 
-EditScope::EditScope(Database& database, Purpose purpose) : database_(database)
+EditScope::EditScope(Database& database, Purpose purpose)
+    : database_(database), exceptions_(std::uncaught_exceptions())
 {
     database_.BeginScope(purpose == UserEdit);
 }
 
 EditScope::~EditScope()
 {
+    if (std::uncaught_exceptions() > exceptions_)
+        database_.AbandonScope();
     database_.EndScope();
+}
+
+void EditScope::Abandon()
+{
+    database_.AbandonScope();
 }
 
 GenHeader& EditScope::Header()

@@ -12,6 +12,17 @@ namespace kestrin {
 
 namespace {
 
+// Debug builds check the indexes at the end of every scope; a scope that
+// ends because memory ran out cannot build the copy to compare with.
+[[maybe_unused]] bool IndexesMatch(const RecordStore& store) noexcept
+{
+    try {
+        return store.CheckIndexes().empty();
+    } catch (const std::bad_alloc&) {
+        return true;
+    }
+}
+
 ChangeNotice StateNotice()
 {
     ChangeNotice notice;
@@ -134,15 +145,13 @@ void Database::Publish(ChangeNotice notice)
     if (notice.Everything)
         notice.Changes.clear();
     // A listener may subscribe or unsubscribe others while it is told: go by
-    // the ids present now and skip those gone meanwhile.
-    std::vector<int> ids;
-    ids.reserve(listeners_.size());
-    for (const auto& [id, listener] : listeners_)
-        ids.push_back(id);
-    for (int id : ids) {
-        auto it = listeners_.find(id);
-        if (it != listeners_.end())
-            it->second(notice);
+    // the ids present now, in order, and skip those gone meanwhile. Nothing
+    // is allocated here, so that the end of a scope can always tell.
+    const int last = nextListenerId_ - 1;
+    for (auto it = listeners_.begin(); it != listeners_.end() && it->first <= last;) {
+        const int id = it->first;
+        it->second(notice);
+        it = listeners_.upper_bound(id);
     }
 }
 
@@ -291,7 +300,7 @@ void Database::EndScope()
         store_.AttachChangeLog(nullptr);
         store_.AttachUndoLog(nullptr);
         scopeHeader_.reset();
-        assert(store_.CheckIndexes().empty());
+        assert(IndexesMatch(store_));
         ChangeNotice notice;
         notice.StateChanged = scopeStateChanged_;
         if (scopeUndoIncomplete_) {
@@ -301,14 +310,14 @@ void Database::EndScope()
         }
         scopeLog_ = {};
         if (notice.Everything || notice.StateChanged)
-            Publish(std::move(notice));
+            PublishAtScopeEnd(std::move(notice));
         return;
     }
     store_.AttachChangeLog(nullptr);
     store_.AttachUndoLog(nullptr);
     store_.Commit(scopeUndo_);
     scopeHeader_.reset();
-    assert(store_.CheckIndexes().empty());
+    assert(IndexesMatch(store_));
 
     ChangeNotice notice;
     notice.Everything = scopeLog_.Everything;
@@ -326,7 +335,17 @@ void Database::EndScope()
     notice.StateChanged = scopeStateChanged_;
     scopeLog_ = {};
     if (changed || notice.StateChanged)
+        PublishAtScopeEnd(std::move(notice));
+}
+
+void Database::PublishAtScopeEnd(ChangeNotice notice) noexcept
+{
+    // The end of a scope runs in a destructor: a listener that runs out of
+    // memory misses this notice rather than end the program.
+    try {
         Publish(std::move(notice));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 EditScope::EditScope(Database& database, Purpose purpose)

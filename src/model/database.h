@@ -147,6 +147,7 @@ class Database
     void Unsubscribe(int id);
     // Sends the batch when no scope is open; inside one it joins the scope's.
     void Publish(ChangeNotice notice);
+    void PublishAtScopeEnd(ChangeNotice notice) noexcept;
     void BeginScope(bool userEdit);
     void EndScope();
     // Puts store and header back as they were when the outermost scope

@@ -38,8 +38,13 @@ GedcomImportOutcome ImportGedcomIntoDatabase(Database& database, const std::file
     GedcomImportOutcome outcome;
     try {
         if (options.AppendMode) {
+            // The records are spliced into the open store; a failure at any
+            // point (an exception included) undoes the whole append, so the
+            // database stays as it was and unmodified.
             EditScope scope(database);
             outcome.Details = ImportGedcomFile(path, scope.Store(), progress, options);
+            if (!outcome.Details.Ok())
+                scope.Abandon();
         } else {
             RecordStore fresh;
             outcome.Details = ImportGedcomFile(path, fresh, progress, options);

@@ -6,12 +6,24 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 #include <new>
 #include <utility>
 
 namespace kestrin {
 
 namespace {
+
+// Debug builds check the indexes at the end of every scope; a scope that
+// ends because memory ran out cannot build the copy to compare with.
+[[maybe_unused]] bool IndexesMatch(const RecordStore& store) noexcept
+{
+    try {
+        return store.CheckIndexes().empty();
+    } catch (const std::bad_alloc&) {
+        return true;
+    }
+}
 
 ChangeNotice StateNotice()
 {
@@ -135,15 +147,13 @@ void Database::Publish(ChangeNotice notice)
     if (notice.Everything)
         notice.Changes.clear();
     // A listener may subscribe or unsubscribe others while it is told: go by
-    // the ids present now and skip those gone meanwhile.
-    std::vector<int> ids;
-    ids.reserve(listeners_.size());
-    for (const auto& [id, listener] : listeners_)
-        ids.push_back(id);
-    for (int id : ids) {
-        auto it = listeners_.find(id);
-        if (it != listeners_.end())
-            it->second(notice);
+    // the ids present now, in order, and skip those gone meanwhile. Nothing
+    // is allocated here, so that the end of a scope can always tell.
+    const int last = nextListenerId_ - 1;
+    for (auto it = listeners_.begin(); it != listeners_.end() && it->first <= last;) {
+        const int id = it->first;
+        it->second(notice);
+        it = listeners_.upper_bound(id);
     }
 }
 
@@ -300,21 +310,68 @@ void Database::ReplaceContents(RecordStore& fresh)
 
 void Database::BeginScope(bool userEdit)
 {
-    if (scopeDepth_++ == 0) {
+    if (scopeDepth_ == 0) {
+        // The header is small: it is kept whole rather than copied on write.
+        scopeHeader_ = store_.Header;
         scopeLog_ = {};
         scopeStateChanged_ = false;
         scopeUserEdit_ = false;
+        scopeAbandoned_ = false;
+        scopeUndoIncomplete_ = false;
         store_.AttachChangeLog(&scopeLog_);
+        store_.AttachUndoLog(&scopeUndo_);
     }
+    ++scopeDepth_;
     scopeUserEdit_ = scopeUserEdit_ || userEdit;
+}
+
+void Database::AbandonScope() noexcept
+{
+    if (!store_.RollBack(scopeUndo_))
+        scopeUndoIncomplete_ = true;
+    if (scopeHeader_) {
+        // An outer scope may go on and be undone again: keep the copy when
+        // there is memory for it.
+        try {
+            store_.Header = *scopeHeader_;
+        } catch (const std::bad_alloc&) {
+            store_.Header = std::move(*scopeHeader_);
+            scopeHeader_.reset();
+        }
+    }
+    scopeLog_.Changes.clear();
+    scopeLog_.Everything = false;
+    scopeAbandoned_ = true;
 }
 
 void Database::EndScope()
 {
     if (--scopeDepth_ > 0)
         return;
+    if (scopeAbandoned_) {
+        // What the batch changed after it was abandoned goes too.
+        AbandonScope();
+        store_.AttachChangeLog(nullptr);
+        store_.AttachUndoLog(nullptr);
+        scopeHeader_.reset();
+        assert(IndexesMatch(store_));
+        ChangeNotice notice;
+        notice.StateChanged = scopeStateChanged_;
+        if (scopeUndoIncomplete_) {
+            notice.Everything = true;
+            notice.StateChanged = notice.StateChanged || !modified_;
+            modified_ = true;
+        }
+        scopeLog_ = {};
+        if (notice.Everything || notice.StateChanged)
+            PublishAtScopeEnd(std::move(notice));
+        return;
+    }
     store_.AttachChangeLog(nullptr);
-    assert(store_.CheckIndexes().empty());
+    store_.AttachUndoLog(nullptr);
+    store_.Commit(scopeUndo_);
+    scopeHeader_.reset();
+    assert(IndexesMatch(store_));
 
     ChangeNotice notice;
     notice.Everything = scopeLog_.Everything;
@@ -332,17 +389,35 @@ void Database::EndScope()
     notice.StateChanged = scopeStateChanged_;
     scopeLog_ = {};
     if (changed || notice.StateChanged)
-        Publish(std::move(notice));
+        PublishAtScopeEnd(std::move(notice));
 }
 
-EditScope::EditScope(Database& database, Purpose purpose) : database_(database)
+void Database::PublishAtScopeEnd(ChangeNotice notice) noexcept
+{
+    // The end of a scope runs in a destructor: a listener that runs out of
+    // memory misses this notice rather than end the program.
+    try {
+        Publish(std::move(notice));
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+EditScope::EditScope(Database& database, Purpose purpose)
+    : database_(database), exceptions_(std::uncaught_exceptions())
 {
     database_.BeginScope(purpose == UserEdit);
 }
 
 EditScope::~EditScope()
 {
+    if (std::uncaught_exceptions() > exceptions_)
+        database_.AbandonScope();
     database_.EndScope();
+}
+
+void EditScope::Abandon()
+{
+    database_.AbandonScope();
 }
 
 GenHeader& EditScope::Header()

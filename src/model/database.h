@@ -8,8 +8,10 @@
 // Reading goes through Store(), which is const. Every change goes through an
 // EditScope: it hands out the store for writing, collects what the store's
 // operations change, marks the database modified once and tells the
-// listeners once, when the outermost scope ends. Look-ups never notify and
-// never mark the database modified.
+// listeners once, when the outermost scope ends. A scope that ends by an
+// exception or is abandoned leaves store and header as they were when the
+// outermost scope began. Look-ups never notify and never mark the database
+// modified.
 
 #include "model/command_result.h"
 #include "model/database_file.h"
@@ -158,8 +160,12 @@ class Database
     void Unsubscribe(int id);
     // Sends the batch when no scope is open; inside one it joins the scope's.
     void Publish(ChangeNotice notice);
+    void PublishAtScopeEnd(ChangeNotice notice) noexcept;
     void BeginScope(bool userEdit);
     void EndScope();
+    // Puts store and header back as they were when the outermost scope
+    // began; the batch then ends without a change.
+    void AbandonScope() noexcept;
     CommandResult WriteFile(const std::filesystem::path& path, bool compress, Progress* progress,
                             FileStamp* written);
     // The file goes: its mark is removed and its stamp forgotten.
@@ -184,12 +190,22 @@ class Database
     bool scopeStateChanged_ = false;
     // Some scope of the open batch is an edit of the user's.
     bool scopeUserEdit_ = false;
+    RecordStore::UndoLog scopeUndo_;
+    std::optional<GenHeader> scopeHeader_;
+    bool scopeAbandoned_ = false;
+    // Something could not be put back (memory ran out): listeners are told
+    // that anything may have changed.
+    bool scopeUndoIncomplete_ = false;
 };
 
-// Groups the changes of one command. Scopes nest: the outermost one marks
-// the database modified (when anything changed) and sends one notice at its
-// end. In debug builds its end also checks that the store's indexes match
-// the records.
+// Groups the changes of one command, all or nothing. Scopes nest: the
+// outermost one marks the database modified (when anything changed) and
+// sends one notice at its end. A scope that ends by an exception, or whose
+// Abandon is called, puts the store and its header back as they were when
+// the outermost scope began and sends no notice; the undo record holds the
+// inserted records and one old copy of each record changed or removed, so it
+// grows with the change, not with the store. In debug builds the end also
+// checks that the store's indexes match the records.
 //
 // A Housekeeping scope is for changes the program makes on its own while it
 // shows records (a family's partner slots turned to the shown side, child
@@ -203,6 +219,10 @@ class EditScope
 
     explicit EditScope(Database& database, Purpose purpose = UserEdit);
     ~EditScope();
+
+    // Undoes every change of the batch at once (the outermost scope's too);
+    // what the batch changes after it is undone when the outermost scope ends.
+    void Abandon();
     EditScope(const EditScope&) = delete;
     EditScope& operator=(const EditScope&) = delete;
 
@@ -245,6 +265,7 @@ class EditScope
   private:
     template <class R> R& Mark(const R& record, RecordKind kind, RecordId key)
     {
+        database_.store_.PrepareChange(record);
         Changed(kind, key);
         // Every stored record lives in a non-const container of the store;
         // the const view is what readers are given.
@@ -252,6 +273,7 @@ class EditScope
     }
 
     Database& database_;
+    int exceptions_; // uncaught when the scope began
 };
 
 } // namespace kestrin

@@ -227,6 +227,25 @@ template <class T, bool Unique = false> class KeyedRecords
         return next;
     }
 
+    // For an undo log: takes the record at the position out of the order but
+    // keeps it alive at its address; put_back returns it after the records
+    // of its key, dispose destroys it. reserve_one makes room for one more
+    // record in the order, so that the next put_back of a record taken since
+    // needs no memory unless runs were filled meanwhile.
+    value_type* take(const_iterator at)
+    {
+        value_type* entry = runs_[at.run_].Entries[at.at_];
+        Detach(at);
+        return entry;
+    }
+    void put_back(value_type* entry) { Attach(entry); }
+    void dispose(value_type* entry) noexcept
+    {
+        std::destroy_at(entry);
+        storage_.Give(entry);
+    }
+    void reserve_one() { ReserveForAttach(); }
+
     // Removes every record of the key; the result is how many there were.
     size_t erase(key_type key)
     {

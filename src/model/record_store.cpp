@@ -61,18 +61,30 @@ template <class Map, class Kind> void RecordStore::CiteSpliced(Map& records, Kin
         for (auto& [key, record] : records)
             CiteAll(kindOf(record), &record, record.NoteID, record.SourceID);
     } catch (const std::bad_alloc&) {
-        // Built again in full on its next use.
-        index.noteCitations.clear();
-        index.sourceCitations.clear();
-        index.holderCitations.clear();
-        index.citationsBuilt = false;
+        DropCitations();
     }
+}
+
+void RecordStore::DropCitations() noexcept
+{
+    // Built again in full on its next use.
+    index.noteCitations.clear();
+    index.sourceCitations.clear();
+    index.holderCitations.clear();
+    index.citationsBuilt = false;
 }
 
 void RecordStore::SpliceNames(NAMEMULTIMAP::Map& names)
 {
     CiteSpliced(names, [](GenName&) { return CitingKind::Name; });
-    Names.items.merge(names);
+    ReserveUndo(names.size());
+    try {
+        Names.items.merge(names, [this](GenName& n) { LogInserted(StoreContainer::Names, &n); });
+    } catch (const std::bad_alloc&) {
+        // Records cited above that did not arrive are gone.
+        DropCitations();
+        throw;
+    }
     NotifyEverything();
 }
 
@@ -86,7 +98,14 @@ void RecordStore::SpliceFacts(FACTMULTIMAP::Map& facts, bool family)
             fact.Flags &= static_cast<uint16_t>(~GenFact::FamilyFactFlag);
     }
     CiteSpliced(facts, [kind](GenFact&) { return kind; });
-    (family ? FamilyFacts.items : PersonalFacts.items).merge(facts);
+    ReserveUndo(facts.size());
+    auto& into = family ? FamilyFacts : PersonalFacts;
+    try {
+        into.items.merge(facts, [this, &into](GenFact& f) { LogInserted(into.container, &f); });
+    } catch (const std::bad_alloc&) {
+        DropCitations();
+        throw;
+    }
     NotifyEverything();
 }
 
@@ -98,7 +117,12 @@ bool RecordStore::SpliceIndexed(Map& target, Map& source, Index indexRecord)
         // A record whose key was taken is dropped.
         return target.merge(source, indexRecord);
     } catch (const std::bad_alloc&) {
-        RebuildIndexesAfterFailure();
+        // Under an undo log every record that arrived is logged, and taking
+        // it out of the indexes again needs no memory.
+        if (undo != nullptr)
+            undo->spliceFailed = true;
+        else
+            RebuildIndexesAfterFailure();
         return false;
     }
 }
@@ -107,11 +131,15 @@ bool RecordStore::SplicePeople(PERSONMAP::Map& people)
 {
     // People are only indexed as citing records, and that index is built on
     // first use: until then an empty store simply takes them.
+    ReserveUndo(people.size());
     if (People.items.empty() && !index.citationsBuilt) {
         People.items.swap(people);
+        for (auto& [id, person] : People.items)
+            LogInserted(StoreContainer::People, &person);
         return true;
     }
     return SpliceIndexed(People.items, people, [this](GenPerson& p) {
+        LogInserted(StoreContainer::People, &p);
         CiteAll(CitingKind::Person, &p, p.NoteID, p.SourceID);
     });
 }
@@ -125,16 +153,27 @@ bool RecordStore::SpliceFamilies(FAMILYMAP::Map& families)
             // grows as it goes instead
         }
     }
-    return SpliceIndexed(Families.items, families, [this](GenFamily& f) { IndexFamily(&f); });
+    ReserveUndo(families.size());
+    return SpliceIndexed(Families.items, families, [this](GenFamily& f) {
+        LogInserted(StoreContainer::Families, &f);
+        IndexFamily(&f);
+    });
 }
 
 bool RecordStore::SpliceChildLinks(CHILDMULTIMAP::Map& links)
 {
-    if (!ChildLinks.items.empty())
-        return SpliceIndexed(ChildLinks.items, links, [this](GenChild& l) { IndexLink(&l); });
+    ReserveUndo(links.size());
+    if (!ChildLinks.items.empty()) {
+        return SpliceIndexed(ChildLinks.items, links, [this](GenChild& l) {
+            LogInserted(StoreContainer::ChildLinks, &l);
+            IndexLink(&l);
+        });
+    }
     // Into a store without links: the link indexes are built in one pass in
     // container order, which is the order they keep.
     ChildLinks.items.swap(links);
+    for (auto& [key, link] : ChildLinks.items)
+        LogInserted(StoreContainer::ChildLinks, &link);
     try {
         // Sized once: rehashing a map of a million people's lists on the way
         // would move every entry again and again.
@@ -146,7 +185,10 @@ bool RecordStore::SpliceChildLinks(CHILDMULTIMAP::Map& links)
         }
         return true;
     } catch (const std::bad_alloc&) {
-        RebuildIndexesAfterFailure();
+        if (undo != nullptr)
+            undo->spliceFailed = true;
+        else
+            RebuildIndexesAfterFailure();
         return false;
     }
 }
@@ -154,6 +196,7 @@ bool RecordStore::SpliceChildLinks(CHILDMULTIMAP::Map& links)
 GenPerson* RecordStore::InsertPerson(GenPerson person)
 {
     try {
+        ReserveUndo();
         GenPerson* p = InsertUnique(People.items, std::move(person));
         if (p == nullptr)
             return nullptr;
@@ -164,6 +207,7 @@ GenPerson* RecordStore::InsertPerson(GenPerson person)
             People.items.erase(p->ID);
             return nullptr;
         }
+        LogInserted(StoreContainer::People, p);
         Notify(RecordKind::Person, p->ID, ChangeKind::Added);
         return p;
     } catch (const std::bad_alloc&) {
@@ -174,6 +218,7 @@ GenPerson* RecordStore::InsertPerson(GenPerson person)
 GenFamily* RecordStore::InsertFamily(GenFamily family)
 {
     try {
+        ReserveUndo();
         GenFamily* f = InsertUnique(Families.items, std::move(family));
         if (f == nullptr)
             return nullptr;
@@ -184,6 +229,7 @@ GenFamily* RecordStore::InsertFamily(GenFamily family)
             Families.items.erase(f->ID);
             return nullptr;
         }
+        LogInserted(StoreContainer::Families, f);
         Notify(RecordKind::Family, f->ID, ChangeKind::Added);
         return f;
     } catch (const std::bad_alloc&) {
@@ -194,9 +240,12 @@ GenFamily* RecordStore::InsertFamily(GenFamily family)
 GenNote* RecordStore::InsertNote(GenNote note)
 {
     try {
+        ReserveUndo();
         GenNote* n = InsertUnique(Notes.items, std::move(note));
-        if (n != nullptr)
+        if (n != nullptr) {
+            LogInserted(StoreContainer::Notes, n);
             Notify(RecordKind::Note, n->ID, ChangeKind::Added);
+        }
         return n;
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -206,6 +255,7 @@ GenNote* RecordStore::InsertNote(GenNote note)
 GenSource* RecordStore::InsertSource(GenSource source)
 {
     try {
+        ReserveUndo();
         GenSource* s = InsertUnique(Sources.items, std::move(source));
         if (s == nullptr)
             return nullptr;
@@ -215,6 +265,7 @@ GenSource* RecordStore::InsertSource(GenSource source)
             Sources.items.erase(s->ID);
             return nullptr;
         }
+        LogInserted(StoreContainer::Sources, s);
         Notify(RecordKind::Source, s->ID, ChangeKind::Added);
         return s;
     } catch (const std::bad_alloc&) {
@@ -225,9 +276,12 @@ GenSource* RecordStore::InsertSource(GenSource source)
 GenHolder* RecordStore::InsertRepository(GenHolder holder)
 {
     try {
+        ReserveUndo();
         GenHolder* h = InsertUnique(Repositories.items, std::move(holder));
-        if (h != nullptr)
+        if (h != nullptr) {
+            LogInserted(StoreContainer::Repositories, h);
             Notify(RecordKind::Repository, h->ID, ChangeKind::Added);
+        }
         return h;
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -237,6 +291,7 @@ GenHolder* RecordStore::InsertRepository(GenHolder holder)
 GenChild* RecordStore::InsertChildLink(GenChild link)
 {
     try {
+        ReserveUndo();
         auto it = ChildLinks.items.emplace(link.FamilyID, std::move(link));
         GenChild* l = &it->second;
         try {
@@ -246,6 +301,7 @@ GenChild* RecordStore::InsertChildLink(GenChild link)
             ChildLinks.items.erase(it);
             return nullptr;
         }
+        LogInserted(StoreContainer::ChildLinks, l);
         Notify(RecordKind::ChildLink, l->FamilyID, ChangeKind::Added);
         return l;
     } catch (const std::bad_alloc&) {
@@ -256,6 +312,7 @@ GenChild* RecordStore::InsertChildLink(GenChild link)
 GenName* RecordStore::InsertName(GenName name)
 {
     try {
+        ReserveUndo();
         auto it = Names.items.emplace(name.PersonID, std::move(name));
         GenName* n = &it->second;
         try {
@@ -265,6 +322,7 @@ GenName* RecordStore::InsertName(GenName name)
             Names.items.erase(it);
             return nullptr;
         }
+        LogInserted(StoreContainer::Names, n);
         Notify(RecordKind::Name, n->PersonID, ChangeKind::Added);
         return n;
     } catch (const std::bad_alloc&) {
@@ -278,6 +336,7 @@ GenFact* RecordStore::InsertFact(GenFact fact)
     auto& facts = family ? FamilyFacts : PersonalFacts;
     const CitingKind kind = family ? CitingKind::FamilyFact : CitingKind::PersonalFact;
     try {
+        ReserveUndo();
         auto it = facts.items.emplace(fact.ReferenceID, std::move(fact));
         GenFact* f = &it->second;
         try {
@@ -287,6 +346,7 @@ GenFact* RecordStore::InsertFact(GenFact fact)
             facts.items.erase(it);
             return nullptr;
         }
+        LogInserted(facts.container, f);
         Notify(KindOf(*f), f->ReferenceID, ChangeKind::Added);
         return f;
     } catch (const std::bad_alloc&) {
@@ -300,6 +360,7 @@ GenAttach* RecordStore::InsertAttachment(GenAttach attachment)
     auto& attachments = family ? FamilyAttachments : PersonalAttachments;
     const CitingKind kind = family ? CitingKind::FamilyAttachment : CitingKind::PersonalAttachment;
     try {
+        ReserveUndo();
         auto it = attachments.items.emplace(attachment.ReferenceID, std::move(attachment));
         GenAttach* a = &it->second;
         try {
@@ -309,6 +370,7 @@ GenAttach* RecordStore::InsertAttachment(GenAttach attachment)
             attachments.items.erase(it);
             return nullptr;
         }
+        LogInserted(attachments.container, a);
         Notify(KindOf(*a), a->ReferenceID, ChangeKind::Added);
         return a;
     } catch (const std::bad_alloc&) {
@@ -331,8 +393,9 @@ bool RecordStore::ErasePerson(RecordId id)
     auto it = People.items.find(id);
     if (it == People.items.end())
         return false;
+    PrepareRemove(People, id);
     UnciteAll(CitingKind::Person, &it->second, it->second.NoteID, it->second.SourceID);
-    People.items.erase(it);
+    RemoveEntry(People, it);
     LowerHint(id, People.lowestFreeHint);
     Notify(RecordKind::Person, id, ChangeKind::Removed);
     return true;
@@ -343,8 +406,9 @@ bool RecordStore::EraseFamily(RecordId id)
     auto it = Families.items.find(id);
     if (it == Families.items.end())
         return false;
+    PrepareRemove(Families, id);
     UnindexFamily(&it->second);
-    Families.items.erase(it);
+    RemoveEntry(Families, it);
     LowerHint(id, Families.lowestFreeHint);
     Notify(RecordKind::Family, id, ChangeKind::Removed);
     return true;
@@ -352,8 +416,11 @@ bool RecordStore::EraseFamily(RecordId id)
 
 bool RecordStore::EraseNote(RecordId id)
 {
-    if (Notes.items.erase(id) == 0)
+    auto it = Notes.items.find(id);
+    if (it == Notes.items.end())
         return false;
+    PrepareRemove(Notes, id);
+    RemoveEntry(Notes, it);
     LowerHint(id, Notes.lowestFreeHint);
     Notify(RecordKind::Note, id, ChangeKind::Removed);
     return true;
@@ -364,8 +431,9 @@ bool RecordStore::EraseSource(RecordId id)
     auto it = Sources.items.find(id);
     if (it == Sources.items.end())
         return false;
+    PrepareRemove(Sources, id);
     RemoveCitation(index.holderCitations, it->second.HolderID, CitingKind::Source, &it->second);
-    Sources.items.erase(it);
+    RemoveEntry(Sources, it);
     LowerHint(id, Sources.lowestFreeHint);
     Notify(RecordKind::Source, id, ChangeKind::Removed);
     return true;
@@ -373,8 +441,11 @@ bool RecordStore::EraseSource(RecordId id)
 
 bool RecordStore::EraseRepository(RecordId id)
 {
-    if (Repositories.items.erase(id) == 0)
+    auto it = Repositories.items.find(id);
+    if (it == Repositories.items.end())
         return false;
+    PrepareRemove(Repositories, id);
+    RemoveEntry(Repositories, it);
     LowerHint(id, Repositories.lowestFreeHint);
     Notify(RecordKind::Repository, id, ChangeKind::Removed);
     return true;
@@ -385,9 +456,10 @@ bool RecordStore::EraseChildLink(const GenChild* link)
     auto it = ChildLinks.FindEntry(link);
     if (it == ChildLinks.items.end())
         return false;
+    PrepareRemove(ChildLinks, it->first);
     UnindexLink(&it->second);
     Notify(RecordKind::ChildLink, it->first, ChangeKind::Removed);
-    ChildLinks.items.erase(it);
+    RemoveEntry(ChildLinks, it);
     return true;
 }
 
@@ -396,9 +468,10 @@ bool RecordStore::EraseName(const GenName* name)
     auto it = Names.FindEntry(name);
     if (it == Names.items.end())
         return false;
+    PrepareRemove(Names, it->first);
     UnciteAll(CitingKind::Name, &it->second, it->second.NoteID, it->second.SourceID);
     Notify(RecordKind::Name, it->first, ChangeKind::Removed);
-    Names.items.erase(it);
+    RemoveEntry(Names, it);
     return true;
 }
 
@@ -407,10 +480,11 @@ bool RecordStore::EraseFact(FACTMULTIMAP& facts, const GenFact* fact)
     auto it = facts.FindEntry(fact);
     if (it == facts.items.end())
         return false;
+    PrepareRemove(facts, it->first);
     const CitingKind kind = facts.family ? CitingKind::FamilyFact : CitingKind::PersonalFact;
     UnciteAll(kind, &it->second, it->second.NoteID, it->second.SourceID);
     Notify(KindOf(it->second), it->first, ChangeKind::Removed);
-    facts.items.erase(it);
+    RemoveEntry(facts, it);
     return true;
 }
 
@@ -419,16 +493,18 @@ bool RecordStore::EraseAttachment(ATTACHMULTIMAP& attachments, const GenAttach* 
     auto it = attachments.FindEntry(attachment);
     if (it == attachments.items.end())
         return false;
+    PrepareRemove(attachments, it->first);
     const CitingKind kind =
         attachments.family ? CitingKind::FamilyAttachment : CitingKind::PersonalAttachment;
     UnciteAll(kind, &it->second, 0, it->second.SourceID);
     Notify(KindOf(it->second), it->first, ChangeKind::Removed);
-    attachments.items.erase(it);
+    RemoveEntry(attachments, it);
     return true;
 }
 
 void RecordStore::UpdateRecord(GenPerson& target, const GenPerson& value)
 {
+    PrepareChange(target);
     const RecordId noteId = value.NoteID;
     const RecordId sourceId = value.SourceID;
     GenPerson copy = value;
@@ -443,6 +519,7 @@ void RecordStore::UpdateRecord(GenPerson& target, const GenPerson& value)
 
 void RecordStore::UpdateRecord(GenFamily& target, const GenFamily& value)
 {
+    PrepareChange(target);
     GenFamily copy = value;
     copy.ID = target.ID;
     UnindexFamily(&target);
@@ -453,6 +530,7 @@ void RecordStore::UpdateRecord(GenFamily& target, const GenFamily& value)
 
 void RecordStore::UpdateRecord(GenChild& target, const GenChild& value)
 {
+    PrepareChange(target);
     GenChild copy = value;
     copy.FamilyID = target.FamilyID;
     copy.ID = target.ID;
@@ -464,6 +542,7 @@ void RecordStore::UpdateRecord(GenChild& target, const GenChild& value)
 
 void RecordStore::UpdateRecord(GenName& target, const GenName& value)
 {
+    PrepareChange(target);
     GenName copy = value;
     copy.PersonID = target.PersonID;
     copy.ID = target.ID;
@@ -477,6 +556,7 @@ void RecordStore::UpdateRecord(GenName& target, const GenName& value)
 
 void RecordStore::UpdateRecord(GenFact& target, const GenFact& value)
 {
+    PrepareChange(target);
     GenFact copy = value;
     copy.ReferenceID = target.ReferenceID;
     copy.ID = target.ID;
@@ -493,6 +573,7 @@ void RecordStore::UpdateRecord(GenFact& target, const GenFact& value)
 
 void RecordStore::UpdateRecord(GenAttach& target, const GenAttach& value)
 {
+    PrepareChange(target);
     GenAttach copy = value;
     copy.ReferenceID = target.ReferenceID;
     copy.ID = target.ID;
@@ -506,6 +587,7 @@ void RecordStore::UpdateRecord(GenAttach& target, const GenAttach& value)
 
 void RecordStore::UpdateRecord(GenSource& target, const GenSource& value)
 {
+    PrepareChange(target);
     GenSource copy = value;
     copy.ID = target.ID;
     copy.HolderID = target.HolderID;
@@ -522,9 +604,11 @@ bool RecordStore::MoveChildLink(GenChild* link, RecordId familyId)
     auto it = ChildLinks.FindEntry(link);
     if (it == ChildLinks.items.end() || familyId == 0)
         return false;
-    UnindexLink(link);
     const RecordId oldFamily = it->first;
+    PrepareMove(ChildLinks, oldFamily);
+    UnindexLink(link);
     ChildLinks.items.rekey(it, familyId);
+    LogMoved(ChildLinks, link, oldFamily);
     link->FamilyID = familyId;
     IndexLink(link);
     NotifyMove(RecordKind::ChildLink, oldFamily, familyId);
@@ -537,7 +621,9 @@ bool RecordStore::MoveName(GenName* name, RecordId personId)
     if (it == Names.items.end() || personId == 0)
         return false;
     const RecordId oldPerson = it->first;
+    PrepareMove(Names, oldPerson);
     Names.items.rekey(it, personId);
+    LogMoved(Names, name, oldPerson);
     name->PersonID = personId;
     NotifyMove(RecordKind::Name, oldPerson, personId);
     return true;
@@ -552,7 +638,9 @@ bool RecordStore::MoveFact(GenFact* fact, RecordId ownerId)
     if (it == facts.items.end())
         return false;
     const RecordId oldOwner = it->first;
+    PrepareMove(facts, oldOwner);
     facts.items.rekey(it, ownerId);
+    LogMoved(facts, fact, oldOwner);
     fact->ReferenceID = ownerId;
     NotifyMove(KindOf(*fact), oldOwner, ownerId);
     return true;
@@ -567,7 +655,9 @@ bool RecordStore::MoveAttachment(GenAttach* attachment, RecordId ownerId)
     if (it == attachments.items.end())
         return false;
     const RecordId oldOwner = it->first;
+    PrepareMove(attachments, oldOwner);
     attachments.items.rekey(it, ownerId);
+    LogMoved(attachments, attachment, oldOwner);
     attachment->ReferenceID = ownerId;
     NotifyMove(KindOf(*attachment), oldOwner, ownerId);
     return true;
@@ -578,6 +668,7 @@ void RecordStore::ReorderFacts(FACTMULTIMAP& facts, RecordId ownerId,
 {
     if (!facts.items.contains(ownerId))
         return;
+    SaveOrder(facts, ownerId);
     // The records keep their addresses: those named in the list come first
     // in its order, then every fact it left out, in its old order.
     facts.items.reorder(ownerId, order);
@@ -587,6 +678,8 @@ void RecordStore::ReorderFacts(FACTMULTIMAP& facts, RecordId ownerId,
 
 void RecordStore::Clear()
 {
+    if (undo != nullptr)
+        undo->cleared = true;
     Names.items.clear();
     People.items.clear();
     Families.items.clear();
@@ -611,6 +704,8 @@ void RecordStore::Swap(RecordStore& other)
 {
     if (&other == this)
         return;
+    if (undo != nullptr)
+        undo->cleared = true;
     auto swapMap = [](auto& a, auto& b) {
         a.items.swap(b.items);
         std::swap(a.lowestFreeHint, b.lowestFreeHint);

@@ -32,13 +32,30 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
 namespace kestrin {
 
 class RecordStore;
+
+// Which of the store's eleven containers.
+enum class StoreContainer : uint8_t {
+    People,
+    Families,
+    ChildLinks,
+    Notes,
+    Sources,
+    Names,
+    PersonalFacts,
+    FamilyFacts,
+    PersonalAttachments,
+    FamilyAttachments,
+    Repositories
+};
 
 // The key under which a record sits in its container.
 inline RecordId StoreKey(const GenPerson& r)
@@ -121,9 +138,10 @@ template <class T> class RecordMap
 
   private:
     friend class RecordStore;
-    explicit RecordMap(RecordStore& owner) : store(owner) {}
+    RecordMap(RecordStore& owner, StoreContainer where) : store(owner), container(where) {}
 
     RecordStore& store;
+    StoreContainer container;
     Map items;
     // Every id below this one is taken; deletions lower it, look-ups raise it.
     mutable RecordId lowestFreeHint = 1;
@@ -182,9 +200,13 @@ template <class T> class RecordMultiMap
 
   private:
     friend class RecordStore;
-    RecordMultiMap(RecordStore& owner, bool familyFlag) : store(owner), family(familyFlag) {}
+    RecordMultiMap(RecordStore& owner, StoreContainer where, bool familyFlag)
+        : store(owner), container(where), family(familyFlag)
+    {
+    }
 
     RecordStore& store;
+    StoreContainer container;
     Map items;
     bool family; // the family facts or attachments rather than the personal ones
 };
@@ -224,17 +246,17 @@ class RecordStore
     RecordStore(const RecordStore&) = delete;
     RecordStore& operator=(const RecordStore&) = delete;
 
-    PERSONMAP People{*this};
-    FAMILYMAP Families{*this};
-    CHILDMULTIMAP ChildLinks{*this, false};
-    NOTEMAP Notes{*this};
-    SOURCEMAP Sources{*this};
-    NAMEMULTIMAP Names{*this, false};
-    FACTMULTIMAP PersonalFacts{*this, false};
-    FACTMULTIMAP FamilyFacts{*this, true};
-    ATTACHMULTIMAP PersonalAttachments{*this, false};
-    ATTACHMULTIMAP FamilyAttachments{*this, true};
-    HOLDERMAP Repositories{*this};
+    PERSONMAP People{*this, StoreContainer::People};
+    FAMILYMAP Families{*this, StoreContainer::Families};
+    CHILDMULTIMAP ChildLinks{*this, StoreContainer::ChildLinks, false};
+    NOTEMAP Notes{*this, StoreContainer::Notes};
+    SOURCEMAP Sources{*this, StoreContainer::Sources};
+    NAMEMULTIMAP Names{*this, StoreContainer::Names, false};
+    FACTMULTIMAP PersonalFacts{*this, StoreContainer::PersonalFacts, false};
+    FACTMULTIMAP FamilyFacts{*this, StoreContainer::FamilyFacts, true};
+    ATTACHMULTIMAP PersonalAttachments{*this, StoreContainer::PersonalAttachments, false};
+    ATTACHMULTIMAP FamilyAttachments{*this, StoreContainer::FamilyAttachments, true};
+    HOLDERMAP Repositories{*this, StoreContainer::Repositories};
 
     // The database's own details; ClearRecordStore leaves them alone.
     GenHeader Header;
@@ -249,6 +271,66 @@ class RecordStore
     };
     void AttachChangeLog(ChangeLog* log) { changeLog = log; }
     ChangeLog* AttachedChangeLog() const { return changeLog; }
+
+    // What puts the store back as it was when the log was attached: the
+    // records inserted since, those erased (kept alive at their addresses
+    // until the log is committed), the first old copy of each record changed
+    // and, for an owner whose records left, moved or were reordered, their
+    // order before. Its size follows the changes, never the store.
+    class UndoLog
+    {
+      public:
+        UndoLog();
+        ~UndoLog();
+        UndoLog(const UndoLog&) = delete;
+        UndoLog& operator=(const UndoLog&) = delete;
+        bool Empty() const { return entries.empty() && !cleared; }
+
+      private:
+        friend class RecordStore;
+        // Empties the log and gives its memory back.
+        void Reset() noexcept;
+        enum class Step : uint8_t { Inserted, Erased, Changed, Moved, Order };
+        struct Entry
+        {
+            Step What;
+            StoreContainer Where;
+            RecordId Key; // Moved: the old owner; Order: the owner
+            void* Record; // Erased: the container's entry; otherwise the record
+            size_t Copy;  // Changed: the old copy; Order: the old order
+        };
+        std::vector<Entry> entries;
+        std::tuple<std::vector<GenPerson>, std::vector<GenFamily>, std::vector<GenChild>,
+                   std::vector<GenNote>, std::vector<GenSource>, std::vector<GenName>,
+                   std::vector<GenFact>, std::vector<GenAttach>, std::vector<GenHolder>>
+            copies;
+        std::vector<std::vector<const void*>> orders;
+        std::unordered_set<const void*> copied;
+        std::set<std::pair<StoreContainer, RecordId>> ordered;
+        bool cleared = false;      // a Clear or Swap, which no log holds
+        bool spliceFailed = false; // a splice ran out of memory half-way through indexing
+    };
+    void AttachUndoLog(UndoLog* log) { undo = log; }
+    // Puts every record back as it was when the log was attached, with
+    // exact indexes, reports nothing and empties the log. Inserted records
+    // and changes to plain fields are undone without taking memory. False
+    // when the log could not hold everything (a Clear or Swap, or memory ran
+    // out while putting an erased record back).
+    bool RollBack(UndoLog& log) noexcept;
+    // Keeps the changes: frees the erased records and empties the log.
+    void Commit(UndoLog& log) noexcept;
+    // Keeps an old copy of a stored record before its plain fields are
+    // written in place (the edit scope's Edit calls these). Throws
+    // std::bad_alloc, before anything changed, when memory runs out.
+    void PrepareChange(const GenPerson& record);
+    void PrepareChange(const GenFamily& record);
+    void PrepareChange(const GenChild& record);
+    void PrepareChange(const GenNote& record);
+    void PrepareChange(const GenSource& record);
+    void PrepareChange(const GenName& record);
+    void PrepareChange(const GenFact& record);
+    void PrepareChange(const GenAttach& record);
+    void PrepareChange(const GenHolder& record);
 
     // Insert ready records (loaders, importers, the clipboard reader, new
     // child links). A record of a unique map needs a free id other than 0;
@@ -413,6 +495,7 @@ class RecordStore
     void RebuildIndexesAfterFailure();
     void BuildCitations(Indexes& built) const;
     void EnsureCitations();
+    void DropCitations() noexcept;
 
     Indexes index;
 
@@ -424,6 +507,23 @@ class RecordStore
     void NotifyMove(RecordKind kind, RecordId from, RecordId to);
     void NotifyEverything();
     ChangeLog* changeLog = nullptr;
+
+    // Undo: room for more entries (before a change, so that logging it
+    // cannot fail after), logging, and removal that keeps the record.
+    UndoLog* undo = nullptr;
+    void ReserveUndo(size_t more = 1);
+    void LogInserted(StoreContainer where, void* record) noexcept;
+    template <class T> void SaveOld(StoreContainer where, const T& record);
+    template <class T> void SaveOrder(RecordMultiMap<T>& records, RecordId key);
+    // Before a record leaves a container under an undo log.
+    template <class Map> void PrepareRemove(Map& records, RecordId key);
+    template <class Map> void RemoveEntry(Map& records, typename Map::Map::iterator at);
+    template <class T> void PrepareMove(RecordMultiMap<T>& records, RecordId oldKey);
+    template <class T>
+    void LogMoved(RecordMultiMap<T>& records, T* record, RecordId oldKey) noexcept;
+    template <class Visit> void WithContainer(StoreContainer where, Visit visit);
+    template <class T> void UnindexInserted(StoreContainer where, T& record);
+    bool UndoEntry(const UndoLog::Entry& entry, UndoLog& log, bool indexed);
 };
 
 // The kind under which a fact or attachment is reported: by its family bit.

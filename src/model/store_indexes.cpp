@@ -162,6 +162,7 @@ void RecordStore::ChangeCitation(std::set<Citation>& idx, RecordId& field, Recor
 {
     if (field == value)
         return;
+    PrepareChange(record);
     AddCitation(idx, value, kind, &record);
     RemoveCitation(idx, field, kind, &record);
     field = value;
@@ -390,6 +391,7 @@ void RecordStore::SetFamilyPartners(GenFamily& family, RecordId primeId, RecordI
 {
     if (family.PrimeID == primeId && family.PartnerID == partnerId)
         return;
+    PrepareChange(family);
     // Unindexing drops the citations too; IndexFamily puts them back.
     UnindexFamily(&family);
     family.PrimeID = primeId;
@@ -402,6 +404,7 @@ void RecordStore::SetChildLinkPerson(GenChild& link, RecordId personId)
 {
     if (link.PersonID == personId)
         return;
+    PrepareChange(link);
     RemoveLinkFrom(index.linksByChild, link.PersonID, &link);
     link.PersonID = personId;
     AddLinkTo(index.linksByChild, link.PersonID, &link);
@@ -411,6 +414,7 @@ void RecordStore::SetChildLinkPerson(GenChild& link, RecordId personId)
 void RecordStore::SetChildLinkParents(GenChild& link, ParentRelation parent1,
                                       ParentRelation parent2)
 {
+    PrepareChange(link);
     auto [o1, o2] = DistinctKeys(link.Parent1Relation.ParentID, link.Parent2Relation.ParentID);
     RemoveLinkFrom(index.linksByParent, o1, &link);
     RemoveLinkFrom(index.linksByParent, o2, &link);

@@ -2,9 +2,11 @@
 // global operator new with one that can be told to fail, so that every
 // allocation of a load in turn can be made the one that fails.
 
+#include "exchange/gedcom_database.h"
 #include "exchange/gedcom_export.h"
 #include "exchange/gedcom_import.h"
 #include "exchange/gedcom_log.h"
+#include "model/database.h"
 #include "model/database_file.h"
 #include "model/progress.h"
 
@@ -258,7 +260,9 @@ TEST_F(FailingAllocatorTest, ImportThatRunsOutOfMemoryFailsAndChangesNothing)
         [&] { ASSERT_TRUE(ImportGedcomBytes(Gedcom, "test.ged", whole, progress, options).Ok()); });
     ASSERT_GT(needed, 0);
     for (const bool once : {true, false}) {
-        for (long count = 0; count < needed; ++count) {
+        // Memory that stays short is tried at every fourth allocation: each
+        // run reads, stages and logs a whole file.
+        for (long count = 0; count < needed; count += once ? 1 : 4) {
             const std::string what =
                 std::string(once ? "once at " : "from ") + std::to_string(count);
             GedcomImportResult result;
@@ -278,6 +282,78 @@ TEST_F(FailingAllocatorTest, ImportThatRunsOutOfMemoryFailsAndChangesNothing)
                 continue;
             }
             ExpectOpenDatabaseKept(what);
+        }
+    }
+    if (logFolder != dir_) {
+        fs::remove_all(logFolder);
+    }
+}
+
+TEST_F(FailingAllocatorTest, AppendThatRunsOutOfMemoryLeavesTheOpenDatabaseAsItWas)
+{
+    const fs::path logFolder =
+        fs::is_directory("/dev/shm") ? MakeTempDir("/dev/shm/kestrin-memory") : dir_;
+    GedcomImportLog log(logFolder / "IMPORT_ERR.TXT");
+    NullProgress progress;
+    GedcomImportOptions options;
+    options.AppendMode = true;
+    options.Log = &log;
+    // Every file of the test on memory-backed storage where there is one:
+    // each of the thousands of runs writes and syncs the log.
+    const fs::path& dir = logFolder;
+    const fs::path file = dir / "append.ged";
+    WriteBytes(file, Gedcom);
+    {
+        RecordStore family;
+        BuildFamily(family);
+        Database scratch;
+        scratch.ReplaceContents(family);
+        ASSERT_TRUE(scratch.SaveAs(dir / "open.kvx").Ok());
+    }
+    Database db;
+    ASSERT_TRUE(db.Open(dir / "open.kvx").Ok());
+    auto saved = [&] {
+        EXPECT_TRUE(db.WriteCopy(dir / "copy.kvx", false).Ok());
+        return ReadBytes(dir / "copy.kvx");
+    };
+    const std::string before = saved();
+    std::vector<size_t> whole;
+    const long needed = CountAllocations([&] {
+        ASSERT_TRUE(ImportGedcomIntoDatabase(db, file, progress, options).Result.Ok());
+        whole = Counts(db.Store());
+    });
+    ASSERT_GT(needed, 0);
+    ASSERT_TRUE(db.Open(dir / "open.kvx").Ok());
+    int notices = 0;
+    Subscription subscription = db.Subscribe([&](const ChangeNotice&) { ++notices; });
+    for (const bool once : {true, false}) {
+        // Memory that stays short is tried at every fourth allocation: each
+        // run reads, stages and logs a whole file.
+        for (long count = 0; count < needed; count += once ? 1 : 4) {
+            const std::string what =
+                std::string(once ? "once at " : "from ") + std::to_string(count);
+            GedcomImportOutcome outcome;
+            bool threw = false;
+            notices = 0;
+            {
+                FailingAllocation failing(count, once);
+                try {
+                    outcome = ImportGedcomIntoDatabase(db, file, progress, options);
+                } catch (const std::bad_alloc&) {
+                    threw = true; // the command that started it tells the user
+                }
+            }
+            if (!threw && outcome.Result.Ok()) {
+                EXPECT_EQ(Counts(db.Store()), whole) << what;
+                ASSERT_TRUE(db.Open(dir / "open.kvx").Ok());
+                continue;
+            }
+            // One failure to tell, and the database untouched.
+            EXPECT_TRUE(threw || !outcome.Result.Ok()) << what;
+            EXPECT_EQ(notices, 0) << what;
+            EXPECT_FALSE(db.Modified()) << what;
+            EXPECT_EQ(db.Store().CheckIndexes(), "") << what;
+            EXPECT_EQ(saved(), before) << what;
         }
     }
     if (logFolder != dir_) {

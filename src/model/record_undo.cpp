@@ -1,0 +1,444 @@
+// The store's undo log: what an edit scope keeps so that a command that
+// fails half-way leaves the records as they were.
+//
+// Every store operation logs its step before or as it changes a container;
+// rolling back undoes the steps newest first, so that each finds the
+// container as the step left it. Inserted records and changed plain fields
+// are undone with the indexes kept up to date and without taking memory (a
+// command that ran out of memory must still be undone); anything else
+// (erased, moved or reordered records, changed indexed fields) ends with the
+// indexes built again from the records.
+
+#include "model/record_store.h"
+
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace kestrin {
+
+namespace {
+
+template <class T> std::vector<T>& CopiesOf(auto& copies)
+{
+    return std::get<std::vector<T>>(copies);
+}
+
+// Whether restoring the old copy over the record leaves the indexes as they
+// are: the fields they are built on are the same.
+bool SameIndexedFields(const GenPerson& a, const GenPerson& b)
+{
+    return a.NoteID == b.NoteID && a.SourceID == b.SourceID;
+}
+bool SameIndexedFields(const GenFamily& a, const GenFamily& b)
+{
+    return a.PrimeID == b.PrimeID && a.PartnerID == b.PartnerID && a.NoteID == b.NoteID &&
+           a.SourceID == b.SourceID;
+}
+bool SameIndexedFields(const GenChild& a, const GenChild& b)
+{
+    return a.FamilyID == b.FamilyID && a.PersonID == b.PersonID &&
+           a.Parent1Relation.ParentID == b.Parent1Relation.ParentID &&
+           a.Parent2Relation.ParentID == b.Parent2Relation.ParentID && a.NoteID == b.NoteID &&
+           a.SourceID == b.SourceID;
+}
+bool SameIndexedFields(const GenName& a, const GenName& b)
+{
+    return a.PersonID == b.PersonID && a.NoteID == b.NoteID && a.SourceID == b.SourceID;
+}
+bool SameIndexedFields(const GenFact& a, const GenFact& b)
+{
+    return a.ReferenceID == b.ReferenceID && a.NoteID == b.NoteID && a.SourceID == b.SourceID;
+}
+bool SameIndexedFields(const GenAttach& a, const GenAttach& b)
+{
+    return a.ReferenceID == b.ReferenceID && a.SourceID == b.SourceID;
+}
+bool SameIndexedFields(const GenSource& a, const GenSource& b)
+{
+    return a.ID == b.ID && a.HolderID == b.HolderID;
+}
+bool SameIndexedFields(const GenNote& a, const GenNote& b)
+{
+    return a.ID == b.ID;
+}
+bool SameIndexedFields(const GenHolder& a, const GenHolder& b)
+{
+    return a.ID == b.ID;
+}
+
+void SetOwner(GenChild& r, RecordId id)
+{
+    r.FamilyID = id;
+}
+void SetOwner(GenName& r, RecordId id)
+{
+    r.PersonID = id;
+}
+void SetOwner(GenFact& r, RecordId id)
+{
+    r.ReferenceID = id;
+}
+void SetOwner(GenAttach& r, RecordId id)
+{
+    r.ReferenceID = id;
+}
+
+template <class Map> constexpr bool IsUnique = false;
+template <class T> constexpr bool IsUnique<RecordMap<T>> = true;
+
+} // namespace
+
+RecordStore::UndoLog::UndoLog() = default;
+RecordStore::UndoLog::~UndoLog() = default;
+
+template <class Visit> void RecordStore::WithContainer(StoreContainer where, Visit visit)
+{
+    switch (where) {
+    case StoreContainer::People:
+        return visit(People);
+    case StoreContainer::Families:
+        return visit(Families);
+    case StoreContainer::ChildLinks:
+        return visit(ChildLinks);
+    case StoreContainer::Notes:
+        return visit(Notes);
+    case StoreContainer::Sources:
+        return visit(Sources);
+    case StoreContainer::Names:
+        return visit(Names);
+    case StoreContainer::PersonalFacts:
+        return visit(PersonalFacts);
+    case StoreContainer::FamilyFacts:
+        return visit(FamilyFacts);
+    case StoreContainer::PersonalAttachments:
+        return visit(PersonalAttachments);
+    case StoreContainer::FamilyAttachments:
+        return visit(FamilyAttachments);
+    case StoreContainer::Repositories:
+        return visit(Repositories);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Logging
+
+void RecordStore::ReserveUndo(size_t more)
+{
+    if (undo != nullptr && undo->entries.capacity() - undo->entries.size() < more)
+        undo->entries.reserve(std::max(undo->entries.size() + more, 2 * undo->entries.size()));
+}
+
+void RecordStore::LogInserted(StoreContainer where, void* record) noexcept
+{
+    if (undo != nullptr)
+        undo->entries.push_back({UndoLog::Step::Inserted, where, 0, record, 0});
+}
+
+template <class T> void RecordStore::SaveOld(StoreContainer where, const T& record)
+{
+    if (undo == nullptr || undo->copied.contains(&record))
+        return;
+    ReserveUndo();
+    auto& copies = CopiesOf<T>(undo->copies);
+    copies.push_back(record);
+    try {
+        undo->copied.insert(&record);
+    } catch (...) {
+        copies.pop_back();
+        throw;
+    }
+    undo->entries.push_back(
+        {UndoLog::Step::Changed, where, 0, const_cast<T*>(&record), copies.size() - 1});
+}
+
+template <class T> void RecordStore::SaveOrder(RecordMultiMap<T>& records, RecordId key)
+{
+    if (undo == nullptr || undo->ordered.contains({records.container, key}))
+        return;
+    ReserveUndo();
+    std::vector<const void*> order;
+    for (const auto& [k, record] : records.Range(key))
+        order.push_back(&record);
+    undo->orders.push_back(std::move(order));
+    try {
+        undo->ordered.insert({records.container, key});
+    } catch (...) {
+        undo->orders.pop_back();
+        throw;
+    }
+    undo->entries.push_back(
+        {UndoLog::Step::Order, records.container, key, nullptr, undo->orders.size() - 1});
+}
+
+void RecordStore::PrepareChange(const GenPerson& r)
+{
+    SaveOld(StoreContainer::People, r);
+}
+void RecordStore::PrepareChange(const GenFamily& r)
+{
+    SaveOld(StoreContainer::Families, r);
+}
+void RecordStore::PrepareChange(const GenChild& r)
+{
+    SaveOld(StoreContainer::ChildLinks, r);
+}
+void RecordStore::PrepareChange(const GenNote& r)
+{
+    SaveOld(StoreContainer::Notes, r);
+}
+void RecordStore::PrepareChange(const GenSource& r)
+{
+    SaveOld(StoreContainer::Sources, r);
+}
+void RecordStore::PrepareChange(const GenName& r)
+{
+    SaveOld(StoreContainer::Names, r);
+}
+void RecordStore::PrepareChange(const GenFact& r)
+{
+    SaveOld(r.IsFamilyFact() ? StoreContainer::FamilyFacts : StoreContainer::PersonalFacts, r);
+}
+void RecordStore::PrepareChange(const GenAttach& r)
+{
+    SaveOld(r.IsFamilyAttachment() ? StoreContainer::FamilyAttachments
+                                   : StoreContainer::PersonalAttachments,
+            r);
+}
+void RecordStore::PrepareChange(const GenHolder& r)
+{
+    SaveOld(StoreContainer::Repositories, r);
+}
+
+template <class Map> void RecordStore::PrepareRemove(Map& records, RecordId key)
+{
+    if (undo == nullptr)
+        return;
+    ReserveUndo();
+    if constexpr (!IsUnique<Map>)
+        SaveOrder(records, key);
+    // So that putting the record back needs no memory in the usual case.
+    records.items.reserve_one();
+}
+
+template <class Map> void RecordStore::RemoveEntry(Map& records, typename Map::Map::iterator at)
+{
+    if (undo == nullptr) {
+        records.items.erase(at);
+        return;
+    }
+    void* entry = records.items.take(at);
+    undo->entries.push_back({UndoLog::Step::Erased, records.container, 0, entry, 0});
+}
+
+template <class T> void RecordStore::PrepareMove(RecordMultiMap<T>& records, RecordId oldKey)
+{
+    if (undo == nullptr)
+        return;
+    ReserveUndo(2);
+    SaveOrder(records, oldKey);
+}
+
+template <class T>
+void RecordStore::LogMoved(RecordMultiMap<T>& records, T* record, RecordId oldKey) noexcept
+{
+    if (undo != nullptr)
+        undo->entries.push_back({UndoLog::Step::Moved, records.container, oldKey, record, 0});
+}
+
+#define KESTRIN_REMOVE_FOR(MAP)                                                                    \
+    template void RecordStore::PrepareRemove(MAP&, RecordId);                                      \
+    template void RecordStore::RemoveEntry(MAP&, MAP::Map::iterator);
+KESTRIN_REMOVE_FOR(PERSONMAP)
+KESTRIN_REMOVE_FOR(FAMILYMAP)
+KESTRIN_REMOVE_FOR(NOTEMAP)
+KESTRIN_REMOVE_FOR(SOURCEMAP)
+KESTRIN_REMOVE_FOR(HOLDERMAP)
+KESTRIN_REMOVE_FOR(CHILDMULTIMAP)
+KESTRIN_REMOVE_FOR(NAMEMULTIMAP)
+KESTRIN_REMOVE_FOR(FACTMULTIMAP)
+KESTRIN_REMOVE_FOR(ATTACHMULTIMAP)
+#undef KESTRIN_REMOVE_FOR
+#define KESTRIN_MOVE_FOR(T)                                                                        \
+    template void RecordStore::SaveOrder(RecordMultiMap<T>&, RecordId);                            \
+    template void RecordStore::PrepareMove(RecordMultiMap<T>&, RecordId);                          \
+    template void RecordStore::LogMoved(RecordMultiMap<T>&, T*, RecordId) noexcept;
+KESTRIN_MOVE_FOR(GenChild)
+KESTRIN_MOVE_FOR(GenName)
+KESTRIN_MOVE_FOR(GenFact)
+KESTRIN_MOVE_FOR(GenAttach)
+#undef KESTRIN_MOVE_FOR
+
+// ---------------------------------------------------------------------------
+// Rolling back and committing
+
+// Takes an inserted record out of the indexes; removal never needs memory,
+// and a record whose indexing stopped half-way is taken out of what it
+// reached.
+template <class T> void RecordStore::UnindexInserted(StoreContainer where, T& r)
+{
+    if constexpr (std::is_same_v<T, GenPerson>) {
+        UnciteAll(CitingKind::Person, &r, r.NoteID, r.SourceID);
+    } else if constexpr (std::is_same_v<T, GenFamily>) {
+        UnindexFamily(&r);
+    } else if constexpr (std::is_same_v<T, GenChild>) {
+        UnindexLink(&r);
+    } else if constexpr (std::is_same_v<T, GenSource>) {
+        RemoveCitation(index.holderCitations, r.HolderID, CitingKind::Source, &r);
+    } else if constexpr (std::is_same_v<T, GenName>) {
+        UnciteAll(CitingKind::Name, &r, r.NoteID, r.SourceID);
+    } else if constexpr (std::is_same_v<T, GenFact>) {
+        UnciteAll(where == StoreContainer::FamilyFacts ? CitingKind::FamilyFact
+                                                       : CitingKind::PersonalFact,
+                  &r, r.NoteID, r.SourceID);
+    } else if constexpr (std::is_same_v<T, GenAttach>) {
+        UnciteAll(where == StoreContainer::FamilyAttachments ? CitingKind::FamilyAttachment
+                                                             : CitingKind::PersonalAttachment,
+                  &r, 0, r.SourceID);
+    }
+}
+
+bool RecordStore::UndoEntry(const UndoLog::Entry& entry, UndoLog& log, bool indexed)
+{
+    bool whole = true;
+    WithContainer(entry.Where, [&](auto& records) {
+        using Map = std::remove_reference_t<decltype(records)>;
+        using T = typename Map::Map::mapped_type;
+        using Node = typename Map::Map::value_type;
+        T* record = static_cast<T*>(entry.Record);
+        switch (entry.What) {
+        case UndoLog::Step::Inserted: {
+            auto at = records.items.end();
+            if constexpr (IsUnique<Map>) {
+                at = records.items.find(record->ID);
+                if (at != records.items.end() && &at->second != record)
+                    at = records.items.end();
+            } else {
+                at = records.FindEntry(record);
+            }
+            if (at == records.items.end())
+                return;
+            const RecordId key = at->first;
+            if (indexed)
+                UnindexInserted(entry.Where, at->second);
+            records.items.erase(at);
+            if constexpr (IsUnique<Map>) {
+                if (key < records.lowestFreeHint)
+                    records.lowestFreeHint = key;
+            }
+            return;
+        }
+        case UndoLog::Step::Erased: {
+            Node* node = static_cast<Node*>(entry.Record);
+            try {
+                records.items.put_back(node);
+            } catch (const std::bad_alloc&) {
+                records.items.dispose(node);
+                whole = false;
+            }
+            return;
+        }
+        case UndoLog::Step::Changed:
+            *record = std::move(CopiesOf<T>(log.copies)[entry.Copy]);
+            return;
+        case UndoLog::Step::Moved:
+            if constexpr (!IsUnique<Map>) {
+                auto at = records.FindEntry(record);
+                if (at == records.items.end())
+                    return;
+                try {
+                    records.items.rekey(at, entry.Key);
+                    SetOwner(*record, entry.Key);
+                } catch (const std::bad_alloc&) {
+                    whole = false;
+                }
+            }
+            return;
+        case UndoLog::Step::Order:
+            if constexpr (!IsUnique<Map>) {
+                try {
+                    std::vector<const T*> order;
+                    order.reserve(log.orders[entry.Copy].size());
+                    for (const void* r : log.orders[entry.Copy])
+                        order.push_back(static_cast<const T*>(r));
+                    records.items.reorder(entry.Key, order);
+                } catch (const std::bad_alloc&) {
+                    whole = false;
+                }
+            }
+            return;
+        }
+    });
+    return whole;
+}
+
+void RecordStore::UndoLog::Reset() noexcept
+{
+    std::vector<Entry>().swap(entries);
+    std::apply([](auto&... kept) { ((std::remove_reference_t<decltype(kept)>().swap(kept)), ...); },
+               copies);
+    std::vector<std::vector<const void*>>().swap(orders);
+    std::unordered_set<const void*>().swap(copied);
+    ordered.clear();
+    cleared = false;
+    spliceFailed = false;
+}
+
+bool RecordStore::RollBack(UndoLog& log) noexcept
+{
+    UndoLog* const attached = undo;
+    ChangeLog* const listening = changeLog;
+    undo = nullptr;
+    changeLog = nullptr;
+
+    // Only inserted records and plain changes: the indexes follow each step.
+    bool indexed = !log.cleared;
+    for (const UndoLog::Entry& entry : log.entries) {
+        if (!indexed)
+            break;
+        if (entry.What == UndoLog::Step::Inserted)
+            continue;
+        if (entry.What != UndoLog::Step::Changed) {
+            indexed = false;
+            break;
+        }
+        WithContainer(entry.Where, [&](auto& records) {
+            using T = typename std::remove_reference_t<decltype(records)>::Map::mapped_type;
+            indexed = SameIndexedFields(*static_cast<const T*>(entry.Record),
+                                        CopiesOf<T>(log.copies)[entry.Copy]);
+        });
+    }
+
+    bool whole = !log.cleared;
+    for (auto it = log.entries.rbegin(); it != log.entries.rend(); ++it)
+        whole = UndoEntry(*it, log, indexed) && whole;
+    if (!indexed) {
+        try {
+            RebuildIndexes();
+        } catch (const std::bad_alloc&) {
+            RebuildIndexesAfterFailure();
+            whole = false;
+        }
+    }
+    log.Reset();
+    undo = attached;
+    changeLog = listening;
+    return whole;
+}
+
+void RecordStore::Commit(UndoLog& log) noexcept
+{
+    for (const UndoLog::Entry& entry : log.entries) {
+        if (entry.What != UndoLog::Step::Erased)
+            continue;
+        WithContainer(entry.Where, [&](auto& records) {
+            using Node = typename std::remove_reference_t<decltype(records)>::Map::value_type;
+            records.items.dispose(static_cast<Node*>(entry.Record));
+        });
+    }
+    if (log.spliceFailed)
+        RebuildIndexesAfterFailure();
+    log.Reset();
+}
+
+} // namespace kestrin

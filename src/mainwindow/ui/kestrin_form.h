@@ -239,7 +239,7 @@ class TKestrinForm : public QMainWindow
 
     // Shows a stored record on the main window (kinds in model/go_to_kinds.h);
     // true when it was shown. Both pages are committed first.
-    bool GoToRecord(int kind, const void* record);
+    bool GoToRecord(const RecordRef& record);
     // Both pages committed and shown again, after another window changed
     // texts of the open database.
     void RefreshCurrentPage();

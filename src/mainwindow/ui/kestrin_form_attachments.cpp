@@ -336,7 +336,7 @@ bool TKestrinForm::ShowAttachmentOnPage(const GenAttach* attachment, bool family
     const RecordId owner = attachment->ReferenceID;
     if (family) {
         const GenFamily* found = FindFamilyById(store.Families, owner);
-        if (found == nullptr || !GoToRecord(FamilyRecord, found))
+        if (found == nullptr || !GoToRecord({FamilyRecord, found}))
             return false;
         auto* tabs = FamilyControl<QTabWidget>("PageControl_Family");
         tabs->setCurrentWidget(FamilyControl<QWidget>("F_AttachTabSheet"));
@@ -344,7 +344,7 @@ bool TKestrinForm::ShowAttachmentOnPage(const GenAttach* attachment, bool family
         return true;
     }
     const GenPerson* found = FindPersonById(store.People, owner);
-    if (found == nullptr || !GoToRecord(PersonRecord, found))
+    if (found == nullptr || !GoToRecord({PersonRecord, found}))
         return false;
     auto* tabs = PersonControl<QTabWidget>("PageControl_Personal");
     tabs->setCurrentWidget(PersonControl<QWidget>("P_AttachTabSheet"));

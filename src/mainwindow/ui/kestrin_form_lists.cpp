@@ -287,7 +287,7 @@ void TKestrinForm::MediaToolButtonClick()
     CommitPages();
     // The owner's page comes up with the attachment selected on its tab.
     if (AttachmentsListFollowUp(database_.Store(), choice).Kind != BringUp::Page::None)
-        GoToRecord(choice.IsFamily ? FamilyAttachRecord : PersonAttachRecord, choice.Chosen);
+        GoToRecord({choice.IsFamily ? FamilyAttachRecord : PersonAttachRecord, choice.Chosen});
 }
 
 void TKestrinForm::PlacesList1Click()
@@ -316,10 +316,8 @@ void TKestrinForm::EventsList1Click()
     if (!CommandWindowSlots.EventsList)
         return;
     const RecordChoice choice = CommandWindowSlots.EventsList();
-    if (!choice.Ok || choice.Record == nullptr)
-        return;
-    if (const int kind = EventCodeGoToKind(choice.Code))
-        GoToRecord(kind, choice.Record);
+    if (choice.Ok && !choice.Record.Empty())
+        GoToRecord(choice.Record);
 }
 
 } // namespace kestrin

@@ -39,8 +39,8 @@ void TKestrinForm::SearchToolButtonClick()
     if (!CommandWindowSlots.Search)
         return;
     const RecordChoice choice = CommandWindowSlots.Search();
-    if (choice.Ok && choice.Record != nullptr && choice.Code != NoGoToKind)
-        GoToRecord(choice.Code, choice.Record);
+    if (choice.Ok && !choice.Record.Empty())
+        GoToRecord(choice.Record);
 }
 
 void TKestrinForm::QueryBloodToolButtonClick()

@@ -53,7 +53,7 @@ class RelativeBrowsersTest : public QObject
     {
         TAncestorListDlg dlg(nullptr, db);
         int shown = 0;
-        dlg.GoToRecord = [&](int, const void*) { return ++shown > 0; };
+        dlg.GoToRecord = [&](const RecordRef&) { return ++shown > 0; };
         dlg.BrowseMode = true;
         dlg.BasePerson = base;
         dlg.show();

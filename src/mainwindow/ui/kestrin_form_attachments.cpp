@@ -7,6 +7,7 @@
 #include "mainwindow/ui/attachments_tab.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/tools_commands.h"
 #include "mainwindow/ui/person_page.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
 #include "model/access.h"
@@ -69,7 +70,7 @@ void TKestrinForm::ConnectAttachmentTools()
             list.EditAttachment = [this](const GenAttach& attachment, bool family) {
                 return EditListedAttachment(attachment, family);
             };
-            list.ShowMultiAttach = [this] { MultipleAttachments1Click(); };
+            list.ShowMultiAttach = [this] { tools_->MultipleAttachments1Click(); };
         }
         AttachmentChoice choice;
         choice.Ok = list.exec() == QDialog::Accepted;

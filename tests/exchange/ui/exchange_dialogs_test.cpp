@@ -60,7 +60,7 @@ class ExchangeDialogsTest : public QObject
 
     void wizardCleansTypingButNotTheCallersName()
     {
-        TCSVWizardDlg wizard(nullptr, database);
+        TCSVWizardDlg wizard(database);
         wizard.BaseName = "a;b";
         wizard.OutputFolder = home.path().toStdString();
         wizard.show();
@@ -79,7 +79,7 @@ class ExchangeDialogsTest : public QObject
 
     void wizardPagesButtonsAndFinalSummary()
     {
-        TCSVWizardDlg wizard(nullptr, database);
+        TCSVWizardDlg wizard(database);
         wizard.BaseName = "averyveryverylongbasename";
         wizard.OutputFolder = home.path().toStdString();
         wizard.setFont(QFont("DejaVu Sans", 9));
@@ -133,7 +133,7 @@ class ExchangeDialogsTest : public QObject
     void wizardReportsAFailedExportAndStillClosesWithOk()
     {
         ScriptedMessages messages;
-        TCSVWizardDlg wizard(nullptr, database);
+        TCSVWizardDlg wizard(database);
         wizard.BaseName = "x";
         wizard.OutputFolder =
             (std::filesystem::path(home.path().toStdString()) / "missing").string();
@@ -150,7 +150,7 @@ class ExchangeDialogsTest : public QObject
     {
         ScriptedMessages messages;
         database.SetModified(false);
-        TCSVWizardDlg wizard(nullptr, database);
+        TCSVWizardDlg wizard(database);
         wizard.BaseName = "ok";
         wizard.OutputFolder = home.path().toStdString();
         wizard.show();

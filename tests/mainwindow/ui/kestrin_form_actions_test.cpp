@@ -5,6 +5,7 @@
 
 #include "mainwindow/ui/kestrin_form.h"
 #include "support/main_form_hooks.h"
+#include "support/qtest_registry.h"
 #include "support/sample_database.h"
 #include "support/test_helpers.h"
 
@@ -364,5 +365,5 @@ class KestrinFormActionsTest : public QObject
     }
 };
 
-QTEST_MAIN(KestrinFormActionsTest)
+KESTRIN_QTEST_MAIN(KestrinFormActionsTest)
 #include "kestrin_form_actions_test.moc"

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/tools_commands.h"
 #include "mainwindow/ui/window_factory.h"
 #include "model/access.h"
+#include "support/qtest_registry.h"
 #include "support/store_builder.h"
 
 #include <QAction>
@@ -92,5 +93,5 @@ class ToolsCommandsTest : public QObject
     }
 };
 
-QTEST_MAIN(ToolsCommandsTest)
+KESTRIN_QTEST_MAIN(ToolsCommandsTest)
 #include "tools_commands_test.moc"

@@ -114,7 +114,6 @@ SelectedFactList1
 SinglePage
 SpellCheck1
 StartofLineList1
-StatisticsReport1
 StripPrivate1
 TimelineChart1
 UnlinkedPeopleList1
@@ -198,7 +197,6 @@ SearchToolButton
 SelectedFactList1
 SinglePage
 StartofLineList1
-StatisticsReport1
 StripPrivate1
 TimelineChart1
 UnlinkedPeopleList1
@@ -283,7 +281,6 @@ SearchToolButton
 SelectedFactList1
 SinglePage
 StartofLineList1
-StatisticsReport1
 StripPrivate1
 TimelineChart1
 UnlinkedPeopleList1

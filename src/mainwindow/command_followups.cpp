@@ -62,19 +62,6 @@ BringUp AttachmentsListFollowUp(const RecordStore& store, const AttachmentChoice
     return {BringUp::Page::Person, owner, BringUp::Tab::Attachments};
 }
 
-int EventCodeGoToKind(int code)
-{
-    // Personal fact codes, then the family fact codes shifted by 41, then
-    // the dated names.
-    if (code >= 0 && code <= 40)
-        return 2;
-    if (code >= 41 && code <= 55)
-        return 3;
-    if (code == 56)
-        return 1;
-    return 0;
-}
-
 FactRowJump PlacesJumpRows(int jumpPersonFactIndex, int jumpFamilyFactIndex, int pageTag)
 {
     FactRowJump jump;

@@ -38,10 +38,6 @@ BringUp NamesListFollowUp(const RecordStore& store, const NameChoice& choice);
 // The attachments list: the attachment's owner on its Attachments tab.
 BringUp AttachmentsListFollowUp(const RecordStore& store, const AttachmentChoice& choice);
 
-// The go-to kind of an events list code: 0-40 personal facts (2), 41-55
-// family facts (3), 56 a dated name (1); 0 for any other code.
-int EventCodeGoToKind(int code);
-
 // The fact rows selected after the places list: a recorded jump's row on the
 // list of the page in front; -1 for none.
 struct FactRowJump

@@ -6,6 +6,7 @@
 // shows its window modally and answers only what the command reads
 // afterwards.
 
+#include "model/go_to_kinds.h"
 #include "model/records.h"
 
 #include <functional>
@@ -41,8 +42,7 @@ struct AttachmentChoice
 struct RecordChoice
 {
     bool Ok = false;
-    const void* Record = nullptr;
-    int Code = -1; // the events list's fact code, or the search's go-to kind
+    RecordRef Record;
 };
 
 struct UserIdChoice

@@ -7,7 +7,7 @@ namespace kestrin {
 
 namespace {
 
-GoToDecision Person(const RecordStore& store, RecordId id, GoToTab tab, const void* select)
+GoToDecision Person(const RecordStore& store, RecordId id, GoToTab tab, const RecordRef& select)
 {
     GoToDecision decision;
     decision.CommitPages = true;
@@ -21,7 +21,7 @@ GoToDecision Person(const RecordStore& store, RecordId id, GoToTab tab, const vo
     return decision;
 }
 
-GoToDecision Family(const RecordStore& store, RecordId id, GoToTab tab, const void* select)
+GoToDecision Family(const RecordStore& store, RecordId id, GoToTab tab, const RecordRef& select)
 {
     GoToDecision decision;
     decision.CommitPages = true;
@@ -47,17 +47,17 @@ GoToDecision List(GoToTarget target, RecordId id)
 
 } // namespace
 
-GoToDecision DecideGoToRecord(const RecordStore& store, int kind, const void* record)
+GoToDecision DecideGoToRecord(const RecordStore& store, const RecordRef& record)
 {
-    if (kind == NoGoToKind || record == nullptr)
+    if (record.Empty())
         return {};
-    switch (kind) {
+    switch (record.Kind()) {
     case NameRecord: {
-        const auto& name = *static_cast<const GenName*>(record);
+        const auto& name = *record.As<GenName>();
         const std::size_t names = store.Names.Count(name.PersonID);
         GoToDecision decision =
             Person(store, name.PersonID, names > 1 ? GoToTab::Names : GoToTab::Main,
-                   names > 1 ? record : nullptr);
+                   names > 1 ? record : RecordRef{});
         if (names == 0) {
             decision.Result = false;
             decision.Target = GoToTarget::Nothing;
@@ -66,35 +66,33 @@ GoToDecision DecideGoToRecord(const RecordStore& store, int kind, const void* re
     }
     case PersonFactRecord: {
         GoToDecision decision =
-            Person(store, static_cast<const GenFact*>(record)->ReferenceID, GoToTab::Main, record);
+            Person(store, record.As<GenFact>()->ReferenceID, GoToTab::Main, record);
         decision.SetsPersonFactJump = decision.Result;
         return decision;
     }
     case FamilyFactRecord: {
         GoToDecision decision =
-            Family(store, static_cast<const GenFact*>(record)->ReferenceID, GoToTab::Main, record);
+            Family(store, record.As<GenFact>()->ReferenceID, GoToTab::Main, record);
         decision.SetsFamilyFactJump = decision.Result;
         return decision;
     }
     case NoteRecord:
-        return List(GoToTarget::NotesList, static_cast<const GenNote*>(record)->ID);
+        return List(GoToTarget::NotesList, record.As<GenNote>()->ID);
     case SourceRecord:
-        return List(GoToTarget::SourcesList, static_cast<const GenSource*>(record)->ID);
+        return List(GoToTarget::SourcesList, record.As<GenSource>()->ID);
     case PersonAttachRecord:
-        return Person(store, static_cast<const GenAttach*>(record)->ReferenceID,
-                      GoToTab::Attachments, record);
+        return Person(store, record.As<GenAttach>()->ReferenceID, GoToTab::Attachments, record);
     case FamilyAttachRecord:
-        return Family(store, static_cast<const GenAttach*>(record)->ReferenceID,
-                      GoToTab::Attachments, record);
+        return Family(store, record.As<GenAttach>()->ReferenceID, GoToTab::Attachments, record);
     case PersonRecord:
         // By the record's id: a record that is no longer stored is not shown.
-        return Person(store, static_cast<const GenPerson*>(record)->ID, GoToTab::Main, nullptr);
+        return Person(store, record.As<GenPerson>()->ID, GoToTab::Main, {});
     case FamilyRecord:
-        return Family(store, static_cast<const GenFamily*>(record)->ID, GoToTab::Main, nullptr);
+        return Family(store, record.As<GenFamily>()->ID, GoToTab::Main, {});
     case ChildLinkRecord:
-        return Family(store, static_cast<const GenChild*>(record)->FamilyID, GoToTab::Main, record);
+        return Family(store, record.As<GenChild>()->FamilyID, GoToTab::Main, record);
     case RepositoryRecord:
-        return List(GoToTarget::RepositoriesList, static_cast<const GenHolder*>(record)->ID);
+        return List(GoToTarget::RepositoriesList, record.As<GenHolder>()->ID);
     default: {
         GoToDecision decision;
         decision.CommitPages = true;

@@ -37,13 +37,13 @@ struct GoToDecision
     GoToTab Tab = GoToTab::Main;
     RecordId Id = 0;
     // The row's record to select on the tab (a name, fact, attachment or
-    // child link), or null for none.
-    const void* Select = nullptr;
+    // child link), or empty for none.
+    RecordRef Select;
     // The selected fact row goes into the jump index of its page.
     bool SetsPersonFactJump = false;
     bool SetsFamilyFactJump = false;
 };
 
-GoToDecision DecideGoToRecord(const RecordStore& store, int kind, const void* record);
+GoToDecision DecideGoToRecord(const RecordStore& store, const RecordRef& record);
 
 } // namespace kestrin

@@ -5,6 +5,7 @@
 // fields that are never saved and never hold pointers.
 
 #include "model/gen_date.h"
+#include "model/record_ref.h"
 
 #include <cstdint>
 #include <string>
@@ -246,7 +247,7 @@ struct GenSearch
     std::string Label;
     std::string Text;
     GenDate Date;
-    const void* Record = nullptr; // borrowed: the found record in the store
+    RecordRef Record; // the found record in the store
     int32_t Kind = 0;
     bool Unmatched = true;
 };

@@ -81,10 +81,11 @@ EvidenceRow FactRow(const RecordStore& store, const GenFact& fact)
 {
     const bool family = fact.IsFamilyFact();
     return {
-        GetGeneralStr(family ? "STR_FAMFACT" : "STR_PERSFACT"), std::to_string(fact.ReferenceID),
+        GetGeneralStr(family ? "STR_FAMFACT" : "STR_PERSFACT"),
+        std::to_string(fact.ReferenceID),
         FactTypeLabel(fact) + ": " +
             (family ? FamilyName(store, fact.ReferenceID) : PersonName(store, fact.ReferenceID)),
-        family ? FamilyFactRecord : PersonFactRecord, &fact};
+        {family ? FamilyFactRecord : PersonFactRecord, &fact}};
 }
 
 struct CitedRecords
@@ -141,40 +142,43 @@ void AppendCitingRows(const RecordStore& store, const CitedRecords& cited, bool 
     const std::string personItem = GetGeneralStr("STR_PERSON");
     for (const GenPerson* p : ById(cited.People))
         rows.push_back(
-            {personItem, std::to_string(p->ID), PersonName(store, p->ID), PersonRecord, p});
+            {personItem, std::to_string(p->ID), PersonName(store, p->ID), {PersonRecord, p}});
     const std::string nameItem = GetGeneralStr("STR_NAME");
     for (const GenName* n : InContainerOrder(store.Names, cited.Names))
-        rows.push_back({nameItem, std::to_string(n->PersonID), n->GetFullText(), NameRecord, n});
+        rows.push_back({nameItem, std::to_string(n->PersonID), n->GetFullText(), {NameRecord, n}});
     for (const GenFact* f : InContainerOrder(store.PersonalFacts, cited.PersonalFacts))
         rows.push_back(FactRow(store, *f));
     const std::string familyItem = GetGeneralStr("STR_FAMILY");
     for (const GenFamily* f : ById(cited.Families))
         rows.push_back(
-            {familyItem, std::to_string(f->ID), FamilyName(store, f->ID), FamilyRecord, f});
+            {familyItem, std::to_string(f->ID), FamilyName(store, f->ID), {FamilyRecord, f}});
     for (const GenFact* f : InContainerOrder(store.FamilyFacts, cited.FamilyFacts))
         rows.push_back(FactRow(store, *f));
     const std::string childItem = GetKinStr("REL_C");
     const std::string childOf = GetMsgStr("MSG_CHILDOF_BRKT");
     for (const GenChild* c : InContainerOrder(store.ChildLinks, cited.ChildLinks))
         rows.push_back(
-            {childItem, std::to_string(c->PersonID),
+            {childItem,
+             std::to_string(c->PersonID),
              PersonName(store, c->PersonID) + " " + childOf + " " + FamilyName(store, c->FamilyID),
-             ChildLinkRecord, c});
+             {ChildLinkRecord, c}});
     if (!withAttachments)
         return;
     const std::string personAttachItem = GetGeneralStr("STR_PERSATTCH");
     for (const GenAttach* a :
          InContainerOrder(store.PersonalAttachments, cited.PersonalAttachments))
         rows.push_back(
-            {personAttachItem, std::to_string(a->ReferenceID),
+            {personAttachItem,
+             std::to_string(a->ReferenceID),
              FormatStr(TextTable::Msg, "MSG_FOR_OWNER", PersonName(store, a->ReferenceID)),
-             PersonAttachRecord, a});
+             {PersonAttachRecord, a}});
     const std::string familyAttachItem = GetGeneralStr("STR_FAMATTCH");
     for (const GenAttach* a : InContainerOrder(store.FamilyAttachments, cited.FamilyAttachments))
         rows.push_back(
-            {familyAttachItem, std::to_string(a->ReferenceID),
+            {familyAttachItem,
+             std::to_string(a->ReferenceID),
              FormatStr(TextTable::Msg, "MSG_FOR_OWNER", FamilyName(store, a->ReferenceID)),
-             FamilyAttachRecord, a});
+             {FamilyAttachRecord, a}});
 }
 
 } // namespace
@@ -197,7 +201,7 @@ std::vector<EvidenceRow> FillEvidenceRows(RecordStore& store, int kind, RecordId
                   [](const GenSource* a, const GenSource* b) { return a->ID < b->ID; });
         const std::string item = GetGeneralStr("STR_SOURCE");
         for (const GenSource* s : sources)
-            rows.push_back({item, std::to_string(s->ID), s->SourceTitle, NoGoToKind, nullptr});
+            rows.push_back({item, std::to_string(s->ID), s->SourceTitle, {}});
         break;
     }
     default:

@@ -28,8 +28,7 @@ struct EvidenceRow
     std::string Item;
     std::string IdText;
     std::string Reference;
-    int Kind = NoGoToKind;        // the record kind a jump shows
-    const void* Record = nullptr; // borrowed from the store; null for source rows
+    RecordRef Record; // what a jump shows; empty for source rows
 };
 
 // The rows of a note (kind 1) or source (kind 2) in the order persons, names,

@@ -19,17 +19,18 @@ constexpr size_t TextKeyLength = 40;
 constexpr int NotePreviewLength = 150;
 constexpr int HolderPreviewLength = 250;
 
-const GenNote& AsNote(const void* record)
+// The rows hold only records of the list's own kind.
+const GenNote& AsNote(const RecordRef& record)
 {
-    return *static_cast<const GenNote*>(record);
+    return *record.As<GenNote>();
 }
-const GenSource& AsSource(const void* record)
+const GenSource& AsSource(const RecordRef& record)
 {
-    return *static_cast<const GenSource*>(record);
+    return *record.As<GenSource>();
 }
-const GenHolder& AsHolder(const void* record)
+const GenHolder& AsHolder(const RecordRef& record)
 {
-    return *static_cast<const GenHolder*>(record);
+    return *record.As<GenHolder>();
 }
 
 // Texts a against b ascending, b against a descending.
@@ -93,7 +94,7 @@ RowKey HolderKey(const GenHolder& holder, int column)
     return {{}, holder.ID};
 }
 
-RowKey KeyOf(EvidencePickerKind kind, const void* record, int column)
+RowKey KeyOf(EvidencePickerKind kind, const RecordRef& record, int column)
 {
     switch (kind) {
     case EvidencePickerKind::Notes:
@@ -203,17 +204,17 @@ void EvidencePickerRows::Collect(const RecordStore& store, const SortState& sort
     case EvidencePickerKind::Notes:
         rows.reserve(store.Notes.size());
         for (const auto& [id, note] : store.Notes)
-            rows.push_back(&note);
+            rows.push_back({NoteRecord, &note});
         break;
     case EvidencePickerKind::Sources:
         rows.reserve(store.Sources.size());
         for (const auto& [id, source] : store.Sources)
-            rows.push_back(&source);
+            rows.push_back({SourceRecord, &source});
         break;
     case EvidencePickerKind::Repositories:
         rows.reserve(store.Repositories.size());
         for (const auto& [id, holder] : store.Repositories)
-            rows.push_back(&holder);
+            rows.push_back({RepositoryRecord, &holder});
         break;
     }
     Sort(sort);
@@ -223,24 +224,24 @@ void EvidencePickerRows::Sort(const SortState& sort)
 {
     // Back to id order first, so that equal keys keep it.
     std::sort(rows.begin(), rows.end(),
-              [this](const void* a, const void* b) { return IdOf(a) < IdOf(b); });
+              [this](const RecordRef& a, const RecordRef& b) { return IdOf(a) < IdOf(b); });
     std::vector<RowKey> keys;
     keys.reserve(rows.size());
-    for (const void* record : rows)
+    for (const RecordRef& record : rows)
         keys.push_back(KeyOf(kind, record, sort.SortColumnIndex));
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return CompareKeys(kind, keys[a], keys[b], sort) < 0;
     });
-    std::vector<const void*> sorted;
+    std::vector<RecordRef> sorted;
     sorted.reserve(rows.size());
     for (size_t i : order)
         sorted.push_back(rows[i]);
     rows.swap(sorted);
 }
 
-RecordId EvidencePickerRows::IdOf(const void* record) const
+RecordId EvidencePickerRows::IdOf(const RecordRef& record) const
 {
     switch (kind) {
     case EvidencePickerKind::Notes:
@@ -270,7 +271,7 @@ std::optional<size_t> EvidencePickerRows::RowOf(RecordId id) const
 
 std::string EvidencePickerRows::Cell(size_t row, int column) const
 {
-    const void* record = rows[row];
+    const RecordRef& record = rows[row];
     if (column == 0)
         return std::to_string(IdOf(record));
     switch (kind) {
@@ -359,7 +360,7 @@ std::string CleanupQuestion(EvidencePickerKind kind)
     return GetMsgStr(keys[static_cast<size_t>(kind)]);
 }
 
-std::string DeleteQuestion(EvidencePickerKind kind, const void* record)
+std::string DeleteQuestion(EvidencePickerKind kind, const RecordRef& record)
 {
     std::string summary;
     RecordId id = 0;

@@ -6,6 +6,7 @@
 // with every reference to it, delete every unused one).
 
 #include "model/family_lists.h"
+#include "model/go_to_kinds.h"
 #include "model/record_store.h"
 #include "pickers/picker_settings.h"
 #include "pickers/picker_sort.h"
@@ -61,17 +62,17 @@ class EvidencePickerRows
     void Clear() { rows.clear(); }
 
     size_t Size() const { return rows.size(); }
-    const void* RecordAt(size_t row) const { return rows[row]; }
+    const RecordRef& RecordAt(size_t row) const { return rows[row]; }
     RecordId IdAt(size_t row) const;
     std::optional<size_t> RowOf(RecordId id) const;
     // The text of a cell; the source list's column 5 is the repository id.
     std::string Cell(size_t row, int column) const;
 
   private:
-    RecordId IdOf(const void* record) const;
+    RecordId IdOf(const RecordRef& record) const;
 
     EvidencePickerKind kind;
-    std::vector<const void*> rows;
+    std::vector<RecordRef> rows;
 };
 
 // The texts of the detail area; "---" stands for an empty field.
@@ -101,7 +102,7 @@ std::string EvidenceCountLabel(EvidencePickerKind kind, size_t count);
 // The questions asked before New, Delete and Cleanup.
 std::string NewQuestion(EvidencePickerKind kind);
 std::string CleanupQuestion(EvidencePickerKind kind);
-std::string DeleteQuestion(EvidencePickerKind kind, const void* record);
+std::string DeleteQuestion(EvidencePickerKind kind, const RecordRef& record);
 
 // Kind of CollectUnusedEvidence for a picker.
 int UnusedEvidenceKind(EvidencePickerKind kind);

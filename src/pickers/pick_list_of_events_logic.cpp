@@ -360,11 +360,12 @@ void EventRows::Sort(int column)
     std::vector<std::string> groupKeys;
     std::vector<uint32_t> groupOf(list.size());
     std::vector<int32_t> dates(list.size());
-    std::unordered_map<const void*, uint32_t> owners;
+    std::unordered_map<const GenFamily*, uint32_t> familyOwners;
+    std::unordered_map<const GenName*, uint32_t> personOwners;
     std::unordered_map<int32_t, uint32_t> types;
     std::unordered_map<std::string, uint32_t> userTypes;
     if (column == EventOwnerColumn)
-        owners.reserve(list.size());
+        personOwners.reserve(list.size());
     const auto group = [&](auto& map, auto&& id, auto&& makeKey) {
         auto [it, added] = map.try_emplace(std::forward<decltype(id)>(id),
                                            static_cast<uint32_t>(groupKeys.size()));
@@ -385,9 +386,9 @@ void EventRows::Sort(int column)
                 groupOf[i] = group(types, e.Code, [&] { return TextSortKey(EventTypeText(e)); });
             }
         } else {
-            const void* owner = IsFamilyEvent(e.Code) ? static_cast<const void*>(e.Family)
-                                                      : static_cast<const void*>(e.Name);
-            groupOf[i] = group(owners, owner, [&] { return TextSortKey(OwnerKeyText(e)); });
+            const auto ownerKey = [&] { return TextSortKey(OwnerKeyText(e)); };
+            groupOf[i] = IsFamilyEvent(e.Code) ? group(familyOwners, e.Family, ownerKey)
+                                               : group(personOwners, e.Name, ownerKey);
         }
     }
     SortByGroupKeys(order, groupKeys, groupOf, dates);
@@ -439,11 +440,12 @@ std::string EventSummaryRtf(const RecordStore& store, const ChronoEntry& entry,
     return rtf;
 }
 
-const void* EventRecord(const ChronoEntry& entry)
+RecordRef EventRecord(const ChronoEntry& entry)
 {
+    const auto kind = static_cast<GoToKind>(EventGoToKind(entry.Code));
     if (entry.Code == NamingEvent)
-        return entry.Name;
-    return entry.Fact;
+        return {kind, entry.Name};
+    return {kind, entry.Fact};
 }
 
 int EventGoToKind(int code)

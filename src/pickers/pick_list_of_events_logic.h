@@ -4,6 +4,7 @@
 // colours, the three sort orders (keys worked out once per sort), the count
 // label and the rich-text summary of one event.
 
+#include "model/go_to_kinds.h"
 #include "pickers/chronology_list.h"
 #include "pickers/pick_list_of_people_logic.h"
 
@@ -67,7 +68,7 @@ std::string EventSummaryRtf(const RecordStore& store, const ChronoEntry& entry,
                             const TextMeasurer* measurer, int width);
 
 // The record a chosen row stands for: the fact, or for a naming the name.
-const void* EventRecord(const ChronoEntry& entry);
+RecordRef EventRecord(const ChronoEntry& entry);
 // The kind of record GoToRecord shows for an event code; 0 for none.
 int EventGoToKind(int code);
 

@@ -75,15 +75,6 @@ TEST(ListFollowUps, OnlyAnOkChoiceOfAStoredRecordComesUp)
     }
 }
 
-TEST(ListFollowUps, EventCodesToGoToKinds)
-{
-    const std::pair<int, int> cases[] = {{-1, 0}, {0, 2},  {40, 2}, {41, 3},
-                                         {55, 3}, {56, 1}, {57, 0}};
-    for (const auto& [code, kind] : cases) {
-        EXPECT_EQ(EventCodeGoToKind(code), kind) << code;
-    }
-}
-
 TEST(ListFollowUps, PlacesJumpSelectsTheRowOfThePageInFront)
 {
     struct Case

@@ -53,62 +53,66 @@ TEST(GoToRecordTest, EachKindBringsUpItsOwnerOrAnswersFalse)
     struct Case
     {
         const char* Name;
-        int Kind;
-        const void* Record;
+        RecordRef Record;
         bool Result;
         T Target;
         RecordId Id;
         GoToTab Tab;
-        const void* Select;
+        bool SelectsRecord; // the row of the record itself is selected
         bool PersonJump, FamilyJump;
     };
     const Case cases[] = {
-        {"one name", 1, singleName, true, T::PersonPage, single, GoToTab::Main, nullptr, false,
-         false},
-        {"two names", 1, &second, true, T::PersonPage, twoNames, GoToTab::Names, &second, false,
-         false},
-        {"name, person gone", 1, &lostName, false, T::Nothing, 0, GoToTab::Main, nullptr, false,
-         false},
-        {"person fact", 2, &personFact, true, T::PersonPage, single, GoToTab::Main, &personFact,
-         true, false},
-        {"person fact gone", 2, &lostFact, false, T::Nothing, 0, GoToTab::Main, nullptr, false,
-         false},
-        {"family fact", 3, &familyFact, true, T::FamilyPage, family, GoToTab::Main, &familyFact,
-         false, true},
-        {"family fact gone", 3, &lostFact, false, T::Nothing, 0, GoToTab::Main, nullptr, false,
-         false},
-        {"note", 4, &noteRecord, true, T::NotesList, note, GoToTab::Main, nullptr, false, false},
-        {"source", 5, &sourceRecord, true, T::SourcesList, source, GoToTab::Main, nullptr, false,
-         false},
-        {"person attachment", 6, &personAttach, true, T::PersonPage, single, GoToTab::Attachments,
-         &personAttach, false, false},
-        {"person attachment gone", 6, &lostAttach, false, T::Nothing, 0, GoToTab::Main, nullptr,
+        {"one name", RecordRef(NameRecord, singleName), true, T::PersonPage, single, GoToTab::Main,
+         false, false, false},
+        {"two names", RecordRef(NameRecord, &second), true, T::PersonPage, twoNames, GoToTab::Names,
+         true, false, false},
+        {"name, person gone", RecordRef(NameRecord, &lostName), false, T::Nothing, 0, GoToTab::Main,
+         false, false, false},
+        {"person fact", RecordRef(PersonFactRecord, &personFact), true, T::PersonPage, single,
+         GoToTab::Main, true, true, false},
+        {"person fact gone", RecordRef(PersonFactRecord, &lostFact), false, T::Nothing, 0,
+         GoToTab::Main, false, false, false},
+        {"family fact", RecordRef(FamilyFactRecord, &familyFact), true, T::FamilyPage, family,
+         GoToTab::Main, true, false, true},
+        {"family fact gone", RecordRef(FamilyFactRecord, &lostFact), false, T::Nothing, 0,
+         GoToTab::Main, false, false, false},
+        {"note", RecordRef(NoteRecord, &noteRecord), true, T::NotesList, note, GoToTab::Main, false,
          false, false},
-        {"family attachment", 7, &familyAttach, true, T::FamilyPage, family, GoToTab::Attachments,
-         &familyAttach, false, false},
-        {"family attachment gone", 7, &lostAttach, false, T::Nothing, 0, GoToTab::Main, nullptr,
-         false, false},
-        {"person", 8, person, true, T::PersonPage, single, GoToTab::Main, nullptr, false, false},
-        {"person gone", 8, &lostPerson, false, T::Nothing, 0, GoToTab::Main, nullptr, false, false},
-        {"family", 9, stored, true, T::FamilyPage, family, GoToTab::Main, nullptr, false, false},
-        {"family gone", 9, &lostFamily, false, T::Nothing, 0, GoToTab::Main, nullptr, false, false},
-        {"child link", 10, &link, true, T::FamilyPage, family, GoToTab::Main, &link, false, false},
-        {"child link gone", 10, &lostLink, false, T::Nothing, 0, GoToTab::Main, nullptr, false,
-         false},
-        {"repository", 11, &holderRecord, true, T::RepositoriesList, holder, GoToTab::Main, nullptr,
-         false, false},
-        {"unknown kind", 12, person, false, T::Nothing, 0, GoToTab::Main, nullptr, false, false},
+        {"source", RecordRef(SourceRecord, &sourceRecord), true, T::SourcesList, source,
+         GoToTab::Main, false, false, false},
+        {"person attachment", RecordRef(PersonAttachRecord, &personAttach), true, T::PersonPage,
+         single, GoToTab::Attachments, true, false, false},
+        {"person attachment gone", RecordRef(PersonAttachRecord, &lostAttach), false, T::Nothing, 0,
+         GoToTab::Main, false, false, false},
+        {"family attachment", RecordRef(FamilyAttachRecord, &familyAttach), true, T::FamilyPage,
+         family, GoToTab::Attachments, true, false, false},
+        {"family attachment gone", RecordRef(FamilyAttachRecord, &lostAttach), false, T::Nothing, 0,
+         GoToTab::Main, false, false, false},
+        {"person", RecordRef(PersonRecord, person), true, T::PersonPage, single, GoToTab::Main,
+         false, false, false},
+        {"person gone", RecordRef(PersonRecord, &lostPerson), false, T::Nothing, 0, GoToTab::Main,
+         false, false, false},
+        {"family", RecordRef(FamilyRecord, stored), true, T::FamilyPage, family, GoToTab::Main,
+         false, false, false},
+        {"family gone", RecordRef(FamilyRecord, &lostFamily), false, T::Nothing, 0, GoToTab::Main,
+         false, false, false},
+        {"child link", RecordRef(ChildLinkRecord, &link), true, T::FamilyPage, family,
+         GoToTab::Main, true, false, false},
+        {"child link gone", RecordRef(ChildLinkRecord, &lostLink), false, T::Nothing, 0,
+         GoToTab::Main, false, false, false},
+        {"repository", RecordRef(RepositoryRecord, &holderRecord), true, T::RepositoriesList,
+         holder, GoToTab::Main, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const GoToDecision d = DecideGoToRecord(store, c.Kind, c.Record);
+        const GoToDecision d = DecideGoToRecord(store, c.Record);
         EXPECT_TRUE(d.CommitPages);
         EXPECT_EQ(d.Result, c.Result);
         EXPECT_EQ(d.Target, c.Target);
         if (c.Result) {
             EXPECT_EQ(d.Id, c.Id);
             EXPECT_EQ(d.Tab, c.Tab);
-            EXPECT_EQ(d.Select, c.Select);
+            EXPECT_EQ(d.Select, c.SelectsRecord ? c.Record : RecordRef{});
         }
         EXPECT_EQ(d.SetsPersonFactJump, c.PersonJump);
         EXPECT_EQ(d.SetsFamilyFactJump, c.FamilyJump);
@@ -120,9 +124,11 @@ TEST(GoToRecordTest, NoKindOrNoRecordDoesNothingAndCommitsNothing)
     RecordStore store;
     StoreBuilder b(store);
     const GenPerson* person = FindPersonById(store.People, b.Person("Ann", "Smith"));
-    for (const auto& [kind, record] :
-         {std::pair<int, const void*>{0, person}, std::pair<int, const void*>{8, nullptr}}) {
-        const GoToDecision d = DecideGoToRecord(store, kind, record);
+    const GenPerson* none = nullptr;
+    // A kind that does not fit the record makes an empty reference too.
+    for (const RecordRef& record : {RecordRef(NoGoToKind, person), RecordRef(PersonRecord, none),
+                                    RecordRef(FamilyRecord, person), RecordRef()}) {
+        const GoToDecision d = DecideGoToRecord(store, record);
         EXPECT_FALSE(d.Result);
         EXPECT_FALSE(d.CommitPages);
         EXPECT_EQ(d.Target, GoToTarget::Nothing);

@@ -57,7 +57,7 @@ std::vector<RowView> View(const std::vector<EvidenceRow>& rows)
 {
     std::vector<RowView> view;
     for (const EvidenceRow& r : rows)
-        view.emplace_back(r.Item, r.IdText, r.Reference, r.Kind);
+        view.emplace_back(r.Item, r.IdText, r.Reference, r.Record.Kind());
     return view;
 }
 
@@ -76,7 +76,7 @@ TEST(EvidenceRows, NoteUsersInGroupOrderWithTheirKinds)
     const std::vector<EvidenceRow> rows = FillEvidenceRows(f.store, NoteEvidence, f.note);
     EXPECT_EQ(View(rows), expected);
     for (const EvidenceRow& r : rows)
-        EXPECT_NE(r.Record, nullptr);
+        EXPECT_FALSE(r.Record.Empty());
 }
 
 TEST(EvidenceRows, SourceUsersAddTheAttachments)
@@ -88,7 +88,7 @@ TEST(EvidenceRows, SourceUsersAddTheAttachments)
               RowView("Personal attachment", "3", "For: Lee, Cy", PersonAttachRecord));
     EXPECT_EQ(View(rows)[8],
               RowView("Family attachment", "1", "For: Lee, Bob & Lee, Ann", FamilyAttachRecord));
-    EXPECT_EQ(static_cast<const GenAttach*>(rows[8].Record)->Filename, "f.jpg");
+    EXPECT_EQ(rows[8].Record.As<GenAttach>()->Filename, "f.jpg");
 }
 
 TEST(EvidenceRows, RepositoryHoldingsInIdOrderWithoutJumps)
@@ -113,10 +113,10 @@ TEST(EvidenceRows, NamesOfOneOwnerFollowTheContainerNotTheirAddresses)
         store.SetNoteId(n, note);
         made.push_back(&n);
     }
-    std::vector<const void*> listed;
+    std::vector<const GenName*> listed;
     for (const EvidenceRow& r : FillEvidenceRows(store, NoteEvidence, note))
-        listed.push_back(r.Record);
-    EXPECT_EQ(listed, std::vector<const void*>(made.begin(), made.end()));
+        listed.push_back(r.Record.As<GenName>());
+    EXPECT_EQ(listed, made);
 }
 
 TEST(EvidenceRows, PlaceChainRowsNameTheFactKind)
@@ -128,7 +128,7 @@ TEST(EvidenceRows, PlaceChainRowsNameTheFactKind)
     const std::vector<EvidenceRow> rows = FillPlaceEvidenceRows(f.store, chain);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(View(rows)[0], RowView("Personal fact", "3", "Birth: Lee, Cy", PersonFactRecord));
-    EXPECT_EQ(rows[1].Kind, FamilyFactRecord);
+    EXPECT_EQ(rows[1].Record.Kind(), FamilyFactRecord);
 }
 
 TEST(EvidenceCaptions, ByKindAndId)

@@ -142,11 +142,11 @@ TEST(EvidencePickerTexts, CountLabelsAndDeleteQuestion)
     GenNote note;
     note.ID = 12;
     note.Detail = "  100% <b>sure</b> %s %d";
-    EXPECT_EQ(DeleteQuestion(EvidencePickerKind::Notes, &note),
+    EXPECT_EQ(DeleteQuestion(EvidencePickerKind::Notes, {NoteRecord, &note}),
               "Do you want to delete the note ID 12 with detail summary\n\"100% sure %s %d\" ?");
     GenHolder holder;
     holder.ID = 3;
-    EXPECT_EQ(DeleteQuestion(EvidencePickerKind::Repositories, &holder),
+    EXPECT_EQ(DeleteQuestion(EvidencePickerKind::Repositories, {RepositoryRecord, &holder}),
               "Do you want to delete repository ID 3 named\n\" \" ?");
 }
 

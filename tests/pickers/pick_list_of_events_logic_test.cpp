@@ -73,7 +73,7 @@ TEST(EventRows, TextsColoursAndKindsInDateOrder)
     EXPECT_EQ(EventCountLabel(rows.Size()), "5 events");
     EXPECT_EQ(EventCountLabel(1), "1 event");
     // A naming's record is the name itself.
-    EXPECT_EQ(static_cast<const GenName*>(EventRecord(rows.At(1)))->Given, "Robert");
+    EXPECT_EQ(EventRecord(rows.At(1)).As<GenName>()->Given, "Robert");
 }
 
 std::vector<std::string> Types(const EventRows& rows)
@@ -158,6 +158,17 @@ TEST(EventSummary, EveryInsertedTextIsEscaped)
          at = naming.find("\\line", at + 1))
         ++lines;
     EXPECT_EQ(lines, 2u) << naming;
+}
+
+TEST(EventRows, EventCodesToGoToKinds)
+{
+    // Personal fact codes, the family fact codes shifted by 41, the dated names.
+    const std::pair<int, int> cases[] = {{-1, NoGoToKind},       {0, PersonFactRecord},
+                                         {40, PersonFactRecord}, {41, FamilyFactRecord},
+                                         {55, FamilyFactRecord}, {56, NameRecord},
+                                         {57, NoGoToKind}};
+    for (const auto& [code, kind] : cases)
+        EXPECT_EQ(EventGoToKind(code), kind) << code;
 }
 
 } // namespace

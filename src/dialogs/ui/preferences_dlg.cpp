@@ -92,7 +92,7 @@ bool ConfirmReplace(const std::string& shortcut)
 
 } // namespace
 
-TPreferencesDlg::TPreferencesDlg(QWidget* parent, Database& database)
+TPreferencesDlg::TPreferencesDlg(Database& database, QWidget* parent)
     : QDialog(parent), database_(database), ui(std::make_unique<Ui::TPreferencesDlg>())
 {
     ui->setupUi(this);

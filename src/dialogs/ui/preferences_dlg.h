@@ -40,7 +40,7 @@ class TPreferencesDlg final : public QDialog
     Q_OBJECT
 
   public:
-    TPreferencesDlg(QWidget* parent, Database& database);
+    explicit TPreferencesDlg(Database& database, QWidget* parent = nullptr);
     ~TPreferencesDlg() override;
 
     // The page shown by the next show: 0 General ... 5 Tools.

@@ -3,6 +3,7 @@
 #include "dialogs/editor_options.h"
 #include "dialogs/ui/autotext_hook.h"
 #include "dialogs/ui/date_edit_dlg.h"
+#include "dialogs/ui/evidence_editors.h"
 #include "model/access.h"
 #include "model/code_tables.h"
 #include "model/display_names.h"
@@ -228,18 +229,21 @@ template <class Picker> void PickEvidence(Picker& picker, RecordId& linkedId)
 void RecordEditor::PickNote(RecordId& noteId)
 {
     TPickListOfNotesDlg picker(Data(), this);
+    HandEvidenceEditor(picker, Data());
     PickEvidence(picker, noteId);
 }
 
 void RecordEditor::PickSource(RecordId& sourceId)
 {
     TPickListOfSourcesDlg picker(Data(), this);
+    HandEvidenceEditor(picker, Data());
     PickEvidence(picker, sourceId);
 }
 
 void RecordEditor::PickRepository(RecordId& repositoryId)
 {
     TPickRepositoriesDlg picker(Data(), this);
+    HandEvidenceEditor(picker, Data());
     PickEvidence(picker, repositoryId);
 }
 

@@ -32,7 +32,7 @@ QString ElidedFolder(const QWidget* control, const std::string& folder, int less
 
 } // namespace
 
-TCSVWizardDlg::TCSVWizardDlg(QWidget* parent, Database& database)
+TCSVWizardDlg::TCSVWizardDlg(Database& database, QWidget* parent)
     : QDialog(parent), database(database), ui(std::make_unique<Ui::TCSVWizardDlg>())
 {
     ui->setupUi(this);

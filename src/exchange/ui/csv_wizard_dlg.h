@@ -26,7 +26,7 @@ class TCSVWizardDlg final : public QDialog
     Q_OBJECT
 
   public:
-    TCSVWizardDlg(QWidget* parent, Database& database);
+    explicit TCSVWizardDlg(Database& database, QWidget* parent = nullptr);
     ~TCSVWizardDlg() override;
 
     std::string BaseName;

@@ -391,6 +391,7 @@ void TKestrinForm::ConnectActions()
     on(ui_->FamilyPageItem, &TKestrinForm::FamilySwitchSpeedButtonClick);
     on(ui_->FamilyPageToolButton, &TKestrinForm::FamilySwitchSpeedButtonClick);
     ConnectNavigation(wired);
+    RegisterControllers(wired);
     ConnectCommandGlue(wired);
     connect(ui_->Exit1, &QAction::triggered, this, &QWidget::close);
     wired.insert(ui_->Exit1);
@@ -641,6 +642,12 @@ void TKestrinForm::LanguageSubMenuClick(QAction* item)
         state_.RestartOnClose = false;
         state_.DispLanguage = previous;
     }
+}
+
+void TKestrinForm::dfsCustomAppMenuItemClick(const std::string& name)
+{
+    // Nothing is reported when the tool cannot be started.
+    RunUserTool(ProgramOpener(), ToolCommandLine(state_.ToolsMenuItems, name));
 }
 
 void TKestrinForm::BuildToolsMenu()

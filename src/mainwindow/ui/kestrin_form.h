@@ -9,6 +9,7 @@
 #include "mainwindow/bookmark_list.h"
 #include "mainwindow/command_windows.h"
 #include "mainwindow/kestrin_form_state.h"
+#include "mainwindow/ui/page_host.h"
 #include "mainwindow/ui/window_factory.h"
 #include "model/database.h"
 
@@ -38,6 +39,7 @@ namespace kestrin {
 
 class AttachmentsTab;
 class BusyInputFilter;
+class CommandController;
 class EngineServices;
 class TDateCalcDlg;
 class TNameEditDlg;
@@ -55,6 +57,7 @@ class TPickImmediate;
 class SpellingWindows;
 class TSplashDlg;
 class TVersionAwareAbout;
+class ToolsCommands;
 
 // What other windows provide to the main window. Each has a harmless
 // stand-in until the window that provides it exists.
@@ -80,7 +83,7 @@ struct KestrinFormHooks
 // preference is read from the settings file.
 KestrinFormHooks DefaultKestrinFormHooks();
 
-class TKestrinForm : public QMainWindow
+class TKestrinForm : public QMainWindow, public PageHost
 {
     Q_OBJECT
 
@@ -239,7 +242,8 @@ class TKestrinForm : public QMainWindow
 
     // Shows a stored record on the main window (kinds in model/go_to_kinds.h);
     // true when it was shown. Both pages are committed first.
-    bool GoToRecord(int kind, const void* record);
+    bool GoToRecord(const RecordRef& record) override;
+    int PageInFront() const override { return tag_; }
     // Both pages committed and shown again, after another window changed
     // texts of the open database.
     void RefreshCurrentPage();
@@ -393,29 +397,11 @@ class TKestrinForm : public QMainWindow
     void RepositoriesList1Click();
     void PlacesList1Click();
     void EventsList1Click();
-    void SoundexToolButtonClick();
-    void AttachmentLocator1Click();
-    void MultipleAttachments1Click();
-    void SearchToolButtonClick();
-    void QueryBloodToolButtonClick();
     void dfsCustomAppMenuItemClick(const std::string& name);
-    void Replace1Click();
-    void SpellCheck1Click();
-    void ManageUserIDs1Click();
-    // Also called by the private-data wizard's "Manage..." button.
-    void ManageLiving1Click();
-    void StripPrivate1Click();
-    void MergePeople1Click();
-    void MergePlaces1Click();
-    void PerformMerge1Click();
-    void LastMergeReport1Click();
-    void ReportSetup1Click();
-    void WebPageSetup1Click();
-    void SpellingOptions1Click();
     void CopyPersonToClipClick();
     void PastePersonFromClipClick();
-    // Both pages shown again for the current records.
-    void ReshowPages();
+    void ReshowPages() override;
+    void CommitPages() override;
     void ConnectCommandGlue(std::set<QAction*>& wired);
     void RegisterCommandWindows();
 
@@ -442,6 +428,10 @@ class TKestrinForm : public QMainWindow
 
   private:
     void ConnectActions();
+    // The controllers of the menu areas, each connecting its own items.
+    void RegisterControllers(std::set<QAction*>& wired);
+    std::vector<CommandController*> controllers_;
+    ToolsCommands* tools_ = nullptr;
     void ConnectNavigation(std::set<QAction*>& wired);
     // ---- The note, source, repository and place lists ----
     void RegisterPickerWindows();
@@ -518,7 +508,6 @@ class TKestrinForm : public QMainWindow
     void LoadRecentFiles();
     void AddToRecentFiles(const std::filesystem::path& path);
     bool ConfirmReplacing(std::string_view questionKey);
-    void CommitPages();
     void ShowFirstRecords(bool person, bool family);
     void ShowPreferredStartRecords();
     void ShowAfterOpenReminders(bool intersexFound);

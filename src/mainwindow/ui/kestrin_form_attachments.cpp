@@ -9,6 +9,7 @@
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/person_page.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
+#include "mainwindow/ui/tools_commands.h"
 #include "model/access.h"
 #include "model/file_dialogs.h"
 #include "model/file_utils.h"
@@ -69,7 +70,7 @@ void TKestrinForm::ConnectAttachmentTools()
             list.EditAttachment = [this](const GenAttach& attachment, bool family) {
                 return EditListedAttachment(attachment, family);
             };
-            list.ShowMultiAttach = [this] { MultipleAttachments1Click(); };
+            list.ShowMultiAttach = [this] { tools_->MultipleAttachments1Click(); };
         }
         AttachmentChoice choice;
         choice.Ok = list.exec() == QDialog::Accepted;
@@ -336,7 +337,7 @@ bool TKestrinForm::ShowAttachmentOnPage(const GenAttach* attachment, bool family
     const RecordId owner = attachment->ReferenceID;
     if (family) {
         const GenFamily* found = FindFamilyById(store.Families, owner);
-        if (found == nullptr || !GoToRecord(FamilyRecord, found))
+        if (found == nullptr || !GoToRecord({FamilyRecord, found}))
             return false;
         auto* tabs = FamilyControl<QTabWidget>("PageControl_Family");
         tabs->setCurrentWidget(FamilyControl<QWidget>("F_AttachTabSheet"));
@@ -344,7 +345,7 @@ bool TKestrinForm::ShowAttachmentOnPage(const GenAttach* attachment, bool family
         return true;
     }
     const GenPerson* found = FindPersonById(store.People, owner);
-    if (found == nullptr || !GoToRecord(PersonRecord, found))
+    if (found == nullptr || !GoToRecord({PersonRecord, found}))
         return false;
     auto* tabs = PersonControl<QTabWidget>("PageControl_Personal");
     tabs->setCurrentWidget(PersonControl<QWidget>("P_AttachTabSheet"));

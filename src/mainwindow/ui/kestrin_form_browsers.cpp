@@ -18,9 +18,7 @@ template <class Browser>
 void ConnectCommon(TKestrinForm& form, Browser& browser, void (TKestrinForm::*reopen)())
 {
     if (!browser.GoToRecord)
-        browser.GoToRecord = [&form](int kind, const void* record) {
-            return form.GoToRecord(kind, record);
-        };
+        browser.GoToRecord = [&form](const RecordRef& record) { return form.GoToRecord(record); };
     if (!browser.Reopen)
         browser.Reopen = [&form, reopen] { (form.*reopen)(); };
 }

@@ -4,6 +4,7 @@
 
 #include "dialogs/child_order_logic.h"
 #include "dialogs/ui/child_edit_dlg.h"
+#include "dialogs/ui/evidence_editors.h"
 #include "dialogs/ui/number_dlg.h"
 #include "dialogs/ui/order_kids_dlg.h"
 #include "mainwindow/add_child_check.h"
@@ -430,7 +431,7 @@ void TKestrinForm::F_AddChildSpeedButtonClick()
         return;
     }
     ShowFamilyPage(familyId);
-    GoToRecord(ChildLinkRecord, added);
+    GoToRecord({ChildLinkRecord, added});
     familyPage_->SelectChildLink(added);
 }
 
@@ -471,9 +472,11 @@ RecordId PickRecordEvidence(Database& db, QWidget* owner, RecordId id, bool note
     RecordId chosen = linked;
     if (note) {
         TPickListOfNotesDlg picker(db, owner);
+        HandEvidenceEditor(picker, db);
         chosen = PickEvidenceId(picker, linked);
     } else {
         TPickListOfSourcesDlg picker(db, owner);
+        HandEvidenceEditor(picker, db);
         chosen = PickEvidenceId(picker, linked);
     }
     if (record == nullptr || chosen == linked)

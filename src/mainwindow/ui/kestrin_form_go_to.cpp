@@ -50,7 +50,7 @@ int SelectedRow(const QAbstractItemView& view)
 template <class Picker> void TKestrinForm::ShowListPreset(RecordId id)
 {
     Picker& picker = Windows().Get<Picker>();
-    picker.GoToRecord = [this](int kind, const void* record) { return GoToRecord(kind, record); };
+    picker.GoToRecord = [this](const RecordRef& record) { return GoToRecord(record); };
     // Use buttons hidden and Cancel captioned "Done" while it is shown.
     picker.ShowAsList(id);
 }
@@ -78,9 +78,9 @@ void TKestrinForm::JumpToFamily(RecordId familyId, QWidget* tab)
     AddFamilyToHistory(familyId);
 }
 
-bool TKestrinForm::GoToRecord(int kind, const void* record)
+bool TKestrinForm::GoToRecord(const RecordRef& record)
 {
-    const GoToDecision decision = DecideGoToRecord(database_.Store(), kind, record);
+    const GoToDecision decision = DecideGoToRecord(database_.Store(), record);
     if (decision.CommitPages)
         CommitPages();
     switch (decision.Target) {
@@ -96,17 +96,17 @@ bool TKestrinForm::GoToRecord(int kind, const void* record)
             const auto* names = dynamic_cast<const NamesModel*>(view->model());
             int row = 0;
             for (int i = 0; names != nullptr && i < names->rowCount(); ++i) {
-                if (names->Row(i)->Name == decision.Select) {
+                if (names->Row(i)->Name == decision.Select.As<GenName>()) {
                     row = i;
                     break;
                 }
             }
             SelectRow(*view, row);
         } else if (decision.Tab == GoToTab::Attachments) {
-            personAttachments_->Select(static_cast<const GenAttach*>(decision.Select));
+            personAttachments_->Select(decision.Select.As<GenAttach>());
             PersonControl<QWidget>("P_AttachListView")->setFocus();
         } else if (decision.SetsPersonFactJump) {
-            personPage_->SelectFact(static_cast<const GenFact*>(decision.Select));
+            personPage_->SelectFact(decision.Select.As<GenFact>());
             state_.JumpPersonFactIndex =
                 SelectedRow(*PersonControl<QAbstractItemView>("P_FactsListView"));
         }
@@ -117,16 +117,16 @@ bool TKestrinForm::GoToRecord(int kind, const void* record)
         JumpToFamily(decision.Id,
                      FamilyControl<QWidget>(attachments ? "F_AttachTabSheet" : "F_MainTabSheet"));
         if (attachments) {
-            familyAttachments_->Select(static_cast<const GenAttach*>(decision.Select));
+            familyAttachments_->Select(decision.Select.As<GenAttach>());
             FamilyControl<QWidget>("F_AttachListView")->setFocus();
         } else if (decision.SetsFamilyFactJump) {
-            familyPage_->SelectFact(static_cast<const GenFact*>(decision.Select));
+            familyPage_->SelectFact(decision.Select.As<GenFact>());
             state_.JumpFamilyFactIndex =
                 SelectedRow(*FamilyControl<QAbstractItemView>("F_FactsListView"));
-        } else if (kind == ChildLinkRecord) {
+        } else if (record.Kind() == ChildLinkRecord) {
             const ChildInfoList& children = familyPage_->Lists().Children;
             for (std::size_t i = 0; i < children.size(); ++i) {
-                if (children[i].Link == decision.Select) {
+                if (children[i].Link == decision.Select.As<GenChild>()) {
                     SelectRow(*FamilyControl<QAbstractItemView>("F_ChildListView"),
                               static_cast<int>(i));
                     break;

@@ -2,6 +2,7 @@
 
 #include "dialogs/ui/calendar_dlg.h"
 #include "dialogs/ui/date_edit_dlg.h"
+#include "dialogs/ui/evidence_editors.h"
 #include "dialogs/ui/fact_edit_dlg.h"
 #include "dialogs/ui/family_wizard_dlg.h"
 #include "dialogs/ui/hint_dlg.h"
@@ -42,6 +43,7 @@ void TKestrinForm::ConnectLanguage()
 {
     // A window made after a language was applied shows it too.
     Windows().Created = [this](QWidget& window) {
+        HandEvidenceEditor(window, database_);
         if (appliedForms_)
             ProcessFormSection(*appliedForms_, LanguageFileMode::Apply, window);
     };

@@ -170,24 +170,6 @@ void TKestrinForm::ConnectCommandGlue(std::set<QAction*>& wired)
          &TKestrinForm::RepositoriesList1Click},
         {{"DisplayListofPlaces", "PlacesToolButton"}, &TKestrinForm::PlacesList1Click},
         {{"EventsList1"}, &TKestrinForm::EventsList1Click},
-        {{"SoundexCalculator1"}, &TKestrinForm::SoundexToolButtonClick},
-        {{"AttachmentLocator1"}, &TKestrinForm::AttachmentLocator1Click},
-        {{"MultipleAttachments1"}, &TKestrinForm::MultipleAttachments1Click},
-        {{"Find1", "SearchToolButton"}, &TKestrinForm::SearchToolButtonClick},
-        {{"QueryBloodRelationship", "QueryBloodToolButton"},
-         &TKestrinForm::QueryBloodToolButtonClick},
-        {{"Replace1"}, &TKestrinForm::Replace1Click},
-        {{"SpellCheck1"}, &TKestrinForm::SpellCheck1Click},
-        {{"SpellingOptions1"}, &TKestrinForm::SpellingOptions1Click},
-        {{"ManageUserIDs1"}, &TKestrinForm::ManageUserIDs1Click},
-        {{"ManageLiving1"}, &TKestrinForm::ManageLiving1Click},
-        {{"StripPrivate1"}, &TKestrinForm::StripPrivate1Click},
-        {{"MergePeople1"}, &TKestrinForm::MergePeople1Click},
-        {{"MergePlaces1"}, &TKestrinForm::MergePlaces1Click},
-        {{"PerformMerge1"}, &TKestrinForm::PerformMerge1Click},
-        {{"LastMergeReport1"}, &TKestrinForm::LastMergeReport1Click},
-        {{"ReportSetup1"}, &TKestrinForm::ReportSetup1Click},
-        {{"WebPageSetup1"}, &TKestrinForm::WebPageSetup1Click},
         {{"CopyPersonToClip"}, &TKestrinForm::CopyPersonToClipClick},
         {{"PastePersonFromClip"}, &TKestrinForm::PastePersonFromClipClick},
     };
@@ -287,7 +269,7 @@ void TKestrinForm::MediaToolButtonClick()
     CommitPages();
     // The owner's page comes up with the attachment selected on its tab.
     if (AttachmentsListFollowUp(database_.Store(), choice).Kind != BringUp::Page::None)
-        GoToRecord(choice.IsFamily ? FamilyAttachRecord : PersonAttachRecord, choice.Chosen);
+        GoToRecord({choice.IsFamily ? FamilyAttachRecord : PersonAttachRecord, choice.Chosen});
 }
 
 void TKestrinForm::PlacesList1Click()
@@ -316,10 +298,8 @@ void TKestrinForm::EventsList1Click()
     if (!CommandWindowSlots.EventsList)
         return;
     const RecordChoice choice = CommandWindowSlots.EventsList();
-    if (!choice.Ok || choice.Record == nullptr)
-        return;
-    if (const int kind = EventCodeGoToKind(choice.Code))
-        GoToRecord(kind, choice.Record);
+    if (choice.Ok && !choice.Record.Empty())
+        GoToRecord(choice.Record);
 }
 
 } // namespace kestrin

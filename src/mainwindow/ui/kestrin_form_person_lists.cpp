@@ -163,7 +163,7 @@ void TKestrinForm::P_TimelineListViewDblClick()
     CommitPersonPage(personId);
     CommitFamilyPage(database_.CurrentFamilyId());
     if (record != nullptr) {
-        GoToRecord(record->IsFamilyFact() ? FamilyFactRecord : PersonFactRecord, record);
+        GoToRecord({record->IsFamilyFact() ? FamilyFactRecord : PersonFactRecord, record});
         return;
     }
     const size_t names = database_.Store().Names.Count(personId);

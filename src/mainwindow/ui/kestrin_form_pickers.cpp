@@ -18,7 +18,7 @@ template <class Picker> void TKestrinForm::ShowEvidenceList(RecordId presetId)
 {
     CommitPages();
     Picker& picker = windows_->Get<Picker>();
-    picker.GoToRecord = [this](int kind, const void* record) { return GoToRecord(kind, record); };
+    picker.GoToRecord = [this](const RecordRef& record) { return GoToRecord(record); };
     picker.ShowAsList(presetId);
     RefreshCurrentPage();
 }
@@ -31,9 +31,7 @@ void TKestrinForm::RegisterPickerWindows()
     CommandWindowSlots.PlacesList = [this] {
         CommitPages();
         TPickListOfPlacesDlg& picker = windows_->Get<TPickListOfPlacesDlg>();
-        picker.GoToRecord = [this](int kind, const void* record) {
-            return GoToRecord(kind, record);
-        };
+        picker.GoToRecord = [this](const RecordRef& record) { return GoToRecord(record); };
         picker.ShowAsList();
     };
     CommandWindowSlots.MergePlaces = [this] {
@@ -51,7 +49,6 @@ void TKestrinForm::RegisterPickerWindows()
         RecordChoice choice;
         choice.Ok = picker.exec() == QDialog::Accepted;
         choice.Record = picker.SelectedRecord;
-        choice.Code = picker.SelectedCode;
         return choice;
     };
 }

@@ -26,17 +26,15 @@ class WindowFactory
     WindowFactory(const WindowFactory&) = delete;
     WindowFactory& operator=(const WindowFactory&) = delete;
 
-    // The window of type W, made on first use as W(owner, database),
-    // W(database, owner) or, for a window that needs no data, W(owner).
+    // The window of type W, made on first use as W(database, owner) or, for
+    // a window that needs no data, W(owner).
     template <class W> W& Get()
     {
         static_assert(std::is_base_of_v<QWidget, W>);
         QWidget*& known = byType_[std::type_index(typeid(W))];
         if (known == nullptr) {
             std::unique_ptr<W> window;
-            if constexpr (std::is_constructible_v<W, QWidget*, Database&>)
-                window = std::make_unique<W>(owner_, database_);
-            else if constexpr (std::is_constructible_v<W, Database&, QWidget*>)
+            if constexpr (std::is_constructible_v<W, Database&, QWidget*>)
                 window = std::make_unique<W>(database_, owner_);
             else
                 window = std::make_unique<W>(owner_);

@@ -37,7 +37,7 @@ QColor ToColour(const RgbColour& colour)
 
 } // namespace
 
-TAncestorListDlg::TAncestorListDlg(QWidget* parent, Database& db)
+TAncestorListDlg::TAncestorListDlg(Database& db, QWidget* parent)
     : RelativeBrowser(db, parent, "AncestorListDlg", "PickAncForm",
                       BrowserDefaults{DesignWidth, DesignHeight, 480, false}, 2002),
       ui_(std::make_unique<Ui::TAncestorListDlg>())

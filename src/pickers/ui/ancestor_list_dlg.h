@@ -24,7 +24,7 @@ namespace kestrin {
 class TAncestorListDlg final : public RelativeBrowser
 {
   public:
-    TAncestorListDlg(QWidget* parent, Database& db);
+    explicit TAncestorListDlg(Database& db, QWidget* parent = nullptr);
     ~TAncestorListDlg() override;
 
     RecordId BasePerson = 0;

@@ -304,13 +304,14 @@ void TAttachLocateDlg::StartRelocation()
     SetupPage(1);
     ui_->MissingListView->clearSelection();
     relocations_->removeRows(0, relocations_->rowCount());
+    relocating_.clear();
     const QString unknown = ToQString(GetMsgStr("MSG_UNKNOWNPATH"));
     for (const AttachmentRef& ref : missing_) {
         auto* name = new QStandardItem(ToQString(FileNamePart(ref.Attachment->Filename)));
         name->setCheckable(true);
         name->setCheckState(Qt::Checked);
-        name->setData(QVariant::fromValue(static_cast<const void*>(ref.Attachment)),
-                      AttachmentRole);
+        name->setData(static_cast<int>(relocating_.size()), AttachmentRole);
+        relocating_.push_back(ref.Attachment);
         auto* original =
             new QStandardItem(ToQString(FolderWithDelimiter(ref.Attachment->Filename)));
         auto* found = new QStandardItem(unknown);
@@ -378,8 +379,9 @@ void TAttachLocateDlg::AcceptChecked()
     std::vector<std::pair<const GenAttach*, std::string>> changes;
     std::vector<int> accepted;
     for (const int row : checked) {
-        const auto* attachment = static_cast<const GenAttach*>(
-            relocations_->item(row, RelocFileColumn)->data(AttachmentRole).value<const void*>());
+        const auto index = static_cast<size_t>(
+            relocations_->item(row, RelocFileColumn)->data(AttachmentRole).toInt());
+        const GenAttach* attachment = index < relocating_.size() ? relocating_[index] : nullptr;
         const std::string found = relocations_->item(row, RelocFoundColumn)->text().toStdString();
         if (attachment == nullptr || found.empty() || found.front() == '-')
             continue;

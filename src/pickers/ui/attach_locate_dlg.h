@@ -86,6 +86,9 @@ class TAttachLocateDlg : public QDialog
     MissingModel* missingModel_ = nullptr;
     QStandardItemModel* relocations_ = nullptr;
     std::vector<AttachmentRef> missing_;
+    // The attachments of the relocation list, in the order they were
+    // listed; each row keeps its index here however the list is sorted.
+    std::vector<const GenAttach*> relocating_;
     ListSortClicks missingSort_;
     ListSortClicks relocationSort_;
     NullProgress nullProgress_;

@@ -151,7 +151,7 @@ QVariant DescendantTreeModel::data(const QModelIndex& index, int role) const
 
 // ---- The window ---------------------------------------------------------------
 
-TDescendantListDlg::TDescendantListDlg(QWidget* parent, Database& db)
+TDescendantListDlg::TDescendantListDlg(Database& db, QWidget* parent)
     : RelativeBrowser(db, parent, "DescendantListDlg", "PickDescForm",
                       BrowserDefaults{520, 461, 460, true}, 2003),
       ui_(std::make_unique<Ui::TDescendantListDlg>()), model_(new DescendantTreeModel(this))

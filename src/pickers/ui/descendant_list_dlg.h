@@ -43,7 +43,7 @@ class DescendantTreeModel final : public QAbstractItemModel
 class TDescendantListDlg final : public RelativeBrowser
 {
   public:
-    TDescendantListDlg(QWidget* parent, Database& db);
+    explicit TDescendantListDlg(Database& db, QWidget* parent = nullptr);
     ~TDescendantListDlg() override;
 
     RecordId BasePerson = 0;

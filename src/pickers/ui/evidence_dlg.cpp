@@ -136,9 +136,9 @@ void TEvidenceDlg::Evidence_ListViewDblClick()
     if (selected.isEmpty())
         return;
     const size_t row = static_cast<size_t>(selected.front().row());
-    if (row >= rows.size() || rows[row].Kind == NoGoToKind || rows[row].Record == nullptr)
+    if (row >= rows.size() || rows[row].Record.Empty())
         return;
-    if (!GoToRecord(rows[row].Kind, rows[row].Record))
+    if (!GoToRecord(rows[row].Record))
         return;
     QDialog* owner = JumpOwner;
     owner->close();

@@ -151,8 +151,8 @@ TEvidencePickDlg::TEvidencePickDlg(Database& database, EvidencePickerKind kind, 
     connect(cancelBtn, &QPushButton::clicked, this, [this] { done(MrCancel); });
 
     evidence = std::make_unique<TEvidenceDlg>(database, this);
-    evidence->GoToRecord = [this](int kind, const void* record) {
-        return GoToRecord ? GoToRecord(kind, record) : false;
+    evidence->GoToRecord = [this](const RecordRef& record) {
+        return GoToRecord ? GoToRecord(record) : false;
     };
 
     const int ppi = PlacementFor(this).PixelsPerInch;
@@ -244,12 +244,12 @@ void TEvidencePickDlg::RefreshList(RecordId id)
         model->Reset();
     }
     list->clearSelection();
-    chosen = nullptr;
+    chosen = {};
     chosenId = 0;
-    SetChosen(nullptr);
+    SetChosen({});
     cancelBtn->setFocus();
     SelectRecord(id);
-    const bool selected = chosen != nullptr;
+    const bool selected = !chosen.Empty();
     deleteButton->setEnabled(selected);
     editButton->setEnabled(selected);
     evidenceButton->setEnabled(selected);
@@ -273,17 +273,17 @@ void TEvidencePickDlg::SelectionChanged()
     const QModelIndexList selected = list->selectionModel()->selectedRows();
     const size_t row =
         selected.isEmpty() ? rows.Size() : static_cast<size_t>(selected.front().row());
-    chosen = row < rows.Size() ? rows.RecordAt(row) : nullptr;
+    chosen = row < rows.Size() ? rows.RecordAt(row) : RecordRef{};
     chosenId = row < rows.Size() ? rows.IdAt(row) : 0;
     SetChosen(chosen);
-    if (chosen != nullptr)
+    if (!chosen.Empty())
         ShowDetails(chosen);
     else
         ClearDetails();
-    deleteButton->setEnabled(chosen != nullptr);
-    editButton->setEnabled(chosen != nullptr);
-    evidenceButton->setEnabled(chosen != nullptr);
-    if (chosen != nullptr && evidence->isVisible()) {
+    deleteButton->setEnabled(!chosen.Empty());
+    editButton->setEnabled(!chosen.Empty());
+    evidenceButton->setEnabled(!chosen.Empty());
+    if (!chosen.Empty() && evidence->isVisible()) {
         FollowSelection();
         evidence->Refresh();
     }
@@ -299,16 +299,16 @@ void TEvidencePickDlg::FollowSelection()
 void TEvidencePickDlg::ColumnClick(int column)
 {
     Sort().ColumnClick(column);
-    const void* keep = chosen;
+    const RecordRef keep = chosen;
     {
         WaitCursorGuard wait;
         rows.Sort(Sort());
     }
     model->Reset();
-    chosen = nullptr;
+    chosen = {};
     chosenId = 0;
-    SetChosen(nullptr);
-    if (keep != nullptr)
+    SetChosen({});
+    if (!keep.Empty())
         for (size_t i = 0; i < rows.Size(); ++i)
             if (rows.RecordAt(i) == keep) {
                 SelectRecord(rows.IdAt(i));
@@ -340,14 +340,14 @@ void TEvidencePickDlg::NewSpeedButtonClick()
     const RecordId id = NextEvidenceId(database.Store(), rows.Kind());
     // The record goes into the store only when the editor returns OK, so a
     // cancelled New leaves the store and the modified flag as they were.
-    if (EditRecord(nullptr, id))
+    if (EditRecord({}, id))
         RefreshList(id);
     UpdateCountLabel();
 }
 
 void TEvidencePickDlg::EditSpeedButtonClick()
 {
-    if (chosen == nullptr)
+    if (chosen.Empty())
         return;
     const RecordId id = chosenId;
     if (EditRecord(chosen, 0))
@@ -356,14 +356,14 @@ void TEvidencePickDlg::EditSpeedButtonClick()
 
 void TEvidencePickDlg::DeleteSpeedButtonClick()
 {
-    if (chosen == nullptr)
+    if (chosen.Empty())
         return;
     if (ShowMessageBox(DeleteQuestion(rows.Kind(), chosen), MkConfirm) == MrNo)
         return;
     DeleteEvidenceRecord(database, rows.Kind(), chosenId);
-    chosen = nullptr;
+    chosen = {};
     chosenId = 0;
-    SetChosen(nullptr);
+    SetChosen({});
     RefreshList(0);
     ClearDetails();
     UpdateCountLabel();
@@ -378,9 +378,9 @@ void TEvidencePickDlg::CleanupSpeedButtonClick()
         DeleteUnusedRecords(database, rows.Kind());
     }
     UnusedIds.clear();
-    chosen = nullptr;
+    chosen = {};
     chosenId = 0;
-    SetChosen(nullptr);
+    SetChosen({});
     RefreshList(0);
     ClearDetails();
     UpdateCountLabel();
@@ -423,9 +423,9 @@ void TEvidencePickDlg::OpenlinkClick()
 void TEvidencePickDlg::FormShow()
 {
     evidence->JumpOwner = nullptr;
-    chosen = nullptr;
+    chosen = {};
     chosenId = 0;
-    SetChosen(nullptr);
+    SetChosen({});
     ClearDetails();
     UnusedIds.clear();
     RefreshList(PresetID);

@@ -18,6 +18,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,15 @@ namespace kestrin {
 
 class Database;
 class TEvidenceDlg;
+
+// Opens the editor of one record of a list on `edited` (a copy of `stored`,
+// or a new record when stored is null); true after OK, with `edited` holding
+// the record. The editors live in the window library above the lists and
+// open the lists themselves, so whoever makes a list hands its editor in;
+// without one, New and Edit do nothing.
+template <class Record>
+using RecordEditorOpener =
+    std::function<bool(QWidget& owner, Record& edited, const Record* stored)>;
 
 class TEvidencePickDlg : public QDialog, protected PickerRowSource
 {
@@ -62,7 +72,7 @@ class TEvidencePickDlg : public QDialog, protected PickerRowSource
     QLabel* Count() const { return countLabel; }
     const EvidencePickerRows& Rows() const { return rows; }
     // The record of the selected row; null when none.
-    const void* ChosenRecord() const { return chosen; }
+    const RecordRef& ChosenRecord() const { return chosen; }
 
     void NewSpeedButtonClick();
     void EditSpeedButtonClick();
@@ -101,12 +111,12 @@ class TEvidencePickDlg : public QDialog, protected PickerRowSource
     void ReadSettings();
     void WriteSettings();
     // Sets the typed Chosen of the subclass.
-    virtual void SetChosen(const void* record) = 0;
-    virtual void ShowDetails(const void* record) = 0;
+    virtual void SetChosen(const RecordRef& record) = 0;
+    virtual void ShowDetails(const RecordRef& record) = 0;
     virtual void ClearDetails() = 0;
     // Opens the editor on a stored record (stored set) or on a new one with
     // the given id; true after OK. A new record is inserted here.
-    virtual bool EditRecord(const void* stored, RecordId newId) = 0;
+    virtual bool EditRecord(const RecordRef& stored, RecordId newId) = 0;
     virtual void FormShow();
 
     void RefreshList(RecordId id);
@@ -140,7 +150,7 @@ class TEvidencePickDlg : public QDialog, protected PickerRowSource
 
     std::unique_ptr<PickerListModel> model;
     std::unique_ptr<TEvidenceDlg> evidence;
-    const void* chosen = nullptr;
+    RecordRef chosen;
     RecordId chosenId = 0;
     QGroupBox* groupBox = nullptr;
     QGridLayout* detailGrid = nullptr;

@@ -106,7 +106,7 @@ QVariant CloseRelativesModel::data(const QModelIndex& index, int role) const
 
 // ---- The window ---------------------------------------------------------------
 
-TPickClosestDlg::TPickClosestDlg(QWidget* parent, Database& db)
+TPickClosestDlg::TPickClosestDlg(Database& db, QWidget* parent)
     : RelativeBrowser(db, parent, "PickClosestDlg", "PickClosestForm",
                       BrowserDefaults{520, 331, 320, true}, 1006),
       ui_(std::make_unique<Ui::TPickClosestDlg>()),

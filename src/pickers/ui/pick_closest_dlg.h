@@ -35,7 +35,7 @@ class CloseRelativesModel final : public QAbstractListModel
 class TPickClosestDlg final : public RelativeBrowser
 {
   public:
-    TPickClosestDlg(QWidget* parent, Database& db);
+    explicit TPickClosestDlg(Database& db, QWidget* parent = nullptr);
     ~TPickClosestDlg() override;
 
     // The stored record of the current person when the window is asked

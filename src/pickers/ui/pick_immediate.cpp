@@ -60,7 +60,7 @@ class TPickImmediate::RowsModel final : public QAbstractListModel
     const TPickImmediate& owner_;
 };
 
-TPickImmediate::TPickImmediate(QWidget* parent, Database& db)
+TPickImmediate::TPickImmediate(Database& db, QWidget* parent)
     : QDialog(parent), db_(db), ui_(std::make_unique<Ui::TPickImmediate>()),
       model_(new RowsModel(db, *this))
 {

@@ -22,7 +22,7 @@ namespace kestrin {
 class TPickImmediate final : public QDialog
 {
   public:
-    TPickImmediate(QWidget* parent, Database& db);
+    explicit TPickImmediate(Database& db, QWidget* parent = nullptr);
     ~TPickImmediate() override;
 
     // 0 siblings, 1 partners, 2 children.

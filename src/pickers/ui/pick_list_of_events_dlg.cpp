@@ -91,7 +91,7 @@ TPickListOfEventsDlg::TPickListOfEventsDlg(Database& database, QWidget* parent)
     connect(list, &QTableView::doubleClicked, this, &TPickListOfEventsDlg::EventsListViewDblClick);
     connect(display, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, [this] {
-        SelectedRecord = nullptr;
+        SelectedRecord = {};
         SelectedCode = -1;
         reject();
     });
@@ -154,7 +154,7 @@ void TPickListOfEventsDlg::ColumnClick(int column)
 
 void TPickListOfEventsDlg::SelectionChanged()
 {
-    SelectedRecord = nullptr;
+    SelectedRecord = {};
     SelectedCode = -1;
     const QModelIndexList selected = list->selectionModel()->selectedRows();
     if (selected.isEmpty() || static_cast<size_t>(selected.front().row()) >= rows.Size()) {
@@ -185,7 +185,7 @@ void TPickListOfEventsDlg::showEvent(QShowEvent* event)
     model->Reset();
     list->clearSelection();
     pane->clear();
-    SelectedRecord = nullptr;
+    SelectedRecord = {};
     SelectedCode = -1;
     QDialog::showEvent(event);
 }
@@ -193,7 +193,7 @@ void TPickListOfEventsDlg::showEvent(QShowEvent* event)
 void TPickListOfEventsDlg::hideEvent(QHideEvent* event)
 {
     // The results stay: they belong to the store, not to the list.
-    const void* record = SelectedRecord;
+    const RecordRef record = SelectedRecord;
     const int code = SelectedCode;
     rows.Clear();
     model->Reset();
@@ -210,7 +210,7 @@ void TPickListOfEventsDlg::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_Escape) {
-        SelectedRecord = nullptr;
+        SelectedRecord = {};
         SelectedCode = -1;
     }
     QDialog::keyPressEvent(event);

@@ -28,11 +28,8 @@ class TPickListOfEventsDlg : public QDialog, protected PickerRowSource
     explicit TPickListOfEventsDlg(Database& database, QWidget* parent = nullptr);
     ~TPickListOfEventsDlg() override;
 
-    const void* SelectedRecord = nullptr;
+    RecordRef SelectedRecord;
     int SelectedCode = -1;
-
-    // The kind of record GoToRecord shows for the result; 0 for none.
-    int SelectedKind() const { return SelectedRecord ? EventGoToKind(SelectedCode) : 0; }
 
     const EventRows& Rows() const { return rows; }
     QTableView* List() const { return list; }

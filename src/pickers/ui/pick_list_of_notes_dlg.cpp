@@ -1,6 +1,5 @@
 #include "pickers/ui/pick_list_of_notes_dlg.h"
 
-#include "dialogs/ui/note_edit_dlg.h"
 #include "model/database.h"
 #include "reports/framework/ui/rich_edit.h"
 
@@ -36,14 +35,14 @@ QString TPickListOfNotesDlg::Caption(int column) const
     return column == 0 ? tr("ID") : tr("Detail");
 }
 
-void TPickListOfNotesDlg::SetChosen(const void* record)
+void TPickListOfNotesDlg::SetChosen(const RecordRef& record)
 {
-    Chosen = static_cast<const GenNote*>(record);
+    Chosen = record.As<GenNote>();
 }
 
-void TPickListOfNotesDlg::ShowDetails(const void* record)
+void TPickListOfNotesDlg::ShowDetails(const RecordRef& record)
 {
-    const EvidenceDetails details = NoteDetails(*static_cast<const GenNote*>(record));
+    const EvidenceDetails details = NoteDetails(*record.As<GenNote>());
     date->setText(QString::fromStdString(details.Date));
     id->setText(QString::fromStdString(details.Id));
     LoadMarkupIntoRichEdit(pane, details.Text);
@@ -56,22 +55,19 @@ void TPickListOfNotesDlg::ClearDetails()
     pane->clear();
 }
 
-bool TPickListOfNotesDlg::EditRecord(const void* stored, RecordId newId)
+bool TPickListOfNotesDlg::EditRecord(const RecordRef& stored, RecordId newId)
 {
-    TNoteEditDlg editor(database, this);
-    const auto* note = static_cast<const GenNote*>(stored);
-    if (note != nullptr) {
-        editor.Edited = *note;
-        editor.Stored = note;
-    } else {
-        editor.Edited = GenNote{};
-        editor.Edited.ID = newId;
-    }
-    if (editor.exec() != QDialog::Accepted)
+    if (!OpenEditor)
+        return false;
+    const auto* note = stored.As<GenNote>();
+    GenNote edited = note != nullptr ? *note : GenNote{};
+    if (note == nullptr)
+        edited.ID = newId;
+    if (!OpenEditor(*this, edited, note))
         return false;
     if (note == nullptr) {
         EditScope scope(database);
-        scope.Store().InsertNote(editor.Edited);
+        scope.Store().InsertNote(edited);
     }
     return true;
 }

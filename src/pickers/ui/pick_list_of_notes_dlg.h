@@ -16,14 +16,15 @@ class TPickListOfNotesDlg : public TEvidencePickDlg
     ~TPickListOfNotesDlg() override;
 
     const GenNote* Chosen = nullptr;
+    RecordEditorOpener<GenNote> OpenEditor;
 
   private:
     int ColumnCount() const override { return 2; }
     QString Caption(int column) const override;
-    void SetChosen(const void* record) override;
-    void ShowDetails(const void* record) override;
+    void SetChosen(const RecordRef& record) override;
+    void ShowDetails(const RecordRef& record) override;
     void ClearDetails() override;
-    bool EditRecord(const void* stored, RecordId newId) override;
+    bool EditRecord(const RecordRef& stored, RecordId newId) override;
 
     QLabel* date = nullptr;
     QLabel* id = nullptr;

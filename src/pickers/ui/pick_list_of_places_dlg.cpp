@@ -107,8 +107,8 @@ TPickListOfPlacesDlg::TPickListOfPlacesDlg(Database& database, QWidget* parent)
         widget->installEventFilter(this);
 
     evidence = std::make_unique<TEvidenceDlg>(database, this);
-    evidence->GoToRecord = [this](int kind, const void* record) {
-        return GoToRecord ? GoToRecord(kind, record) : false;
+    evidence->GoToRecord = [this](const RecordRef& record) {
+        return GoToRecord ? GoToRecord(record) : false;
     };
 
     const PlacementContext context = PlacementFor(this);

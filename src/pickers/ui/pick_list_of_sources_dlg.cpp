@@ -1,6 +1,5 @@
 #include "pickers/ui/pick_list_of_sources_dlg.h"
 
-#include "dialogs/ui/source_edit_dlg.h"
 #include "model/database.h"
 #include "model/ini_file.h"
 #include "reports/framework/ui/rich_edit.h"
@@ -94,9 +93,9 @@ void TPickListOfSourcesDlg::ShowHolderIDcolumn1Click()
         List()->setColumnWidth(SourceHolderColumn, HolderIdSwitchWidth);
 }
 
-void TPickListOfSourcesDlg::SetChosen(const void* record)
+void TPickListOfSourcesDlg::SetChosen(const RecordRef& record)
 {
-    Chosen = static_cast<const GenSource*>(record);
+    Chosen = record.As<GenSource>();
 }
 
 void TPickListOfSourcesDlg::ShowHolderId(const EvidenceDetails& details)
@@ -105,9 +104,9 @@ void TPickListOfSourcesDlg::ShowHolderId(const EvidenceDetails& details)
     reposId->setStyleSheet(details.HolderLinked ? "color: rgb(0,160,0)" : "");
 }
 
-void TPickListOfSourcesDlg::ShowDetails(const void* record)
+void TPickListOfSourcesDlg::ShowDetails(const RecordRef& record)
 {
-    const EvidenceDetails details = SourceDetails(*static_cast<const GenSource*>(record));
+    const EvidenceDetails details = SourceDetails(*record.As<GenSource>());
     title->setText(QString::fromStdString(details.Title));
     location->setText(QString::fromStdString(details.Location));
     author->setText(QString::fromStdString(details.Author));
@@ -127,22 +126,19 @@ void TPickListOfSourcesDlg::ClearDetails()
     ShowHolderId(none);
 }
 
-bool TPickListOfSourcesDlg::EditRecord(const void* stored, RecordId newId)
+bool TPickListOfSourcesDlg::EditRecord(const RecordRef& stored, RecordId newId)
 {
-    TSourceEditDlg editor(database, this);
-    const auto* source = static_cast<const GenSource*>(stored);
-    if (source != nullptr) {
-        editor.Edited = *source;
-        editor.Stored = source;
-    } else {
-        editor.Edited = GenSource{};
-        editor.Edited.ID = newId;
-    }
-    if (editor.exec() != QDialog::Accepted)
+    if (!OpenEditor)
+        return false;
+    const auto* source = stored.As<GenSource>();
+    GenSource edited = source != nullptr ? *source : GenSource{};
+    if (source == nullptr)
+        edited.ID = newId;
+    if (!OpenEditor(*this, edited, source))
         return false;
     if (source == nullptr) {
         EditScope scope(database);
-        scope.Store().InsertSource(editor.Edited);
+        scope.Store().InsertSource(edited);
     }
     return true;
 }

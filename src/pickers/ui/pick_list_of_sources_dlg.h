@@ -17,6 +17,7 @@ class TPickListOfSourcesDlg : public TEvidencePickDlg
     ~TPickListOfSourcesDlg() override;
 
     const GenSource* Chosen = nullptr;
+    RecordEditorOpener<GenSource> OpenEditor;
     // The width the repository-id column had when the window was made.
     int HolderIdColumnWidth = 0;
 
@@ -27,10 +28,10 @@ class TPickListOfSourcesDlg : public TEvidencePickDlg
   private:
     int ColumnCount() const override { return holderColumnShown ? 6 : 5; }
     QString Caption(int column) const override;
-    void SetChosen(const void* record) override;
-    void ShowDetails(const void* record) override;
+    void SetChosen(const RecordRef& record) override;
+    void ShowDetails(const RecordRef& record) override;
     void ClearDetails() override;
-    bool EditRecord(const void* stored, RecordId newId) override;
+    bool EditRecord(const RecordRef& stored, RecordId newId) override;
     void ShowHolderId(const EvidenceDetails& details);
 
     bool holderColumnShown = false;

@@ -1,6 +1,5 @@
 #include "pickers/ui/pick_repositories_dlg.h"
 
-#include "dialogs/ui/holder_edit_dlg.h"
 #include "model/database.h"
 #include "reports/framework/ui/rich_edit.h"
 
@@ -50,14 +49,14 @@ QString TPickRepositoriesDlg::Caption(int column) const
     return column == 0 ? tr("ID") : tr("Name of Repository");
 }
 
-void TPickRepositoriesDlg::SetChosen(const void* record)
+void TPickRepositoriesDlg::SetChosen(const RecordRef& record)
 {
-    Chosen = static_cast<const GenHolder*>(record);
+    Chosen = record.As<GenHolder>();
 }
 
-void TPickRepositoriesDlg::ShowDetails(const void* record)
+void TPickRepositoriesDlg::ShowDetails(const RecordRef& record)
 {
-    const EvidenceDetails details = HolderDetails(*static_cast<const GenHolder*>(record));
+    const EvidenceDetails details = HolderDetails(*record.As<GenHolder>());
     name->setText(QString::fromStdString(details.Name));
     abbrev->setText(QString::fromStdString(details.Abbreviation));
     address->setPlainText(QString::fromStdString(details.Address));
@@ -75,22 +74,19 @@ void TPickRepositoriesDlg::ClearDetails()
     pane->clear();
 }
 
-bool TPickRepositoriesDlg::EditRecord(const void* stored, RecordId newId)
+bool TPickRepositoriesDlg::EditRecord(const RecordRef& stored, RecordId newId)
 {
-    THolderEditDlg editor(database, this);
-    const auto* holder = static_cast<const GenHolder*>(stored);
-    if (holder != nullptr) {
-        editor.Edited = *holder;
-        editor.Stored = holder;
-    } else {
-        editor.Edited = GenHolder{};
-        editor.Edited.ID = newId;
-    }
-    if (editor.exec() != QDialog::Accepted)
+    if (!OpenEditor)
+        return false;
+    const auto* holder = stored.As<GenHolder>();
+    GenHolder edited = holder != nullptr ? *holder : GenHolder{};
+    if (holder == nullptr)
+        edited.ID = newId;
+    if (!OpenEditor(*this, edited, holder))
         return false;
     if (holder == nullptr) {
         EditScope scope(database);
-        scope.Store().InsertRepository(editor.Edited);
+        scope.Store().InsertRepository(edited);
     }
     return true;
 }

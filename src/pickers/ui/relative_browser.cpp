@@ -62,7 +62,7 @@ void RelativeBrowser::Choose(RecordId personId)
         return;
     if (BrowseMode) {
         if (GoToRecord)
-            GoToRecord(PersonRecord, person);
+            GoToRecord({PersonRecord, person});
         return;
     }
     ChosenPerson = person;

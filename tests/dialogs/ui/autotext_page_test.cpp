@@ -59,7 +59,7 @@ class AutotextPageTest : public QObject
         Database db;
         ScriptedMessages messages;
         {
-            TPreferencesDlg dlg(nullptr, db);
+            TPreferencesDlg dlg(db);
             auto* list = dlg.findChild<QTreeWidget*>("Autotxt_ListView");
             auto* edit = dlg.findChild<QPushButton*>("Autotxt_EditSpeedButton");
             auto* remove = dlg.findChild<QPushButton*>("Autotxt_DeleteSpeedButton");

@@ -76,7 +76,7 @@ class PreferencesDlgTest : public QObject
     void pagesFollowTheChoiceAndF1()
     {
         Database database;
-        TPreferencesDlg dlg(nullptr, database);
+        TPreferencesDlg dlg(database);
         std::vector<int> topics;
         dlg.ShowHelp = [&](int topic) { topics.push_back(topic); };
         auto* choice = Control<QListWidget>(dlg, "OptionChoice");
@@ -100,7 +100,7 @@ class PreferencesDlgTest : public QObject
     void enterCancelsAndCancelRestoresTheDatabasePage()
     {
         Database database;
-        TPreferencesDlg dlg(nullptr, database);
+        TPreferencesDlg dlg(database);
         auto* last = Control<QRadioButton>(dlg, "LastUsedPersonRadioButton");
         auto* byId = Control<QRadioButton>(dlg, "UserPIDRadioButton");
         auto* pid = Edit(dlg, "PID_Edit");
@@ -128,7 +128,7 @@ class PreferencesDlgTest : public QObject
     void generalPageRulesAndOk()
     {
         Database database;
-        TPreferencesDlg dlg(nullptr, database);
+        TPreferencesDlg dlg(database);
         dlg.Options.BackupFreq = 395;
         dlg.Options.ShowTooltips = false;
         dlg.Options.EvidenceTooltips = true;
@@ -162,7 +162,7 @@ class PreferencesDlgTest : public QObject
     void idBoxesTakeDigitsOnlyAndOkStoresThem()
     {
         Database database;
-        TPreferencesDlg dlg(nullptr, database);
+        TPreferencesDlg dlg(database);
         dlg.PickFamily = [] { return RecordId{31}; };
         dlg.PageIndex = DatabasePage;
         dlg.show();
@@ -186,7 +186,7 @@ class PreferencesDlgTest : public QObject
     {
         ScriptedMessages messages;
         Database database;
-        TPreferencesDlg dlg(nullptr, database);
+        TPreferencesDlg dlg(database);
         dlg.PageIndex = ReportViewerPage;
         dlg.show();
         dlg.DropFile(document);
@@ -244,7 +244,7 @@ class PreferencesDlgTest : public QObject
     {
         ScriptedMessages messages;
         Database database;
-        TPreferencesDlg dlg(nullptr, database);
+        TPreferencesDlg dlg(database);
         dlg.Options.ToolsMenuItems = {"Viewer=" + program.string(), "Gone=/no/such/program"};
         dlg.PageIndex = ToolsPage;
         dlg.AskText = [](int, const std::string&) {
@@ -292,7 +292,7 @@ class PreferencesDlgTest : public QObject
             database.ReplaceContents(fresh);
             database.SetModified(false);
         }
-        TPreferencesDlg dlg(nullptr, database);
+        TPreferencesDlg dlg(database);
         std::deque<std::string> answers = {"  McDonald ", "   ", "van Dyke", "Abbot"};
         dlg.AskText = [&](int mode, const std::string&) -> std::optional<std::string> {
             if (mode != StringSurnameException || answers.empty())
@@ -343,7 +343,7 @@ class PreferencesDlgTest : public QObject
     {
         Database database;
         {
-            TPreferencesDlg dlg(nullptr, database);
+            TPreferencesDlg dlg(database);
             dlg.Options.SNFormat = -1;
             dlg.PageIndex = SurnamesPage;
             dlg.AskText = [](int, const std::string&) {
@@ -363,7 +363,7 @@ class PreferencesDlgTest : public QObject
         QCOMPARE(settings.ReadString("Exceptions", "0", ""), std::string("d'Arcy"));
         QCOMPARE(settings.ReadInteger("OnLoading", "State_Family", -1), 1);
 
-        TPreferencesDlg again(nullptr, database);
+        TPreferencesDlg again(database);
         QCOMPARE(again.GetSurnameException("D'ARCY"), std::string("d'Arcy"));
         QVERIFY(again.Settings().State_Family);
         QVERIFY(!again.ExceptionsChanged());

@@ -61,7 +61,7 @@ class ExchangeDialogsTest : public QObject
 
     void wizardCleansTypingButNotTheCallersName()
     {
-        TCSVWizardDlg wizard(nullptr, database);
+        TCSVWizardDlg wizard(database);
         wizard.BaseName = "a;b";
         wizard.OutputFolder = home.path().toStdString();
         wizard.show();
@@ -80,7 +80,7 @@ class ExchangeDialogsTest : public QObject
 
     void wizardPagesButtonsAndFinalSummary()
     {
-        TCSVWizardDlg wizard(nullptr, database);
+        TCSVWizardDlg wizard(database);
         wizard.BaseName = "averyveryverylongbasename";
         wizard.OutputFolder = home.path().toStdString();
         wizard.setFont(QFont("DejaVu Sans", 9));
@@ -134,7 +134,7 @@ class ExchangeDialogsTest : public QObject
     void wizardReportsAFailedExportAndStillClosesWithOk()
     {
         ScriptedMessages messages;
-        TCSVWizardDlg wizard(nullptr, database);
+        TCSVWizardDlg wizard(database);
         wizard.BaseName = "x";
         wizard.OutputFolder =
             (std::filesystem::path(home.path().toStdString()) / "missing").string();
@@ -151,7 +151,7 @@ class ExchangeDialogsTest : public QObject
     {
         ScriptedMessages messages;
         database.SetModified(false);
-        TCSVWizardDlg wizard(nullptr, database);
+        TCSVWizardDlg wizard(database);
         wizard.BaseName = "ok";
         wizard.OutputFolder = home.path().toStdString();
         wizard.show();

@@ -261,7 +261,7 @@ class KestrinFormAttachmentsTest : public QObject
             kestrin::AddFamilyAttachmentFile(*db_, files_ / "photo.jpg", family);
         QVERIFY(added != nullptr);
         ShowPersonAttachmentsTab();
-        QVERIFY(Form().GoToRecord(FamilyAttachRecord, added));
+        QVERIFY(Form().GoToRecord({FamilyAttachRecord, added}));
         QCOMPARE(Form().Tag(), 2);
         QVERIFY(FamilyTab().TabActive());
         QCOMPARE(FamilyTab().Selected(), added);

@@ -109,7 +109,7 @@ class KestrinFormKeyboardTest : public QObject
     void goToRecordBringsUpTheRecordsRow()
     {
         // A person fact: the Person tab with the fact's row selected.
-        QVERIFY(form_->GoToRecord(PersonFactRecord, annFact_));
+        QVERIFY(form_->GoToRecord({PersonFactRecord, annFact_}));
         QCOMPARE(form_->Tag(), 1);
         auto* facts = Control<QTableView>(Person(), "P_FactsListView");
         QCOMPARE(Person().SelectedFact(), annFact_);
@@ -117,7 +117,7 @@ class KestrinFormKeyboardTest : public QObject
                  facts->selectionModel()->selectedRows().front().row());
 
         // Two names: the Names tab with that name's row.
-        QVERIFY(form_->GoToRecord(NameRecord, bobSecond_));
+        QVERIFY(form_->GoToRecord({NameRecord, bobSecond_}));
         QCOMPARE(db_.CurrentPersonId(), bob_);
         auto* tabs = Control<QTabWidget>(Person(), "PageControl_Personal");
         QCOMPARE(tabs->currentWidget()->objectName(), QString("P_NameTabSheet"));
@@ -130,14 +130,14 @@ class KestrinFormKeyboardTest : public QObject
                  names->model()->index(1, 0).data().toString());
 
         // A family: the family page; a person no longer stored: false.
-        QVERIFY(form_->GoToRecord(FamilyRecord, FindFamilyById(db_.Store().Families, family_)));
+        QVERIFY(form_->GoToRecord({FamilyRecord, FindFamilyById(db_.Store().Families, family_)}));
         QCOMPARE(form_->Tag(), 2);
         QCOMPARE(form_->FamilyPanel().ShownFamilyId(), family_);
         GenPerson gone;
         gone.ID = 999;
-        QVERIFY(!form_->GoToRecord(PersonRecord, &gone));
+        QVERIFY(!form_->GoToRecord({PersonRecord, &gone}));
         QCOMPARE(db_.CurrentPersonId(), bob_);
-        QVERIFY(!form_->GoToRecord(NoGoToKind, &gone));
+        QVERIFY(!form_->GoToRecord({NoGoToKind, &gone}));
 
         // A note: its list preset to it; true even when the list is closed.
         GenNote note;
@@ -148,7 +148,7 @@ class KestrinFormKeyboardTest : public QObject
             QCOMPARE(list.PresetID, RecordId{7});
             list.reject();
         });
-        QVERIFY(form_->GoToRecord(NoteRecord, &note));
+        QVERIFY(form_->GoToRecord({NoteRecord, &note}));
         QVERIFY(!form_->Windows().Get<TPickListOfNotesDlg>().ListOnly);
         QVERIFY(!db_.Modified());
     }

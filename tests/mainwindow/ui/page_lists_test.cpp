@@ -59,13 +59,13 @@ template <class W> void WhenModal(QObject* context, std::function<void(W&)> answ
     poll->start(5);
 }
 
-template <class Picker> void AnswerPicker(QObject* context, int result, const void* chosen)
+template <class Picker>
+void AnswerPicker(QObject* context, int result, decltype(Picker::Chosen) chosen)
 {
     WhenUp(context, [result, chosen] {
         auto* picker = qobject_cast<Picker*>(QApplication::activeModalWidget());
         QVERIFY(picker != nullptr);
-        using Record = std::remove_const_t<std::remove_pointer_t<decltype(picker->Chosen)>>;
-        picker->Chosen = static_cast<const Record*>(chosen);
+        picker->Chosen = chosen;
         picker->done(result);
     });
 }

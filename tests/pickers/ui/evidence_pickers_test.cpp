@@ -131,7 +131,7 @@ class EvidencePickersTest : public QObject
 
             // A double-click in pick mode does nothing.
             int jumps = 0;
-            dlg.GoToRecord = [&](int, const void*) { return ++jumps > 0; };
+            dlg.GoToRecord = [&](const RecordRef&) { return ++jumps > 0; };
             evidence.Evidence_ListViewDblClick();
             QCOMPARE(jumps, 0);
             QVERIFY(evidence.isVisible());
@@ -146,11 +146,9 @@ class EvidencePickersTest : public QObject
     void listModeJumpClosesBothWindows()
     {
         TPickListOfNotesDlg dlg(database);
-        int jumpedKind = 0;
-        const void* jumpedRecord = nullptr;
-        dlg.GoToRecord = [&](int kind, const void* record) {
-            jumpedKind = kind;
-            jumpedRecord = record;
+        RecordRef jumped;
+        dlg.GoToRecord = [&](const RecordRef& record) {
+            jumped = record;
             return true;
         };
         WhileModal(dlg, [&] {
@@ -161,8 +159,8 @@ class EvidencePickersTest : public QObject
             evidence.Evidence_ListViewDblClick();
         });
         dlg.ShowAsList(note2);
-        QCOMPARE(jumpedKind, int(PersonFactRecord));
-        QCOMPARE(static_cast<const GenFact*>(jumpedRecord)->Type, 6);
+        QCOMPARE(jumped.Kind(), PersonFactRecord);
+        QCOMPARE(jumped.As<GenFact>()->Type, 6);
         QVERIFY(!dlg.isVisible());
         QVERIFY(!dlg.EvidenceList().isVisible());
     }
@@ -173,17 +171,22 @@ class EvidencePickersTest : public QObject
         messages.Answer(MrYes);
         TPickListOfNotesDlg dlg(database);
         const size_t notes = database.Store().Notes.size();
+        // The editor handed in is opened on a new note, and cancelled.
+        RecordId editedId = 0;
+        bool storedGiven = true;
+        dlg.OpenEditor = [&](QWidget&, GenNote& edited, const GenNote* stored) {
+            editedId = edited.ID;
+            storedGiven = stored != nullptr;
+            return false;
+        };
         WhileModal(dlg, [&] {
-            WhileModal([&] {
-                QWidget* editor = QApplication::activeModalWidget();
-                QVERIFY(editor != nullptr && editor != &dlg);
-                static_cast<QDialog*>(editor)->reject();
-            });
             Control<QPushButton>(dlg, "NB_NewSpeedButton")->click();
             dlg.done(MrCancel);
         });
         dlg.exec();
         QCOMPARE(messages.LastText(), std::string("Do you want to create a new note?"));
+        QVERIFY(editedId != 0);
+        QVERIFY(!storedGiven);
         QCOMPARE(database.Store().Notes.size(), notes);
         QVERIFY(!database.Modified());
     }

@@ -125,7 +125,7 @@ class PlacePickersTest : public QObject
             QCOMPARE(evidence.GroupBox()->title(), QString("Place is used for..."));
             view->selectRow(0);
             QCOMPARE(evidence.Rows().size(), size_t{1});
-            QCOMPARE(evidence.Rows().front().Kind, int(FamilyFactRecord));
+            QCOMPARE(evidence.Rows().front().Record.Kind(), FamilyFactRecord);
             checked = true;
             Control<QPushButton>(dlg, "CancelBtn")->click();
         });
@@ -230,8 +230,8 @@ class PlacePickersTest : public QObject
             Control<QPushButton>(dlg, "DisplayBtn")->click();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
-        QCOMPARE(dlg.SelectedKind(), int(PersonFactRecord));
-        QCOMPARE(static_cast<const GenFact*>(dlg.SelectedRecord)->Type, 39);
+        QCOMPARE(dlg.SelectedRecord.Kind(), PersonFactRecord);
+        QCOMPARE(dlg.SelectedRecord.As<GenFact>()->Type, 39);
 
         WhileModal(dlg, [&] {
             QTableView* view = Control<QTableView>(dlg, "EventsListView");
@@ -242,12 +242,12 @@ class PlacePickersTest : public QObject
             dlg.EventsListViewDblClick();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
-        QCOMPARE(dlg.SelectedKind(), int(FamilyFactRecord));
+        QCOMPARE(dlg.SelectedRecord.Kind(), FamilyFactRecord);
 
         WhileModal(dlg, [&] { Control<QPushButton>(dlg, "CancelBtn")->click(); });
         QCOMPARE(dlg.exec(), int(QDialog::Rejected));
-        QVERIFY(dlg.SelectedRecord == nullptr);
-        QCOMPARE(dlg.SelectedKind(), 0);
+        QVERIFY(dlg.SelectedRecord.Empty());
+        QCOMPARE(dlg.SelectedRecord.Kind(), NoGoToKind);
     }
 };
 

@@ -52,9 +52,9 @@ class RelativeBrowsersTest : public QObject
 
     void shiftClickRerootsWithoutTheMainWindow()
     {
-        TAncestorListDlg dlg(nullptr, db);
+        TAncestorListDlg dlg(db);
         int shown = 0;
-        dlg.GoToRecord = [&](int, const void*) { return ++shown > 0; };
+        dlg.GoToRecord = [&](const RecordRef&) { return ++shown > 0; };
         dlg.BrowseMode = true;
         dlg.BasePerson = base;
         dlg.show();
@@ -74,7 +74,7 @@ class RelativeBrowsersTest : public QObject
 
     void clickInPickerModeReturnsThePerson()
     {
-        TAncestorListDlg dlg(nullptr, db);
+        TAncestorListDlg dlg(db);
         dlg.BrowseMode = false;
         dlg.BasePerson = base;
         QTimer::singleShot(0, &dlg, [&] { QTest::mouseClick(dlg.Button(1), Qt::LeftButton); });
@@ -86,7 +86,7 @@ class RelativeBrowsersTest : public QObject
     void switchingModeReopensModelessOnce()
     {
         ScriptedMessages messages;
-        TDescendantListDlg dlg(nullptr, db);
+        TDescendantListDlg dlg(db);
         dlg.BrowseMode = false;
         dlg.BasePerson = base;
         int reopened = 0;
@@ -111,7 +111,7 @@ class RelativeBrowsersTest : public QObject
     void browserClosesWhenTheStoreIsReplaced()
     {
         {
-            TPickClosestDlg dlg(nullptr, db);
+            TPickClosestDlg dlg(db);
             dlg.BrowseMode = true;
             dlg.BasePerson = db.Store().People.Find(base);
             dlg.show();
@@ -123,7 +123,7 @@ class RelativeBrowsersTest : public QObject
         RecordStore first;
         const RecordId person = StoreBuilder(first).Man("First", "Man");
         local.ReplaceContents(first);
-        TPickClosestDlg dlg(nullptr, local);
+        TPickClosestDlg dlg(local);
         dlg.BrowseMode = true;
         dlg.BasePerson = local.Store().People.Find(person);
         dlg.show();
@@ -137,7 +137,7 @@ class RelativeBrowsersTest : public QObject
 
     void plusAndMinusExpandAndCollapse()
     {
-        TDescendantListDlg dlg(nullptr, db);
+        TDescendantListDlg dlg(db);
         dlg.BasePerson = base;
         dlg.BrowseMode = true;
         dlg.show();
@@ -166,7 +166,7 @@ class RelativeBrowsersTest : public QObject
         underneath.show();
         QVERIFY(QTest::qWaitForWindowExposed(&underneath));
 
-        TPickImmediate pick(nullptr, db);
+        TPickImmediate pick(db);
         pick.Mode = 0;
         pick.Relatives = PersonList{db.WalkStore().People.Find(kid)};
         pick.move(0, 0);

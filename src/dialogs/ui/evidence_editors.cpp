@@ -1,0 +1,39 @@
+#include "dialogs/ui/evidence_editors.h"
+
+#include "dialogs/ui/holder_edit_dlg.h"
+#include "dialogs/ui/note_edit_dlg.h"
+#include "dialogs/ui/source_edit_dlg.h"
+#include "pickers/ui/pick_list_of_notes_dlg.h"
+#include "pickers/ui/pick_list_of_sources_dlg.h"
+#include "pickers/ui/pick_repositories_dlg.h"
+
+namespace kestrin {
+
+namespace {
+
+template <class Editor, class Record> RecordEditorOpener<Record> EditorOn(Database& database)
+{
+    return [&database](QWidget& owner, Record& edited, const Record* stored) {
+        Editor editor(database, &owner);
+        editor.Edited = edited;
+        editor.Stored = stored;
+        if (editor.exec() != QDialog::Accepted)
+            return false;
+        edited = editor.Edited;
+        return true;
+    };
+}
+
+} // namespace
+
+void HandEvidenceEditor(QWidget& window, Database& database)
+{
+    if (auto* notes = qobject_cast<TPickListOfNotesDlg*>(&window))
+        notes->OpenEditor = EditorOn<TNoteEditDlg, GenNote>(database);
+    else if (auto* sources = qobject_cast<TPickListOfSourcesDlg*>(&window))
+        sources->OpenEditor = EditorOn<TSourceEditDlg, GenSource>(database);
+    else if (auto* holders = qobject_cast<TPickRepositoriesDlg*>(&window))
+        holders->OpenEditor = EditorOn<THolderEditDlg, GenHolder>(database);
+}
+
+} // namespace kestrin

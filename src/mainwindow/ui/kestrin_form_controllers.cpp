@@ -1,0 +1,21 @@
+// The controllers of the main window's menu areas. A new menu area is one
+// more controller made here; it connects its own items, so the form needs
+// no handler of its commands.
+
+#include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/tools_commands.h"
+
+namespace kestrin {
+
+void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
+{
+    const CommandContext context{database_, *windows_, *this, *this};
+    tools_ = new ToolsCommands(context, CommandWindowSlots,
+                               [this] { return hooks_.IsStripped && hooks_.IsStripped(); });
+    controllers_ = {tools_};
+    const ActionTable actions = [this](const QString& name) { return ActionNamed(name); };
+    for (CommandController* controller : controllers_)
+        controller->ConnectActions(actions, wired);
+}
+
+} // namespace kestrin

@@ -1,0 +1,366 @@
+// Every named menu item and tool button of the main window, enabled or not,
+// on an empty database and on the sample database with either page in front.
+// The tables are what the window showed when its commands were spread over
+// one class; the command controllers must enable the same items.
+
+#include "mainwindow/ui/kestrin_form.h"
+#include "support/main_form_hooks.h"
+#include "support/qtest_registry.h"
+#include "support/sample_database.h"
+#include "support/test_helpers.h"
+
+#include <QAction>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+
+using namespace kestrin;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The items that are disabled, one name a line; every other named item is
+// enabled.
+const char* const DisabledOnEmpty = R"(
+AddaBookmark1
+AhnenConciseStyle
+AhnenNarrativeStyle
+Anniversaries1
+AttachmentsList1
+BookmarkToolButton
+ByPersonReport1
+ByRefReport1
+CharacterMap1
+ChronoChartAllDates1
+ChronologyChartExactDates1
+ClearRecentList1
+ConciseStyle1
+CopyPersonToClip
+CopyText2Clip
+DatabaseAuditReport1
+DescendantChart1
+DuplicatesList1
+ExportasOnThisDay1
+FGS_All
+FGS_Current
+FGS_Selected
+FI_Female
+FI_Male
+FI_MarriageDate
+FI_Numeric
+FileBackup1
+FileSaveAs1
+FiliationReport1
+Find1
+FullAncestry
+GEDCOMExport
+GEDCOMExportSelected
+GettingStarted1
+HelpContents1
+HintsTipsQuestions1
+HomePersonToolButton
+LastMergeReport1
+ListofRelatives1
+ManageLiving1
+ManageUserIDs1
+MenuBackItem
+MenuClearHistory
+MenuForwardItem
+MenuHomePersonItem
+MenuSetHomePerson
+MergePeople1
+MergePlaces1
+MultiRelationshipReport1
+NI_Alpha
+NI_PersID
+NarrativeStyle1
+NavBackToolButton
+NavFwdToolButton
+OrderChildren
+PI_Alpha
+PI_BirthDate
+PI_DeathDate
+PI_Numeric
+PS_AlphabeticalAll
+PS_Ancestors
+PS_Current
+PS_Descendants
+PS_NumericalAll
+PS_Selected
+PastePersonFromClip
+PerformMerge1
+PersEvtAll
+PersEvtCurrent
+PersEvtSelected
+PersTlineAll
+PersTlineCurrent
+PersTlineSelected
+PersonalDigests1
+PlacesAsEntered1
+PlacesInvereted1
+PrivacyReport1
+QueryBloodRelationship
+QueryBloodToolButton
+ReferenceManual1
+RelatedCofDList1
+Replace1
+RepositoriesReport
+SameDateEvents1
+Save1
+SaveToolButton
+SearchToolButton
+SelectedFactList1
+SinglePage
+SpellCheck1
+StartofLineList1
+StripPrivate1
+TimelineChart1
+UnlinkedPeopleList1
+WebPageSetup1
+WhoWhereWhenReport1
+)";
+const char* const DisabledOnPersonPage = R"(
+AhnenConciseStyle
+AhnenNarrativeStyle
+Anniversaries1
+AttachmentsList1
+BookmarkToolButton
+ByPersonReport1
+ByRefReport1
+CharacterMap1
+ChronoChartAllDates1
+ChronologyChartExactDates1
+ConciseStyle1
+DatabaseAuditReport1
+DescendantChart1
+DuplicatesList1
+ExportasOnThisDay1
+FGS_All
+FGS_Current
+FGS_Selected
+FI_Female
+FI_Male
+FI_MarriageDate
+FI_Numeric
+FiliationReport1
+Find1
+FullAncestry
+GettingStarted1
+HelpContents1
+HintsTipsQuestions1
+LastMergeReport1
+ListofRelatives1
+ManageLiving1
+ManageUserIDs1
+MenuBackItem
+MenuClearHistory
+MenuForwardItem
+MergePeople1
+MultiRelationshipReport1
+NI_Alpha
+NI_PersID
+NarrativeStyle1
+NavBackToolButton
+NavFwdToolButton
+OrderChildren
+PI_Alpha
+PI_BirthDate
+PI_DeathDate
+PI_Numeric
+PS_AlphabeticalAll
+PS_Ancestors
+PS_Current
+PS_Descendants
+PS_NumericalAll
+PS_Selected
+PastePersonFromClip
+PerformMerge1
+PersEvtAll
+PersEvtCurrent
+PersEvtSelected
+PersTlineAll
+PersTlineCurrent
+PersTlineSelected
+PersonalDigests1
+PlacesAsEntered1
+PlacesInvereted1
+PrivacyReport1
+QueryBloodRelationship
+QueryBloodToolButton
+ReferenceManual1
+RelatedCofDList1
+Replace1
+RepositoriesReport
+SameDateEvents1
+SearchToolButton
+SelectedFactList1
+SinglePage
+StartofLineList1
+StripPrivate1
+TimelineChart1
+UnlinkedPeopleList1
+WebPageSetup1
+WhoWhereWhenReport1
+)";
+const char* const DisabledOnFamilyPage = R"(
+AhnenConciseStyle
+AhnenNarrativeStyle
+Anniversaries1
+AttachmentsList1
+BookmarkToolButton
+ByPersonReport1
+ByRefReport1
+CharacterMap1
+ChronoChartAllDates1
+ChronologyChartExactDates1
+ConciseStyle1
+CopyPersonToClip
+DatabaseAuditReport1
+DescendantChart1
+DuplicatesList1
+ExportasOnThisDay1
+FGS_All
+FGS_Current
+FGS_Selected
+FI_Female
+FI_Male
+FI_MarriageDate
+FI_Numeric
+FiliationReport1
+Find1
+FullAncestry
+GettingStarted1
+HelpContents1
+HintsTipsQuestions1
+LastMergeReport1
+ListofRelatives1
+ManageLiving1
+ManageUserIDs1
+MenuBackItem
+MenuClearHistory
+MenuForwardItem
+MenuSetHomePerson
+MergePeople1
+MultiRelationshipReport1
+NI_Alpha
+NI_PersID
+NarrativeStyle1
+NavBackToolButton
+NavFwdToolButton
+PI_Alpha
+PI_BirthDate
+PI_DeathDate
+PI_Numeric
+PS_AlphabeticalAll
+PS_Ancestors
+PS_Current
+PS_Descendants
+PS_NumericalAll
+PS_Selected
+PastePersonFromClip
+PerformMerge1
+PersEvtAll
+PersEvtCurrent
+PersEvtSelected
+PersTlineAll
+PersTlineCurrent
+PersTlineSelected
+PersonalDigests1
+PlacesAsEntered1
+PlacesInvereted1
+PrivacyReport1
+QueryBloodRelationship
+QueryBloodToolButton
+ReferenceManual1
+RelatedCofDList1
+Replace1
+RepositoriesReport
+SameDateEvents1
+SearchToolButton
+SelectedFactList1
+SinglePage
+StartofLineList1
+StripPrivate1
+TimelineChart1
+UnlinkedPeopleList1
+WebCurrentPers1
+WebPageSetup1
+WhoWhereWhenReport1
+)";
+
+// "name" for each named action that is disabled, sorted; actions made from
+// the settings (recent files, languages, user tools) are left out, as they
+// depend on the machine.
+QStringList DisabledActions(const TKestrinForm& form)
+{
+    std::map<QString, bool> enabled;
+    for (const QAction* action : form.findChildren<QAction*>()) {
+        const QString name = action->objectName();
+        if (name.isEmpty() || action->isSeparator() || name.startsWith("qt_"))
+            continue;
+        enabled[name] = action->isEnabled();
+    }
+    QStringList disabled;
+    for (const auto& [name, on] : enabled)
+        if (!on)
+            disabled << name;
+    return disabled;
+}
+
+QStringList Lines(const char* table)
+{
+    return QString::fromUtf8(table).split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class KestrinFormActionsTest : public QObject
+{
+    Q_OBJECT
+
+  private:
+    fs::path home_;
+
+    void Compare(const TKestrinForm& form, const char* state, const char* expected)
+    {
+        const QStringList actual = DisabledActions(form);
+        if (actual != Lines(expected))
+            qWarning().noquote() << state << "disabled:\n" << actual.join('\n');
+        QCOMPARE(actual, Lines(expected));
+    }
+
+  private slots:
+    void init() { home_ = UseTempHome("kestrin-form-actions"); }
+    void cleanup() { fs::remove_all(home_); }
+
+    void enabledItemsByDatabaseAndPage()
+    {
+        Database db;
+        {
+            auto form =
+                std::make_unique<TKestrinForm>(db, std::vector<std::string>{}, QuietHooks());
+            form->show();
+            form->UpdateMenuState();
+            Compare(*form, "empty", DisabledOnEmpty);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const fs::path file = home_ / "sample.kvx";
+        fs::copy_file(ShippedSampleFile(), file);
+        Database sample;
+        auto form = std::make_unique<TKestrinForm>(sample, std::vector<std::string>{file.string()},
+                                                   QuietHooks());
+        form->show();
+        form->UpdateMenuState();
+        Compare(*form, "person page", DisabledOnPersonPage);
+        if (QTest::currentTestFailed())
+            return;
+        form->ShowFamilyPanel();
+        form->UpdateMenuState();
+        Compare(*form, "family page", DisabledOnFamilyPage);
+    }
+};
+
+KESTRIN_QTEST_MAIN(KestrinFormActionsTest)
+#include "kestrin_form_actions_test.moc"

@@ -1,0 +1,97 @@
+// The Tools commands through their context alone: a database, a window
+// factory, a stand-in page host and an owner widget, with no main window.
+
+#include "mainwindow/command_windows.h"
+#include "mainwindow/ui/page_host.h"
+#include "mainwindow/ui/tools_commands.h"
+#include "mainwindow/ui/window_factory.h"
+#include "model/access.h"
+#include "support/qtest_registry.h"
+#include "support/store_builder.h"
+
+#include <QAction>
+#include <QWidget>
+#include <QtTest>
+
+#include <map>
+#include <set>
+
+using namespace kestrin;
+
+namespace {
+
+class RecordingPages final : public PageHost
+{
+  public:
+    void CommitPages() override { ++Commits; }
+    void ReshowPages() override { ++Reshows; }
+    bool GoToRecord(const RecordRef& record) override
+    {
+        Shown = record;
+        return true;
+    }
+    int PageInFront() const override { return 1; }
+
+    int Commits = 0;
+    int Reshows = 0;
+    RecordRef Shown;
+};
+
+} // namespace
+
+class ToolsCommandsTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void commandsFollowUpThroughTheirContext()
+    {
+        Database db;
+        RecordId john = 0;
+        RecordId mary = 0;
+        {
+            EditScope scope(db);
+            StoreBuilder b(scope.Store());
+            john = b.Man("John", "Smith");
+            mary = b.Woman("Mary", "Jones");
+        }
+        db.SetCurrentPerson(mary);
+        QWidget owner;
+        WindowFactory factory(&owner, db);
+        RecordingPages pages;
+        CommandWindows windows;
+        const GenPerson* found = FindPersonById(db.Store().People, john);
+        windows.Search = [&] { return RecordChoice{true, {PersonRecord, found}}; };
+        // After a merge the person shown before comes back while stored.
+        windows.MergePeople = [&] { db.SetCurrentPerson(0); };
+        windows.AttachmentLocator = [] {};
+
+        ToolsCommands tools({db, factory, pages, owner}, windows, {});
+        std::map<QString, QAction*> table;
+        for (const char* name :
+             {"Find1", "SearchToolButton", "MergePeople1", "AttachmentLocator1", "Replace1"})
+            table[name] = new QAction(QString::fromLatin1(name), &owner);
+        std::set<QAction*> wired{table["SearchToolButton"]}; // taken by another area
+        tools.ConnectActions(
+            [&](const QString& name) { return table.count(name) ? table[name] : nullptr; }, wired);
+        QCOMPARE(wired.size(), size_t(5));
+
+        table["Find1"]->trigger();
+        QCOMPARE(pages.Shown, (RecordRef{PersonRecord, found}));
+
+        table["MergePeople1"]->trigger();
+        QCOMPARE(pages.Commits, 1);
+        QCOMPARE(pages.Reshows, 1);
+        QCOMPARE(db.CurrentPersonId(), mary);
+
+        table["AttachmentLocator1"]->trigger();
+        QCOMPARE(pages.Reshows, 2);
+        // A command without its window does nothing.
+        table["Replace1"]->trigger();
+        QCOMPARE(pages.Reshows, 2);
+        QCOMPARE(pages.Commits, 1);
+    }
+};
+
+KESTRIN_QTEST_MAIN(ToolsCommandsTest)
+#include "tools_commands_test.moc"

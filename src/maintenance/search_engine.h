@@ -1,0 +1,52 @@
+#pragma once
+
+// The search of the whole store and the refinement of its results. A new
+// search walks the ticked kinds in a fixed order (names; personal then
+// family facts; notes; sources; personal then family attachments;
+// repositories), each container in its own order, and makes one result per
+// record that passes. A refinement tests the results again with the current
+// criteria and keeps, in their order, those that still pass.
+
+#include "maintenance/search_criteria.h"
+#include "model/record_store.h"
+
+#include <string>
+#include <vector>
+
+namespace kestrin {
+
+enum class SearchStatus {
+    Done,
+    BadPattern,   // the pattern did not compile: ErrorText, ErrorOffset
+    LimitReached, // the pattern reached a limit of steps, depth or memory
+    OutOfMemory,
+};
+
+struct SearchOutcome
+{
+    SearchStatus Status = SearchStatus::Done;
+    std::string ErrorText; // the matcher's message
+    int ErrorOffset = 0;   // character of the pattern where compiling stopped
+};
+
+// Empties results and fills them from the store. On any status but Done the
+// list is empty.
+SearchOutcome RunNewSearch(const RecordStore& store, const SearchCriteria& criteria,
+                           std::vector<GenSearch>& results);
+
+// Keeps the results that pass the criteria now. Attachments and
+// repositories carry no date and are never subject to the date limit. On
+// any status but Done the results are as they were.
+SearchOutcome RefineSearch(const RecordStore& store, const SearchCriteria& criteria,
+                           std::vector<GenSearch>& results);
+
+// The message a window shows for a status other than Done.
+std::string SearchOutcomeMessage(const SearchOutcome& outcome);
+
+// "1 item found", "7 items found".
+std::string FoundCountText(size_t count);
+
+// The result a new search makes of one record (label, text and date).
+GenSearch MakeSearchResult(const RecordStore& store, const void* record, int resultKind);
+
+} // namespace kestrin

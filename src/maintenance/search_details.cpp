@@ -115,8 +115,8 @@ std::string FactDetails(const RecordStore& store, const GenFact& fact, SearchDet
     if (!fact.Place.empty())
         text += Field("STR_PLACE") + TextToRtf(fact.Place);
     if (!detail.empty())
-        text += (fact.Place.empty() ? "" : "\\line\n") + Field("STR_DETAIL") + TextToRtf(detail) +
-                " ";
+        text +=
+            (fact.Place.empty() ? "" : "\\line\n") + Field("STR_DETAIL") + TextToRtf(detail) + " ";
     return text;
 }
 
@@ -147,13 +147,12 @@ std::string AttachmentDetails(const RecordStore& store, const GenAttach& attachm
                               SearchDetailsUse use)
 {
     std::string type = attachment.GetFileType();
-    std::string text = Field("STR_ATTCHISFOR") +
-                       (attachment.IsFamilyAttachment()
-                            ? FamilyOwner(store, attachment.ReferenceID, use)
-                            : PersonOwner(store, attachment.ReferenceID, use)) +
-                       "\\line\n" + Field("STR_FILENAME") + EscapeRtfChars(attachment.Filename) +
-                       "\\line\n" + Field("STR_FILE_TYPE2") +
-                       (type.empty() ? Label("STR_UNDEFINED") : TextToRtf(type));
+    std::string text =
+        Field("STR_ATTCHISFOR") +
+        (attachment.IsFamilyAttachment() ? FamilyOwner(store, attachment.ReferenceID, use)
+                                         : PersonOwner(store, attachment.ReferenceID, use)) +
+        "\\line\n" + Field("STR_FILENAME") + EscapeRtfChars(attachment.Filename) + "\\line\n" +
+        Field("STR_FILE_TYPE2") + (type.empty() ? Label("STR_UNDEFINED") : TextToRtf(type));
     return text + DetailBlock(attachment.Detail, false);
 }
 

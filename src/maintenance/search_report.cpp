@@ -38,8 +38,8 @@ std::string CriteriaCell(const SearchReportInput& input)
            Bold(GetMsgStr("MSG_SRCH_NOTCONT")) + TextToRtf(c.WithoutText) + "\\line\n" +
            Bold(GetMsgStr("MSG_SRCH_DATELIMIT")) + TextToRtf(input.DateLimitText) + "     " +
            Bold(GetGeneralStr("STR_TYPE")) +
-           TextToRtf(GetMsgStr(c.RegularExpression ? "MSG_REGEX_OPT" : "MSG_ASCII_OPT")) +
-           "     " + Bold(GetMsgStr("MSG_SRCH_CASE")) +
+           TextToRtf(GetMsgStr(c.RegularExpression ? "MSG_REGEX_OPT" : "MSG_ASCII_OPT")) + "     " +
+           Bold(GetMsgStr("MSG_SRCH_CASE")) +
            TextToRtf(GetGeneralStr(c.MatchCase ? "STR_MATCH" : "STR_IGNORE")) + "\\line\n" +
            Bold(GetMsgStr("MSG_SRCH_IN")) + TextToRtf(KindsText(c));
 }

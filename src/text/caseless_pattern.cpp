@@ -50,11 +50,10 @@ bool CaselessPattern::Compile(std::string_view text, std::string& errorText, int
     // Stored texts may hold a stray byte from an old file: such a text just
     // does not match where the byte is.
     auto fresh = std::make_unique<Compiled>();
-    fresh->Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                PCRE2_UTF | (matchCase ? 0u : PCRE2_CASELESS) |
-                                    PCRE2_MATCH_INVALID_UTF,
-                                &code,
-                                &offset, nullptr);
+    fresh->Code =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                      PCRE2_UTF | (matchCase ? 0u : PCRE2_CASELESS) | PCRE2_MATCH_INVALID_UTF,
+                      &code, &offset, nullptr);
     if (fresh->Code == nullptr) {
         errorText = ErrorMessage(code);
         errorOffset = static_cast<int>(CharCount(std::string_view(pattern).substr(0, offset)));

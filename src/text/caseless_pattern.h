@@ -48,8 +48,7 @@ class CaselessPattern
     Result Search(std::string_view subject, std::string& errorText,
                   Failure* failure = nullptr) const;
 
-    void SetLimits(uint32_t matchLimit, uint32_t depthLimit,
-                   uint32_t heapLimit = DefaultHeapLimit);
+    void SetLimits(uint32_t matchLimit, uint32_t depthLimit, uint32_t heapLimit = DefaultHeapLimit);
 
   private:
     struct Compiled;

@@ -241,12 +241,12 @@ TEST(SearchResultOrder, ColumnsInBothDirectionsWithUndatedLast)
         int sign;
     };
     const Case cases[] = {
-        {&a, &b, 0, true, -1},  {&a, &b, 0, false, 1}, {&b, &c, 0, true, 0},
-        {&a, &b, 1, true, -1},  {&a, &b, 1, false, 1}, // "Zed" is the start of "zed b"
-        {&a, &b, 2, true, -1},  {&a, &b, 2, false, -1}, {&b, &a, 2, true, 1},
-        {&b, &a, 2, false, 1},  {&c, &a, 2, true, -1},  {&c, &a, 2, false, 1},
-        {&b, &c, 2, false, 1},  {&c, &d, 2, true, -1},  {&d, &c, 2, false, -1},
-        {&b, &b, 2, true, 0},   {&a, &c, 7, true, 0},
+        {&a, &b, 0, true, -1}, {&a, &b, 0, false, 1},  {&b, &c, 0, true, 0},
+        {&a, &b, 1, true, -1}, {&a, &b, 1, false, 1}, // "Zed" is the start of "zed b"
+        {&a, &b, 2, true, -1}, {&a, &b, 2, false, -1}, {&b, &a, 2, true, 1},
+        {&b, &a, 2, false, 1}, {&c, &a, 2, true, -1},  {&c, &a, 2, false, 1},
+        {&b, &c, 2, false, 1}, {&c, &d, 2, true, -1},  {&d, &c, 2, false, -1},
+        {&b, &b, 2, true, 0},  {&a, &c, 7, true, 0},
     };
     for (const Case& t : cases) {
         const int r = CompareSearchResults(*t.x, *t.y, t.column, t.ascending);

@@ -21,8 +21,7 @@ class SearchDetails : public testing::Test
 
     // The text a reader shows for a fragment, each line trimmed of its
     // trailing blanks.
-    std::string Visible(const void* record, int kind,
-                        SearchDetailsUse use = SearchDetailsUse::Pane)
+    std::string Visible(const void* record, int kind, SearchDetailsUse use = SearchDetailsUse::Pane)
     {
         const std::string fragment = SearchResultDetails(store, record, kind, use);
         EXPECT_TRUE(test::RtfBracesBalance(fragment)) << fragment;
@@ -50,8 +49,8 @@ TEST_F(SearchDetails, NamesAreColouredBySexInThePaneOnly)
     EXPECT_TRUE(Has(SearchResultDetails(store, &patName, 1, SearchDetailsUse::Pane), "{\\cf3 "));
     EXPECT_FALSE(Has(SearchResultDetails(store, &annName, 1, SearchDetailsUse::Report), "\\cf"));
     const std::string text = Visible(&annName, 1);
-    for (const char* part : {"Full name:", "Oak, Ann", "Name Type:", "Date: ---", "Surety:",
-                             "Preferred: Yes", "Person ID: 1"})
+    for (const char* part : {"Full name:", "Oak, Ann", "Name Type:", "Date: ---",
+                             "Surety:", "Preferred: Yes", "Person ID: 1"})
         EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
 }
 
@@ -61,8 +60,8 @@ TEST_F(SearchDetails, FactsShowTheirOwnerOrUndefined)
     GenFact& voyage = b.Fact(ann, 39, DayDate(1900, 5, 1), "Hull");
     voyage.Detail = voyage.BuildUserTypeDetail("Voyage") + "by {sea}";
     const std::string text = Visible(&voyage, 2);
-    for (const char* part : {"Fact is for:", "Ann", "Fact Type: Voyage", "Place: Hull",
-                             "Detail: by {sea}"})
+    for (const char* part :
+         {"Fact is for:", "Ann", "Fact Type: Voyage", "Place: Hull", "Detail: by {sea}"})
         EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
     EXPECT_FALSE(Has(text, "USERTYPE"));
 

@@ -124,8 +124,8 @@ TEST_F(SearchEngine, BadOrRunawayPatternEmptiesANewSearchAndKeepsARefinement)
     EXPECT_NE(SearchOutcomeMessage(outcome).find("too much work"), std::string::npos);
 
     RunNewSearch(store, criteria, results);
-    results.push_back(MakeSearchResult(store, &std::prev(store.Notes.end())->second,
-                                       GenSearch::NoteKind));
+    results.push_back(
+        MakeSearchResult(store, &std::prev(store.Notes.end())->second, GenSearch::NoteKind));
     EXPECT_EQ(RefineSearch(store, bad, results).Status, SearchStatus::LimitReached);
     EXPECT_EQ(results.size(), found + 1);
 

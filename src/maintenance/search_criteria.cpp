@@ -2,6 +2,7 @@
 
 #include "model/code_tables.h"
 #include "text/str_utils.h"
+#include "text/text_tables.h"
 #include "text/win1252.h"
 
 #include <algorithm>
@@ -329,6 +330,23 @@ bool SearchMatcher::DatePasses(const GenDate* date) const
     if (dates_.HasStartLimit() && !date->IsSet())
         return false;
     return dates_.Accepts(*date);
+}
+
+std::string DateLimitDisplayText(const GenDate& limit)
+{
+    if (!limit.IsSet())
+        return {};
+    std::string text = limit.GetText();
+    constexpr int16_t before = 2;
+    constexpr int16_t after = 3;
+    if (limit.Type == GenDate::Range && limit.StartDate.Modifier == before &&
+        limit.EndDate.Modifier == after) {
+        const std::string joint = " " + ToUpperText(GetGeneralStr("STR_ALTERNATE")) + " ";
+        for (size_t at = text.find(" - "); at != std::string::npos;
+             at = text.find(" - ", at + joint.size()))
+            text.replace(at, 3, joint);
+    }
+    return text;
 }
 
 int CompareSearchResults(const GenSearch& a, const GenSearch& b, int column, bool ascending)

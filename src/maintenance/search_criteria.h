@@ -138,6 +138,11 @@ class SearchMatcher
     mutable CaselessPattern::Failure failure_ = CaselessPattern::Failure::None;
 };
 
+// The text of a date limit as the search shows it: its date text, with a
+// range from Before one date to After another read as "start OR end";
+// empty for an unset limit.
+std::string DateLimitDisplayText(const GenDate& limit);
+
 // The order of results when a list column is sorted: 0 by label, 1 by text
 // (a-z folded, a text before its continuations), 2 by date with undated
 // results last in both directions; any other column keeps all equal.

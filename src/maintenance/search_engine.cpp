@@ -101,6 +101,72 @@ SearchOutcome MatcherFailure(const SearchMatcher& matcher)
 
 } // namespace
 
+SearchRecordKey KeyOfSearchRecord(const void* record, int resultKind)
+{
+    if (record == nullptr)
+        return {};
+    switch (resultKind) {
+    case GenSearch::NameKind: {
+        const auto& name = *static_cast<const GenName*>(record);
+        return {resultKind, name.PersonID, name.ID};
+    }
+    case GenSearch::PersonalFactKind:
+    case GenSearch::FamilyFactKind: {
+        const auto& fact = *static_cast<const GenFact*>(record);
+        return {resultKind, fact.ReferenceID, fact.ID};
+    }
+    case GenSearch::NoteKind:
+        return {resultKind, 0, static_cast<const GenNote*>(record)->ID};
+    case GenSearch::SourceKind:
+        return {resultKind, 0, static_cast<const GenSource*>(record)->ID};
+    case GenSearch::PersonalAttachKind:
+    case GenSearch::FamilyAttachKind: {
+        const auto& attachment = *static_cast<const GenAttach*>(record);
+        return {resultKind, attachment.ReferenceID, attachment.ID};
+    }
+    case GenSearch::HolderKind:
+        return {resultKind, 0, static_cast<const GenHolder*>(record)->ID};
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+template <class Map> const void* FindOwned(const Map& records, RecordId owner, RecordId id)
+{
+    for (const auto& entry : records.Range(owner))
+        if (entry.second.ID == id)
+            return &entry.second;
+    return nullptr;
+}
+
+} // namespace
+
+const void* FindSearchRecord(const RecordStore& store, const SearchRecordKey& key)
+{
+    switch (key.Kind) {
+    case GenSearch::NameKind:
+        return FindOwned(store.Names, key.Owner, key.Id);
+    case GenSearch::PersonalFactKind:
+        return FindOwned(store.PersonalFacts, key.Owner, key.Id);
+    case GenSearch::FamilyFactKind:
+        return FindOwned(store.FamilyFacts, key.Owner, key.Id);
+    case GenSearch::NoteKind:
+        return store.Notes.Find(key.Id);
+    case GenSearch::SourceKind:
+        return store.Sources.Find(key.Id);
+    case GenSearch::PersonalAttachKind:
+        return FindOwned(store.PersonalAttachments, key.Owner, key.Id);
+    case GenSearch::FamilyAttachKind:
+        return FindOwned(store.FamilyAttachments, key.Owner, key.Id);
+    case GenSearch::HolderKind:
+        return store.Repositories.Find(key.Id);
+    default:
+        return nullptr;
+    }
+}
+
 GenSearch MakeSearchResult(const RecordStore& store, const void* record, int resultKind)
 {
     GenSearch result;

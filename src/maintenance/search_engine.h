@@ -46,6 +46,19 @@ std::string SearchOutcomeMessage(const SearchOutcome& outcome);
 // "1 item found", "7 items found".
 std::string FoundCountText(size_t count);
 
+// A result's record named by kind, owner and own id, so that a window can
+// find it again after the store changed instead of keeping its address.
+struct SearchRecordKey
+{
+    int Kind = 0; // GenSearch::Kind; 0 none
+    RecordId Owner = 0;
+    RecordId Id = 0;
+    friend bool operator==(const SearchRecordKey&, const SearchRecordKey&) = default;
+};
+SearchRecordKey KeyOfSearchRecord(const void* record, int resultKind);
+// The stored record of a key; null when it is no longer there.
+const void* FindSearchRecord(const RecordStore& store, const SearchRecordKey& key);
+
 // The result a new search makes of one record (label, text and date).
 GenSearch MakeSearchResult(const RecordStore& store, const void* record, int resultKind);
 

@@ -219,6 +219,17 @@ TEST(DateLimit, StartLimitOfAnyModifierFailsUndatedRecords)
     }
 }
 
+TEST(DateLimit, BeforeToAfterRangeReadsAsOr)
+{
+    EXPECT_EQ(DateLimitDisplayText(GenDate{}), "");
+    const std::string outside =
+        DateLimitDisplayText(Range(Part(1900, 0, 0, Before), Part(1910, 0, 0, After)));
+    EXPECT_NE(outside.find(" OR "), std::string::npos) << outside;
+    EXPECT_EQ(outside.find(" - "), std::string::npos) << outside;
+    const std::string inside = DateLimitDisplayText(Range(Part(1900), Part(1910)));
+    EXPECT_EQ(inside.find(" OR "), std::string::npos) << inside;
+}
+
 TEST(SearchResultOrder, ColumnsInBothDirectionsWithUndatedLast)
 {
     auto result = [](const char* label, const char* text, GenDate date) {

@@ -70,6 +70,19 @@ TEST_F(SearchEngine, WalksKindsInFixedOrderWithTheirTexts)
     EXPECT_EQ(results.size(), 9u);
 }
 
+TEST_F(SearchEngine, RecordsAreFoundAgainByKindOwnerAndId)
+{
+    RunNewSearch(store, criteria, results);
+    for (const GenSearch& r : results) {
+        const SearchRecordKey key = KeyOfSearchRecord(r.Record, r.Kind);
+        EXPECT_EQ(FindSearchRecord(store, key), r.Record) << r.Kind;
+    }
+    const SearchRecordKey annName = KeyOfSearchRecord(results[1].Record, results[1].Kind);
+    store.EraseName(static_cast<const GenName*>(results[1].Record));
+    EXPECT_EQ(FindSearchRecord(store, annName), nullptr);
+    EXPECT_EQ(FindSearchRecord(store, SearchRecordKey{}), nullptr);
+}
+
 TEST_F(SearchEngine, LongNoteIsShortenedToOneLine)
 {
     std::string long_text;

@@ -8,7 +8,9 @@
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 
+#include <algorithm>
 #include <new>
+#include <type_traits>
 
 namespace kestrin {
 
@@ -101,70 +103,146 @@ SearchOutcome MatcherFailure(const SearchMatcher& matcher)
 
 } // namespace
 
-SearchRecordKey KeyOfSearchRecord(const void* record, int resultKind)
+namespace {
+
+template <class Map> const Map* OwnedMap(const RecordStore& store, int resultKind)
+{
+    if constexpr (std::is_same_v<Map, NAMEMULTIMAP>)
+        return resultKind == GenSearch::NameKind ? &store.Names : nullptr;
+    if constexpr (std::is_same_v<Map, FACTMULTIMAP>)
+        return resultKind == GenSearch::PersonalFactKind ? &store.PersonalFacts
+                                                         : &store.FamilyFacts;
+    if constexpr (std::is_same_v<Map, ATTACHMULTIMAP>)
+        return resultKind == GenSearch::PersonalAttachKind ? &store.PersonalAttachments
+                                                           : &store.FamilyAttachments;
+}
+
+template <class Map, class Record>
+SearchRecordKey OwnedKey(const Map& records, const Record& record, int resultKind, RecordId owner)
+{
+    size_t ordinal = 0;
+    for (const auto& entry : records.Range(owner)) {
+        if (&entry.second == &record)
+            return {resultKind, owner, record.ID, ordinal};
+        ++ordinal;
+    }
+    return {};
+}
+
+template <class Map> const void* FindOwned(const Map& records, const SearchRecordKey& key)
+{
+    size_t ordinal = 0;
+    for (const auto& entry : records.Range(key.Owner)) {
+        if (ordinal++ == key.Ordinal)
+            return entry.second.ID == key.Id ? &entry.second : nullptr;
+    }
+    return nullptr;
+}
+
+// Where the store reports changes of a key's record: its kind and the key
+// of its container.
+bool ChangeSpot(const SearchRecordKey& key, RecordKind& kind, RecordId& container)
+{
+    container = key.Owner;
+    switch (key.Kind) {
+    case GenSearch::NameKind:
+        kind = RecordKind::Name;
+        return true;
+    case GenSearch::PersonalFactKind:
+        kind = RecordKind::PersonalFact;
+        return true;
+    case GenSearch::FamilyFactKind:
+        kind = RecordKind::FamilyFact;
+        return true;
+    case GenSearch::PersonalAttachKind:
+        kind = RecordKind::PersonalAttachment;
+        return true;
+    case GenSearch::FamilyAttachKind:
+        kind = RecordKind::FamilyAttachment;
+        return true;
+    case GenSearch::NoteKind:
+        kind = RecordKind::Note;
+        break;
+    case GenSearch::SourceKind:
+        kind = RecordKind::Source;
+        break;
+    case GenSearch::HolderKind:
+        kind = RecordKind::Repository;
+        break;
+    default:
+        return false;
+    }
+    container = key.Id;
+    return true;
+}
+
+} // namespace
+
+SearchRecordKey KeyOfSearchRecord(const RecordStore& store, const void* record, int resultKind)
 {
     if (record == nullptr)
         return {};
     switch (resultKind) {
     case GenSearch::NameKind: {
         const auto& name = *static_cast<const GenName*>(record);
-        return {resultKind, name.PersonID, name.ID};
+        return OwnedKey(store.Names, name, resultKind, name.PersonID);
     }
     case GenSearch::PersonalFactKind:
     case GenSearch::FamilyFactKind: {
         const auto& fact = *static_cast<const GenFact*>(record);
-        return {resultKind, fact.ReferenceID, fact.ID};
+        return OwnedKey(*OwnedMap<FACTMULTIMAP>(store, resultKind), fact, resultKind,
+                        fact.ReferenceID);
     }
     case GenSearch::NoteKind:
-        return {resultKind, 0, static_cast<const GenNote*>(record)->ID};
+        return {resultKind, 0, static_cast<const GenNote*>(record)->ID, 0};
     case GenSearch::SourceKind:
-        return {resultKind, 0, static_cast<const GenSource*>(record)->ID};
+        return {resultKind, 0, static_cast<const GenSource*>(record)->ID, 0};
     case GenSearch::PersonalAttachKind:
     case GenSearch::FamilyAttachKind: {
         const auto& attachment = *static_cast<const GenAttach*>(record);
-        return {resultKind, attachment.ReferenceID, attachment.ID};
+        return OwnedKey(*OwnedMap<ATTACHMULTIMAP>(store, resultKind), attachment, resultKind,
+                        attachment.ReferenceID);
     }
     case GenSearch::HolderKind:
-        return {resultKind, 0, static_cast<const GenHolder*>(record)->ID};
+        return {resultKind, 0, static_cast<const GenHolder*>(record)->ID, 0};
     default:
         return {};
     }
 }
 
-namespace {
-
-template <class Map> const void* FindOwned(const Map& records, RecordId owner, RecordId id)
-{
-    for (const auto& entry : records.Range(owner))
-        if (entry.second.ID == id)
-            return &entry.second;
-    return nullptr;
-}
-
-} // namespace
-
 const void* FindSearchRecord(const RecordStore& store, const SearchRecordKey& key)
 {
     switch (key.Kind) {
     case GenSearch::NameKind:
-        return FindOwned(store.Names, key.Owner, key.Id);
+        return FindOwned(store.Names, key);
     case GenSearch::PersonalFactKind:
-        return FindOwned(store.PersonalFacts, key.Owner, key.Id);
     case GenSearch::FamilyFactKind:
-        return FindOwned(store.FamilyFacts, key.Owner, key.Id);
+        return FindOwned(*OwnedMap<FACTMULTIMAP>(store, key.Kind), key);
     case GenSearch::NoteKind:
         return store.Notes.Find(key.Id);
     case GenSearch::SourceKind:
         return store.Sources.Find(key.Id);
     case GenSearch::PersonalAttachKind:
-        return FindOwned(store.PersonalAttachments, key.Owner, key.Id);
     case GenSearch::FamilyAttachKind:
-        return FindOwned(store.FamilyAttachments, key.Owner, key.Id);
+        return FindOwned(*OwnedMap<ATTACHMULTIMAP>(store, key.Kind), key);
     case GenSearch::HolderKind:
         return store.Repositories.Find(key.Id);
     default:
         return nullptr;
     }
+}
+
+bool SearchRecordMayHaveGone(const SearchRecordKey& key, const ChangeNotice& notice)
+{
+    RecordKind kind{};
+    RecordId container = 0;
+    if (!ChangeSpot(key, kind, container))
+        return false;
+    if (notice.Everything)
+        return true;
+    return std::any_of(notice.Changes.begin(), notice.Changes.end(), [&](const RecordChange& c) {
+        return c.Kind == kind && c.Key == container && c.Change != ChangeKind::Added;
+    });
 }
 
 GenSearch MakeSearchResult(const RecordStore& store, const void* record, int resultKind)

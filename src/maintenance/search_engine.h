@@ -8,6 +8,7 @@
 // criteria and keeps, in their order, those that still pass.
 
 #include "maintenance/search_criteria.h"
+#include "model/database.h"
 #include "model/record_store.h"
 
 #include <string>
@@ -46,18 +47,24 @@ std::string SearchOutcomeMessage(const SearchOutcome& outcome);
 // "1 item found", "7 items found".
 std::string FoundCountText(size_t count);
 
-// A result's record named by kind, owner and own id, so that a window can
-// find it again after the store changed instead of keeping its address.
+// A result's record named by kind, owner, own id and place among its
+// owner's records, so that a window can find it again later instead of
+// keeping its address. Records kept by owners may share an id until the
+// database is saved, so their place counts too; a window forgets a key when
+// the store reports a removal or change among that owner's records.
 struct SearchRecordKey
 {
     int Kind = 0; // GenSearch::Kind; 0 none
     RecordId Owner = 0;
     RecordId Id = 0;
+    size_t Ordinal = 0; // among the owner's records of the kind
     friend bool operator==(const SearchRecordKey&, const SearchRecordKey&) = default;
 };
-SearchRecordKey KeyOfSearchRecord(const void* record, int resultKind);
+SearchRecordKey KeyOfSearchRecord(const RecordStore& store, const void* record, int resultKind);
 // The stored record of a key; null when it is no longer there.
 const void* FindSearchRecord(const RecordStore& store, const SearchRecordKey& key);
+// True when a change notice may have moved or removed the record of a key.
+bool SearchRecordMayHaveGone(const SearchRecordKey& key, const ChangeNotice& notice);
 
 // The result a new search makes of one record (label, text and date).
 GenSearch MakeSearchResult(const RecordStore& store, const void* record, int resultKind);

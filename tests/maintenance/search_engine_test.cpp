@@ -72,15 +72,28 @@ TEST_F(SearchEngine, WalksKindsInFixedOrderWithTheirTexts)
 
 TEST_F(SearchEngine, RecordsAreFoundAgainByKindOwnerAndId)
 {
+    // Two facts of one owner with the same id (not yet numbered by a save).
+    StoreBuilder(store).Fact(bob, 6, DayDate(1950), "Oakley");
     RunNewSearch(store, criteria, results);
     for (const GenSearch& r : results) {
-        const SearchRecordKey key = KeyOfSearchRecord(r.Record, r.Kind);
+        const SearchRecordKey key = KeyOfSearchRecord(store, r.Record, r.Kind);
         EXPECT_EQ(FindSearchRecord(store, key), r.Record) << r.Kind;
     }
-    const SearchRecordKey annName = KeyOfSearchRecord(results[1].Record, results[1].Kind);
+    ASSERT_EQ(results[3].Kind, GenSearch::PersonalFactKind);
+    const SearchRecordKey death = KeyOfSearchRecord(store, results[3].Record, results[3].Kind);
+    EXPECT_EQ(death.Ordinal, 1u);
+
+    const SearchRecordKey annName = KeyOfSearchRecord(store, results[1].Record, results[1].Kind);
     store.EraseName(static_cast<const GenName*>(results[1].Record));
     EXPECT_EQ(FindSearchRecord(store, annName), nullptr);
     EXPECT_EQ(FindSearchRecord(store, SearchRecordKey{}), nullptr);
+
+    ChangeNotice notice;
+    notice.Changes.push_back({RecordKind::PersonalFact, bob, ChangeKind::Added});
+    EXPECT_FALSE(SearchRecordMayHaveGone(death, notice));
+    notice.Changes.push_back({RecordKind::PersonalFact, bob, ChangeKind::Removed});
+    EXPECT_TRUE(SearchRecordMayHaveGone(death, notice));
+    EXPECT_FALSE(SearchRecordMayHaveGone(annName, notice));
 }
 
 TEST_F(SearchEngine, LongNoteIsShortenedToOneLine)

@@ -79,7 +79,7 @@ void BM_Refinement(benchmark::State& state)
 }
 BENCHMARK(BM_Refinement)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_SortByDate(benchmark::State& state)
+void BM_Sort(benchmark::State& state)
 {
     const RecordStore& store = Store();
     std::vector<GenSearch> all;
@@ -98,7 +98,25 @@ void BM_SortByDate(benchmark::State& state)
     }
     state.counters["sorted"] = static_cast<double>(all.size());
 }
-BENCHMARK(BM_SortByDate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Sort)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same through the pairwise comparison, to see what the keys save.
+void BM_SortPlain(benchmark::State& state)
+{
+    const RecordStore& store = Store();
+    std::vector<GenSearch> all;
+    SearchCriteria names = Everything(".*", true);
+    names.Kinds = 3;
+    RunNewSearch(store, names, all);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<GenSearch> results = all;
+        state.ResumeTiming();
+        SortSearchResultsPlain(results, static_cast<int>(state.range(0)), false);
+        benchmark::DoNotOptimize(results.data());
+    }
+}
+BENCHMARK(BM_SortPlain)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace kestrin

@@ -653,10 +653,7 @@ void TFindDlg::ResultsListViewColumnClick(int column)
         BusyCursor busy;
         Filling filling(filling_);
         model_->Begin();
-        std::stable_sort(results_.begin(), results_.end(),
-                         [](const GenSearch& a, const GenSearch& b) {
-                             return CompareSearchResults(a, b, SortColumn, SortAscending) < 0;
-                         });
+        SortSearchResults(results_, SortColumn, SortAscending);
         model_->End();
     }
     ui_->ResultsListView->clearSelection();

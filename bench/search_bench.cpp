@@ -74,6 +74,9 @@ void BM_Refinement(benchmark::State& state)
         state.ResumeTiming();
         RefineSearch(store, refine, results);
         benchmark::DoNotOptimize(results.data());
+        state.PauseTiming(); // freeing the copy is not part of it
+        results = {};
+        state.ResumeTiming();
     }
     state.counters["refined"] = static_cast<double>(all.size());
 }
@@ -90,33 +93,15 @@ void BM_Sort(benchmark::State& state)
         state.PauseTiming();
         std::vector<GenSearch> results = all;
         state.ResumeTiming();
-        std::stable_sort(results.begin(), results.end(),
-                         [](const GenSearch& a, const GenSearch& b) {
-                             return CompareSearchResults(a, b, 2, false) < 0;
-                         });
+        SortSearchResults(results, static_cast<int>(state.range(0)), false);
         benchmark::DoNotOptimize(results.data());
+        state.PauseTiming(); // freeing the copy is not part of it
+        results = {};
+        state.ResumeTiming();
     }
     state.counters["sorted"] = static_cast<double>(all.size());
 }
 BENCHMARK(BM_Sort)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The same through the pairwise comparison, to see what the keys save.
-void BM_SortPlain(benchmark::State& state)
-{
-    const RecordStore& store = Store();
-    std::vector<GenSearch> all;
-    SearchCriteria names = Everything(".*", true);
-    names.Kinds = 3;
-    RunNewSearch(store, names, all);
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<GenSearch> results = all;
-        state.ResumeTiming();
-        SortSearchResultsPlain(results, static_cast<int>(state.range(0)), false);
-        benchmark::DoNotOptimize(results.data());
-    }
-}
-BENCHMARK(BM_SortPlain)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace kestrin

@@ -376,39 +376,6 @@ int CompareSearchResults(const GenSearch& a, const GenSearch& b, int column, boo
 
 void SortSearchResults(std::vector<GenSearch>& results, int column, bool ascending)
 {
-    if (column < 0 || column > 2)
-        return;
-    const size_t count = results.size();
-    std::vector<uint32_t> order(count);
-    for (size_t i = 0; i < count; ++i)
-        order[i] = static_cast<uint32_t>(i);
-    if (column == 2) {
-        // Undated results last either way; negated values sort descending.
-        std::vector<int64_t> keys(count);
-        for (size_t i = 0; i < count; ++i) {
-            const GenDate& date = results[i].Date;
-            const int64_t value = date.SortValue;
-            keys[i] = !date.IsSet() ? INT64_MAX : (ascending ? value : -value);
-        }
-        std::stable_sort(order.begin(), order.end(),
-                         [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
-    } else {
-        std::vector<std::string> keys(count);
-        for (size_t i = 0; i < count; ++i)
-            keys[i] = TextSortKey(column == 0 ? results[i].Label : results[i].Text);
-        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-            return ascending ? keys[a] < keys[b] : keys[b] < keys[a];
-        });
-    }
-    std::vector<GenSearch> sorted;
-    sorted.reserve(count);
-    for (const uint32_t i : order)
-        sorted.push_back(std::move(results[i]));
-    results.swap(sorted);
-}
-
-void SortSearchResultsPlain(std::vector<GenSearch>& results, int column, bool ascending)
-{
     std::stable_sort(results.begin(), results.end(), [&](const GenSearch& a, const GenSearch& b) {
         return CompareSearchResults(a, b, column, ascending) < 0;
     });

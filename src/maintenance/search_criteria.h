@@ -150,10 +150,7 @@ std::string DateLimitDisplayText(const GenDate& limit);
 int CompareSearchResults(const GenSearch& a, const GenSearch& b, int column, bool ascending);
 
 // Sorts results by a column in that order, equal results keeping their
-// order. The keys are worked out once per result (a million results sort
-// in well under a second); SortSearchResultsPlain compares pairs with
-// CompareSearchResults and gives the same order.
+// order.
 void SortSearchResults(std::vector<GenSearch>& results, int column, bool ascending);
-void SortSearchResultsPlain(std::vector<GenSearch>& results, int column, bool ascending);
 
 } // namespace kestrin

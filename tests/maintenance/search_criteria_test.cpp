@@ -266,34 +266,5 @@ TEST(SearchResultOrder, ColumnsInBothDirectionsWithUndatedLast)
     }
 }
 
-TEST(SearchResultOrder, KeyedSortGivesThePairwiseOrder)
-{
-    const char* texts[] = {"b", "A", "a", "", "\xC3\x89mile", "ab", "B", "a"};
-    const int32_t years[] = {1900, 0, 1850, 1900, -20, 0, 2000, 1850};
-    std::vector<GenSearch> results;
-    for (size_t i = 0; i < std::size(texts); ++i) {
-        GenSearch r;
-        r.Label = texts[i];
-        r.Text = texts[(i + 3) % std::size(texts)];
-        r.Date = years[i] == 0 ? GenDate{} : Day(years[i]);
-        r.Kind = static_cast<int>(i); // tells equal results apart
-        results.push_back(r);
-    }
-    for (const int column : {0, 1, 2, 5}) {
-        for (const bool ascending : {true, false}) {
-            std::vector<GenSearch> keyed = results;
-            std::vector<GenSearch> plain = results;
-            SortSearchResults(keyed, column, ascending);
-            SortSearchResultsPlain(plain, column, ascending);
-            std::vector<int> keyedOrder, plainOrder;
-            for (size_t i = 0; i < results.size(); ++i) {
-                keyedOrder.push_back(keyed[i].Kind);
-                plainOrder.push_back(plain[i].Kind);
-            }
-            EXPECT_EQ(keyedOrder, plainOrder) << column << " " << ascending;
-        }
-    }
-}
-
 } // namespace
 } // namespace kestrin

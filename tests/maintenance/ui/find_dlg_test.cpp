@@ -1,5 +1,6 @@
 #include "maintenance/ui/find_dlg.h"
 
+#include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
@@ -240,5 +241,5 @@ class FindDlgTest : public QObject
     RecordId bob_ = 0;
 };
 
-QTEST_MAIN(FindDlgTest)
+KESTRIN_QTEST_MAIN(FindDlgTest)
 #include "find_dlg_test.moc"

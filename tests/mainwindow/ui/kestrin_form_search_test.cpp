@@ -2,6 +2,7 @@
 #include "mainwindow/ui/kestrin_form.h"
 #include "support/main_form_hooks.h"
 #include "support/modal_steps.h"
+#include "support/qtest_registry.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 
@@ -98,5 +99,5 @@ class KestrinFormSearchTest : public QObject
     RecordId bob_ = 0;
 };
 
-QTEST_MAIN(KestrinFormSearchTest)
+KESTRIN_QTEST_MAIN(KestrinFormSearchTest)
 #include "kestrin_form_search_test.moc"

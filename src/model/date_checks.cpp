@@ -485,4 +485,140 @@ std::string CurrentDateTimeText(bool withTime)
     return time + date;
 }
 
+// ---- Date limits ----------------------------------------------------------
+
+namespace {
+
+enum class LimitClass { None, Exact, Before, After };
+
+constexpr int16_t ExactModifier = 0;
+constexpr int16_t CircaModifier = 1;
+constexpr int16_t BeforeModifier = 2;
+constexpr int16_t AfterModifier = 3;
+
+LimitClass ClassOf(const GenDate& limit)
+{
+    if (!limit.IsSet())
+        return LimitClass::None;
+    switch (limit.StartDate.Modifier) {
+    case ExactModifier:
+        return LimitClass::Exact;
+    case BeforeModifier:
+        return LimitClass::Before;
+    case AfterModifier:
+        return LimitClass::After;
+    default:
+        return LimitClass::None; // Circa, Estimated
+    }
+}
+
+// A single date of one part, its sort value worked out.
+GenDate SingleFromPart(const DateVal& part)
+{
+    GenDate date;
+    date.StartDate = part;
+    date.UpdateSortValue();
+    return date;
+}
+
+int32_t SortValueWithModifier(const GenDate& limit, int16_t modifier)
+{
+    DateVal part = limit.StartDate;
+    part.Modifier = modifier;
+    return SingleFromPart(part).SortValue;
+}
+
+} // namespace
+
+DateLimitTest ChooseDateLimitTest(const GenDate& startLimit, const GenDate& endLimit)
+{
+    using T = DateLimitTest;
+    const LimitClass end = ClassOf(endLimit);
+    switch (ClassOf(startLimit)) {
+    case LimitClass::None:
+        return T::AcceptAll;
+    case LimitClass::Exact:
+        switch (end) {
+        case LimitClass::None:
+            return T::WithinExact;
+        case LimitClass::Exact:
+            return T::StartToAfterEnd;
+        case LimitClass::Before:
+            return T::StartToEnd;
+        case LimitClass::After:
+            return T::OnOrAfterStart;
+        }
+        break;
+    case LimitClass::Before:
+        switch (end) {
+        case LimitClass::None:
+            return T::OnOrBeforeStart;
+        case LimitClass::Exact:
+            return T::OnOrBeforeAfterEnd;
+        case LimitClass::Before:
+            return T::OnOrBeforeEnd;
+        case LimitClass::After:
+            return T::OutsideRange;
+        }
+        break;
+    case LimitClass::After:
+        switch (end) {
+        case LimitClass::None:
+        case LimitClass::After:
+            return T::OnOrAfterStart;
+        case LimitClass::Exact:
+            return T::StartToAfterEnd;
+        case LimitClass::Before:
+            return T::StartToEnd;
+        }
+        break;
+    }
+    return T::AcceptAll;
+}
+
+DateLimitCheck::DateLimitCheck(const GenDate& limit)
+    : start_(SingleFromPart(limit.StartDate)),
+      end_(limit.Type == GenDate::Range ? SingleFromPart(limit.EndDate) : GenDate{}),
+      test_(ChooseDateLimitTest(start_, end_)),
+      circaStart_(SortValueWithModifier(start_, CircaModifier)),
+      afterStart_(SortValueWithModifier(start_, AfterModifier)),
+      afterEnd_(SortValueWithModifier(end_, AfterModifier))
+{
+}
+
+bool DateLimitCheck::Accepts(const GenDate& date) const
+{
+    // Sort values compared directly: no difference is taken, so none can
+    // overflow.
+    const int32_t d = date.SortValue;
+    const int32_t s = start_.SortValue;
+    const int32_t e = end_.SortValue;
+    switch (test_) {
+    case DateLimitTest::AcceptAll:
+        return true;
+    case DateLimitTest::WithinExact:
+        return d >= circaStart_ && d < afterStart_;
+    case DateLimitTest::StartToAfterEnd:
+        return d >= s && d <= afterEnd_;
+    case DateLimitTest::StartToEnd:
+        return d >= s && d <= e;
+    case DateLimitTest::OnOrAfterStart:
+        return d >= s;
+    case DateLimitTest::OnOrBeforeStart:
+        return d <= s;
+    case DateLimitTest::OnOrBeforeAfterEnd:
+        return d <= afterEnd_;
+    case DateLimitTest::OnOrBeforeEnd:
+        return d <= e;
+    case DateLimitTest::OutsideRange:
+        return d <= s || d >= e;
+    }
+    return true;
+}
+
+bool DateMatchesLimit(const GenDate& date, const GenDate& limit)
+{
+    return DateLimitCheck(limit).Accepts(date);
+}
+
 } // namespace kestrin

@@ -135,4 +135,56 @@ std::string FormatLifeDates(const GenDate& birth, const GenDate& death, int styl
 // "3:07:09 pm, 5 March 2016", with the program's own month names.
 std::string CurrentDateTimeText(bool withTime);
 
+// ---- Date limits ----------------------------------------------------------
+//
+// A date limit of the search and of the who-where-when report: a single
+// date, or a range whose two ends each have a modifier. Its start part
+// gives the start limit; a range's end part gives the end limit (a dual
+// date's second part counts for nothing). A limit whose sort value is 0 is
+// unset. Circa and Estimated limits restrict nothing.
+
+// The nine tests a pair of limits can make on a date D, with S the start and
+// E the end limit; circa(X) and after(X) are X with the start modifier set
+// to Circa or After.
+enum class DateLimitTest : uint8_t {
+    AcceptAll,          // no usable start limit
+    WithinExact,        // circa(S) <= D < after(S): the day, month or year S names
+    StartToAfterEnd,    // S <= D <= after(E)
+    StartToEnd,         // S <= D <= E
+    OnOrAfterStart,     // D >= S
+    OnOrBeforeStart,    // D <= S
+    OnOrBeforeAfterEnd, // D <= after(E)
+    OnOrBeforeEnd,      // D <= E
+    OutsideRange,       // D <= S or D >= E (Before S to After E)
+};
+
+// The test a start and an end limit call for.
+DateLimitTest ChooseDateLimitTest(const GenDate& startLimit, const GenDate& endLimit);
+
+// The limits and test of one date limit, worked out once for many dates.
+class DateLimitCheck
+{
+  public:
+    explicit DateLimitCheck(const GenDate& limit);
+
+    DateLimitTest Test() const { return test_; }
+    const GenDate& StartLimit() const { return start_; }
+    const GenDate& EndLimit() const { return end_; }
+    bool HasStartLimit() const { return start_.IsSet(); }
+    // The verdict on a date; an unset date is compared by its sort value 0.
+    bool Accepts(const GenDate& date) const;
+
+  private:
+    GenDate start_;
+    GenDate end_;
+    DateLimitTest test_ = DateLimitTest::AcceptAll;
+    int32_t circaStart_ = 0;
+    int32_t afterStart_ = 0;
+    int32_t afterEnd_ = 0;
+};
+
+// Whether a date satisfies a date limit. There is no rule for a missing date:
+// it is compared by its sort value 0 like any other.
+bool DateMatchesLimit(const GenDate& date, const GenDate& limit);
+
 } // namespace kestrin

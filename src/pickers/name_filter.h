@@ -10,7 +10,7 @@
 // plain NamePassesFilter gives the same answer for one name.
 
 #include "model/records.h"
-#include "pickers/caseless_pattern.h"
+#include "text/caseless_pattern.h"
 
 #include <cstdint>
 #include <functional>

@@ -7,7 +7,7 @@
 // texts that are spelled alike.
 
 #include "model/record_store.h"
-#include "pickers/caseless_pattern.h"
+#include "text/caseless_pattern.h"
 
 #include <string>
 #include <string_view>

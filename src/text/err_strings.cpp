@@ -92,6 +92,9 @@ constexpr TextEntry Entries[] = {
                          "be missing or incomplete.\n"
                          "(Make sure the destination is not full\n"
                          "or marked as \"read-only\")"},
+    {"ERR_PATREGEX_LIMIT_STR", "The regular expression needs too much work on some records "
+                               "(%s).\n"
+                               "The search was stopped; simplify the expression and try again."},
     {"ERR_SRCHITEMMEM_STR", "Bugger! Unable to allocate search result memory"},
     {"ERR_INIWEBEXCEPTION", "Cannot save the Web Page Setup settings.\n"
                             "Maybe the \"Kestrin.INI\" settings file has\n"

@@ -113,6 +113,14 @@ void TDateEditDlg::SetModifierAllowed(bool allowed)
     ui_->StartModifierRadioGroup->setEnabled(allowed);
 }
 
+void TDateEditDlg::SetModifierChoiceEnabled(int code, bool enabled)
+{
+    for (PartControls& part : parts_) {
+        if (QAbstractButton* button = part.Modifier->button(code))
+            button->setEnabled(enabled);
+    }
+}
+
 int TDateEditDlg::Scaled(int pixels96) const
 {
     return pixels96 * logicalDpiY() / 96;

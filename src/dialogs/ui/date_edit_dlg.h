@@ -58,6 +58,9 @@ class TDateEditDlg : public QDialog
     // The date calculator keeps the modifier at exact while it shows the
     // dialog.
     void SetModifierAllowed(bool allowed);
+    // Enables or disables one modifier choice (a DateModifiers code) of both
+    // the start and the end; the search offers only Exact, Before and After.
+    void SetModifierChoiceEnabled(int code, bool enabled);
 
     Ui::DateEditDlg& Form() { return *ui_; }
     TCalendarDlg& Calendar();

@@ -2,6 +2,7 @@
 
 #include "model/build_info.h"
 
+#include "mainwindow/ui/search_window.h"
 #include "ui_kestrin_form.h"
 
 #include "dialogs/editor_options.h"
@@ -216,6 +217,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
 
     RegisterCommandWindows();
     RegisterPickerWindows();
+    RegisterSearchWindow(*this);
     StartSpelling();
     CommandWindowSlots.ReportSetup = [this] { ReportSetup().exec(); };
     ConnectActions();

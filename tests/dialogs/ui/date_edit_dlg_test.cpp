@@ -155,6 +155,23 @@ class DateEditDlgTest : public QObject
         dialog.reject();
     }
 
+    void singleModifierChoicesCanBeWithheldOnBothParts()
+    {
+        TDateEditDlg dialog;
+        dialog.SetModifierChoiceEnabled(1, false);
+        dialog.SetModifierChoiceEnabled(4, false);
+        for (const char* part : {"Start", "End"}) {
+            for (int code = 0; code < 5; ++code) {
+                const QString name = QString("%1ModifierRadioButton%2").arg(part).arg(code);
+                auto* radio = dialog.findChild<QRadioButton*>(name);
+                QVERIFY(radio != nullptr);
+                QCOMPARE(radio->isEnabled(), code != 1 && code != 4);
+            }
+        }
+        dialog.SetModifierChoiceEnabled(1, true);
+        QVERIFY(dialog.findChild<QRadioButton*>("EndModifierRadioButton1")->isEnabled());
+    }
+
     void clearEntryEmptiesTheNumbersOnly()
     {
         TDateEditDlg dialog;

@@ -112,6 +112,7 @@ class KestrinFormCommandsTest : public QObject
         form->CommandWindowSlots.NotesList = nullptr;
         form->CommandWindowSlots.PlacesList = nullptr;
         form->CommandWindowSlots.EventsList = nullptr;
+        form->CommandWindowSlots.Search = nullptr;
         form->UpdateMenuState();
         for (const char* name : {"DisplayListofPeople", "PersonListToolButton",
                                  "DisplayListofNotes", "NotesToolButton", "DisplayListofPlaces",

@@ -1,4 +1,4 @@
-#include "pickers/caseless_pattern.h"
+#include "text/caseless_pattern.h"
 
 #include "text/str_utils.h"
 
@@ -39,7 +39,8 @@ CaselessPattern::~CaselessPattern() = default;
 CaselessPattern::CaselessPattern(CaselessPattern&&) noexcept = default;
 CaselessPattern& CaselessPattern::operator=(CaselessPattern&&) noexcept = default;
 
-bool CaselessPattern::Compile(std::string_view text, std::string& errorText, int& errorOffset)
+bool CaselessPattern::Compile(std::string_view text, std::string& errorText, int& errorOffset,
+                              bool matchCase)
 {
     pattern.assign(text);
     compiled.reset();
@@ -49,9 +50,10 @@ bool CaselessPattern::Compile(std::string_view text, std::string& errorText, int
     // Stored texts may hold a stray byte from an old file: such a text just
     // does not match where the byte is.
     auto fresh = std::make_unique<Compiled>();
-    fresh->Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                PCRE2_UTF | PCRE2_CASELESS | PCRE2_MATCH_INVALID_UTF, &code,
-                                &offset, nullptr);
+    fresh->Code =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                      PCRE2_UTF | (matchCase ? 0u : PCRE2_CASELESS) | PCRE2_MATCH_INVALID_UTF,
+                      &code, &offset, nullptr);
     if (fresh->Code == nullptr) {
         errorText = ErrorMessage(code);
         errorOffset = static_cast<int>(CharCount(std::string_view(pattern).substr(0, offset)));
@@ -65,7 +67,7 @@ bool CaselessPattern::Compile(std::string_view text, std::string& errorText, int
         return false;
     }
     compiled = std::move(fresh);
-    SetLimits(matchLimit, depthLimit);
+    SetLimits(matchLimit, depthLimit, heapLimit);
     return true;
 }
 
@@ -74,20 +76,26 @@ bool CaselessPattern::IsCompiled() const
     return compiled != nullptr;
 }
 
-void CaselessPattern::SetLimits(uint32_t match, uint32_t depth)
+void CaselessPattern::SetLimits(uint32_t match, uint32_t depth, uint32_t heap)
 {
     matchLimit = match;
     depthLimit = depth;
+    heapLimit = heap;
     if (compiled == nullptr)
         return;
     pcre2_set_match_limit(compiled->Context, matchLimit);
     pcre2_set_depth_limit(compiled->Context, depthLimit);
+    pcre2_set_heap_limit(compiled->Context, heapLimit);
 }
 
-CaselessPattern::Result CaselessPattern::Search(std::string_view subject,
-                                                std::string& errorText) const
+CaselessPattern::Result CaselessPattern::Search(std::string_view subject, std::string& errorText,
+                                                Failure* failure) const
 {
+    if (failure != nullptr)
+        *failure = Failure::None;
     if (compiled == nullptr) {
+        if (failure != nullptr)
+            *failure = Failure::Other;
         errorText = ErrorMessage(PCRE2_ERROR_BADDATA);
         return Result::Error;
     }
@@ -100,6 +108,22 @@ CaselessPattern::Result CaselessPattern::Search(std::string_view subject,
     if (rc == PCRE2_ERROR_NOMATCH)
         return Result::NoMatch;
     errorText = ErrorMessage(rc);
+    if (failure != nullptr) {
+        switch (rc) {
+        case PCRE2_ERROR_MATCHLIMIT:
+        case PCRE2_ERROR_DEPTHLIMIT:
+        case PCRE2_ERROR_HEAPLIMIT:
+        case PCRE2_ERROR_JIT_STACKLIMIT:
+            *failure = Failure::Limit;
+            break;
+        case PCRE2_ERROR_NOMEMORY:
+            *failure = Failure::NoMemory;
+            break;
+        default:
+            *failure = Failure::Other;
+            break;
+        }
+    }
     return Result::Error;
 }
 

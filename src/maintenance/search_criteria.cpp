@@ -1,0 +1,384 @@
+#include "maintenance/search_criteria.h"
+
+#include "model/code_tables.h"
+#include "text/str_utils.h"
+#include "text/text_tables.h"
+#include "text/win1252.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace kestrin {
+
+namespace {
+
+constexpr int32_t UserPersonalFactType = 39;
+constexpr int32_t UserFamilyFactType = 13;
+
+bool IsTrimmed(unsigned char c)
+{
+    return c <= ' ';
+}
+
+// Appends one blank and the field; the blank comes even for an empty field.
+void AddField(std::string& text, std::string_view field)
+{
+    text += ' ';
+    text += field;
+}
+
+std::string Finish(std::string& text)
+{
+    size_t first = 0;
+    while (first < text.size() && IsTrimmed(static_cast<unsigned char>(text[first])))
+        ++first;
+    size_t last = text.size();
+    while (last > first && IsTrimmed(static_cast<unsigned char>(text[last - 1])))
+        --last;
+    if (first > 0 || last < text.size())
+        return text.substr(first, last - first);
+    return std::move(text);
+}
+
+const std::string& FactTypeLabel(const GenFact& fact)
+{
+    return fact.IsFamilyFact() ? FamilyFacts().Label(fact.Type) : PersonalFacts().Label(fact.Type);
+}
+
+bool IsUserFactType(const GenFact& fact)
+{
+    return fact.Type == (fact.IsFamilyFact() ? UserFamilyFactType : UserPersonalFactType);
+}
+
+} // namespace
+
+std::vector<std::string> SplitSearchTerms(std::string_view text)
+{
+    std::vector<std::string> terms;
+    Tokenizer tokens(text, ", ");
+    for (std::string term = tokens.NextToken(); !term.empty(); term = tokens.NextToken())
+        terms.push_back(std::move(term));
+    return terms;
+}
+
+int SearchKindOfResult(int resultKind)
+{
+    switch (resultKind) {
+    case GenSearch::NameKind:
+        return SearchNames;
+    case GenSearch::PersonalFactKind:
+    case GenSearch::FamilyFactKind:
+        return SearchFacts;
+    case GenSearch::NoteKind:
+        return SearchNotes;
+    case GenSearch::SourceKind:
+        return SearchSources;
+    case GenSearch::PersonalAttachKind:
+    case GenSearch::FamilyAttachKind:
+        return SearchAttachments;
+    case GenSearch::HolderKind:
+        return SearchRepositories;
+    default:
+        return -1;
+    }
+}
+
+std::string SearchFileType(std::string_view fileinfo)
+{
+    size_t start = 0;
+    while (start < fileinfo.size()) {
+        size_t end = fileinfo.find('|', start);
+        if (end == std::string_view::npos)
+            end = fileinfo.size();
+        const std::string_view item = fileinfo.substr(start, end - start);
+        if (!item.empty() && item.front() != '/')
+            return std::string(item);
+        start = end + 1;
+    }
+    return {};
+}
+
+std::string SearchFileNamePart(std::string_view filename)
+{
+    const size_t cut = filename.find_last_of("\\/:");
+    return std::string(cut == std::string_view::npos ? filename : filename.substr(cut + 1));
+}
+
+std::string BuildSearchText(const GenName& name, uint32_t mask)
+{
+    std::string text;
+    if (mask & 1u)
+        AddField(text, name.Surname);
+    if (mask & 2u)
+        AddField(text, name.Given);
+    if (mask & 4u)
+        AddField(text, name.Familiar);
+    if (mask & 8u) {
+        AddField(text, name.Title);
+        AddField(text, name.Suffix);
+    }
+    return Finish(text);
+}
+
+std::string BuildSearchText(const GenFact& fact, uint32_t mask)
+{
+    std::string text;
+    const bool userType = IsUserFactType(fact);
+    if (mask & 1u) {
+        std::string userName = userType ? fact.GetUserType() : std::string();
+        AddField(text, userName.empty() ? FactTypeLabel(fact) : userName);
+    }
+    if (mask & 2u)
+        AddField(text, fact.Place);
+    if (mask & 4u)
+        AddField(text, userType ? fact.GetDetailText() : fact.Detail);
+    return Finish(text);
+}
+
+std::string BuildSearchText(const GenNote& note, uint32_t mask)
+{
+    std::string text;
+    if (mask & 1u)
+        AddField(text, note.Detail);
+    return Finish(text);
+}
+
+std::string BuildSearchText(const GenSource& source, uint32_t mask)
+{
+    std::string text;
+    if (mask & 1u)
+        AddField(text, source.SourceTitle);
+    if (mask & 2u)
+        AddField(text, source.SourceLocation);
+    if (mask & 4u)
+        AddField(text, source.SourceAuthor);
+    if (mask & 8u)
+        AddField(text, source.Detail);
+    return Finish(text);
+}
+
+std::string BuildSearchText(const GenAttach& attachment, uint32_t mask)
+{
+    std::string text;
+    if (mask & 1u)
+        AddField(text, SearchFileType(attachment.Fileinfo));
+    if (mask & 2u)
+        AddField(text, SearchFileNamePart(attachment.Filename));
+    if (mask & 4u)
+        AddField(text, attachment.Detail);
+    return Finish(text);
+}
+
+std::string BuildSearchText(const GenHolder& holder, uint32_t mask)
+{
+    std::string text;
+    if (mask & 1u)
+        AddField(text, holder.Name);
+    if (mask & 2u)
+        AddField(text, holder.Abbreviation);
+    if (mask & 4u) {
+        AddField(text, holder.AddressLine1);
+        AddField(text, holder.AddressLine2);
+        AddField(text, holder.AddressLine3);
+        AddField(text, holder.AddressLine4);
+        AddField(text, holder.AddressLine5);
+    }
+    if (mask & 8u) {
+        AddField(text, holder.Phone);
+        AddField(text, holder.Email);
+        AddField(text, holder.URL);
+    }
+    if (mask & 16u)
+        AddField(text, holder.Detail);
+    return Finish(text);
+}
+
+std::string BuildSearchText(const void* record, int resultKind, const SearchMasks& masks)
+{
+    const int index = SearchKindOfResult(resultKind);
+    if (record == nullptr || index < 0)
+        return {};
+    const uint32_t mask = masks[static_cast<size_t>(index)];
+    switch (index) {
+    case SearchNames:
+        return BuildSearchText(*static_cast<const GenName*>(record), mask);
+    case SearchFacts:
+        return BuildSearchText(*static_cast<const GenFact*>(record), mask);
+    case SearchNotes:
+        return BuildSearchText(*static_cast<const GenNote*>(record), mask);
+    case SearchSources:
+        return BuildSearchText(*static_cast<const GenSource*>(record), mask);
+    case SearchAttachments:
+        return BuildSearchText(*static_cast<const GenAttach*>(record), mask);
+    default:
+        return BuildSearchText(*static_cast<const GenHolder*>(record), mask);
+    }
+}
+
+const GenDate* SearchRecordDate(const void* record, int resultKind)
+{
+    if (record == nullptr)
+        return nullptr;
+    switch (resultKind) {
+    case GenSearch::NameKind:
+        return &static_cast<const GenName*>(record)->Date;
+    case GenSearch::PersonalFactKind:
+    case GenSearch::FamilyFactKind:
+        return &static_cast<const GenFact*>(record)->Date;
+    case GenSearch::NoteKind:
+        return &static_cast<const GenNote*>(record)->Date;
+    case GenSearch::SourceKind:
+        return &static_cast<const GenSource*>(record)->Date;
+    default:
+        return nullptr;
+    }
+}
+
+void FoldSearchCase(std::string_view text, std::string& folded)
+{
+    folded.clear();
+    folded.reserve(text.size());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[pos]);
+        if (c < 0x80) {
+            folded += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : static_cast<char>(c);
+            ++pos;
+            continue;
+        }
+        AppendUtf8(folded, ToUpperChar(NextCodePoint(text, pos)));
+    }
+}
+
+bool SearchMatcher::Prepare(const SearchCriteria& criteria, std::string& errorText,
+                            int& errorOffset)
+{
+    withTerms_.clear();
+    withoutTerms_.clear();
+    foldedWith_.clear();
+    foldedWithout_.clear();
+    regex_ = criteria.RegularExpression;
+    matchCase_ = criteria.MatchCase;
+    if (regex_) {
+        pattern_.SetLimits(MatchLimit, DepthLimit, HeapLimitKib);
+        if (!pattern_.Compile(criteria.WithText, errorText, errorOffset, matchCase_))
+            return false;
+    }
+    dates_ = DateLimitCheck(criteria.DateLimit);
+    withTerms_ = SplitSearchTerms(criteria.WithText);
+    if (!regex_)
+        withoutTerms_ = SplitSearchTerms(criteria.WithoutText);
+    if (!regex_ && !matchCase_) {
+        for (const std::string& term : withTerms_) {
+            FoldSearchCase(term, folded_);
+            foldedWith_.push_back(folded_);
+        }
+        for (const std::string& term : withoutTerms_) {
+            FoldSearchCase(term, folded_);
+            foldedWithout_.push_back(folded_);
+        }
+    }
+    return true;
+}
+
+bool SearchMatcher::ContainsTerm(std::string_view text, std::string_view foldedText,
+                                 std::string_view term) const
+{
+    return (matchCase_ ? text : foldedText).find(term) != std::string_view::npos;
+}
+
+SearchVerdict SearchMatcher::MatchesText(std::string_view text) const
+{
+    failure_ = CaselessPattern::Failure::None;
+    if (text.empty() || withTerms_.empty())
+        return SearchVerdict::Fail;
+    if (regex_) {
+        // Every term gives the pattern's answer; the unwanted terms are
+        // not used with a pattern.
+        switch (pattern_.Search(text, errorText_, &failure_)) {
+        case CaselessPattern::Result::Match:
+            return SearchVerdict::Pass;
+        case CaselessPattern::Result::NoMatch:
+            return SearchVerdict::Fail;
+        case CaselessPattern::Result::Error:
+            return SearchVerdict::Error;
+        }
+        return SearchVerdict::Fail;
+    }
+    std::string_view foldedText;
+    if (!matchCase_) {
+        FoldSearchCase(text, folded_);
+        foldedText = folded_;
+    }
+    const auto& wanted = matchCase_ ? withTerms_ : foldedWith_;
+    const auto& unwanted = matchCase_ ? withoutTerms_ : foldedWithout_;
+    const bool found = std::any_of(wanted.begin(), wanted.end(), [&](const std::string& term) {
+        return ContainsTerm(text, foldedText, term);
+    });
+    if (!found)
+        return SearchVerdict::Fail;
+    for (const std::string& term : unwanted)
+        if (ContainsTerm(text, foldedText, term))
+            return SearchVerdict::Fail;
+    return SearchVerdict::Pass;
+}
+
+bool SearchMatcher::DatePasses(const GenDate* date) const
+{
+    if (date == nullptr)
+        return true;
+    if (dates_.HasStartLimit() && !date->IsSet())
+        return false;
+    return dates_.Accepts(*date);
+}
+
+std::string DateLimitDisplayText(const GenDate& limit)
+{
+    if (!limit.IsSet())
+        return {};
+    std::string text = limit.GetText();
+    constexpr int16_t before = 2;
+    constexpr int16_t after = 3;
+    if (limit.Type == GenDate::Range && limit.StartDate.Modifier == before &&
+        limit.EndDate.Modifier == after) {
+        const std::string joint = " " + ToUpperText(GetGeneralStr("STR_ALTERNATE")) + " ";
+        for (size_t at = text.find(" - "); at != std::string::npos;
+             at = text.find(" - ", at + joint.size()))
+            text.replace(at, 3, joint);
+    }
+    return text;
+}
+
+int CompareSearchResults(const GenSearch& a, const GenSearch& b, int column, bool ascending)
+{
+    const GenSearch& first = ascending ? a : b;
+    const GenSearch& second = ascending ? b : a;
+    switch (column) {
+    case 0:
+        return CompareText(first.Label, second.Label);
+    case 1:
+        return CompareText(first.Text, second.Text);
+    case 2: {
+        // Undated results go last whichever way the column is sorted.
+        const bool aSet = a.Date.IsSet();
+        const bool bSet = b.Date.IsSet();
+        if (!aSet || !bSet)
+            return aSet == bSet ? 0 : (aSet ? -1 : 1);
+        const int32_t x = first.Date.SortValue;
+        const int32_t y = second.Date.SortValue;
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    default:
+        return 0;
+    }
+}
+
+void SortSearchResults(std::vector<GenSearch>& results, int column, bool ascending)
+{
+    std::stable_sort(results.begin(), results.end(), [&](const GenSearch& a, const GenSearch& b) {
+        return CompareSearchResults(a, b, column, ascending) < 0;
+    });
+}
+
+} // namespace kestrin

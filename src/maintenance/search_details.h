@@ -1,0 +1,21 @@
+#pragma once
+
+// The RTF fragment that describes one search result: in the search
+// window's details pane (owners coloured by sex) and in the results report
+// (owners uncoloured, with their ids). Bold labels, values escaped, lines
+// ended by "\line".
+
+#include "model/record_store.h"
+
+#include <string>
+
+namespace kestrin {
+
+enum class SearchDetailsUse { Pane, Report };
+
+// The fragment of a record of a result kind (GenSearch::Kind); empty for a
+// kind that has none or no record.
+std::string SearchResultDetails(const RecordStore& store, const void* record, int resultKind,
+                                SearchDetailsUse use);
+
+} // namespace kestrin

@@ -1,0 +1,742 @@
+#include "maintenance/ui/find_dlg.h"
+
+#include "maintenance/search_details.h"
+#include "model/file_utils.h"
+#include "model/ini_file.h"
+#include "model/message_box.h"
+#include "reports/framework/ui/report_dispatcher.h"
+#include "reports/framework/ui/window_position.h"
+#include "text/str_utils.h"
+#include "text/text_tables.h"
+#include "ui_find_dlg.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+
+namespace kestrin {
+
+namespace {
+
+constexpr std::string_view SettingsSection = "FindForm";
+constexpr int HelpTopic = 3013;
+constexpr int PreviewLength = 150;
+const QColor HeaderColour(166, 202, 240); // sky blue
+
+// The sort state lasts from one show to the next, like the window.
+int SortColumn = 0;
+bool SortAscending = true;
+int LastSortColumn = -1;
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+struct KindFields
+{
+    std::string_view Header;
+    std::vector<std::string_view> Fields;
+};
+
+const KindFields& FieldsOf(int kindIndex)
+{
+    static const KindFields kinds[SearchKindCount] = {
+        {"STR_NAME_PLURAL",
+         {"STR_SURNAME", "STR_NAMEGIVEN2", "STR_NAMEFAMILIAR", "STR_TITLESUFFIX"}},
+        {"STR_FACT_PLURAL", {"STR_TYPE", "STR_PLACE", "STR_DETAIL"}},
+        {"STR_NOTE_PLURAL", {"STR_DETAIL"}},
+        {"STR_SOURCE_PLURAL", {"STR_SOURCE_TITLE", "STR_SOURCE_LOCN", "STR_AUTHOR", "STR_DETAIL"}},
+        {"STR_ATTACHMENT_PLURAL", {"STR_FILETYPE", "STR_FILENAME", "STR_DETAIL"}},
+        {"STR_HOLDER_PLURAL",
+         {"STR_HLDR_NAME", "STR_CODE", "STR_ADDRESS", "STR_CONTACT_PLURAL", "STR_MEMO"}},
+    };
+    return kinds[kindIndex];
+}
+
+// The hourglass for the length of a command.
+class BusyCursor
+{
+  public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Blocks the list handlers while the window itself changes the lists.
+class Filling
+{
+  public:
+    explicit Filling(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~Filling() { flag_ = old_; }
+    Filling(const Filling&) = delete;
+    Filling& operator=(const Filling&) = delete;
+
+  private:
+    bool& flag_;
+    bool old_;
+};
+
+} // namespace
+
+// ---- The results list ------------------------------------------------------
+
+int SearchResultsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(results_.size());
+}
+
+int SearchResultsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 3;
+}
+
+QVariant SearchResultsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= static_cast<int>(results_.size()))
+        return {};
+    if (role == Qt::TextAlignmentRole && index.column() == 2)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    const GenSearch& result = results_[static_cast<size_t>(index.row())];
+    switch (index.column()) {
+    case 0:
+        return Text(result.Label);
+    case 1:
+        return Text(MakeTextPreview(result.Text, PreviewLength));
+    default:
+        return Text(result.Date.GetText());
+    }
+}
+
+QVariant SearchResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case 0:
+        return tr("Item");
+    case 1:
+        return tr("Reference to result");
+    default:
+        return tr("Date");
+    }
+}
+
+// ---- The window ------------------------------------------------------------
+
+TFindDlg::TFindDlg(Database& database, FindDlgHooks hooks, QWidget* parent)
+    : QDialog(parent), database_(database), hooks_(std::move(hooks)),
+      ui_(std::make_unique<Ui::FindDlg>())
+{
+    ui_->setupUi(this);
+    Ui::FindDlg& f = *ui_;
+    model_ = new SearchResultsModel(results_, this);
+    f.ResultsListView->setModel(model_);
+    f.ResultsListView->verticalHeader()->hide();
+    f.ResultsListView->horizontalHeader()->setSectionsClickable(true);
+    f.ResultsListView->horizontalHeader()->setStretchLastSection(true);
+    f.ResultsListView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    BuildMenus();
+
+    connect(f.NewSearchButton, &QPushButton::clicked, this, &TFindDlg::NewSearchButtonClick);
+    connect(f.RefineSearchButton, &QPushButton::clicked, this, &TFindDlg::RefineSearchButtonClick);
+    connect(f.REButton, &QToolButton::clicked, this, &TFindDlg::REButtonClick);
+    connect(f.DateEditButton, &QToolButton::clicked, this, &TFindDlg::DateEditButtonClick);
+    connect(f.SearchTypeRegex, &QRadioButton::toggled, this, &TFindDlg::SearchTypeClick);
+    connect(f.ObjectsCheckListBox, &QListWidget::currentRowChanged, this,
+            &TFindDlg::ObjectsCheckListBoxClick);
+    connect(f.ObjectsCheckListBox, &QListWidget::itemChanged, this,
+            &TFindDlg::ObjectsCheckListBoxClickCheck);
+    connect(f.AttributesCheckListBox, &QListWidget::itemChanged, this, [this] {
+        if (!filling_)
+            StoreAttributeMask(currentKindIndex_);
+    });
+    connect(f.ResultsListView->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TFindDlg::ResultsListViewColumnClick);
+    connect(f.ResultsListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TFindDlg::SelectionChanged);
+    connect(f.ResultsListView, &QTableView::doubleClicked, this, [this] {
+        if (ui_->ResultsListView->selectionModel()->hasSelection())
+            accept();
+    });
+    connect(f.OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(f.Splitter1, &QSplitter::splitterMoved, this, [this] {
+        const QModelIndex current = ui_->ResultsListView->currentIndex();
+        if (current.isValid() && ui_->ResultsListView->selectionModel()->hasSelection())
+            ui_->ResultsListView->scrollTo(current);
+    });
+    f.WithComboBox->installEventFilter(this);
+    if (hooks_.EnableAutotext) {
+        hooks_.EnableAutotext(f.WithComboBox);
+        hooks_.EnableAutotext(f.WithoutComboBox);
+    }
+
+    RegisterSearchResultsReport(ProgramReportGenerators(), [this] { return ReportInput(); });
+    // The window is modal: removals come while it is hidden, and its
+    // results would point at records that are gone.
+    subscription_ = database_.Subscribe([this](const ChangeNotice& notice) {
+        const bool removed = std::any_of(
+            notice.Changes.begin(), notice.Changes.end(),
+            [](const RecordChange& change) { return change.Change == ChangeKind::Removed; });
+        if (notice.Everything || removed)
+            DropResults();
+        if (SearchRecordMayHaveGone(selected_, notice))
+            selected_ = {};
+    });
+    LoadSettings();
+}
+
+TFindDlg::~TFindDlg()
+{
+    ProgramReportGenerators().Unregister(SearchResultsReportId);
+    SaveSettings();
+}
+
+void TFindDlg::BuildMenus()
+{
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName("ActionsMainMenu");
+    layout()->setMenuBar(menuBar_);
+    QMenu* actions = menuBar_->addMenu(tr("&Actions"));
+    actions->setObjectName("Actions1");
+    auto add = [&](QMenu* menu, const char* name, const QString& caption,
+                   std::function<void()> handler) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, std::move(handler));
+        return action;
+    };
+    const char* findAll[SearchKindCount] = {"Findallnames1",       "Findallfacts1",
+                                            "Findallnotes1",       "Findallsources1",
+                                            "Findallattachments1", "Findallrepositories1"};
+    const QString captions[SearchKindCount] = {
+        tr("Find all names"),   tr("Find all facts"),       tr("Find all notes"),
+        tr("Find all sources"), tr("Find all attachments"), tr("Find all repositories")};
+    for (int k = 0; k < SearchKindCount; ++k)
+        add(actions, findAll[k], captions[k], [this, k] { FindAllClick(k); });
+    add(actions, "Findeverything1", tr("Find everything"), [this] { FindEverythingClick(); });
+    actions->addSeparator();
+    add(actions, "Resettodefaults1", tr("Reset to defaults"), [this] { ResetToDefaultsClick(); });
+    actions->addSeparator();
+    reportAction_ = add(actions, "Reportresults1", tr("Report results"), [this] {
+        if (reports_ != nullptr)
+            reports_->DispatchReportCommand(reportAction_);
+    });
+    reportAction_->setEnabled(false);
+
+    rePopup_ = new QMenu(this);
+    rePopup_->setObjectName("REPopupMenu");
+    const struct
+    {
+        const char* Name;
+        QString Caption;
+        const char* Fragment;
+    } builder[] = {
+        {"Anysinglecharacter1", tr("Any single character"), "."},
+        {"Anysingledigit1", tr("Any single digit"), "\\d"},
+        {"Singlewhitespacecharacter1", tr("Any whitespace character"), "\\s"},
+        {"AnycharacterEXCEPTwhitespace1", tr("Any NON-whitespace character"), "\\S"},
+        {"N0ormoreoccurrences1", tr("0 or more occurrences"), "*"},
+        {"N0or1occurrence1", tr("0 or 1 occurrence"), "?"},
+        {"N1ormoreoccurrences1", tr("1 or more occurrences"), "+"},
+        {"ORoperator1", tr("OR operator"), "|"},
+        {"ANDtemplate1", tr("AND template (replace '###')"), "(?=.*###)"},
+    };
+    for (const auto& item : builder) {
+        const QString fragment = QString::fromLatin1(item.Fragment);
+        add(rePopup_, item.Name, item.Caption, [this, fragment] { InsertRegexText(fragment); });
+    }
+}
+
+void TFindDlg::SetReportDispatcher(ReportDispatcher* dispatcher)
+{
+    reports_ = dispatcher;
+    reportAction_->setEnabled(dispatcher != nullptr);
+    if (dispatcher != nullptr)
+        dispatcher->RegisterSender(reportAction_);
+}
+
+const void* TFindDlg::SelectedRecord() const
+{
+    return FindSearchRecord(database_.Store(), selected_);
+}
+
+SearchCriteria TFindDlg::Criteria() const
+{
+    SearchCriteria criteria;
+    criteria.Kinds = 0;
+    for (int i = 0; i < ui_->ObjectsCheckListBox->count() && i < SearchKindCount; ++i) {
+        if (ui_->ObjectsCheckListBox->item(i)->checkState() == Qt::Checked)
+            criteria.Kinds |= 1u << i;
+    }
+    criteria.Masks = masks_;
+    criteria.RegularExpression = ui_->SearchTypeRegex->isChecked();
+    criteria.MatchCase = ui_->SearchCaseMatch->isChecked();
+    criteria.WithText = ui_->WithComboBox->currentText().toStdString();
+    criteria.WithoutText = ui_->WithoutComboBox->currentText().toStdString();
+    criteria.DateLimit = dateLimit_;
+    return criteria;
+}
+
+SearchReportInput TFindDlg::ReportInput() const
+{
+    return {Criteria(), dateLimitText_, &results_};
+}
+
+// ---- Showing and closing ----------------------------------------------------
+
+void TFindDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (LanguageChanged)
+        FirstShowInitialisation();
+    if (!ui_->SearchTypeRegex->isChecked())
+        ui_->REButton->setEnabled(false);
+    const SearchRecordKey remembered = selected_;
+    NewSearchButtonClick();
+    selected_ = remembered;
+    SelectRemembered();
+}
+
+void TFindDlg::FirstShowInitialisation()
+{
+    Ui::FindDlg& f = *ui_;
+    dateLimit_ = GenDate{};
+    ShowDateLimit();
+    {
+        Filling filling(filling_);
+        f.ObjectsCheckListBox->clear();
+        for (int k = 0; k < SearchKindCount; ++k) {
+            auto* item = new QListWidgetItem(Text(GetGeneralStr(FieldsOf(k).Header)));
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+            f.ObjectsCheckListBox->addItem(item);
+        }
+    }
+    currentKindIndex_ = 0;
+    CheckObjectsFromMask(1);
+    FillAttributeList(0, true);
+    masks_ = DefaultSearchMasks;
+    ShowAttributeMask(0);
+    SelectKindItem(0);
+    SetSearchType(false);
+    SetSearchCase(false);
+    f.MatchCountLabel->setText(Text(FoundCountText(0)));
+    LanguageChanged = false;
+}
+
+void TFindDlg::done(int result)
+{
+    {
+        Filling filling(filling_);
+        model_->Begin();
+        results_.clear();
+        model_->End();
+    }
+    ui_->ContextRichEdit->clear();
+    QDialog::done(result);
+}
+
+void TFindDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        ShowContextHelp(HelpTopic);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFindDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    ShowDateLimit();
+}
+
+bool TFindDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // The builder serves the search text: it is offered while that has the
+    // focus (a menu popping up takes none from it).
+    if (watched == ui_->WithComboBox && ui_->SearchTypeRegex->isChecked()) {
+        if (event->type() == QEvent::FocusIn)
+            ui_->REButton->setEnabled(true);
+        else if (event->type() == QEvent::FocusOut &&
+                 static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            ui_->REButton->setEnabled(false);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- Kinds and fields -------------------------------------------------------
+
+void TFindDlg::FillAttributeList(int kindIndex, bool enabled)
+{
+    Filling filling(filling_);
+    QListWidget* list = ui_->AttributesCheckListBox;
+    list->clear();
+    if (kindIndex >= 0 && kindIndex < SearchKindCount) {
+        const KindFields& kind = FieldsOf(kindIndex);
+        auto* header = new QListWidgetItem(Text(GetGeneralStr(kind.Header)));
+        header->setFlags(Qt::ItemIsEnabled);
+        header->setBackground(HeaderColour);
+        list->addItem(header);
+        for (const std::string_view key : kind.Fields) {
+            auto* item = new QListWidgetItem(Text(GetGeneralStr(key)));
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+            list->addItem(item);
+        }
+    }
+    list->setEnabled(enabled);
+}
+
+void TFindDlg::ShowAttributeMask(int kindIndex)
+{
+    if (kindIndex < 0 || kindIndex >= SearchKindCount)
+        return;
+    Filling filling(filling_);
+    const uint32_t mask = masks_[static_cast<size_t>(kindIndex)];
+    QListWidget* list = ui_->AttributesCheckListBox;
+    for (int n = 1; n < list->count(); ++n)
+        list->item(n)->setCheckState((mask >> (n - 1) & 1u) ? Qt::Checked : Qt::Unchecked);
+}
+
+void TFindDlg::StoreAttributeMask(int kindIndex)
+{
+    if (kindIndex < 0 || kindIndex >= SearchKindCount)
+        return;
+    uint32_t& mask = masks_[static_cast<size_t>(kindIndex)];
+    QListWidget* list = ui_->AttributesCheckListBox;
+    for (int n = 1; n < list->count(); ++n) {
+        const uint32_t bit = 1u << (n - 1);
+        if (list->item(n)->checkState() == Qt::Checked)
+            mask |= bit;
+        else
+            mask &= ~bit;
+    }
+}
+
+void TFindDlg::CheckObjectsFromMask(uint32_t mask)
+{
+    Filling filling(filling_);
+    QListWidget* list = ui_->ObjectsCheckListBox;
+    for (int i = 0; i < list->count() && i < SearchKindCount; ++i)
+        list->item(i)->setCheckState((mask >> i & 1u) ? Qt::Checked : Qt::Unchecked);
+}
+
+void TFindDlg::SelectKindItem(int kindIndex)
+{
+    Filling filling(filling_);
+    const QSignalBlocker block(ui_->ObjectsCheckListBox);
+    ui_->ObjectsCheckListBox->setCurrentRow(kindIndex);
+}
+
+void TFindDlg::ObjectsCheckListBoxClick()
+{
+    if (filling_)
+        return;
+    const int row = ui_->ObjectsCheckListBox->currentRow();
+    if (row < 0)
+        return;
+    currentKindIndex_ = row;
+    FillAttributeList(row, ui_->ObjectsCheckListBox->item(row)->checkState() == Qt::Checked);
+    ShowAttributeMask(row);
+}
+
+void TFindDlg::ObjectsCheckListBoxClickCheck()
+{
+    if (filling_)
+        return;
+    QListWidgetItem* current = ui_->ObjectsCheckListBox->currentItem();
+    ui_->AttributesCheckListBox->setEnabled(current != nullptr &&
+                                            current->checkState() == Qt::Checked);
+}
+
+// ---- Type, case, date limit and builder -------------------------------------
+
+void TFindDlg::SearchTypeClick()
+{
+    Ui::FindDlg& f = *ui_;
+    const bool regex = f.SearchTypeRegex->isChecked();
+    f.WithLabel->setText(Text(GetMsgStr(regex ? "MSG_FIND_MATCH" : "MSG_FIND_CONTAIN")));
+    f.WithComboBox->setToolTip(
+        Text(GetMsgStr(regex ? "MSG_FIND_REGEX_HINT" : "MSG_FIND_CONTAIN_HINT")));
+    f.WithoutComboBox->setEnabled(!regex);
+    f.WithoutLabel->setEnabled(!regex);
+    if (!regex)
+        f.REButton->setEnabled(false);
+}
+
+void TFindDlg::SetSearchType(bool regex)
+{
+    {
+        const QSignalBlocker block(ui_->SearchTypeRegex);
+        (regex ? ui_->SearchTypeRegex : ui_->SearchTypePlain)->setChecked(true);
+    }
+    SearchTypeClick();
+}
+
+void TFindDlg::SetSearchCase(bool matchCase)
+{
+    (matchCase ? ui_->SearchCaseMatch : ui_->SearchCaseIgnore)->setChecked(true);
+}
+
+void TFindDlg::DateEditButtonClick()
+{
+    if (!hooks_.EditDateLimit)
+        return;
+    if (const std::optional<GenDate> edited = hooks_.EditDateLimit(this, dateLimit_))
+        ApplyDateLimit(*edited);
+}
+
+void TFindDlg::ApplyDateLimit(const GenDate& limit)
+{
+    dateLimit_ = limit;
+    ShowDateLimit();
+}
+
+void TFindDlg::ShowDateLimit()
+{
+    dateLimitText_ = DateLimitDisplayText(dateLimit_);
+    if (dateLimitText_.empty())
+        dateLimitText_ = GetMsgStr("MSG_IGNORE_DATES");
+    QLineEdit* display = ui_->DateDisplay;
+    display->setText(display->fontMetrics().elidedText(Text(dateLimitText_), Qt::ElideRight,
+                                                       std::max(0, display->width() - 8)));
+    display->setToolTip(Text(dateLimitText_));
+}
+
+void TFindDlg::REButtonClick()
+{
+    QToolButton* button = ui_->REButton;
+    rePopup_->popup(button->mapToGlobal(QPoint(button->width(), button->height())));
+}
+
+void TFindDlg::InsertRegexText(const QString& text)
+{
+    QLineEdit* edit = ui_->WithComboBox->lineEdit();
+    const int at = edit->cursorPosition();
+    QString whole = edit->text();
+    whole.insert(at, text);
+    edit->setText(whole);
+    ui_->WithComboBox->setFocus();
+    edit->setCursorPosition(at + static_cast<int>(text.size()));
+}
+
+// ---- Searching --------------------------------------------------------------
+
+void TFindDlg::RememberText(QWidget* widget)
+{
+    // Newest first, for as long as the program runs.
+    auto* combo = static_cast<QComboBox*>(widget);
+    const QString text = combo->currentText();
+    if (text.isEmpty())
+        return;
+    const QSignalBlocker block(combo);
+    const int old = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (old >= 0)
+        combo->removeItem(old);
+    combo->insertItem(0, text);
+    combo->setCurrentIndex(0);
+}
+
+void TFindDlg::ShowOutcome(const SearchOutcome& outcome)
+{
+    if (outcome.Status != SearchStatus::Done)
+        ShowMessageBox(SearchOutcomeMessage(outcome), MkError);
+}
+
+void TFindDlg::ShowCount()
+{
+    ui_->MatchCountLabel->setText(Text(FoundCountText(results_.size())));
+}
+
+void TFindDlg::NewSearchButtonClick()
+{
+    RememberText(ui_->WithComboBox);
+    RememberText(ui_->WithoutComboBox);
+    SearchOutcome outcome;
+    {
+        BusyCursor busy;
+        Filling filling(filling_);
+        model_->Begin();
+        outcome = RunNewSearch(database_.Store(), Criteria(), results_);
+        model_->End();
+    }
+    selected_ = {};
+    ui_->ContextRichEdit->clear();
+    ShowCount();
+    ShowOutcome(outcome);
+}
+
+void TFindDlg::RefineSearchButtonClick()
+{
+    RememberText(ui_->WithComboBox);
+    RememberText(ui_->WithoutComboBox);
+    SearchOutcome outcome;
+    {
+        BusyCursor busy;
+        Filling filling(filling_);
+        model_->Begin();
+        outcome = RefineSearch(database_.Store(), Criteria(), results_);
+        model_->End();
+    }
+    selected_ = {};
+    ui_->ContextRichEdit->clear();
+    ShowCount();
+    ShowOutcome(outcome);
+}
+
+void TFindDlg::FindAllClick(int kindIndex)
+{
+    currentKindIndex_ = kindIndex;
+    CheckObjectsFromMask(1u << kindIndex);
+    FillAttributeList(kindIndex, true);
+    masks_[static_cast<size_t>(kindIndex)] = FullSearchMasks[static_cast<size_t>(kindIndex)];
+    ShowAttributeMask(kindIndex);
+    SelectKindItem(kindIndex);
+    SetSearchCase(false);
+    SetSearchType(true);
+    ui_->WithComboBox->setEditText(QStringLiteral(".*"));
+    ui_->REButton->setEnabled(true);
+    NewSearchButtonClick();
+}
+
+void TFindDlg::FindEverythingClick()
+{
+    CheckObjectsFromMask((1u << SearchKindCount) - 1);
+    masks_ = FullSearchMasks;
+    const int row = ui_->ObjectsCheckListBox->currentRow();
+    if (row >= 0) {
+        currentKindIndex_ = row;
+        ShowAttributeMask(row);
+        ui_->AttributesCheckListBox->setEnabled(true);
+    }
+    ui_->WithComboBox->setEditText(QStringLiteral(".*"));
+    SetSearchCase(false);
+    SetSearchType(true);
+    ui_->REButton->setEnabled(true);
+    QApplication::processEvents();
+    NewSearchButtonClick();
+}
+
+void TFindDlg::ResetToDefaultsClick()
+{
+    currentKindIndex_ = 0;
+    CheckObjectsFromMask(1);
+    FillAttributeList(0, true);
+    masks_ = DefaultSearchMasks;
+    ShowAttributeMask(0);
+    SelectKindItem(0);
+    SetSearchCase(false);
+    SetSearchType(false);
+    ui_->WithComboBox->setEditText(QString());
+    ui_->REButton->setEnabled(false);
+}
+
+// ---- The results list ------------------------------------------------------
+
+void TFindDlg::ResultsListViewColumnClick(int column)
+{
+    SortAscending = column != LastSortColumn ? true : !SortAscending;
+    LastSortColumn = column;
+    SortColumn = column;
+    {
+        BusyCursor busy;
+        Filling filling(filling_);
+        model_->Begin();
+        SortSearchResults(results_, SortColumn, SortAscending);
+        model_->End();
+    }
+    ui_->ResultsListView->clearSelection();
+    selected_ = {};
+    ui_->ContextRichEdit->clear();
+}
+
+void TFindDlg::SelectionChanged()
+{
+    if (filling_)
+        return;
+    const QModelIndexList rows = ui_->ResultsListView->selectionModel()->selectedRows();
+    if (rows.isEmpty() || rows.front().row() >= static_cast<int>(results_.size())) {
+        ui_->ContextRichEdit->clear();
+        selected_ = {};
+        return;
+    }
+    const GenSearch& result = results_[static_cast<size_t>(rows.front().row())];
+    selected_ = KeyOfSearchRecord(database_.Store(), result.Record, result.Kind);
+    ui_->ContextRichEdit->ShowRtf(
+        SearchResultDetails(database_.Store(), result.Record, result.Kind, SearchDetailsUse::Pane));
+}
+
+void TFindDlg::SelectRemembered()
+{
+    const void* record = FindSearchRecord(database_.Store(), selected_);
+    selected_ = {};
+    if (record == nullptr)
+        return;
+    for (size_t i = 0; i < results_.size(); ++i) {
+        if (results_[i].Record != record)
+            continue;
+        const QModelIndex index = model_->index(static_cast<int>(i), 0);
+        ui_->ResultsListView->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
+        ui_->ResultsListView->setCurrentIndex(index);
+        ui_->ResultsListView->scrollTo(index);
+        return;
+    }
+}
+
+void TFindDlg::ClearResults()
+{
+    Filling filling(filling_);
+    model_->Begin();
+    results_.clear();
+    model_->End();
+}
+
+void TFindDlg::DropResults()
+{
+    if (results_.empty())
+        return;
+    ClearResults();
+    ui_->ContextRichEdit->clear();
+    ShowCount();
+}
+
+// ---- Settings ---------------------------------------------------------------
+
+void TFindDlg::LoadSettings()
+{
+    const IniFile file = OpenSettingsFile();
+    const int dpi = logicalDpiY();
+    resize(file.ReadInteger(SettingsSection, "Width", 480 * dpi / 96),
+           file.ReadInteger(SettingsSection, "Height", 455 * dpi / 96));
+    LoadWindowPosition(*this, file, SettingsSection);
+    const int widths[3] = {110, 215, 95};
+    for (int c = 0; c < 3; ++c)
+        ui_->ResultsListView->setColumnWidth(
+            c, file.ReadInteger(SettingsSection, "ResColW" + std::to_string(c), widths[c]));
+}
+
+void TFindDlg::SaveSettings() const
+{
+    IniFile file = OpenSettingsFile();
+    file.WriteInteger(SettingsSection, "Height", height());
+    file.WriteInteger(SettingsSection, "Width", width());
+    SaveWindowPosition(*this, file, SettingsSection);
+    for (int c = 0; c < 3; ++c)
+        file.WriteInteger(SettingsSection, "ResColW" + std::to_string(c),
+                          ui_->ResultsListView->columnWidth(c));
+    UpdateSettingsFile(file); // a settings file that cannot be written is left as it is
+}
+
+} // namespace kestrin

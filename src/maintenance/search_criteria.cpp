@@ -194,42 +194,42 @@ std::string BuildSearchText(const GenHolder& holder, uint32_t mask)
     return Finish(text);
 }
 
-std::string BuildSearchText(const void* record, int resultKind, const SearchMasks& masks)
+std::string BuildSearchText(const RecordRef& record, int resultKind, const SearchMasks& masks)
 {
     const int index = SearchKindOfResult(resultKind);
-    if (record == nullptr || index < 0)
+    if (!record || index < 0)
         return {};
     const uint32_t mask = masks[static_cast<size_t>(index)];
     switch (index) {
     case SearchNames:
-        return BuildSearchText(*static_cast<const GenName*>(record), mask);
+        return BuildSearchText(*record.As<GenName>(), mask);
     case SearchFacts:
-        return BuildSearchText(*static_cast<const GenFact*>(record), mask);
+        return BuildSearchText(*record.As<GenFact>(), mask);
     case SearchNotes:
-        return BuildSearchText(*static_cast<const GenNote*>(record), mask);
+        return BuildSearchText(*record.As<GenNote>(), mask);
     case SearchSources:
-        return BuildSearchText(*static_cast<const GenSource*>(record), mask);
+        return BuildSearchText(*record.As<GenSource>(), mask);
     case SearchAttachments:
-        return BuildSearchText(*static_cast<const GenAttach*>(record), mask);
+        return BuildSearchText(*record.As<GenAttach>(), mask);
     default:
-        return BuildSearchText(*static_cast<const GenHolder*>(record), mask);
+        return BuildSearchText(*record.As<GenHolder>(), mask);
     }
 }
 
-const GenDate* SearchRecordDate(const void* record, int resultKind)
+const GenDate* SearchRecordDate(const RecordRef& record, int resultKind)
 {
-    if (record == nullptr)
+    if (!record)
         return nullptr;
     switch (resultKind) {
     case GenSearch::NameKind:
-        return &static_cast<const GenName*>(record)->Date;
+        return &record.As<GenName>()->Date;
     case GenSearch::PersonalFactKind:
     case GenSearch::FamilyFactKind:
-        return &static_cast<const GenFact*>(record)->Date;
+        return &record.As<GenFact>()->Date;
     case GenSearch::NoteKind:
-        return &static_cast<const GenNote*>(record)->Date;
+        return &record.As<GenNote>()->Date;
     case GenSearch::SourceKind:
-        return &static_cast<const GenSource*>(record)->Date;
+        return &record.As<GenSource>()->Date;
     default:
         return nullptr;
     }

@@ -74,11 +74,22 @@ std::string BuildSearchText(const GenAttach& attachment, uint32_t mask);
 std::string BuildSearchText(const GenHolder& holder, uint32_t mask);
 // By result kind code (GenSearch::Kind); empty for an unknown code or no
 // record.
-std::string BuildSearchText(const void* record, int resultKind, const SearchMasks& masks);
+std::string BuildSearchText(const RecordRef& record, int resultKind, const SearchMasks& masks);
 
 // The date of a record that carries one (names, facts, notes, sources);
 // null for attachments and repositories.
-const GenDate* SearchRecordDate(const void* record, int resultKind);
+const GenDate* SearchRecordDate(const RecordRef& record, int resultKind);
+
+// The same for a record as the store holds it; the result kind names its kind.
+template <class T>
+std::string BuildSearchText(const T* record, int resultKind, const SearchMasks& masks)
+{
+    return BuildSearchText(RecordRef(GoToKind(resultKind), record), resultKind, masks);
+}
+template <class T> const GenDate* SearchRecordDate(const T* record, int resultKind)
+{
+    return SearchRecordDate(RecordRef(GoToKind(resultKind), record), resultKind);
+}
 
 // Upper-cases a text character by character (Unicode simple mapping), with
 // a fast path for ASCII runs.

@@ -173,26 +173,26 @@ std::string HolderDetails(const GenHolder& holder)
 
 } // namespace
 
-std::string SearchResultDetails(const RecordStore& store, const void* record, int resultKind,
+std::string SearchResultDetails(const RecordStore& store, const RecordRef& record, int resultKind,
                                 SearchDetailsUse use)
 {
-    if (record == nullptr)
+    if (!record)
         return {};
     switch (resultKind) {
     case GenSearch::NameKind:
-        return NameDetails(store, *static_cast<const GenName*>(record), use);
+        return NameDetails(store, *record.As<GenName>(), use);
     case GenSearch::PersonalFactKind:
     case GenSearch::FamilyFactKind:
-        return FactDetails(store, *static_cast<const GenFact*>(record), use);
+        return FactDetails(store, *record.As<GenFact>(), use);
     case GenSearch::NoteKind:
-        return NoteDetails(*static_cast<const GenNote*>(record), use);
+        return NoteDetails(*record.As<GenNote>(), use);
     case GenSearch::SourceKind:
-        return SourceDetails(*static_cast<const GenSource*>(record), use);
+        return SourceDetails(*record.As<GenSource>(), use);
     case GenSearch::PersonalAttachKind:
     case GenSearch::FamilyAttachKind:
-        return AttachmentDetails(store, *static_cast<const GenAttach*>(record), use);
+        return AttachmentDetails(store, *record.As<GenAttach>(), use);
     case GenSearch::HolderKind:
-        return HolderDetails(*static_cast<const GenHolder*>(record));
+        return HolderDetails(*record.As<GenHolder>());
     default:
         return {};
     }

@@ -15,7 +15,15 @@ enum class SearchDetailsUse { Pane, Report };
 
 // The fragment of a record of a result kind (GenSearch::Kind); empty for a
 // kind that has none or no record.
-std::string SearchResultDetails(const RecordStore& store, const void* record, int resultKind,
+std::string SearchResultDetails(const RecordStore& store, const RecordRef& record, int resultKind,
                                 SearchDetailsUse use);
+
+// The same for a record as the store holds it; the result kind names its kind.
+template <class T>
+std::string SearchResultDetails(const RecordStore& store, const T* record, int resultKind,
+                                SearchDetailsUse use)
+{
+    return SearchResultDetails(store, RecordRef(GoToKind(resultKind), record), resultKind, use);
+}
 
 } // namespace kestrin

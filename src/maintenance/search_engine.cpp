@@ -129,14 +129,15 @@ SearchRecordKey OwnedKey(const Map& records, const Record& record, int resultKin
     return {};
 }
 
-template <class Map> const void* FindOwned(const Map& records, const SearchRecordKey& key)
+template <class Map> RecordRef FindOwned(const Map& records, const SearchRecordKey& key)
 {
     size_t ordinal = 0;
     for (const auto& entry : records.Range(key.Owner)) {
         if (ordinal++ == key.Ordinal)
-            return entry.second.ID == key.Id ? &entry.second : nullptr;
+            return entry.second.ID == key.Id ? RecordRef(GoToKind(key.Kind), &entry.second)
+                                             : RecordRef();
     }
-    return nullptr;
+    return {};
 }
 
 // Where the store reports changes of a key's record: its kind and the key
@@ -178,39 +179,39 @@ bool ChangeSpot(const SearchRecordKey& key, RecordKind& kind, RecordId& containe
 
 } // namespace
 
-SearchRecordKey KeyOfSearchRecord(const RecordStore& store, const void* record, int resultKind)
+SearchRecordKey KeyOfSearchRecord(const RecordStore& store, const RecordRef& record, int resultKind)
 {
-    if (record == nullptr)
+    if (!record)
         return {};
     switch (resultKind) {
     case GenSearch::NameKind: {
-        const auto& name = *static_cast<const GenName*>(record);
+        const auto& name = *record.As<GenName>();
         return OwnedKey(store.Names, name, resultKind, name.PersonID);
     }
     case GenSearch::PersonalFactKind:
     case GenSearch::FamilyFactKind: {
-        const auto& fact = *static_cast<const GenFact*>(record);
+        const auto& fact = *record.As<GenFact>();
         return OwnedKey(*OwnedMap<FACTMULTIMAP>(store, resultKind), fact, resultKind,
                         fact.ReferenceID);
     }
     case GenSearch::NoteKind:
-        return {resultKind, 0, static_cast<const GenNote*>(record)->ID, 0};
+        return {resultKind, 0, record.As<GenNote>()->ID, 0};
     case GenSearch::SourceKind:
-        return {resultKind, 0, static_cast<const GenSource*>(record)->ID, 0};
+        return {resultKind, 0, record.As<GenSource>()->ID, 0};
     case GenSearch::PersonalAttachKind:
     case GenSearch::FamilyAttachKind: {
-        const auto& attachment = *static_cast<const GenAttach*>(record);
+        const auto& attachment = *record.As<GenAttach>();
         return OwnedKey(*OwnedMap<ATTACHMULTIMAP>(store, resultKind), attachment, resultKind,
                         attachment.ReferenceID);
     }
     case GenSearch::HolderKind:
-        return {resultKind, 0, static_cast<const GenHolder*>(record)->ID, 0};
+        return {resultKind, 0, record.As<GenHolder>()->ID, 0};
     default:
         return {};
     }
 }
 
-const void* FindSearchRecord(const RecordStore& store, const SearchRecordKey& key)
+RecordRef FindSearchRecord(const RecordStore& store, const SearchRecordKey& key)
 {
     switch (key.Kind) {
     case GenSearch::NameKind:
@@ -219,16 +220,16 @@ const void* FindSearchRecord(const RecordStore& store, const SearchRecordKey& ke
     case GenSearch::FamilyFactKind:
         return FindOwned(*OwnedMap<FACTMULTIMAP>(store, key.Kind), key);
     case GenSearch::NoteKind:
-        return store.Notes.Find(key.Id);
+        return RecordRef(NoteRecord, store.Notes.Find(key.Id));
     case GenSearch::SourceKind:
-        return store.Sources.Find(key.Id);
+        return RecordRef(SourceRecord, store.Sources.Find(key.Id));
     case GenSearch::PersonalAttachKind:
     case GenSearch::FamilyAttachKind:
         return FindOwned(*OwnedMap<ATTACHMULTIMAP>(store, key.Kind), key);
     case GenSearch::HolderKind:
-        return store.Repositories.Find(key.Id);
+        return RecordRef(RepositoryRecord, store.Repositories.Find(key.Id));
     default:
-        return nullptr;
+        return {};
     }
 }
 
@@ -245,14 +246,14 @@ bool SearchRecordMayHaveGone(const SearchRecordKey& key, const ChangeNotice& not
     });
 }
 
-GenSearch MakeSearchResult(const RecordStore& store, const void* record, int resultKind)
+GenSearch MakeSearchResult(const RecordStore& store, const RecordRef& record, int resultKind)
 {
     GenSearch result;
     result.Record = record;
     result.Kind = resultKind;
     switch (resultKind) {
     case GenSearch::NameKind: {
-        const auto& name = *static_cast<const GenName*>(record);
+        const auto& name = *record.As<GenName>();
         result.Label = GetGeneralStr("STR_NAME");
         result.Text = name.GetText(name_options::Default);
         result.Date = name.Date;
@@ -260,7 +261,7 @@ GenSearch MakeSearchResult(const RecordStore& store, const void* record, int res
     }
     case GenSearch::PersonalFactKind:
     case GenSearch::FamilyFactKind: {
-        const auto& fact = *static_cast<const GenFact*>(record);
+        const auto& fact = *record.As<GenFact>();
         result.Label = FactLabel(fact);
         result.Text = resultKind == GenSearch::PersonalFactKind
                           ? GetPersonName(&store.Names, fact.ReferenceID)
@@ -269,35 +270,35 @@ GenSearch MakeSearchResult(const RecordStore& store, const void* record, int res
         break;
     }
     case GenSearch::NoteKind: {
-        const auto& note = *static_cast<const GenNote*>(record);
+        const auto& note = *record.As<GenNote>();
         result.Label = GetGeneralStr("STR_NOTE") + " " + std::to_string(note.ID);
         result.Text = ShortenText(TrimEnd(note.Detail));
         result.Date = note.Date;
         break;
     }
     case GenSearch::SourceKind: {
-        const auto& source = *static_cast<const GenSource*>(record);
+        const auto& source = *record.As<GenSource>();
         result.Label = GetGeneralStr("STR_SOURCE") + " " + std::to_string(source.ID);
         result.Text = JoinedShortText(source.SourceTitle, source.Detail);
         result.Date = source.Date;
         break;
     }
     case GenSearch::PersonalAttachKind: {
-        const auto& attachment = *static_cast<const GenAttach*>(record);
+        const auto& attachment = *record.As<GenAttach>();
         result.Label = GetGeneralStr("STR_PERSATTCH");
         result.Text = GetPersonName(&store.Names, attachment.ReferenceID) + " - " +
                       SearchFileNamePart(attachment.Filename);
         break;
     }
     case GenSearch::FamilyAttachKind: {
-        const auto& attachment = *static_cast<const GenAttach*>(record);
+        const auto& attachment = *record.As<GenAttach>();
         result.Label = GetGeneralStr("STR_FAMATTCH");
         result.Text = FamilyText(store, attachment.ReferenceID) + " - " +
                       SearchFileNamePart(attachment.Filename);
         break;
     }
     case GenSearch::HolderKind: {
-        const auto& holder = *static_cast<const GenHolder*>(record);
+        const auto& holder = *record.As<GenHolder>();
         result.Label = GetGeneralStr("STR_HOLDER");
         result.Text = JoinedShortText(holder.Name, holder.Detail);
         break;

@@ -60,13 +60,25 @@ struct SearchRecordKey
     size_t Ordinal = 0; // among the owner's records of the kind
     friend bool operator==(const SearchRecordKey&, const SearchRecordKey&) = default;
 };
-SearchRecordKey KeyOfSearchRecord(const RecordStore& store, const void* record, int resultKind);
+SearchRecordKey KeyOfSearchRecord(const RecordStore& store, const RecordRef& record, int resultKind);
 // The stored record of a key; null when it is no longer there.
-const void* FindSearchRecord(const RecordStore& store, const SearchRecordKey& key);
+RecordRef FindSearchRecord(const RecordStore& store, const SearchRecordKey& key);
 // True when a change notice may have moved or removed the record of a key.
 bool SearchRecordMayHaveGone(const SearchRecordKey& key, const ChangeNotice& notice);
 
 // The result a new search makes of one record (label, text and date).
-GenSearch MakeSearchResult(const RecordStore& store, const void* record, int resultKind);
+GenSearch MakeSearchResult(const RecordStore& store, const RecordRef& record, int resultKind);
+
+// The same for a record as the store holds it; the result kind names its kind.
+template <class T>
+SearchRecordKey KeyOfSearchRecord(const RecordStore& store, const T* record, int resultKind)
+{
+    return KeyOfSearchRecord(store, RecordRef(GoToKind(resultKind), record), resultKind);
+}
+template <class T>
+GenSearch MakeSearchResult(const RecordStore& store, const T* record, int resultKind)
+{
+    return MakeSearchResult(store, RecordRef(GoToKind(resultKind), record), resultKind);
+}
 
 } // namespace kestrin

@@ -88,5 +88,4 @@ class RecordRef
         record_;
 };
 
-// One result of the search tool.
 } // namespace kestrin

@@ -21,7 +21,8 @@ class SearchDetails : public testing::Test
 
     // The text a reader shows for a fragment, each line trimmed of its
     // trailing blanks.
-    std::string Visible(const void* record, int kind, SearchDetailsUse use = SearchDetailsUse::Pane)
+    template <class T>
+    std::string Visible(const T* record, int kind, SearchDetailsUse use = SearchDetailsUse::Pane)
     {
         const std::string fragment = SearchResultDetails(store, record, kind, use);
         EXPECT_TRUE(test::RtfBracesBalance(fragment)) << fragment;

@@ -51,7 +51,7 @@ TEST_F(SearchEngine, WalksKindsInFixedOrderWithTheirTexts)
 {
     ASSERT_EQ(RunNewSearch(store, criteria, results).Status, SearchStatus::Done);
     EXPECT_EQ(Kinds(), (std::vector<int>{1, 1, 2, 3, 4, 5, 6, 7, 11}));
-    EXPECT_EQ(results[0].Record, &store.Names.Range(bob).begin()->second);
+    EXPECT_EQ(results[0].Record.As<GenName>(), &store.Names.Range(bob).begin()->second);
     EXPECT_EQ(results[0].Label, "Name");
     EXPECT_EQ(results[2].Label, "Birth");
     EXPECT_EQ(results[2].Text, GetPersonName(&store.Names, bob));
@@ -84,9 +84,9 @@ TEST_F(SearchEngine, RecordsAreFoundAgainByKindOwnerAndId)
     EXPECT_EQ(death.Ordinal, 1u);
 
     const SearchRecordKey annName = KeyOfSearchRecord(store, results[1].Record, results[1].Kind);
-    store.EraseName(static_cast<const GenName*>(results[1].Record));
-    EXPECT_EQ(FindSearchRecord(store, annName), nullptr);
-    EXPECT_EQ(FindSearchRecord(store, SearchRecordKey{}), nullptr);
+    store.EraseName(results[1].Record.As<GenName>());
+    EXPECT_TRUE(FindSearchRecord(store, annName).Empty());
+    EXPECT_TRUE(FindSearchRecord(store, SearchRecordKey{}).Empty());
 
     ChangeNotice notice;
     notice.Changes.push_back({RecordKind::PersonalFact, bob, ChangeKind::Added});

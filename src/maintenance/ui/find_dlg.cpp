@@ -265,7 +265,7 @@ void TFindDlg::SetReportDispatcher(ReportDispatcher* dispatcher)
         dispatcher->RegisterSender(reportAction_);
 }
 
-const void* TFindDlg::SelectedRecord() const
+RecordRef TFindDlg::SelectedRecord() const
 {
     return FindSearchRecord(database_.Store(), selected_);
 }
@@ -679,9 +679,9 @@ void TFindDlg::SelectionChanged()
 
 void TFindDlg::SelectRemembered()
 {
-    const void* record = FindSearchRecord(database_.Store(), selected_);
+    const RecordRef record = FindSearchRecord(database_.Store(), selected_);
     selected_ = {};
-    if (record == nullptr)
+    if (!record)
         return;
     for (size_t i = 0; i < results_.size(); ++i) {
         if (results_[i].Record != record)

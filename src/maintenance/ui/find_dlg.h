@@ -80,7 +80,7 @@ class TFindDlg : public QDialog
     // The chosen result's kind (0 none) and its record as the store holds it
     // now (null when none was chosen or it is gone).
     int SelectedKind() const { return selected_.Kind; }
-    const void* SelectedRecord() const;
+    RecordRef SelectedRecord() const;
 
     const std::vector<GenSearch>& Results() const { return results_; }
     SearchCriteria Criteria() const;

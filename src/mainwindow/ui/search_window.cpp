@@ -46,7 +46,6 @@ void RegisterSearchWindow(TKestrinForm& form)
         RecordChoice choice;
         choice.Ok = dialog.exec() == QDialog::Accepted;
         choice.Record = dialog.SelectedRecord();
-        choice.Code = choice.Record != nullptr ? dialog.SelectedKind() : NoGoToKind;
         return choice;
     };
 }

@@ -195,7 +195,7 @@ class FindDlgTest : public QObject
         ActionNamed(dlg, "Findallfacts1")->trigger();
         Controls(dlg).ResultsListView->selectRow(1);
         QVERIFY(!Controls(dlg).ContextRichEdit->toPlainText().isEmpty());
-        const void* chosen = dlg.Results()[1].Record;
+        const RecordRef chosen = dlg.Results()[1].Record;
         dlg.accept();
         QVERIFY(dlg.Results().empty());
         QCOMPARE(dlg.SelectedRecord(), chosen);
@@ -211,11 +211,11 @@ class FindDlgTest : public QObject
         {
             EditScope scope(db_);
             scope.Store().EraseFact(scope.Store().PersonalFacts,
-                                    static_cast<const GenFact*>(chosen));
+                                    chosen.As<GenFact>());
         }
         QVERIFY(dlg.Results().empty());
         dlg.reject();
-        QCOMPARE(dlg.SelectedRecord(), nullptr);
+        QVERIFY(dlg.SelectedRecord().Empty());
         dlg.show();
         QVERIFY(!Controls(dlg).ResultsListView->selectionModel()->hasSelection());
         QCOMPARE(dlg.Results().size(), size_t(2));

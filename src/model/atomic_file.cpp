@@ -323,7 +323,7 @@ bool AtomicFileWriter::Commit()
         Discard();
         return false;
     }
-    if (::fsync(fd_) != 0) {
+    if (sync_ && ::fsync(fd_) != 0) {
         Fail("cannot flush " + target_.string());
     }
     if (::close(fd_) != 0) {
@@ -338,7 +338,9 @@ bool AtomicFileWriter::Commit()
         return false;
     }
     committed_ = true;
-    RemoveLeftovers();
+    if (sync_) {
+        RemoveLeftovers();
+    }
     return true;
 }
 

@@ -56,10 +56,10 @@ uint32_t WebTemplateSwitch(WebTemplate kind);
 
 // Colours are stored as Windows colour values: red in the low byte, then
 // green, then blue.
-inline constexpr int32_t DefaultKeyColour = 16770764;    // CCE6FF
-inline constexpr int32_t DefaultHiliteColour = 16775408; // F0F8FF
-inline constexpr int32_t DefaultOddRowColour = 16119285; // F5F5F5
-inline constexpr int32_t DefaultBarColour = 13395456;    // 0066CC
+inline constexpr int32_t WebDefaultKeyColour = 16770764;    // CCE6FF
+inline constexpr int32_t WebDefaultHiliteColour = 16775408; // F0F8FF
+inline constexpr int32_t WebDefaultOddRowColour = 16119285; // F5F5F5
+inline constexpr int32_t WebDefaultBarColour = 13395456;    // 0066CC
 
 // "RRGGBB" in upper-case hexadecimal digits, as style sheets write colours.
 std::string ColourToHex(int32_t colour);
@@ -69,10 +69,10 @@ struct WebStyle
 {
     std::string Font = "Verdana";
     uint32_t Options = web_options::Default;
-    int32_t KeyColour = DefaultKeyColour;
-    int32_t HiliteColour = DefaultHiliteColour;
-    int32_t OddRowColour = DefaultOddRowColour;
-    int32_t BarColour = DefaultBarColour;
+    int32_t KeyColour = WebDefaultKeyColour;
+    int32_t HiliteColour = WebDefaultHiliteColour;
+    int32_t OddRowColour = WebDefaultOddRowColour;
+    int32_t BarColour = WebDefaultBarColour;
 
     friend bool operator==(const WebStyle&, const WebStyle&) = default;
 };

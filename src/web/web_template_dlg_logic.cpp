@@ -51,7 +51,7 @@ bool UseShortPanelCaption(int captionWidth, int panelWidth)
     return captionWidth > panelWidth - 8;
 }
 
-int CentredPosition(int ownerStart, int ownerSize, int ownSize)
+int WebSetupCentredPosition(int ownerStart, int ownerSize, int ownSize)
 {
     return ownerStart + (ownerSize - ownSize) / 2;
 }

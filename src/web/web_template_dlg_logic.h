@@ -49,6 +49,6 @@ inline constexpr std::array<std::string_view, 7> WebCustomColours = {
 bool UseShortPanelCaption(int captionWidth, int panelWidth);
 
 // Where a window of ownSize starts when centred on an owner.
-int CentredPosition(int ownerStart, int ownerSize, int ownSize);
+int WebSetupCentredPosition(int ownerStart, int ownerSize, int ownSize);
 
 } // namespace kestrin

@@ -66,8 +66,8 @@ TEST(WebStyle, DefaultRoundTrip)
     read.Options = 0;
     ASSERT_TRUE(ParseWebStyle(ComposeWebStyle(defaults), read));
     EXPECT_EQ(read, defaults);
-    EXPECT_EQ(ColourToHex(DefaultKeyColour), "CCE6FF");
-    EXPECT_EQ(ColourToHex(DefaultBarColour), "0066CC");
+    EXPECT_EQ(ColourToHex(WebDefaultKeyColour), "CCE6FF");
+    EXPECT_EQ(ColourToHex(WebDefaultBarColour), "0066CC");
 }
 
 TEST(WebSettings, QuotesAndClamping)

@@ -45,8 +45,8 @@ TEST(WebSetupLogic, SwitchGroupsCaptionsAndPlacement)
     EXPECT_EQ(WithOption(127, 512, true), 639u);
     EXPECT_FALSE(UseShortPanelCaption(92, 100));
     EXPECT_TRUE(UseShortPanelCaption(93, 100));
-    EXPECT_EQ(CentredPosition(100, 801, 400), 300);
-    EXPECT_EQ(CentredPosition(100, 300, 401), 50);
+    EXPECT_EQ(WebSetupCentredPosition(100, 801, 400), 300);
+    EXPECT_EQ(WebSetupCentredPosition(100, 300, 401), 50);
 }
 
 } // namespace

@@ -157,10 +157,10 @@ void TWebTemplateDlg::PlaceWindow()
     const QWidget* owner = parentWidget();
     const int left = file.ReadInteger(
         WebSettingsSection, "Left",
-        owner != nullptr ? CentredPosition(owner->x(), owner->width(), width()) : x());
+        owner != nullptr ? WebSetupCentredPosition(owner->x(), owner->width(), width()) : x());
     const int top = file.ReadInteger(
         WebSettingsSection, "Top",
-        owner != nullptr ? CentredPosition(owner->y(), owner->height(), height()) : y());
+        owner != nullptr ? WebSetupCentredPosition(owner->y(), owner->height(), height()) : y());
     move(ClampLeftToScreen(left), ClampTopToScreen(top));
 }
 

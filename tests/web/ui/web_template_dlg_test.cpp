@@ -120,7 +120,7 @@ class WebTemplateDlgTest : public QObject
         dlg.show();
         QVERIFY(dlg.Working() == dlg.Committed());
         QVERIFY(!Child<QCheckBox>(dlg, "MakePeopleListCheckBox")->isChecked());
-        QCOMPARE(dlg.Working().Style.KeyColour, DefaultKeyColour);
+        QCOMPARE(dlg.Working().Style.KeyColour, WebDefaultKeyColour);
         dlg.reject();
     }
 
@@ -164,14 +164,14 @@ class WebTemplateDlgTest : public QObject
         dlg.activateWindow();
         if (QTest::qWaitForWindowActive(&dlg)) {
             QTest::keyClick(&dlg, Qt::Key_R, Qt::AltModifier);
-            QCOMPARE(colourRequests, std::vector<int32_t>{DefaultHiliteColour});
+            QCOMPARE(colourRequests, std::vector<int32_t>{WebDefaultHiliteColour});
             QTest::keyClick(&dlg, Qt::Key_B, Qt::AltModifier);
             QCOMPARE(colourRequests.size(), size_t{1});
         }
         Child<QTabWidget>(dlg, "PageControl1")->setCurrentIndex(4);
         colourRequests.clear();
         QVERIFY(dlg.FormShortCut('O'));
-        QCOMPARE(colourRequests, std::vector<int32_t>{DefaultOddRowColour});
+        QCOMPARE(colourRequests, std::vector<int32_t>{WebDefaultOddRowColour});
         dlg.reject();
     }
 };

@@ -233,23 +233,36 @@ size_t FindIgnoringCase(std::string_view text, std::string_view pattern, size_t 
     return std::string_view::npos;
 }
 
-bool ReplaceIgnoringCase(std::string& text, std::string_view pattern, std::string_view value)
+namespace {
+
+// The replacement of ReplaceIgnoringCase, built in scratch and swapped in, so
+// that an expansion's rows reuse two buffers instead of allocating a page's
+// worth of memory per row.
+bool ReplaceIgnoringCaseInto(std::string& text, std::string_view pattern, std::string_view value,
+                             std::string& scratch)
 {
     size_t found = FindIgnoringCase(text, pattern);
     if (found == std::string::npos)
         return false;
-    std::string out;
-    out.reserve(text.size() + value.size());
+    scratch.clear();
     size_t copied = 0;
     while (found != std::string::npos) {
-        out.append(text, copied, found - copied);
-        out.append(value);
+        scratch.append(text, copied, found - copied);
+        scratch.append(value);
         copied = found + pattern.size();
         found = FindIgnoringCase(text, pattern, copied);
     }
-    out.append(text, copied, std::string::npos);
-    text.swap(out);
+    scratch.append(text, copied, std::string::npos);
+    text.swap(scratch);
     return true;
+}
+
+} // namespace
+
+bool ReplaceIgnoringCase(std::string& text, std::string_view pattern, std::string_view value)
+{
+    std::string scratch;
+    return ReplaceIgnoringCaseInto(text, pattern, value, scratch);
 }
 
 void CleanTitleElement(std::string& page)
@@ -278,7 +291,11 @@ void CleanTitleElement(std::string& page)
             title += (c == '\r' || c == '\n') ? ' ' : c;
         }
     }
-    page.replace(start + 1, end - start - 1, title);
+    if (title.size() != end - start - 1)
+        page.replace(start + 1, end - start - 1, title);
+    else if (title != std::string_view(page).substr(start + 1, end - start - 1))
+        std::copy(title.begin(), title.end(),
+                  page.begin() + static_cast<std::ptrdiff_t>(start + 1));
 }
 
 std::string ExpandTemplate(WebContext& context, WebPageKind kind, std::string_view pageTemplate,
@@ -294,6 +311,7 @@ std::string ExpandTemplate(WebContext& context, WebPageKind kind, std::string_vi
     state.Computed.fill(false);
 
     std::string page(pageTemplate);
+    std::string scratch;
     for (const WebTokenRow& row : WebTokenTable(kind)) {
         ProcessPendingEvents();
         const std::string marker = WebTokenMarker(row.Token);
@@ -306,7 +324,7 @@ std::string ExpandTemplate(WebContext& context, WebPageKind kind, std::string_vi
             state.Values[slot] = handler ? handler(context, first, row.Second) : std::string();
             state.Computed[slot] = true;
         }
-        ReplaceIgnoringCase(page, marker, state.Values[slot]);
+        ReplaceIgnoringCaseInto(page, marker, state.Values[slot], scratch);
     }
     CleanTitleElement(page);
     return page;

@@ -164,8 +164,12 @@ class RunningTable
 // A GENDEX field: the field separator and line breaks become blanks.
 void AppendGendexField(std::string& out, std::string_view field)
 {
-    for (const char c : field)
-        out += (c == '|' || c == '\r' || c == '\n') ? ' ' : c;
+    const size_t from = out.size();
+    out.append(field);
+    for (size_t pos = out.find_first_of("|\r\n", from); pos != std::string::npos;
+         pos = out.find_first_of("|\r\n", pos + 1)) {
+        out[pos] = ' ';
+    }
 }
 
 constexpr int32_t BirthFactType = 5;
@@ -429,6 +433,7 @@ std::string BuildGendexText(const WebContext& context)
     constexpr uint16_t GivenPart =
         name_options::NoSurname | name_options::Familiar | name_options::TitleSuffix;
     std::string text;
+    text.reserve(store.People.size() * 64); // about one line's length
     std::string warnings;
     for (const auto& [id, person] : store.People) {
         ProcessPendingEvents();

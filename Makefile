@@ -2,6 +2,8 @@
 # they need on a fresh Debian 12 machine.
 
 JOBS ?= $(shell nproc)
+# What the first `make run` takes on a two-core machine (see the README).
+FIRST_BUILD_MINUTES := 10
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
@@ -22,10 +24,16 @@ all: build
 deps:
 	@scripts/install-deps
 
+# The program as `make run` starts it: optimised, without debug information
+# (it doubles the compile and link time; the test tree has line tables).
 $(RELEASE_DIR)/build.ninja:
-	cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRIN_TESTS=OFF
+	cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DKESTRIN_TESTS=OFF
 
-build: deps $(RELEASE_DIR)/build.ninja
+# The first build says how long it takes, once (the figure is the README's).
+build: deps
+	@[ -e $(RELEASE_DIR)/src/kestrin ] || echo "Building Kestrin for the first time: about $(FIRST_BUILD_MINUTES) minutes on two cores, less on more."
+	@$(MAKE) --no-print-directory $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target kestrin
 
 # Without ARGS, a copy of the sample database (made once, so that changes
@@ -40,8 +48,12 @@ else
 	$(RELEASE_DIR)/src/kestrin $(ARGS)
 endif
 
+# The test tree: sanitizers, line tables only (-g1: enough for the
+# sanitizers' reports), and the program's libraries shared, so that the test
+# programs stay small and link quickly.
 $(TEST_DIR)/build.ninja:
-	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) $(TEST_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DKESTRIN_SANITIZE=ON
+	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) $(TEST_FLAGS) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKESTRIN_SANITIZE=ON -DKESTRIN_SHARED_LIBS=ON
 
 test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)

@@ -3,6 +3,7 @@
 #include "exchange/treepad_export.h"
 #include "names/double_metaphone.h"
 #include "names/russell_soundex.h"
+#include "reports/analysis/statistics_report.h"
 #include "reports/framework/custom_report.h"
 #include "reports/framework/custom_report_cells.h"
 #include "reports/framework/report_commands.h"
@@ -53,6 +54,7 @@ void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
                                                    context.Settings.Option(RptStoredChildOrder),
                                                    context.Progress));
     });
+    registry.Register(StatisticsReportId, BuildStatisticsReport);
 }
 
 } // namespace kestrin

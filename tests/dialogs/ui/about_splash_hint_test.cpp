@@ -3,6 +3,7 @@
 #include "dialogs/ui/version_aware_about.h"
 #include "model/ini_file.h"
 #include "model/ui/screen_scale.h"
+#include "support/qtest_registry.h"
 #include "support/test_helpers.h"
 
 #include <QCheckBox>
@@ -165,5 +166,5 @@ class AboutSplashHintTest : public QObject
     std::filesystem::path home_;
 };
 
-QTEST_MAIN(AboutSplashHintTest)
+KESTRIN_QTEST_MAIN(AboutSplashHintTest)
 #include "about_splash_hint_test.moc"

@@ -1,6 +1,7 @@
 #include "dialogs/ui/attach_edit_dlg.h"
 #include "model/database.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
+#include "support/qtest_registry.h"
 
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
@@ -137,5 +138,5 @@ class AttachEditDlgTest : public QObject
     }
 };
 
-QTEST_MAIN(AttachEditDlgTest)
+KESTRIN_QTEST_MAIN(AttachEditDlgTest)
 #include "attach_edit_dlg_test.moc"

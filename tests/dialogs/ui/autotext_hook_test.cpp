@@ -1,6 +1,7 @@
 #include "dialogs/autotext.h"
 #include "dialogs/ui/autotext_hook.h"
 #include "dialogs/ui/string_dlg.h"
+#include "support/qtest_registry.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -131,5 +132,5 @@ class AutotextHookTest : public QObject
     int opened_ = 0;
 };
 
-QTEST_MAIN(AutotextHookTest)
+KESTRIN_QTEST_MAIN(AutotextHookTest)
 #include "autotext_hook_test.moc"

@@ -4,6 +4,7 @@
 #include "dialogs/ui/preferences_dlg.h"
 #include "model/database.h"
 #include "model/ini_file.h"
+#include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
 #include "support/test_helpers.h"
 
@@ -131,5 +132,5 @@ class AutotextPageTest : public QObject
     }
 };
 
-QTEST_MAIN(AutotextPageTest)
+KESTRIN_QTEST_MAIN(AutotextPageTest)
 #include "autotext_page_test.moc"

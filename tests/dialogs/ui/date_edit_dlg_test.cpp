@@ -5,6 +5,7 @@
 #include "model/code_tables.h"
 #include "model/database.h"
 #include "model/date_checks.h"
+#include "support/qtest_registry.h"
 #include "text/text_tables.h"
 
 #include "support/scripted_messages.h"
@@ -311,5 +312,5 @@ class DateEditDlgTest : public QObject
     }
 };
 
-QTEST_MAIN(DateEditDlgTest)
+KESTRIN_QTEST_MAIN(DateEditDlgTest)
 #include "date_edit_dlg_test.moc"

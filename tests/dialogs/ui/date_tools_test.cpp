@@ -6,6 +6,7 @@
 #include "model/code_tables.h"
 #include "model/ini_file.h"
 #include "model/paths.h"
+#include "support/qtest_registry.h"
 
 #include "support/scripted_messages.h"
 #include "support/test_helpers.h"
@@ -279,5 +280,5 @@ class DateToolsTest : public QObject
     std::filesystem::path home_;
 };
 
-QTEST_MAIN(DateToolsTest)
+KESTRIN_QTEST_MAIN(DateToolsTest)
 #include "date_tools_test.moc"

@@ -4,6 +4,7 @@
 #include "model/database.h"
 #include "model/ini_file.h"
 #include "pickers/ui/pick_list_of_notes_dlg.h"
+#include "support/qtest_registry.h"
 #include "text/text_tables.h"
 
 #include "support/scripted_messages.h"
@@ -348,5 +349,5 @@ class FactEditDlgTest : public QObject
     std::filesystem::path home;
 };
 
-QTEST_MAIN(FactEditDlgTest)
+KESTRIN_QTEST_MAIN(FactEditDlgTest)
 #include "fact_edit_dlg_test.moc"

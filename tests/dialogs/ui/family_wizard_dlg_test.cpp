@@ -3,6 +3,7 @@
 #include "model/database.h"
 #include "reports/framework/ui/rtf_pane.h"
 #include "reports/framework/ui/rtf_reader.h"
+#include "support/qtest_registry.h"
 
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
@@ -155,5 +156,5 @@ class FamilyWizardDlgTest : public QObject
     std::filesystem::path home;
 };
 
-QTEST_MAIN(FamilyWizardDlgTest)
+KESTRIN_QTEST_MAIN(FamilyWizardDlgTest)
 #include "family_wizard_dlg_test.moc"

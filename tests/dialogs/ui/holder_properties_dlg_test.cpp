@@ -2,6 +2,7 @@
 #include "dialogs/ui/holder_edit_dlg.h"
 #include "model/database.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
+#include "support/qtest_registry.h"
 
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
@@ -244,5 +245,5 @@ class HolderPropertiesDlgTest : public QObject
     std::filesystem::path home;
 };
 
-QTEST_MAIN(HolderPropertiesDlgTest)
+KESTRIN_QTEST_MAIN(HolderPropertiesDlgTest)
 #include "holder_properties_dlg_test.moc"

@@ -2,6 +2,7 @@
 #include "dialogs/ui/name_edit_dlg.h"
 #include "dialogs/ui/order_kids_dlg.h"
 #include "model/database.h"
+#include "support/qtest_registry.h"
 #include "text/text_tables.h"
 
 #include "support/store_builder.h"
@@ -189,5 +190,5 @@ class NameChildDlgTest : public QObject
     std::filesystem::path home;
 };
 
-QTEST_MAIN(NameChildDlgTest)
+KESTRIN_QTEST_MAIN(NameChildDlgTest)
 #include "name_child_dlg_test.moc"

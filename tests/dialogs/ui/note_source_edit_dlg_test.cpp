@@ -6,6 +6,7 @@
 #include "dialogs/ui/source_edit_dlg.h"
 #include "model/database.h"
 #include "pickers/ui/pick_repositories_dlg.h"
+#include "support/qtest_registry.h"
 #include "text/text_tables.h"
 
 #include "support/scripted_messages.h"
@@ -431,5 +432,5 @@ void NoteSourceEditDlgTest::LoadText(TNoteEditDlg& dialog, const char* text)
     Control<QTextEdit>(dialog, "NoteDetailRichEdit")->setPlainText(QString::fromUtf8(text));
 }
 
-QTEST_MAIN(NoteSourceEditDlgTest)
+KESTRIN_QTEST_MAIN(NoteSourceEditDlgTest)
 #include "note_source_edit_dlg_test.moc"

@@ -2,6 +2,7 @@
 #include "dialogs/ui/preferences_dlg.h"
 #include "model/database.h"
 #include "model/ini_file.h"
+#include "support/qtest_registry.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
 
@@ -374,5 +375,5 @@ class PreferencesDlgTest : public QObject
     fs::path document;
 };
 
-QTEST_MAIN(PreferencesDlgTest)
+KESTRIN_QTEST_MAIN(PreferencesDlgTest)
 #include "preferences_dlg_test.moc"

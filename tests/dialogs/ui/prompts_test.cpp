@@ -2,6 +2,7 @@
 #include "dialogs/ui/soundex_dlg.h"
 #include "dialogs/ui/string_dlg.h"
 #include "model/ui/screen_scale.h"
+#include "support/qtest_registry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -147,5 +148,5 @@ class PromptsTest : public QObject
     }
 };
 
-QTEST_MAIN(PromptsTest)
+KESTRIN_QTEST_MAIN(PromptsTest)
 #include "prompts_test.moc"

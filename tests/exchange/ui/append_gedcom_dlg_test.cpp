@@ -1,4 +1,5 @@
 #include "exchange/ui/append_gedcom_dlg.h"
+#include "support/qtest_registry.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -42,5 +43,5 @@ class AppendGedcomDlgTest : public QObject
     }
 };
 
-QTEST_MAIN(AppendGedcomDlgTest)
+KESTRIN_QTEST_MAIN(AppendGedcomDlgTest)
 #include "append_gedcom_dlg_test.moc"

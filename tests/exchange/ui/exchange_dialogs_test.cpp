@@ -3,6 +3,7 @@
 #include "exchange/ui/ged_select_export_dlg.h"
 #include "model/database.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
+#include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/widget_controls.h"
@@ -264,5 +265,5 @@ class ExchangeDialogsTest : public QObject
     }
 };
 
-QTEST_MAIN(ExchangeDialogsTest)
+KESTRIN_QTEST_MAIN(ExchangeDialogsTest)
 #include "exchange_dialogs_test.moc"

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/busy_input_filter.h"
 #include "mainwindow/ui/query_animation_form.h"
 #include "model/anc_desc.h"
+#include "support/qtest_registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,5 +120,5 @@ class BusyInputFilterTest : public QObject
     }
 };
 
-QTEST_MAIN(BusyInputFilterTest)
+KESTRIN_QTEST_MAIN(BusyInputFilterTest)
 #include "busy_input_filter_test.moc"

@@ -9,6 +9,7 @@
 #include "model/file_utils.h"
 #include "model/go_to_kinds.h"
 #include "support/main_form_hooks.h"
+#include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
@@ -297,5 +298,5 @@ class KestrinFormAttachmentsTest : public QObject
     }
 };
 
-QTEST_MAIN(KestrinFormAttachmentsTest)
+KESTRIN_QTEST_MAIN(KestrinFormAttachmentsTest)
 #include "kestrin_form_attachments_test.moc"

@@ -4,6 +4,7 @@
 #include "model/access.h"
 #include "model/person_clip.h"
 #include "support/main_form_hooks.h"
+#include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
@@ -217,5 +218,5 @@ class KestrinFormCommandsTest : public QObject
     fs::path home_;
 };
 
-QTEST_MAIN(KestrinFormCommandsTest)
+KESTRIN_QTEST_MAIN(KestrinFormCommandsTest)
 #include "kestrin_form_commands_test.moc"

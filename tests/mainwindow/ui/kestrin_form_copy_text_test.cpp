@@ -1,5 +1,6 @@
 #include "mainwindow/ui/kestrin_form.h"
 #include "support/main_form_hooks.h"
+#include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
@@ -73,5 +74,5 @@ class KestrinFormCopyTextTest : public QObject
     }
 };
 
-QTEST_MAIN(KestrinFormCopyTextTest)
+KESTRIN_QTEST_MAIN(KestrinFormCopyTextTest)
 #include "kestrin_form_copy_text_test.moc"

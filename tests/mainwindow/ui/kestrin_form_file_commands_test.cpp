@@ -7,6 +7,7 @@
 #include "model/opener.h"
 #include "model/paths.h"
 #include "model/progress.h"
+#include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
@@ -350,5 +351,5 @@ class FileCommandsTest : public QObject
     }
 };
 
-QTEST_MAIN(FileCommandsTest)
+KESTRIN_QTEST_MAIN(FileCommandsTest)
 #include "kestrin_form_file_commands_test.moc"

@@ -10,6 +10,7 @@
 #include "model/go_to_kinds.h"
 #include "model/paths.h"
 #include "pickers/ui/pick_list_of_notes_dlg.h"
+#include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
@@ -348,5 +349,5 @@ class KestrinFormKeyboardTest : public QObject
     }
 };
 
-QTEST_MAIN(KestrinFormKeyboardTest)
+KESTRIN_QTEST_MAIN(KestrinFormKeyboardTest)
 #include "kestrin_form_keyboard_test.moc"

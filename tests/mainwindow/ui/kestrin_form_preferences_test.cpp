@@ -1,5 +1,6 @@
 #include "dialogs/ui/preferences_dlg.h"
 #include "mainwindow/ui/kestrin_form.h"
+#include "support/qtest_registry.h"
 
 #include "model/access.h"
 #include "support/scripted_messages.h"
@@ -112,5 +113,5 @@ class KestrinFormPreferencesTest : public QObject
     fs::path home;
 };
 
-QTEST_MAIN(KestrinFormPreferencesTest)
+KESTRIN_QTEST_MAIN(KestrinFormPreferencesTest)
 #include "kestrin_form_preferences_test.moc"

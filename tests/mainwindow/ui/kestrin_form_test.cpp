@@ -5,6 +5,7 @@
 #include "model/opener.h"
 #include "model/paths.h"
 #include "model/person_clip.h"
+#include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
@@ -501,5 +502,5 @@ class KestrinFormTest : public QObject
     }
 };
 
-QTEST_MAIN(KestrinFormTest)
+KESTRIN_QTEST_MAIN(KestrinFormTest)
 #include "kestrin_form_test.moc"

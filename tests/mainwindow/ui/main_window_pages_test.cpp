@@ -13,6 +13,7 @@
 #include "pickers/ui/pick_closest_dlg.h"
 #include "pickers/ui/pick_immediate.h"
 #include "support/main_form_hooks.h"
+#include "support/qtest_registry.h"
 #include "support/sample_database.h"
 #include "support/scripted_messages.h"
 #include "support/test_helpers.h"
@@ -418,5 +419,5 @@ class MainWindowPagesTest : public QObject
     }
 };
 
-QTEST_MAIN(MainWindowPagesTest)
+KESTRIN_QTEST_MAIN(MainWindowPagesTest)
 #include "main_window_pages_test.moc"

@@ -15,6 +15,7 @@
 #include "pickers/ui/pick_list_of_people_dlg.h"
 #include "pickers/ui/pick_list_of_sources_dlg.h"
 #include "support/main_form_hooks.h"
+#include "support/qtest_registry.h"
 #include "support/sample_database.h"
 #include "support/scripted_messages.h"
 #include "support/test_helpers.h"
@@ -480,5 +481,5 @@ class PageListsTest : public QObject
     }
 };
 
-QTEST_MAIN(PageListsTest)
+KESTRIN_QTEST_MAIN(PageListsTest)
 #include "page_lists_test.moc"

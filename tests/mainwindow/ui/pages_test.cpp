@@ -2,6 +2,7 @@
 #include "mainwindow/ui/page_models.h"
 #include "mainwindow/ui/person_page.h"
 #include "model/code_tables.h"
+#include "support/qtest_registry.h"
 #include "support/store_builder.h"
 #include "support/widget_controls.h"
 
@@ -238,5 +239,5 @@ class PagesTest : public QObject
     }
 };
 
-QTEST_MAIN(PagesTest)
+KESTRIN_QTEST_MAIN(PagesTest)
 #include "pages_test.moc"

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/query_animation_form.h"
 #include "model/anc_desc.h"
+#include "support/qtest_registry.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -50,5 +51,5 @@ class QueryAnimationFormTest : public QObject
     }
 };
 
-QTEST_MAIN(QueryAnimationFormTest)
+KESTRIN_QTEST_MAIN(QueryAnimationFormTest)
 #include "query_animation_form_test.moc"

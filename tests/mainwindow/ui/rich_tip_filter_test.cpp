@@ -6,6 +6,7 @@
 #include "model/clock.h"
 #include "model/ui/held_id.h"
 #include "model/vital_dates.h"
+#include "support/qtest_registry.h"
 #include "support/store_builder.h"
 
 #include <QHeaderView>
@@ -185,5 +186,5 @@ class RichTipFilterTest : public QObject
     }
 };
 
-QTEST_MAIN(RichTipFilterTest)
+KESTRIN_QTEST_MAIN(RichTipFilterTest)
 #include "rich_tip_filter_test.moc"

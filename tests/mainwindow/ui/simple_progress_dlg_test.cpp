@@ -1,4 +1,5 @@
 #include "mainwindow/ui/simple_progress_dlg.h"
+#include "support/qtest_registry.h"
 
 #include "model/ui/screen_scale.h"
 
@@ -129,5 +130,5 @@ class SimpleProgressDlgTest : public QObject
     }
 };
 
-QTEST_MAIN(SimpleProgressDlgTest)
+KESTRIN_QTEST_MAIN(SimpleProgressDlgTest)
 #include "simple_progress_dlg_test.moc"

@@ -1,6 +1,7 @@
 #include "model/opener.h"
 #include "model/ui/link_at_caret.h"
 #include "model/ui/screen_clamp.h"
+#include "support/qtest_registry.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -138,5 +139,5 @@ class LinkAtCaretTest : public QObject
     }
 };
 
-QTEST_MAIN(LinkAtCaretTest)
+KESTRIN_QTEST_MAIN(LinkAtCaretTest)
 #include "link_at_caret_test.moc"

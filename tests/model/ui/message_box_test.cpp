@@ -1,5 +1,6 @@
 #include "model/message_box.h"
 #include "model/ui/message_dialog.h"
+#include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
 
 #include <QApplication>
@@ -264,5 +265,5 @@ class MessageBoxTest : public QObject
     bool soundWhileBoxShown_ = false;
 };
 
-QTEST_MAIN(MessageBoxTest)
+KESTRIN_QTEST_MAIN(MessageBoxTest)
 #include "message_box_test.moc"

@@ -1,4 +1,5 @@
 #include "model/ui/picture_loader.h"
+#include "support/qtest_registry.h"
 #include "support/test_helpers.h"
 
 #include <QGuiApplication>
@@ -127,5 +128,5 @@ class PictureLoaderTest : public QObject
     }
 };
 
-QTEST_MAIN(PictureLoaderTest)
+KESTRIN_QTEST_MAIN(PictureLoaderTest)
 #include "picture_loader_test.moc"

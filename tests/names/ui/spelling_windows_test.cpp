@@ -5,6 +5,7 @@
 #include "names/ui/spell_options_dlg.h"
 #include "names/ui/spell_text_positions.h"
 #include "support/format_checks.h"
+#include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/widget_controls.h"
@@ -272,5 +273,5 @@ class SpellingWindowsTest : public QObject
     }
 };
 
-QTEST_MAIN(SpellingWindowsTest)
+KESTRIN_QTEST_MAIN(SpellingWindowsTest)
 #include "spelling_windows_test.moc"

@@ -6,6 +6,7 @@
 #include "pickers/ui/multi_attach_dlg.h"
 #include "pickers/ui/pick_list_of_attach_dlg.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
+#include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
 #include "support/shell_link_builder.h"
 #include "support/store_builder.h"
@@ -260,5 +261,5 @@ class AttachmentToolsDlgTest : public QObject
     }
 };
 
-QTEST_MAIN(AttachmentToolsDlgTest)
+KESTRIN_QTEST_MAIN(AttachmentToolsDlgTest)
 #include "attachment_tools_dlg_test.moc"

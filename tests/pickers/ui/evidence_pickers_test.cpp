@@ -2,6 +2,7 @@
 #include "pickers/ui/pick_list_of_notes_dlg.h"
 #include "pickers/ui/pick_list_of_sources_dlg.h"
 #include "pickers/ui/pick_repositories_dlg.h"
+#include "support/qtest_registry.h"
 
 #include "model/database.h"
 #include "model/ini_file.h"
@@ -244,5 +245,5 @@ class EvidencePickersTest : public QObject
     }
 };
 
-QTEST_MAIN(EvidencePickersTest)
+KESTRIN_QTEST_MAIN(EvidencePickersTest)
 #include "evidence_pickers_test.moc"

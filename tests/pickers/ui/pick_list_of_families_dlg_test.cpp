@@ -1,4 +1,5 @@
 #include "pickers/ui/pick_list_of_families_dlg.h"
+#include "support/qtest_registry.h"
 
 #include "model/database.h"
 #include "support/store_builder.h"
@@ -116,5 +117,5 @@ class FamilyPickerTest : public QObject
     }
 };
 
-QTEST_MAIN(FamilyPickerTest)
+KESTRIN_QTEST_MAIN(FamilyPickerTest)
 #include "pick_list_of_families_dlg_test.moc"

@@ -1,4 +1,5 @@
 #include "pickers/ui/pick_list_of_names_dlg.h"
+#include "support/qtest_registry.h"
 
 #include "model/database.h"
 #include "model/ini_file.h"
@@ -87,5 +88,5 @@ class NamePickerTest : public QObject
     }
 };
 
-QTEST_MAIN(NamePickerTest)
+KESTRIN_QTEST_MAIN(NamePickerTest)
 #include "pick_list_of_names_dlg_test.moc"

@@ -1,4 +1,5 @@
 #include "pickers/ui/pick_list_of_people_dlg.h"
+#include "support/qtest_registry.h"
 
 #include "model/database.h"
 #include "support/scripted_messages.h"
@@ -242,5 +243,5 @@ class PeoplePickerTest : public QObject
     }
 };
 
-QTEST_MAIN(PeoplePickerTest)
+KESTRIN_QTEST_MAIN(PeoplePickerTest)
 #include "pick_list_of_people_dlg_test.moc"

@@ -3,6 +3,7 @@
 #include "pickers/ui/pick_list_of_events_dlg.h"
 #include "pickers/ui/pick_list_of_places_dlg.h"
 #include "pickers/ui/replace_place_dlg.h"
+#include "support/qtest_registry.h"
 
 #include "model/database.h"
 #include "model/go_to_kinds.h"
@@ -250,5 +251,5 @@ class PlacePickersTest : public QObject
     }
 };
 
-QTEST_MAIN(PlacePickersTest)
+KESTRIN_QTEST_MAIN(PlacePickersTest)
 #include "place_pickers_test.moc"

@@ -7,6 +7,7 @@
 #include "pickers/ui/descendant_list_dlg.h"
 #include "pickers/ui/pick_closest_dlg.h"
 #include "pickers/ui/pick_immediate.h"
+#include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/widget_controls.h"
@@ -191,5 +192,5 @@ class RelativeBrowsersTest : public QObject
     }
 };
 
-QTEST_MAIN(RelativeBrowsersTest)
+KESTRIN_QTEST_MAIN(RelativeBrowsersTest)
 #include "relative_browsers_test.moc"

@@ -2,6 +2,7 @@
 
 #include "language/language_file.h"
 #include "model/ini_file.h"
+#include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 #include "support/test_helpers.h"
@@ -278,5 +279,5 @@ class TranslationTest : public QObject
     }
 };
 
-QTEST_MAIN(TranslationTest)
+KESTRIN_QTEST_MAIN(TranslationTest)
 #include "translation_test.moc"

@@ -1,3 +1,4 @@
+#include "support/qtest_registry.h"
 #include "web/ui/web_template_dlg.h"
 
 #include "model/display_texts.h"
@@ -176,5 +177,5 @@ class WebTemplateDlgTest : public QObject
     }
 };
 
-QTEST_MAIN(WebTemplateDlgTest)
+KESTRIN_QTEST_MAIN(WebTemplateDlgTest)
 #include "web_template_dlg_test.moc"

@@ -1,4 +1,5 @@
 #include "reports/framework/ui/copy_text_clip_dlg.h"
+#include "support/qtest_registry.h"
 
 #include "model/database.h"
 #include "support/store_builder.h"
@@ -81,5 +82,5 @@ class CopyTextClipDlgTest : public QObject
     }
 };
 
-QTEST_MAIN(CopyTextClipDlgTest)
+KESTRIN_QTEST_MAIN(CopyTextClipDlgTest)
 #include "copy_text_clip_dlg_test.moc"

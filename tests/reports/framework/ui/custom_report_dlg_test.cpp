@@ -1,4 +1,5 @@
 #include "reports/framework/ui/custom_report_dlg.h"
+#include "support/qtest_registry.h"
 
 #include "support/format_checks.h"
 #include "support/scripted_messages.h"
@@ -135,5 +136,5 @@ class CustomReportDlgTest : public QObject
     }
 };
 
-QTEST_MAIN(CustomReportDlgTest)
+KESTRIN_QTEST_MAIN(CustomReportDlgTest)
 #include "custom_report_dlg_test.moc"

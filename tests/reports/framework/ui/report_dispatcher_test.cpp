@@ -1,4 +1,5 @@
 #include "reports/framework/ui/report_dispatcher.h"
+#include "support/qtest_registry.h"
 
 #include "model/database.h"
 #include "support/format_checks.h"
@@ -144,5 +145,5 @@ class ReportDispatcherTest : public QObject
     }
 };
 
-QTEST_MAIN(ReportDispatcherTest)
+KESTRIN_QTEST_MAIN(ReportDispatcherTest)
 #include "report_dispatcher_test.moc"

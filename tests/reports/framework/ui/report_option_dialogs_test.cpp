@@ -1,5 +1,6 @@
 #include "reports/framework/ui/audit_rpt_dialog.h"
 #include "reports/framework/ui/duplicates_dlg.h"
+#include "support/qtest_registry.h"
 
 #include "model/ini_file.h"
 #include "support/format_checks.h"
@@ -108,5 +109,5 @@ class ReportOptionDialogsTest : public QObject
     }
 };
 
-QTEST_MAIN(ReportOptionDialogsTest)
+KESTRIN_QTEST_MAIN(ReportOptionDialogsTest)
 #include "report_option_dialogs_test.moc"

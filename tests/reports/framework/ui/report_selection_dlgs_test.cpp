@@ -1,4 +1,5 @@
 #include "reports/framework/ui/report_selection_dlgs.h"
+#include "support/qtest_registry.h"
 
 #include "support/scripted_messages.h"
 #include "text/text_tables.h"
@@ -145,5 +146,5 @@ class ReportSelectionDlgsTest : public QObject
     }
 };
 
-QTEST_MAIN(ReportSelectionDlgsTest)
+KESTRIN_QTEST_MAIN(ReportSelectionDlgsTest)
 #include "report_selection_dlgs_test.moc"

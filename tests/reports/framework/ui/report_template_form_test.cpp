@@ -1,4 +1,5 @@
 #include "reports/framework/ui/report_template_form.h"
+#include "support/qtest_registry.h"
 
 #include "model/ini_file.h"
 #include "support/format_checks.h"
@@ -129,5 +130,5 @@ class ReportTemplateFormTest : public QObject
     }
 };
 
-QTEST_MAIN(ReportTemplateFormTest)
+KESTRIN_QTEST_MAIN(ReportTemplateFormTest)
 #include "report_template_form_test.moc"

@@ -3,6 +3,7 @@
 
 #include "reports/framework/ui/rich_edit.h"
 #include "reports/framework/ui/rtf_pane.h"
+#include "support/qtest_registry.h"
 #include "text/markup.h"
 
 #include <QImage>
@@ -186,5 +187,5 @@ class RichEditTest : public QObject
     }
 };
 
-QTEST_MAIN(RichEditTest)
+KESTRIN_QTEST_MAIN(RichEditTest)
 #include "rich_edit_test.moc"

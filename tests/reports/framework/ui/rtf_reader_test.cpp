@@ -8,6 +8,7 @@
 #include "reports/framework/ui/rich_edit.h"
 #include "reports/framework/ui/rtf_reader.h"
 #include "support/format_checks.h"
+#include "support/qtest_registry.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
 
@@ -341,5 +342,5 @@ class RtfReaderTest : public QObject
     }
 };
 
-QTEST_MAIN(RtfReaderTest)
+KESTRIN_QTEST_MAIN(RtfReaderTest)
 #include "rtf_reader_test.moc"

@@ -1,0 +1,89 @@
+// Report generators on generated stores: time, document size and the memory
+// a run adds beyond the store.
+
+#include "model/clock.h"
+#include "reports/analysis/statistics_data.h"
+#include "reports/analysis/statistics_html.h"
+#include "reports/analysis/statistics_report.h"
+#include "support/generated_store.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace kestrin {
+namespace {
+
+// ---- Statistics -----------------------------------------------------------
+
+void SetMemoryCounters(benchmark::State& state, size_t before)
+{
+    const size_t after = ResidentBytes();
+    state.counters["resident_growth_mb"] =
+        static_cast<double>(after > before ? after - before : 0) / (1024.0 * 1024.0);
+}
+
+void BM_StatisticsGathering(benchmark::State& state)
+{
+    RecordStore& store = CachedGeneratedStore(static_cast<size_t>(state.range(0)));
+    const size_t before = ResidentBytes();
+    size_t givenNames = 0;
+    for (auto _ : state) {
+        StatisticsData data(store);
+        data.GatherAll();
+        givenNames = data.GivenNames.size();
+        benchmark::DoNotOptimize(data.DeathAges.Overall.Mean);
+    }
+    state.counters["given_names"] = static_cast<double>(givenNames);
+    SetMemoryCounters(state, before);
+}
+BENCHMARK(BM_StatisticsGathering)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_StatisticsReport(benchmark::State& state)
+{
+    RecordStore& store = CachedGeneratedStore(static_cast<size_t>(state.range(0)));
+    NullProgress progress;
+    const size_t before = ResidentBytes();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        const ReportDocument document = BuildStatisticsReport(context, ReportArgs());
+        bytes = document.Text.size();
+        benchmark::DoNotOptimize(document.Text.data());
+    }
+    state.counters["document_bytes"] = static_cast<double>(bytes);
+    SetMemoryCounters(state, before);
+}
+BENCHMARK(BM_StatisticsReport)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_StatisticsFragment(benchmark::State& state)
+{
+    RecordStore& store = CachedGeneratedStore(static_cast<size_t>(state.range(0)));
+    const size_t before = ResidentBytes();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string html = BuildStatisticsHtml(store);
+        bytes = html.size();
+        benchmark::DoNotOptimize(html.data());
+    }
+    state.counters["fragment_bytes"] = static_cast<double>(bytes);
+    SetMemoryCounters(state, before);
+}
+BENCHMARK(BM_StatisticsFragment)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace
+} // namespace kestrin
+
+BENCHMARK_MAIN();

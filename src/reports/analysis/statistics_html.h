@@ -1,0 +1,27 @@
+#pragma once
+
+// The statistics as an HTML fragment: the body of the web site's statistics
+// page, with the figures, sections and order of the statistics report. People
+// and couples are links to their pages; the page's style sheet carries the
+// classes the fragment names.
+
+#include "model/record_store.h"
+
+#include <string>
+#include <string_view>
+
+namespace kestrin {
+
+std::string BuildStatisticsHtml(const RecordStore& store);
+
+// The links the web pages make for a person and for a couple (the man
+// first).
+std::string PersonLinkHtml(const RecordStore& store, RecordId personId);
+std::string CoupleLinksHtml(const RecordStore& store, RecordId familyId);
+
+// A looked-up text that carries a little HTML (a closing note, a value with
+// "&plusmn;"), made safe: its entities read, then escaped again with only the
+// inline tags <b>, <u> and <i> kept; <small> around the whole when it had it.
+std::string HtmlMessageText(std::string_view text);
+
+} // namespace kestrin

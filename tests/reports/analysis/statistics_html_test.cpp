@@ -1,0 +1,168 @@
+// The statistics fragment of the web site: row classes, bars, links, and
+// records that must stay text on a published page.
+
+#include "reports/analysis/statistics_html.h"
+
+#include "model/code_tables.h"
+#include "model/display_texts.h"
+#include "support/format_checks.h"
+#include "support/store_builder.h"
+#include "text/text_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace kestrin {
+namespace {
+
+constexpr int32_t BirthFact = 5;
+constexpr int32_t DeathFact = 17;
+constexpr int32_t UserFact = 39;
+
+const std::string Hostile = "{a} \\b \\'E9 <x> & \"q\" %s %d \xC3\xA9\xC3\xA8 \xC5\x81\xC3\xB3"
+                            "d\xC5\xBA "
+                            "\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80 \xE2\x82\xAC";
+
+RecordId Died(StoreBuilder& b, std::string_view given, uint8_t sex, int32_t born, int32_t died)
+{
+    const RecordId id = b.Person(given, "Doe", sex);
+    b.Fact(id, BirthFact, DayDate(born, 1, 1));
+    b.Fact(id, DeathFact, DayDate(died, 1, 1));
+    return id;
+}
+
+// The class attributes of the rows of the table after a section title.
+std::vector<std::string> RowClasses(const std::string& html, std::string_view title)
+{
+    std::vector<std::string> classes;
+    const size_t start = html.find(std::string(title) + "</span>");
+    if (start == std::string::npos)
+        return classes;
+    const size_t end = html.find("</table>", start);
+    const std::string table = html.substr(start, end - start);
+    const std::regex row("<tr class=\"(\\w+)\">");
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), row);
+         it != std::sregex_iterator(); ++it)
+        classes.push_back((*it)[1]);
+    return classes;
+}
+
+// The fragment is block content (a division of tables), so the page puts
+// it straight into the body rather than into a paragraph.
+std::string WebPage(std::string_view fragment)
+{
+    return "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+           "\"http://www.w3.org/TR/html4/loose.dtd\">\n"
+           "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
+           "<title>t</title></head>\n<body>" +
+           std::string(fragment) + "</body></html>\n";
+}
+
+class StatisticsHtml : public ::testing::Test
+{
+  protected:
+    StatisticsHtml()
+    {
+        ResetTextTables();
+        ResetCodeTables();
+        ResetDisplaySettings();
+    }
+    ~StatisticsHtml() override
+    {
+        ResetTextTables();
+        ResetCodeTables();
+    }
+};
+
+// A row keeps the class of its position in the age tables, whatever was
+// left out before it; in the fertility table only written rows count.
+TEST_F(StatisticsHtml, RowClassesAndBars)
+{
+    RecordStore store;
+    StoreBuilder b(store);
+    for (int i = 0; i < 4; ++i)
+        Died(b, "Ann", 2, 1900, 1975);
+    const RecordId last = Died(b, "Bea", 2, 1900, 1985);
+    const RecordId family = b.Family(b.Nameless(0), last);
+    b.Child(family, b.Nameless(1));
+    const std::string html = BuildStatisticsHtml(store);
+
+    EXPECT_EQ(RowClasses(html, "Age at death (excluding children under 12)"),
+              (std::vector<std::string>{"oddrow", "evenrow", "oddrow", "evenrow", "oddrow"}));
+    EXPECT_EQ(RowClasses(html, "Fertility"), (std::vector<std::string>{"oddrow", "evenrow"}));
+    EXPECT_NE(html.find("<td class=\"barBox\" width=\"90%\"></td><td class=\"barValue\">4</td>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<td class=\"barBox\" width=\"22%\"></td><td class=\"barValue\">1</td>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<td class=\"barBox\" width=\"0%\"></td><td class=\"barValue\">0</td>"),
+              std::string::npos);
+    // Values carry the deviation; people are links to their pages.
+    EXPECT_NE(html.find("<td class=\"simpleValue\">[&#177;0.0 years, 0 people]</td>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("[<a href=\"P" + std::to_string(last) + ".html\">"), std::string::npos);
+    EXPECT_EQ(test::TidyComplaints(WebPage(html)), "");
+}
+
+TEST_F(StatisticsHtml, EmptyStoreKeepsTheFixedSections)
+{
+    RecordStore store;
+    const std::string html = BuildStatisticsHtml(store);
+    EXPECT_EQ(html.rfind("<div style=\"margin:0; width:100%;\">", 0), 0u);
+    EXPECT_TRUE(html.ends_with("</div><!-- End of IE 100% kludge-->"));
+    for (const char* title :
+         {"Age at death (excluding children under 12)", "Child deaths", "Partner's age at marriage",
+          "Parent's age at birth of children", "Sex of children",
+          "Number of occurrences of unique given names", "Database dimensions"})
+        EXPECT_NE(html.find(std::string(title) + "</span>"), std::string::npos) << title;
+    for (const char* absent : {"Age at death bar chart", "Fertility", "surnames", "simpleWords",
+                               "All other given names", "occurrences of facts"})
+        EXPECT_EQ(html.find(absent), std::string::npos) << absent;
+    EXPECT_NE(html.find("<small><b>NOTES:</b> &#177; represents Standard Deviation, <u>not</u> "
+                        "maximum &amp; minimum."),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(test::TidyComplaints(WebPage(html)), "");
+}
+
+// Records, labels and translations with markup show as text, intact; only
+// the links' own tags reach the page.
+TEST_F(StatisticsHtml, HostileTextsShowEscaped)
+{
+    RecordStore store;
+    StoreBuilder b(store);
+    const RecordId man = Died(b, Hostile, 1, 1900, 1970);
+    const RecordId family = b.Family(man, b.Woman("Eve", "Zed"));
+    b.Child(family, b.Man("Kid", "Zed"));
+    b.Fact(man, UserFact);
+    for (int i = 0; i < 4; ++i)
+        b.Person("<b>Bold</b> Bo&amp;b", "<script>");
+    b.Person("Solo", "Tail"); // a filler entry after the frequent surname
+    PersonalFacts().SetText(UserFact, CodeColumn::String, "<i>Own</i> & fact");
+    SetTextStr(TextTable::Msg, "STAT_KIDSEX", "Sex <script>alert(1)</script>");
+    SetTextStr(TextTable::General, "STR_MALE_ABBREV", "<M>");
+    SetTextStr(TextTable::Msg, "HTM_FNDEVIATION", "<small>Note <img src=x> &amp; more</small>");
+
+    const std::string html = BuildStatisticsHtml(store);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("<img"), std::string::npos);
+    EXPECT_EQ(html.find("<x>"), std::string::npos);
+    EXPECT_EQ(html.find("<M>"), std::string::npos);
+    EXPECT_EQ(html.find("<i>Own"), std::string::npos);
+    EXPECT_EQ(test::TidyComplaints(WebPage(html)), "");
+    const std::string visible = test::HtmlVisibleText(html);
+    for (const std::string& text :
+         {Hostile, std::string("<SCRIPT>"), std::string("<i>Own</i> & fact (Person)"),
+          std::string("Sex <script>alert(1)</script>"), std::string("<M>"),
+          std::string("Note <img src=x> & more")})
+        EXPECT_NE(visible.find(text), std::string::npos) << text << "\n" << visible;
+    // The surname row's filler entries are three blank cells each.
+    EXPECT_NE(html.find("<td class=\"simpleValue\" align=\"right\">&nbsp;</td><td "
+                        "class=\"simpleValue\" align=\"right\">&nbsp;</td><td "
+                        "class=\"oneSurname\" align=\"left\">&nbsp;</td>"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace kestrin

@@ -381,7 +381,7 @@ bool AtomicFileWriter::Commit()
         Discard();
         return false;
     }
-    if (::fsync(fd_) != 0) {
+    if (sync_ && ::fsync(fd_) != 0) {
         Fail("cannot flush " + target_.string());
     }
     // The lock belongs to the open file, not to the descriptor: a second
@@ -411,7 +411,9 @@ bool AtomicFileWriter::Commit()
         return false;
     }
     committed_ = true;
-    RemoveLeftovers();
+    if (sync_) {
+        RemoveLeftovers();
+    }
     return true;
 }
 

@@ -61,6 +61,11 @@ class AtomicFileWriter
     // Gives up: the temporary file is removed and the target left as it was.
     void Discard();
 
+    // Without sync, Commit neither waits for the disk nor looks for leftovers
+    // of interrupted writes: for runs that write thousands of small files
+    // (web pages), where either would cost more than the writing.
+    void SetSync(bool sync) { sync_ = sync; }
+
     bool Failed() const { return failed_; }
     const std::string& Error() const { return error_; }
     const std::filesystem::path& TemporaryPath() const { return tempPath_; }
@@ -92,6 +97,7 @@ class AtomicFileWriter
     int fd_ = -1;
     bool failed_ = false;
     bool committed_ = false;
+    bool sync_ = true;
     std::string error_;
     std::string pending_;
     Progress progress_; // the writing thread's alone while it runs

@@ -54,7 +54,7 @@ struct DisplaySettings
     // Names asked for with PersonIdWhenShown show the person id.
     bool ShowPersonIds = false;
     // Extension of generated web pages, ".html" or ".htm", for link targets.
-    std::string WebPageExtension = ".html";
+    std::string WebPageExtension = ".htm";
     // How surnames appear: 0 all upper case, 1 first letter upper case and
     // the rest lower case, 2 as entered.
     int SurnameFormat = 0;

@@ -20,6 +20,8 @@ class DisplayTexts : public ::testing::Test
         ResetTextTables();
         ResetCodeTables();
         ResetDisplaySettings();
+        // The cases below were written for the longer of the two extensions.
+        ProgramDisplaySettings().WebPageExtension = ".html";
     }
     void TearDown() override { ResetDisplaySettings(); }
 };

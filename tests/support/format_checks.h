@@ -211,6 +211,30 @@ inline std::string TidyComplaints(const std::string& page)
     return "tidy exit " + std::to_string(r.ExitCode) + ": " + r.Err;
 }
 
+// tidy's serious complaints about a whole page: its errors, and the warnings
+// that mean the page does not read as written ("discarding unexpected",
+// "isn't allowed in", "missing </"). Empty when there are none; older pages
+// keep tidy's harmless warnings.
+inline std::string TidySeriousComplaints(const std::string& page)
+{
+    TempFolder folder;
+    const auto file = folder.Path() / "page.html";
+    WriteWholeFile(file, page);
+    const ProgramResult r = RunProgram({"tidy", "-q", "-e", "-utf8", file.string()});
+    if (r.ExitCode < 0 || r.ExitCode >= 2)
+        return "tidy exit " + std::to_string(r.ExitCode) + ": " + r.Err;
+    std::string serious;
+    std::istringstream lines(r.Err);
+    std::string line;
+    while (std::getline(lines, line)) {
+        for (const char* phrase : {"discarding unexpected", "isn't allowed in", "missing </"}) {
+            if (line.find(phrase) != std::string::npos)
+                serious += line + "\n";
+        }
+    }
+    return serious;
+}
+
 // A complete RTF document around a fragment, with the colour table that
 // coloured names refer to.
 inline std::string RtfDocument(std::string_view fragment)

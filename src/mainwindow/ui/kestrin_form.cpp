@@ -40,6 +40,7 @@
 #include "reports/framework/ui/report_template_form.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
+#include "web/ui/web_template_dlg.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -220,6 +221,10 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     RegisterSearchWindow(*this);
     StartSpelling();
     CommandWindowSlots.ReportSetup = [this] { ReportSetup().exec(); };
+    // Name links read the page extension of the web settings from the start.
+    WebSettings webSettings;
+    LoadWebSettings(webSettings);
+    CommandWindowSlots.WebPageSetup = [this] { Windows().Get<TWebTemplateDlg>().exec(); };
     ConnectActions();
     Reports();
     ConnectPages();

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
@@ -194,6 +195,24 @@ class KestrinFormCommandsTest : public QObject
         QCOMPARE(db.CurrentFamilyId(), RecordId(1));
         QCOMPARE(FindFamilyById(db.Store().Families, 1)->PrimeID, RecordId(2));
         QCOMPARE(FindFamilyById(db.Store().Families, 1)->PartnerID, RecordId(0));
+    }
+
+    void webPageSetupOpensItsWindow()
+    {
+        Database db;
+        auto form = MakeForm(db);
+        QAction* item = form->ActionNamed("WebPageSetup1");
+        QVERIFY(item->isEnabled());
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            QWidget* window = QApplication::activeModalWidget();
+            if (window != nullptr)
+                shown = window->objectName();
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                dialog->reject();
+        });
+        item->trigger();
+        QCOMPARE(shown, QString("TWebTemplateDlg"));
     }
 
   private:

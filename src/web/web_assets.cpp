@@ -1,0 +1,201 @@
+#include "web/web_assets.h"
+
+#include "model/atomic_file.h"
+#include "web/template_engine.h"
+#include "web/web_files.h"
+
+#include <fstream>
+
+namespace kestrin {
+
+namespace {
+
+#include "web/web_resources.inc"
+
+constexpr std::array<std::string_view, WebTemplateCount> BuiltInTemplates = {
+    "DEFPERSPAGE", "DEFSURNINDX", "DEFLETRINDX",  "DEFPEOPLELST", "DEFEVIDINDX",  "DEFNOTEPAGE",
+    "DEFSRCEPAGE", "DEFALBMINDX", "DEFPERSALBUM", "DEFFAMALBUM",  "DEFSTATSPAGE",
+};
+
+// Every occurrence of marker, case-sensitively.
+void ReplaceAll(std::string& text, std::string_view marker, std::string_view value)
+{
+    for (size_t pos = text.find(marker); pos != std::string::npos;
+         pos = text.find(marker, pos + value.size())) {
+        text.replace(pos, marker.size(), value);
+    }
+}
+
+bool AppendBlock(std::string& sheet, std::string_view signature, std::string_view resource)
+{
+    if (sheet.find(signature) != std::string::npos)
+        return false;
+    sheet += LoadResourceText(resource);
+    return true;
+}
+
+bool Exists(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+bool WriteTextFile(const std::filesystem::path& file, std::string_view text)
+{
+    AtomicFileWriter writer(file);
+    writer.SetSync(false);
+    return writer.Open() && writer.Write(ToCrLf(text)) && writer.Commit();
+}
+
+} // namespace
+
+std::span<const unsigned char> FindWebResource(std::string_view name)
+{
+    for (const WebResource& resource : WebResources) {
+        if (resource.Name == name)
+            return {resource.Data, resource.Size};
+    }
+    return {};
+}
+
+std::string LoadResourceText(std::string_view name)
+{
+    const std::span<const unsigned char> bytes = FindWebResource(name);
+    std::string text;
+    text.reserve(bytes.size());
+    for (size_t pos = 0; pos < bytes.size(); ++pos) {
+        const char c = static_cast<char>(bytes[pos]);
+        if (c != '\r') {
+            text += c;
+        } else if (pos + 1 == bytes.size() || bytes[pos + 1] != '\n') {
+            text += '\n'; // a lone CR ends a line too
+        }
+    }
+    return text;
+}
+
+bool WriteResourceToFile(std::string_view name, const std::filesystem::path& file)
+{
+    const std::span<const unsigned char> bytes = FindWebResource(name);
+    if (bytes.empty())
+        return false;
+    AtomicFileWriter writer(file);
+    writer.SetSync(false);
+    return writer.Open() &&
+           writer.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()}) &&
+           writer.Commit();
+}
+
+std::string BuildStyleSheet(const WebStyle& style)
+{
+    std::string sheet = LoadResourceText("NEVRACSS");
+    ReplaceAll(sheet, "@FONT1@", style.Font);
+    ReplaceAll(sheet, "@COLOR1@", ColourToHex(style.KeyColour));
+    ReplaceAll(sheet, "@COLOR2@", ColourToHex(style.HiliteColour));
+    AppendStatsStyles(sheet, style);
+    AppendPeopleListStyles(sheet, style);
+    AppendGenDateStyles(sheet, style);
+    AppendNavBarStyles(sheet, style);
+    return sheet;
+}
+
+bool AppendStatsStyles(std::string& sheet, const WebStyle& style)
+{
+    if (!AppendBlock(sheet, "barTable", "STATSCSS"))
+        return false;
+    ReplaceAll(sheet, "@COLOR3@", ColourToHex(style.OddRowColour));
+    ReplaceAll(sheet, "@COLOR4@", ColourToHex(style.BarColour));
+    return true;
+}
+
+bool AppendPeopleListStyles(std::string& sheet, const WebStyle& style)
+{
+    if (!AppendBlock(sheet, "ppll_keyname", "PPLLISTCSS"))
+        return false;
+    ReplaceAll(sheet, "@COLOR1@", ColourToHex(style.KeyColour));
+    return true;
+}
+
+bool AppendGenDateStyles(std::string& sheet, const WebStyle&)
+{
+    return AppendBlock(sheet, "SPAN.gen_date", "GENDATECSS");
+}
+
+bool AppendNavBarStyles(std::string& sheet, const WebStyle&)
+{
+    return AppendBlock(sheet, "horiz_navbar", "NAVBARCSS");
+}
+
+bool WriteStyleSheetAndImages(const std::filesystem::path& folder, const WebSettings& settings)
+{
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::is_directory(folder, error))
+        return false;
+    const WebStyle& style = settings.Style;
+    const std::filesystem::path sheetPath = folder / StyleSheetFileName;
+    if ((!Exists(sheetPath) || settings.Option(web_options::WriteStyleSheet)) &&
+        !WriteTextFile(sheetPath, BuildStyleSheet(style))) {
+        return false;
+    }
+    if (Exists(sheetPath)) {
+        std::string sheet = ReadTemplateFile(sheetPath);
+        if (!sheet.empty()) {
+            using Append = bool (*)(std::string&, const WebStyle&);
+            for (const Append append : {AppendStatsStyles, AppendPeopleListStyles,
+                                        AppendGenDateStyles, AppendNavBarStyles}) {
+                if (append(sheet, style) && !WriteTextFile(sheetPath, sheet))
+                    return false;
+            }
+        }
+    }
+    const std::filesystem::path images = folder / std::string(WebImageFolder);
+    if (Exists(images / ShadowImages.front().second))
+        return true;
+    if (!std::filesystem::is_directory(images, error) &&
+        !std::filesystem::create_directory(images, error)) {
+        return false;
+    }
+    for (const auto& [resource, file] : ShadowImages)
+        WriteResourceToFile(resource, images / file);
+    return true;
+}
+
+std::string ReadTemplateFile(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return {};
+    // Read in pieces rather than by the size asked beforehand: the file may
+    // change meanwhile, and the limit must hold for what is really read.
+    std::string text;
+    char piece[1 << 16];
+    while (in) {
+        in.read(piece, sizeof piece);
+        text.append(piece, static_cast<size_t>(in.gcount()));
+        if (text.size() > MaxTemplateFileSize)
+            return {};
+    }
+    if (in.bad())
+        return {};
+    return text;
+}
+
+std::string_view BuiltInTemplateName(WebTemplate kind)
+{
+    return BuiltInTemplates[static_cast<size_t>(kind)];
+}
+
+std::string ChooseTemplate(const WebSettings& settings, WebTemplate kind)
+{
+    std::string text;
+    if (!settings.Option(WebTemplateSwitch(kind)))
+        text = ReadTemplateFile(settings.Template(kind));
+    if (text.empty())
+        text = ReplaceLabelMarkers(LoadResourceText(BuiltInTemplateName(kind)));
+    return text;
+}
+
+} // namespace kestrin

@@ -1,0 +1,83 @@
+#pragma once
+
+// Everything one web run works through: the records it reads, a copy of the
+// settings it was started with, where it writes, the program's services and
+// every piece of state the run keeps while it goes. Nothing of a run is
+// global, so two runs (or a test beside a run) never share state.
+
+#include "model/clock.h"
+#include "model/message_box.h"
+#include "model/progress.h"
+#include "model/record_store.h"
+#include "model/vital_dates.h"
+#include "web/web_settings.h"
+#include "web/web_tokens.h"
+
+#include <array>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kestrin {
+
+// The values of one token table during an expansion: each row's value and
+// whether it was computed. Running refuses an expansion of the same table
+// from inside one of its own handlers.
+struct WebTableState
+{
+    std::array<std::string, WebTokenCount> Values;
+    std::array<bool, WebTokenCount> Computed{};
+    bool Running = false;
+};
+
+// A file the run could not write, and why.
+struct FailedWebWrite
+{
+    std::string Name;
+    std::string Reason;
+};
+
+struct WebContext
+{
+    WebContext(const RecordStore& store, WebSettings settings, std::filesystem::path outputFolder,
+               Clock& clock, MessageSink& messages, Progress& progress)
+        : Store(store), Settings(std::move(settings)), OutputFolder(std::move(outputFolder)),
+          Time(clock), Messages(messages), Steps(progress)
+    {
+    }
+    WebContext(const WebContext&) = delete;
+    WebContext& operator=(const WebContext&) = delete;
+
+    const RecordStore& Store;
+    const WebSettings Settings;
+    const std::filesystem::path OutputFolder;
+    Clock& Time;
+    MessageSink& Messages;
+    Progress& Steps;
+
+    WebTokenHandlers Handlers;
+    std::array<WebTableState, WebPageKindCount> Tables;
+
+    // Notes and sources cited by the pages written so far; their pages and
+    // the evidence index are made from these.
+    std::set<RecordId> CitedNotes;
+    std::set<RecordId> CitedSources;
+    // Dates of people and families, made once per run when a page needs them.
+    DateMap BirthDates;
+    DateMap DeathDates;
+    DateMap UnionStarts;
+    DateMap UnionEnds;
+    // Surnames to the people who carry them, for the index pages.
+    std::vector<std::pair<std::string, RecordId>> NameIndex;
+
+    // Names of the files written, in order; files that could not be written;
+    // names refused because they could leave the output folder.
+    std::vector<std::string> PagesWritten;
+    std::vector<FailedWebWrite> FailedWrites;
+    int RefusedNames = 0;
+    // Expansions refused because their table was already expanding.
+    int RefusedExpansions = 0;
+};
+
+} // namespace kestrin

@@ -1,0 +1,30 @@
+#pragma once
+
+// Writing the files of a web run into its output folder.
+
+#include "web/web_context.h"
+
+#include <string>
+#include <string_view>
+
+namespace kestrin {
+
+// Folder of the drop-shadow images, as the pages refer to it.
+inline constexpr std::string_view WebImageFolder = "gfx";
+
+// A name the generator may write in the output folder: letters, digits, "_"
+// and ".", optionally inside the image folder ("gfx/ds_b.gif"); never "..",
+// another separator or a NUL.
+bool IsSafeWebFileName(std::string_view name);
+
+// Each line feed that is not already preceded by a carriage return becomes
+// CR LF.
+std::string ToCrLf(std::string_view text);
+
+// Writes text (its line ends as CR LF) to the named file of the output
+// folder, replacing an older file only once the new one is complete. An
+// empty text writes nothing. A refused name is counted, a failed write
+// recorded with its reason; true when the file was written.
+bool WriteWebFile(WebContext& context, std::string_view name, std::string_view text);
+
+} // namespace kestrin

@@ -1,0 +1,30 @@
+#pragma once
+
+// A web run over a small store, with a fixed clock and no windows.
+
+#include "model/clock.h"
+#include "model/progress.h"
+#include "model/record_store.h"
+#include "support/scripted_messages.h"
+#include "web/web_context.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace kestrin {
+
+struct WebTestRun
+{
+    explicit WebTestRun(WebSettings settings = {}, std::filesystem::path folder = {})
+        : Context(Store, std::move(settings), std::move(folder), Time, Messages, Steps)
+    {
+    }
+
+    RecordStore Store;
+    FixedClock Time{ClockDateTime{2024, 5, 17, 12, 0, 0, 0}};
+    ScriptedMessages Messages;
+    NullProgress Steps;
+    WebContext Context;
+};
+
+} // namespace kestrin

@@ -1,7 +1,7 @@
 // The index lists, research lists, descendants chart, selected-fact report
-// and places report on generated stores. Documents go to a counting output as they grow, as the runner
-// sends them to the file, so the peak memory shows what a report needs
-// beyond the store. Reports time, rows, document size and peak growth.
+// and places report on generated stores. Documents go to a counting output as they grow, as the
+// runner sends them to the file, so the peak memory shows what a report needs beyond the store.
+// Reports time, rows, document size and peak growth.
 
 #include "model/clock.h"
 #include "reports/analysis/places_report.h"

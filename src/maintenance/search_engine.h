@@ -60,7 +60,8 @@ struct SearchRecordKey
     size_t Ordinal = 0; // among the owner's records of the kind
     friend bool operator==(const SearchRecordKey&, const SearchRecordKey&) = default;
 };
-SearchRecordKey KeyOfSearchRecord(const RecordStore& store, const RecordRef& record, int resultKind);
+SearchRecordKey KeyOfSearchRecord(const RecordStore& store, const RecordRef& record,
+                                  int resultKind);
 // The stored record of a key; null when it is no longer there.
 RecordRef FindSearchRecord(const RecordStore& store, const SearchRecordKey& key);
 // True when a change notice may have moved or removed the record of a key.

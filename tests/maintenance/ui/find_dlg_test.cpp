@@ -210,8 +210,7 @@ class FindDlgTest : public QObject
         // Removing a record drops the results; the record is not chosen again.
         {
             EditScope scope(db_);
-            scope.Store().EraseFact(scope.Store().PersonalFacts,
-                                    chosen.As<GenFact>());
+            scope.Store().EraseFact(scope.Store().PersonalFacts, chosen.As<GenFact>());
         }
         QVERIFY(dlg.Results().empty());
         dlg.reject();

@@ -442,4 +442,19 @@ std::string AgeBandLabel(int band)
     return fmt::format("{}-{}", band * 10, band * 10 + 9);
 }
 
+std::array<DimensionLine, 11> DatabaseDimensions(const RecordStore& store)
+{
+    return {{{"STAT_PPLNUM", store.People.size()},
+             {"STAT_NAMENUM", store.Names.size()},
+             {"STAT_FAMNUM", store.Families.size()},
+             {"STAT_KIDNUM", store.ChildLinks.size()},
+             {"STAT_PERFACTNUM", store.PersonalFacts.size()},
+             {"STAT_FAMFACTNUM", store.FamilyFacts.size()},
+             {"STAT_NOTENUM", store.Notes.size()},
+             {"STAT_SRCENUM", store.Sources.size()},
+             {"STAT_PERATTCHNUM", store.PersonalAttachments.size()},
+             {"STAT_FAMATTACHNUM", store.FamilyAttachments.size()},
+             {"STAT_HLDRNUM", store.Repositories.size()}}};
+}
+
 } // namespace kestrin

@@ -205,4 +205,13 @@ int64_t AgeBarPercent(int64_t count, int64_t largest);
 // "<10", "10-19" ... "90-99", "100+".
 std::string AgeBandLabel(int band);
 
+// The database's dimensions as both outputs list them: each line's message
+// key and its count.
+struct DimensionLine
+{
+    const char* Key;
+    size_t Count;
+};
+std::array<DimensionLine, 11> DatabaseDimensions(const RecordStore& store);
+
 } // namespace kestrin

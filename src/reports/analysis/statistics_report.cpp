@@ -366,20 +366,8 @@ class StatisticsWriter
     void Dimensions()
     {
         Heading("STAT_DBDIMS");
-        const auto line = [&](std::string_view key, size_t size) {
-            PlainLine(FormatStr(TextTable::Msg, key, static_cast<uint64_t>(size)));
-        };
-        line("STAT_PPLNUM", store_.People.size());
-        line("STAT_NAMENUM", store_.Names.size());
-        line("STAT_FAMNUM", store_.Families.size());
-        line("STAT_KIDNUM", store_.ChildLinks.size());
-        line("STAT_PERFACTNUM", store_.PersonalFacts.size());
-        line("STAT_FAMFACTNUM", store_.FamilyFacts.size());
-        line("STAT_NOTENUM", store_.Notes.size());
-        line("STAT_SRCENUM", store_.Sources.size());
-        line("STAT_PERATTCHNUM", store_.PersonalAttachments.size());
-        line("STAT_FAMATTACHNUM", store_.FamilyAttachments.size());
-        line("STAT_HLDRNUM", store_.Repositories.size());
+        for (const DimensionLine& line : DatabaseDimensions(store_))
+            PlainLine(FormatStr(TextTable::Msg, line.Key, static_cast<uint64_t>(line.Count)));
     }
 
     const RecordStore& store_;

@@ -101,7 +101,9 @@ TEST_F(StatisticsHtml, RowClassesAndBars)
     EXPECT_NE(html.find("<td class=\"simpleValue\">[&#177;0.0 years, 0 people]</td>"),
               std::string::npos)
         << html;
-    EXPECT_NE(html.find("[<a href=\"P" + std::to_string(last) + ".html\">"), std::string::npos);
+    EXPECT_NE(html.find("[<a href=\"P" + std::to_string(last) +
+                        ProgramDisplaySettings().WebPageExtension + "\">"),
+              std::string::npos);
     EXPECT_EQ(test::TidyComplaints(WebPage(html)), "");
 }
 

@@ -1,7 +1,9 @@
 // Every named menu item and tool button of the main window, enabled or not,
 // on an empty database and on the sample database with either page in front.
 // The tables are what the window showed when its commands were spread over
-// one class; the command controllers must enable the same items.
+// one class, less the items whose commands have been built since (reports,
+// search, web page setup); the command controllers must enable the same
+// items.
 
 #include "mainwindow/ui/kestrin_form.h"
 #include "support/main_form_hooks.h"
@@ -39,16 +41,11 @@ ConciseStyle1
 CopyPersonToClip
 CopyText2Clip
 DatabaseAuditReport1
-DescendantChart1
 DuplicatesList1
 ExportasOnThisDay1
 FGS_All
 FGS_Current
 FGS_Selected
-FI_Female
-FI_Male
-FI_MarriageDate
-FI_Numeric
 FileBackup1
 FileSaveAs1
 FiliationReport1
@@ -72,16 +69,10 @@ MenuSetHomePerson
 MergePeople1
 MergePlaces1
 MultiRelationshipReport1
-NI_Alpha
-NI_PersID
 NarrativeStyle1
 NavBackToolButton
 NavFwdToolButton
 OrderChildren
-PI_Alpha
-PI_BirthDate
-PI_DeathDate
-PI_Numeric
 PS_AlphabeticalAll
 PS_Ancestors
 PS_Current
@@ -97,8 +88,6 @@ PersTlineAll
 PersTlineCurrent
 PersTlineSelected
 PersonalDigests1
-PlacesAsEntered1
-PlacesInvereted1
 PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton
@@ -109,15 +98,10 @@ RepositoriesReport
 SameDateEvents1
 Save1
 SaveToolButton
-SearchToolButton
-SelectedFactList1
 SinglePage
 SpellCheck1
-StartofLineList1
 StripPrivate1
 TimelineChart1
-UnlinkedPeopleList1
-WebPageSetup1
 WhoWhereWhenReport1
 )";
 const char* const DisabledOnPersonPage = R"(
@@ -133,18 +117,12 @@ ChronoChartAllDates1
 ChronologyChartExactDates1
 ConciseStyle1
 DatabaseAuditReport1
-DescendantChart1
 DuplicatesList1
 ExportasOnThisDay1
 FGS_All
 FGS_Current
 FGS_Selected
-FI_Female
-FI_Male
-FI_MarriageDate
-FI_Numeric
 FiliationReport1
-Find1
 FullAncestry
 GettingStarted1
 HelpContents1
@@ -158,16 +136,10 @@ MenuClearHistory
 MenuForwardItem
 MergePeople1
 MultiRelationshipReport1
-NI_Alpha
-NI_PersID
 NarrativeStyle1
 NavBackToolButton
 NavFwdToolButton
 OrderChildren
-PI_Alpha
-PI_BirthDate
-PI_DeathDate
-PI_Numeric
 PS_AlphabeticalAll
 PS_Ancestors
 PS_Current
@@ -183,8 +155,6 @@ PersTlineAll
 PersTlineCurrent
 PersTlineSelected
 PersonalDigests1
-PlacesAsEntered1
-PlacesInvereted1
 PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton
@@ -193,14 +163,9 @@ RelatedCofDList1
 Replace1
 RepositoriesReport
 SameDateEvents1
-SearchToolButton
-SelectedFactList1
 SinglePage
-StartofLineList1
 StripPrivate1
 TimelineChart1
-UnlinkedPeopleList1
-WebPageSetup1
 WhoWhereWhenReport1
 )";
 const char* const DisabledOnFamilyPage = R"(
@@ -223,12 +188,7 @@ ExportasOnThisDay1
 FGS_All
 FGS_Current
 FGS_Selected
-FI_Female
-FI_Male
-FI_MarriageDate
-FI_Numeric
 FiliationReport1
-Find1
 FullAncestry
 GettingStarted1
 HelpContents1
@@ -243,15 +203,9 @@ MenuForwardItem
 MenuSetHomePerson
 MergePeople1
 MultiRelationshipReport1
-NI_Alpha
-NI_PersID
 NarrativeStyle1
 NavBackToolButton
 NavFwdToolButton
-PI_Alpha
-PI_BirthDate
-PI_DeathDate
-PI_Numeric
 PS_AlphabeticalAll
 PS_Ancestors
 PS_Current
@@ -267,8 +221,6 @@ PersTlineAll
 PersTlineCurrent
 PersTlineSelected
 PersonalDigests1
-PlacesAsEntered1
-PlacesInvereted1
 PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton
@@ -277,15 +229,10 @@ RelatedCofDList1
 Replace1
 RepositoriesReport
 SameDateEvents1
-SearchToolButton
-SelectedFactList1
 SinglePage
-StartofLineList1
 StripPrivate1
 TimelineChart1
-UnlinkedPeopleList1
 WebCurrentPers1
-WebPageSetup1
 WhoWhereWhenReport1
 )";
 

@@ -47,7 +47,7 @@ struct BenchData
         db.ReplaceContents(store);
         db.SetModified(false);
         // The citation indexes are built on first use, once per store.
-        db.WalkStore().NoteCitations(0);
+        db.Store().NoteCitations(0);
     }
 };
 
@@ -98,7 +98,7 @@ void BM_EvidenceRowsOfCitedRecord(benchmark::State& state)
     const RecordId id = kind == NoteEvidence ? data.note : data.source;
     size_t rows = 0;
     for (auto _ : state) {
-        rows = FillEvidenceRows(data.db.WalkStore(), kind, id).size();
+        rows = FillEvidenceRows(data.db.Store(), kind, id).size();
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = static_cast<double>(rows);

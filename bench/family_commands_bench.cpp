@@ -87,7 +87,7 @@ void BM_AddChildChecksWithoutWalks(benchmark::State& state)
     TimeCalls(state, data.couples.size(), [&](size_t i) {
         AddChildCheck check(data.db, data.couples[i], data.people[i]);
         ChildInfoList children;
-        ListFamilyChildren(data.db.WalkStore(), children, data.couples[i], ChildSortByOrdinal);
+        ListFamilyChildren(data.db.Store(), children, data.couples[i], ChildSortByOrdinal);
         benchmark::DoNotOptimize(check.BeforeWalks(children));
     });
 }

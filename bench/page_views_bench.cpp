@@ -312,13 +312,17 @@ void BM_ReorderFactsFromListView(benchmark::State& state)
 {
     const RecordId owner = PersonWithFacts(static_cast<int>(state.range(0)));
     Database& db = Data().db;
+    // One scope around the whole run, abandoned at the end: the store is
+    // left as it was for the other benchmarks.
+    EditScope scope(db);
     std::vector<GenFact*> order;
-    for (auto& [key, fact] : db.WalkStore().PersonalFacts.Range(owner))
+    for (auto& [key, fact] : scope.Store().PersonalFacts.Range(owner))
         order.push_back(&fact);
     for (auto _ : state) {
         std::reverse(order.begin(), order.end());
-        ReorderFactsFromListView(db.WalkStore().PersonalFacts, order, owner);
+        ReorderFactsFromListView(scope.Store().PersonalFacts, order, owner);
     }
+    scope.Abandon();
 }
 
 BENCHMARK(BM_FactsListRefillAndSort)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);

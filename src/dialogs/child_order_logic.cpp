@@ -15,8 +15,9 @@ bool ChildLinkIsChanged(const GenChild& link, const GenChild& shown)
 void WriteChildLink(Database& db, GenChild& link, int32_t relation1, int32_t relation2,
                     RecordId noteId, RecordId sourceId)
 {
-    CHILDMULTIMAP& links = db.WalkStore().ChildLinks;
-    const bool stored = links.FindEntry(&link) != links.end();
+    bool stored = false;
+    for (const auto& [key, candidate] : db.Store().ChildLinks.Range(link.FamilyID))
+        stored = stored || &candidate == &link;
     if (!stored) {
         link.Parent1Relation.Type = relation1;
         link.Parent2Relation.Type = relation2;

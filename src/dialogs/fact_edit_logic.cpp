@@ -56,7 +56,7 @@ std::string FactDetailForType(const GenFact& fact, std::string_view detailText,
     return joined.BuildUserTypeDetail(userType);
 }
 
-PageRelatives FindPageRelatives(RecordStore& store, RecordId personId, bool halfSiblings)
+PageRelatives FindPageRelatives(const RecordStore& store, RecordId personId, bool halfSiblings)
 {
     PageRelatives relatives;
     const auto person = [&store](RecordId id) { return FindPersonById(store.People, id); };
@@ -84,9 +84,9 @@ PageRelatives FindPageRelatives(RecordStore& store, RecordId personId, bool half
     ListFamiliesOfPartnerSorted(store, partners, personId, true);
     if (!partners.empty() && partners.front() != nullptr) {
         const GenFamily& family = *partners.front();
-        if (family.PrimeID == family.Scratch)
+        if (family.PrimeID == personId)
             relatives.Partner = person(family.PartnerID);
-        else if (family.PartnerID == family.Scratch)
+        else if (family.PartnerID == personId)
             relatives.Partner = person(family.PrimeID);
     }
     return relatives;
@@ -95,7 +95,7 @@ PageRelatives FindPageRelatives(RecordStore& store, RecordId personId, bool half
 namespace {
 
 // The owner id of the record a code word names; 0 for none.
-RecordId CodeWordRecord(RecordStore& store, const GenFact& working, std::string_view word,
+RecordId CodeWordRecord(const RecordStore& store, const GenFact& working, std::string_view word,
                         bool halfSiblings)
 {
     const RecordId owner = working.ReferenceID;
@@ -126,7 +126,7 @@ RecordId CodeWordRecord(RecordStore& store, const GenFact& working, std::string_
     return person != nullptr ? person->ID : 0;
 }
 
-std::string ReplacementText(RecordStore& store, const GenFact& working, RecordId recordId,
+std::string ReplacementText(const RecordStore& store, const GenFact& working, RecordId recordId,
                             CodeWordBox box)
 {
     if (recordId == 0)
@@ -141,9 +141,10 @@ std::string ReplacementText(RecordStore& store, const GenFact& working, RecordId
 
 } // namespace
 
-std::optional<CodeWordExpansion> ExpandFactCodeWord(RecordStore& store, const GenFact& working,
-                                                    CodeWordBox box, std::string_view text,
-                                                    int caret, bool halfSiblings)
+std::optional<CodeWordExpansion> ExpandFactCodeWord(const RecordStore& store,
+                                                    const GenFact& working, CodeWordBox box,
+                                                    std::string_view text, int caret,
+                                                    bool halfSiblings)
 {
     const WordBounds bounds = GetWordBounds(text, caret + 1, true);
     if (bounds.Length == 0)

@@ -49,7 +49,7 @@ struct PageRelatives
 };
 // The lists leave their values in the families' scratch words, as the
 // person page's lists do.
-PageRelatives FindPageRelatives(RecordStore& store, RecordId personId, bool halfSiblings);
+PageRelatives FindPageRelatives(const RecordStore& store, RecordId personId, bool halfSiblings);
 
 // Which box a code word was typed in.
 enum class CodeWordBox { Place, Detail };
@@ -69,8 +69,9 @@ struct CodeWordExpansion
 // the place or detail of that record's first fact of the same type, or by
 // nothing when there is no such record or fact. Nothing when no code word is
 // at the caret. caret counts characters from 0.
-std::optional<CodeWordExpansion> ExpandFactCodeWord(RecordStore& store, const GenFact& working,
-                                                    CodeWordBox box, std::string_view text,
-                                                    int caret, bool halfSiblings);
+std::optional<CodeWordExpansion> ExpandFactCodeWord(const RecordStore& store,
+                                                    const GenFact& working, CodeWordBox box,
+                                                    std::string_view text, int caret,
+                                                    bool halfSiblings);
 
 } // namespace kestrin

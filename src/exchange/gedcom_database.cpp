@@ -63,7 +63,7 @@ GedcomExportOutcome ExportGedcomFromDatabase(Database& database, const std::file
 {
     GedcomExportOutcome outcome;
     try {
-        ExportGedcom(database.WalkStore(), database.Header(), path, options, &outcome.Details);
+        ExportGedcom(database.Store(), database.Header(), path, options, &outcome.Details);
     } catch (const std::bad_alloc&) {
         outcome.Result = CommandResult::OutOfMemory();
         return outcome;

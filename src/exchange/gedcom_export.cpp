@@ -246,7 +246,7 @@ bool Aborted(const Progress* progress)
     return progress != nullptr && progress->Aborted();
 }
 
-void AddPartnerFamilies(RecordStore& store, GedcomExportSets& sets, RecordId personId)
+void AddPartnerFamilies(const RecordStore& store, GedcomExportSets& sets, RecordId personId)
 {
     for (const GenFamily* family : store.FamiliesOfPartner(personId)) {
         sets.Families.insert(family->ID);
@@ -257,7 +257,7 @@ void AddPartnerFamilies(RecordStore& store, GedcomExportSets& sets, RecordId per
 }
 
 // The person and its birth ancestors up to the given generation.
-void CollectAncestors(RecordStore& store, RecordId start, int generations,
+void CollectAncestors(const RecordStore& store, RecordId start, int generations,
                       std::vector<RecordId>& out)
 {
     std::map<RecordId, int> seen; // person, lowest generation reached
@@ -285,7 +285,7 @@ void CollectAncestors(RecordStore& store, RecordId start, int generations,
 
 // The person, its partners and its birth descendants with their partners,
 // down to the given generation.
-void CollectDescendants(RecordStore& store, RecordId start, int generations,
+void CollectDescendants(const RecordStore& store, RecordId start, int generations,
                         std::set<RecordId>& people)
 {
     std::map<RecordId, int> seen;
@@ -326,7 +326,7 @@ void GedcomExportSets::Clear()
     Repositories.clear();
 }
 
-bool CollectGedcomSelection(RecordStore& store, const GedcomSelectionOptions& options,
+bool CollectGedcomSelection(const RecordStore& store, const GedcomSelectionOptions& options,
                             GedcomExportSets& sets, Progress* progress)
 {
     sets.Clear();
@@ -411,7 +411,7 @@ bool CollectGedcomSelection(RecordStore& store, const GedcomSelectionOptions& op
     return ok;
 }
 
-bool ExportGedcom(RecordStore& store, const GenHeader& header,
+bool ExportGedcom(const RecordStore& store, const GenHeader& header,
                   const std::filesystem::path& fileName, const GedcomExportOptions& options,
                   GedcomExportResult* result)
 {

@@ -103,7 +103,7 @@ struct GedcomExportResult
 
 // Writes the GEDCOM file. True only when the file was written completely and
 // put in place; an aborted or failed export leaves any old file as it was.
-bool ExportGedcom(RecordStore& store, const GenHeader& header,
+bool ExportGedcom(const RecordStore& store, const GenHeader& header,
                   const std::filesystem::path& fileName, const GedcomExportOptions& options,
                   GedcomExportResult* result = nullptr);
 
@@ -111,7 +111,7 @@ bool ExportGedcom(RecordStore& store, const GenHeader& header,
 // (sets.Notes, Sources and Repositories are emptied). ProgressWindow, when
 // given, is polled for Abort; an aborted collection keeps what it has.
 // False only when memory runs out.
-bool CollectGedcomSelection(RecordStore& store, const GedcomSelectionOptions& options,
+bool CollectGedcomSelection(const RecordStore& store, const GedcomSelectionOptions& options,
                             GedcomExportSets& sets, Progress* progress = nullptr);
 
 } // namespace kestrin

@@ -696,9 +696,9 @@ bool GedcomRecordWriter::WriteAttachment(const GenAttach& attachment)
 
 bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
 {
-    RecordStore& store = ctx_.Store;
+    const RecordStore& store = ctx_.Store;
     const RecordId id = person.ID;
-    FamilyList parentFamilies;
+    ParentFamilyList parentFamilies;
     ListParentFamilies(store, parentFamilies, id);
 
     std::string out;
@@ -726,20 +726,13 @@ bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
                       static_cast<int>(id)),
             "");
 
-    // The relations were left in each family's Scratch by ListParentFamilies;
-    // read them before anything else lists families.
-    struct ParentFamily
-    {
-        const GenFamily* Family;
-        int32_t ToPrime;
-        int32_t ToPartner;
-    };
     std::vector<ParentFamily> parents;
-    for (const GenFamily* family : parentFamilies) {
+    for (const ParentFamily& listed : parentFamilies) {
+        const GenFamily* family = listed.Family;
         if (family == nullptr || !FamilyExported(family->ID))
             continue;
-        ParentFamily parent{family, static_cast<int32_t>(family->Scratch >> 8),
-                            static_cast<int32_t>(family->Scratch & 0xFF)};
+        ParentFamily parent{family, static_cast<int32_t>(listed.Packed() >> 8),
+                            static_cast<int32_t>(listed.Packed() & 0xFF)};
         // A family with one partner: the relation to the parent who is there
         // is the child's relation to the family.
         if (family->PrimeID == 0 && family->PartnerID != 0)
@@ -862,7 +855,7 @@ bool GedcomRecordWriter::WriteGedcomIndividuals()
 
 bool GedcomRecordWriter::WriteFamily(const GenFamily& family)
 {
-    RecordStore& store = ctx_.Store;
+    const RecordStore& store = ctx_.Store;
     const RecordId id = family.ID;
     std::string out;
     AddRecordLine(out, 'F', id, "FAM");

@@ -27,7 +27,7 @@ class GedcomOutput
 
 struct GedcomWriteContext
 {
-    RecordStore& Store;
+    const RecordStore& Store;
     const GenHeader& Header;
     const GedcomProgramInfo& Program;
     GedcomOutput& Output;

@@ -154,7 +154,7 @@ std::string DateOrDashes(const GenDate& date)
     return text.empty() ? std::string("----") : text;
 }
 
-void AppendFamily(std::string& out, RecordStore& store, const GenFamily& family,
+void AppendFamily(std::string& out, const RecordStore& store, const GenFamily& family,
                   bool storedChildOrder)
 {
     const std::string name = FormatFamilyName(store, family.ID, 0, 0x2006);
@@ -303,7 +303,8 @@ std::string TreePadFactText(const RecordStore& store, const GenFact& fact)
            TreePadNoteText(store, fact.NoteID) + TreePadSourceText(store, fact.SourceID);
 }
 
-TreePadText TreePadPeopleText(RecordStore& store, std::span<const RecordId> ids, Progress& progress)
+TreePadText TreePadPeopleText(const RecordStore& store, std::span<const RecordId> ids,
+                              Progress& progress)
 {
     return BuildOutline(store, ids, true, progress, [&](std::string& out, RecordId id) {
         if (const GenPerson* person = store.People.Find(id))
@@ -311,7 +312,7 @@ TreePadText TreePadPeopleText(RecordStore& store, std::span<const RecordId> ids,
     });
 }
 
-TreePadText TreePadFamiliesText(RecordStore& store, std::span<const RecordId> ids,
+TreePadText TreePadFamiliesText(const RecordStore& store, std::span<const RecordId> ids,
                                 bool storedChildOrder, Progress& progress)
 {
     return BuildOutline(store, ids, false, progress, [&](std::string& out, RecordId id) {
@@ -346,9 +347,9 @@ CommandResult WriteTreePadFile(const std::filesystem::path& path, std::string_vi
                                   {path.string(), writer.Error()});
 }
 
-CommandResult RunTreePadExport(RecordStore& store, int reportId, std::span<const RecordId> ids,
-                               const std::filesystem::path& path, bool storedChildOrder,
-                               Progress& progress)
+CommandResult RunTreePadExport(const RecordStore& store, int reportId,
+                               std::span<const RecordId> ids, const std::filesystem::path& path,
+                               bool storedChildOrder, Progress& progress)
 {
     TreePadText outline;
     if (reportId == TreePadPeopleReportId)

@@ -45,9 +45,9 @@ struct TreePadText
 // once; ids naming no record are skipped). Families list their children in
 // stored order with storedChildOrder, else by birth date. Listing children
 // renumbers their links, as it always does.
-TreePadText TreePadPeopleText(RecordStore& store, std::span<const RecordId> ids,
+TreePadText TreePadPeopleText(const RecordStore& store, std::span<const RecordId> ids,
                               Progress& progress);
-TreePadText TreePadFamiliesText(RecordStore& store, std::span<const RecordId> ids,
+TreePadText TreePadFamiliesText(const RecordStore& store, std::span<const RecordId> ids,
                                 bool storedChildOrder, Progress& progress);
 
 // Writes a text built above into an open file: CR LF line ends, Windows-1252
@@ -63,8 +63,8 @@ CommandResult WriteTreePadFile(const std::filesystem::path& path, std::string_vi
 // run the user stopped writes its partial outline, which ends with the
 // incomplete node. Nothing picked writes nothing. The report runner calls this for ids 45 and 46
 // once it exists (it shows the picker and the save dialog first).
-CommandResult RunTreePadExport(RecordStore& store, int reportId, std::span<const RecordId> ids,
-                               const std::filesystem::path& path, bool storedChildOrder,
-                               Progress& progress);
+CommandResult RunTreePadExport(const RecordStore& store, int reportId,
+                               std::span<const RecordId> ids, const std::filesystem::path& path,
+                               bool storedChildOrder, Progress& progress);
 
 } // namespace kestrin

@@ -139,7 +139,7 @@ int32_t AddChildCheck::Walk(const GenPerson* parent, int kind, const std::functi
     // No parent on that side, or the user stopped the checks: no walk.
     if (stopped_ || parent == nullptr)
         return AncDescNo;
-    RecordStore& store = db_.WalkStore();
+    const RecordStore& store = db_.Store();
     const GenPerson* child = FindPersonById(store.People, link_.PersonID);
     if (between)
         between();

@@ -13,19 +13,6 @@ namespace kestrin {
 
 namespace {
 
-// The families of the person in which aligning them to the given side
-// exchanges the partner slots.
-void NoteFamiliesToTurn(const RecordStore& store, RecordId personId, bool firstSide,
-                        std::vector<RecordId>& turned)
-{
-    if (personId == 0)
-        return;
-    for (const GenFamily* family : store.FamiliesOfPartner(personId)) {
-        if ((family->PrimeID == personId) != firstSide)
-            turned.push_back(family->ID);
-    }
-}
-
 CoupleSide MakeCoupleSide(Database& db, RecordId personId)
 {
     const RecordStore& store = db.Store();
@@ -39,7 +26,7 @@ CoupleSide MakeCoupleSide(Database& db, RecordId personId)
     side.Name = GetPersonName(&store.Names, person->ID);
     side.Enabled = true;
     side.Colour = BirthSexColour(person->BirthSex);
-    const BirthParents parents = GetBirthParents(db.WalkStore(), person->ID);
+    const BirthParents parents = GetBirthParents(store, person->ID);
     side.FatherId = parents.Father != nullptr ? parents.Father->ID : 0;
     side.MotherId = parents.Mother != nullptr ? parents.Mother->ID : 0;
     return side;
@@ -56,43 +43,28 @@ const std::string& RelationWord(int32_t code)
 
 void FillFamilyPageLists(Database& db, FamilyPageLists& lists, RecordId familyId)
 {
-    const RecordStore& reader = db.Store();
-    const GenFamily* family = FindFamilyById(reader.Families, familyId);
-
-    // Which records listing is going to change, so that only real changes
-    // are told.
-    std::vector<RecordId> turned;
-    if (family != nullptr) {
-        NoteFamiliesToTurn(reader, family->PrimeID, true, turned);
-        NoteFamiliesToTurn(reader, family->PartnerID, false, turned);
+    const GenFamily* family = FindFamilyById(db.Store().Families, familyId);
+    const RecordId prime = family != nullptr ? family->PrimeID : 0;
+    const RecordId partner = family != nullptr ? family->PartnerID : 0;
+    {
+        // The page shows the children numbered 1 to n and each partner on
+        // his own side of all his families: the program tidies that up on
+        // its own before it reads. Only what really changes is written.
+        EditScope scope(db, EditScope::Housekeeping);
+        NormalizeChildOrder(scope, familyId);
+        if (family != nullptr) {
+            AlignPartnerFamilies(scope, prime, true);
+            AlignPartnerFamilies(scope, partner, false);
+        }
     }
-    std::vector<int32_t> ordinals;
-    for (const auto& [key, link] : reader.ChildLinks.Range(familyId))
-        ordinals.push_back(link.Ordinal);
 
-    EditScope scope(db, EditScope::Housekeeping);
-    RecordStore& store = scope.Store();
+    const RecordStore& store = db.Store();
     ListFamilyChildren(store, lists.Children, familyId, ChildSortByOrdinal);
     lists.PrimeFamilies.clear();
     lists.PartnerFamilies.clear();
     if (family != nullptr) {
-        // Read the ids first: aligning the prime's families may turn this one.
-        const RecordId prime = family->PrimeID;
-        const RecordId partner = family->PartnerID;
-        ListPartnerFamiliesAligned(store, lists.PrimeFamilies, prime, true);
-        ListPartnerFamiliesAligned(store, lists.PartnerFamilies, partner, false);
-    }
-
-    std::sort(turned.begin(), turned.end());
-    turned.erase(std::unique(turned.begin(), turned.end()), turned.end());
-    for (RecordId id : turned)
-        scope.Changed(RecordKind::Family, id);
-    size_t i = 0;
-    for (const auto& [key, link] : reader.ChildLinks.Range(familyId)) {
-        if (link.Ordinal != ordinals[i++]) {
-            scope.Changed(RecordKind::ChildLink, familyId);
-            break;
-        }
+        ListFamiliesOfPartnerSorted(store, lists.PrimeFamilies, prime, true);
+        ListFamiliesOfPartnerSorted(store, lists.PartnerFamilies, partner, true);
     }
 }
 

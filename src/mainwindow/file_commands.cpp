@@ -229,7 +229,7 @@ StartRecords ChooseStartRecords(const RecordStore& store, RecordId preferredPers
 
 bool ResetUnsupportedIntersex(Database& database, bool supportIntersex)
 {
-    if (!CheckIntersexPersons(database.WalkStore().People, false))
+    if (!HasIntersexPersons(database.Store().People))
         return false;
     if (!supportIntersex) {
         EditScope scope(database, EditScope::Housekeeping);

@@ -63,7 +63,7 @@ int CompareChildLinkOrder(const GenChild* a, const GenChild* b)
 
 void FillPersonPageLists(Database& db, PersonPageLists& lists, RecordId personId, bool halfSiblings)
 {
-    RecordStore& store = db.WalkStore();
+    const RecordStore& store = db.Store();
     lists.PersonId = personId;
     ListParentFamilies(store, lists.ParentFamilies, personId);
     ListFamiliesOfPartnerSorted(store, lists.PartnerFamilies, personId, true);

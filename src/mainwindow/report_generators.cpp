@@ -72,7 +72,7 @@ void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
         };
         const bool families = definition->RecordType == 1;
         return BuildCustomReport(context, *definition, families ? args.Families : args.People,
-                                 [&](RecordStore& store, RecordId id, CustomCell& cell) {
+                                 [&](const RecordStore& store, RecordId id, CustomCell& cell) {
                                      FillCustomCell(store, id, families, options, cell);
                                  });
     });

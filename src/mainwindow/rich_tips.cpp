@@ -277,7 +277,7 @@ int ClampThumbHeight(int height)
     return std::clamp(height, 50, 600);
 }
 
-std::optional<RichTip> PersonTip(RecordStore& store, const TipSubject& subject,
+std::optional<RichTip> PersonTip(const RecordStore& store, const TipSubject& subject,
                                  std::string_view plainTip, const TipOptions& options)
 {
     namespace lines = person_tip_lines;
@@ -348,7 +348,7 @@ std::optional<RichTip> PersonTip(RecordStore& store, const TipSubject& subject,
     return tip;
 }
 
-std::optional<RichTip> BuildRichTip(RecordStore& store, const TipSubject& subject,
+std::optional<RichTip> BuildRichTip(const RecordStore& store, const TipSubject& subject,
                                     std::string_view plainTip, const TipOptions& options)
 {
     switch (subject.Kind) {

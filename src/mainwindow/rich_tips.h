@@ -100,12 +100,12 @@ std::optional<RichTip> NoteAndSourceTip(const RecordStore& store, RecordId noteI
 std::optional<RichTip> RepositoryTip(const RecordStore& store, RecordId repositoryId);
 // plainTip is the control's own tip, already HTML. The store is the walk
 // store: finding birth parents leaves run-time marks.
-std::optional<RichTip> PersonTip(RecordStore& store, const TipSubject& subject,
+std::optional<RichTip> PersonTip(const RecordStore& store, const TipSubject& subject,
                                  std::string_view plainTip, const TipOptions& options);
 
 // The rich tip of a subject when its option is on; none (the plain tip
 // stays) when the option is off or the record is not stored.
-std::optional<RichTip> BuildRichTip(RecordStore& store, const TipSubject& subject,
+std::optional<RichTip> BuildRichTip(const RecordStore& store, const TipSubject& subject,
                                     std::string_view plainTip, const TipOptions& options);
 
 // The person's first attachment tagged for reports that is a picture (or

@@ -33,12 +33,12 @@ template <class Names, class Name> Name* PreferredName(Names& names, RecordId pe
     return first;
 }
 
-template <class T> T* First(RecordMap<T>& map)
+template <class Map> auto First(Map& map) -> decltype(&map.begin()->second)
 {
     return map.empty() ? nullptr : &map.begin()->second;
 }
 
-template <class T> T* Last(RecordMap<T>& map)
+template <class Map> auto Last(Map& map) -> decltype(&map.begin()->second)
 {
     return map.empty() ? nullptr : &std::prev(map.end())->second;
 }
@@ -103,6 +103,22 @@ GenFamily* LastFamily(FAMILYMAP& families)
 {
     return Last(families);
 }
+const GenPerson* FirstPerson(const PERSONMAP& people)
+{
+    return First(people);
+}
+const GenPerson* LastPerson(const PERSONMAP& people)
+{
+    return Last(people);
+}
+const GenFamily* FirstFamily(const FAMILYMAP& families)
+{
+    return First(families);
+}
+const GenFamily* LastFamily(const FAMILYMAP& families)
+{
+    return Last(families);
+}
 GenFamily* NextFamily(FAMILYMAP& families, RecordId id)
 {
     return Next(families, id);
@@ -131,6 +147,15 @@ bool CheckIntersexPersons(PERSONMAP& people, bool reset)
             person.BirthSex = static_cast<uint8_t>(BirthSexCode::Unknown);
     }
     return found;
+}
+
+bool HasIntersexPersons(const PERSONMAP& people)
+{
+    for (const auto& [id, person] : people) {
+        if (person.BirthSex == static_cast<uint8_t>(BirthSexCode::Intersex))
+            return true;
+    }
+    return false;
 }
 
 } // namespace kestrin

@@ -11,9 +11,9 @@ namespace kestrin {
 
 // Ordered lists of borrowed records, owned by the caller and filled by the
 // look-ups that take them. They may hold null entries.
-using PersonList = std::vector<GenPerson*>;
-using FamilyList = std::vector<GenFamily*>;
-using ChildLinkList = std::vector<GenChild*>;
+using PersonList = std::vector<const GenPerson*>;
+using FamilyList = std::vector<const GenFamily*>;
+using ChildLinkList = std::vector<const GenChild*>;
 
 GenPerson* FindPersonById(PERSONMAP& people, RecordId id);
 const GenPerson* FindPersonById(const PERSONMAP& people, RecordId id);
@@ -35,6 +35,10 @@ GenFamily* FirstFamily(FAMILYMAP& families);
 GenFamily* LastFamily(FAMILYMAP& families);
 GenFamily* NextFamily(FAMILYMAP& families, RecordId id);
 GenFamily* PreviousFamily(FAMILYMAP& families, RecordId id);
+const GenPerson* FirstPerson(const PERSONMAP& people);
+const GenPerson* LastPerson(const PERSONMAP& people);
+const GenFamily* FirstFamily(const FAMILYMAP& families);
+const GenFamily* LastFamily(const FAMILYMAP& families);
 const GenPerson* NextPerson(const PERSONMAP& people, RecordId id);
 const GenPerson* PreviousPerson(const PERSONMAP& people, RecordId id);
 const GenFamily* NextFamily(const FAMILYMAP& families, RecordId id);
@@ -74,5 +78,7 @@ template <class R> R* PreviousListRecord(const std::vector<R*>& list, RecordId i
 // True when someone has birth sex 3 (intersex); with reset, every such person
 // gets birth sex 0.
 bool CheckIntersexPersons(PERSONMAP& people, bool reset);
+// True when someone has birth sex 3; changes nothing.
+bool HasIntersexPersons(const PERSONMAP& people);
 
 } // namespace kestrin

@@ -14,16 +14,22 @@ namespace kestrin {
 
 namespace {
 
-struct WalkState
+// What the program as a whole knows about walks: the working animation's
+// abort flag, how many walks are running (a walk started from another's
+// progress call must not clear an abort meant for the outer one), and the
+// depth the last finished walk reached. Everything else a walk needs lives
+// in its WalkControl.
+struct ProgramWalks
 {
-    int32_t Depth = 0;
     bool AnimationAborted = false;
+    int Running = 0;
+    int32_t LastDepth = 0;
 };
 
-WalkState& State()
+ProgramWalks& Walks()
 {
-    static WalkState state;
-    return state;
+    static ProgramWalks walks;
+    return walks;
 }
 
 NullProgress& QuietProgress()
@@ -32,19 +38,27 @@ NullProgress& QuietProgress()
     return progress;
 }
 
-// The per-entry housekeeping of a running walk: lets the windows breathe,
-// then tells whether the walk may go on.
+// One running walk: its clock, depth and how it ended. It lets the windows
+// breathe after every entry, then tells whether the walk may go on.
 class WalkControl
 {
   public:
     explicit WalkControl(Progress& progress) : progress(progress), startMs(ProgramClock().TickMs())
     {
-        State().Depth = 0;
-        State().AnimationAborted = false;
+        if (Walks().Running++ == 0)
+            Walks().AnimationAborted = false;
         ProcessPendingEvents();
     }
+    ~WalkControl()
+    {
+        --Walks().Running;
+        Walks().LastDepth = depth;
+    }
+    WalkControl(const WalkControl&) = delete;
+    WalkControl& operator=(const WalkControl&) = delete;
 
     WalkStatus Status() const { return status; }
+    int32_t Depth() const { return depth; }
 
     // False once the walk has to stop.
     bool Poll()
@@ -53,34 +67,35 @@ class WalkControl
             return false;
         ProcessPendingEvents();
         if (progress.Aborted())
-            State().AnimationAborted = true;
-        if (State().AnimationAborted) {
+            Walks().AnimationAborted = true;
+        if (Walks().AnimationAborted) {
             status = WalkStatus::Aborted;
             return false;
         }
         if (ProgramClock().TickMs() - startMs >= AncDescTimeLimitMs) {
             status = WalkStatus::TimedOut;
-            State().AnimationAborted = true;
+            Walks().AnimationAborted = true;
             ShowMessageBox(GetMsgStr("MSG_ANCDESC_TIMOUT"), MkError);
             return false;
         }
         return true;
     }
 
-    static void RaiseDepth(int32_t level) { State().Depth = std::max(State().Depth, level); }
+    void RaiseDepth(int32_t level) { depth = std::max(depth, level); }
 
   private:
     Progress& progress;
     int64_t startMs;
     WalkStatus status = WalkStatus::Complete;
+    int32_t depth = 0;
 };
 
 // Lists the ancestors in pre-order (a parent, then that parent's father's
 // line, then the mother's) with an explicit stack. A person who turns up
 // among his own ancestors (a loop in imported data) is left out there, so a
 // loop cannot multiply the list up to the generation cap.
-void WalkAncestors(RecordStore& store, GenPerson* person, int32_t limit, WalkControl& control,
-                   ANCDESCLIST& list)
+void WalkAncestors(const RecordStore& store, const GenPerson* person, int32_t limit,
+                   WalkControl& control, ANCDESCLIST& list)
 {
     const int32_t maxLevel = std::min(limit, MaxAncestorGenerations);
     if (person == nullptr || maxLevel < 1)
@@ -90,7 +105,7 @@ void WalkAncestors(RecordStore& store, GenPerson* person, int32_t limit, WalkCon
     {
         int32_t Generation;
         int32_t Code;
-        GenPerson* Person;
+        const GenPerson* Person;
     };
     std::vector<Pending> stack;
     // path[g] is the person at generation g on the line being walked.
@@ -101,7 +116,7 @@ void WalkAncestors(RecordStore& store, GenPerson* person, int32_t limit, WalkCon
         const int32_t level = generation + 1;
         if (level > maxLevel)
             return;
-        WalkControl::RaiseDepth(level);
+        control.RaiseDepth(level);
         const BirthParents parents = GetBirthParents(store, visited.ID);
         // The father goes on top so that his line is walked first.
         if (parents.Mother != nullptr)
@@ -130,8 +145,8 @@ void WalkAncestors(RecordStore& store, GenPerson* person, int32_t limit, WalkCon
 // child's subtree in child order. The list is reversed afterwards by the
 // caller. A person already on the line being walked (his own ancestor in
 // cyclic data) is not listed or walked again.
-void WalkDescendants(RecordStore& store, GenPerson* person, int32_t limit, WalkControl& control,
-                     ANCDESCLIST& list)
+void WalkDescendants(const RecordStore& store, const GenPerson* person, int32_t limit,
+                     WalkControl& control, ANCDESCLIST& list)
 {
     if (person == nullptr || limit < 0)
         return;
@@ -139,7 +154,7 @@ void WalkDescendants(RecordStore& store, GenPerson* person, int32_t limit, WalkC
     struct Pending
     {
         int32_t Generation;
-        GenPerson* Person;
+        const GenPerson* Person;
         bool Partner;
     };
     std::vector<Pending> stack{{0, person, false}};
@@ -168,7 +183,7 @@ void WalkDescendants(RecordStore& store, GenPerson* person, int32_t limit, WalkC
         path.push_back(item.Person->ID);
         onPath.insert(item.Person->ID);
 
-        WalkControl::RaiseDepth(item.Generation);
+        control.RaiseDepth(item.Generation);
         list.Items.push_back({item.Generation, 0, item.Person});
         if (!control.Poll())
             return;
@@ -179,7 +194,7 @@ void WalkDescendants(RecordStore& store, GenPerson* person, int32_t limit, WalkC
         familyItems.clear();
         families.clear();
         ListFamiliesOfPartnerSorted(store, families, id, true);
-        for (GenFamily* family : families) {
+        for (const GenFamily* family : families) {
             if (family == nullptr)
                 continue;
             RecordId otherId = 0;
@@ -206,13 +221,14 @@ void WalkDescendants(RecordStore& store, GenPerson* person, int32_t limit, WalkC
 void FinishWalk(const WalkControl& control, ANCDESCLIST& list)
 {
     list.Status = control.Status();
+    list.Depth = control.Depth();
     if (!list.IsComplete())
         list.Items.clear();
 }
 
 } // namespace
 
-AncDescListPtr GetAncestorList(RecordStore& store, GenPerson* person, int32_t limit,
+AncDescListPtr GetAncestorList(const RecordStore& store, const GenPerson* person, int32_t limit,
                                Progress& progress)
 {
     auto list = std::make_unique<ANCDESCLIST>();
@@ -222,12 +238,12 @@ AncDescListPtr GetAncestorList(RecordStore& store, GenPerson* person, int32_t li
     return list;
 }
 
-AncDescListPtr GetAncestorList(RecordStore& store, GenPerson* person, int32_t limit)
+AncDescListPtr GetAncestorList(const RecordStore& store, const GenPerson* person, int32_t limit)
 {
     return GetAncestorList(store, person, limit, QuietProgress());
 }
 
-AncDescListPtr GetDescendantList(RecordStore& store, GenPerson* person, int32_t limit,
+AncDescListPtr GetDescendantList(const RecordStore& store, const GenPerson* person, int32_t limit,
                                  Progress& progress)
 {
     auto list = std::make_unique<ANCDESCLIST>();
@@ -238,7 +254,7 @@ AncDescListPtr GetDescendantList(RecordStore& store, GenPerson* person, int32_t 
     return list;
 }
 
-AncDescListPtr GetDescendantList(RecordStore& store, GenPerson* person, int32_t limit)
+AncDescListPtr GetDescendantList(const RecordStore& store, const GenPerson* person, int32_t limit)
 {
     return GetDescendantList(store, person, limit, QuietProgress());
 }
@@ -259,7 +275,7 @@ void FreeAncDescList(AncDescListPtr& list)
     list.reset();
 }
 
-GenPerson* FindDescendantEntry(const ANCDESCLIST& list, size_t position, int32_t generation)
+const GenPerson* FindDescendantEntry(const ANCDESCLIST& list, size_t position, int32_t generation)
 {
     for (size_t i = position; i < list.size(); ++i) {
         const AncDesc& entry = list[i];
@@ -269,8 +285,8 @@ GenPerson* FindDescendantEntry(const ANCDESCLIST& list, size_t position, int32_t
     return nullptr;
 }
 
-int32_t IsAncestorOrDescendant(RecordStore& store, const GenPerson* person, const GenPerson* other,
-                               int kind, Progress& progress)
+int32_t IsAncestorOrDescendant(const RecordStore& store, const GenPerson* person,
+                               const GenPerson* other, int kind, Progress& progress)
 {
     if (person == nullptr || other == nullptr || (kind != AncestorKind && kind != DescendantKind))
         return AncDescNo;
@@ -279,7 +295,7 @@ int32_t IsAncestorOrDescendant(RecordStore& store, const GenPerson* person, cons
     // it found is certain, only a miss is not.
     ANCDESCLIST list;
     WalkControl control(progress);
-    GenPerson* start = FindPersonById(store.People, person->ID);
+    const GenPerson* start = FindPersonById(store.People, person->ID);
     if (kind == AncestorKind)
         WalkAncestors(store, start, MaxAncestorGenerations, control, list);
     else
@@ -296,25 +312,25 @@ int32_t IsAncestorOrDescendant(RecordStore& store, const GenPerson* person, cons
     return control.Status() == WalkStatus::Complete ? AncDescNo : AncDescUnknown;
 }
 
-int32_t IsAncestorOrDescendant(RecordStore& store, const GenPerson* person, const GenPerson* other,
-                               int kind)
+int32_t IsAncestorOrDescendant(const RecordStore& store, const GenPerson* person,
+                               const GenPerson* other, int kind)
 {
     return IsAncestorOrDescendant(store, person, other, kind, QuietProgress());
 }
 
 int32_t AncDescDepth()
 {
-    return State().Depth;
+    return Walks().LastDepth;
 }
 
 bool AnimationAborted()
 {
-    return State().AnimationAborted;
+    return Walks().AnimationAborted;
 }
 
 void SetAnimationAborted(bool aborted)
 {
-    State().AnimationAborted = aborted;
+    Walks().AnimationAborted = aborted;
 }
 
 } // namespace kestrin

@@ -6,7 +6,9 @@
 //
 // A walk polls for an abort after every entry it lists: the Progress it was
 // given, and the program-wide AnimationAborted flag that the working
-// animation's Abort button raises. It stops by itself after
+// animation's Abort button raises. Walks only read the store and keep their
+// state (depth, abort, clock) to themselves, so a walk may start another
+// from its progress calls. It stops by itself after
 // AncDescTimeLimitMs of the program clock. A walk that stopped early hands
 // back an empty list whose Status says why, so that no caller mistakes a
 // cut-short list for a complete answer.
@@ -34,7 +36,7 @@ struct AncDesc
     int32_t Number = 0;
     // Belongs to the store. Never null among ancestors; a partner entry is
     // null when the family has no other partner.
-    GenPerson* Person = nullptr;
+    const GenPerson* Person = nullptr;
 
     friend bool operator==(const AncDesc&, const AncDesc&) = default;
 };
@@ -57,6 +59,10 @@ class ANCDESCLIST
 
     Entries Items;
     WalkStatus Status = WalkStatus::Complete;
+    // The deepest level the walk reached: for an ancestor walk the deepest
+    // listed generation plus 1 (1 when none), at most the limit and 26; for
+    // a descendant walk the deepest listed generation.
+    int32_t Depth = 0;
 
     bool IsComplete() const { return Status == WalkStatus::Complete; }
     bool empty() const { return Items.empty(); }
@@ -91,16 +97,16 @@ inline constexpr int DescendantKind = 2;
 // The person's ancestors of generations 1 to min(limit, 26). A null person or
 // a limit below 1 gives an empty list. After an abort or a time-out the list
 // is empty and its Status says which.
-AncDescListPtr GetAncestorList(RecordStore& store, GenPerson* person, int32_t limit,
+AncDescListPtr GetAncestorList(const RecordStore& store, const GenPerson* person, int32_t limit,
                                Progress& progress);
-AncDescListPtr GetAncestorList(RecordStore& store, GenPerson* person, int32_t limit);
+AncDescListPtr GetAncestorList(const RecordStore& store, const GenPerson* person, int32_t limit);
 
 // The person (generation 0), the descendants down to the limit and their
 // partner entries. Limit 0 lists the person and his or her partners. A
 // person met again below himself (cyclic data) is not listed there again.
-AncDescListPtr GetDescendantList(RecordStore& store, GenPerson* person, int32_t limit,
+AncDescListPtr GetDescendantList(const RecordStore& store, const GenPerson* person, int32_t limit,
                                  Progress& progress);
-AncDescListPtr GetDescendantList(RecordStore& store, GenPerson* person, int32_t limit);
+AncDescListPtr GetDescendantList(const RecordStore& store, const GenPerson* person, int32_t limit);
 
 // Stores a copy of the entry at the front of the list when atFront is 1, at
 // the back otherwise. False for a null list.
@@ -113,21 +119,20 @@ void FreeAncDescList(AncDescListPtr& list);
 // (position included) that is a descendant (Number 0) of the generation;
 // null when there is none. From a partner entry with its own generation this
 // is the descendant whose partner it is.
-GenPerson* FindDescendantEntry(const ANCDESCLIST& list, size_t position, int32_t generation);
+const GenPerson* FindDescendantEntry(const ANCDESCLIST& list, size_t position, int32_t generation);
 
 // Kind 1: whether other is among person's ancestors; kind 2: among person's
 // descendants (person counts as his own descendant). Walks to generation 26.
 // AncDescYes, AncDescNo (also for a null person or another kind),
 // AncDescNoList, or AncDescUnknown when the walk stopped early without
 // finding the other person.
-int32_t IsAncestorOrDescendant(RecordStore& store, const GenPerson* person, const GenPerson* other,
-                               int kind, Progress& progress);
-int32_t IsAncestorOrDescendant(RecordStore& store, const GenPerson* person, const GenPerson* other,
-                               int kind);
+int32_t IsAncestorOrDescendant(const RecordStore& store, const GenPerson* person,
+                               const GenPerson* other, int kind, Progress& progress);
+int32_t IsAncestorOrDescendant(const RecordStore& store, const GenPerson* person,
+                               const GenPerson* other, int kind);
 
-// The deepest level the latest walk reached: for an ancestor walk the
-// deepest listed generation plus 1 (1 when none), at most the limit and 26;
-// for a descendant walk the deepest listed generation.
+// The Depth of the walk that finished last (walks may run inside walks:
+// each keeps its own state, and this is only what the last one found).
 int32_t AncDescDepth();
 
 // The program-wide abort flag of the working animation. Its Abort button

@@ -114,7 +114,7 @@ NullProgress& QuietProgress()
 }
 
 // The list's own person in front at generation 0.
-void AddSelf(ANCDESCLIST& list, GenPerson* person)
+void AddSelf(ANCDESCLIST& list, const GenPerson* person)
 {
     AddAncDesc(&list, AncDesc{0, 0, person}, 1);
 }
@@ -187,8 +187,8 @@ bool CompareAncDescNumber(const AncDesc& a, const AncDesc& b)
     return a.Number < b.Number;
 }
 
-BloodRelative FindBloodRelative(RecordStore& store, const ANCDESCLIST* baseList, GenPerson* other,
-                                Progress& progress)
+BloodRelative FindBloodRelative(const RecordStore& store, const ANCDESCLIST* baseList,
+                                const GenPerson* other, Progress& progress)
 {
     BloodRelative result;
     if (baseList == nullptr || other == nullptr || baseList->empty() ||
@@ -211,12 +211,13 @@ BloodRelative FindBloodRelative(RecordStore& store, const ANCDESCLIST* baseList,
     return result;
 }
 
-BloodRelative FindBloodRelative(RecordStore& store, const ANCDESCLIST* baseList, GenPerson* other)
+BloodRelative FindBloodRelative(const RecordStore& store, const ANCDESCLIST* baseList,
+                                const GenPerson* other)
 {
     return FindBloodRelative(store, baseList, other, QuietProgress());
 }
 
-BloodRelative RelateAncestorLists(RecordStore& /*store*/, const ANCDESCLIST* first,
+BloodRelative RelateAncestorLists(const RecordStore& /*store*/, const ANCDESCLIST* first,
                                   const ANCDESCLIST* second)
 {
     BloodRelative result;
@@ -232,9 +233,9 @@ BloodRelative RelateAncestorLists(RecordStore& /*store*/, const ANCDESCLIST* fir
     return result;
 }
 
-BloodRelative FindRelationshipPaths(RecordStore& store, GenPerson* first, GenPerson* second,
-                                    PersonList* firstLine, PersonList* secondLine,
-                                    Progress& progress)
+BloodRelative FindRelationshipPaths(const RecordStore& store, const GenPerson* first,
+                                    const GenPerson* second, PersonList* firstLine,
+                                    PersonList* secondLine, Progress& progress)
 {
     BloodRelative result;
     if (firstLine != nullptr)
@@ -258,7 +259,7 @@ BloodRelative FindRelationshipPaths(RecordStore& store, GenPerson* first, GenPer
         result.Status = secondList->Status;
         return result;
     }
-    const int32_t depth2 = AncDescDepth();
+    const int32_t depth2 = secondList->Depth;
     AncDescListPtr firstList = GetAncestorList(store, first, MaxAncestorGenerations, progress);
     if (!firstList)
         return result;
@@ -266,7 +267,7 @@ BloodRelative FindRelationshipPaths(RecordStore& store, GenPerson* first, GenPer
         result.Status = firstList->Status;
         return result;
     }
-    const int32_t depth1 = AncDescDepth();
+    const int32_t depth1 = firstList->Depth;
 
     AddSelf(*firstList, first);
     AddSelf(*secondList, second);
@@ -281,8 +282,7 @@ BloodRelative FindRelationshipPaths(RecordStore& store, GenPerson* first, GenPer
         std::sort(list->begin(), list->end(), CompareAncDescNumber);
     }
 
-    if (GenPerson* common = result.CommonAncestor) {
-        common->Scratch = 0;
+    if (const GenPerson* common = result.CommonAncestor) {
         if (const auto start = FindHighest(*firstList, common->ID)) {
             const ANCDESCLIST& list = *firstList;
             const int32_t number = list[*start].Number;
@@ -290,10 +290,10 @@ BloodRelative FindRelationshipPaths(RecordStore& store, GenPerson* first, GenPer
             // ancestor: a father's wife one number above, a mother's
             // husband one below.
             if (number % 2 == 1 && *start > 0 && list[*start - 1].Number == number - 1)
-                common->Scratch = list[*start - 1].Person->ID;
+                result.CommonAncestorPartner = list[*start - 1].Person->ID;
             else if (number % 2 == 0 && *start + 1 < list.size() &&
                      list[*start + 1].Number == number + 1)
-                common->Scratch = list[*start + 1].Person->ID;
+                result.CommonAncestorPartner = list[*start + 1].Person->ID;
             BuildLine(list, *start, *firstLine);
         }
         if (const auto start = FindHighest(*secondList, common->ID))
@@ -311,8 +311,9 @@ BloodRelative FindRelationshipPaths(RecordStore& store, GenPerson* first, GenPer
     return result;
 }
 
-BloodRelative FindRelationshipPaths(RecordStore& store, GenPerson* first, GenPerson* second,
-                                    PersonList* firstLine, PersonList* secondLine)
+BloodRelative FindRelationshipPaths(const RecordStore& store, const GenPerson* first,
+                                    const GenPerson* second, PersonList* firstLine,
+                                    PersonList* secondLine)
 {
     return FindRelationshipPaths(store, first, second, firstLine, secondLine, QuietProgress());
 }

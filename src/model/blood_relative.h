@@ -26,10 +26,13 @@ inline constexpr int32_t SideSibling = 6;
 
 struct BloodRelative
 {
-    GenPerson* PersonA = nullptr;        // the person the relationship is stated for
-    GenPerson* PersonB = nullptr;        // the relative
-    GenPerson* CommonAncestor = nullptr; // null in a direct line or when unrelated
-    std::string RelationText;            // what PersonB is to PersonA
+    const GenPerson* PersonA = nullptr;        // the person the relationship is stated for
+    const GenPerson* PersonB = nullptr;        // the relative
+    const GenPerson* CommonAncestor = nullptr; // null in a direct line or when unrelated
+    // The common ancestor's partner on the first person's line, when
+    // FindRelationshipPaths found one (0 for none).
+    RecordId CommonAncestorPartner = 0;
+    std::string RelationText; // what PersonB is to PersonA
     bool IsRelated = false;
     int32_t Side = SideNone;
     int32_t Truncated = 0; // 1 when a walk of FindRelationshipPaths reached generation 26
@@ -49,25 +52,26 @@ int32_t RelationSexIndex(const GenPerson& person);
 // Relates the base list (the base person's ancestors with the base person
 // in front at generation 0) to another person, whose ancestors are walked
 // here. The base list is left as it is.
-BloodRelative FindBloodRelative(RecordStore& store, const ANCDESCLIST* baseList, GenPerson* other,
-                                Progress& progress);
-BloodRelative FindBloodRelative(RecordStore& store, const ANCDESCLIST* baseList, GenPerson* other);
+BloodRelative FindBloodRelative(const RecordStore& store, const ANCDESCLIST* baseList,
+                                const GenPerson* other, Progress& progress);
+BloodRelative FindBloodRelative(const RecordStore& store, const ANCDESCLIST* baseList,
+                                const GenPerson* other);
 
 // Relates two prepared lists, each with its own person in front at
 // generation 0.
-BloodRelative RelateAncestorLists(RecordStore& store, const ANCDESCLIST* first,
+BloodRelative RelateAncestorLists(const RecordStore& store, const ANCDESCLIST* first,
                                   const ANCDESCLIST* second);
 
 // Relates two people and fills the lines of descent (either may be null):
 // from the common ancestor down to each person; in a direct line only the
 // descendant's line, from the ancestor down. Records the common ancestor's
-// partner on the first person's line as a person id in the common
-// ancestor's Scratch (0 for none).
-BloodRelative FindRelationshipPaths(RecordStore& store, GenPerson* first, GenPerson* second,
-                                    PersonList* firstLine, PersonList* secondLine,
-                                    Progress& progress);
-BloodRelative FindRelationshipPaths(RecordStore& store, GenPerson* first, GenPerson* second,
-                                    PersonList* firstLine, PersonList* secondLine);
+// partner on the first person's line in CommonAncestorPartner.
+BloodRelative FindRelationshipPaths(const RecordStore& store, const GenPerson* first,
+                                    const GenPerson* second, PersonList* firstLine,
+                                    PersonList* secondLine, Progress& progress);
+BloodRelative FindRelationshipPaths(const RecordStore& store, const GenPerson* first,
+                                    const GenPerson* second, PersonList* firstLine,
+                                    PersonList* secondLine);
 
 // Orders entries by ascending Number.
 bool CompareAncDescNumber(const AncDesc& a, const AncDesc& b);

@@ -79,11 +79,6 @@ class Database
     const RecordStore& Store() const { return store_; }
     const GenHeader& Header() const { return store_.Header; }
 
-    // The store for operations that use only the records' run-time Flags and
-    // Scratch words (walks, exports, reports). They change no saved field,
-    // so nothing is reported and the modified flag stays as it was.
-    RecordStore& WalkStore() { return store_; }
-
     // The file the database was opened from or last saved to; empty for a
     // new or imported database.
     const std::filesystem::path& FilePath() const { return path_; }

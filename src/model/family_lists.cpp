@@ -1,5 +1,6 @@
 #include "model/family_lists.h"
 
+#include "model/database.h"
 #include "model/message_box.h"
 #include "model/vital_dates.h"
 
@@ -39,10 +40,10 @@ template <class Links> std::pair<RecordId, RecordId> CollectBirthParentIds(const
     return {first, second};
 }
 
-BirthParents PairFromIds(RecordStore& store, RecordId firstId, RecordId secondId)
+BirthParents PairFromIds(const RecordStore& store, RecordId firstId, RecordId secondId)
 {
-    GenPerson* first = store.People.Find(firstId);
-    GenPerson* second = store.People.Find(secondId);
+    const GenPerson* first = store.People.Find(firstId);
+    const GenPerson* second = store.People.Find(secondId);
     uint8_t firstSex = first != nullptr ? first->BirthSex : 0;
     uint8_t secondSex = second != nullptr ? second->BirthSex : 0;
     if (firstSex == 2 || secondSex == 1) {
@@ -59,17 +60,27 @@ BirthParents PairFromIds(RecordStore& store, RecordId firstId, RecordId secondId
     return result;
 }
 
-// Birth date first, then the stored position.
+// Birth date first, then the place in the family's order.
 bool BirthLess(const ChildInfo& a, const ChildInfo& b)
 {
     if (a.BirthDate.SortValue != b.BirthDate.SortValue)
         return a.BirthDate.SortValue < b.BirthDate.SortValue;
-    return a.Link->Ordinal < b.Link->Ordinal;
+    return a.Position < b.Position;
 }
 
-bool OrdinalLess(const ChildInfo& a, const ChildInfo& b)
+// The family's order: unnumbered families (the first link in the container
+// carries 0) take birth-date order, numbered ones keep theirs with gaps and
+// repeats closed. Stable sorts keep the container order among equal keys, so
+// saving twice never shuffles children.
+template <class Item, class Birth, class Number>
+void SortIntoFamilyOrder(std::vector<Item>& items, Birth birth, Number number)
 {
-    return a.Link->Ordinal < b.Link->Ordinal;
+    const bool byBirth = !items.empty() && number(items.front()) == 0;
+    std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (byBirth && birth(a) != birth(b))
+            return birth(a) < birth(b);
+        return number(a) < number(b);
+    });
 }
 
 int32_t UnionStartSortValue(const RecordStore& store, const GenFamily* family)
@@ -84,9 +95,9 @@ int32_t UnionStartSortValue(const RecordStore& store, const GenFamily* family)
 // one come first. Equal values keep the list's order.
 void SortByUnionDate(const RecordStore& store, FamilyList& list)
 {
-    std::vector<std::pair<int32_t, GenFamily*>> keyed;
+    std::vector<std::pair<int32_t, const GenFamily*>> keyed;
     keyed.reserve(list.size());
-    for (GenFamily* family : list)
+    for (const GenFamily* family : list)
         keyed.emplace_back(family != nullptr ? UnionStartSortValue(store, family) : 0, family);
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -96,7 +107,7 @@ void SortByUnionDate(const RecordStore& store, FamilyList& list)
 
 } // namespace
 
-BirthParents GetBirthParents(RecordStore& store, RecordId personId)
+BirthParents GetBirthParents(const RecordStore& store, RecordId personId)
 {
     if (!store.People.Contains(personId))
         return {};
@@ -104,9 +115,9 @@ BirthParents GetBirthParents(RecordStore& store, RecordId personId)
     return PairFromIds(store, first, second);
 }
 
-void CollectBirthParents(RecordStore& store, BirthParentMap& parents)
+void CollectBirthParents(const RecordStore& store, BirthParentMap& parents)
 {
-    for (auto& [familyId, link] : store.ChildLinks) {
+    for (const auto& [familyId, link] : store.ChildLinks) {
         const GenChild* one[] = {&link};
         auto [first, second] = CollectBirthParentIds(one);
         if (first == 0 && second == 0)
@@ -132,12 +143,12 @@ bool HasBirthParent(const GenChild* link, RecordId personId)
             link->Parent2Relation.Type == BirthRelation);
 }
 
-int ListFamilyChildrenFiltered(RecordStore& store, ChildInfoList& list, RecordId familyId,
+int ListFamilyChildrenFiltered(const RecordStore& store, ChildInfoList& list, RecordId familyId,
                                int sortFlags, RecordId parentId)
 {
     ClearOwnedList(list);
     try {
-        for (auto& [key, link] : store.ChildLinks.Range(familyId)) {
+        for (const auto& [key, link] : store.ChildLinks.Range(familyId)) {
             ChildInfo info;
             info.Link = &link;
             info.Person = store.People.Find(link.PersonID);
@@ -156,19 +167,15 @@ int ListFamilyChildrenFiltered(RecordStore& store, ChildInfoList& list, RecordId
     if (list.empty())
         return 0;
 
-    // Unnumbered families take birth-date order; numbered ones keep theirs
-    // with gaps and repeats closed. Stable sorts keep the container order
-    // among equal keys, so saving twice never shuffles children.
-    const bool byBirth = list.front().Link->Ordinal == 0;
-    std::stable_sort(list.begin(), list.end(), byBirth ? BirthLess : OrdinalLess);
+    SortIntoFamilyOrder(
+        list, [](const ChildInfo& info) { return info.BirthDate.SortValue; },
+        [](const ChildInfo& info) { return info.Link->Ordinal; });
     int32_t position = 1;
     for (ChildInfo& info : list)
-        info.Link->Ordinal = position++;
+        info.Position = position++;
 
     if ((sortFlags & ChildSortByBirth) != 0)
         std::stable_sort(list.begin(), list.end(), BirthLess);
-    else if ((sortFlags & ChildSortByOrdinal) != 0 && byBirth)
-        std::stable_sort(list.begin(), list.end(), OrdinalLess);
 
     if (parentId != 0)
         std::erase_if(list, [parentId](const ChildInfo& info) {
@@ -192,14 +199,9 @@ std::vector<const GenChild*> ListFamilyChildLinksInOrder(const RecordStore& stor
         GetBirthDeathDates(store.PersonalFacts, birth, death, link.PersonID);
         keyed.push_back({&link, birth.SortValue});
     }
-    // The order the listing renumbers to: by birth for an unnumbered family,
-    // else by the stored numbers; equal keys keep the container order.
-    const bool byBirth = !keyed.empty() && keyed.front().Link->Ordinal == 0;
-    std::stable_sort(keyed.begin(), keyed.end(), [byBirth](const Keyed& a, const Keyed& b) {
-        if (byBirth && a.Birth != b.Birth)
-            return a.Birth < b.Birth;
-        return a.Link->Ordinal < b.Link->Ordinal;
-    });
+    SortIntoFamilyOrder(
+        keyed, [](const Keyed& k) { return k.Birth; },
+        [](const Keyed& k) { return k.Link->Ordinal; });
     std::vector<const GenChild*> links;
     links.reserve(keyed.size());
     for (const Keyed& k : keyed)
@@ -207,17 +209,44 @@ std::vector<const GenChild*> ListFamilyChildLinksInOrder(const RecordStore& stor
     return links;
 }
 
-int ListFamilyChildren(RecordStore& store, ChildInfoList& list, RecordId familyId, int sortFlags)
+int ListFamilyChildren(const RecordStore& store, ChildInfoList& list, RecordId familyId,
+                       int sortFlags)
 {
     return ListFamilyChildrenFiltered(store, list, familyId, sortFlags, 0);
 }
 
+void NormalizeChildOrder(EditScope& scope, RecordId familyId)
+{
+    const std::vector<const GenChild*> links = ListFamilyChildLinksInOrder(scope.Store(), familyId);
+    int32_t position = 1;
+    for (const GenChild* link : links) {
+        if (link->Ordinal != position)
+            scope.Edit(*link).Ordinal = position;
+        ++position;
+    }
+}
+
 void NormaliseChildOrders(RecordStore& store)
 {
-    ChildInfoList list;
-    for (auto& [id, family] : store.Families) {
-        ListFamilyChildren(store, list, id, ChildSortByOrdinal);
-        ClearOwnedList(list);
+    // Positions by container order, so that the links can be written through
+    // the store's own (mutable) range.
+    std::vector<std::pair<const GenChild*, size_t>> byAddress;
+    std::vector<int32_t> positions;
+    for (const auto& [id, family] : store.Families) {
+        const std::vector<const GenChild*> ordered = ListFamilyChildLinksInOrder(store, id);
+        if (ordered.empty())
+            continue;
+        byAddress.clear();
+        for (size_t i = 0; i < ordered.size(); ++i)
+            byAddress.emplace_back(ordered[i], i);
+        std::sort(byAddress.begin(), byAddress.end());
+        positions.assign(ordered.size(), 0);
+        for (auto& [key, link] : store.ChildLinks.Range(id)) {
+            const auto found = std::lower_bound(byAddress.begin(), byAddress.end(),
+                                                std::pair<const GenChild*, size_t>{&link, 0});
+            if (found != byAddress.end() && found->first == &link)
+                link.Ordinal = static_cast<int32_t>(found->second) + 1;
+        }
     }
 }
 
@@ -226,7 +255,7 @@ void ClearOwnedList(ChildInfoList& list)
     list.clear();
 }
 
-int ListChildLinksOfParent(RecordStore& store, ChildLinkList* list, RecordId personId,
+int ListChildLinksOfParent(const RecordStore& store, ChildLinkList* list, RecordId personId,
                            bool birthOnly)
 {
     if (list != nullptr)
@@ -250,17 +279,17 @@ int ListChildLinksOfParent(RecordStore& store, ChildLinkList* list, RecordId per
     return count;
 }
 
-int CountChildrenOf(RecordStore& store, RecordId personId, bool birthOnly)
+int CountChildrenOf(const RecordStore& store, RecordId personId, bool birthOnly)
 {
     return ListChildLinksOfParent(store, nullptr, personId, birthOnly);
 }
 
-int ListParentFamilies(RecordStore& store, FamilyList& list, RecordId personId)
+int ListParentFamilies(const RecordStore& store, ParentFamilyList& list, RecordId personId)
 {
     list.clear();
     bool birthFamilyFound = false;
     for (const GenChild* link : store.LinksOfChild(personId)) {
-        GenFamily* family = store.Families.Find(link->FamilyID);
+        const GenFamily* family = store.Families.Find(link->FamilyID);
         if (family == nullptr)
             continue;
         auto relationTo = [link](RecordId partner) -> int32_t {
@@ -270,12 +299,10 @@ int ListParentFamilies(RecordStore& store, FamilyList& list, RecordId personId)
                 return link->Parent2Relation.Type;
             return UnknownRelation;
         };
-        // Relation codes come from files; unsigned arithmetic keeps odd ones
-        // from overflowing.
-        family->Scratch = static_cast<uint32_t>(relationTo(family->PrimeID)) * 256u +
-                          static_cast<uint32_t>(relationTo(family->PartnerID));
+        const ParentFamily entry{family, relationTo(family->PrimeID),
+                                 relationTo(family->PartnerID)};
         if (birthFamilyFound) {
-            list.push_back(family);
+            list.push_back(entry);
             continue;
         }
         const bool set1 = link->Parent1Relation.ParentID != 0;
@@ -285,29 +312,36 @@ int ListParentFamilies(RecordStore& store, FamilyList& list, RecordId personId)
         const bool loneBirth = set1 != set2 && (IsBirthSlot(link->Parent1Relation) ||
                                                 IsBirthSlot(link->Parent2Relation));
         if (bothBirth || loneBirth) {
-            family->Scratch = 0;
-            list.insert(list.begin(), family);
+            list.insert(list.begin(), ParentFamily{family, 0, 0});
             birthFamilyFound = bothBirth;
         } else {
-            list.push_back(family);
+            list.push_back(entry);
         }
     }
     return static_cast<int>(list.size());
 }
 
-int ListFamiliesOfPartner(FAMILYMAP& families, FamilyList& list, RecordId personId)
+int ListParentFamilies(const RecordStore& store, FamilyList& list, RecordId personId)
+{
+    ParentFamilyList parents;
+    ListParentFamilies(store, parents, personId);
+    list.clear();
+    for (const ParentFamily& parent : parents)
+        list.push_back(parent.Family);
+    return static_cast<int>(list.size());
+}
+
+int ListFamiliesOfPartner(const FAMILYMAP& families, FamilyList& list, RecordId personId)
 {
     list.clear();
     if (personId == 0)
         return 0;
-    for (GenFamily* family : families.Store().FamiliesOfPartner(personId)) {
-        family->Scratch = personId;
+    for (const GenFamily* family : families.Store().FamiliesOfPartner(personId))
         list.push_back(family);
-    }
     return static_cast<int>(list.size());
 }
 
-int ListFamiliesOfPartnerSorted(RecordStore& store, FamilyList& list, RecordId personId,
+int ListFamiliesOfPartnerSorted(const RecordStore& store, FamilyList& list, RecordId personId,
                                 bool byUnionDate)
 {
     const int count = ListFamiliesOfPartner(store.Families, list, personId);
@@ -316,26 +350,23 @@ int ListFamiliesOfPartnerSorted(RecordStore& store, FamilyList& list, RecordId p
     return count;
 }
 
-int ListPartnerFamiliesAligned(RecordStore& store, FamilyList& list, RecordId personId,
-                               bool firstSide)
+void AlignPartnerFamilies(EditScope& scope, RecordId personId, bool firstSide)
 {
-    list.clear();
     if (personId == 0)
-        return 0;
-    for (GenFamily* family : store.FamiliesOfPartner(personId)) {
-        const bool isPrime = family->PrimeID == personId;
-        // Exchanging the two slots leaves the same partners, so the index of
-        // families by partner stays as it is.
-        if (isPrime != firstSide)
-            std::swap(family->PrimeID, family->PartnerID);
-        list.push_back(family);
+        return;
+    RecordStore& store = scope.Store();
+    // The index of families by partner is read while slots turn: exchanging
+    // the two slots keeps the same partners, so it stays as it is, but a
+    // copy keeps the walk independent of how the store records the change.
+    const std::vector<GenFamily*> families(store.FamiliesOfPartner(personId).begin(),
+                                           store.FamiliesOfPartner(personId).end());
+    for (GenFamily* family : families) {
+        if ((family->PrimeID == personId) != firstSide)
+            store.SetFamilyPartners(*family, family->PartnerID, family->PrimeID);
     }
-    if (list.size() > 1)
-        SortByUnionDate(store, list);
-    return static_cast<int>(list.size());
 }
 
-int ListSiblings(RecordStore& store, PersonList& list, RecordId personId, bool halfSiblings)
+int ListSiblings(const RecordStore& store, PersonList& list, RecordId personId, bool halfSiblings)
 {
     list.clear();
     if (personId == 0)
@@ -372,12 +403,12 @@ int ListSiblings(RecordStore& store, PersonList& list, RecordId personId, bool h
         }
         return listedMany.insert(id).second;
     };
-    std::vector<GenChild*> links;
+    std::vector<const GenChild*> links;
     for (RecordId familyId : familyIds) {
         if (!store.Families.Contains(familyId))
             continue;
         links.clear();
-        for (auto& [key, link] : store.ChildLinks.Range(familyId)) {
+        for (const auto& [key, link] : store.ChildLinks.Range(familyId)) {
             if (link.PersonID != personId)
                 links.push_back(&link);
         }
@@ -385,7 +416,7 @@ int ListSiblings(RecordStore& store, PersonList& list, RecordId personId, bool h
             return a->Ordinal < b->Ordinal;
         });
         for (const GenChild* link : links) {
-            GenPerson* sibling = store.People.Find(link->PersonID);
+            const GenPerson* sibling = store.People.Find(link->PersonID);
             if (sibling != nullptr && firstTime(sibling->ID))
                 list.push_back(sibling);
         }
@@ -398,7 +429,7 @@ bool IdSetContains(const GENIDSET& set, RecordId id)
     return set.contains(id);
 }
 
-void CollectPersonsWithBirthParents(RecordStore& store, GENIDSET& set)
+void CollectPersonsWithBirthParents(const RecordStore& store, GENIDSET& set)
 {
     set.clear();
     for (const auto& [familyId, link] : store.ChildLinks) {
@@ -428,7 +459,7 @@ template <class Map> GENIDSET KeysOf(const Map& map)
 
 } // namespace
 
-void CollectUnusedEvidence(RecordStore& store, GENIDSET& set, int kind)
+void CollectUnusedEvidence(const RecordStore& store, GENIDSET& set, int kind)
 {
     set.clear();
     GENIDSET noteIds, sourceIds, holderIds;

@@ -5,12 +5,13 @@
 // person is a child or a partner, siblings, and id sets for filters and
 // clean-up.
 //
-// Three of them change stored records on purpose, and callers rely on it
-// (none of it counts as an edit of the database):
-//   - listing a family's children renumbers its links' Ordinal 1 to n;
-//   - ListParentFamilies and ListFamiliesOfPartner(Sorted) leave a value in
-//     each listed family's Scratch;
-//   - ListPartnerFamiliesAligned exchanges the partner slots of families.
+// The look-ups only read: they take a const store and hand out const
+// records. The two tidy-ups that windows want before they show a family are
+// separate steps that write through an edit scope (a Housekeeping one when
+// the program does it on its own): NormalizeChildOrder renumbers a family's
+// child order 1 to n, AlignPartnerFamilies turns a person into one partner
+// slot of each of his families. A look-up run before them lists the same
+// records in the same order; only the stored numbers and slots differ.
 
 #include "model/access.h"
 #include "model/record_store.h"
@@ -21,15 +22,20 @@
 
 namespace kestrin {
 
+class EditScope;
+
 // One child of a family as ListFamilyChildren lists it.
 struct ChildInfo
 {
-    GenChild* Link = nullptr;    // never null in a listed entry
-    GenPerson* Person = nullptr; // null when the link names no existing person
-    GenName* Name = nullptr;     // the preferred name, or null
+    const GenChild* Link = nullptr;    // never null in a listed entry
+    const GenPerson* Person = nullptr; // null when the link names no existing person
+    const GenName* Name = nullptr;     // the preferred name, or null
     GenDate BirthDate;
     GenDate DeathDate;
     uint8_t BirthSex = 0;
+    // The child's place in the family's order, 1 first: the Ordinal that
+    // NormalizeChildOrder gives the link.
+    int32_t Position = 0;
 };
 using ChildInfoList = std::vector<ChildInfo>;
 
@@ -37,8 +43,8 @@ using GENIDSET = std::set<RecordId>;
 
 struct BirthParents
 {
-    GenPerson* Father = nullptr;
-    GenPerson* Mother = nullptr;
+    const GenPerson* Father = nullptr;
+    const GenPerson* Mother = nullptr;
 };
 using BirthParentMap = std::map<RecordId, BirthParents>;
 
@@ -53,47 +59,68 @@ constexpr int UnusedRepositories = 10;
 
 // The person's birth father (male) and mother (female); neither when the two
 // birth parents have the same sex.
-BirthParents GetBirthParents(RecordStore& store, RecordId personId);
-void CollectBirthParents(RecordStore& store, BirthParentMap& parents);
+BirthParents GetBirthParents(const RecordStore& store, RecordId personId);
+void CollectBirthParents(const RecordStore& store, BirthParentMap& parents);
 bool HasBirthParent(const GenChild* link, RecordId personId);
 
-int ListFamilyChildrenFiltered(RecordStore& store, ChildInfoList& list, RecordId familyId,
+int ListFamilyChildrenFiltered(const RecordStore& store, ChildInfoList& list, RecordId familyId,
                                int sortFlags, RecordId parentId);
-int ListFamilyChildren(RecordStore& store, ChildInfoList& list, RecordId familyId, int sortFlags);
-// The family's child links in the order ListFamilyChildren gives them,
-// without renumbering anything: for windows that only show the children.
+int ListFamilyChildren(const RecordStore& store, ChildInfoList& list, RecordId familyId,
+                       int sortFlags);
+// The family's child links in the order ListFamilyChildren gives them.
 std::vector<const GenChild*> ListFamilyChildLinksInOrder(const RecordStore& store,
                                                          RecordId familyId);
+// Renumbers the family's child links 1 to n in the listed order; only links
+// whose number changes are written.
+void NormalizeChildOrder(EditScope& scope, RecordId familyId);
+// The same for every family of the store (before a save or an export).
 void NormaliseChildOrders(RecordStore& store);
 void ClearOwnedList(ChildInfoList& list);
 
 // Distinct children of the person, one link each (the first in container
 // order); list may be null.
-int ListChildLinksOfParent(RecordStore& store, ChildLinkList* list, RecordId personId,
+int ListChildLinksOfParent(const RecordStore& store, ChildLinkList* list, RecordId personId,
                            bool birthOnly);
-int CountChildrenOf(RecordStore& store, RecordId personId, bool birthOnly);
+int CountChildrenOf(const RecordStore& store, RecordId personId, bool birthOnly);
 
-// Families in which the person is a child, the birth family first. Each
-// family's Scratch holds the relation to the prime times 256 plus the
-// relation to the partner (0 for the birth family placed first).
-int ListParentFamilies(RecordStore& store, FamilyList& list, RecordId personId);
+// A family in which a person is a child, with the child's relation codes
+// to its prime and to its partner (both 0 for a birth family placed first).
+struct ParentFamily
+{
+    const GenFamily* Family = nullptr;
+    int32_t ToPrime = 0;
+    int32_t ToPartner = 0;
 
-// Families in which the person is a partner, ascending id; each one's Scratch
-// holds the person id.
-int ListFamiliesOfPartner(FAMILYMAP& families, FamilyList& list, RecordId personId);
-int ListFamiliesOfPartnerSorted(RecordStore& store, FamilyList& list, RecordId personId,
+    // The two codes in one word, prime times 256 plus partner, the way the
+    // exports and reports take them apart (unsigned, so that odd codes from
+    // damaged files wrap instead of overflowing).
+    uint32_t Packed() const
+    {
+        return static_cast<uint32_t>(ToPrime) * 256u + static_cast<uint32_t>(ToPartner);
+    }
+};
+using ParentFamilyList = std::vector<ParentFamily>;
+
+// Families in which the person is a child, the birth family first.
+int ListParentFamilies(const RecordStore& store, ParentFamilyList& list, RecordId personId);
+int ListParentFamilies(const RecordStore& store, FamilyList& list, RecordId personId);
+
+// Families in which the person is a partner, ascending id.
+int ListFamiliesOfPartner(const FAMILYMAP& families, FamilyList& list, RecordId personId);
+// The same ordered by union date when byUnionDate is set (families without
+// a union date first; equal dates keep the id order).
+int ListFamiliesOfPartnerSorted(const RecordStore& store, FamilyList& list, RecordId personId,
                                 bool byUnionDate);
-// The same ordered by union date, with the person turned into the prime slot
-// (firstSide) or the partner slot.
-int ListPartnerFamiliesAligned(RecordStore& store, FamilyList& list, RecordId personId,
-                               bool firstSide);
+// Turns the person into the prime slot (firstSide) or the partner slot of
+// each of his families; only families that turn are written.
+void AlignPartnerFamilies(EditScope& scope, RecordId personId, bool firstSide);
 
-int ListSiblings(RecordStore& store, PersonList& list, RecordId personId, bool halfSiblings);
+int ListSiblings(const RecordStore& store, PersonList& list, RecordId personId, bool halfSiblings);
 
 bool IdSetContains(const GENIDSET& set, RecordId id);
-void CollectPersonsWithBirthParents(RecordStore& store, GENIDSET& set);
+void CollectPersonsWithBirthParents(const RecordStore& store, GENIDSET& set);
 // Ids of the kind that are in exactly one of "records that exist" and
 // "ids referred to": unused records and dangling references.
-void CollectUnusedEvidence(RecordStore& store, GENIDSET& set, int kind);
+void CollectUnusedEvidence(const RecordStore& store, GENIDSET& set, int kind);
 
 } // namespace kestrin

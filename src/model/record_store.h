@@ -428,9 +428,10 @@ class RecordStore
     // The records that cite one note or source, in no particular order. The
     // index behind them is built on first use (re-pointing is rare, loading
     // is not) and kept up to date from then on.
-    std::vector<Citation> NoteCitations(RecordId noteId);
-    std::vector<Citation> SourceCitations(RecordId sourceId);
+    std::vector<Citation> NoteCitations(RecordId noteId) const;
+    std::vector<Citation> SourceCitations(RecordId sourceId) const;
     std::vector<GenSource*> SourcesInRepository(RecordId holderId);
+    std::vector<const GenSource*> SourcesInRepository(RecordId holderId) const;
 
     // Empties all eleven containers and their indexes.
     void Clear();
@@ -482,10 +483,12 @@ class RecordStore
         LinkIndex linksByChild;
         LinkIndex linksByParent;
         FamilyIndex familiesByPartner;
-        std::set<Citation> noteCitations;
-        std::set<Citation> sourceCitations;
-        std::set<Citation> holderCitations;
-        bool citationsBuilt = false;
+        // Built on first use, also by a reader of a const store: a cache
+        // of what the records say, not part of them.
+        mutable std::set<Citation> noteCitations;
+        mutable std::set<Citation> sourceCitations;
+        mutable std::set<Citation> holderCitations;
+        mutable bool citationsBuilt = false;
     };
     Indexes BuildIndexes(bool withCitations) const;
     // Adds a link at the end of its lists: callers go in container order.
@@ -493,8 +496,8 @@ class RecordStore
     // After memory ran out half-way through indexing: the indexes built
     // again from the records, or empty when even that fails.
     void RebuildIndexesAfterFailure();
-    void BuildCitations(Indexes& built) const;
-    void EnsureCitations();
+    void BuildCitations(const Indexes& built) const;
+    void EnsureCitations() const;
     void DropCitations() noexcept;
 
     Indexes index;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The record classes of a database. They are plain value types: records refer
-// to each other only by id (0 means none), and Flags and Scratch are run-time
-// fields that are never saved and never hold pointers.
+// to each other only by id (0 means none). Run-time marks of walks, look-ups
+// and reports live in tables of their own for one run, never in the records.
+// Flags is never saved except for the family bit of facts and attachments.
 
 #include "model/gen_date.h"
 #include "model/record_ref.h"
@@ -19,15 +20,8 @@ enum class BirthSexCode : uint8_t { Unknown = 0, Male = 1, Female = 2, Intersex 
 
 struct GenPerson
 {
-    // Run-time marks in Flags.
-    static constexpr uint16_t HasChildrenFlag = 0x0001;
+    // The presumed-dead mark of the living-flag tool, in Flags; never saved.
     static constexpr uint16_t LivingMarkFlag = 0x0002;
-    static constexpr uint16_t CloseRelativeMask = 0x007C;
-    static constexpr uint16_t BasePersonFlag = 0x0004;
-    static constexpr uint16_t ParentFlag = 0x0008;
-    static constexpr uint16_t SiblingFlag = 0x0010;
-    static constexpr uint16_t PartnerFlag = 0x0020;
-    static constexpr uint16_t ChildFlag = 0x0040;
 
     RecordId ID = 0;
     std::string UserID;
@@ -36,7 +30,6 @@ struct GenPerson
     RecordId SourceID = 0;
     bool IsPrivate = false;
     uint16_t Flags = 0;
-    uint32_t Scratch = 0;
 };
 
 struct GenFamily
@@ -48,7 +41,6 @@ struct GenFamily
     RecordId NoteID = 0;
     RecordId SourceID = 0;
     uint16_t Flags = 0;
-    uint32_t Scratch = 0;
 };
 
 // A child's relation to one parent: the parent's id and a Relations code.
@@ -73,7 +65,6 @@ struct GenChild
     int32_t Ordinal = 0; // 1 first; 0 not set
     RecordId ID = 0;
     uint16_t Flags = 0;
-    uint32_t Scratch = 0;
 };
 
 struct GenName
@@ -93,7 +84,6 @@ struct GenName
     RecordId SourceID = 0;
     RecordId ID = 0;
     uint16_t Flags = 0;
-    uint32_t Scratch = 0;
 
     // Display texts in a markup (0 plain, 1 RTF, 2 HTML) with the option bits
     // of display_texts.h; GetText is plain, GetFullText plain with 0x16.
@@ -120,7 +110,6 @@ struct GenFact
     RecordId SourceID = 0;
     RecordId ID = 0;
     uint16_t Flags = 0;
-    uint32_t Scratch = 0;
 
     bool IsFamilyFact() const { return (Flags & FamilyFactFlag) != 0; }
 
@@ -139,7 +128,6 @@ struct GenNote
     std::string Detail; // inline markup
     GenDate Date;
     uint16_t Flags = 0;
-    uint32_t Scratch = 0;
 };
 
 struct GenSource
@@ -152,7 +140,6 @@ struct GenSource
     GenDate Date;
     RecordId HolderID = 0;
     uint16_t Flags = 0;
-    uint32_t Scratch = 0;
 };
 
 struct GenHolder
@@ -170,7 +157,6 @@ struct GenHolder
     std::string Abbreviation;
     std::string Detail;
     uint16_t Flags = 0;
-    uint32_t Scratch = 0;
 
     // Display texts in a markup (0 plain, 1 RTF, 2 HTML).
     std::string GetNameText(int markup, bool withAbbreviation) const;
@@ -189,7 +175,6 @@ struct GenAttach
     RecordId SourceID = 0;
     RecordId ID = 0;
     uint16_t Flags = 0;
-    uint32_t Scratch = 0;
 
     bool IsFamilyAttachment() const { return (Flags & FamilyAttachFlag) != 0; }
 

@@ -73,12 +73,13 @@ std::string SideEnding(int32_t side)
 
 // The common ancestor, with the partner on the first person's line when one
 // was recorded.
-std::string AncestorCouple(const RecordStore& store, const GenPerson& ancestor, int outputKind)
+std::string AncestorCouple(const RecordStore& store, const GenPerson& ancestor, RecordId partnerId,
+                           int outputKind)
 {
     std::string text = NameOf(store, ancestor, outputKind);
-    if (ancestor.Scratch == 0)
+    if (partnerId == 0)
         return text;
-    const GenPerson* partner = FindPersonById(store.People, ancestor.Scratch);
+    const GenPerson* partner = FindPersonById(store.People, partnerId);
     if (partner == nullptr)
         return text;
     return text + EscapeForMarkup(" & ", outputKind) + NameOf(store, *partner, outputKind);
@@ -121,7 +122,8 @@ std::string FormatRelationshipText(const RecordStore& store, const BloodRelative
     if (relation.CommonAncestor != nullptr) {
         const EscapedText closest = Message("MSG_REL_TXTCLOSEST", outputKind);
         result += FormatChecked(closest.Text, closest.English,
-                                AncestorCouple(store, *relation.CommonAncestor, outputKind));
+                                AncestorCouple(store, *relation.CommonAncestor,
+                                               relation.CommonAncestorPartner, outputKind));
     }
     return result;
 }

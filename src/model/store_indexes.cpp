@@ -201,16 +201,25 @@ std::vector<RecordStore::Citation> CitationsOf(const std::set<RecordStore::Citat
 
 } // namespace
 
-std::vector<RecordStore::Citation> RecordStore::NoteCitations(RecordId noteId)
+std::vector<RecordStore::Citation> RecordStore::NoteCitations(RecordId noteId) const
 {
     EnsureCitations();
     return CitationsOf(index.noteCitations, noteId);
 }
 
-std::vector<RecordStore::Citation> RecordStore::SourceCitations(RecordId sourceId)
+std::vector<RecordStore::Citation> RecordStore::SourceCitations(RecordId sourceId) const
 {
     EnsureCitations();
     return CitationsOf(index.sourceCitations, sourceId);
+}
+
+std::vector<const GenSource*> RecordStore::SourcesInRepository(RecordId holderId) const
+{
+    EnsureCitations();
+    std::vector<const GenSource*> result;
+    for (const Citation& c : CitationsOf(index.holderCitations, holderId))
+        result.push_back(std::get<GenSource*>(c.Record));
+    return result;
 }
 
 std::vector<GenSource*> RecordStore::SourcesInRepository(RecordId holderId)
@@ -260,7 +269,7 @@ RecordStore::Indexes RecordStore::BuildIndexes(bool withCitations) const
     return built;
 }
 
-void RecordStore::BuildCitations(Indexes& built) const
+void RecordStore::BuildCitations(const Indexes& built) const
 {
     built.noteCitations.clear();
     built.sourceCitations.clear();
@@ -277,7 +286,7 @@ void RecordStore::BuildCitations(Indexes& built) const
     built.citationsBuilt = true;
 }
 
-void RecordStore::EnsureCitations()
+void RecordStore::EnsureCitations() const
 {
     if (!index.citationsBuilt)
         BuildCitations(index);

@@ -94,19 +94,19 @@ bool BuildMaps(const FACTMULTIMAP& facts, const VitalRule& first, const VitalRul
 }
 
 template <class Keep>
-void Collect(FACTMULTIMAP& facts, FactIndex& collection, RecordId ownerId, Keep keep)
+void Collect(const FACTMULTIMAP& facts, FactIndex& collection, RecordId ownerId, Keep keep)
 {
     collection.clear();
-    for (auto& [key, fact] : facts.Range(ownerId)) {
+    for (const auto& [key, fact] : facts.Range(ownerId)) {
         if (keep(fact))
             collection.emplace(ownerId, &fact);
     }
 }
 
-void List(FACTMULTIMAP& facts, FactList& list, RecordId ownerId)
+void List(const FACTMULTIMAP& facts, FactList& list, RecordId ownerId)
 {
     list.clear();
-    for (auto& [key, fact] : facts.Range(ownerId))
+    for (const auto& [key, fact] : facts.Range(ownerId))
         list.push_back(&fact);
 }
 
@@ -137,7 +137,6 @@ void GetBirthDeathFactCopies(const FACTMULTIMAP& facts, GenFact& birth, GenFact&
         out.SourceID = 0;
         out.ID = 0;
         out.Flags = 0;
-        out.Scratch = 0;
     };
     for (const auto& [key, fact] : facts.Range(personId)) {
         if (!IsDated(fact))
@@ -226,11 +225,11 @@ void FreeDateMap(DateMap& map)
     map.clear();
 }
 
-bool IndexBirthDeathFacts(FACTMULTIMAP& facts, FactIndex& birthIndex, FactIndex& deathIndex)
+bool IndexBirthDeathFacts(const FACTMULTIMAP& facts, FactIndex& birthIndex, FactIndex& deathIndex)
 {
     birthIndex.clear();
     deathIndex.clear();
-    for (auto& [key, fact] : facts) {
+    for (const auto& [key, fact] : facts) {
         if (fact.Type == BirthType)
             birthIndex.emplace(key, &fact);
         else if (fact.Type == DeathType)
@@ -239,35 +238,35 @@ bool IndexBirthDeathFacts(FACTMULTIMAP& facts, FactIndex& birthIndex, FactIndex&
     return true;
 }
 
-void CollectVitalFacts(FACTMULTIMAP& facts, FactIndex& collection, RecordId personId)
+void CollectVitalFacts(const FACTMULTIMAP& facts, FactIndex& collection, RecordId personId)
 {
     Collect(facts, collection, personId,
             [](const GenFact& f) { return BirthDeathFactTypes.contains(f.Type); });
 }
 
-void CollectNonVitalFacts(FACTMULTIMAP& facts, FactIndex& collection, RecordId personId)
+void CollectNonVitalFacts(const FACTMULTIMAP& facts, FactIndex& collection, RecordId personId)
 {
     Collect(facts, collection, personId,
             [](const GenFact& f) { return !BirthDeathFactTypes.contains(f.Type); });
 }
 
-void CollectUnionFacts(FACTMULTIMAP& facts, FactIndex& collection, RecordId familyId)
+void CollectUnionFacts(const FACTMULTIMAP& facts, FactIndex& collection, RecordId familyId)
 {
     Collect(facts, collection, familyId,
             [](const GenFact& f) { return MarriageDivorceFactTypes.contains(f.Type); });
 }
 
-void CollectNonUnionFacts(FACTMULTIMAP& facts, FactIndex& collection, RecordId familyId)
+void CollectNonUnionFacts(const FACTMULTIMAP& facts, FactIndex& collection, RecordId familyId)
 {
     Collect(facts, collection, familyId,
             [](const GenFact& f) { return !MarriageDivorceFactTypes.contains(f.Type); });
 }
 
-void ListPersonFacts(FACTMULTIMAP& facts, FactList& list, RecordId personId)
+void ListPersonFacts(const FACTMULTIMAP& facts, FactList& list, RecordId personId)
 {
     List(facts, list, personId);
 }
-void ListFamilyFacts(FACTMULTIMAP& facts, FactList& list, RecordId familyId)
+void ListFamilyFacts(const FACTMULTIMAP& facts, FactList& list, RecordId familyId)
 {
     List(facts, list, familyId);
 }

@@ -20,8 +20,8 @@ namespace kestrin {
 // Owner id to the chosen date of that owner.
 using DateMap = std::map<RecordId, GenDate>;
 // Owner id to borrowed facts, in container order.
-using FactIndex = std::multimap<RecordId, GenFact*>;
-using FactList = std::vector<GenFact*>;
+using FactIndex = std::multimap<RecordId, const GenFact*>;
+using FactList = std::vector<const GenFact*>;
 
 // The dates start as the caller gives them (normally empty) and are replaced
 // by the chosen facts' dates with their marks.
@@ -54,14 +54,14 @@ void VisitBirthDeathDates(const FACTMULTIMAP& facts, const VitalDatesVisitor& vi
 void VisitUnionDates(const FACTMULTIMAP& facts, const VitalDatesVisitor& visit);
 
 // Every Birth (5) and Death (17) fact, dated or not, by owner.
-bool IndexBirthDeathFacts(FACTMULTIMAP& facts, FactIndex& birthIndex, FactIndex& deathIndex);
+bool IndexBirthDeathFacts(const FACTMULTIMAP& facts, FactIndex& birthIndex, FactIndex& deathIndex);
 
-void CollectVitalFacts(FACTMULTIMAP& facts, FactIndex& collection, RecordId personId);
-void CollectNonVitalFacts(FACTMULTIMAP& facts, FactIndex& collection, RecordId personId);
-void CollectUnionFacts(FACTMULTIMAP& facts, FactIndex& collection, RecordId familyId);
-void CollectNonUnionFacts(FACTMULTIMAP& facts, FactIndex& collection, RecordId familyId);
-void ListPersonFacts(FACTMULTIMAP& facts, FactList& list, RecordId personId);
-void ListFamilyFacts(FACTMULTIMAP& facts, FactList& list, RecordId familyId);
+void CollectVitalFacts(const FACTMULTIMAP& facts, FactIndex& collection, RecordId personId);
+void CollectNonVitalFacts(const FACTMULTIMAP& facts, FactIndex& collection, RecordId personId);
+void CollectUnionFacts(const FACTMULTIMAP& facts, FactIndex& collection, RecordId familyId);
+void CollectNonUnionFacts(const FACTMULTIMAP& facts, FactIndex& collection, RecordId familyId);
+void ListPersonFacts(const FACTMULTIMAP& facts, FactList& list, RecordId personId);
+void ListFamilyFacts(const FACTMULTIMAP& facts, FactList& list, RecordId familyId);
 
 // Gives the owner's facts the order of the list (the rows of a fact list
 // after the user dragged one). Facts of the owner that the list leaves out

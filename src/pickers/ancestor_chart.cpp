@@ -23,10 +23,10 @@ int AncestorSlotGeneration(int slot)
     return generation;
 }
 
-AncestorChart BuildAncestorChart(RecordStore& store, RecordId basePersonId)
+AncestorChart BuildAncestorChart(const RecordStore& store, RecordId basePersonId)
 {
     AncestorChart chart;
-    GenPerson* base = store.People.Find(basePersonId);
+    const GenPerson* base = store.People.Find(basePersonId);
     if (base == nullptr)
         return chart;
     chart.BasePersonId = base->ID;

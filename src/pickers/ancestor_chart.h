@@ -35,6 +35,6 @@ struct AncestorChart
 };
 
 // The walk store: the ancestor walk leaves run-time marks.
-AncestorChart BuildAncestorChart(RecordStore& store, RecordId basePersonId);
+AncestorChart BuildAncestorChart(const RecordStore& store, RecordId basePersonId);
 
 } // namespace kestrin

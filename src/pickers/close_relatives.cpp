@@ -11,7 +11,7 @@
 
 namespace kestrin {
 
-CloseRelativesList BuildCloseRelativesList(RecordStore& store, RecordId personId)
+CloseRelativesList BuildCloseRelativesList(const RecordStore& store, RecordId personId)
 {
     CloseRelativesList result;
     if (store.People.Find(personId) == nullptr)

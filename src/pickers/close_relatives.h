@@ -28,7 +28,7 @@ struct CloseRelativesList
 
 // The walk store: listing families leaves run-time marks. Empty for a
 // person who is not stored.
-CloseRelativesList BuildCloseRelativesList(RecordStore& store, RecordId personId);
+CloseRelativesList BuildCloseRelativesList(const RecordStore& store, RecordId personId);
 
 // The columns of the rows, measured in the list's font.
 struct CloseRelativeOffsets

@@ -67,10 +67,11 @@ std::string NameOf(const RecordStore& store, const GenPerson* person)
 
 } // namespace
 
-DescendantTree BuildDescendantTree(RecordStore& store, RecordId basePersonId, Progress& progress)
+DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePersonId,
+                                   Progress& progress)
 {
     DescendantTree tree;
-    GenPerson* base = store.People.Find(basePersonId);
+    const GenPerson* base = store.People.Find(basePersonId);
     if (base == nullptr)
         return tree;
     // One generation further than shown, to know whether the limit cut
@@ -147,7 +148,7 @@ DescendantTree BuildDescendantTree(RecordStore& store, RecordId basePersonId, Pr
     return tree;
 }
 
-DescendantTree BuildDescendantTree(RecordStore& store, RecordId basePersonId)
+DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePersonId)
 {
     NullProgress progress;
     return BuildDescendantTree(store, basePersonId, progress);

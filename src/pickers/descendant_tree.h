@@ -48,8 +48,9 @@ int DescendantNodeImage(int birthSex);
 int DescendantCoupleImage(int descendantSex, int partnerSex);
 
 // The walk store: the walk leaves run-time marks of its own.
-DescendantTree BuildDescendantTree(RecordStore& store, RecordId basePersonId, Progress& progress);
-DescendantTree BuildDescendantTree(RecordStore& store, RecordId basePersonId);
+DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePersonId,
+                                   Progress& progress);
+DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePersonId);
 
 // " (limited to 20 generations)", " (from n generations)" or "".
 std::string DescendantCaptionSuffix(const DescendantTree& tree);

@@ -183,7 +183,7 @@ void AppendCitingRows(const RecordStore& store, const CitedRecords& cited, bool 
 
 } // namespace
 
-std::vector<EvidenceRow> FillEvidenceRows(RecordStore& store, int kind, RecordId id)
+std::vector<EvidenceRow> FillEvidenceRows(const RecordStore& store, int kind, RecordId id)
 {
     std::vector<EvidenceRow> rows;
     if (id == 0)
@@ -196,7 +196,7 @@ std::vector<EvidenceRow> FillEvidenceRows(RecordStore& store, int kind, RecordId
         AppendCitingRows(store, SortByKind(store.SourceCitations(id)), true, rows);
         break;
     case HolderEvidence: {
-        std::vector<GenSource*> sources = store.SourcesInRepository(id);
+        std::vector<const GenSource*> sources = store.SourcesInRepository(id);
         std::sort(sources.begin(), sources.end(),
                   [](const GenSource* a, const GenSource* b) { return a->ID < b->ID; });
         const std::string item = GetGeneralStr("STR_SOURCE");

@@ -36,7 +36,7 @@ struct EvidenceRow
 // personal and family attachments, each group in container order; or the
 // sources a repository holds (kind 3) in id order. Not const: the citation
 // indexes are built on first use.
-std::vector<EvidenceRow> FillEvidenceRows(RecordStore& store, int kind, RecordId id);
+std::vector<EvidenceRow> FillEvidenceRows(const RecordStore& store, int kind, RecordId id);
 
 // One row per fact of a place chain, in chain order.
 std::vector<EvidenceRow> FillPlaceEvidenceRows(const RecordStore& store,

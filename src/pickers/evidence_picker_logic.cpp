@@ -405,7 +405,7 @@ int UnusedEvidenceKind(EvidencePickerKind kind)
 GENIDSET CollectUnusedIds(Database& database, EvidencePickerKind kind)
 {
     GENIDSET set;
-    CollectUnusedEvidence(database.WalkStore(), set, UnusedEvidenceKind(kind));
+    CollectUnusedEvidence(database.Store(), set, UnusedEvidenceKind(kind));
     return set;
 }
 

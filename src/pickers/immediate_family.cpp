@@ -41,7 +41,7 @@ int ImmediateRowCount(const ImmediateRelatives& relatives)
 }
 
 ImmediateRow ImmediateFamilyRow(const RecordStore& store, const ImmediateRelatives& relatives,
-                                int row)
+                                int row, RecordId personId)
 {
     if (row < 0 || row >= ImmediateRowCount(relatives))
         return {};
@@ -59,9 +59,9 @@ ImmediateRow ImmediateFamilyRow(const RecordStore& store, const ImmediateRelativ
     if (family == nullptr)
         return {};
     RecordId partnerId = 0;
-    if (listed->Scratch == family->PrimeID)
+    if (personId == family->PrimeID)
         partnerId = family->PartnerID;
-    else if (listed->Scratch == family->PartnerID)
+    else if (personId == family->PartnerID)
         partnerId = family->PrimeID;
     ImmediateRow result = PersonRow(store, partnerId);
     if (result.PersonId == 0)

@@ -25,10 +25,10 @@ struct ImmediateRow
 };
 
 int ImmediateRowCount(const ImmediateRelatives& relatives);
-// A partner family's Scratch holds the current person's id: the row shows
-// the other partner.
+// A partner family's row shows the partner other than personId, the person
+// whose relatives the list holds.
 ImmediateRow ImmediateFamilyRow(const RecordStore& store, const ImmediateRelatives& relatives,
-                                int row);
+                                int row, RecordId personId);
 // The row's text: the name fitted to the width less the date part, then the
 // whole date part.
 std::string FitImmediateRowText(const ImmediateRow& row, const TextMeasurer& measurer, int width);

@@ -105,8 +105,7 @@ void PeoplePickerRows::Build(const RecordStore& source, PeopleListing listing,
                              }
                          });
     if (collectBirthFamilies) {
-        // Reads only; the listing functions take the store as they find it.
-        CollectPersonsWithBirthParents(const_cast<RecordStore&>(source), birthFamilyIds);
+        CollectPersonsWithBirthParents(source, birthFamilyIds);
     }
     FinishBuild();
 }
@@ -241,8 +240,7 @@ std::string PersonSummaryRtf(const RecordStore& store, const GenPerson& person)
         MarkupRtf, person.BirthSex);
     rtf += ". ";
     rtf += PickerVitalFactsDigest(store, person.ID);
-    // Reads only; the listing functions take the store as they find it.
-    const BirthParents parents = GetBirthParents(const_cast<RecordStore&>(store), person.ID);
+    const BirthParents parents = GetBirthParents(store, person.ID);
     if (parents.Father != nullptr || parents.Mother != nullptr) {
         rtf += " \\ul " + TextToRtf(FormatStr(TextTable::General, "STR_BIRTHPARENTS")) + "\\ul0 : ";
         rtf += FormatCoupleName(store, parents.Father, parents.Mother, MarkupRtf,

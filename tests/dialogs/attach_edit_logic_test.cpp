@@ -22,7 +22,6 @@ TEST(AttachEditLogic, WhatCountsAsAChange)
         {"nothing", [](GenAttach&) {}, false},
         {"carriage returns only", [](GenAttach& a) { a.Detail = "line one\nline two"; }, false},
         {"owner", [](GenAttach& a) { a.ReferenceID = 5; }, false},
-        {"scratch", [](GenAttach& a) { a.Scratch = 7; }, false},
         {"detail", [](GenAttach& a) { a.Detail = "line one"; }, true},
         {"source", [](GenAttach& a) { a.SourceID = 3; }, true},
         {"source removed", [](GenAttach& a) { a.SourceID = 0; }, true},

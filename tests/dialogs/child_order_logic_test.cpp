@@ -39,10 +39,10 @@ class ChildOrderTest : public ::testing::Test
     ChildOrder Loaded()
     {
         ChildOrder order;
-        for (const auto& [key, link] : db.WalkStore().ChildLinks.Range(family)) {
+        for (const auto& [key, link] : db.Store().ChildLinks.Range(family)) {
             ChildInfo entry;
-            entry.Link = const_cast<GenChild*>(&link);
-            entry.Person = db.WalkStore().People.Find(link.PersonID);
+            entry.Link = &link;
+            entry.Person = db.Store().People.Find(link.PersonID);
             const GenFact& birth = db.Store().PersonalFacts.Range(link.PersonID).begin()->second;
             entry.BirthDate = birth.Date;
             order.Children.push_back(entry);
@@ -130,7 +130,11 @@ TEST_F(ChildOrderTest, CancelLeavesEveryOrderNumber)
 
 TEST_F(ChildOrderTest, ALinkIsEditedInPlaceThroughTheStore)
 {
-    GenChild& link = db.WalkStore().ChildLinks.Range(family).begin()->second;
+    GenChild& link = [this]() -> GenChild& {
+        // An empty scope: the stored link for writing, no change told.
+        EditScope scope(db, EditScope::Housekeeping);
+        return scope.Store().ChildLinks.Range(family).begin()->second;
+    }();
     const GenChild shown = link;
     struct Case
     {

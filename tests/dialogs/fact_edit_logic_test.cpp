@@ -78,7 +78,6 @@ TEST(FactEditLogic, IsChangedComparesEveryFieldButOwnerScratchAndUndatedMark)
     base.SourceID = 5;
     base.ID = 6;
     base.Flags = 0;
-    base.Scratch = 7;
 
     struct Case
     {
@@ -99,7 +98,6 @@ TEST(FactEditLogic, IsChangedComparesEveryFieldButOwnerScratchAndUndatedMark)
         {"date", [](GenFact& f) { f.Date = MakeDate(Part(1900, 1, 3)); }, true},
         {"date flags only", [](GenFact& f) { f.Date.Flags = GenDate::SubstituteFlag; }, false},
         {"owner", [](GenFact& f) { f.ReferenceID = 99; }, false},
-        {"scratch", [](GenFact& f) { f.Scratch = 0; }, false},
         {"undated mark", [](GenFact& f) { f.Flags |= UndatedFactFlag; }, false},
     };
     for (const Case& c : cases) {

@@ -39,7 +39,6 @@ TEST(NameEditLogic, EveryFieldButPersonAndScratchCounts)
     }
     GenName same = shown;
     same.PersonID = 5;
-    same.Scratch = 99;
     same.Date.Flags = GenDate::SubstituteFlag; // the date compares by sort value
     EXPECT_FALSE(NameIsChanged(same, shown));
 }

@@ -57,7 +57,7 @@ class AddChildCheckTest : public PageViewTest
     ChildInfoList Children(RecordId family)
     {
         ChildInfoList list;
-        ListFamilyChildren(db.WalkStore(), list, family, ChildSortByOrdinal);
+        ListFamilyChildren(db.Store(), list, family, ChildSortByOrdinal);
         return list;
     }
 };

@@ -37,7 +37,9 @@ class PageListCommandsTest : public PageViewTest
     std::vector<GenFact*> StoredFacts(RecordId owner, bool familyFacts = false)
     {
         std::vector<GenFact*> facts;
-        FACTMULTIMAP& map = familyFacts ? db.WalkStore().FamilyFacts : db.WalkStore().PersonalFacts;
+        // An empty scope: the stored records for writing, no change told.
+        EditScope scope(db, EditScope::Housekeeping);
+        FACTMULTIMAP& map = familyFacts ? scope.Store().FamilyFacts : scope.Store().PersonalFacts;
         for (auto& [key, fact] : map.Range(owner))
             facts.push_back(&fact);
         return facts;
@@ -145,11 +147,11 @@ TEST_F(PageListCommandsTest, NamesAreAddedUpdatedAndDeletedThroughTheStore)
     EXPECT_EQ(added->Surname, "Smyth");
     EXPECT_EQ(added->NoteID, note);
     EXPECT_EQ(db.Store().CheckIndexes(), "");
-    EXPECT_EQ(db.WalkStore().NoteCitations(note).size(), 1u);
+    EXPECT_EQ(db.Store().NoteCitations(note).size(), 1u);
 
     DeleteStoredName(db, *added);
     EXPECT_EQ(db.Store().Names.Count(person), 1u);
-    EXPECT_TRUE(db.WalkStore().NoteCitations(note).empty());
+    EXPECT_TRUE(db.Store().NoteCitations(note).empty());
     EXPECT_EQ(db.Store().CheckIndexes(), "");
 }
 

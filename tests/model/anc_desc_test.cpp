@@ -85,6 +85,53 @@ TEST_F(AncDescTest, AncestorListIsPreOrderWithPathCodes)
     EXPECT_EQ(AncDescDepth(), 5);
 }
 
+// Starts walks of its own from inside the walk that polls it: each of them
+// once, the first time it is asked.
+class WalksWhilePolled final : public Progress
+{
+  public:
+    explicit WalksWhilePolled(KinFamily& f) : f(f) {}
+    void Start(std::string_view, int, bool) override {}
+    void SetText(std::string_view) override {}
+    void SetPosition(int) override {}
+    bool Aborted() const override
+    {
+        if (!Inner) {
+            Inner = GetAncestorList(f.store, f.P(f.frank), 26);
+            InnerDescendants = GetDescendantList(f.store, f.P(f.hugo), 26);
+        }
+        return false;
+    }
+    void Finish() override {}
+
+    mutable AncDescListPtr Inner;
+    mutable AncDescListPtr InnerDescendants;
+
+  private:
+    KinFamily& f;
+};
+
+TEST_F(AncDescTest, WalksInsideWalksListAsAlone)
+{
+    for (const bool ancestors : {true, false}) {
+        auto walk = [&](Progress& progress) {
+            return ancestors ? GetAncestorList(f.store, f.P(f.tom), 26, progress)
+                             : GetDescendantList(f.store, f.P(f.hugo), 26, progress);
+        };
+        NullProgress quiet;
+        const AncDescListPtr alone = walk(quiet);
+        WalksWhilePolled nested(f);
+        const AncDescListPtr outer = walk(nested);
+        ASSERT_TRUE(nested.Inner && nested.InnerDescendants);
+        EXPECT_TRUE(outer->IsComplete());
+        EXPECT_EQ(Entries(*outer), Entries(*alone)) << ancestors;
+        EXPECT_EQ(outer->Depth, alone->Depth) << ancestors;
+        EXPECT_EQ(Entries(*nested.Inner), Entries(*GetAncestorList(f.store, f.P(f.frank), 26)));
+        EXPECT_EQ(Entries(*nested.InnerDescendants),
+                  Entries(*GetDescendantList(f.store, f.P(f.hugo), 26)));
+    }
+}
+
 TEST_F(AncDescTest, AncestorLimitsAndDepth)
 {
     struct Case

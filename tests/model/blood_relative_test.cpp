@@ -165,7 +165,7 @@ TEST_F(BloodRelativeTest, RelationshipsSeenFromTom)
         EXPECT_EQ(r.Truncated, 0);
         EXPECT_EQ(r.CommonAncestor, c.Common != 0 ? f.P(c.Common) : nullptr);
         if (c.Common != 0) {
-            EXPECT_EQ(f.P(c.Common)->Scratch, c.CoAncestor);
+            EXPECT_EQ(r.CommonAncestorPartner, c.CoAncestor);
         }
         EXPECT_EQ(Ids(first), c.FirstLine);
         EXPECT_EQ(Ids(second), c.SecondLine);

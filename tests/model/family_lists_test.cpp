@@ -84,6 +84,11 @@ TEST(FamilyLists, UnnumberedFamilyIsRenumberedByBirthDate)
     EXPECT_EQ(ListFamilyChildren(f.store, list, f.fam, 0), 4);
     // No birth date sorts first.
     EXPECT_EQ(ChildIds(list), (std::vector<RecordId>{kids[3], kids[1], kids[2], kids[0]}));
+    // Listing only reads; the positions it gives are what renumbering writes.
+    EXPECT_EQ(Ordinals(f.store, f.fam), (std::vector<int32_t>{0, 7, 2, 5}));
+    EXPECT_EQ(list[0].Position, 1);
+    EXPECT_EQ(list[3].Position, 4);
+    NormaliseChildOrders(f.store);
     EXPECT_EQ(Ordinals(f.store, f.fam), (std::vector<int32_t>{4, 2, 3, 1}));
     EXPECT_EQ(list[1].BirthDate.Flags, GenDate::FromBirthFlag);
     ASSERT_NE(list[1].Name, nullptr);
@@ -101,6 +106,7 @@ TEST(FamilyLists, NumberedFamilyKeepsItsOrderWithGapsClosed)
     ChildInfoList list;
     ListFamilyChildren(f.store, list, f.fam, ChildSortByOrdinal);
     EXPECT_EQ(ChildIds(list), (std::vector<RecordId>{kids[0], 999, kids[1], kids[2]}));
+    NormaliseChildOrders(f.store);
     EXPECT_EQ(Ordinals(f.store, f.fam), (std::vector<int32_t>{1, 3, 4, 2}));
     EXPECT_EQ(list[1].Person, nullptr);
     EXPECT_EQ(list[1].Name, nullptr);
@@ -108,6 +114,7 @@ TEST(FamilyLists, NumberedFamilyKeepsItsOrderWithGapsClosed)
     // Asking for birth order sorts the list but keeps the stored numbers.
     ListFamilyChildren(f.store, list, f.fam, ChildSortByBirth);
     EXPECT_EQ(ChildIds(list), (std::vector<RecordId>{kids[1], kids[2], kids[0]}));
+    NormaliseChildOrders(f.store);
     EXPECT_EQ(Ordinals(f.store, f.fam), (std::vector<int32_t>{1, 2, 3}));
 }
 
@@ -139,6 +146,8 @@ TEST(FamilyLists, FilteringByParentStillRenumbersAll)
     ChildInfoList list;
     EXPECT_EQ(ListFamilyChildrenFiltered(f.store, list, f.fam, 0, f.dad), 1);
     EXPECT_EQ(ChildIds(list), (std::vector<RecordId>{kids[0]}));
+    EXPECT_EQ(list[0].Position, 3);
+    NormaliseChildOrders(f.store);
     EXPECT_EQ(Ordinals(f.store, f.fam), (std::vector<int32_t>{3, 1, 2}));
     EXPECT_EQ(ListFamilyChildrenFiltered(f.store, list, 99, 0, 0), 0);
 }
@@ -212,24 +221,26 @@ TEST(FamilyLists, ParentFamiliesPutTheBirthFamilyFirst)
     std::swap(adoptive, f.fam);
     f.b.Child(adoptive, kid, 1, 1);
     f.b.Child(f.fam, kid, 0, 0);
-    f.store.Families.Find(f.fam)->Scratch = 77;
     FamilyList list;
     EXPECT_EQ(ListParentFamilies(f.store, list, kid), 2);
     EXPECT_EQ(IdsOf(list), (std::vector<RecordId>{f.fam, adoptive}));
-    EXPECT_EQ(list[0]->Scratch, 0u);
-    EXPECT_EQ(list[1]->Scratch, 257u);
+    ParentFamilyList parents;
+    EXPECT_EQ(ListParentFamilies(f.store, parents, kid), 2);
+    EXPECT_EQ(parents[0].Family->ID, f.fam);
+    EXPECT_EQ(parents[0].Packed(), 0u);
+    EXPECT_EQ(parents[1].Packed(), 257u);
 
     // A link naming only one partner gives unknown (6) for the other.
     RecordId foster = f.b.Family(f.dad, f.mum);
     GenChild& fosterLink = f.b.Link(foster, kid, {f.dad, 3}, {});
-    ListParentFamilies(f.store, list, kid);
-    EXPECT_EQ(list.back()->ID, foster);
-    EXPECT_EQ(list.back()->Scratch, 3u * 256 + 6);
+    ListParentFamilies(f.store, parents, kid);
+    EXPECT_EQ(parents.back().Family->ID, foster);
+    EXPECT_EQ(parents.back().Packed(), 3u * 256 + 6);
 
     // A relation code read from a damaged file must not overflow.
     f.store.SetChildLinkParents(fosterLink, {f.dad, 0x7fffffff}, {});
-    ListParentFamilies(f.store, list, kid);
-    EXPECT_EQ(list.back()->Scratch, 0x7fffffffu * 256u + 6u);
+    ListParentFamilies(f.store, parents, kid);
+    EXPECT_EQ(parents.back().Packed(), 0x7fffffffu * 256u + 6u);
 }
 
 TEST(FamilyLists, PartnerFamiliesByUnionDateAndAligned)
@@ -245,21 +256,10 @@ TEST(FamilyLists, PartnerFamiliesByUnionDateAndAligned)
     FamilyList list;
     EXPECT_EQ(ListFamiliesOfPartner(f.store.Families, list, f.dad), 3);
     EXPECT_EQ(IdsOf(list), (std::vector<RecordId>{f.fam, late, undated}));
-    for (GenFamily* fam : list)
-        EXPECT_EQ(fam->Scratch, f.dad);
     ListFamiliesOfPartnerSorted(f.store, list, f.dad, true);
     EXPECT_EQ(IdsOf(list), (std::vector<RecordId>{undated, f.fam, late}));
-
-    EXPECT_EQ(ListPartnerFamiliesAligned(f.store, list, f.dad, true), 3);
-    EXPECT_EQ(IdsOf(list), (std::vector<RecordId>{undated, f.fam, late}));
-    for (GenFamily* fam : list)
-        EXPECT_EQ(fam->PrimeID, f.dad);
-    EXPECT_EQ(f.store.Families.Find(late)->PartnerID, second);
-    ListPartnerFamiliesAligned(f.store, list, f.dad, false);
-    for (GenFamily* fam : list)
-        EXPECT_EQ(fam->PartnerID, f.dad);
-    EXPECT_EQ(f.store.CheckIndexes(), "");
-    EXPECT_EQ(ListPartnerFamiliesAligned(f.store, list, 0, false), 0);
+    // Listing turns nothing.
+    EXPECT_EQ(f.store.Families.Find(late)->PrimeID, second);
 }
 
 TEST(FamilyLists, ChildrenOfAParentCountOnce)

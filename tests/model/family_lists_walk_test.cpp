@@ -53,7 +53,7 @@ std::vector<RecordId> WalkParentFamilies(RecordStore& store, RecordId person,
                                          std::vector<uint32_t>& scratch)
 {
     // The plain walk over every child link.
-    std::vector<GenFamily*> list;
+    std::vector<std::pair<GenFamily*, uint32_t>> list;
     bool found = false;
     for (auto& [key, link] : store.ChildLinks) {
         if (link.PersonID != person)
@@ -68,24 +68,24 @@ std::vector<RecordId> WalkParentFamilies(RecordStore& store, RecordId person,
                 return link.Parent2Relation.Type;
             return 6;
         };
-        f->Scratch = static_cast<uint32_t>(rel(f->PrimeID) * 256 + rel(f->PartnerID));
+        uint32_t packed = static_cast<uint32_t>(rel(f->PrimeID) * 256 + rel(f->PartnerID));
         const bool s1 = link.Parent1Relation.ParentID != 0;
         const bool s2 = link.Parent2Relation.ParentID != 0;
         const bool b1 = s1 && link.Parent1Relation.Type == 0;
         const bool b2 = s2 && link.Parent2Relation.Type == 0;
         if (!found && ((b1 && b2) || (s1 != s2 && (b1 || b2)))) {
-            f->Scratch = 0;
-            list.insert(list.begin(), f);
+            packed = 0;
+            list.insert(list.begin(), {f, packed});
             found = b1 && b2;
         } else {
-            list.push_back(f);
+            list.push_back({f, packed});
         }
     }
     std::vector<RecordId> ids;
     scratch.clear();
-    for (GenFamily* f : list) {
+    for (const auto& [f, packed] : list) {
         ids.push_back(f->ID);
-        scratch.push_back(f->Scratch);
+        scratch.push_back(packed);
     }
     return ids;
 }
@@ -168,12 +168,13 @@ TEST(FamilyListWalks, IndexedListsMatchWholeContainerWalks)
             std::vector<uint32_t> walkScratch;
             const std::vector<RecordId> walked = WalkParentFamilies(store, person, walkScratch);
             FamilyList families;
-            ListParentFamilies(store, families, person);
+            ParentFamilyList parentFamilies;
+            ListParentFamilies(store, parentFamilies, person);
             std::vector<RecordId> ids;
             std::vector<uint32_t> scratch;
-            for (GenFamily* f : families) {
-                ids.push_back(f->ID);
-                scratch.push_back(f->Scratch);
+            for (const ParentFamily& parent : parentFamilies) {
+                ids.push_back(parent.Family->ID);
+                scratch.push_back(parent.Packed());
             }
             EXPECT_EQ(ids, walked) << "seed " << seed << " person " << person;
             EXPECT_EQ(scratch, walkScratch) << "seed " << seed << " person " << person;
@@ -210,7 +211,7 @@ TEST(FamilyListWalks, IndexedListsMatchWholeContainerWalks)
             }
             ListFamiliesOfPartner(store.Families, families, person);
             ids.clear();
-            for (GenFamily* f : families)
+            for (const GenFamily* f : families)
                 ids.push_back(f->ID);
             EXPECT_EQ(ids, partnerWalk) << "seed " << seed << " person " << person;
         }

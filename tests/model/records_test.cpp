@@ -135,10 +135,8 @@ TEST(Records, Defaults)
 
     GenPerson person;
     person.Flags = 0x0006;
-    person.Scratch = 77;
     const GenPerson copy = person;
     EXPECT_EQ(copy.Flags, 0x0006);
-    EXPECT_EQ(copy.Scratch, 77u);
 }
 
 TEST(Records, HeaderCreatedTodayWithoutSortValue)

@@ -121,7 +121,7 @@ TEST_F(RelationshipTextTest, TooManyGenerationsHint)
 TEST_F(RelationshipTextTest, OneAncestorWithoutRecordedPartner)
 {
     BloodRelative r = FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.sarah), nullptr, nullptr);
-    f.P(f.david)->Scratch = 0;
+    r.CommonAncestorPartner = 0;
     EXPECT_EQ(FormatRelationshipText(f.store, r, MarkupPlain),
               Name(f.sarah) + " is the sister of " + Name(f.tom) +
                   ".\n\nClosest common ancestor(s): " + Name(f.david) + ".");

@@ -198,7 +198,7 @@ TEST(VitalDates, CollectionsSplitVitalFacts)
     // Dragging the burial to the top.
     FactList rows;
     ListPersonFacts(store.PersonalFacts, rows, p);
-    ReorderFactsFromListView(store.PersonalFacts, FactList{&buri, &occu, &birt}, p);
+    ReorderFactsFromListView(store.PersonalFacts, std::vector<GenFact*>{&buri, &occu, &birt}, p);
     ListPersonFacts(store.PersonalFacts, rows, p);
     EXPECT_EQ(rows, (FactList{&buri, &occu, &birt}));
     EXPECT_EQ(store.CheckIndexes(), "");

@@ -213,7 +213,7 @@ TEST(EvidencePickerOperations, DeleteClearsEveryReference)
     DeleteEvidenceRecord(f.db, EvidencePickerKind::Notes, f.note);
     DeleteEvidenceRecord(f.db, EvidencePickerKind::Sources, f.source);
     DeleteEvidenceRecord(f.db, EvidencePickerKind::Repositories, f.holder);
-    RecordStore& store = f.db.WalkStore();
+    const RecordStore& store = f.db.Store();
     EXPECT_TRUE(store.NoteCitations(f.note).empty());
     EXPECT_TRUE(store.SourceCitations(f.source).empty());
     EXPECT_FALSE(store.Notes.Contains(f.note));

@@ -101,9 +101,6 @@ TEST(FamilyPickerRows, ManFirstSwapAndPartnerCounts)
     EXPECT_EQ(FamilyPickerRows::TextColour(rows.Row(3), FamilyPickerRows::Partner2Column),
               SexColour(2));
     EXPECT_EQ(FamilyPickerRows::TextColour(rows.Row(3), FamilyPickerRows::IdColumn), RgbColour{});
-    // No person's scratch word was used for the counts.
-    for (const auto& [id, person] : f.store.People)
-        EXPECT_EQ(person.Scratch, 0u);
 }
 
 TEST(FamilyPickerRows, FilterTestsBothPartnersAndKeepsCountsOfHiddenRows)

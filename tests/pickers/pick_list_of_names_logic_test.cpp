@@ -68,8 +68,6 @@ TEST(NamePickerRows, OneRowPerNameMarkedWhenThePersonHasSeveral)
     EXPECT_EQ(rows.CellText(1, NamePickerRows::FamiliarColumn), "Janie");
     EXPECT_EQ(NamePickerRows::TextColour(rows.Row(0)), SexColour(2));
     EXPECT_EQ(NameTypeLabel(42), "???");
-    for (const auto& [key, name] : f.store.Names)
-        EXPECT_EQ(name.Scratch, 0u);
 }
 
 TEST(NamePickerRows, TextColumnsSortWithEmptyTextsLastBothWays)

@@ -214,7 +214,7 @@ TEST_F(RelativeBrowsers, CloseRelativesRowsAndOffsets)
     EXPECT_FALSE(list.NoParentsShown);
     // No record carries a mark.
     for (const auto& [id, person] : store.People)
-        EXPECT_EQ(person.Flags & GenPerson::CloseRelativeMask, 0) << id;
+        EXPECT_EQ(person.Flags, 0) << id;
 
     const FixedWidth measurer;
     const CloseRelativeOffsets offsets = MeasureCloseRelativeOffsets(measurer);
@@ -262,7 +262,7 @@ TEST_F(RelativeBrowsers, ImmediateRowsAndChoices)
     ASSERT_EQ(ImmediateRowCount(partners), 2);
 
     // The union without a date comes first.
-    const ImmediateRow first = ImmediateFamilyRow(store, partners, 1);
+    const ImmediateRow first = ImmediateFamilyRow(store, partners, 1, base);
     EXPECT_EQ(first.PersonId, wife);
     EXPECT_EQ(first.DatePart, "  - m:1900");
     const FixedWidth measurer;
@@ -270,7 +270,7 @@ TEST_F(RelativeBrowsers, ImmediateRowsAndChoices)
     EXPECT_TRUE(fitted.ends_with("...  - m:1900")) << fitted;
     EXPECT_LE(measurer.TextWidth(fitted), 192) << fitted;
 
-    const ImmediateRow second = ImmediateFamilyRow(store, partners, 0);
+    const ImmediateRow second = ImmediateFamilyRow(store, partners, 0, base);
     EXPECT_EQ(second.PersonId, 0u);
     EXPECT_EQ(second.Name, "Undefined");
     EXPECT_TRUE(store.Families.Find(alone) != nullptr);
@@ -278,8 +278,8 @@ TEST_F(RelativeBrowsers, ImmediateRowsAndChoices)
     GenChild broken;
     broken.PersonID = 4242;
     const ImmediateRelatives children = ChildLinkList{&broken};
-    EXPECT_EQ(ImmediateFamilyRow(store, children, 0).PersonId, 0u);
-    EXPECT_EQ(ImmediateFamilyRow(store, children, 0).Name, "");
+    EXPECT_EQ(ImmediateFamilyRow(store, children, 0, base).PersonId, 0u);
+    EXPECT_EQ(ImmediateFamilyRow(store, children, 0, base).Name, "");
 }
 
 } // namespace

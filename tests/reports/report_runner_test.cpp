@@ -279,7 +279,7 @@ TEST_F(ReportRunnerTest, StreamedDocumentEqualsTheOneBuiltInMemoryAndAFailedWrit
     runner.RunReport(5, 0);
 
     NullProgress progress;
-    ReportContext inMemory{db.WalkStore(), settings, db.Header().DBInfo, progress, ProgramClock()};
+    ReportContext inMemory{db.Store(), settings, db.Header().DBInfo, progress, ProgramClock()};
     const std::string expected = generate(inMemory, ReportArgs()).Text;
     ASSERT_GT(expected.size(), 2 * RtfStreamPieceSize);
     EXPECT_EQ(test::ReadWholeFile(Target()), expected);

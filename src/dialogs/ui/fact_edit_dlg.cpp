@@ -359,7 +359,7 @@ void TFactEditDlg::StoreEdit(bool changed)
     if (!changed) {
         // Only the run-time undated mark may differ; it is no change.
         FACTMULTIMAP& facts =
-            IsFamily() ? Data().WalkStore().FamilyFacts : Data().WalkStore().PersonalFacts;
+            IsFamily() ? Data().Store().FamilyFacts : Data().Store().PersonalFacts;
         if (auto entry = facts.FindEntry(Stored); entry != facts.end())
             entry->second.Flags = Working.Flags;
         return;
@@ -386,7 +386,7 @@ bool TFactEditDlg::KeyHook(QWidget& sender, QKeyEvent& event)
     const QString text = edit.text();
     const QList<uint> chars = text.toUcs4();
     const int caret = static_cast<int>(text.left(edit.cursorPosition()).toUcs4().size());
-    const auto expansion = ExpandFactCodeWord(Data().WalkStore(), Working, box, text.toStdString(),
+    const auto expansion = ExpandFactCodeWord(Data().Store(), Working, box, text.toStdString(),
                                               caret, ProgramEditorOptions().HalfSiblings);
     if (!expansion)
         return false;

@@ -68,7 +68,6 @@ void FamilyPage::SetEmptyDatabaseMark(const QPixmap* mark)
 
 void FamilyPage::ShowFamilyPage(RecordId familyId)
 {
-    showing_ = true;
     shownId_ = familyId;
     children_->BeginRefill();
     FillFamilyPageLists(db_, lists_, familyId);
@@ -85,7 +84,6 @@ void FamilyPage::ShowFamilyPage(RecordId familyId)
     addBookmark_ = !db_.Store().People.empty() || !db_.Store().Families.empty();
     ResetSortAndBookmark();
     ShowAttachments(familyId);
-    showing_ = false;
     emit Shown();
 }
 
@@ -213,8 +211,6 @@ void FamilyPage::DatabaseChanged(const ChangeNotice& notice)
 {
     // The children rows and the buttons point into the store: once a record
     // may have gone, the page is shown again before anything uses them.
-    if (showing_)
-        return;
     if (MayHaveRemovedRecords(notice))
         ShowFamilyPage(shownId_);
 }

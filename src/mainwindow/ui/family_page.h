@@ -112,7 +112,6 @@ class FamilyPage final : public QWidget, public PageContext
     RecordId shownId_ = 0;
     bool showEmptyMark_ = false;
     bool addBookmark_ = false;
-    bool showing_ = false;
     Subscription subscription_;
 };
 

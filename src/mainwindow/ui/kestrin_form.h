@@ -442,7 +442,7 @@ class TKestrinForm : public QMainWindow, public PageHost
     void StepRelative(int& index, std::size_t count, int step, void (PersonPage::*show)(int));
     void GoToHeldPerson(const char* button);
     void PickRelative(int mode);
-    template <class Browser> void RunBrowser(Browser& browser, bool clearCloseMarks);
+    template <class Browser> void RunBrowser(Browser& browser);
     void PersonTabChanged(int index);
     void InstallRichTips();
     // The relative browsers' hooks into this window (kestrin_form_browsers.cpp).

@@ -137,7 +137,7 @@ void TKestrinForm::PersonSwitchSpeedButtonClick()
 
 void TKestrinForm::FirstFamilySpeedButtonClick()
 {
-    StepToFamily(FirstFamily(database_.WalkStore().Families));
+    StepToFamily(FirstFamily(database_.Store().Families));
 }
 
 void TKestrinForm::PrevFamilySpeedButtonClick()
@@ -152,7 +152,7 @@ void TKestrinForm::NextFamilySpeedButtonClick()
 
 void TKestrinForm::LastFamilySpeedButtonClick()
 {
-    StepToFamily(LastFamily(database_.WalkStore().Families));
+    StepToFamily(LastFamily(database_.Store().Families));
 }
 
 void TKestrinForm::NumFamilySpeedButtonClick()

@@ -278,6 +278,7 @@ void TKestrinForm::PickRelative(int mode)
     TPickImmediate& pick = Windows().Get<TPickImmediate>();
     ConnectBrowser(pick);
     pick.Mode = mode;
+    pick.PersonId = lists.PersonId;
     if (mode == 0)
         pick.Relatives = lists.Siblings;
     else if (mode == 1)
@@ -311,7 +312,7 @@ void TKestrinForm::OffspringPickBtnClick()
 
 // Browse mode: the browser is (re)opened beside the window on the current
 // person. Otherwise the person chosen with OK is shown.
-template <class Browser> void TKestrinForm::RunBrowser(Browser& browser, bool clearCloseMarks)
+template <class Browser> void TKestrinForm::RunBrowser(Browser& browser)
 {
     ConnectBrowser(browser);
     if (browser.BrowseMode) {
@@ -324,14 +325,8 @@ template <class Browser> void TKestrinForm::RunBrowser(Browser& browser, bool cl
     if (browser.exec() != QDialog::Accepted || browser.ChosenPerson == nullptr)
         return;
     const RecordId id = browser.ChosenPerson->ID;
-    GenPerson* chosen = FindPersonById(database_.WalkStore().People, id);
-    if (chosen == nullptr)
+    if (FindPersonById(database_.Store().People, id) == nullptr)
         return;
-    if (clearCloseMarks) {
-        // The marks the close-relatives list left on the chosen person.
-        chosen->Flags =
-            static_cast<decltype(chosen->Flags)>(chosen->Flags & ~GenPerson::CloseRelativeMask);
-    }
     database_.SetCurrentPerson(id);
     PersonControl<QTabWidget>("PageControl_Personal")->setCurrentIndex(0);
     ShowPersonPage(id);
@@ -343,7 +338,7 @@ void TKestrinForm::AncestorsSpeedButtonClick()
     CommitPersonPage(database_.CurrentPersonId());
     TAncestorListDlg& browser = Windows().Get<TAncestorListDlg>();
     browser.BasePerson = database_.CurrentPersonId();
-    RunBrowser(browser, false);
+    RunBrowser(browser);
 }
 
 void TKestrinForm::DescendantsSpeedButtonClick()
@@ -351,7 +346,7 @@ void TKestrinForm::DescendantsSpeedButtonClick()
     CommitPersonPage(database_.CurrentPersonId());
     TDescendantListDlg& browser = Windows().Get<TDescendantListDlg>();
     browser.BasePerson = database_.CurrentPersonId();
-    RunBrowser(browser, false);
+    RunBrowser(browser);
 }
 
 void TKestrinForm::CloseRelSpeedButtonClick()
@@ -359,7 +354,7 @@ void TKestrinForm::CloseRelSpeedButtonClick()
     CommitPersonPage(database_.CurrentPersonId());
     TPickClosestDlg& browser = Windows().Get<TPickClosestDlg>();
     browser.BasePerson = FindPersonById(database_.Store().People, database_.CurrentPersonId());
-    RunBrowser(browser, true);
+    RunBrowser(browser);
 }
 
 // ---- Over to the family page --------------------------------------------------

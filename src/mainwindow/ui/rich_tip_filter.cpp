@@ -219,7 +219,7 @@ bool RichTipFilter::ShowTipFor(QWidget* widget, QHelpEvent* help)
         if (subject) {
             if ((subject->Lines & person_tip_lines::UnionDate) && PartnerFamilyId)
                 subject->PartnerFamilyId = PartnerFamilyId();
-            rich = BuildRichTip(db_.WalkStore(), *subject, html, options);
+            rich = BuildRichTip(db_.Store(), *subject, html, options);
         }
     }
 

@@ -119,7 +119,7 @@ void TAncestorListDlg::FormShow()
 void TAncestorListDlg::BuildChart()
 {
     WaitCursorGuard wait;
-    chart_ = BuildAncestorChart(db_.WalkStore(), BasePerson);
+    chart_ = BuildAncestorChart(db_.Store(), BasePerson);
     ShowButton(ui_->Base, chart_.BasePersonId);
     for (int slot = 0; slot < AncestorChartSlots; ++slot)
         ShowButton(buttons_[slot], chart_.Slots[slot].PersonId);

@@ -196,7 +196,7 @@ void TDescendantListDlg::FormShow()
     DescendantTree tree;
     {
         WaitCursorGuard wait;
-        tree = BuildDescendantTree(db_.WalkStore(), BasePerson);
+        tree = BuildDescendantTree(db_.Store(), BasePerson);
     }
     const std::string suffix = DescendantCaptionSuffix(tree);
     model_->SetTree(std::move(tree));

@@ -106,7 +106,7 @@ void TEvidenceDlg::FillList()
     std::vector<EvidenceRow> added =
         EvidenceKind == PlaceEvidence
             ? FillPlaceEvidenceRows(database.Store(), PlaceFacts)
-            : FillEvidenceRows(database.WalkStore(), EvidenceKind, EvidenceId);
+            : FillEvidenceRows(database.Store(), EvidenceKind, EvidenceId);
     if (rows.empty())
         rows = std::move(added);
     else

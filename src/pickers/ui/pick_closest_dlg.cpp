@@ -157,7 +157,7 @@ void TPickClosestDlg::FormShow()
     ui_->ImmedGroupBox->setTitle(
         ToQString(FitTextToWidth(caption, captionMeasurer, ui_->ImmedGroupBox->width() - 20)));
 
-    model_->SetList(BuildCloseRelativesList(db_.WalkStore(), baseId_));
+    model_->SetList(BuildCloseRelativesList(db_.Store(), baseId_));
     ui_->ImmediateListBox->clearSelection();
     ui_->ImmediateListBox->setCurrentIndex({});
     ui_->CancelBtn->setFocus();

@@ -27,8 +27,9 @@ class TPickImmediate final : public QDialog
 
     // 0 siblings, 1 partners, 2 children.
     int Mode = 0;
-    // The person page's list of that kind.
+    // The person page's list of that kind, and whose relatives they are.
     ImmediateRelatives Relatives;
+    RecordId PersonId = 0;
     // The person picked after OK, else null.
     const GenPerson* ChosenPerson = nullptr;
     // Set by the main window: the pick button of a kind and the button

@@ -127,13 +127,14 @@ std::string UserIdOrNone(const std::string& userId)
     return userId.empty() ? "<" + ToLowerText(Gen("STR_NONE")) + ">" : userId;
 }
 
-std::string BuildCopyText(RecordStore& store, int kind, RecordId id, const CopyTextOptions& options)
+std::string BuildCopyText(const RecordStore& store, int kind, RecordId id,
+                          const CopyTextOptions& options)
 {
     CopyTextBuilder builder(store, options);
     return builder.Build(kind, id);
 }
 
-CopyTextBuilder::CopyTextBuilder(RecordStore& store, const CopyTextOptions& options)
+CopyTextBuilder::CopyTextBuilder(const RecordStore& store, const CopyTextOptions& options)
     : store_(store), options_(options), entrySeparator_(std::string(20, '-') + "\n")
 {
 }
@@ -311,16 +312,17 @@ std::string CopyTextBuilder::OtherPartnerLine(const GenFamily& family, RecordId 
 
 std::string CopyTextBuilder::BuildParentsText(const GenPerson& person)
 {
-    FamilyList families;
+    ParentFamilyList families;
     ListParentFamilies(store_, families, person.ID);
     std::string text;
-    for (const GenFamily* family : families) {
+    for (const ParentFamily& listed : families) {
+        const GenFamily* family = listed.Family;
         if (family == nullptr)
             continue;
         const GenPerson* parent1 = FindPersonById(store_.People, family->PrimeID);
         const GenPerson* parent2 = FindPersonById(store_.People, family->PartnerID);
-        int32_t relation1 = static_cast<int32_t>(family->Scratch / 256);
-        int32_t relation2 = static_cast<int32_t>(family->Scratch % 256);
+        int32_t relation1 = static_cast<int32_t>(listed.Packed() / 256);
+        int32_t relation2 = static_cast<int32_t>(listed.Packed() % 256);
         if ((parent1 != nullptr && parent1->BirthSex == 2) ||
             (parent2 != nullptr && parent2->BirthSex == 1)) {
             std::swap(parent1, parent2);

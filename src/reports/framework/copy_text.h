@@ -34,10 +34,8 @@ bool IsUserDefinedFact(const GenFact& fact);
 std::string UserIdOrNone(const std::string& userId);
 
 // The whole text for the record of that kind and id; empty for id 0, an id
-// that names no record or another kind. The relative lists it uses write the
-// run-time Scratch words of families and renumber a family's child links,
-// as they always do; no saved field changes.
-std::string BuildCopyText(RecordStore& store, int kind, RecordId id,
+// that names no record or another kind. It only reads.
+std::string BuildCopyText(const RecordStore& store, int kind, RecordId id,
                           const CopyTextOptions& options);
 
 // The section writers of one build. The note and source ids met by the
@@ -48,7 +46,7 @@ class CopyTextBuilder
   public:
     static constexpr int RuleLength = 76;
 
-    CopyTextBuilder(RecordStore& store, const CopyTextOptions& options);
+    CopyTextBuilder(const RecordStore& store, const CopyTextOptions& options);
 
     std::string Build(int kind, RecordId id);
 
@@ -84,7 +82,7 @@ class CopyTextBuilder
     std::string OtherPartnerLine(const GenFamily& family, RecordId personId, bool withDates) const;
     void AddIds(RecordId noteId, RecordId sourceId);
 
-    RecordStore& store_;
+    const RecordStore& store_;
     CopyTextOptions options_;
     std::string entrySeparator_;
     std::set<RecordId> noteIds_;

@@ -192,7 +192,7 @@ ReportDocument BuildCustomReport(ReportContext& context, const CustomReportDefin
     return ReportDocument(writer.Take(), aborted);
 }
 
-void FillCustomIdCell(RecordStore& store, RecordId record, CustomCell& cell)
+void FillCustomIdCell(const RecordStore& store, RecordId record, CustomCell& cell)
 {
     switch (cell.ColumnId) {
     case 0x5000:

@@ -27,7 +27,8 @@ using CustomRow = std::vector<CustomCell>;
 
 // Fills one cell of a record's row (the cell comes with its column id, an
 // empty text and sort value 0).
-using CustomCellFiller = std::function<void(RecordStore& store, RecordId record, CustomCell& cell)>;
+using CustomCellFiller =
+    std::function<void(const RecordStore& store, RecordId record, CustomCell& cell)>;
 
 // Whether a column sorts by number: descriptors 1, 5, 6 and the ids, counts
 // and the private mark.
@@ -55,6 +56,6 @@ ReportDocument BuildCustomReport(ReportContext& context, const CustomReportDefin
 
 // The cells this version fills: the person and family ids and user ids;
 // every other column stays empty.
-void FillCustomIdCell(RecordStore& store, RecordId record, CustomCell& cell);
+void FillCustomIdCell(const RecordStore& store, RecordId record, CustomCell& cell);
 
 } // namespace kestrin

@@ -149,8 +149,8 @@ void FillFactCell(const RecordStore& store, RecordId owner, bool family, CustomC
 
 // ---- A person's names and relatives ---------------------------------------------
 
-void ChildrenCell(RecordStore& store, RecordId personId, int item, const CustomCellOptions& options,
-                  CustomCell& cell)
+void ChildrenCell(const RecordStore& store, RecordId personId, int item,
+                  const CustomCellOptions& options, CustomCell& cell)
 {
     std::set<RecordId> named;
     Joined values;
@@ -183,8 +183,8 @@ void ChildrenCell(RecordStore& store, RecordId personId, int item, const CustomC
     cell.Text = values.Take();
 }
 
-void FillPersonNameCell(RecordStore& store, RecordId personId, const CustomCellOptions& options,
-                        CustomCell& cell)
+void FillPersonNameCell(const RecordStore& store, RecordId personId,
+                        const CustomCellOptions& options, CustomCell& cell)
 {
     const int item = ColumnItem(cell.ColumnId);
     const GenName* name = GetPreferredName(store.Names, personId);
@@ -222,13 +222,14 @@ void FillPersonNameCell(RecordStore& store, RecordId personId, const CustomCellO
         return;
     }
     case 8: {
-        FamilyList families;
+        ParentFamilyList families;
         ListParentFamilies(store, families, personId);
         Joined values;
-        for (const GenFamily* family : families) {
+        for (const ParentFamily& listed : families) {
+            const GenFamily* family = listed.Family;
             std::string value =
                 FormatFamilyName(store, family->ID, MarkupPlain, options.IncludeIds ? 0x400E : 6);
-            const uint32_t codes = family->Scratch;
+            const uint32_t codes = listed.Packed();
             if (codes != 0)
                 value += " [" + ParentLabel(static_cast<int32_t>(codes >> 8)) + ", " +
                          ParentLabel(static_cast<int32_t>(codes & 0xFF)) + "]";
@@ -283,7 +284,7 @@ std::string AgeOrEmpty(const GenDate& from, const GenDate& to)
     return from.IsSet() && to.IsSet() ? FormatAgeText(from, to) : std::string();
 }
 
-void FillPersonOtherCell(RecordStore& store, const GenPerson& person,
+void FillPersonOtherCell(const RecordStore& store, const GenPerson& person,
                          const CustomCellOptions& options, CustomCell& cell)
 {
     const auto number = [&cell](int value) {
@@ -374,7 +375,7 @@ void FillPersonOtherCell(RecordStore& store, const GenPerson& person,
     }
 }
 
-void FillFamilyNameCell(RecordStore& store, const GenFamily& family,
+void FillFamilyNameCell(const RecordStore& store, const GenFamily& family,
                         const CustomCellOptions& options, CustomCell& cell)
 {
     if (cell.ColumnId == 0x4100) {
@@ -393,7 +394,7 @@ void FillFamilyNameCell(RecordStore& store, const GenFamily& family,
     }
 }
 
-void FillFamilyOtherCell(RecordStore& store, const GenFamily& family, CustomCell& cell)
+void FillFamilyOtherCell(const RecordStore& store, const GenFamily& family, CustomCell& cell)
 {
     switch (cell.ColumnId) {
     case 0x60C0:
@@ -492,7 +493,7 @@ int32_t AgesSortValue(std::string_view text)
     return static_cast<int32_t>((int64_t{left} + right) / 2);
 }
 
-void FillCustomCell(RecordStore& store, RecordId record, bool family,
+void FillCustomCell(const RecordStore& store, RecordId record, bool family,
                     const CustomCellOptions& options, CustomCell& cell)
 {
     const int kind = ColumnKind(cell.ColumnId);

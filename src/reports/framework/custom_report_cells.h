@@ -27,7 +27,7 @@ struct CustomCellOptions
 
 // Fills a cell of a person's row (kinds 1, 3, 5) or a family's row (kinds
 // 2, 4, 6); a cell of another kind stays empty.
-void FillCustomCell(RecordStore& store, RecordId record, bool family,
+void FillCustomCell(const RecordStore& store, RecordId record, bool family,
                     const CustomCellOptions& options, CustomCell& cell);
 
 // The sort number of an ages text "left;right": the mean of the two numbers

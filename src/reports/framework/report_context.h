@@ -66,7 +66,7 @@ struct ReportContext
 {
     // The walks mark the run-time words of records, so generators get the
     // store itself; they never change saved fields.
-    RecordStore& Store;
+    const RecordStore& Store;
     // The report settings as they were when the run started.
     ReportSettings Settings;
     // The database name, or empty while "Omit sub-titles from reports" is on

@@ -81,7 +81,8 @@ void MarkRepeats(ANCDESCLIST& line)
     }
 }
 
-AncDescListPtr BuildAncestorLine(RecordStore& store, GenPerson* person, Progress& progress)
+AncDescListPtr BuildAncestorLine(const RecordStore& store, const GenPerson* person,
+                                 Progress& progress)
 {
     if (person == nullptr)
         return nullptr;
@@ -95,7 +96,8 @@ AncDescListPtr BuildAncestorLine(RecordStore& store, GenPerson* person, Progress
     return line;
 }
 
-AncDescListPtr BuildDescendantLine(RecordStore& store, GenPerson* person, Progress& progress)
+AncDescListPtr BuildDescendantLine(const RecordStore& store, const GenPerson* person,
+                                   Progress& progress)
 {
     AncDescListPtr line = GetDescendantList(store, person, DescendantLineGenerations, progress);
     if (!line)
@@ -179,7 +181,7 @@ void ReportRunner::RunReport(int reportId, int variant)
 
 bool ReportRunner::Prompt(int reportId, ReportArgs& args, AncDescListPtr& line)
 {
-    RecordStore& store = database_.WalkStore();
+    const RecordStore& store = database_.Store();
     switch (reportId) {
     case AncestorLineReportId:
         line = BuildAncestorLine(store, store.People.Find(args.Person), ui_.ReportProgress());
@@ -329,7 +331,7 @@ bool ReportRunner::Produce(const std::filesystem::path& target, const ReportArgs
         ShowOutputOpenFail(target);
         return false;
     }
-    ReportContext context{database_.WalkStore(), settings_,
+    ReportContext context{database_.Store(), settings_,
                           omitSubTitle_ ? std::string() : database_.Header().DBInfo,
                           ui_.ReportProgress(), ProgramClock()};
     context.DatabaseFolder = database_.FilePath().parent_path();

@@ -138,7 +138,7 @@ class ChartWriter
 
 ReportDocument BuildDescendantsChartReport(ReportContext& context, RecordId personId)
 {
-    GenPerson* person = context.Store.People.Find(personId);
+    const GenPerson* person = context.Store.People.Find(personId);
     AncDescListPtr list;
     if (person != nullptr)
         list =

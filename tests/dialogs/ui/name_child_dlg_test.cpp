@@ -41,13 +41,16 @@ struct Fixture
         database.ReplaceContents(fresh);
         database.SetModified(false);
     }
+    // Through an empty scope: the stored records for writing, no change told.
     GenName& NameOf(RecordId person)
     {
-        return database.WalkStore().Names.Range(person).begin()->second;
+        EditScope scope(database, EditScope::Housekeeping);
+        return scope.Store().Names.Range(person).begin()->second;
     }
     GenChild& LinkOf(RecordId familyId)
     {
-        return database.WalkStore().ChildLinks.Range(familyId).begin()->second;
+        EditScope scope(database, EditScope::Housekeeping);
+        return scope.Store().ChildLinks.Range(familyId).begin()->second;
     }
 
     Database database;
@@ -172,7 +175,7 @@ class NameChildDlgTest : public QObject
         Fixture data;
         TOrderKidsDlg dialog(data.database);
         ChildInfoList children;
-        ListFamilyChildren(data.database.WalkStore(), children, data.family, ChildSortByOrdinal);
+        ListFamilyChildren(data.database.Store(), children, data.family, ChildSortByOrdinal);
         dialog.Children() = children;
         dialog.show();
         QCOMPARE(Control<QTableView>(dialog, "KidsListView")->model()->rowCount(), 1);

@@ -259,7 +259,7 @@ class ExchangeDialogsTest : public QObject
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.Selection.WithEvidence);
         GedcomExportSets sets;
-        QVERIFY(CollectGedcomSelection(database.WalkStore(), dialog.Selection, sets));
+        QVERIFY(CollectGedcomSelection(database.Store(), dialog.Selection, sets));
         QCOMPARE(int(sets.People.size()), people);
         QCOMPARE(int(sets.Families.size()), families);
     }

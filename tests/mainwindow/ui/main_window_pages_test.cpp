@@ -367,8 +367,6 @@ class MainWindowPagesTest : public QObject
 
         auto& closest = form->Windows().Get<TPickClosestDlg>();
         closest.BrowseMode = false;
-        for (RecordId id : {RecordId{1}, RecordId{2}})
-            FindPersonById(db.WalkStore().People, id)->Flags |= GenPerson::ChildFlag | 0x1;
         bool chosen = false;
         QTimer::singleShot(0, &closest, [&] {
             chosen = closest.BasePerson != nullptr && closest.BasePerson->ID == 3 &&
@@ -378,8 +376,9 @@ class MainWindowPagesTest : public QObject
         form->CloseRelSpeedButtonClick();
         QVERIFY(chosen);
         QCOMPARE(db.CurrentPersonId(), RecordId{1});
-        QCOMPARE(FindPersonById(people, 1)->Flags, uint16_t{0x1});
-        QCOMPARE(FindPersonById(people, 2)->Flags, uint16_t(GenPerson::ChildFlag | 0x1));
+        // Choosing leaves no mark on anybody.
+        QCOMPARE(FindPersonById(people, 1)->Flags, uint16_t{0});
+        QCOMPARE(FindPersonById(people, 2)->Flags, uint16_t{0});
         QCOMPARE(form->State().History.Entries().back(), PersonEntry(1));
 
         auto& ancestors = form->Windows().Get<TAncestorListDlg>();

@@ -392,7 +392,7 @@ class PageListsTest : public QObject
         const GenFamily& stored = *db.Store().Families.Find(family);
         {
             EditScope scope(db);
-            scope.Store().SetNoteId(*db.WalkStore().Families.Find(family), 0);
+            scope.Store().SetNoteId(*scope.Store().Families.Find(family), 0);
         }
         db.SetModified(false);
 

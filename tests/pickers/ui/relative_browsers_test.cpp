@@ -168,7 +168,7 @@ class RelativeBrowsersTest : public QObject
 
         TPickImmediate pick(db);
         pick.Mode = 0;
-        pick.Relatives = PersonList{db.WalkStore().People.Find(kid)};
+        pick.Relatives = PersonList{db.Store().People.Find(kid)};
         pick.move(0, 0);
         // Through the window system, as a real click arrives.
         QTimer::singleShot(0, &pick, [&] {

@@ -49,7 +49,7 @@ void TCopyTextClipDlg::CopyBtnClick()
 {
     ClipText.clear();
     if (TargetDatabase != nullptr)
-        ClipText = BuildCopyText(TargetDatabase->WalkStore(), TargetKind, TargetId, Options());
+        ClipText = BuildCopyText(TargetDatabase->Store(), TargetKind, TargetId, Options());
     accept();
 }
 

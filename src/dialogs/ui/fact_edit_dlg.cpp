@@ -357,11 +357,13 @@ void TFactEditDlg::StoreEdit(bool changed)
         return;
     }
     if (!changed) {
-        // Only the run-time undated mark may differ; it is no change.
-        FACTMULTIMAP& facts =
-            IsFamily() ? Data().Store().FamilyFacts : Data().Store().PersonalFacts;
-        if (auto entry = facts.FindEntry(Stored); entry != facts.end())
-            entry->second.Flags = Working.Flags;
+        // Only the run-time undated mark may differ; it is no change of the
+        // user's, so it goes through a Housekeeping scope.
+        EditScope scope(Data(), EditScope::Housekeeping);
+        FACTMULTIMAP& facts = IsFamily() ? scope.Store().FamilyFacts : scope.Store().PersonalFacts;
+        if (auto entry = facts.FindEntry(Stored);
+            entry != facts.end() && entry->second.Flags != Working.Flags)
+            scope.Edit(entry->second).Flags = Working.Flags;
         return;
     }
     EditScope scope(Data());

@@ -331,7 +331,17 @@ void TKestrinForm::F_EditChildSpeedButtonClick()
         return;
     const int row = familyPage_->SelectedChildRow();
     TChildEditDlg& editor = Windows().Get<TChildEditDlg>();
-    editor.Edited = entry->Link;
+    {
+        // The editor writes the link through a scope of its own; this empty
+        // one only hands out the stored link for it.
+        EditScope scope(database_, EditScope::Housekeeping);
+        for (auto& [key, link] : scope.Store().ChildLinks.Range(entry->Link->FamilyID)) {
+            if (&link == entry->Link)
+                editor.Edited = &link;
+        }
+    }
+    if (editor.Edited == nullptr)
+        return;
     editor.exec();
     editor.Edited = nullptr;
     ShowFamilyPage(database_.CurrentFamilyId());

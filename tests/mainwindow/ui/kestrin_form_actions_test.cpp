@@ -57,7 +57,6 @@ GettingStarted1
 HelpContents1
 HintsTipsQuestions1
 HomePersonToolButton
-LastMergeReport1
 ListofRelatives1
 ManageLiving1
 ManageUserIDs1
@@ -80,7 +79,6 @@ PS_Descendants
 PS_NumericalAll
 PS_Selected
 PastePersonFromClip
-PerformMerge1
 PersEvtAll
 PersEvtCurrent
 PersEvtSelected
@@ -127,7 +125,6 @@ FullAncestry
 GettingStarted1
 HelpContents1
 HintsTipsQuestions1
-LastMergeReport1
 ListofRelatives1
 ManageLiving1
 ManageUserIDs1
@@ -147,7 +144,6 @@ PS_Descendants
 PS_NumericalAll
 PS_Selected
 PastePersonFromClip
-PerformMerge1
 PersEvtAll
 PersEvtCurrent
 PersEvtSelected
@@ -193,7 +189,6 @@ FullAncestry
 GettingStarted1
 HelpContents1
 HintsTipsQuestions1
-LastMergeReport1
 ListofRelatives1
 ManageLiving1
 ManageUserIDs1
@@ -213,7 +208,6 @@ PS_Descendants
 PS_NumericalAll
 PS_Selected
 PastePersonFromClip
-PerformMerge1
 PersEvtAll
 PersEvtCurrent
 PersEvtSelected

@@ -144,6 +144,10 @@ void TGlobalReplaceDlg::showEvent(QShowEvent* event)
     f.ABExtProgressBar1->setValue(0);
     {
         Filling filling(filling_);
+        // No item is current either, so that choosing any kind shows its
+        // fields.
+        f.ObjectsCheckListBox->setCurrentRow(-1);
+        f.AttributesCheckListBox->setCurrentRow(-1);
         f.ObjectsCheckListBox->clearSelection();
         f.AttributesCheckListBox->clearSelection();
     }

@@ -127,7 +127,6 @@ HelpContents1
 HintsTipsQuestions1
 ListofRelatives1
 ManageLiving1
-ManageUserIDs1
 MenuBackItem
 MenuClearHistory
 MenuForwardItem
@@ -156,7 +155,6 @@ QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
 RelatedCofDList1
-Replace1
 RepositoriesReport
 SameDateEvents1
 SinglePage
@@ -191,7 +189,6 @@ HelpContents1
 HintsTipsQuestions1
 ListofRelatives1
 ManageLiving1
-ManageUserIDs1
 MenuBackItem
 MenuClearHistory
 MenuForwardItem
@@ -220,7 +217,6 @@ QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
 RelatedCofDList1
-Replace1
 RepositoriesReport
 SameDateEvents1
 SinglePage

@@ -69,7 +69,7 @@ class KestrinFormMaintenanceTest : public QObject
     void init()
     {
         home_ = UseTempHome("kestrin-form-maintenance");
-        SetProgramOpener(&opener_);
+        opener_.Files.clear();
         EditScope scope(db_);
         StoreBuilder b(scope.Store());
         ann_ = b.Woman("Ann", "Oak");
@@ -86,6 +86,7 @@ class KestrinFormMaintenanceTest : public QObject
     void replaceShowsTheNewSurnameAndTheNextCommitKeepsIt()
     {
         TKestrinForm form(db_, std::vector<std::string>{}, QuietHooks());
+        SetProgramOpener(&opener_); // after the form, which installs its own
         form.show();
         form.UpdateMenuState();
         QVERIFY(form.ActionNamed("Replace1")->isEnabled());
@@ -104,8 +105,10 @@ class KestrinFormMaintenanceTest : public QObject
             auto* fields = Control<QListWidget>("AttributesCheckListBox");
             QCOMPARE(fields->item(0)->text(), QString("Names"));
             fields->item(1)->setCheckState(Qt::Checked); // Surname
+            // The page stored the surname in capitals.
+            Control<QCheckBox>("CaseCheckBox")->click();
             QTest::keyClicks(Control<QComboBox>("FindComboBox")->lineEdit(), "Oak");
-            QTest::keyClicks(Control<QComboBox>("ReplaceComboBox")->lineEdit(), "Elm");
+            QTest::keyClicks(Control<QComboBox>("ReplaceComboBox")->lineEdit(), "ELM");
             QTest::mouseClick(Control<QPushButton>("ReplaceBtn"), Qt::LeftButton);
             QCOMPARE(Control<QLabel>("MatchCountLabel")->text(), QString("1 replacement done"));
             ran = true;
@@ -113,17 +116,18 @@ class KestrinFormMaintenanceTest : public QObject
         });
         form.ActionNamed("Replace1")->trigger();
         QVERIFY(ran);
-        QCOMPARE(surname->currentText(), QString("Elm"));
+        QCOMPARE(surname->currentText(), QString("ELM"));
         QVERIFY(db_.Modified());
         QCOMPARE(opener_.Files.size(), size_t(1)); // the log
         form.CommitPages();
-        QCOMPARE(GetPreferredName(db_.Store().Names, ann_)->Surname, std::string("Elm"));
+        QCOMPARE(GetPreferredName(db_.Store().Names, ann_)->Surname, std::string("ELM"));
     }
 
     void userIdsAndEvidenceMergeDoTheirWork()
     {
-        ScriptedMessages messages;
         TKestrinForm form(db_, std::vector<std::string>{}, QuietHooks());
+        ScriptedMessages messages; // after the form, which installs its own
+        SetProgramOpener(&opener_);
         form.show();
         form.UpdateMenuState();
         for (const char* name : {"ManageUserIDs1", "PerformMerge1", "LastMergeReport1"})

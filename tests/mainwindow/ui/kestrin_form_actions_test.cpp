@@ -57,7 +57,6 @@ GettingStarted1
 HelpContents1
 HintsTipsQuestions1
 HomePersonToolButton
-LastMergeReport1
 ListofRelatives1
 ManageLiving1
 ManageUserIDs1
@@ -80,7 +79,6 @@ PS_Descendants
 PS_NumericalAll
 PS_Selected
 PastePersonFromClip
-PerformMerge1
 PersEvtAll
 PersEvtCurrent
 PersEvtSelected
@@ -127,10 +125,8 @@ FullAncestry
 GettingStarted1
 HelpContents1
 HintsTipsQuestions1
-LastMergeReport1
 ListofRelatives1
 ManageLiving1
-ManageUserIDs1
 MenuBackItem
 MenuClearHistory
 MenuForwardItem
@@ -147,7 +143,6 @@ PS_Descendants
 PS_NumericalAll
 PS_Selected
 PastePersonFromClip
-PerformMerge1
 PersEvtAll
 PersEvtCurrent
 PersEvtSelected
@@ -160,7 +155,6 @@ QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
 RelatedCofDList1
-Replace1
 RepositoriesReport
 SameDateEvents1
 SinglePage
@@ -193,10 +187,8 @@ FullAncestry
 GettingStarted1
 HelpContents1
 HintsTipsQuestions1
-LastMergeReport1
 ListofRelatives1
 ManageLiving1
-ManageUserIDs1
 MenuBackItem
 MenuClearHistory
 MenuForwardItem
@@ -213,7 +205,6 @@ PS_Descendants
 PS_NumericalAll
 PS_Selected
 PastePersonFromClip
-PerformMerge1
 PersEvtAll
 PersEvtCurrent
 PersEvtSelected
@@ -226,7 +217,6 @@ QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
 RelatedCofDList1
-Replace1
 RepositoriesReport
 SameDateEvents1
 SinglePage

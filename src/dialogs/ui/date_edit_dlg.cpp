@@ -85,6 +85,9 @@ TDateEditDlg::TDateEditDlg(QWidget* parent)
     connect(f.OKBtn, &QPushButton::clicked, this, &TDateEditDlg::OKBtnClick);
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
+    // Placed now as well as at each show, so the window is right before it is
+    // first shown (a picture of it, a size taken from it).
+    ApplyDateOrder();
     WindowMade(*this);
 }
 

@@ -86,6 +86,8 @@ class WindowRegistryTest : public QObject
         QVERIFY(found > 0);
     }
 
+    // With KESTRIN_SCREENSHOTS naming a folder (scripts/screenshots), a
+    // picture of every window at its default size is written there too.
     void everyRegisteredWindowSaysWhenItIsMade()
     {
         Database db;
@@ -93,10 +95,14 @@ class WindowRegistryTest : public QObject
         WindowFactory factory(&owner, db);
         std::set<const QWidget*> told;
         SetWindowMadeHandler([&told](QWidget& window) { told.insert(&window); });
+        const QString pictures = qEnvironmentVariable("KESTRIN_SCREENSHOTS");
         for (const RegisteredWindow& registered : RegisteredWindows()) {
             QWidget& window = registered.Make(factory);
-            if (&window != &owner)
-                QVERIFY2(told.count(&window) != 0, registered.ClassName);
+            if (&window == &owner)
+                continue;
+            QVERIFY2(told.count(&window) != 0, registered.ClassName);
+            if (!pictures.isEmpty())
+                window.grab().save(pictures + "/" + registered.ClassName + ".png");
         }
         factory.CloseAll();
     }

@@ -37,6 +37,7 @@
 #include "model/person_clip.h"
 #include "model/progress.h"
 #include "model/ui/engine_services.h"
+#include "model/ui/window_made.h"
 #include "reports/framework/ui/report_dispatcher.h"
 #include "reports/framework/ui/report_template_form.h"
 #include "text/str_utils.h"
@@ -239,6 +240,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
 
 TKestrinForm::~TKestrinForm()
 {
+    SetWindowMadeHandler({});
     FormDestroy();
     // The pages outlive this object by a moment (they are children of the
     // page stack): they must not reach it any more.

@@ -139,6 +139,10 @@ bool DuplicateMatcher::ParentsMatch(RecordId first, RecordId later) const
         return noParent(a) || noParent(b) ||
                (id(a.Father) == id(b.Father) && id(a.Mother) == id(b.Mother));
     }
+    // Most people have no parents; their pairs need no surnames.
+    if ((a.Father == nullptr && a.Mother == nullptr) ||
+        (b.Father == nullptr && b.Mother == nullptr))
+        return true;
     const std::string father1 = PreferredSurname(store_, a.Father);
     const std::string mother1 = PreferredSurname(store_, a.Mother);
     const std::string father2 = PreferredSurname(store_, b.Father);
@@ -181,11 +185,32 @@ std::vector<std::string> DuplicateMatcher::GivenWords(std::string_view given) co
 {
     const size_t shortest = options_.InitialsGiven ? 0 : 2;
     std::vector<std::string> words;
-    Tokenizer tokens(given, GivenNameDelimiters);
-    for (std::string word = tokens.NextToken(); !word.empty(); word = tokens.NextToken()) {
-        if (CharacterCount(word) > shortest && !ignoredWords_.contains(ToLowerText(word)) &&
-            !ContainsDigit(word))
-            words.push_back(std::move(word));
+    // The delimiters are all ASCII, which no byte of a longer UTF-8
+    // character is, so the text splits byte by byte.
+    size_t at = 0;
+    while (at < given.size()) {
+        const size_t start = given.find_first_not_of(GivenNameDelimiters, at);
+        if (start == std::string_view::npos)
+            break;
+        size_t end = given.find_first_of(GivenNameDelimiters, start);
+        if (end == std::string_view::npos)
+            end = given.size();
+        at = end;
+        const std::string_view word = given.substr(start, end - start);
+        if (CharacterCount(word) <= shortest || ContainsDigit(word))
+            continue;
+        const bool ascii = std::all_of(word.begin(), word.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        std::string lower;
+        if (ascii) {
+            lower.reserve(word.size());
+            for (const char c : word)
+                lower += AsciiLower(c);
+        } else {
+            lower = ToLowerText(word);
+        }
+        if (!ignoredWords_.contains(lower))
+            words.emplace_back(word);
     }
     return words;
 }

@@ -370,9 +370,6 @@ TEST(DuplicatesReport, IndexFindsWhatEveryPairFinds)
         NullProgress progress;
         const DuplicateGroups indexed = CollectDuplicateGroups(matcher, progress, clock);
         const DuplicateGroups all = CollectDuplicateGroupsAllPairs(matcher);
-        std::cerr << "TIMING "
-                  << std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()
-                  << " " << all.PairsTested << " " << indexed.PairsTested << "\n";
         const std::string what = std::to_string(&set - sets);
         EXPECT_EQ(GroupRows(indexed), GroupRows(all)) << what;
         EXPECT_FALSE(all.Rows.empty()) << what;

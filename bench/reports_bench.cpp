@@ -2,6 +2,9 @@
 // a run adds beyond the store.
 
 #include "model/clock.h"
+#include "reports/analysis/audit_report.h"
+#include "reports/analysis/audit_run.h"
+#include "reports/analysis/duplicates_report.h"
 #include "reports/analysis/statistics_data.h"
 #include "reports/analysis/statistics_html.h"
 #include "reports/analysis/statistics_report.h"
@@ -78,6 +81,66 @@ void BM_StatisticsFragment(benchmark::State& state)
     SetMemoryCounters(state, before);
 }
 BENCHMARK(BM_StatisticsFragment)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// ---- Audit and duplicates ---------------------------------------------------
+//
+// On the realistic store: with a few dozen names every "John Smith" born
+// within ten years of another is a possible duplicate, which is neither a
+// database anyone keeps nor a list anyone reads.
+
+void BM_AuditReport(benchmark::State& state)
+{
+    RecordStore& store =
+        CachedGeneratedStore(static_cast<size_t>(state.range(0)), GeneratedVariety::Realistic);
+    NullProgress progress;
+    AuditThresholds options;
+    for (bool& on : options.Switches)
+        on = true;
+    size_t rows = 0;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        const ReportDocument document = BuildAuditReport(context, options);
+        bytes = document.Text.size();
+        rows = 0;
+        for (size_t at = document.Text.find("\\row\n"); at != std::string::npos;
+             at = document.Text.find("\\row\n", at + 1))
+            ++rows;
+        benchmark::DoNotOptimize(document.Text.data());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["document_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_AuditReport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DuplicatesReport(benchmark::State& state)
+{
+    RecordStore& store =
+        CachedGeneratedStore(static_cast<size_t>(state.range(0)), GeneratedVariety::Realistic);
+    NullProgress progress;
+    const DuplicateMatchOptions options;
+    size_t rows = 0;
+    uint64_t pairs = 0;
+    for (auto _ : state) {
+        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        const ReportDocument document = BuildDuplicatesReport(context, options);
+        benchmark::DoNotOptimize(document.Text.data());
+        // The counts of the same run, outside the time.
+        state.PauseTiming();
+        const DuplicateMatcher matcher(store, options);
+        const DuplicateGroups groups = CollectDuplicateGroups(matcher, progress, ProgramClock());
+        rows = groups.Rows.size();
+        pairs = groups.PairsTested;
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["pairs_tested"] = static_cast<double>(pairs);
+}
+BENCHMARK(BM_DuplicatesReport)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)

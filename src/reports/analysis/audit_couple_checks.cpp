@@ -32,8 +32,6 @@ class CoupleAudit
     {
         prime_ = primeId_ != 0 ? store_.People.Find(primeId_) : nullptr;
         partner_ = partnerId_ != 0 ? store_.People.Find(partnerId_) : nullptr;
-        primeName_ = FormatPersonName(&store_.Names, primeId_, 1, 6);
-        partnerName_ = FormatPersonName(&store_.Names, partnerId_, 1, 6);
 
         const bool none = primeId_ == 0 && partnerId_ == 0;
         const bool same = primeId_ != 0 && primeId_ == partnerId_;
@@ -70,6 +68,18 @@ class CoupleAudit
                       GetMsgStr(issueKey), info);
     }
 
+    // A partner's name without id, made when a row needs it.
+    const std::string& PartnerName(bool prime)
+    {
+        std::string& name = prime ? primeName_ : partnerName_;
+        bool& made = prime ? primeNameMade_ : partnerNameMade_;
+        if (!made) {
+            name = FormatPersonName(&store_.Names, prime ? primeId_ : partnerId_, 1, 6);
+            made = true;
+        }
+        return name;
+    }
+
     // Returns whether the partners' dates were found inconsistent.
     bool PartnerChecks()
     {
@@ -78,8 +88,9 @@ class CoupleAudit
                                        run_.DeathDates())) {
             inconsistent = true;
             Row("AUD_SPOUSE_INCONSIST",
-                AuditInfoRtf(primeName_, AuditLifeDates(run_.Birth(primeId_), run_.Death(primeId_)),
-                             partnerName_,
+                AuditInfoRtf(PartnerName(true),
+                             AuditLifeDates(run_.Birth(primeId_), run_.Death(primeId_)),
+                             PartnerName(false),
                              AuditLifeDates(run_.Birth(partnerId_), run_.Death(partnerId_))));
         }
         if (prime_ != nullptr && partner_ != nullptr && prime_->BirthSex == partner_->BirthSex)
@@ -96,7 +107,7 @@ class CoupleAudit
     void AgeChecks()
     {
         const GenDate& unionStart = run_.UnionStart(family_.ID);
-        const auto partnerAge = [&](RecordId id, const std::string& name) {
+        const auto partnerAge = [&](RecordId id, bool prime) {
             const GenDate& birth = run_.Birth(id);
             if (!birth.IsSet())
                 return;
@@ -105,12 +116,13 @@ class CoupleAudit
                 return;
             if (age.Years < run_.Threshold(AuditYoungUnion) ||
                 run_.Threshold(AuditOldUnion) < age.Years)
-                Row("AUD_PARTNERAGE", AuditInfoRtf(TextToRtf(GetGeneralStr("STR_PARTNER")), name,
-                                                   TextToRtf(GetMsgStr("AUD_PARTNERAGE")),
-                                                   std::to_string(age.Years)));
+                Row("AUD_PARTNERAGE",
+                    AuditInfoRtf(TextToRtf(GetGeneralStr("STR_PARTNER")), PartnerName(prime),
+                                 TextToRtf(GetMsgStr("AUD_PARTNERAGE")),
+                                 std::to_string(age.Years)));
         };
-        partnerAge(primeId_, primeName_);
-        partnerAge(partnerId_, partnerName_);
+        partnerAge(primeId_, true);
+        partnerAge(partnerId_, false);
 
         const GenDate& primeBirth = run_.Birth(primeId_);
         const GenDate& partnerBirth = run_.Birth(partnerId_);
@@ -262,6 +274,8 @@ class CoupleAudit
     const GenPerson* partner_ = nullptr;
     std::string primeName_;
     std::string partnerName_;
+    bool primeNameMade_ = false;
+    bool partnerNameMade_ = false;
     std::string nameCell_;
     bool nameMade_ = false;
     std::string out_;

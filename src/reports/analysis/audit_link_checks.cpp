@@ -50,7 +50,16 @@ std::string AuditChildLinkIssues(AuditRun& run, const GenChild& link)
     const GenPerson* parent2 = link.Parent2Relation.ParentID != 0
                                    ? store.People.Find(link.Parent2Relation.ParentID)
                                    : nullptr;
-    const std::string child = FormatPersonName(&store.Names, link.PersonID, 1, 14);
+    // Names are made only for a link that has something to report.
+    std::string childName;
+    bool childMade = false;
+    const auto child = [&]() -> const std::string& {
+        if (!childMade) {
+            childName = FormatPersonName(&store.Names, link.PersonID, 1, 14);
+            childMade = true;
+        }
+        return childName;
+    };
     const GenDate& birth = run.Birth(link.PersonID);
     const GenDate& death = run.Death(link.PersonID);
     const std::string childLabel = GetKinStr("REL_C");
@@ -69,7 +78,7 @@ std::string AuditChildLinkIssues(AuditRun& run, const GenChild& link)
     const bool datesFit = CheckChildDatesFromMaps(&link, run.BirthDates(), run.DeathDates());
     if (!datesFit)
         row(GetMsgStr("AUD_KID_INCONSIST"),
-            AuditInfo(childLabel, child, GetGeneralStr("STR_DATE_PLURAL"),
+            AuditInfo(childLabel, child(), GetGeneralStr("STR_DATE_PLURAL"),
                       AuditLifeDates(birth, death)));
 
     const auto doubtful = [](const ParentRelation& slot) {
@@ -77,7 +86,7 @@ std::string AuditChildLinkIssues(AuditRun& run, const GenChild& link)
     };
     if (doubtful(link.Parent1Relation) || doubtful(link.Parent2Relation))
         row(GetMsgStr("AUD_KID_BADREL"),
-            AuditInfo(childLabel, child, GetKinStr("REL_RELSHP_PLURAL"),
+            AuditInfo(childLabel, child(), GetKinStr("REL_RELSHP_PLURAL"),
                       TextToRtf(RelationWord(relation1) + " / " + RelationWord(relation2))));
 
     if (run.Switch(AuditChildSurnames)) {
@@ -88,7 +97,7 @@ std::string AuditChildLinkIssues(AuditRun& run, const GenChild& link)
         if (childName != nullptr && fatherName != nullptr &&
             childName->Surname != fatherName->Surname)
             row(GetMsgStr("AUD_KID_SURNAME"),
-                AuditInfo(childLabel, child, GetKinStr("REL_F"), TextToRtf(fatherName->Surname)));
+                AuditInfo(childLabel, child(), GetKinStr("REL_F"), TextToRtf(fatherName->Surname)));
     }
 
     // A child whose dates do not fit its parents at all is not measured
@@ -100,7 +109,7 @@ std::string AuditChildLinkIssues(AuditRun& run, const GenChild& link)
     if (DateBefore(birth, unionStart))
         row(GetMsgStr("AUD_KIDb4MARR_STR"),
             AuditInfo(childLabel,
-                      child + " " + TextToRtf(GetGeneralStr("STR_BORNABBREV")) + ":" +
+                      child() + " " + TextToRtf(GetGeneralStr("STR_BORNABBREV")) + ":" +
                           AuditDateText(birth),
                       GetGeneralStr("STR_MARRY"), AuditDateText(unionStart)));
 
@@ -127,7 +136,7 @@ std::string AuditChildLinkIssues(AuditRun& run, const GenChild& link)
             continue;
         if (age.Years < run.Threshold(check.Youngest) || run.Threshold(check.Oldest) < age.Years) {
             const std::string issue = GetMsgStr(check.Key);
-            row(issue, AuditInfo(childLabel, child, issue, std::to_string(age.Years)));
+            row(issue, AuditInfo(childLabel, child(), issue, std::to_string(age.Years)));
         }
     }
     return out;

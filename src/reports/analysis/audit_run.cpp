@@ -45,6 +45,8 @@ AuditRun::AuditRun(const RecordStore& store, const AuditThresholds& options,
                    std::filesystem::path databaseFolder)
     : store_(store), options_(options), databaseFolder_(std::move(databaseFolder))
 {
+    for (int i = 0; i < AuditThresholdCount; ++i)
+        thresholds_[static_cast<size_t>(i)] = options.Value(i);
     BuildBirthDeathMaps(store.PersonalFacts, births_, deaths_);
     BuildUnionDateMaps(store.FamilyFacts, unionStarts_, unionEnds_);
     CommaTextToSet(alternativeWords_, GetMsgStr("AUD_NAMEALTS"));

@@ -13,6 +13,7 @@
 #include "model/vital_dates.h"
 #include "reports/framework/report_options.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -57,7 +58,7 @@ class AuditRun
              std::filesystem::path databaseFolder = {});
 
     const RecordStore& Store() const { return store_; }
-    int Threshold(AuditThreshold which) const { return options_.Value(which); }
+    int Threshold(AuditThreshold which) const { return thresholds_[static_cast<size_t>(which)]; }
     bool Switch(AuditSwitch which) const { return options_.Switches[static_cast<size_t>(which)]; }
     const std::filesystem::path& DatabaseFolder() const { return databaseFolder_; }
 
@@ -85,6 +86,9 @@ class AuditRun
 
     const RecordStore& store_;
     AuditThresholds options_;
+    // The numbers of the thresholds, read once: the dialog is closed while
+    // the report runs.
+    std::array<int, AuditThresholdCount> thresholds_{};
     std::filesystem::path databaseFolder_;
     DateMap births_;
     DateMap deaths_;

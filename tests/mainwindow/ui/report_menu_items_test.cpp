@@ -185,8 +185,8 @@ class ReportMenuItemsTest : public QObject
     {
         RecordStore store;
         StoreBuilder b(store);
-        b.Man("John", "Grey");
-        b.Man("John", "Gray");
+        b.Man("John", "Smith");
+        b.Man("John", "Smyth");
         b.Woman("Mary", "");
         store.Header.DBInfo = "Grey tree";
         Database db;
@@ -229,8 +229,8 @@ class ReportMenuItemsTest : public QObject
         const Item items[] = {
             {"DatabaseAuditReport1",
              {"Database Audit Report", "Grey tree", "No researcher name", "No surname",
-              "Surname spelling consistency", "1 x Gray"}},
-            {"DuplicatesList1", {"List of Possible Duplicates", "Grey, John", "Gray, John"}},
+              "Surname spelling consistency", "1 x Smyth"}},
+            {"DuplicatesList1", {"List of Possible Duplicates", "Smith, John", "Smyth, John"}},
         };
         std::vector<std::unique_ptr<QAction>> actions;
         for (const Item& item : items) {

@@ -104,13 +104,21 @@ void BM_AuditReport(benchmark::State& state)
     size_t bytes = 0;
     for (auto _ : state) {
         ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
-        const ReportDocument document = BuildAuditReport(context, options);
-        bytes = document.Text.size();
+        // As the runner does: the pieces go on as they are made.
+        bytes = 0;
         rows = 0;
-        for (size_t at = document.Text.find("\\row\n"); at != std::string::npos;
-             at = document.Text.find("\\row\n", at + 1))
-            ++rows;
-        benchmark::DoNotOptimize(document.Text.data());
+        const auto count = [&](std::string_view piece) {
+            bytes += piece.size();
+            for (size_t at = piece.find("\\row\n"); at != std::string_view::npos;
+                 at = piece.find("\\row\n", at + 1))
+                ++rows;
+        };
+        context.Output = [&](std::string_view piece) {
+            count(piece);
+            return true;
+        };
+        const ReportDocument document = BuildAuditReport(context, options);
+        count(document.Text);
     }
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["document_bytes"] = static_cast<double>(bytes);
@@ -127,6 +135,10 @@ void BM_DuplicatesReport(benchmark::State& state)
     uint64_t pairs = 0;
     for (auto _ : state) {
         ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        context.Output = [](std::string_view piece) {
+            benchmark::DoNotOptimize(piece.data());
+            return true;
+        };
         const ReportDocument document = BuildDuplicatesReport(context, options);
         benchmark::DoNotOptimize(document.Text.data());
         // The counts of the same run, outside the time.

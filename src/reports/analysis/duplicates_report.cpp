@@ -89,6 +89,30 @@ const BirthParents* DuplicateMatcher::Parents(RecordId person) const
     return found == parents_.end() ? nullptr : &found->second;
 }
 
+SurnameSound SoundOfSurname(std::string_view trimmed)
+{
+    SurnameSound sound;
+    sound.Empty = trimmed.empty();
+    sound.Letters = Metaphone(trimmed, sound.Code, true);
+    return sound;
+}
+
+bool SoundsMatch(const SurnameSound& first, const SurnameSound& later)
+{
+    // As MetaphoneMatch: the first name needs a code; an empty code
+    // matches every name, any other needs the later name's code to equal it.
+    return first.Letters && (first.Code.empty() || (later.Letters && later.Code == first.Code));
+}
+
+std::array<SurnameSound, 2> DuplicateMatcher::ParentSoundsOf(RecordId person) const
+{
+    const BirthParents* parents = Parents(person);
+    if (parents == nullptr)
+        return {};
+    return {SoundOfSurname(PreferredSurname(store_, parents->Father)),
+            SoundOfSurname(PreferredSurname(store_, parents->Mother))};
+}
+
 bool DuplicateMatcher::IsPossibleDuplicate(const DuplicateCandidate& first,
                                            const DuplicateCandidate& later) const
 {
@@ -99,8 +123,8 @@ bool DuplicateMatcher::IsPossibleDuplicate(const DuplicateCandidate& first,
         return false;
     if (options_.UserId && Trim(first.Person->UserID) != Trim(later.Person->UserID))
         return false;
-    if (!ParentsMatch(first.Person->ID, later.Person->ID))
-        return false;
+    // Every rule must hold and none has side effects, so the cheap ones go
+    // first: the id limit and the dates before the parents' surnames.
     if (options_.LimitId && limitId_ >= later.Person->ID)
         return false;
     if (options_.MatchBirth &&
@@ -108,6 +132,8 @@ bool DuplicateMatcher::IsPossibleDuplicate(const DuplicateCandidate& first,
         return false;
     if (options_.MatchDeath &&
         !DatesMatch(first.Death, later.Death, options_.BlankDeath, options_.DeathDays))
+        return false;
+    if (!ParentsMatch(first, later))
         return false;
     return NamesMatch(first.Name, later.Name);
 }
@@ -124,11 +150,20 @@ bool DuplicateMatcher::DatesMatch(const GenDate* first, const GenDate* later, bo
     return distance >= 0 && distance <= days;
 }
 
-bool DuplicateMatcher::ParentsMatch(RecordId first, RecordId later) const
+bool DuplicateMatcher::ParentsMatch(const DuplicateCandidate& firstCandidate,
+                                    const DuplicateCandidate& laterCandidate) const
 {
+    if (options_.ParentMatch == DuplicateMatchOptions::ParentSurname &&
+        firstCandidate.ParentSounds != nullptr && laterCandidate.ParentSounds != nullptr) {
+        const auto& [father1, mother1] = *firstCandidate.ParentSounds;
+        const auto& [father2, mother2] = *laterCandidate.ParentSounds;
+        if ((father1.Empty && mother1.Empty) || (father2.Empty && mother2.Empty))
+            return true;
+        return SoundsMatch(father1, father2) && SoundsMatch(mother1, mother2);
+    }
     const BirthParents none;
-    const BirthParents* p1 = Parents(first);
-    const BirthParents* p2 = Parents(later);
+    const BirthParents* p1 = Parents(firstCandidate.Person->ID);
+    const BirthParents* p2 = Parents(laterCandidate.Person->ID);
     const BirthParents& a = p1 != nullptr ? *p1 : none;
     const BirthParents& b = p2 != nullptr ? *p2 : none;
     if (options_.ParentMatch == DuplicateMatchOptions::ParentPid) {
@@ -268,6 +303,7 @@ struct Entry
     bool Usable = false; // can match anybody at all
     bool Wild = false;   // its surname gives no key: compared with everybody
     std::string Key;
+    std::array<SurnameSound, 2> ParentSounds;
 };
 
 class DuplicateCollector
@@ -282,6 +318,16 @@ class DuplicateCollector
         useIndex_ = useIndex && (window_ || keyed_);
         for (const auto& [id, person] : matcher.Store().People)
             entries_.push_back(MakeEntry(person));
+        // The parents' surname sounds once per person rather than per pair;
+        // the plain run looks them up each time, and the two must agree.
+        if (useIndex_ && options_.ParentMatch == DuplicateMatchOptions::ParentSurname) {
+            for (Entry& entry : entries_) {
+                if (!entry.Usable)
+                    continue;
+                entry.ParentSounds = matcher.ParentSoundsOf(entry.Candidate.Person->ID);
+                entry.Candidate.ParentSounds = &entry.ParentSounds;
+            }
+        }
     }
 
     DuplicateGroups Run()
@@ -317,12 +363,14 @@ class DuplicateCollector
                 continue;
             std::sort(matches.begin(), matches.end());
             const RecordId groupId = entries_[a].Candidate.Person->ID;
-            result_.Rows.push_back(entries_[a].Candidate);
-            result_.Rows.back().GroupId = groupId;
-            for (const uint32_t b : matches) {
-                result_.Rows.push_back(entries_[b].Candidate);
+            const auto add = [&](uint32_t index) {
+                result_.Rows.push_back(entries_[index].Candidate);
                 result_.Rows.back().GroupId = groupId;
-            }
+                result_.Rows.back().ParentSounds = nullptr; // the entries go with the run
+            };
+            add(a);
+            for (const uint32_t b : matches)
+                add(b);
         }
         if (shown)
             progress_->Finish();

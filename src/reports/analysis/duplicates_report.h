@@ -10,6 +10,7 @@
 #include "reports/framework/report_context.h"
 #include "reports/framework/report_options.h"
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -23,6 +24,17 @@ inline constexpr int DuplicatesReportId = 41;
 // The progress window appears above this many people.
 inline constexpr size_t DuplicatesProgressPeople = 500;
 
+// What the sound-alike test needs of a surname, worked out once.
+struct SurnameSound
+{
+    bool Empty = true;    // nothing after trimming
+    bool Letters = false; // has letters A-Z, so a code
+    std::string Code;
+};
+// The sound of a trimmed surname, and MetaphoneMatch on two sounds.
+SurnameSound SoundOfSurname(std::string_view trimmed);
+bool SoundsMatch(const SurnameSound& first, const SurnameSound& later);
+
 // One person taking part in the comparison.
 struct DuplicateCandidate
 {
@@ -31,6 +43,9 @@ struct DuplicateCandidate
     const GenDate* Birth = nullptr; // from the birth map, or null
     const GenDate* Death = nullptr;
     RecordId GroupId = 0; // the id of the group's first person
+    // The father's and mother's surname sounds when worked out beforehand
+    // (a run over many pairs); null, they are looked up for each pair.
+    const std::array<SurnameSound, 2>* ParentSounds = nullptr;
 };
 
 // The pair and name rules with everything they look up, made once per run.
@@ -42,6 +57,8 @@ class DuplicateMatcher
     const RecordStore& Store() const { return store_; }
     const DuplicateMatchOptions& Options() const { return options_; }
     DuplicateCandidate Candidate(const GenPerson& person) const;
+    // The sounds of the person's parents' surnames for ParentSounds.
+    std::array<SurnameSound, 2> ParentSoundsOf(RecordId person) const;
     const BirthParents* Parents(RecordId person) const;
 
     // first has the lower id.
@@ -52,7 +69,7 @@ class DuplicateMatcher
 
   private:
     bool DatesMatch(const GenDate* first, const GenDate* later, bool blank, int days) const;
-    bool ParentsMatch(RecordId first, RecordId later) const;
+    bool ParentsMatch(const DuplicateCandidate& first, const DuplicateCandidate& later) const;
     std::vector<std::string> GivenWords(std::string_view given) const;
 
     const RecordStore& store_;

@@ -2,6 +2,7 @@
 
 #include "model/build_info.h"
 
+#include "mainwindow/ui/maintenance_windows.h"
 #include "mainwindow/ui/search_window.h"
 #include "ui_kestrin_form.h"
 
@@ -219,6 +220,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     RegisterCommandWindows();
     RegisterPickerWindows();
     RegisterSearchWindow(*this);
+    RegisterMaintenanceWindows(*this);
     StartSpelling();
     CommandWindowSlots.ReportSetup = [this] { ReportSetup().exec(); };
     // Name links read the page extension of the web settings from the start.

@@ -55,7 +55,6 @@ GettingStarted1
 HelpContents1
 HintsTipsQuestions1
 HomePersonToolButton
-LastMergeReport1
 ListofRelatives1
 ManageLiving1
 ManageUserIDs1
@@ -78,7 +77,6 @@ PS_Descendants
 PS_NumericalAll
 PS_Selected
 PastePersonFromClip
-PerformMerge1
 PersEvtAll
 PersEvtCurrent
 PersEvtSelected
@@ -123,10 +121,8 @@ FullAncestry
 GettingStarted1
 HelpContents1
 HintsTipsQuestions1
-LastMergeReport1
 ListofRelatives1
 ManageLiving1
-ManageUserIDs1
 MenuBackItem
 MenuClearHistory
 MenuForwardItem
@@ -143,7 +139,6 @@ PS_Descendants
 PS_NumericalAll
 PS_Selected
 PastePersonFromClip
-PerformMerge1
 PersEvtAll
 PersEvtCurrent
 PersEvtSelected
@@ -156,7 +151,6 @@ QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
 RelatedCofDList1
-Replace1
 RepositoriesReport
 SameDateEvents1
 SinglePage
@@ -187,10 +181,8 @@ FullAncestry
 GettingStarted1
 HelpContents1
 HintsTipsQuestions1
-LastMergeReport1
 ListofRelatives1
 ManageLiving1
-ManageUserIDs1
 MenuBackItem
 MenuClearHistory
 MenuForwardItem
@@ -207,7 +199,6 @@ PS_Descendants
 PS_NumericalAll
 PS_Selected
 PastePersonFromClip
-PerformMerge1
 PersEvtAll
 PersEvtCurrent
 PersEvtSelected
@@ -220,7 +211,6 @@ QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
 RelatedCofDList1
-Replace1
 RepositoriesReport
 SameDateEvents1
 SinglePage

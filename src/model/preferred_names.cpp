@@ -8,9 +8,12 @@ PreferredNames::PreferredNames(const NAMEMULTIMAP& names)
 {
     if (names.empty())
         return;
-    byPerson_.assign(size_t{std::prev(names.end())->first} + 1, nullptr);
+    const size_t highest = std::prev(names.end())->first;
+    const bool dense = highest <= 4 * names.size() + 1024;
+    if (dense)
+        byPerson_.assign(highest + 1, nullptr);
     for (const auto& [personId, name] : names) {
-        const GenName*& slot = byPerson_[personId];
+        const GenName*& slot = dense ? byPerson_[personId] : sparse_[personId];
         if (slot == nullptr || (!slot->IsPreferred && name.IsPreferred))
             slot = &name;
     }

@@ -8,6 +8,7 @@
 #include "model/record_store.h"
 #include "model/records.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace kestrin {
@@ -23,11 +24,19 @@ class PreferredNames
     // the first name, else null.
     const GenName* Of(RecordId personId) const
     {
+        if (!sparse_.empty()) {
+            const auto found = sparse_.find(personId);
+            return found == sparse_.end() ? nullptr : found->second;
+        }
         return personId < byPerson_.size() ? byPerson_[personId] : nullptr;
     }
 
   private:
+    // By id while the ids are dense; ids far above the number of names
+    // (2^31 and more after an import) would make that table gigabytes, so
+    // they go into a map instead.
     std::vector<const GenName*> byPerson_;
+    std::unordered_map<RecordId, const GenName*> sparse_;
 };
 
 } // namespace kestrin

@@ -36,6 +36,16 @@ TEST(PreferredNames, MatchesTheNameSearchForEveryPerson)
 
     RecordStore empty;
     EXPECT_EQ(PreferredNames(empty.Names).Of(1), nullptr);
+
+    // Ids above 2^31 with few names: looked up, not tabled by id.
+    GenName high;
+    high.PersonID = 3000000001u;
+    high.Given = "Hal";
+    store.InsertName(high);
+    const PreferredNames sparse(store.Names);
+    EXPECT_EQ(sparse.Of(3000000001u)->Given, "Hal");
+    EXPECT_EQ(sparse.Of(several)->Given, "Karl");
+    EXPECT_EQ(sparse.Of(3000000002u), nullptr);
 }
 
 } // namespace

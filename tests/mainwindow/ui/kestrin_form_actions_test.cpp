@@ -40,8 +40,6 @@ ClearRecentList1
 ConciseStyle1
 CopyPersonToClip
 CopyText2Clip
-DatabaseAuditReport1
-DuplicatesList1
 ExportasOnThisDay1
 FGS_All
 FGS_Current
@@ -114,8 +112,6 @@ CharacterMap1
 ChronoChartAllDates1
 ChronologyChartExactDates1
 ConciseStyle1
-DatabaseAuditReport1
-DuplicatesList1
 ExportasOnThisDay1
 FGS_All
 FGS_Current
@@ -175,9 +171,7 @@ ChronoChartAllDates1
 ChronologyChartExactDates1
 ConciseStyle1
 CopyPersonToClip
-DatabaseAuditReport1
 DescendantChart1
-DuplicatesList1
 ExportasOnThisDay1
 FGS_All
 FGS_Current

@@ -1,5 +1,8 @@
 #include "web/web_commands.h"
 
+#include "exchange/gedcom_import.h"
+#include "exchange/gedcom_log.h"
+
 #include "model/message_box.h"
 #include "site_checks.h"
 #include "support/scripted_messages.h"
@@ -278,6 +281,26 @@ TEST_F(WebCommands, CompleteSiteHoldsTogether)
                              "albums.htm", "gendex.txt", "Tind.htm"})
         EXPECT_TRUE(fs::exists(folder / page)) << page;
     EXPECT_EQ(test::CheckSite(folder), std::vector<std::string>{});
+}
+
+TEST_F(WebCommands, SiteOfALargeGedcomFileHasNoBrokenLinks)
+{
+    RecordStore royal;
+    NullProgress quiet;
+    GedcomImportLog log(folder / "import.log");
+    GedcomImportOptions options;
+    options.Log = &log;
+    const fs::path file = fs::path(KESTRIN_TESTDATA_DIR) / "gedcom" / "royal92.ged";
+    ASSERT_TRUE(ImportGedcomFile(file, royal, quiet, options).Ok());
+    fs::remove(folder / "import.log");
+    WebSettings settings;
+    settings.Style.Options |= web_options::MakePeopleList | web_options::MakeGendex;
+    Run run(royal, settings, folder);
+    GenerateCompleteWebSite(run.Context);
+    EXPECT_TRUE(run.Context.FailedWrites.empty());
+    EXPECT_GT(run.Context.PagesWritten.size(), royal.People.size());
+    // tidy reads the index pages and every hundredth person page.
+    EXPECT_EQ(test::CheckSite(folder, 100), std::vector<std::string>{});
 }
 
 TEST(WebFolderText, LongPathsAreShortenedInTheMiddle)

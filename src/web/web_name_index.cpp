@@ -84,7 +84,17 @@ void OpenCell(std::string& out, int width, std::string_view heading)
     out += "</span>";
 }
 
-void AppendLetterEntry(std::string& out, const WebContext& context, const NameIndexEntry& entry)
+// The looked-up words of a letter page, once per page.
+struct LetterWords
+{
+    std::string Born = Text("STR_BORNABBREV") + ": ";
+    std::string Died = Text("STR_DIEDABBREV") + ": ";
+    std::string Partner = Text("STR_PARTNER") + " ";
+    std::string Married = "<span class=\"letr_mdate\"> [" + Text("STR_MARRYABBREV") + ": ";
+};
+
+void AppendLetterEntry(std::string& out, const WebContext& context, const NameIndexEntry& entry,
+                       const LetterWords& words)
 {
     const RecordId id = entry.Person->ID;
     out += "<span class=\"letr_name\">";
@@ -95,26 +105,36 @@ void AppendLetterEntry(std::string& out, const WebContext& context, const NameIn
     const std::string death = DateHtml(context.DeathDates, id);
     if (!birth.empty() || !death.empty()) {
         out += "<span class=\"letr_bddate\"> [";
-        if (!birth.empty())
-            out += Text("STR_BORNABBREV") + ": " + birth;
+        if (!birth.empty()) {
+            out += words.Born;
+            out += birth;
+        }
         if (!birth.empty() && !death.empty())
             out += ' ';
-        if (!death.empty())
-            out += Text("STR_DIEDABBREV") + ": " + death;
+        if (!death.empty()) {
+            out += words.Died;
+            out += death;
+        }
         out += "]</span>";
     }
 
-    int position = 0;
-    for (const GenFamily* family : PartnerFamilies(context, id)) {
-        out += "<br>\n<span class=\"letr_part\">";
-        out += Text("STR_PARTNER") + " " + std::to_string(++position) + ": ";
-        out += FormatPersonName(&context.Store.Names, OtherPartner(*family, id), MarkupHtml,
-                                LinkedNameOptions);
-        out += "</span>";
-        const std::string married = DateHtml(context.UnionStarts, family->ID);
-        if (!married.empty())
-            out += "<span class=\"letr_mdate\"> [" + Text("STR_MARRYABBREV") + ": " + married +
-                   "]</span>";
+    if (!context.Store.FamiliesOfPartner(id).empty()) {
+        int position = 0;
+        for (const GenFamily* family : PartnerFamilies(context, id)) {
+            out += "<br>\n<span class=\"letr_part\">";
+            out += words.Partner;
+            out += std::to_string(++position);
+            out += ": ";
+            out += FormatPersonName(&context.Store.Names, OtherPartner(*family, id), MarkupHtml,
+                                    LinkedNameOptions);
+            out += "</span>";
+            const std::string married = DateHtml(context.UnionStarts, family->ID);
+            if (!married.empty()) {
+                out += words.Married;
+                out += married;
+                out += "]</span>";
+            }
+        }
     }
     out += "\n<p>";
 }
@@ -233,6 +253,8 @@ std::vector<const GenFamily*> PartnerFamilies(const WebContext& context, RecordI
 {
     const std::span<GenFamily* const> families = context.Store.FamiliesOfPartner(person);
     std::vector<const GenFamily*> list(families.begin(), families.end());
+    if (list.size() < 2)
+        return list;
     const auto start = [&context](const GenFamily* family) {
         const auto found = context.UnionStarts.find(family->ID);
         return found == context.UnionStarts.end() ? 0 : found->second.GetSortValue();
@@ -302,6 +324,7 @@ std::string ExpandLetterToken(WebContext& context, uint32_t letter)
         return {};
     PrepareRunDates(context);
     const WebNameIndex& index = RunNameIndex(context);
+    const LetterWords words;
     std::string out;
     std::string_view last;
     bool any = false;
@@ -318,7 +341,7 @@ std::string ExpandLetterToken(WebContext& context, uint32_t letter)
             out += "<a name=\"" + EscapeHtml(SurnameAnchor(entry.Name->Surname)) + "\"></a>\n";
             out += "<div class=\"letr_banner\">" + EscapeHtml(entry.Name->Surname) + "</div>\n";
         }
-        AppendLetterEntry(out, context, entry);
+        AppendLetterEntry(out, context, entry, words);
     }
     return out;
 }

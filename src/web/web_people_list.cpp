@@ -36,8 +36,11 @@ std::string DateHtml(const DateMap& dates, RecordId id)
     return found->second.GetMarkupText(MarkupHtml);
 }
 
-std::string PartnerCell(const WebContext& context, RecordId person)
+std::string PartnerCell(const WebContext& context, RecordId person,
+                        const std::string& marriedPrefix)
 {
+    if (context.Store.FamiliesOfPartner(person).empty())
+        return {};
     const std::vector<const GenFamily*> families = PartnerFamilies(context, person);
     std::string cell;
     int position = 0;
@@ -51,7 +54,7 @@ std::string PartnerCell(const WebContext& context, RecordId person)
                                  LinkedNameOptions);
         const std::string married = DateHtml(context.UnionStarts, family->ID);
         if (!married.empty())
-            cell += " [" + EscapeHtml(GetGeneralStr("STR_MARRYABBREV")) + ": " + married + "]";
+            cell += marriedPrefix + married + "]";
     }
     return cell;
 }
@@ -91,13 +94,14 @@ std::string ExpandPeopleListToken(WebContext& context)
     });
 
     out.reserve(out.size() + entries.size() * 200);
+    const std::string marriedPrefix = " [" + EscapeHtml(GetGeneralStr("STR_MARRYABBREV")) + ": ";
     for (const ListEntry& entry : entries) {
         ProcessPendingEvents();
         out += "<tr valign=\"top\">";
         AppendCell(out, "ppll_name", entry.Name->FormatText(MarkupHtml, LinkedNameOptions));
         AppendCell(out, "ppll_date", DateHtml(context.BirthDates, entry.Person));
         AppendCell(out, "ppll_date", DateHtml(context.DeathDates, entry.Person));
-        AppendCell(out, "ppll_prtn", PartnerCell(context, entry.Person));
+        AppendCell(out, "ppll_prtn", PartnerCell(context, entry.Person, marriedPrefix));
         out += "</tr>\n";
     }
     out += "</table>\n";

@@ -93,6 +93,8 @@ struct CommandWindows
     std::function<void()> LastMergeReport;
     std::function<void()> ReportSetup;
     std::function<void()> WebPageSetup;
+    // Runs the "Web Pages" menu item of that name.
+    std::function<void(const std::string& itemName)> WebPages;
 };
 
 } // namespace kestrin

@@ -442,7 +442,12 @@ void TKestrinForm::ConnectActions()
 
 void TKestrinForm::WebMenuClick(QAction* item)
 {
-    NotYetAvailable(item);
+    if (!CommandWindowSlots.WebPages) {
+        NotYetAvailable(item);
+        return;
+    }
+    CommitPages();
+    CommandWindowSlots.WebPages(item->objectName().toStdString());
 }
 
 void TKestrinForm::NotYetAvailable(QAction* action)

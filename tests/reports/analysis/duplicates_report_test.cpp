@@ -373,8 +373,9 @@ TEST(DuplicatesReport, IndexFindsWhatEveryPairFinds)
         const std::string what = std::to_string(&set - sets);
         EXPECT_EQ(GroupRows(indexed), GroupRows(all)) << what;
         EXPECT_FALSE(all.Rows.empty()) << what;
-        if (set.Surname != DuplicateMatchOptions::Similar || (set.Birth && !set.BlankBirth))
+        if (set.Surname != DuplicateMatchOptions::Similar || (set.Birth && !set.BlankBirth)) {
             EXPECT_LT(indexed.PairsTested, all.PairsTested) << what;
+        }
     }
 }
 

@@ -49,8 +49,8 @@ class AhnentafelWriter
             if (const GenFamily* family = CoupleFamily(person.ID, next->Person->ID))
                 body += UnionText(*family, person.ID);
         }
-        text += "\\li500\\fi-500{" + std::to_string(number) + "\\tab {" + body +
-                "}}\\par \\pard \n";
+        text +=
+            "\\li500\\fi-500{" + std::to_string(number) + "\\tab {" + body + "}}\\par \\pard \n";
         return text;
     }
 
@@ -79,14 +79,15 @@ class AhnentafelWriter
     std::string UnionText(const GenFamily& family, RecordId personId)
     {
         if (narrative_) {
-            std::string text = " " + narrator_.NarrateCoupleEvents(family.ID, personId, withSources_);
+            std::string text =
+                " " + narrator_.NarrateCoupleEvents(family.ID, personId, withSources_);
             if (includeIds_)
                 text += " " + narrator_.FamilyIdLabel(family.ID);
             return text;
         }
         std::string text = DigestFamilyUnionFacts(
-            store_.FamilyFacts, MarkupRtf,
-            digest_flags::UnderlineType | digest_flags::MarriageOnly, &family);
+            store_.FamilyFacts, MarkupRtf, digest_flags::UnderlineType | digest_flags::MarriageOnly,
+            &family);
         if (includeIds_)
             text += narrator_.FamilyIdLabel(family.ID);
         return text;
@@ -142,8 +143,7 @@ ReportDocument BuildAhnentafelReport(ReportContext& context, RecordId personId, 
 
     const uint16_t indexBit = context.Settings.Option(RptWordProcessorIndex) ? 0x400 : 0;
     const std::string title = FormatMsgWithRtf(
-        "MSG_AHNEN_FOR",
-        FormatPersonName(&context.Store.Names, personId, MarkupRtf, 6 | indexBit));
+        "MSG_AHNEN_FOR", FormatPersonName(&context.Store.Names, personId, MarkupRtf, 6 | indexBit));
     RtfWriter writer = context.StartDocumentRtfTitle(RtfPortrait, title);
 
     AhnentafelWriter ahnentafel(context, narrator, narrative);
@@ -154,7 +154,8 @@ ReportDocument BuildAhnentafelReport(ReportContext& context, RecordId personId, 
     for (size_t k = 0; k < entries.size(); ++k) {
         if (!loop.Next())
             break;
-        writer.Raw(ahnentafel.Entry(entries[k], k + 1 < entries.size() ? &entries[k + 1] : nullptr));
+        writer.Raw(
+            ahnentafel.Entry(entries[k], k + 1 < entries.size() ? &entries[k + 1] : nullptr));
     }
     writer.Raw("\\pard\\plain\\fs20\n");
     if (reached >= depth)

@@ -320,9 +320,8 @@ std::string Narrator::NarratePerson(RecordId personId, bool narrative, bool pare
 
     if (parents) {
         const BirthParents birth = BirthParentsOf(store_, personId);
-        const std::string names =
-            FormatCoupleName(store_, birth.Father, birth.Mother, outputKind_,
-                             NameOptions(6 | name_options::GivenFirst));
+        const std::string names = FormatCoupleName(store_, birth.Father, birth.Mother, outputKind_,
+                                                   NameOptions(6 | name_options::GivenFirst));
         if (!names.empty()) {
             const uint8_t sex = person ? person->BirthSex : 0;
             const char* key = sex == 1   ? "MSG_PRGNY_SONOF"
@@ -505,8 +504,8 @@ std::string Narrator::ListPartnerNames(const GenPerson* person, int& count, bool
         if (name.empty())
             name = Escape(ToLowerText(GetGeneralStr("STR_NDEFPARTNR")));
         text += separator + name;
-        const std::string digest = DigestFamilyUnionFacts(
-            store_.FamilyFacts, outputKind_, digest_flags::MarriageOnly, family);
+        const std::string digest = DigestFamilyUnionFacts(store_.FamilyFacts, outputKind_,
+                                                          digest_flags::MarriageOnly, family);
         if (!digest.empty())
             text += " (" + digest;
         if (options_.IncludeIds)

@@ -18,7 +18,7 @@ struct PhraseKey
 
 constexpr PhraseKey EventKeys[] = {{5, "BIRT"},  {11, "CHRN"}, {1, "BAPM"},
                                    {17, "DEAT"}, {16, "CREM"}, {7, "BURI"}};
-constexpr PhraseKey CoupleKeys[] = {{5, "C_NRTV_ENGA"}, {7, "C_NRTV_MARB"}, {9, "C_NRTV_MARL"},
+constexpr PhraseKey CoupleKeys[] = {{5, "C_NRTV_ENGA"}, {7, "C_NRTV_MARB"},  {9, "C_NRTV_MARL"},
                                     {8, "C_NRTV_MARC"}, {10, "C_NRTV_MARS"}, {12, "C_NRTV_UNIO"},
                                     {6, "C_NRTV_MARR"}, {0, "C_NRTV_ANUL"},  {11, "C_NRTV_SEPN"},
                                     {4, "C_NRTV_DIVF"}, {3, "C_NRTV_DIVC"}};

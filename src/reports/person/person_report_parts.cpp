@@ -75,8 +75,8 @@ bool HasNonBirthParent(const GenChild& link)
 
 std::string GenerationHeading(int generation, std::string_view addition)
 {
-    const std::string label = " " + GetGeneralStr("STR_GENERATION") + " " +
-                              IntToRoman(generation) + " " + std::string(addition);
+    const std::string label = " " + GetGeneralStr("STR_GENERATION") + " " + IntToRoman(generation) +
+                              " " + std::string(addition);
     return "\\pard\\tldot\\tqc\\tx4815\\tldot\\tqr\\tx9630{\\tab " + TextToRtf(label) +
            "\\tab }\\tldot\\tqc\\tx4815\\tldot\\tqr\\tx9630\\par \\pard \n";
 }

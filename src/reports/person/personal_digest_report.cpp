@@ -40,8 +40,8 @@ std::vector<RecordId> CollectDigestPeople(const RecordStore& store, const Digest
         std::vector<std::pair<std::string, RecordId>> keyed;
         keyed.reserve(people.size());
         for (const RecordId id : people)
-            keyed.emplace_back(
-                TextSortKey(GetPersonNameStyled(&store.Names, id, PlainNameOptions)), id);
+            keyed.emplace_back(TextSortKey(GetPersonNameStyled(&store.Names, id, PlainNameOptions)),
+                               id);
         std::stable_sort(keyed.begin(), keyed.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (size_t i = 0; i < keyed.size(); ++i)
@@ -80,9 +80,9 @@ class DigestWriter
         const BirthParents parents = GetBirthParents(context_.Store, person.ID);
         if (parents.Father != nullptr || parents.Mother != nullptr) {
             text += " " + Underlined(TextToRtf(GetGeneralStr("STR_BIRTHPARENTS")));
-            text += FormatCoupleName(store_, parents.Father, parents.Mother, MarkupRtf,
-                                     plainOptions_) +
-                    ". ";
+            text +=
+                FormatCoupleName(store_, parents.Father, parents.Mother, MarkupRtf, plainOptions_) +
+                ". ";
         }
 
         for (const GenFamily* family : PartnerFamiliesByUnionDate(store_, person.ID)) {
@@ -104,10 +104,10 @@ class DigestWriter
                 FamilyChildLinks(store_, family->ID, storedOrder_);
             if (children.empty())
                 continue;
-            const std::string label =
-                children.size() == 1
-                    ? TextToRtf(GetKinStr("REL_C"))
-                    : std::to_string(children.size()) + "\\~" + TextToRtf(GetKinStr("REL_C_PLURAL"));
+            const std::string label = children.size() == 1
+                                          ? TextToRtf(GetKinStr("REL_C"))
+                                          : std::to_string(children.size()) + "\\~" +
+                                                TextToRtf(GetKinStr("REL_C_PLURAL"));
             text += Underlined(label);
             std::string names;
             for (const GenChild* link : children) {

@@ -122,8 +122,8 @@ class ProgenyWriter
             if (partner != nullptr) {
                 partnerText = Name(partner->ID) + ". ";
                 const BirthParents parents = BirthParentsOf(context_, partner->ID);
-                const std::string couple = FormatCoupleName(store_, parents.Father,
-                                                            parents.Mother, MarkupRtf, 6 | indexBit_);
+                const std::string couple = FormatCoupleName(store_, parents.Father, parents.Mother,
+                                                            MarkupRtf, 6 | indexBit_);
                 if (!couple.empty()) {
                     const char* key = partner->BirthSex == 1   ? "MSG_PRGNY_SONOF"
                                       : partner->BirthSex == 2 ? "MSG_PRGNY_DGTROF"

@@ -130,15 +130,10 @@ ReportDocument BuildAhnentafelReport(ReportContext& context, RecordId personId, 
         list = std::make_unique<ANCDESCLIST>();
     const bool walkComplete = list->IsComplete();
     std::sort(list->begin(), list->end(), CompareAhnentafelOrder);
-    // How deep the walk went: one beyond its deepest generation, at most the
-    // depth asked for, 1 when it found nobody.
-    int reached = 1;
-    if (!list->empty()) {
-        int deepest = 0;
-        for (const AncDesc& entry : *list)
-            deepest = std::max(deepest, entry.Generation);
-        reached = std::min(deepest + 1, depth);
-    }
+    // The deepest generation the walk reached (0 when it found nobody).
+    int reached = 0;
+    for (const AncDesc& entry : *list)
+        reached = std::max(reached, entry.Generation);
     AddAncDesc(list.get(), AncDesc{0, 0, subject}, 1);
 
     const uint16_t indexBit = context.Settings.Option(RptWordProcessorIndex) ? 0x400 : 0;

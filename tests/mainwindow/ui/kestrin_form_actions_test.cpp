@@ -26,8 +26,6 @@ namespace {
 // enabled.
 const char* const DisabledOnEmpty = R"(
 AddaBookmark1
-AhnenConciseStyle
-AhnenNarrativeStyle
 Anniversaries1
 AttachmentsList1
 BookmarkToolButton
@@ -37,7 +35,6 @@ CharacterMap1
 ChronoChartAllDates1
 ChronologyChartExactDates1
 ClearRecentList1
-ConciseStyle1
 CopyPersonToClip
 CopyText2Clip
 DatabaseAuditReport1
@@ -69,7 +66,6 @@ MenuSetHomePerson
 MergePeople1
 MergePlaces1
 MultiRelationshipReport1
-NarrativeStyle1
 NavBackToolButton
 NavFwdToolButton
 OrderChildren
@@ -87,7 +83,6 @@ PersEvtSelected
 PersTlineAll
 PersTlineCurrent
 PersTlineSelected
-PersonalDigests1
 PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton
@@ -105,8 +100,6 @@ TimelineChart1
 WhoWhereWhenReport1
 )";
 const char* const DisabledOnPersonPage = R"(
-AhnenConciseStyle
-AhnenNarrativeStyle
 Anniversaries1
 AttachmentsList1
 BookmarkToolButton
@@ -115,7 +108,6 @@ ByRefReport1
 CharacterMap1
 ChronoChartAllDates1
 ChronologyChartExactDates1
-ConciseStyle1
 DatabaseAuditReport1
 DuplicatesList1
 ExportasOnThisDay1
@@ -136,7 +128,6 @@ MenuClearHistory
 MenuForwardItem
 MergePeople1
 MultiRelationshipReport1
-NarrativeStyle1
 NavBackToolButton
 NavFwdToolButton
 OrderChildren
@@ -154,7 +145,6 @@ PersEvtSelected
 PersTlineAll
 PersTlineCurrent
 PersTlineSelected
-PersonalDigests1
 PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton
@@ -169,8 +159,6 @@ TimelineChart1
 WhoWhereWhenReport1
 )";
 const char* const DisabledOnFamilyPage = R"(
-AhnenConciseStyle
-AhnenNarrativeStyle
 Anniversaries1
 AttachmentsList1
 BookmarkToolButton
@@ -179,7 +167,6 @@ ByRefReport1
 CharacterMap1
 ChronoChartAllDates1
 ChronologyChartExactDates1
-ConciseStyle1
 CopyPersonToClip
 DatabaseAuditReport1
 DescendantChart1
@@ -203,7 +190,6 @@ MenuForwardItem
 MenuSetHomePerson
 MergePeople1
 MultiRelationshipReport1
-NarrativeStyle1
 NavBackToolButton
 NavFwdToolButton
 PS_AlphabeticalAll
@@ -220,7 +206,6 @@ PersEvtSelected
 PersTlineAll
 PersTlineCurrent
 PersTlineSelected
-PersonalDigests1
 PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton

@@ -152,9 +152,10 @@ TEST(NarrativeReportDocuments, HostileRecordsAndLanguageComeThroughIntact)
             EXPECT_NE(visible->find(test::HostileGiven), std::string::npos) << name << *visible;
             EXPECT_NE(visible->find("Z\xC3\xBCrich {CH} \\ %s"), std::string::npos)
                 << name << *visible;
-            if (name.find("narrative") != std::string::npos)
+            if (name.find("narrative") != std::string::npos) {
                 EXPECT_NE(visible->find("Source {" + test::HostileText + "} \\"), std::string::npos)
                     << name << *visible;
+            }
             if (i >= perLanguage) {
                 const bool digest = name.rfind("personal", 0) == 0;
                 EXPECT_NE(visible->find(test::HostileLabel(digest ? "Partner" : "Generation")),

@@ -11,8 +11,11 @@
 #include "reports/framework/custom_report.h"
 #include "reports/framework/custom_report_cells.h"
 #include "reports/framework/report_commands.h"
+#include "reports/person/ahnentafel_report.h"
 #include "reports/person/descendants_chart.h"
 #include "reports/person/index_lists.h"
+#include "reports/person/personal_digest_report.h"
+#include "reports/person/progeny_report.h"
 #include "reports/person/research_lists.h"
 
 namespace kestrin {
@@ -48,6 +51,25 @@ void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
     });
     registry.Register(DescendantsChartReportId, [](ReportContext& context, const ReportArgs& args) {
         return BuildDescendantsChartReport(context, args.Person);
+    });
+    for (const int reportId : {ConciseAhnentafelReportId, NarrativeAhnentafelReportId}) {
+        registry.Register(reportId, [](ReportContext& context, const ReportArgs& args) {
+            return BuildAhnentafelReport(context, args.Person, args.Generations,
+                                         args.ReportId == NarrativeAhnentafelReportId);
+        });
+    }
+    for (const int reportId : {ConciseProgenyReportId, NarrativeProgenyReportId}) {
+        registry.Register(reportId, [](ReportContext& context, const ReportArgs& args) {
+            return BuildProgenyReport(context, args.Person, args.Generations,
+                                      args.ReportId == NarrativeProgenyReportId);
+        });
+    }
+    // The digest dialog hands its choices over as the run's options.
+    registry.Register(PersonalDigestReportId, [](ReportContext& context, const ReportArgs& args) {
+        const auto* options = std::any_cast<DigestOptions>(&args.Options);
+        if (options == nullptr)
+            return ReportDocument();
+        return BuildPersonalDigestReport(context, *options, args.People);
     });
     // The fact-choice dialog hands its choice over as the run's options.
     registry.Register(SelectedFactReportId, [](ReportContext& context, const ReportArgs& args) {

@@ -26,8 +26,6 @@ namespace {
 // enabled.
 const char* const DisabledOnEmpty = R"(
 AddaBookmark1
-AhnenConciseStyle
-AhnenNarrativeStyle
 Anniversaries1
 AttachmentsList1
 BookmarkToolButton
@@ -37,7 +35,6 @@ CharacterMap1
 ChronoChartAllDates1
 ChronologyChartExactDates1
 ClearRecentList1
-ConciseStyle1
 CopyPersonToClip
 CopyText2Clip
 ExportasOnThisDay1
@@ -66,7 +63,6 @@ MenuSetHomePerson
 MergePeople1
 MergePlaces1
 MultiRelationshipReport1
-NarrativeStyle1
 NavBackToolButton
 NavFwdToolButton
 OrderChildren
@@ -83,7 +79,6 @@ PersEvtSelected
 PersTlineAll
 PersTlineCurrent
 PersTlineSelected
-PersonalDigests1
 PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton
@@ -101,8 +96,6 @@ TimelineChart1
 WhoWhereWhenReport1
 )";
 const char* const DisabledOnPersonPage = R"(
-AhnenConciseStyle
-AhnenNarrativeStyle
 Anniversaries1
 AttachmentsList1
 BookmarkToolButton
@@ -111,7 +104,6 @@ ByRefReport1
 CharacterMap1
 ChronoChartAllDates1
 ChronologyChartExactDates1
-ConciseStyle1
 ExportasOnThisDay1
 FGS_All
 FGS_Current
@@ -128,7 +120,6 @@ MenuClearHistory
 MenuForwardItem
 MergePeople1
 MultiRelationshipReport1
-NarrativeStyle1
 NavBackToolButton
 NavFwdToolButton
 OrderChildren
@@ -145,7 +136,6 @@ PersEvtSelected
 PersTlineAll
 PersTlineCurrent
 PersTlineSelected
-PersonalDigests1
 PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton
@@ -159,8 +149,6 @@ TimelineChart1
 WhoWhereWhenReport1
 )";
 const char* const DisabledOnFamilyPage = R"(
-AhnenConciseStyle
-AhnenNarrativeStyle
 Anniversaries1
 AttachmentsList1
 BookmarkToolButton
@@ -169,7 +157,6 @@ ByRefReport1
 CharacterMap1
 ChronoChartAllDates1
 ChronologyChartExactDates1
-ConciseStyle1
 CopyPersonToClip
 DescendantChart1
 ExportasOnThisDay1
@@ -189,7 +176,6 @@ MenuForwardItem
 MenuSetHomePerson
 MergePeople1
 MultiRelationshipReport1
-NarrativeStyle1
 NavBackToolButton
 NavFwdToolButton
 PS_AlphabeticalAll
@@ -205,7 +191,6 @@ PersEvtSelected
 PersTlineAll
 PersTlineCurrent
 PersTlineSelected
-PersonalDigests1
 PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton

@@ -259,6 +259,107 @@ class ReportMenuItemsTest : public QObject
         }
         QCOMPARE(messages.LastText(), std::string());
     }
+
+    // The Ahnentafel and progeny charts through the generations prompt,
+    // and the personal digests through their options dialog.
+    void chartAndDigestItemsWriteReadableDocuments()
+    {
+        RecordStore store;
+        StoreBuilder b(store);
+        const RecordId grandad = b.Man("Old", "Grey");
+        const RecordId dad = b.Man("John", "Grey");
+        b.Child(b.Family(grandad, 0), dad);
+        const RecordId mum = b.Woman("Mary", "Stone");
+        const RecordId family = b.Family(dad, mum);
+        b.FamilyFact(family, 6, DayDate(1899), "Leeds");
+        const RecordId ann = b.Person("Ann", "Grey");
+        b.Child(family, ann);
+        b.Child(b.Family(ann, 0), b.Person("Sue", "Grey"));
+        store.Header.DBInfo = "Grey tree";
+        Database db;
+        db.ReplaceContents(store);
+        db.SetCurrentPerson(dad);
+        std::vector<int> prompts;
+        ReportWindowHooks hooks;
+        hooks.CommitPages = [] {};
+        hooks.AskGenerations = [&prompts]() -> std::optional<int> {
+            prompts.push_back(1);
+            return 2;
+        };
+        ReportGeneratorRegistry generators;
+        RegisterBuiltInReportGenerators(generators);
+        ReportSettings settings;
+        QWidget owner;
+        test::TempFolder folder;
+        ScriptedFileDialogs dialogs;
+        ScriptedMessages messages;
+        ReportDispatcher reports(db, &owner, hooks, generators, settings);
+        TDigestOptionDlg digest;
+        reports.Ui().RegisterPrompt(42, [&digest](ReportArgs& args) {
+            WhileModal(digest, [&digest] {
+                digest.findChild<QRadioButton*>("AlphaRadioButton")->click();
+                digest.findChild<QCheckBox*>("NonBdmCheckBox")->setChecked(true);
+                digest.findChild<QPushButton*>("OKBtn")->click();
+            });
+            if (digest.exec() != QDialog::Accepted)
+                return false;
+            args.Options = digest.Options();
+            return true;
+        });
+
+        struct Item
+        {
+            const char* name;
+            std::vector<std::string> texts;
+            std::vector<std::string> absent;
+        };
+        const Item items[] = {
+            {"AhnenConciseStyle",
+             {"Ahnentafel Chart for Grey, John", "Generation II (Parents)", "Grey, Old",
+              "This chart is limited to a maximum of 2 generations."},
+             {}},
+            {"AhnenNarrativeStyle", {"Ahnentafel Chart for Grey, John", "Old Grey"}, {}},
+            {"ConciseStyle1",
+             {"Progeny Chart for Grey, John", "Generation II", "Marriage: 1899, Leeds", "+2.a",
+              "3.a"},
+             {"Generation III"}},
+            {"NarrativeStyle1",
+             {"Progeny Chart for Grey, John", "Mary and John were married in 1899 in Leeds."},
+             {}},
+            {"PersonalDigests1", {"Personal Digests (Order: Alphabetical)", "Grey, Sue"}, {}},
+        };
+        std::vector<std::unique_ptr<QAction>> actions;
+        for (const Item& item : items) {
+            actions.push_back(std::make_unique<QAction>(QString::fromUtf8(item.name)));
+            actions.back()->setObjectName(QString::fromUtf8(item.name));
+            reports.RegisterSender(actions.back().get());
+        }
+        reports.UpdateSenders();
+        std::vector<std::string> documents;
+        for (size_t i = 0; i < actions.size(); ++i) {
+            QVERIFY2(actions[i]->isEnabled(), items[i].name);
+            const auto target = folder.Path() / (std::string(items[i].name) + ".rtf");
+            dialogs.Choose(target);
+            reports.DispatchReportCommand(actions[i].get());
+            QVERIFY2(std::filesystem::exists(target), items[i].name);
+            documents.push_back(test::ReadWholeFile(target));
+        }
+        QCOMPARE(prompts.size(), size_t{4});
+        std::vector<std::string> office;
+        QVERIFY(test::LibreOfficeVisibleText(documents, office));
+        for (size_t i = 0; i < documents.size(); ++i) {
+            std::string unrtf;
+            QVERIFY(test::UnrtfVisibleText(documents[i], unrtf));
+            for (const std::string* visible : {&unrtf, &office[i]}) {
+                QVERIFY2(visible->find("Grey tree") != std::string::npos, items[i].name);
+                for (const std::string& text : items[i].texts)
+                    QVERIFY2(visible->find(text) != std::string::npos, visible->c_str());
+                for (const std::string& text : items[i].absent)
+                    QVERIFY2(visible->find(text) == std::string::npos, visible->c_str());
+            }
+        }
+        QCOMPARE(messages.LastText(), std::string());
+    }
 };
 
 KESTRIN_QTEST_MAIN(ReportMenuItemsTest)

@@ -399,8 +399,10 @@ std::string SheetWriter::ChildUnionRows(RecordId personId)
             partner == 0 ? General("STR_NDEFPARTNR")
                          : FormatPersonName(&store_.Names, partner, MarkupRtf, partnerOptions);
         std::string idText;
-        if (withIds)
-            idText = " " + FormatRtfMsg("MSG_PSUMFID", std::string_view("\\~"), family->ID);
+        if (withIds) {
+            idText = " ";
+            idText += FormatRtfMsg("MSG_PSUMFID", std::string_view("\\~"), family->ID);
+        }
         const GenFact* unionFact = nullptr;
         for (const auto& [owner, fact] : store_.FamilyFacts.Range(family->ID)) {
             if (fact.Type == MarriageType || fact.Type == UnionType) {

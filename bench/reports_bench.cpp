@@ -2,6 +2,9 @@
 // a run adds beyond the store.
 
 #include "model/clock.h"
+#include "reports/analysis/audit_report.h"
+#include "reports/analysis/audit_run.h"
+#include "reports/analysis/duplicates_report.h"
 #include "reports/analysis/statistics_data.h"
 #include "reports/analysis/statistics_html.h"
 #include "reports/analysis/statistics_report.h"
@@ -153,6 +156,78 @@ void BM_AllFamilyGroupSheets(benchmark::State& state)
     });
 }
 BENCHMARK(BM_AllFamilyGroupSheets)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// ---- Audit and duplicates ---------------------------------------------------
+//
+// On the realistic store: with a few dozen names every "John Smith" born
+// within ten years of another is a possible duplicate, which is neither a
+// database anyone keeps nor a list anyone reads.
+
+void BM_AuditReport(benchmark::State& state)
+{
+    RecordStore& store =
+        CachedGeneratedStore(static_cast<size_t>(state.range(0)), GeneratedVariety::Realistic);
+    NullProgress progress;
+    AuditThresholds options;
+    for (bool& on : options.Switches)
+        on = true;
+    size_t rows = 0;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        // As the runner does: the pieces go on as they are made.
+        bytes = 0;
+        rows = 0;
+        const auto count = [&](std::string_view piece) {
+            bytes += piece.size();
+            for (size_t at = piece.find("\\row\n"); at != std::string_view::npos;
+                 at = piece.find("\\row\n", at + 1))
+                ++rows;
+        };
+        context.Output = [&](std::string_view piece) {
+            count(piece);
+            return true;
+        };
+        const ReportDocument document = BuildAuditReport(context, options);
+        count(document.Text);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["document_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_AuditReport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DuplicatesReport(benchmark::State& state)
+{
+    RecordStore& store =
+        CachedGeneratedStore(static_cast<size_t>(state.range(0)), GeneratedVariety::Realistic);
+    NullProgress progress;
+    const DuplicateMatchOptions options;
+    size_t rows = 0;
+    uint64_t pairs = 0;
+    for (auto _ : state) {
+        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        context.Output = [](std::string_view piece) {
+            benchmark::DoNotOptimize(piece.data());
+            return true;
+        };
+        const ReportDocument document = BuildDuplicatesReport(context, options);
+        benchmark::DoNotOptimize(document.Text.data());
+        // The counts of the same run, outside the time.
+        state.PauseTiming();
+        const DuplicateMatcher matcher(store, options);
+        const DuplicateGroups groups = CollectDuplicateGroups(matcher, progress, ProgramClock());
+        rows = groups.Rows.size();
+        pairs = groups.PairsTested;
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["pairs_tested"] = static_cast<double>(pairs);
+}
+BENCHMARK(BM_DuplicatesReport)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)

@@ -3,6 +3,8 @@
 #include "exchange/treepad_export.h"
 #include "names/double_metaphone.h"
 #include "names/russell_soundex.h"
+#include "reports/analysis/audit_report.h"
+#include "reports/analysis/duplicates_report.h"
 #include "reports/analysis/places_report.h"
 #include "reports/analysis/selected_fact_report.h"
 #include "reports/analysis/statistics_report.h"
@@ -87,6 +89,20 @@ void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
         if (choice == nullptr)
             return ReportDocument();
         return BuildSelectedFactReport(context, *choice);
+    });
+    // The audit's options dialog hands its thresholds over as the run's
+    // options.
+    registry.Register(AuditReportId, [](ReportContext& context, const ReportArgs& args) {
+        const auto* thresholds = std::any_cast<AuditThresholds>(&args.Options);
+        if (thresholds == nullptr)
+            return ReportDocument();
+        return BuildAuditReport(context, *thresholds);
+    });
+    registry.Register(DuplicatesReportId, [](ReportContext& context, const ReportArgs& args) {
+        const auto* options = std::any_cast<DuplicateMatchOptions>(&args.Options);
+        if (options == nullptr)
+            return ReportDocument();
+        return BuildDuplicatesReport(context, *options);
     });
     registry.Register(PlacesReportId, [](ReportContext& context, const ReportArgs& args) {
         return BuildPlacesReport(context, args.Variant == PlacesInverted);

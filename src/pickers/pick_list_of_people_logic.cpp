@@ -3,7 +3,7 @@
 #include "model/access.h"
 #include "model/display_names.h"
 #include "model/display_texts.h"
-#include "pickers/picker_digest.h"
+#include "reports/framework/digests.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 
@@ -240,7 +240,8 @@ std::string PersonSummaryRtf(const RecordStore& store, const GenPerson& person)
         FormatPersonName(&store.Names, person.ID, MarkupRtf, BoldSurname | Familiar | TitleSuffix),
         MarkupRtf, person.BirthSex);
     rtf += ". ";
-    rtf += PickerVitalFactsDigest(store, person.ID);
+    rtf += DigestPersonVitalFacts(store.PersonalFacts, MarkupRtf, digest_flags::UnderlineType,
+                                  &person);
     // Reads only; the listing functions take the store as they find it.
     const BirthParents parents = GetBirthParents(const_cast<RecordStore&>(store), person.ID);
     if (parents.Father != nullptr || parents.Mother != nullptr) {

@@ -40,8 +40,6 @@ ClearRecentList1
 ConciseStyle1
 CopyPersonToClip
 CopyText2Clip
-DatabaseAuditReport1
-DuplicatesList1
 ExportasOnThisDay1
 FileBackup1
 FileSaveAs1
@@ -53,7 +51,6 @@ GettingStarted1
 HelpContents1
 HintsTipsQuestions1
 HomePersonToolButton
-LastMergeReport1
 ListofRelatives1
 ManageLiving1
 ManageUserIDs1
@@ -70,7 +67,6 @@ NavBackToolButton
 NavFwdToolButton
 OrderChildren
 PastePersonFromClip
-PerformMerge1
 PersEvtAll
 PersEvtCurrent
 PersEvtSelected
@@ -106,18 +102,14 @@ CharacterMap1
 ChronoChartAllDates1
 ChronologyChartExactDates1
 ConciseStyle1
-DatabaseAuditReport1
-DuplicatesList1
 ExportasOnThisDay1
 FGS_Current
 FullAncestry
 GettingStarted1
 HelpContents1
 HintsTipsQuestions1
-LastMergeReport1
 ListofRelatives1
 ManageLiving1
-ManageUserIDs1
 MenuBackItem
 MenuClearHistory
 MenuForwardItem
@@ -128,7 +120,6 @@ NavBackToolButton
 NavFwdToolButton
 OrderChildren
 PastePersonFromClip
-PerformMerge1
 PersEvtAll
 PersEvtCurrent
 PersEvtSelected
@@ -141,7 +132,6 @@ QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
 RelatedCofDList1
-Replace1
 RepositoriesReport
 SameDateEvents1
 SinglePage
@@ -162,18 +152,14 @@ ChronoChartAllDates1
 ChronologyChartExactDates1
 ConciseStyle1
 CopyPersonToClip
-DatabaseAuditReport1
 DescendantChart1
-DuplicatesList1
 ExportasOnThisDay1
 FullAncestry
 GettingStarted1
 HelpContents1
 HintsTipsQuestions1
-LastMergeReport1
 ListofRelatives1
 ManageLiving1
-ManageUserIDs1
 MenuBackItem
 MenuClearHistory
 MenuForwardItem
@@ -185,7 +171,6 @@ NavBackToolButton
 NavFwdToolButton
 PS_Current
 PastePersonFromClip
-PerformMerge1
 PersEvtAll
 PersEvtCurrent
 PersEvtSelected
@@ -198,7 +183,6 @@ QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
 RelatedCofDList1
-Replace1
 RepositoriesReport
 SameDateEvents1
 SinglePage

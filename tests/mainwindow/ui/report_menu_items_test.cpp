@@ -2,6 +2,8 @@
 
 #include "mainwindow/report_generators.h"
 #include "model/database.h"
+#include "reports/framework/ui/audit_rpt_dialog.h"
+#include "reports/framework/ui/duplicates_dlg.h"
 #include "reports/framework/ui/report_selection_dlgs.h"
 #include "support/format_checks.h"
 #include "support/modal_steps.h"
@@ -11,6 +13,7 @@
 #include "support/store_builder.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,8 +23,8 @@
 
 using namespace kestrin;
 
-// The menu items of the report generators run them from the menu to a
-// file.
+// The menu items of the index lists, research lists and descendants chart
+// run the program's own generators from the menu to a file.
 class ReportMenuItemsTest : public QObject
 {
     Q_OBJECT
@@ -175,6 +178,88 @@ class ReportMenuItemsTest : public QObject
         }
         QCOMPARE(messages.LastText(), std::string());
     }
+
+    // The audit report and the duplicates list through their option
+    // dialogs, OK pressed as a user would.
+    void auditAndDuplicatesItemsWriteReadableDocuments()
+    {
+        RecordStore store;
+        StoreBuilder b(store);
+        b.Man("John", "Smith");
+        b.Man("John", "Smyth");
+        b.Woman("Mary", "");
+        store.Header.DBInfo = "Grey tree";
+        Database db;
+        db.ReplaceContents(store);
+        ReportWindowHooks hooks;
+        hooks.CommitPages = [] {};
+        ReportGeneratorRegistry generators;
+        RegisterBuiltInReportGenerators(generators);
+        ReportSettings settings;
+        QWidget owner;
+        test::TempFolder folder;
+        ScriptedFileDialogs dialogs;
+        ScriptedMessages messages;
+        ReportDispatcher reports(db, &owner, hooks, generators, settings);
+        TAuditRptDialog audit;
+        reports.Ui().RegisterPrompt(28, [&audit](ReportArgs& args) {
+            WhileModal(audit, [&audit] { audit.findChild<QPushButton*>("OKBtn")->click(); });
+            if (audit.exec() != QDialog::Accepted)
+                return false;
+            args.Options = audit.Thresholds();
+            return true;
+        });
+        TDuplicatesDlg duplicates;
+        reports.Ui().RegisterPrompt(41, [&duplicates](ReportArgs& args) {
+            WhileModal(duplicates, [&duplicates] {
+                duplicates.findChild<QCheckBox*>("CBBlankBirth")->setChecked(true);
+                duplicates.findChild<QPushButton*>("OKBtn")->click();
+            });
+            if (duplicates.exec() != QDialog::Accepted)
+                return false;
+            args.Options = duplicates.Options();
+            return true;
+        });
+
+        struct Item
+        {
+            const char* name;
+            std::vector<std::string> texts;
+        };
+        const Item items[] = {
+            {"DatabaseAuditReport1",
+             {"Database Audit Report", "Grey tree", "No researcher name", "No surname",
+              "Surname spelling consistency", "1 x Smyth"}},
+            {"DuplicatesList1", {"List of Possible Duplicates", "Smith, John", "Smyth, John"}},
+        };
+        std::vector<std::unique_ptr<QAction>> actions;
+        for (const Item& item : items) {
+            actions.push_back(std::make_unique<QAction>(QString::fromUtf8(item.name)));
+            actions.back()->setObjectName(QString::fromUtf8(item.name));
+            reports.RegisterSender(actions.back().get());
+        }
+        reports.UpdateSenders();
+        std::vector<std::string> documents;
+        for (size_t i = 0; i < actions.size(); ++i) {
+            QVERIFY2(actions[i]->isEnabled(), items[i].name);
+            const auto target = folder.Path() / (std::string(items[i].name) + ".rtf");
+            dialogs.Choose(target);
+            reports.DispatchReportCommand(actions[i].get());
+            QVERIFY2(std::filesystem::exists(target), items[i].name);
+            documents.push_back(test::ReadWholeFile(target));
+        }
+        std::vector<std::string> office;
+        QVERIFY(test::LibreOfficeVisibleText(documents, office));
+        for (size_t i = 0; i < documents.size(); ++i) {
+            std::string unrtf;
+            QVERIFY(test::UnrtfVisibleText(documents[i], unrtf));
+            for (const std::string* visible : {&unrtf, &office[i]})
+                for (const std::string& text : items[i].texts)
+                    QVERIFY2(visible->find(text) != std::string::npos, visible->c_str());
+        }
+        QCOMPARE(messages.LastText(), std::string());
+    }
+
     // The Personal Summary, Family Group Sheet and Filiation items, with the
     // pickers answered by the script.
     void summaryAndSheetItemsWriteReadableDocuments()

@@ -13,8 +13,10 @@
 #include "reports/framework/report_commands.h"
 #include "reports/person/ahnentafel_report.h"
 #include "reports/person/descendants_chart.h"
+#include "reports/person/family_group_sheet.h"
 #include "reports/person/index_lists.h"
 #include "reports/person/personal_digest_report.h"
+#include "reports/person/personal_summaries.h"
 #include "reports/person/progeny_report.h"
 #include "reports/person/research_lists.h"
 
@@ -48,6 +50,38 @@ void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
     });
     registry.Register(ResearchListReportId, [](ReportContext& context, const ReportArgs& args) {
         return BuildResearchListReport(context, args.Variant);
+    });
+    registry.Register(PersonalSummaryReportId, [](ReportContext& context, const ReportArgs& args) {
+        return BuildPersonalSummaryReport(context, args.Person);
+    });
+    for (const int lineId : {AncestorLineReportId, DescendantLineReportId}) {
+        registry.Register(lineId, [](ReportContext& context, const ReportArgs& args) {
+            return BuildLinePersonalSummaries(context, args.Line, args.Descendants);
+        });
+    }
+    registry.Register(SelectedPersonalSummariesReportId,
+                      [](ReportContext& context, const ReportArgs& args) {
+                          return BuildSelectedPersonalSummaries(context, args.People);
+                      });
+    registry.Register(AllPersonalSummariesByIdReportId,
+                      [](ReportContext& context, const ReportArgs&) {
+                          return BuildAllPersonalSummaries(context, SummaryOrder::ById);
+                      });
+    registry.Register(AllPersonalSummariesByNameReportId,
+                      [](ReportContext& context, const ReportArgs&) {
+                          return BuildAllPersonalSummaries(context, SummaryOrder::ByName);
+                      });
+    registry.Register(FamilyGroupSheetReportId, [](ReportContext& context, const ReportArgs& args) {
+        return BuildFamilyGroupSheetReport(context, args.Family);
+    });
+    // "All Families" runs with every family in the picker's selection.
+    for (const int sheetsId : {SelectedFamilyGroupSheetsReportId, AllFamiliesReportId}) {
+        registry.Register(sheetsId, [](ReportContext& context, const ReportArgs& args) {
+            return BuildFamilyGroupSheets(context, args.Families);
+        });
+    }
+    registry.Register(FiliationReportId, [](ReportContext& context, const ReportArgs&) {
+        return BuildFiliationReport(context);
     });
     registry.Register(DescendantsChartReportId, [](ReportContext& context, const ReportArgs& args) {
         return BuildDescendantsChartReport(context, args.Person);

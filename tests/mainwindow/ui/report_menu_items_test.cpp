@@ -360,6 +360,99 @@ class ReportMenuItemsTest : public QObject
         }
         QCOMPARE(messages.LastText(), std::string());
     }
+
+    // The Personal Summary, Family Group Sheet and Filiation items, with the
+    // pickers answered by the script.
+    void summaryAndSheetItemsWriteReadableDocuments()
+    {
+        RecordStore store;
+        StoreBuilder b(store);
+        const RecordId dad = b.Man("John", "Grey");
+        const RecordId mum = b.Woman("Mary", "Stone");
+        const RecordId family = b.Family(dad, mum);
+        const RecordId kid = b.Person("Ann", "Grey");
+        b.Child(family, kid, BirthRelation, AdoptedRelation);
+        store.Header.DBInfo = "Grey tree";
+        Database db;
+        db.ReplaceContents(store);
+        db.SetCurrentPerson(dad);
+        db.SetCurrentFamily(family);
+        std::vector<RecordId> people;
+        std::vector<RecordId> families;
+        ReportWindowHooks hooks;
+        hooks.CommitPages = [] {};
+        hooks.ShowPeoplePicker = [&](int) {
+            people = {mum, kid};
+            return true;
+        };
+        hooks.ShowFamilyPicker = [&](int) {
+            families = {family};
+            return true;
+        };
+        hooks.PeopleSelection = [&] { return people; };
+        hooks.FamilySelection = [&] { return families; };
+        hooks.SetPeopleSelection = [&](std::vector<RecordId> ids) { people = std::move(ids); };
+        hooks.SetFamilySelection = [&](std::vector<RecordId> ids) { families = std::move(ids); };
+        ReportGeneratorRegistry generators;
+        RegisterBuiltInReportGenerators(generators);
+        ReportSettings settings;
+        const uint32_t options = settings.ReportOptions;
+        QWidget owner;
+        test::TempFolder folder;
+        ScriptedFileDialogs dialogs;
+        ScriptedMessages messages;
+        ReportDispatcher reports(db, &owner, hooks, generators, settings);
+
+        struct Item
+        {
+            const char* name;
+            std::vector<std::string> texts;
+        };
+        const Item items[] = {
+            {"PS_Current", {"Personal Summary 1", "Grey, John"}},
+            {"PS_Ancestors", {"Personal Summary 1"}},
+            {"PS_Descendants", {"Personal Summary 1", "Personal Summary 3", "Children"}},
+            {"PS_Selected", {"Personal Summary 2", "Personal Summary 3"}},
+            {"PS_NumericalAll", {"Personal Summary 1", "Personal Summary 3"}},
+            {"PS_AlphabeticalAll", {"Personal Summary 1", "Personal Summary 2"}},
+            {"FGS_Current", {"Family Group Sheet 1", "Adopted"}},
+            {"FGS_Selected", {"Family Group Sheet 1"}},
+            {"FGS_All", {"Family Group Sheet 1"}},
+            {"FiliationReport1", {"Filiation (Child Relationship) Report", "Grey, Ann"}},
+        };
+        std::vector<std::unique_ptr<QAction>> actions;
+        for (const Item& item : items) {
+            actions.push_back(std::make_unique<QAction>(QString::fromUtf8(item.name)));
+            actions.back()->setObjectName(QString::fromUtf8(item.name));
+            reports.RegisterSender(actions.back().get());
+        }
+        reports.UpdateSenders();
+        std::vector<std::string> documents;
+        for (size_t i = 0; i < actions.size(); ++i) {
+            QVERIFY2(actions[i]->isEnabled(), items[i].name);
+            const auto target = folder.Path() / (std::string(items[i].name) + ".rtf");
+            dialogs.Choose(target);
+            reports.DispatchReportCommand(actions[i].get());
+            QVERIFY2(std::filesystem::exists(target), items[i].name);
+            documents.push_back(test::ReadWholeFile(target));
+        }
+        // The descendant line's own option did not reach Report Setup, and
+        // "All Families" emptied the selection it had filled.
+        QCOMPARE(settings.ReportOptions, options);
+        QVERIFY(families.empty());
+        std::vector<std::string> office;
+        QVERIFY(test::LibreOfficeVisibleText(documents, office));
+        for (size_t i = 0; i < documents.size(); ++i) {
+            std::string unrtf;
+            QVERIFY(test::UnrtfVisibleText(documents[i], unrtf));
+            for (const std::string* visible : {&unrtf, &office[i]}) {
+                for (const std::string& text : items[i].texts)
+                    QVERIFY2(visible->find(text) != std::string::npos, visible->c_str());
+                QVERIFY2(visible->find("Grey tree") != std::string::npos, items[i].name);
+            }
+        }
+        QCOMPARE(messages.LastText(), std::string());
+    }
 };
 
 KESTRIN_QTEST_MAIN(ReportMenuItemsTest)

@@ -3,6 +3,7 @@
 #include "model/file_utils.h"
 #include "model/opener.h"
 #include "model/progress.h"
+#include "model/ui/window_made.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 #include "ui_global_replace_dlg.h"
@@ -106,6 +107,7 @@ TGlobalReplaceDlg::TGlobalReplaceDlg(Database& database, QWidget* parent)
         if (!filling_)
             StoreAttributeMask(currentKindIndex_);
     });
+    WindowMade(*this);
 }
 
 TGlobalReplaceDlg::~TGlobalReplaceDlg() = default;

@@ -2,6 +2,7 @@
 
 #include "model/file_utils.h"
 #include "model/ini_file.h"
+#include "model/ui/window_made.h"
 #include "text/str_utils.h"
 #include "ui_manage_user_ids_dlg.h"
 
@@ -28,6 +29,7 @@ TManageUserIDsDlg::TManageUserIDsDlg(Database& database, QWidget* parent)
     connect(f.FamilyFormatEdit, &QLineEdit::textChanged, this,
             &TManageUserIDsDlg::ShowFamilyPreview);
     LoadUserIdSettings();
+    WindowMade(*this);
 }
 
 TManageUserIDsDlg::~TManageUserIDsDlg()

@@ -28,6 +28,8 @@
 #include "exchange/ui/find_gedcom_dlg.h"
 #include "exchange/ui/ged_select_export_dlg.h"
 #include "maintenance/ui/find_dlg.h"
+#include "maintenance/ui/global_replace_dlg.h"
+#include "maintenance/ui/manage_user_ids_dlg.h"
 #include "mainwindow/ui/query_animation_form.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
 #include "model/paths.h"
@@ -160,6 +162,8 @@ const std::vector<RegisteredWindow>& RegisteredWindows()
         KESTRIN_WINDOW(TReportTemplateForm),
         KESTRIN_WINDOW(TWebTemplateDlg),
         KESTRIN_WINDOW(TSpellOptionsDlg),
+        KESTRIN_WINDOW(TGlobalReplaceDlg),
+        KESTRIN_WINDOW(TManageUserIDsDlg),
         Special<TDateCalcDlg>("TDateCalcDlg",
                               [](WindowFactory& factory) {
                                   return std::make_unique<TDateCalcDlg>(false, factory.Owner());

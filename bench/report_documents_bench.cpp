@@ -1,13 +1,17 @@
-// The index lists, research lists, descendants chart, selected-fact report
-// and places report on generated stores. Documents go to a counting output as they grow, as the
+// The index lists, research lists, descendants chart, progeny and
+// Ahnentafel charts, personal digests, selected-fact report and places
+// report on generated stores. Documents go to a counting output as they grow, as the
 // runner sends them to the file, so the peak memory shows what a report needs beyond the store.
 // Reports time, rows, document size and peak growth.
 
 #include "model/clock.h"
 #include "reports/analysis/places_report.h"
 #include "reports/analysis/selected_fact_report.h"
+#include "reports/person/ahnentafel_report.h"
 #include "reports/person/descendants_chart.h"
 #include "reports/person/index_lists.h"
+#include "reports/person/personal_digest_report.h"
+#include "reports/person/progeny_report.h"
 #include "reports/person/research_lists.h"
 #include "support/generated_store.h"
 
@@ -28,12 +32,15 @@ size_t PeakResidentBytes()
     return static_cast<size_t>(usage.ru_maxrss) * 1024;
 }
 
+// Table rows, and the numbered paragraphs of the charts and digests.
 size_t CountRows(std::string_view text)
 {
     size_t rows = 0;
-    for (size_t at = text.find("\\row\n"); at != std::string_view::npos;
-         at = text.find("\\row\n", at + 1))
-        ++rows;
+    for (const std::string_view mark : {"\\row\n", "\\fi-500{", "\\fi-600{"}) {
+        for (size_t at = text.find(mark); at != std::string_view::npos;
+             at = text.find(mark, at + 1))
+            ++rows;
+    }
     return rows;
 }
 
@@ -90,6 +97,19 @@ const bool registered = [] {
     }
     Register("DescendantsChart", [](ReportContext& c, RecordId founder) {
         return BuildDescendantsChartReport(c, founder);
+    });
+    for (const bool narrative : {false, true}) {
+        const std::string style = narrative ? "narrative" : "concise";
+        Register(("Progeny/" + style).c_str(), [narrative](ReportContext& c, RecordId founder) {
+            return BuildProgenyReport(c, founder, 0, narrative);
+        });
+        // A person of the last generation has the most ancestors.
+        Register(("Ahnentafel/" + style).c_str(), [narrative](ReportContext& c, RecordId) {
+            return BuildAhnentafelReport(c, c.Store.People.Items().rbegin()->first, 0, narrative);
+        });
+    }
+    Register("PersonalDigests/alphabetical", [](ReportContext& c, RecordId) {
+        return BuildPersonalDigestReport(c, {0, 1, false}, {});
     });
     Register("Places/asEntered",
              [](ReportContext& c, RecordId) { return BuildPlacesReport(c, false); });

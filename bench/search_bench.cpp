@@ -82,7 +82,9 @@ void BM_Refinement(benchmark::State& state)
 }
 BENCHMARK(BM_Refinement)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_Sort(benchmark::State& state)
+// The keyed sort the window uses, and the plain sort it replaced, on the
+// same results: column 1 sorts by text, column 2 by date.
+template <void (*Sort)(std::vector<GenSearch>&, int, bool)> void SortBench(benchmark::State& state)
 {
     const RecordStore& store = Store();
     std::vector<GenSearch> all;
@@ -93,7 +95,7 @@ void BM_Sort(benchmark::State& state)
         state.PauseTiming();
         std::vector<GenSearch> results = all;
         state.ResumeTiming();
-        SortSearchResults(results, static_cast<int>(state.range(0)), false);
+        Sort(results, static_cast<int>(state.range(0)), false);
         benchmark::DoNotOptimize(results.data());
         state.PauseTiming(); // freeing the copy is not part of it
         results = {};
@@ -101,7 +103,18 @@ void BM_Sort(benchmark::State& state)
     }
     state.counters["sorted"] = static_cast<double>(all.size());
 }
+
+void BM_Sort(benchmark::State& state)
+{
+    SortBench<SortSearchResults>(state);
+}
 BENCHMARK(BM_Sort)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SortPlain(benchmark::State& state)
+{
+    SortBench<SortSearchResultsPlain>(state);
+}
+BENCHMARK(BM_SortPlain)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace kestrin

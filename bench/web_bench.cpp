@@ -1,5 +1,7 @@
 // The web engine at scale: a template whose value is 50 MB, the GENDEX text
-// of a million people, and 10,000 pages written through WriteWebFile.
+// of a million people, 10,000 pages written through WriteWebFile, the
+// complete site of 10,000 and 100,000 people and the names index of a
+// million.
 
 #include "support/generated_store.h"
 
@@ -7,12 +9,15 @@
 #include "model/message_box.h"
 #include "model/progress.h"
 #include "web/template_engine.h"
+#include "web/web_assets.h"
+#include "web/web_commands.h"
 #include "web/web_files.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace kestrin {
@@ -85,6 +90,113 @@ void BM_WriteTenThousandPages(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_WriteTenThousandPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The process's peak resident memory in MB, from /proc.
+double PeakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:"))
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    }
+    return 0;
+}
+
+// A fresh folder on disk beside the benchmark.
+std::filesystem::path FreshFolder(std::string_view name)
+{
+    const std::filesystem::path folder = std::filesystem::current_path() / std::string(name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    return folder;
+}
+
+// Built-in templates, except a person template without the ancestor chart
+// and descendants table (with them a large site runs to tens of gigabytes).
+WebSettings SiteSettings(const std::filesystem::path& templateFolder)
+{
+    WebSettings settings;
+    std::string person = LoadResourceText(BuiltInTemplateName(WebTemplate::PersonalPage));
+    for (const WebToken token : {WebToken::ANC, WebToken::DESC})
+        ReplaceIgnoringCase(person, WebTokenMarker(token), "");
+    const std::filesystem::path file = templateFolder / "person.htm";
+    std::ofstream(file, std::ios::binary) << person;
+    settings.Templates[static_cast<size_t>(WebTemplate::PersonalPage)] = file.string();
+    settings.Style.Options &= ~web_options::BuiltInPerson;
+    settings.Style.Options |= web_options::MakePeopleList | web_options::MakeGendex;
+    return settings;
+}
+
+void BM_CompleteSite(benchmark::State& state)
+{
+    const RecordStore& store =
+        CachedGeneratedStore(static_cast<size_t>(state.range(0)), GeneratedVariety::Realistic);
+    Services services;
+    const std::filesystem::path templates = FreshFolder("web_bench_templates");
+    const WebSettings settings = SiteSettings(templates);
+    size_t written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::filesystem::path folder = FreshFolder("web_bench_site");
+        state.ResumeTiming();
+        WebContext context(store, settings, folder, services.Time, services.Messages,
+                           services.Steps);
+        InstallWebTokenHandlers(context.Handlers);
+        GenerateCompleteWebSite(context);
+        written = context.PagesWritten.size();
+    }
+    state.counters["people"] = static_cast<double>(store.People.size());
+    state.counters["files"] = static_cast<double>(written);
+    state.counters["peak_MB"] = PeakMegabytes();
+    std::filesystem::remove_all(std::filesystem::current_path() / "web_bench_site");
+    std::filesystem::remove_all(templates);
+}
+BENCHMARK(BM_CompleteSite)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);
+
+// "Names Index": the surname page, the letter pages, the people list and
+// GENDEX.
+void BM_NamesIndexMillion(benchmark::State& state)
+{
+    const RecordStore& store = CachedGeneratedStore(1'000'000, GeneratedVariety::Realistic);
+    Services services;
+    WebSettings settings;
+    settings.Style.Options |= web_options::MakePeopleList | web_options::MakeGendex;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::filesystem::path folder = FreshFolder("web_bench_names");
+        state.ResumeTiming();
+        WebContext context(store, settings, folder, services.Time, services.Messages,
+                           services.Steps);
+        InstallWebTokenHandlers(context.Handlers);
+        for (const WebPageSet set :
+             {WebPageSet::NamesIndex, WebPageSet::PeopleList, WebPageSet::Gendex})
+            GenerateWebPageSet(context, set);
+    }
+    state.counters["people"] = static_cast<double>(store.People.size());
+    state.counters["peak_MB"] = PeakMegabytes();
+    std::filesystem::remove_all(std::filesystem::current_path() / "web_bench_names");
+}
+BENCHMARK(BM_NamesIndexMillion)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_NamesIndexPart(benchmark::State& state)
+{
+    const RecordStore& store = CachedGeneratedStore(1'000'000, GeneratedVariety::Realistic);
+    Services services;
+    WebSettings settings;
+    settings.Style.Options |= web_options::MakePeopleList | web_options::MakeGendex;
+    const WebPageSet sets[] = {WebPageSet::NamesIndex, WebPageSet::PeopleList, WebPageSet::Gendex};
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::filesystem::path folder = FreshFolder("web_bench_names");
+        WebContext context(store, settings, folder, services.Time, services.Messages,
+                           services.Steps);
+        InstallWebTokenHandlers(context.Handlers);
+        state.ResumeTiming();
+        GenerateWebPageSet(context, sets[state.range(0)]);
+    }
+}
+BENCHMARK(BM_NamesIndexPart)->DenseRange(0, 2)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 } // namespace kestrin

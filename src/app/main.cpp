@@ -2,6 +2,7 @@
 #include "model/build_info.h"
 #include "model/database.h"
 #include "model/ui/qt_text.h"
+#include "model/ui/window_placement.h"
 #include "text/text_tables.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ int main(int argc, char* argv[])
     parser.addVersionOption();
     parser.addPositionalArgument("database", "The database file to open.");
     parser.process(app);
+    // Saved places from another screen layout never hide a window.
+    kestrin::InstallScreenKeeper(app);
 
     try {
         // Every window finds its texts from its first look-up on.

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace kestrin {
 
@@ -374,7 +376,115 @@ int CompareSearchResults(const GenSearch& a, const GenSearch& b, int column, boo
     }
 }
 
+namespace {
+
+// Puts every result in its sorted place with one move each, in place:
+// order[i] is the position of the result that goes to position i.
+void ApplyOrder(std::vector<GenSearch>& results, std::vector<uint32_t>& order)
+{
+    for (uint32_t i = 0; i < order.size(); ++i) {
+        if (order[i] == i)
+            continue;
+        GenSearch held = std::move(results[i]);
+        uint32_t to = i;
+        for (;;) {
+            const uint32_t from = order[to];
+            order[to] = to;
+            if (from == i) {
+                results[to] = std::move(held);
+                break;
+            }
+            results[to] = std::move(results[from]);
+            to = from;
+        }
+    }
+}
+
+// A sort entry: the first eight bytes of a result's key, big-endian so that
+// comparing them as numbers compares the bytes, and the result's position.
+struct SortEntry
+{
+    uint64_t Prefix = 0;
+    uint32_t Position = 0;
+};
+
+// Sorts the entries by key, then position, so that equal results keep their
+// order; the full keys are read only where the prefixes are equal.
+template <typename CompareRest>
+std::vector<uint32_t> SortedPositions(std::vector<SortEntry>& entries, bool ascending,
+                                      CompareRest compareRest)
+{
+    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+        int r = a.Prefix == b.Prefix ? compareRest(a.Position, b.Position)
+                                     : (a.Prefix < b.Prefix ? -1 : 1);
+        if (!ascending)
+            r = -r;
+        return r != 0 ? r < 0 : a.Position < b.Position;
+    });
+    std::vector<uint32_t> order;
+    order.reserve(entries.size());
+    for (const SortEntry& entry : entries)
+        order.push_back(entry.Position);
+    return order;
+}
+
+uint64_t KeyPrefix(std::string_view key)
+{
+    uint64_t prefix = 0;
+    for (size_t i = 0; i < 8; ++i)
+        prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    return prefix;
+}
+
+} // namespace
+
+// A result list can hold millions of entries: sorting the entries themselves
+// moves large records many times over and decodes both texts on every
+// comparison, so the sort orders small entries made once per result and
+// then moves every result once (several times quicker at a million people;
+// SortSearchResultsPlain is the plain form it is checked against).
 void SortSearchResults(std::vector<GenSearch>& results, int column, bool ascending)
+{
+    if (column < 0 || column > 2 || results.size() < 2)
+        return;
+    std::vector<SortEntry> entries(results.size());
+    std::vector<uint32_t> order;
+    if (column == 2) {
+        // Undated results go last in both directions, so their key is the
+        // largest whichever way the others are ordered.
+        for (uint32_t i = 0; i < results.size(); ++i) {
+            const GenDate& date = results[i].Date;
+            const int64_t value = !date.IsSet() ? INT64_MAX
+                                  : ascending   ? date.SortValue
+                                                : -static_cast<int64_t>(date.SortValue);
+            entries[i] = {static_cast<uint64_t>(value) ^ (uint64_t{1} << 63), i};
+        }
+        order = SortedPositions(entries, true, [](uint32_t, uint32_t) { return 0; });
+    } else {
+        // All keys in one buffer: a million small strings would cost a
+        // million allocations.
+        std::string buffer;
+        std::vector<uint32_t> starts;
+        starts.reserve(results.size() + 1);
+        for (uint32_t i = 0; i < results.size(); ++i) {
+            const size_t start = buffer.size();
+            starts.push_back(static_cast<uint32_t>(start));
+            buffer += TextSortKey(column == 0 ? results[i].Label : results[i].Text);
+            entries[i] = {KeyPrefix(std::string_view(buffer).substr(start)), i};
+        }
+        starts.push_back(static_cast<uint32_t>(buffer.size()));
+        const std::string_view all(buffer);
+        order = SortedPositions(entries, ascending, [&](uint32_t a, uint32_t b) {
+            const std::string_view x = all.substr(starts[a], starts[a + 1] - starts[a]);
+            const std::string_view y = all.substr(starts[b], starts[b + 1] - starts[b]);
+            const int r = x.compare(y);
+            return (r > 0) - (r < 0);
+        });
+    }
+    ApplyOrder(results, order);
+}
+
+void SortSearchResultsPlain(std::vector<GenSearch>& results, int column, bool ascending)
 {
     std::stable_sort(results.begin(), results.end(), [&](const GenSearch& a, const GenSearch& b) {
         return CompareSearchResults(a, b, column, ascending) < 0;

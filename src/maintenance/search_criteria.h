@@ -164,4 +164,8 @@ int CompareSearchResults(const GenSearch& a, const GenSearch& b, int column, boo
 // order.
 void SortSearchResults(std::vector<GenSearch>& results, int column, bool ascending);
 
+// The same sort done directly with CompareSearchResults: the reference the
+// keyed sort above is checked against.
+void SortSearchResultsPlain(std::vector<GenSearch>& results, int column, bool ascending);
+
 } // namespace kestrin

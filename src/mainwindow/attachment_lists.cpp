@@ -1,5 +1,6 @@
 #include "mainwindow/attachment_lists.h"
 
+#include "model/attachment_path.h"
 #include "model/file_utils.h"
 #include "model/message_box.h"
 #include "model/record_store.h"
@@ -87,7 +88,8 @@ bool FolderExists(const std::string& folder)
 
 } // namespace
 
-std::vector<const GenAttach*> CleanupCandidates(std::span<const GenAttach* const> rows)
+std::vector<const GenAttach*> CleanupCandidates(std::span<const GenAttach* const> rows,
+                                                const fs::path& databaseFolder)
 {
     std::vector<const GenAttach*> candidates;
     for (const GenAttach* row : rows) {
@@ -97,7 +99,8 @@ std::vector<const GenAttach*> CleanupCandidates(std::span<const GenAttach* const
             candidates.push_back(row);
             continue;
         }
-        if (IsGone(row->Filename) && FolderExists(FolderPart(row->Filename)))
+        const fs::path path = ResolveAttachmentName(row->Filename, databaseFolder);
+        if (IsGone(path) && FolderExists(path.parent_path().string()))
             candidates.push_back(row);
     }
     return candidates;

@@ -54,8 +54,10 @@ TagResult ToggleReportTag(Database& db, std::span<const GenAttach* const> rows,
 // The attachments a cleanup removes, in the order given: those whose file
 // is gone (or an empty name). An attachment whose folder is gone as well is
 // kept: a drive that is not mounted, a share that is offline or a database
-// made on another computer must not lose its attachments.
-std::vector<const GenAttach*> CleanupCandidates(std::span<const GenAttach* const> rows);
+// made on another computer must not lose its attachments. Names are
+// looked up as ResolveAttachmentName does beside the database.
+std::vector<const GenAttach*> CleanupCandidates(std::span<const GenAttach* const> rows,
+                                                const std::filesystem::path& databaseFolder);
 
 // Makes one attachment for the file: the path as given and the type read
 // from the file now. Null for owner 0; null after a module error report

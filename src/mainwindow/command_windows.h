@@ -77,7 +77,8 @@ struct CommandWindows
     std::function<void()> MultipleAttachments;
     std::function<RecordChoice()> Search;
     std::function<void(const GenPerson* reference)> RelationshipCalculator;
-    std::function<void()> Replace;
+    // True when anything was replaced.
+    std::function<bool()> Replace;
     std::function<void()> SpellCheck;
     std::function<SpellingOptionsChoice()> SpellingOptions;
     std::function<UserIdChoice()> ManageUserIds;
@@ -92,6 +93,8 @@ struct CommandWindows
     std::function<void()> LastMergeReport;
     std::function<void()> ReportSetup;
     std::function<void()> WebPageSetup;
+    // Runs the "Web Pages" menu item of that name.
+    std::function<void(const std::string& itemName)> WebPages;
 };
 
 } // namespace kestrin

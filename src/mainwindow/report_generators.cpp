@@ -3,14 +3,21 @@
 #include "exchange/treepad_export.h"
 #include "names/double_metaphone.h"
 #include "names/russell_soundex.h"
+#include "reports/analysis/audit_report.h"
+#include "reports/analysis/duplicates_report.h"
 #include "reports/analysis/places_report.h"
 #include "reports/analysis/selected_fact_report.h"
 #include "reports/analysis/statistics_report.h"
 #include "reports/framework/custom_report.h"
 #include "reports/framework/custom_report_cells.h"
 #include "reports/framework/report_commands.h"
+#include "reports/person/ahnentafel_report.h"
 #include "reports/person/descendants_chart.h"
+#include "reports/person/family_group_sheet.h"
 #include "reports/person/index_lists.h"
+#include "reports/person/personal_digest_report.h"
+#include "reports/person/personal_summaries.h"
+#include "reports/person/progeny_report.h"
 #include "reports/person/research_lists.h"
 
 namespace kestrin {
@@ -44,8 +51,59 @@ void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
     registry.Register(ResearchListReportId, [](ReportContext& context, const ReportArgs& args) {
         return BuildResearchListReport(context, args.Variant);
     });
+    registry.Register(PersonalSummaryReportId, [](ReportContext& context, const ReportArgs& args) {
+        return BuildPersonalSummaryReport(context, args.Person);
+    });
+    for (const int lineId : {AncestorLineReportId, DescendantLineReportId}) {
+        registry.Register(lineId, [](ReportContext& context, const ReportArgs& args) {
+            return BuildLinePersonalSummaries(context, args.Line, args.Descendants);
+        });
+    }
+    registry.Register(SelectedPersonalSummariesReportId,
+                      [](ReportContext& context, const ReportArgs& args) {
+                          return BuildSelectedPersonalSummaries(context, args.People);
+                      });
+    registry.Register(AllPersonalSummariesByIdReportId,
+                      [](ReportContext& context, const ReportArgs&) {
+                          return BuildAllPersonalSummaries(context, SummaryOrder::ById);
+                      });
+    registry.Register(AllPersonalSummariesByNameReportId,
+                      [](ReportContext& context, const ReportArgs&) {
+                          return BuildAllPersonalSummaries(context, SummaryOrder::ByName);
+                      });
+    registry.Register(FamilyGroupSheetReportId, [](ReportContext& context, const ReportArgs& args) {
+        return BuildFamilyGroupSheetReport(context, args.Family);
+    });
+    // "All Families" runs with every family in the picker's selection.
+    for (const int sheetsId : {SelectedFamilyGroupSheetsReportId, AllFamiliesReportId}) {
+        registry.Register(sheetsId, [](ReportContext& context, const ReportArgs& args) {
+            return BuildFamilyGroupSheets(context, args.Families);
+        });
+    }
+    registry.Register(FiliationReportId, [](ReportContext& context, const ReportArgs&) {
+        return BuildFiliationReport(context);
+    });
     registry.Register(DescendantsChartReportId, [](ReportContext& context, const ReportArgs& args) {
         return BuildDescendantsChartReport(context, args.Person);
+    });
+    for (const int reportId : {ConciseAhnentafelReportId, NarrativeAhnentafelReportId}) {
+        registry.Register(reportId, [](ReportContext& context, const ReportArgs& args) {
+            return BuildAhnentafelReport(context, args.Person, args.Generations,
+                                         args.ReportId == NarrativeAhnentafelReportId);
+        });
+    }
+    for (const int reportId : {ConciseProgenyReportId, NarrativeProgenyReportId}) {
+        registry.Register(reportId, [](ReportContext& context, const ReportArgs& args) {
+            return BuildProgenyReport(context, args.Person, args.Generations,
+                                      args.ReportId == NarrativeProgenyReportId);
+        });
+    }
+    // The digest dialog hands its choices over as the run's options.
+    registry.Register(PersonalDigestReportId, [](ReportContext& context, const ReportArgs& args) {
+        const auto* options = std::any_cast<DigestOptions>(&args.Options);
+        if (options == nullptr)
+            return ReportDocument();
+        return BuildPersonalDigestReport(context, *options, args.People);
     });
     // The fact-choice dialog hands its choice over as the run's options.
     registry.Register(SelectedFactReportId, [](ReportContext& context, const ReportArgs& args) {
@@ -53,6 +111,20 @@ void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
         if (choice == nullptr)
             return ReportDocument();
         return BuildSelectedFactReport(context, *choice);
+    });
+    // The audit's options dialog hands its thresholds over as the run's
+    // options.
+    registry.Register(AuditReportId, [](ReportContext& context, const ReportArgs& args) {
+        const auto* thresholds = std::any_cast<AuditThresholds>(&args.Options);
+        if (thresholds == nullptr)
+            return ReportDocument();
+        return BuildAuditReport(context, *thresholds);
+    });
+    registry.Register(DuplicatesReportId, [](ReportContext& context, const ReportArgs& args) {
+        const auto* options = std::any_cast<DuplicateMatchOptions>(&args.Options);
+        if (options == nullptr)
+            return ReportDocument();
+        return BuildDuplicatesReport(context, *options);
     });
     registry.Register(PlacesReportId, [](ReportContext& context, const ReportArgs& args) {
         return BuildPlacesReport(context, args.Variant == PlacesInverted);

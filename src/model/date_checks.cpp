@@ -348,6 +348,11 @@ int32_t DaysBetweenDates(const GenDate& first, const GenDate& second, bool range
     return static_cast<int32_t>(distance < 0 ? -distance : distance);
 }
 
+int32_t IntervalDayNumber(const GenDate& date, bool rangesAllowed)
+{
+    return HasNoInterval(date, rangesAllowed) ? 0 : UsableDayNumber(date);
+}
+
 std::string FormatAgeText(const GenDate& first, const GenDate& second)
 {
     const DateAge age = CalcAgeInYears(first, second, true);

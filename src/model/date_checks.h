@@ -100,6 +100,10 @@ DateAge CalcAgeInYears(const GenDate& first, const GenDate& second, bool rangesA
 // The number of days between the two dates in either order, or -1 when the
 // distance is not known (the same dates as for an age make it unknown).
 int32_t DaysBetweenDates(const GenDate& first, const GenDate& second, bool rangesAllowed);
+// The day from which DaysBetweenDates measures a date, or 0 when the date
+// gives no distance; for two dates that give one, DaysBetweenDates is the
+// difference of their days. For indexes of dates by distance.
+int32_t IntervalDayNumber(const GenDate& date, bool rangesAllowed);
 
 // The age from the first date to the second as a text: "42", "<1", with the
 // estimated mark in front ("Est.42") when the age is approximate or either

@@ -49,7 +49,11 @@ std::string FormatPersonName(const NAMEMULTIMAP* names, RecordId personId, int m
 {
     if (names == nullptr)
         return {};
-    const GenName* name = GetPreferredName(*names, personId);
+    return FormatPreferredName(GetPreferredName(*names, personId), markup, options);
+}
+
+std::string FormatPreferredName(const GenName* name, int markup, uint16_t options)
+{
     if (name == nullptr)
         return {};
     const std::string unnamed = GetGeneralStr("STR_UNNAMED");

@@ -24,6 +24,9 @@ std::string GetPersonNameStyled(const NAMEMULTIMAP* names, RecordId personId, ui
 // no name record.
 std::string FormatPersonName(const NAMEMULTIMAP* names, RecordId personId, int markup,
                              uint16_t options);
+// The same for a person's preferred name record already looked up (null
+// gives an empty text).
+std::string FormatPreferredName(const GenName* name, int markup, uint16_t options);
 
 // "prime & partner" with the options ColourBySex, UnionDate, ManFirst and
 // FamilyId; empty when the family does not exist.

@@ -1,5 +1,6 @@
 #include "pickers/attach_locate_logic.h"
 
+#include "model/attachment_path.h"
 #include "model/file_utils.h"
 #include "model/record_store.h"
 #include "text/formatter.h"
@@ -38,7 +39,8 @@ std::string FoldAscii(std::string_view text)
 
 } // namespace
 
-std::vector<AttachmentRef> FindMissing(const RecordStore& store, Progress& progress)
+std::vector<AttachmentRef> FindMissing(const RecordStore& store, Progress& progress,
+                                       const std::filesystem::path& databaseFolder)
 {
     std::vector<AttachmentRef> missing;
     const size_t total = store.PersonalAttachments.size() + store.FamilyAttachments.size();
@@ -62,7 +64,7 @@ std::vector<AttachmentRef> FindMissing(const RecordStore& store, Progress& progr
                 }
             }
             ++done;
-            if (!IsRegularFile(attachment.Filename))
+            if (!IsRegularFile(ResolveAttachmentName(attachment.Filename, databaseFolder)))
                 missing.push_back({&attachment, family});
         }
     };

@@ -31,8 +31,10 @@ struct AttachmentRef
 // empty name is missing, a folder is not a file), personal ones first, in
 // container order. Above 100 attachments the progress window counts them
 // with an Abort button; an abort ends the walk (the list holds what was
-// found so far).
-std::vector<AttachmentRef> FindMissing(const RecordStore& store, Progress& progress);
+// found so far). Names are looked up as ResolveAttachmentName does beside the
+// database.
+std::vector<AttachmentRef> FindMissing(const RecordStore& store, Progress& progress,
+                                       const std::filesystem::path& databaseFolder = {});
 
 // The folder part of a stored path with its trailing delimiter ("/" or
 // "\"), "" when it has none.

@@ -4,7 +4,7 @@
 #include "model/display_names.h"
 #include "model/display_texts.h"
 #include "model/family_lists.h"
-#include "pickers/picker_digest.h"
+#include "reports/framework/digests.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
@@ -204,7 +204,8 @@ std::string PartnerSummary(const RecordStore& store, const GenPerson* partner, c
         name ? name->FormatText(MarkupRtf, BoldSurname | Familiar | TitleSuffix | PersonId)
              : std::string();
     return WrapInColour(text, MarkupRtf, partner->BirthSex) + ". " +
-           PickerVitalFactsDigest(store, partner->ID);
+           DigestPersonVitalFacts(store.PersonalFacts, MarkupRtf, digest_flags::UnderlineType,
+                                  partner);
 }
 
 } // namespace
@@ -214,7 +215,9 @@ std::string FamilySummaryRtf(const RecordStore& store, const FamilyListEntry& en
 {
     std::string rtf = PartnerSummary(store, entry.Partner1, entry.Name1, 1) + "\\line\n";
     rtf += PartnerSummary(store, entry.Partner2, entry.Name2, 2);
-    rtf += PickerUnionFactsDigest(store, entry.Id);
+    rtf += DigestFamilyUnionFacts(store.FamilyFacts, MarkupRtf,
+                                  digest_flags::UnderlineType | digest_flags::MarriageOnly,
+                                  entry.Family);
     if (showChildren) {
         rtf += "\\line\n\\b " + TextToRtf(ToUpperText(FormatStr(TextTable::Kin, "REL_C_PLURAL"))) +
                ": \\b0 ";

@@ -3,7 +3,7 @@
 #include "model/access.h"
 #include "model/display_names.h"
 #include "model/display_texts.h"
-#include "pickers/picker_digest.h"
+#include "reports/framework/digests.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 
@@ -239,7 +239,8 @@ std::string PersonSummaryRtf(const RecordStore& store, const GenPerson& person)
         FormatPersonName(&store.Names, person.ID, MarkupRtf, BoldSurname | Familiar | TitleSuffix),
         MarkupRtf, person.BirthSex);
     rtf += ". ";
-    rtf += PickerVitalFactsDigest(store, person.ID);
+    rtf += DigestPersonVitalFacts(store.PersonalFacts, MarkupRtf, digest_flags::UnderlineType,
+                                  &person);
     const BirthParents parents = GetBirthParents(store, person.ID);
     if (parents.Father != nullptr || parents.Mother != nullptr) {
         rtf += " \\ul " + TextToRtf(FormatStr(TextTable::General, "STR_BIRTHPARENTS")) + "\\ul0 : ";

@@ -3,6 +3,7 @@
 #include "text/str_utils.h"
 #include "text/win1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -152,8 +153,24 @@ void AppendRtfChar(std::string& out, char32_t ch)
     AppendRtfUnicodeUnit(out, static_cast<uint16_t>(ch <= 0xFFFF ? ch : 0xFFFD));
 }
 
+namespace {
+
+// A text MarkupToHtml gives back unchanged: printable ASCII without the
+// characters HTML escapes.
+bool IsPlainHtmlText(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= ' ' && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"';
+    });
+}
+
+} // namespace
+
 std::string MarkupToHtml(std::string_view text, bool paragraphs)
 {
+    // Names and dates of web pages by the million are mostly plain.
+    if (IsPlainHtmlText(text))
+        return std::string(text);
     const std::string lines = NormaliseLineBreaks(text);
     std::string out;
     out.reserve(lines.size() + lines.size() / 4);
@@ -170,6 +187,9 @@ std::string MarkupToHtml(std::string_view text, bool paragraphs)
     }
     if (paragraphs)
         out = ReplaceAll(out, "<br>\n<br>\n", "\n<p>", true);
+    // Every markup given back starts with an escaped "<" or "&".
+    if (out.find('&') == std::string::npos)
+        return out;
 
     static constexpr std::array<Replacement, 10> givenBack = {{
         {"&lt;b&gt;", "<b>"},

@@ -215,6 +215,18 @@ constexpr TextEntry Entries[] = {
                           "Use an Audit Report to identify the\n"
                           "omissions."},
     {"MSG_WEBSITECOMPLETE", "Complete web site generated"},
+    {"MSG_WEBNOPERSON", "There is no current person.\n"
+                        "\n"
+                        "No personal page was written."},
+    {"MSG_WEBFOLDERBAD", "Web pages cannot be written to the folder\n"
+                         "%s\n"
+                         "(%s).\n"
+                         "\n"
+                         "No pages were written."},
+    {"MSG_WEBNOFOLDER", "the folder does not exist"},
+    {"MSG_WEBREADONLY", "no file can be created in it"},
+    {"MSG_WEBWRITEFAIL", "%d web files could not be written:\n"
+                         "%s"},
     {"MSG_AUDIT_BASIC", "Database Audit Report"},
     {"MSG_NMBRAUDIT", "Audit Report (%d items)"},
     {"MSG_PRGRSAUDIT", "Audit Report (%d of %d items)"},

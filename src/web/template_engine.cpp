@@ -269,6 +269,92 @@ bool ReplaceIgnoringCase(std::string& text, std::string_view pattern, std::strin
     return ReplaceIgnoringCaseInto(text, pattern, value, scratch);
 }
 
+PiecedPage::PiecedPage(std::string_view text)
+{
+    if (!text.empty())
+        pieces_.push_back(text);
+}
+
+bool PiecedPage::MatchesAt(size_t piece, size_t offset, std::string_view pattern) const
+{
+    for (const char wanted : pattern) {
+        while (piece < pieces_.size() && offset >= pieces_[piece].size()) {
+            ++piece;
+            offset = 0;
+        }
+        if (piece == pieces_.size() || LowerAscii(pieces_[piece][offset]) != LowerAscii(wanted))
+            return false;
+        ++offset;
+    }
+    return true;
+}
+
+bool PiecedPage::Replace(std::string_view pattern, std::string_view value)
+{
+    if (pattern.empty())
+        return false;
+    const char first = pattern.front();
+    const char upper =
+        (first >= 'a' && first <= 'z') ? static_cast<char>(first - 'a' + 'A') : first;
+    const char firstChars[] = {LowerAscii(first), upper, '\0'};
+    std::vector<std::string_view> out;
+    out.reserve(pieces_.size() + 2);
+    bool found = false;
+    size_t piece = 0;
+    size_t offset = 0;
+    while (piece < pieces_.size()) {
+        const std::string_view text = pieces_[piece];
+        const size_t spanStart = offset;
+        size_t pos = offset;
+        for (;;) {
+            const size_t at = text.find_first_of(firstChars, pos);
+            if (at == std::string_view::npos) {
+                out.push_back(text.substr(spanStart));
+                ++piece;
+                offset = 0;
+                break;
+            }
+            if (!MatchesAt(piece, at, pattern)) {
+                pos = at + 1;
+                continue;
+            }
+            out.push_back(text.substr(spanStart, at - spanStart));
+            out.push_back(value);
+            found = true;
+            // Past the match, which may run on into later pieces.
+            size_t left = pattern.size();
+            offset = at;
+            while (left > 0) {
+                const size_t take = std::min(left, pieces_[piece].size() - offset);
+                left -= take;
+                offset += take;
+                if (left > 0) {
+                    ++piece;
+                    offset = 0;
+                }
+            }
+            break;
+        }
+    }
+    if (!found)
+        return false;
+    std::erase_if(out, [](std::string_view p) { return p.empty(); });
+    pieces_ = std::move(out);
+    return true;
+}
+
+std::string PiecedPage::Join() const
+{
+    size_t size = 0;
+    for (const std::string_view piece : pieces_)
+        size += piece.size();
+    std::string text;
+    text.reserve(size);
+    for (const std::string_view piece : pieces_)
+        text.append(piece);
+    return text;
+}
+
 void CleanTitleElement(std::string& page)
 {
     size_t open = FindIgnoringCase(page, "<title");
@@ -314,8 +400,9 @@ std::string ExpandTemplate(WebContext& context, WebPageKind kind, std::string_vi
     state.Values.fill({});
     state.Computed.fill(false);
 
-    std::string page(pageTemplate);
-    std::string scratch;
+    // A value can be tens of megabytes (a person with thousands of facts):
+    // pieces keep it from being copied again for every later row.
+    PiecedPage page(pageTemplate);
     for (const WebTokenRow& row : WebTokenTable(kind)) {
         ProcessPendingEvents();
         const std::string marker = WebTokenMarker(row.Token);
@@ -328,10 +415,11 @@ std::string ExpandTemplate(WebContext& context, WebPageKind kind, std::string_vi
             state.Values[slot] = handler ? handler(context, first, row.Second) : std::string();
             state.Computed[slot] = true;
         }
-        ReplaceIgnoringCaseInto(page, marker, state.Values[slot], scratch);
+        page.Replace(marker, state.Values[slot]);
     }
-    CleanTitleElement(page);
-    return page;
+    std::string text = page.Join();
+    CleanTitleElement(text);
+    return text;
 }
 
 std::string ExpandPersonPage(WebContext& context, std::string_view pageTemplate, RecordId person)

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrin {
 
@@ -82,5 +83,23 @@ size_t FindIgnoringCase(std::string_view text, std::string_view pattern, size_t 
 // Every occurrence of pattern, in any letter case, replaced by value, left to
 // right; value is not searched again. False when nothing was found.
 bool ReplaceIgnoringCase(std::string& text, std::string_view pattern, std::string_view value);
+
+// A page while its markers are replaced: the same replacements as
+// ReplaceIgnoringCase on the joined text, but kept as pieces of the template
+// and of the values and joined once at the end, so that a large value is not
+// copied again for every later marker. The texts handed in must outlive it.
+class PiecedPage
+{
+  public:
+    explicit PiecedPage(std::string_view text);
+    // False when nothing was found.
+    bool Replace(std::string_view pattern, std::string_view value);
+    std::string Join() const;
+
+  private:
+    bool MatchesAt(size_t piece, size_t offset, std::string_view pattern) const;
+
+    std::vector<std::string_view> pieces_;
+};
 
 } // namespace kestrin

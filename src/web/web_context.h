@@ -15,6 +15,8 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +39,8 @@ struct FailedWebWrite
     std::string Name;
     std::string Reason;
 };
+
+struct WebNameIndex;
 
 struct WebContext
 {
@@ -78,6 +82,15 @@ struct WebContext
     int RefusedNames = 0;
     // Expansions refused because their table was already expanding.
     int RefusedExpansions = 0;
+
+    // Made once per run by the first page that needs them: the keywords
+    // meta tag, whether the date maps above are filled, the people sorted
+    // by surname.
+    std::optional<std::string> MetaKeywords;
+    bool DatesBuilt = false;
+    std::shared_ptr<const WebNameIndex> SortedNames;
+    // Raised by the surname index when it left somebody out.
+    bool NameIndexOmitted = false;
 };
 
 } // namespace kestrin

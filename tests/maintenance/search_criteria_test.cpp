@@ -266,5 +266,40 @@ TEST(SearchResultOrder, ColumnsInBothDirectionsWithUndatedLast)
     }
 }
 
+TEST(SearchResultOrder, KeyedSortMatchesThePlainSort)
+{
+    // Equal labels, texts and dates in several places, accents, upper and
+    // lower case and undated results: the numbers in Kind show whether equal
+    // results kept their order.
+    const char* const labels[] = {"b", "B", "Émile", "a", "émile", "Zoë", "a", "", "ab"};
+    const char* const texts[] = {"x", "X y", "", "x", "zz", "Ω", "x", "x", "X"};
+    const int years[] = {1900, 0, 1850, 1900, 0, -40, 1850, 2000, 0};
+    std::vector<GenSearch> results;
+    for (size_t i = 0; i < std::size(labels); ++i) {
+        GenSearch r;
+        r.Label = labels[i];
+        r.Text = texts[i];
+        if (years[i] != 0)
+            r.Date = Day(years[i]);
+        r.Kind = static_cast<int32_t>(i);
+        results.push_back(r);
+    }
+    auto kinds = [](const std::vector<GenSearch>& list) {
+        std::vector<int32_t> order;
+        for (const GenSearch& r : list)
+            order.push_back(r.Kind);
+        return order;
+    };
+    for (const int column : {0, 1, 2, 5}) {
+        for (const bool ascending : {true, false}) {
+            std::vector<GenSearch> keyed = results;
+            std::vector<GenSearch> plain = results;
+            SortSearchResults(keyed, column, ascending);
+            SortSearchResultsPlain(plain, column, ascending);
+            EXPECT_EQ(kinds(keyed), kinds(plain)) << "column " << column << " " << ascending;
+        }
+    }
+}
+
 } // namespace
 } // namespace kestrin

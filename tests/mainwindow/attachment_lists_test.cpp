@@ -232,7 +232,7 @@ TEST_F(AttachmentFolder, CleanupSkipsFilesWhoseFolderIsGone)
     std::vector<const GenAttach*> rows;
     for (const GenAttach& attachment : attachments)
         rows.push_back(&attachment);
-    const std::vector<const GenAttach*> candidates = CleanupCandidates(rows);
+    const std::vector<const GenAttach*> candidates = CleanupCandidates(rows, {});
     for (size_t i = 0; i < std::size(cases); ++i) {
         const bool listed =
             std::find(candidates.begin(), candidates.end(), rows[i]) != candidates.end();

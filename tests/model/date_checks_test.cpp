@@ -9,6 +9,8 @@
 #include "support/test_helpers.h"
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <climits>
 #include <vector>
 
@@ -242,6 +244,11 @@ TEST(DateChecks, AgesAndDaysBetweenDates)
     for (const AgeCase& c : cases) {
         EXPECT_EQ(CalcAgeInYears(c.first, c.second, c.rangesAllowed), c.age) << c.what;
         EXPECT_EQ(DaysBetweenDates(c.first, c.second, c.rangesAllowed), c.days) << c.what;
+        // The days an index sorts dates by give the same distance, and none
+        // where there is none.
+        const int32_t first = IntervalDayNumber(c.first, c.rangesAllowed);
+        const int32_t second = IntervalDayNumber(c.second, c.rangesAllowed);
+        EXPECT_EQ(first == 0 || second == 0 ? -1 : std::abs(second - first), c.days) << c.what;
     }
 }
 

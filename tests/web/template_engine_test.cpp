@@ -8,6 +8,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kestrin {
 namespace {
@@ -179,6 +181,37 @@ TEST(Gendex, OneLinePerPersonWithCleanFields)
     EXPECT_EQ(BuildGendexText(empty.Context), "");
     StoreBuilder(empty.Store).Person("A", "B");
     EXPECT_EQ(BuildGendexText(empty.Context), "P1.html|B|A /B/|||||\n");
+}
+
+// The pieced page gives what replacing in one string gives, step by step,
+// including markers that a value completes with the text around it and
+// values that hold markers of later steps.
+TEST(TemplateEngine, PiecedPageReplacesAsOneStringDoes)
+{
+    struct Case
+    {
+        const char* text;
+        std::vector<std::pair<std::string, std::string>> steps;
+    };
+    const Case cases[] = {
+        {"a<!--@X@-->b<!--@x@-->c", {{"<!--@X@-->", "1"}, {"<!--@Y@-->", "2"}}},
+        {"<!--@A@-->@-->", {{"<!--@A@-->", "<!--@B"}, {"<!--@B@-->", "joined"}}},
+        {"<!--@B<!--@A@-->@-->", {{"<!--@A@-->", ""}, {"<!--@B@-->", "across"}}},
+        {"<!--@A@--><!--@A@-->", {{"<!--@A@-->", "<!--@A@-->"}, {"<!--@A@-->", "z"}}},
+        {"<!--@A@-->", {{"<!--@A@-->", "<!--@"}, {"<!--@A@-->", ""}, {"<!--@C@-->", "y"}}},
+        {"xx#_Src_#yy#_src_#", {{"#_SRC_#", "S"}, {"s", "T"}}},
+        {"Title TITLE title", {{"title", "<!--@"}, {"<!--@<", "!"}}},
+        {"", {{"<!--@A@-->", "v"}}},
+    };
+    for (const Case& c : cases) {
+        std::string plain = c.text;
+        PiecedPage pieced(c.text);
+        for (const auto& [pattern, value] : c.steps) {
+            const bool plainFound = ReplaceIgnoringCase(plain, pattern, value);
+            EXPECT_EQ(pieced.Replace(pattern, value), plainFound) << c.text << " " << pattern;
+            EXPECT_EQ(pieced.Join(), plain) << c.text << " " << pattern;
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "model/message_box.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
 
+#include "model/ui/window_made.h"
 #include "ui_attach_edit_dlg.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ TAttachEditDlg::TAttachEditDlg(Database& database, QWidget* parent)
     HookKeys(*f.AttachEditMemo);
     LanguageChanged = false;
     ReadSettings();
+    WindowMade(*this);
 }
 
 TAttachEditDlg::~TAttachEditDlg()

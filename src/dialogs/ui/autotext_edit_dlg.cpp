@@ -2,6 +2,7 @@
 
 #include "model/message_box.h"
 #include "model/ui/screen_scale.h"
+#include "model/ui/window_made.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 #include "ui_autotext_edit_dlg.h"
@@ -32,6 +33,7 @@ TAutotextEditDlg::TAutotextEditDlg(QWidget* parent)
     ui->ShortcutEdit->installEventFilter(this);
     connect(ui->OKBtn, &QPushButton::clicked, this, &TAutotextEditDlg::OKBtnClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &TAutotextEditDlg::reject);
+    WindowMade(*this);
 }
 
 TAutotextEditDlg::~TAutotextEditDlg() = default;

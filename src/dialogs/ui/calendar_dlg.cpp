@@ -2,6 +2,7 @@
 
 #include "model/clock.h"
 
+#include "model/ui/window_made.h"
 #include "ui_calendar_dlg.h"
 
 #include <QDate>
@@ -17,6 +18,7 @@ TCalendarDlg::TCalendarDlg(QWidget* parent)
     connect(ui_->OKBtn, &QPushButton::clicked, this, &TCalendarDlg::OKBtnClick);
     connect(ui_->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui_->MonthCalendar, &QCalendarWidget::activated, this, &TCalendarDlg::OKBtnClick);
+    WindowMade(*this);
 }
 
 TCalendarDlg::~TCalendarDlg() = default;

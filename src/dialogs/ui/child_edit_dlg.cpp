@@ -9,6 +9,7 @@
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 
+#include "model/ui/window_made.h"
 #include "ui_child_edit_dlg.h"
 
 namespace kestrin {
@@ -51,6 +52,7 @@ TChildEditDlg::TChildEditDlg(Database& database, QWidget* parent)
     setFixedSize(size());
     LanguageChanged = true;
     ReadSettings();
+    WindowMade(*this);
 }
 
 TChildEditDlg::~TChildEditDlg()

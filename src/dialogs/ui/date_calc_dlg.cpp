@@ -11,6 +11,7 @@
 #include "model/ini_file.h"
 #include "model/message_box.h"
 #include "model/ui/screen_clamp.h"
+#include "model/ui/window_made.h"
 #include "text/text_tables.h"
 #include "ui_date_calc_dlg.h"
 
@@ -82,6 +83,7 @@ TDateCalcDlg::TDateCalcDlg(bool onThisDay, QWidget* parent)
     LoadSettings();
     ApplyLayout();
     ConvertDate.SetToday();
+    WindowMade(*this);
 }
 
 TDateCalcDlg::~TDateCalcDlg()

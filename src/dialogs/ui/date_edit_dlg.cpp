@@ -8,6 +8,7 @@
 #include "model/message_box.h"
 #include "text/text_tables.h"
 
+#include "model/ui/window_made.h"
 #include "ui_date_edit_dlg.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpressionValidator>
+
+#include <algorithm>
 
 namespace kestrin {
 
@@ -82,6 +85,10 @@ TDateEditDlg::TDateEditDlg(QWidget* parent)
     connect(f.OKBtn, &QPushButton::clicked, this, &TDateEditDlg::OKBtnClick);
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
+    // Placed now as well as at each show, so the window is right before it is
+    // first shown (a picture of it, a size taken from it).
+    ApplyDateOrder();
+    WindowMade(*this);
 }
 
 TDateEditDlg::~TDateEditDlg() = default;
@@ -165,6 +172,10 @@ void TDateEditDlg::ApplyDateOrder()
     const DateBoxLayout layout = DateBoxOrder(ProgramEditorOptions().DateOption);
     for (PartControls& part : parts_) {
         QWidget* previous = nullptr;
+        // A box moves right of its place when the caption before it is wider
+        // than its room (a larger font, a longer translation), so captions
+        // never run together.
+        int nextFree = 0;
         for (size_t i = 0; i < layout.Order.size(); ++i) {
             QLineEdit* edit = part.Day;
             QLabel* label = part.DayLabel;
@@ -175,8 +186,12 @@ void TDateEditDlg::ApplyDateOrder()
                 edit = part.Year;
                 label = part.YearLabel;
             }
-            edit->move(Scaled(layout.Left[i]), edit->y());
-            label->move(Scaled(layout.Left[i]), label->y());
+            const int left = std::max(Scaled(layout.Left[i]), nextFree);
+            const int textWidth = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+            edit->move(left, edit->y());
+            label->setGeometry(left, label->y(), std::max(label->width(), textWidth),
+                               label->height());
+            nextFree = left + std::max(edit->width(), textWidth) + Scaled(4);
             if (previous != nullptr)
                 setTabOrder(previous, edit);
             previous = edit;

@@ -8,6 +8,7 @@
 #include "pickers/ui/pick_list_of_places_dlg.h"
 #include "text/text_tables.h"
 
+#include "model/ui/window_made.h"
 #include "ui_fact_edit_dlg.h"
 
 #include <QCompleter>
@@ -92,6 +93,7 @@ TFactEditDlg::TFactEditDlg(Database& database, QWidget* parent)
 
     LanguageChanged = true;
     ReadSettings();
+    WindowMade(*this);
 }
 
 TFactEditDlg::~TFactEditDlg()

@@ -4,6 +4,7 @@
 #include "model/access.h"
 #include "model/display_names.h"
 #include "model/file_utils.h"
+#include "model/ui/window_made.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
 #include "reports/framework/ui/rtf_pane.h"
 #include "reports/framework/ui/rtf_reader.h"
@@ -79,6 +80,7 @@ TFamilyWizardDlg::TFamilyWizardDlg(const Database& database, QWidget* parent)
         pane->viewport()->setAutoFillBackground(false);
     }
     FormCreate();
+    WindowMade(*this);
 }
 
 TFamilyWizardDlg::~TFamilyWizardDlg() = default;

@@ -3,6 +3,7 @@
 #include "dialogs/editor_rules.h"
 #include "text/text_tables.h"
 
+#include "model/ui/window_made.h"
 #include "ui_file_properties_dlg.h"
 
 #include <QLayout>
@@ -45,6 +46,7 @@ TFilePropertiesDlg::TFilePropertiesDlg(Database& database, QWidget* parent)
     }
     adjustSize();
     ReadSettings();
+    WindowMade(*this);
 }
 
 TFilePropertiesDlg::~TFilePropertiesDlg()

@@ -1,5 +1,6 @@
 #include "dialogs/ui/find_replace_dlg.h"
 
+#include "model/ui/window_made.h"
 #include "ui_find_replace_dlg.h"
 
 #include <QTextCursor>
@@ -23,6 +24,7 @@ TFindReplaceDlg::TFindReplaceDlg(bool replace, QWidget* parent)
     connect(f.ReplaceBtn, &QPushButton::clicked, this, &TFindReplaceDlg::Replace);
     connect(f.ReplaceAllBtn, &QPushButton::clicked, this, &TFindReplaceDlg::ReplaceAll);
     connect(f.CloseBtn, &QPushButton::clicked, this, &QDialog::close);
+    WindowMade(*this);
 }
 
 TFindReplaceDlg::~TFindReplaceDlg() = default;

@@ -2,6 +2,7 @@
 
 #include "dialogs/hint_dlg_logic.h"
 #include "model/ini_file.h"
+#include "model/ui/window_made.h"
 #include "text/text_tables.h"
 #include "ui_hint_dlg.h"
 
@@ -26,6 +27,7 @@ THintDlg::THintDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::T
         style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
     connect(ui->OKBtn, &QPushButton::clicked, this, &THintDlg::accept);
     LoadSettings();
+    WindowMade(*this);
 }
 
 THintDlg::~THintDlg()

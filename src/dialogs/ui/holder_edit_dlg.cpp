@@ -6,6 +6,7 @@
 #include "model/message_box.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
 
+#include "model/ui/window_made.h"
 #include "ui_holder_edit_dlg.h"
 
 #include <QShortcut>
@@ -70,6 +71,7 @@ THolderEditDlg::THolderEditDlg(Database& database, QWidget* parent)
 
     KeepHeight();
     ReadSettings();
+    WindowMade(*this);
 }
 
 THolderEditDlg::~THolderEditDlg()

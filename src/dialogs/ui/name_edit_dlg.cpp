@@ -8,6 +8,7 @@
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 
+#include "model/ui/window_made.h"
 #include "ui_name_edit_dlg.h"
 
 #include <QCompleter>
@@ -81,6 +82,7 @@ TNameEditDlg::TNameEditDlg(Database& database, QWidget* parent)
 
     LanguageChanged = true;
     ReadSettings();
+    WindowMade(*this);
 }
 
 TNameEditDlg::~TNameEditDlg()

@@ -4,6 +4,7 @@
 #include "dialogs/ui/rich_text_editor.h"
 #include "reports/framework/ui/rich_edit.h"
 
+#include "model/ui/window_made.h"
 #include "ui_note_edit_dlg.h"
 
 namespace kestrin {
@@ -36,6 +37,7 @@ TNoteEditDlg::TNoteEditDlg(Database& database, QWidget* parent)
     HookKeys(*f.NoteDetailRichEdit);
     KeepHeight();
     ReadSettings();
+    WindowMade(*this);
 }
 
 TNoteEditDlg::~TNoteEditDlg()

@@ -2,6 +2,7 @@
 
 #include "dialogs/number_dlg_logic.h"
 #include "model/ui/screen_scale.h"
+#include "model/ui/window_made.h"
 #include "text/text_tables.h"
 #include "ui_number_dlg.h"
 
@@ -34,6 +35,7 @@ TNumberDlg::TNumberDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     connect(ui->NumberEdit, &QLineEdit::inputRejected, [] { QApplication::beep(); });
     connect(ui->OKBtn, &QPushButton::clicked, this, &TNumberDlg::accept);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &TNumberDlg::reject);
+    WindowMade(*this);
 }
 
 TNumberDlg::~TNumberDlg() = default;

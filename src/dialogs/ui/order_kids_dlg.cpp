@@ -5,6 +5,7 @@
 #include "model/file_utils.h"
 #include "pickers/pick_list_of_people_logic.h"
 
+#include "model/ui/window_made.h"
 #include "ui_order_kids_dlg.h"
 
 #include <QAbstractTableModel>
@@ -122,6 +123,7 @@ TOrderKidsDlg::TOrderKidsDlg(Database& database, QWidget* parent)
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TOrderKidsDlg::UpdateMoveButtons);
+    WindowMade(*this);
 }
 
 TOrderKidsDlg::~TOrderKidsDlg() = default;

@@ -11,6 +11,7 @@
 #include "model/ini_file.h"
 #include "model/message_box.h"
 #include "model/progress.h"
+#include "model/ui/window_made.h"
 #include "text/formatter.h"
 #include "text/str_utils.h"
 #include "ui_preferences_dlg.h"
@@ -184,6 +185,7 @@ TPreferencesDlg::TPreferencesDlg(Database& database, QWidget* parent)
     FillAutotextRows(-1);
     InstallAutotextService();
     setAcceptDrops(true);
+    WindowMade(*this);
 }
 
 TPreferencesDlg::~TPreferencesDlg()

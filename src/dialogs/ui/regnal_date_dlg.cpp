@@ -5,6 +5,7 @@
 #include "model/code_tables.h"
 #include "model/file_utils.h"
 #include "model/message_box.h"
+#include "model/ui/window_made.h"
 #include "ui_regnal_date_dlg.h"
 
 #include <QKeyEvent>
@@ -40,6 +41,7 @@ TRegnalDateDlg::TRegnalDateDlg(QWidget* parent)
         connect(list, &QComboBox::currentIndexChanged, this, [this] { AnyValueChange(); });
     connect(f.OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    WindowMade(*this);
 }
 
 TRegnalDateDlg::~TRegnalDateDlg() = default;

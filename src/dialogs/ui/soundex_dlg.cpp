@@ -3,6 +3,7 @@
 #include "dialogs/soundex_dlg_logic.h"
 #include "dialogs/ui/autotext_hook.h"
 #include "model/file_utils.h"
+#include "model/ui/window_made.h"
 #include "ui_soundex_dlg.h"
 
 #include <QShortcut>
@@ -26,6 +27,7 @@ TSoundexDlg::TSoundexDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique
     connect(ui->DoneBtn, &QPushButton::clicked, this, &TSoundexDlg::accept);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, [] { ShowContextHelp(SoundexHelpTopic); });
+    WindowMade(*this);
 }
 
 TSoundexDlg::~TSoundexDlg() = default;

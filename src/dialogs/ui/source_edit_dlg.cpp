@@ -6,6 +6,7 @@
 #include "model/ui/held_id.h"
 #include "reports/framework/ui/rich_edit.h"
 
+#include "model/ui/window_made.h"
 #include "ui_source_edit_dlg.h"
 
 #include <QFocusEvent>
@@ -55,6 +56,7 @@ TSourceEditDlg::TSourceEditDlg(Database& database, QWidget* parent)
     HookKeys(*f.SourceDetailRichEdit);
     KeepHeight();
     ReadSettings();
+    WindowMade(*this);
 }
 
 TSourceEditDlg::~TSourceEditDlg()

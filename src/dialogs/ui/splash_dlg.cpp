@@ -4,6 +4,7 @@
 #include "dialogs/version_aware_about_logic.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/screen_scale.h"
+#include "model/ui/window_made.h"
 #include "ui_splash_dlg.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ TSplashDlg::TSplashDlg(const TVersionAwareAbout& about, QWidget* parent)
     ui->LogoImage->setPixmap(icon.pixmap(64, 64));
     ui->BoysImage->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(64, 64));
     ui->SubTitleLabel->setText(ToQString(ProgramSubtitle()));
+    WindowMade(*this);
 }
 
 TSplashDlg::~TSplashDlg() = default;

@@ -2,6 +2,7 @@
 
 #include "dialogs/string_dlg_logic.h"
 #include "dialogs/ui/autotext_hook.h"
+#include "model/ui/window_made.h"
 #include "text/text_tables.h"
 #include "ui_string_dlg.h"
 
@@ -13,6 +14,7 @@ TStringDlg::TStringDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     EnableAutotext(ui->StringEdit);
     connect(ui->OKBtn, &QPushButton::clicked, this, &TStringDlg::accept);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &TStringDlg::reject);
+    WindowMade(*this);
 }
 
 TStringDlg::~TStringDlg() = default;

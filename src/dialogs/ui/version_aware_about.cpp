@@ -2,6 +2,7 @@
 
 #include "model/ui/qt_text.h"
 #include "model/ui/screen_scale.h"
+#include "model/ui/window_made.h"
 #include "ui_version_aware_about.h"
 
 namespace kestrin {
@@ -27,6 +28,7 @@ TVersionAwareAbout::TVersionAwareAbout(QWidget* parent, VersionInfo info)
         LegalText = info.LegalText;
     }
     InfoText = AboutInfoText(info, FixedText);
+    WindowMade(*this);
 }
 
 TVersionAwareAbout::~TVersionAwareAbout() = default;

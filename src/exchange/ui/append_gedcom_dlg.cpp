@@ -1,6 +1,7 @@
 #include "exchange/ui/append_gedcom_dlg.h"
 
 #include "model/file_utils.h"
+#include "model/ui/window_made.h"
 #include "text/text_tables.h"
 #include "ui_append_gedcom_dlg.h"
 
@@ -24,6 +25,7 @@ TAppendGedcomDlg::TAppendGedcomDlg(QWidget* parent)
     connect(ui->NoBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->HelpBtn, &QPushButton::clicked, this, &TAppendGedcomDlg::HelpBtnClick);
     FormCreate();
+    WindowMade(*this);
 }
 
 TAppendGedcomDlg::~TAppendGedcomDlg() = default;

@@ -5,6 +5,7 @@
 #include "model/file_utils.h"
 #include "model/message_box.h"
 #include "model/ui/qt_text.h"
+#include "model/ui/window_made.h"
 #include "text/text_tables.h"
 #include "ui_csv_wizard_dlg.h"
 
@@ -48,6 +49,7 @@ TCSVWizardDlg::TCSVWizardDlg(Database& database, QWidget* parent)
     connect(ui->FilenameOutDirBrowseButton, &QPushButton::clicked, this,
             &TCSVWizardDlg::FilenameOutDirBrowseButtonClick);
     FormCreate();
+    WindowMade(*this);
 }
 
 TCSVWizardDlg::~TCSVWizardDlg() = default;

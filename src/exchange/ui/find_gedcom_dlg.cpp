@@ -3,6 +3,7 @@
 #include "exchange/find_gedcom_files.h"
 #include "model/file_utils.h"
 #include "model/ui/qt_text.h"
+#include "model/ui/window_made.h"
 #include "ui_find_gedcom_dlg.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ TFindGEDCOMDlg::TFindGEDCOMDlg(QWidget* parent)
             &TFindGEDCOMDlg::FindFilesListViewSelectItem);
     connect(ui->ImportBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &TFindGEDCOMDlg::CancelBtnClick);
+    WindowMade(*this);
 }
 
 TFindGEDCOMDlg::~TFindGEDCOMDlg() = default;

@@ -2,6 +2,7 @@
 
 #include "model/file_utils.h"
 #include "model/ui/qt_text.h"
+#include "model/ui/window_made.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
 #include "text/formatter.h"
 #include "ui_ged_select_export_dlg.h"
@@ -31,6 +32,7 @@ TGEDSelectExportDlg::TGEDSelectExportDlg(QWidget* parent)
     connect(ui->ExportBtn, &QPushButton::clicked, this, &TGEDSelectExportDlg::ExportBtnClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
+    WindowMade(*this);
 }
 
 TGEDSelectExportDlg::~TGEDSelectExportDlg() = default;

@@ -4,6 +4,7 @@
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
+#include "model/ui/window_made.h"
 #include "reports/framework/ui/report_dispatcher.h"
 #include "reports/framework/ui/window_position.h"
 #include "text/str_utils.h"
@@ -193,6 +194,7 @@ TFindDlg::TFindDlg(Database& database, FindDlgHooks hooks, QWidget* parent)
             selected_ = {};
     });
     LoadSettings();
+    WindowMade(*this);
 }
 
 TFindDlg::~TFindDlg()

@@ -2,6 +2,7 @@
 
 #include "dialogs/ui/record_editor.h"
 #include "mainwindow/attachment_lists.h"
+#include "model/attachment_path.h"
 #include "model/file_utils.h"
 #include "model/progress.h"
 #include "model/record_store.h"
@@ -121,7 +122,7 @@ QVariant AttachmentsModel::data(const QModelIndex& index, int role) const
             return TagMarker();
         return {};
     case Qt::ToolTipRole:
-        return AttachmentHoverTip(*attachment);
+        return AttachmentHoverTip(*attachment, FileOf(*attachment));
     default:
         return {};
     }
@@ -134,11 +135,21 @@ QVariant AttachmentsModel::headerData(int section, Qt::Orientation orientation, 
     return section == 0 ? tr("Filename") : tr("Detail");
 }
 
-QString AttachmentHoverTip(const GenAttach& attachment)
+std::filesystem::path AttachmentsModel::DatabaseFolder() const
+{
+    return databaseFolder_ ? databaseFolder_() : std::filesystem::path();
+}
+
+std::filesystem::path AttachmentsModel::FileOf(const GenAttach& attachment) const
+{
+    return ResolveAttachmentName(attachment.Filename, DatabaseFolder());
+}
+
+QString AttachmentHoverTip(const GenAttach& attachment, const std::filesystem::path& file)
 {
     QString tip = ToQString(attachment.Filename);
     // The type of the file as it is now, not the one stored when attached.
-    const std::string type = GetFileMimeType(attachment.Filename);
+    const std::string type = GetFileMimeType(file);
     if (!type.empty())
         tip += "\n" + ToQString(ChangeTextCase(GetGeneralStr("STR_FILE_TYPE2"), 2) + ": " + type);
     return tip;
@@ -258,7 +269,7 @@ void AttachmentsTab::ShowPicture(bool thumbnails)
     const GenAttach* selected = Selected();
     bool shown = false;
     if (selected != nullptr && TabActive()) {
-        picture_ = LoadPictureImage(ToQString(selected->Filename), image_->size());
+        picture_ = LoadPictureImage(ToQString(model_->FileOf(*selected).string()), image_->size());
         shown = !picture_.isNull();
         if (shown)
             ShowImage(image_, picture_);
@@ -277,7 +288,8 @@ void AttachmentsTab::ShowPicture(bool thumbnails)
                                                                       Qt::SmoothTransformation));
     } else if (selected != nullptr) {
         // The thumbnail follows the selected row on the other tabs too.
-        ShowImage(thumb_, LoadPictureImage(ToQString(selected->Filename), thumb_->size()));
+        ShowImage(thumb_,
+                  LoadPictureImage(ToQString(model_->FileOf(*selected).string()), thumb_->size()));
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QAbstractTableModel>
 #include <QImage>
 
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 class QAbstractButton;
@@ -48,13 +50,21 @@ class AttachmentsModel final : public QAbstractTableModel
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // The open database's folder, against which stored names are resolved.
+    using FolderSource = std::function<std::filesystem::path()>;
+    void SetDatabaseFolder(FolderSource folder) { databaseFolder_ = std::move(folder); }
+    std::filesystem::path DatabaseFolder() const;
+    // The file of the attachment (ResolveAttachmentName).
+    std::filesystem::path FileOf(const GenAttach& attachment) const;
+
   private:
     std::vector<const GenAttach*> rows_;
+    FolderSource databaseFolder_;
 };
 
 // The hover tip of a row: the path and, when the file's type can be read
-// now, "File type: <type>" on a second line.
-QString AttachmentHoverTip(const GenAttach& attachment);
+// now, "File type: <type>" on a second line. The type is read from file.
+QString AttachmentHoverTip(const GenAttach& attachment, const std::filesystem::path& file);
 
 class AttachmentsTab final : public QObject
 {
@@ -65,6 +75,11 @@ class AttachmentsTab final : public QObject
     AttachmentsTab(QWidget* page, bool family);
 
     bool IsFamily() const { return family_; }
+    // Where stored names are resolved; see AttachmentsModel.
+    void SetDatabaseFolder(AttachmentsModel::FolderSource folder)
+    {
+        model_->SetDatabaseFolder(std::move(folder));
+    }
     AttachmentsModel& Model() { return *model_; }
     QTableView* List() const { return list_; }
     // The page shows its Attachments tab.

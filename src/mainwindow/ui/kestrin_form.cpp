@@ -2,6 +2,7 @@
 
 #include "model/build_info.h"
 
+#include "mainwindow/ui/maintenance_windows.h"
 #include "mainwindow/ui/search_window.h"
 #include "ui_kestrin_form.h"
 
@@ -36,6 +37,7 @@
 #include "model/person_clip.h"
 #include "model/progress.h"
 #include "model/ui/engine_services.h"
+#include "model/ui/window_made.h"
 #include "reports/framework/ui/report_dispatcher.h"
 #include "reports/framework/ui/report_template_form.h"
 #include "text/str_utils.h"
@@ -219,6 +221,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     RegisterCommandWindows();
     RegisterPickerWindows();
     RegisterSearchWindow(*this);
+    RegisterMaintenanceWindows(*this);
     StartSpelling();
     CommandWindowSlots.ReportSetup = [this] { ReportSetup().exec(); };
     // Name links read the page extension of the web settings from the start.
@@ -237,6 +240,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
 
 TKestrinForm::~TKestrinForm()
 {
+    SetWindowMadeHandler({});
     FormDestroy();
     // The pages outlive this object by a moment (they are children of the
     // page stack): they must not reach it any more.
@@ -438,7 +442,12 @@ void TKestrinForm::ConnectActions()
 
 void TKestrinForm::WebMenuClick(QAction* item)
 {
-    NotYetAvailable(item);
+    if (!CommandWindowSlots.WebPages) {
+        NotYetAvailable(item);
+        return;
+    }
+    CommitPages();
+    CommandWindowSlots.WebPages(item->objectName().toStdString());
 }
 
 void TKestrinForm::NotYetAvailable(QAction* action)

@@ -35,6 +35,7 @@ void TKestrinForm::ConnectAttachments()
     personAttachments_ = new AttachmentsTab(personPage_, false);
     familyAttachments_ = new AttachmentsTab(familyPage_, true);
     for (AttachmentsTab* tab : {personAttachments_, familyAttachments_}) {
+        tab->SetDatabaseFolder([this] { return database_.FilePath().parent_path(); });
         const bool family = tab->IsFamily();
         connect(tab, &AttachmentsTab::SelectionChanged, this, [this, family] {
             family ? F_AttachListViewSelectItem() : P_AttachListViewSelectItem();
@@ -175,7 +176,7 @@ void TKestrinForm::OpenAttachment(AttachmentsTab& tab)
     const GenAttach* selected = tab.Selected();
     if (selected == nullptr)
         return;
-    const std::filesystem::path path = selected->Filename;
+    const std::filesystem::path path = tab.Model().FileOf(*selected);
     switch (CheckFileToOpen(path)) {
     case OpenCheck::Missing:
         // Failures are not reported: there is nothing to hand over.
@@ -233,7 +234,8 @@ void TKestrinForm::F_AttachDetachSpeedButtonClick()
 
 void TKestrinForm::CleanupAttachments(AttachmentsTab& tab)
 {
-    const std::vector<const GenAttach*> gone = CleanupCandidates(tab.Model().Rows());
+    const std::vector<const GenAttach*> gone =
+        CleanupCandidates(tab.Model().Rows(), database_.FilePath().parent_path());
     if (gone.empty())
         return;
     if (ShowMessageBox(FormatStr(TextTable::Msg, "MUN_QRYCLEANUP", static_cast<int>(gone.size())),

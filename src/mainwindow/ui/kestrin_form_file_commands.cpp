@@ -15,6 +15,7 @@
 #include "exchange/ui/csv_wizard_dlg.h"
 #include "exchange/ui/find_gedcom_dlg.h"
 #include "exchange/ui/ged_select_export_dlg.h"
+#include "maintenance/ui/global_replace_dlg.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/kestrin_form_logic.h"
 #include "mainwindow/ui/person_page.h"
@@ -570,6 +571,8 @@ void TKestrinForm::ReapplyLanguage()
     // The code-table lists of these windows are rebuilt at their next show.
     if (Windows().Made<TDateEditDlg>())
         Windows().Get<TDateEditDlg>().LanguageChanged = true;
+    if (Windows().Made<TGlobalReplaceDlg>())
+        Windows().Get<TGlobalReplaceDlg>().LanguageChanged = true;
     // The texts again; the open database, and whatever was not saved of it,
     // stays as it is.
     ApplyFormTexts();

@@ -1,85 +1,59 @@
 // The windows' part of the language files and the translation assistant.
 
-#include "dialogs/ui/calendar_dlg.h"
-#include "dialogs/ui/date_edit_dlg.h"
+#include "dialogs/ui/autotext_hook.h"
 #include "dialogs/ui/evidence_editors.h"
-#include "dialogs/ui/fact_edit_dlg.h"
-#include "dialogs/ui/family_wizard_dlg.h"
-#include "dialogs/ui/hint_dlg.h"
-#include "dialogs/ui/number_dlg.h"
-#include "dialogs/ui/preferences_dlg.h"
-#include "dialogs/ui/soundex_dlg.h"
-#include "dialogs/ui/string_dlg.h"
-#include "exchange/ui/append_gedcom_dlg.h"
-#include "exchange/ui/csv_wizard_dlg.h"
-#include "exchange/ui/find_gedcom_dlg.h"
-#include "exchange/ui/ged_select_export_dlg.h"
 #include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/kestrin_form.h"
-#include "mainwindow/ui/query_animation_form.h"
-#include "mainwindow/ui/simple_progress_dlg.h"
+#include "mainwindow/ui/window_registry.h"
 #include "model/build_info.h"
 #include "model/ini_file.h"
-#include "pickers/ui/ancestor_list_dlg.h"
-#include "pickers/ui/descendant_list_dlg.h"
-#include "pickers/ui/pick_closest_dlg.h"
-#include "pickers/ui/pick_immediate.h"
-#include "pickers/ui/pick_list_of_families_dlg.h"
-#include "pickers/ui/pick_list_of_names_dlg.h"
-#include "pickers/ui/pick_list_of_notes_dlg.h"
-#include "pickers/ui/pick_list_of_people_dlg.h"
-#include "pickers/ui/pick_list_of_sources_dlg.h"
-#include "pickers/ui/pick_repositories_dlg.h"
-#include "reports/framework/ui/copy_text_clip_dlg.h"
+#include "model/ui/window_made.h"
 #include "text/ui/form_sections.h"
 #include "text/ui/translate_assist_dlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+
+#include <algorithm>
 
 namespace kestrin {
 
-void TKestrinForm::ConnectLanguage()
+namespace {
+
+// Text fields of windows below the editors' layer, which cannot reach the
+// autotexts themselves: the pickers' name filters, the places filter and
+// replace box, and the place fields of the report options.
+void EnableLowerAutotexts(QWidget& window)
 {
-    // A window made after a language was applied shows it too.
-    Windows().Created = [this](QWidget& window) {
-        HandEvidenceEditor(window, database_);
-        if (appliedForms_)
-            ProcessFormSection(*appliedForms_, LanguageFileMode::Apply, window);
-    };
+    static const char* const fields[] = {"PeopleFilterEdit", "FamilyFilterEdit", "NameFilterEdit",
+                                         "PlaceFilterEdit",  "ReplaceComboBox",  "PlaceEdit"};
+    for (const char* name : fields) {
+        for (QWidget* field : window.findChildren<QWidget*>(QLatin1String(name)))
+            EnableAutotext(field);
+    }
 }
 
-// Every window the main window makes, for the template.
+} // namespace
+
+void TKestrinForm::ConnectLanguage()
+{
+    Windows().Created = [this](QWidget& window) { HandEvidenceEditor(window, database_); };
+    // Every window, whoever makes it, shows the language applied last and
+    // has its autotexts.
+    SetWindowMadeHandler([this](QWidget& window) {
+        EnableLowerAutotexts(window);
+        if (appliedForms_)
+            ProcessFormSection(*appliedForms_, LanguageFileMode::Apply, window);
+    });
+}
+
+// Every window of the program, for the template.
 void TKestrinForm::MakeEveryWindow()
 {
-    WindowFactory& w = Windows();
-    w.Get<TSimpleProgressDlg>();
-    w.Get<TQueryAnimationForm>();
-    w.Get<TDateEditDlg>();
-    w.Get<TFactEditDlg>();
-    w.Get<TNumberDlg>();
-    w.Get<TStringDlg>();
-    w.Get<TSoundexDlg>();
-    w.Get<THintDlg>();
-    w.Get<TPreferencesDlg>();
-    w.Get<TAncestorListDlg>();
-    w.Get<TDescendantListDlg>();
-    w.Get<TPickClosestDlg>();
-    w.Get<TPickImmediate>();
-    w.Get<TPickListOfNotesDlg>();
-    w.Get<TPickListOfSourcesDlg>();
-    w.Get<TPickRepositoriesDlg>();
-    w.Get<TAppendGedcomDlg>();
-    w.Get<TCalendarDlg>();
-    w.Get<TFamilyWizardDlg>();
-    w.Get<TPickListOfPeopleDlg>();
-    w.Get<TPickListOfFamiliesDlg>();
-    w.Get<TPickListOfNamesDlg>();
-    w.Get<TCSVWizardDlg>();
-    w.Get<TFindGEDCOMDlg>();
-    w.Get<TGEDSelectExportDlg>();
-    w.Get<TCopyTextClipDlg>();
     About();
+    for (const RegisteredWindow& window : RegisteredWindows())
+        window.Make(Windows());
 }
 
 void TKestrinForm::FormSectionsPass(IniFile& file, LanguageFileMode mode, bool everyWindow)
@@ -89,6 +63,12 @@ void TKestrinForm::FormSectionsPass(IniFile& file, LanguageFileMode mode, bool e
     std::vector<QWidget*> windows{this};
     for (QWidget* window : Windows().All())
         windows.push_back(window);
+    // Windows made elsewhere that are still about (an open dialog's own
+    // windows) change with the rest.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (std::find(windows.begin(), windows.end(), window) == windows.end())
+            windows.push_back(window);
+    }
     ProcessFormSections(file, mode, windows);
     if (mode == LanguageFileMode::Apply) {
         // Kept for the windows made later.

@@ -8,10 +8,12 @@
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/page_models.h"
 #include "mainwindow/ui/person_page.h"
+#include "mainwindow/ui/simple_progress_dlg.h"
 #include "model/go_to_kinds.h"
 #include "pickers/ui/pick_list_of_families_dlg.h"
 #include "pickers/ui/pick_list_of_names_dlg.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
+#include "web/ui/web_menu_controller.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -81,6 +83,13 @@ const CommandActions WindowCommands[] = {
     {{"LastMergeReport1"}, [](const CommandWindows& w) { return bool(w.LastMergeReport); }},
     {{"ReportSetup1"}, [](const CommandWindows& w) { return bool(w.ReportSetup); }},
     {{"WebPageSetup1"}, [](const CommandWindows& w) { return bool(w.WebPageSetup); }},
+    {{"WebCurrentPers1", "WebSelectedPers1"},
+     [](const CommandWindows& w) { return bool(w.WebPages); }},
+    {{"WebAllPeople1", "WebNamesIndex1"}, [](const CommandWindows& w) { return bool(w.WebPages); }},
+    {{"WebEvidenceIndex1", "WebAlbumsIndex1"},
+     [](const CommandWindows& w) { return bool(w.WebPages); }},
+    {{"StatisticsPage1", "CompleteWebsite1"},
+     [](const CommandWindows& w) { return bool(w.WebPages); }},
 };
 
 // Selects a row of a page's list, scrolled into view, and focuses the list
@@ -102,6 +111,26 @@ void SelectListRow(QAbstractItemView* view, int row, bool focus)
 
 void TKestrinForm::RegisterCommandWindows()
 {
+    CommandWindowSlots.WebPages = [this](const std::string& itemName) {
+        WebMenuHooks hooks;
+        hooks.CurrentPerson = [this] { return database_.CurrentPersonId(); };
+        hooks.ChoosePeople = [this] {
+            auto& picker = Windows().Get<TPickListOfPeopleDlg>();
+            picker.Selection.clear();
+            picker.Mode = 5; // several people, "Make Pages"
+            std::vector<RecordId> chosen;
+            if (picker.exec() == QDialog::Accepted) {
+                for (const auto& [id, person] : picker.Selection)
+                    chosen.push_back(id);
+            }
+            picker.Selection.clear();
+            return chosen;
+        };
+        hooks.ProgressWindow = [this]() -> Progress& {
+            return Windows().Get<TSimpleProgressDlg>();
+        };
+        WebMenuController(database_.Store(), std::move(hooks)).Run(itemName);
+    };
     CommandWindowSlots.PeopleList = [this](int mode) {
         return RunPicker(Windows().Get<TPickListOfPeopleDlg>(), mode);
     };

@@ -2,6 +2,7 @@
 
 #include "mainwindow/ui/page_models.h"
 #include "model/ui/font_text_measurer.h"
+#include "model/ui/list_view_setup.h"
 #include "text/str_utils.h"
 
 #include <QAbstractButton>
@@ -125,6 +126,7 @@ void SetupPageList(QTableView* view, QAbstractItemModel* model, std::initializer
     int column = 0;
     for (int width : widths)
         view->setColumnWidth(column++, width);
+    FitListColumns(*view);
 }
 
 int SelectedRowCount(const QAbstractItemView* view)

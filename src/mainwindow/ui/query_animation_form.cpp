@@ -3,6 +3,7 @@
 #include "mainwindow/query_animation_form_logic.h"
 #include "model/anc_desc.h"
 #include "model/ui/screen_scale.h"
+#include "model/ui/window_made.h"
 #include "ui_query_animation_form.h"
 
 namespace kestrin {
@@ -13,6 +14,7 @@ TQueryAnimationForm::TQueryAnimationForm(QWidget* parent)
 {
     ui->setupUi(this);
     connect(ui->AbortButton, &QPushButton::clicked, this, &TQueryAnimationForm::AbortButtonClick);
+    WindowMade(*this);
 }
 
 TQueryAnimationForm::~TQueryAnimationForm() = default;

@@ -2,6 +2,7 @@
 
 #include "model/ui/qt_text.h"
 #include "model/ui/screen_scale.h"
+#include "model/ui/window_made.h"
 #include "text/text_tables.h"
 #include "ui_simple_progress_dlg.h"
 
@@ -29,6 +30,7 @@ TSimpleProgressDlg::TSimpleProgressDlg(QWidget* parent)
     ui->setupUi(this);
     setWindowModality(Qt::ApplicationModal);
     connect(ui->AbortBtn, &QPushButton::clicked, this, &TSimpleProgressDlg::AbortBtnClick);
+    WindowMade(*this);
 }
 
 TSimpleProgressDlg::~TSimpleProgressDlg() = default;

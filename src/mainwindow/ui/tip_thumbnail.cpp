@@ -2,6 +2,7 @@
 
 #include "mainwindow/rich_tips.h"
 #include "mainwindow/ui/picture_loader.h"
+#include "model/attachment_path.h"
 #include "model/record_store.h"
 
 #include <QFileInfo>
@@ -23,9 +24,7 @@ QImage TipThumbnails::Thumbnail(const RecordStore& store,
     const GenAttach* attach = TaggedPictureOf(store, personId);
     if (attach == nullptr)
         return {};
-    std::filesystem::path file(attach->Filename);
-    if (file.is_relative() && !databaseFolder.empty())
-        file = databaseFolder / file;
+    const std::filesystem::path file = ResolveAttachmentName(attach->Filename, databaseFolder);
     const QString path = QString::fromStdString(file.string());
     const QFileInfo info(path);
     if (!info.isFile())

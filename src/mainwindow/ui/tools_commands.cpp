@@ -85,8 +85,13 @@ void ToolsCommands::QueryBloodToolButtonClick()
 
 void ToolsCommands::Replace1Click()
 {
-    if (windows.Replace)
-        windows.Replace();
+    if (!windows.Replace)
+        return;
+    // The run reads the store: what the user typed into a page goes in
+    // first, and a page showing an old text would write it back later.
+    context.Pages.CommitPages();
+    if (windows.Replace())
+        context.Pages.ReshowPages();
 }
 
 void ToolsCommands::SpellCheck1Click()
@@ -146,8 +151,12 @@ void ToolsCommands::MergePlaces1Click()
 
 void ToolsCommands::PerformMerge1Click()
 {
-    if (windows.PerformMerge)
-        windows.PerformMerge();
+    if (!windows.PerformMerge)
+        return;
+    // Merged notes and sources vanish from the pages' citations.
+    context.Pages.CommitPages();
+    windows.PerformMerge();
+    context.Pages.ReshowPages();
 }
 
 void ToolsCommands::LastMergeReport1Click()

@@ -46,6 +46,25 @@ class WindowFactory
         return static_cast<W&>(*known);
     }
 
+    // Keeps a window that needs more than the database and the owner to be
+    // made, once per type: the window given is dropped when one of its type
+    // is kept already.
+    template <class W> W& Adopt(std::unique_ptr<W> made)
+    {
+        static_assert(std::is_base_of_v<QWidget, W>);
+        QWidget*& known = byType_[std::type_index(typeid(W))];
+        if (known == nullptr) {
+            known = made.get();
+            windows_.push_back(std::move(made));
+            if (Created)
+                Created(*known);
+        }
+        return static_cast<W&>(*known);
+    }
+
+    QWidget* Owner() const { return owner_; }
+    Database& Data() const { return database_; }
+
     // Told of every window once it is made (the language in use is applied
     // to it).
     std::function<void(QWidget&)> Created;

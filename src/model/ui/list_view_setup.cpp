@@ -16,6 +16,26 @@ void SetOneLineRows(QTableView& list, int padding)
     list.verticalHeader()->setDefaultSectionSize(list.fontMetrics().height() + padding);
 }
 
+void KeepRowsToOneLine(QTableView& list)
+{
+    list.setWordWrap(false);
+    list.setTextElideMode(Qt::ElideRight);
+}
+
+void FitListColumns(QTableView& list)
+{
+    KeepRowsToOneLine(list);
+    QHeaderView* header = list.horizontalHeader();
+    header->setStretchLastSection(true);
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column) || header->sectionSize(column) == 0)
+            continue;
+        const int caption = header->sectionSizeHint(column);
+        if (header->sectionSize(column) < caption)
+            header->resizeSection(column, caption);
+    }
+}
+
 void KeepSelectionVisible(QAbstractItemView& list)
 {
     QPalette palette = list.palette();

@@ -13,6 +13,15 @@ namespace kestrin {
 // with padding pixels to spare.
 void SetOneLineRows(QTableView& list, int padding);
 
+// Cells keep to one line; a text longer than its column is elided.
+void KeepRowsToOneLine(QTableView& list);
+
+// Lists use the width they are given: rows keep to one line, no column is
+// narrower than its caption (hidden, zero-width columns stay hidden) and the
+// last column takes the room left. For lists whose widths are not saved;
+// call after the model and the design widths are set.
+void FitListColumns(QTableView& list);
+
 // The selection keeps its active colours while the list has no focus.
 void KeepSelectionVisible(QAbstractItemView& list);
 

@@ -1,5 +1,7 @@
 #include "model/ui/screen_scale.h"
 
+#include "model/ui/window_placement.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -26,7 +28,9 @@ int ScaleToWidget(const QWidget& widget, int pixels96)
 
 QRect OwnerArea(const QWidget* parent)
 {
-    if (const QWidget* owner = parent != nullptr ? parent->window() : nullptr)
+    // An owner that is not shown yet has no place of its own (a new window
+    // sits at 0,0 at its smallest size).
+    if (const QWidget* owner = PlacementOwner(parent))
         return owner->frameGeometry();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         return screen->availableGeometry();
@@ -36,8 +40,8 @@ QRect OwnerArea(const QWidget* parent)
 void CentreOnWindow(QWidget& window, const QWidget* owner)
 {
     QRect area;
-    if (owner)
-        area = owner->frameGeometry();
+    if (const QWidget* shown = PlacementOwner(owner))
+        area = shown->frameGeometry();
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
     if (!area.isValid())

@@ -17,12 +17,13 @@ int ScaleToScreen(int pixels, const QWidget* widget = nullptr);
 // attachment windows keep.
 int ScaleToWidget(const QWidget& widget, int pixels96);
 
-// The frame of the window parent belongs to; the primary screen's work area
-// when parent is null (an empty rectangle when there is no screen either).
+// The frame of PlacementOwner(parent): the nearest shown window that owns
+// parent, or the main window; the primary screen's work area when there is
+// none (an empty rectangle when there is no screen either).
 QRect OwnerArea(const QWidget* parent);
 
-// Moves window so that it is centred on owner (on the primary screen when
-// owner is null).
+// Moves window so that it is centred on PlacementOwner(owner) (on the
+// primary screen when there is none).
 void CentreOnWindow(QWidget& window, const QWidget* owner);
 
 } // namespace kestrin

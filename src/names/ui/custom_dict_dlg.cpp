@@ -6,6 +6,7 @@
 #include "model/message_box.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/screen_clamp.h"
+#include "model/ui/window_made.h"
 #include "text/formatter.h"
 #include "ui_custom_dict_dlg.h"
 
@@ -64,6 +65,7 @@ TCustomDictDlg::TCustomDictDlg(const CUSTOMDICTMAP& dictionary, QWidget* parent)
     connect(ui->WordListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TCustomDictDlg::WordListViewSelectItem);
     ReadSettings();
+    WindowMade(*this);
 }
 
 TCustomDictDlg::~TCustomDictDlg()

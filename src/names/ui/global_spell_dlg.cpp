@@ -5,6 +5,7 @@
 #include "model/message_box.h"
 #include "model/progress.h"
 #include "model/ui/qt_text.h"
+#include "model/ui/window_made.h"
 #include "names/ui/spell_checker_dlg.h"
 #include "reports/framework/ui/rich_edit.h"
 #include "text/text_tables.h"
@@ -58,6 +59,7 @@ TGlobalSpellDlg::TGlobalSpellDlg(Database& database, TSpellChecker& speller, QWi
         if (running)
             ui->CheckerRE->setVisible(shown);
     };
+    WindowMade(*this);
 }
 
 TGlobalSpellDlg::~TGlobalSpellDlg()

@@ -5,6 +5,7 @@
 #include "model/ini_file.h"
 #include "model/message_box.h"
 #include "model/ui/qt_text.h"
+#include "model/ui/window_made.h"
 #include "names/spelling_options_logic.h"
 #include "names/ui/custom_dict_dlg.h"
 #include "names/ui/spell_options_dlg.h"
@@ -39,6 +40,7 @@ TSpellChecker::TSpellChecker(SpellChecker& engine, QWidget* parent)
     connect(ui->DoneBtn, &QPushButton::clicked, this, &TSpellChecker::DoneBtnClick);
     connect(ui->SuggestListBox, &QListWidget::itemClicked, this,
             &TSpellChecker::SuggestListBoxClick);
+    WindowMade(*this);
 }
 
 TSpellChecker::~TSpellChecker() = default;

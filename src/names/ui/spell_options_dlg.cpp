@@ -2,6 +2,7 @@
 
 #include "model/file_utils.h"
 #include "model/ui/qt_text.h"
+#include "model/ui/window_made.h"
 #include "names/spell_checker.h"
 #include "ui_spell_options_dlg.h"
 
@@ -30,6 +31,7 @@ TSpellOptionsDlg::TSpellOptionsDlg(QWidget* parent)
         if (EditCustomDictionary)
             EditCustomDictionary();
     });
+    WindowMade(*this);
 }
 
 TSpellOptionsDlg::~TSpellOptionsDlg() = default;

@@ -8,6 +8,7 @@
 #include "model/ui/qt_text.h"
 #include "pickers/pick_list_of_people_logic.h"
 
+#include "model/ui/window_made.h"
 #include "ui_ancestor_list_dlg.h"
 
 #include <QGuiApplication>
@@ -94,6 +95,7 @@ TAncestorListDlg::TAncestorListDlg(Database& db, QWidget* parent)
     connect(ui_->BrowseModeCheckBox, &QCheckBox::clicked, this,
             &TAncestorListDlg::BrowseModeCheckBoxClick);
     connect(ui_->CancelBtn, &QPushButton::clicked, this, &TAncestorListDlg::CancelBtnClick);
+    WindowMade(*this);
 }
 
 TAncestorListDlg::~TAncestorListDlg() = default;

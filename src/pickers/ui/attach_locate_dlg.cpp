@@ -8,6 +8,7 @@
 #include "text/formatter.h"
 #include "text/text_tables.h"
 
+#include "model/ui/window_made.h"
 #include "ui_attach_locate_dlg.h"
 
 #include <QAbstractTableModel>
@@ -180,6 +181,7 @@ TAttachLocateDlg::TAttachLocateDlg(Database& database, QWidget* parent)
             &TAttachLocateDlg::ReplaceSelectedBtnClick);
     connect(f.DoneBtn, &QPushButton::clicked, this, &QDialog::reject);
     ShowPaths();
+    WindowMade(*this);
 }
 
 TAttachLocateDlg::~TAttachLocateDlg() = default;
@@ -228,7 +230,8 @@ void TAttachLocateDlg::Recheck()
     missingModel_->Reset();
     {
         WaitCursorGuard wait;
-        missing_ = FindMissing(database_.Store(), ProgressOrNull());
+        missing_ =
+            FindMissing(database_.Store(), ProgressOrNull(), database_.FilePath().parent_path());
     }
     {
         const QSignalBlocker blocker(ui_->MissingListView->selectionModel());

@@ -5,6 +5,7 @@
 #include "reports/framework/ui/rich_edit.h"
 #include "text/text_tables.h"
 
+#include "model/ui/window_made.h"
 #include "ui_descendant_list_dlg.h"
 
 #include <QFont>
@@ -177,6 +178,7 @@ TDescendantListDlg::TDescendantListDlg(Database& db, QWidget* parent)
     // The selected node stays in view when the panes are resized.
     connect(ui_->Splitter1, &QSplitter::splitterMoved, this,
             [this] { ui_->DescTreeView->scrollTo(ui_->DescTreeView->currentIndex()); });
+    WindowMade(*this);
 }
 
 TDescendantListDlg::~TDescendantListDlg() = default;

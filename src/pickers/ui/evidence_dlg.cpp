@@ -5,6 +5,7 @@
 #include "model/ini_file.h"
 #include "model/progress.h"
 #include "model/ui/list_view_setup.h"
+#include "model/ui/window_made.h"
 #include "pickers/evidence_picker_logic.h"
 #include "pickers/ui/picker_placement.h"
 
@@ -71,6 +72,7 @@ TEvidenceDlg::TEvidenceDlg(Database& database, QWidget* parent)
     setMinimumSize(280 * ppi / 96, 160 * ppi / 96);
     setMaximumWidth(750);
     ReadSettings();
+    WindowMade(*this);
 }
 
 TEvidenceDlg::~TEvidenceDlg()

@@ -5,6 +5,7 @@
 #include "model/ini_file.h"
 #include "model/message_box.h"
 #include "model/progress.h"
+#include "model/ui/window_made.h"
 #include "pickers/ui/picker_placement.h"
 #include "pickers/ui/replace_place_dlg.h"
 #include "text/str_utils.h"
@@ -108,6 +109,7 @@ TMergePlaceDlg::TMergePlaceDlg(Database& database, QWidget* parent)
     setMaximumWidth(750 * context.PixelsPerInch / 96);
     const IniFile file = OpenSettingsFile();
     ApplyListPlacement(*this, list, ReadListFormSettings(file, MergeFormLayout(), context));
+    WindowMade(*this);
 }
 
 TMergePlaceDlg::~TMergePlaceDlg()

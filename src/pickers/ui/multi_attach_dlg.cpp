@@ -1,5 +1,6 @@
 #include "pickers/ui/multi_attach_dlg.h"
 
+#include "model/attachment_path.h"
 #include "model/file_dialogs.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
@@ -19,6 +20,7 @@
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 
+#include "model/ui/window_made.h"
 #include "ui_multi_attach_dlg.h"
 
 #include <QAbstractTableModel>
@@ -189,6 +191,7 @@ TMultiAttachDlg::TMultiAttachDlg(Database& database, QWidget* parent)
     f.PreviewImage->installEventFilter(this);
     setAcceptDrops(true);
     ReadSettings();
+    WindowMade(*this);
 }
 
 TMultiAttachDlg::~TMultiAttachDlg()
@@ -338,7 +341,9 @@ void TMultiAttachDlg::AttachmentLVSelectItem()
     for (QPushButton* button : {ui_->RemoveAttachBtn, ui_->OpenAttachBtn, ui_->EditAttachBtn})
         button->setEnabled(selected);
     if (selected && !files_[static_cast<size_t>(row)].Filename.empty())
-        ShowPreview(files_[static_cast<size_t>(row)].Filename);
+        ShowPreview(ResolveAttachmentName(files_[static_cast<size_t>(row)].Filename,
+                                          database_.FilePath().parent_path())
+                        .string());
     else
         ClearPreview();
 }
@@ -361,7 +366,8 @@ void TMultiAttachDlg::AttachmentLVDblClick()
 {
     const int row = SelectedFile();
     if (row >= 0) {
-        const std::filesystem::path path = files_[static_cast<size_t>(row)].Filename;
+        const std::filesystem::path path = ResolveAttachmentName(
+            files_[static_cast<size_t>(row)].Filename, database_.FilePath().parent_path());
         const OpenCheck check = CheckFileToOpen(path);
         const bool open = check == OpenCheck::Open ||
                           (check == OpenCheck::Runnable &&

@@ -5,6 +5,7 @@
 #include "model/ui/qt_text.h"
 #include "pickers/pick_list_of_people_logic.h"
 
+#include "model/ui/window_made.h"
 #include "ui_pick_closest_dlg.h"
 
 #include <QPainter>
@@ -128,6 +129,7 @@ TPickClosestDlg::TPickClosestDlg(Database& db, QWidget* parent)
     connect(ui_->CancelBtn, &QPushButton::clicked, this, &TPickClosestDlg::CancelBtnClick);
     connect(ui_->BrowseModeCheckBox, &QCheckBox::clicked, this,
             &TPickClosestDlg::BrowseModeCheckBoxClick);
+    WindowMade(*this);
 }
 
 TPickClosestDlg::~TPickClosestDlg() = default;

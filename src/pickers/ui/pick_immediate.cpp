@@ -5,6 +5,7 @@
 #include "pickers/pick_list_of_people_logic.h"
 #include "text/text_tables.h"
 
+#include "model/ui/window_made.h"
 #include "ui_pick_immediate.h"
 
 #include <QAbstractListModel>
@@ -76,6 +77,7 @@ TPickImmediate::TPickImmediate(Database& db, QWidget* parent)
     connect(ui_->CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui_->NameListBox, &QAbstractItemView::doubleClicked, this,
             &TPickImmediate::NameListBoxDblClick);
+    WindowMade(*this);
 }
 
 TPickImmediate::~TPickImmediate() = default;

@@ -1,5 +1,6 @@
 #include "pickers/ui/pick_list_of_attach_dlg.h"
 
+#include "model/attachment_path.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
@@ -14,6 +15,7 @@
 #include "text/formatter.h"
 #include "text/text_tables.h"
 
+#include "model/ui/window_made.h"
 #include "ui_pick_list_of_attach_dlg.h"
 
 #include <QClipboard>
@@ -127,6 +129,7 @@ TPickListOfAttachDlg::TPickListOfAttachDlg(Database& database, QWidget* parent)
     connect(ui_->CopyFilename2Clip, &QToolButton::clicked, this,
             &TPickListOfAttachDlg::CopyFilename2ClipClick);
     ReadSettings();
+    WindowMade(*this);
 }
 
 TPickListOfAttachDlg::~TPickListOfAttachDlg()
@@ -278,7 +281,8 @@ void TPickListOfAttachDlg::ShowDetails()
     if (attachment.Filename.empty())
         ClearPreview();
     else
-        ShowPreview(attachment.Filename);
+        ShowPreview(ResolveAttachmentName(attachment.Filename, database_.FilePath().parent_path())
+                        .string());
 }
 
 void TPickListOfAttachDlg::ShowPreview(const std::string& fileName)
@@ -329,7 +333,9 @@ void TPickListOfAttachDlg::A_OpenSpeedButtonClick()
     const long row = SelectedRow();
     if (row < 0)
         return;
-    const std::filesystem::path path = rows_.Row(static_cast<size_t>(row)).Attachment->Filename;
+    const std::filesystem::path path =
+        ResolveAttachmentName(rows_.Row(static_cast<size_t>(row)).Attachment->Filename,
+                              database_.FilePath().parent_path());
     // Only an existing regular file is handed over, and one the system
     // could run only after asking.
     const OpenCheck check = CheckFileToOpen(path);

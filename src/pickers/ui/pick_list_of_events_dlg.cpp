@@ -7,6 +7,7 @@
 #include "model/message_box.h"
 #include "model/progress.h"
 #include "model/ui/font_text_measurer.h"
+#include "model/ui/window_made.h"
 #include "pickers/ui/picker_placement.h"
 #include "reports/framework/ui/rich_edit.h"
 
@@ -100,6 +101,7 @@ TPickListOfEventsDlg::TPickListOfEventsDlg(Database& database, QWidget* parent)
     setMinimumSize(460 * context.PixelsPerInch / 96, 200 * context.PixelsPerInch / 96);
     const IniFile file = OpenSettingsFile();
     ApplyListPlacement(*this, list, ReadListFormSettings(file, EventFormLayout(), context));
+    WindowMade(*this);
 }
 
 TPickListOfEventsDlg::~TPickListOfEventsDlg()

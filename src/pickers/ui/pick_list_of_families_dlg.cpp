@@ -3,6 +3,7 @@
 #include "model/database.h"
 #include "model/ini_file.h"
 #include "model/progress.h"
+#include "model/ui/window_made.h"
 #include "pickers/ui/picker_detail.h"
 #include "text/formatter.h"
 #include "ui_pick_list_of_families_dlg.h"
@@ -79,6 +80,7 @@ TPickListOfFamiliesDlg::TPickListOfFamiliesDlg(const Database& database, QWidget
     ApplyPlacement(settings);
     ShowUserIDcolumn1->setChecked(settings.ColumnWidths[FamilyPickerRows::UserIdColumn] != 0);
     Showchildren1->setChecked(settings.ShowKids);
+    WindowMade(*this);
 }
 
 TPickListOfFamiliesDlg::~TPickListOfFamiliesDlg()

@@ -3,6 +3,7 @@
 #include "model/database.h"
 #include "model/ini_file.h"
 #include "model/progress.h"
+#include "model/ui/window_made.h"
 #include "text/formatter.h"
 #include "ui_pick_list_of_names_dlg.h"
 
@@ -54,6 +55,7 @@ TPickListOfNamesDlg::TPickListOfNamesDlg(const Database& database, QWidget* pare
         UpdateSettingsFile(file);
     ApplyPlacement(settings);
     ShowUserIDcolumn1->setChecked(settings.ColumnWidths[NamePickerRows::UserIdColumn] != 0);
+    WindowMade(*this);
 }
 
 TPickListOfNamesDlg::~TPickListOfNamesDlg()

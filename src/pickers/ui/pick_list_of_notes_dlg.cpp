@@ -1,6 +1,7 @@
 #include "pickers/ui/pick_list_of_notes_dlg.h"
 
 #include "model/database.h"
+#include "model/ui/window_made.h"
 #include "reports/framework/ui/rich_edit.h"
 
 #include <QLabel>
@@ -23,6 +24,7 @@ TPickListOfNotesDlg::TPickListOfNotesDlg(Database& database, QWidget* parent)
     pane->setToolTip(tr("Details of selected note"));
     List()->setToolTip(tr("List of available notes"));
     Finish();
+    WindowMade(*this);
 }
 
 TPickListOfNotesDlg::~TPickListOfNotesDlg()

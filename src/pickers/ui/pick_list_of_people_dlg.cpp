@@ -3,6 +3,7 @@
 #include "model/database.h"
 #include "model/ini_file.h"
 #include "model/progress.h"
+#include "model/ui/window_made.h"
 #include "pickers/ui/picker_detail.h"
 #include "text/formatter.h"
 #include "ui_pick_list_of_people_dlg.h"
@@ -72,6 +73,7 @@ TPickListOfPeopleDlg::TPickListOfPeopleDlg(const Database& database, QWidget* pa
     ReadSettings();
     if (settings.StickySort)
         sort.SortColumnIndex = settings.SortColumn;
+    WindowMade(*this);
 }
 
 TPickListOfPeopleDlg::~TPickListOfPeopleDlg()

@@ -5,6 +5,7 @@
 #include "model/ini_file.h"
 #include "model/message_box.h"
 #include "model/progress.h"
+#include "model/ui/window_made.h"
 #include "pickers/ui/evidence_dlg.h"
 #include "pickers/ui/picker_placement.h"
 #include "pickers/ui/replace_place_dlg.h"
@@ -115,6 +116,7 @@ TPickListOfPlacesDlg::TPickListOfPlacesDlg(Database& database, QWidget* parent)
     setMinimumSize(535 * context.PixelsPerInch / 96, 200 * context.PixelsPerInch / 96);
     const IniFile file = OpenSettingsFile();
     ApplyListPlacement(*this, list, ReadListFormSettings(file, PlaceFormLayout(), context));
+    WindowMade(*this);
 }
 
 TPickListOfPlacesDlg::~TPickListOfPlacesDlg()

@@ -2,6 +2,7 @@
 
 #include "model/database.h"
 #include "model/ini_file.h"
+#include "model/ui/window_made.h"
 #include "reports/framework/ui/rich_edit.h"
 #include "text/text_tables.h"
 
@@ -59,6 +60,7 @@ TPickListOfSourcesDlg::TPickListOfSourcesDlg(Database& database, QWidget* parent
     holderColumnShown = HolderIdColumnWidth != 0;
     holderSwitch->setChecked(holderColumnShown);
     Finish();
+    WindowMade(*this);
 }
 
 TPickListOfSourcesDlg::~TPickListOfSourcesDlg()

@@ -1,6 +1,7 @@
 #include "pickers/ui/pick_repositories_dlg.h"
 
 #include "model/database.h"
+#include "model/ui/window_made.h"
 #include "reports/framework/ui/rich_edit.h"
 
 #include <QGridLayout>
@@ -37,6 +38,7 @@ TPickRepositoriesDlg::TPickRepositoriesDlg(Database& database, QWidget* parent)
     pane->setToolTip(tr("Notes about selected repository"));
     List()->setToolTip(tr("List of available repositories"));
     Finish();
+    WindowMade(*this);
 }
 
 TPickRepositoriesDlg::~TPickRepositoriesDlg()

@@ -1,5 +1,6 @@
 #include "pickers/ui/picker_placement.h"
 
+#include "model/ui/list_view_setup.h"
 #include "model/ui/screen_clamp.h"
 #include "model/ui/screen_scale.h"
 
@@ -32,7 +33,9 @@ PlacementContext PlacementUnder(const QWidget* parent)
 
 void ApplyListPlacement(QWidget& window, QTableView* list, const PickerSettings& settings)
 {
-    window.resize(settings.Width, settings.Height);
+    // Never smaller than the contents ask for (a larger font than the
+    // design's, a long status text).
+    window.resize(QSize(settings.Width, settings.Height).expandedTo(window.minimumSizeHint()));
     window.move(settings.Left, settings.Top);
     if (list == nullptr)
         return;
@@ -41,6 +44,8 @@ void ApplyListPlacement(QWidget& window, QTableView* list, const PickerSettings&
         if (width != 0)
             list->setColumnWidth(static_cast<int>(i), width);
     }
+    // The widths are saved as the user leaves them: they are not stretched.
+    KeepRowsToOneLine(*list);
 }
 
 void KeepListPlacement(const QWidget& window, const QTableView* list, int columnCount,

@@ -2,6 +2,7 @@
 
 #include "model/file_utils.h"
 #include "model/message_box.h"
+#include "model/ui/window_made.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 
@@ -56,6 +57,7 @@ TReplacePlaceDlg::TReplacePlaceDlg(Database& database, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setMinimumWidth(380);
     setMaximumWidth(1024);
+    WindowMade(*this);
 }
 
 void TReplacePlaceDlg::showEvent(QShowEvent* event)

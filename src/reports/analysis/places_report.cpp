@@ -2,6 +2,7 @@
 
 #include "model/code_tables.h"
 #include "model/display_names.h"
+#include "model/preferred_names.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
@@ -147,6 +148,8 @@ ReportDocument BuildPlacesReport(ReportContext& context, bool inverted)
     const std::string familyIdPrefix = " [" + TextToRtf(GetGeneralStr("STR_FIDABBREV")) + ":\\~";
     ReportLoop loop(context.Progress, entries.size(), PlacesProgressThreshold, "MSG_NUMBERPLACE",
                     "MSG_PRGRSPLACE");
+    // Rows come in place order, their people in no order at all.
+    const PreferredNames names(store.Names);
     std::vector<const GenFact*> facts;
     size_t done = 0;
     while (done < entries.size()) {
@@ -171,7 +174,7 @@ ReportDocument BuildPlacesReport(ReportContext& context, bool inverted)
                 if (includeIds)
                     who += familyIdPrefix + std::to_string(fact->ReferenceID) + "]";
             } else {
-                who = FormatPersonName(&store.Names, fact->ReferenceID, 1, personOptions);
+                who = FormatPreferredName(names.Of(fact->ReferenceID), 1, personOptions);
             }
             const RtfCell cells[] = {{" ", 200, RtfAlign::Left, false, true},
                                      {label, 1600},

@@ -1,5 +1,6 @@
 #include "reports/framework/report_context.h"
 
+#include "model/attachment_path.h"
 #include "model/date_checks.h"
 #include "text/formatter.h"
 #include "text/markup.h"
@@ -14,10 +15,7 @@ std::string ReportContext::PrintedDate() const
 
 std::filesystem::path ReportContext::AttachmentPath(std::string_view fileName) const
 {
-    std::filesystem::path path(fileName);
-    if (path.is_relative() && !DatabaseFolder.empty())
-        path = DatabaseFolder / path;
-    return path;
+    return ResolveAttachmentName(fileName, DatabaseFolder);
 }
 
 RtfWriter ReportContext::StartDocument(int orientation, std::string_view title) const

@@ -84,8 +84,7 @@ struct ReportContext
     const GenHeader& Header() const { return Store.Header; }
     // Today as the footer prints it.
     std::string PrintedDate() const;
-    // A stored attachment name as a path: relative names are taken from the
-    // database's folder.
+    // A stored attachment name as a path (ResolveAttachmentName).
     std::filesystem::path AttachmentPath(std::string_view fileName) const;
 
     // The usual start of a report: prologue, title, sub-title, body.

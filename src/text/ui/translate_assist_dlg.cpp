@@ -5,6 +5,7 @@
 #include "model/message_box.h"
 #include "model/paths.h"
 #include "model/progress.h"
+#include "model/ui/window_made.h"
 #include "ui_translate_assist_dlg.h"
 
 #include <QPushButton>
@@ -29,6 +30,7 @@ TTranslateAssistDlg::TTranslateAssistDlg(QWidget* parent)
     connect(ui->TemplateBtn, &QPushButton::clicked, this, &TTranslateAssistDlg::TemplateBtnClick);
     connect(ui->TestBtn, &QPushButton::clicked, this, &TTranslateAssistDlg::TestBtnClick);
     connect(ui->RevertButton, &QPushButton::clicked, this, &TTranslateAssistDlg::RevertButtonClick);
+    WindowMade(*this);
 }
 
 TTranslateAssistDlg::~TTranslateAssistDlg()

@@ -6,6 +6,7 @@
 #include "model/message_box.h"
 #include "model/ui/font_text_measurer.h"
 #include "model/ui/screen_clamp.h"
+#include "model/ui/window_made.h"
 #include "text/text_tables.h"
 #include "ui_web_template_dlg.h"
 
@@ -109,6 +110,7 @@ TWebTemplateDlg::TWebTemplateDlg(QWidget* parent, WebSetupHooks hooks)
     ReadWebSettings();
     ShowWebSettings();
     PlaceWindow();
+    WindowMade(*this);
 }
 
 TWebTemplateDlg::~TWebTemplateDlg()

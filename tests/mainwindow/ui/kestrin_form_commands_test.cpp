@@ -114,6 +114,7 @@ class KestrinFormCommandsTest : public QObject
         form->CommandWindowSlots.PlacesList = nullptr;
         form->CommandWindowSlots.EventsList = nullptr;
         form->CommandWindowSlots.Search = nullptr;
+        form->CommandWindowSlots.ManageUserIds = nullptr;
         form->UpdateMenuState();
         for (const char* name : {"DisplayListofPeople", "PersonListToolButton",
                                  "DisplayListofNotes", "NotesToolButton", "DisplayListofPlaces",

@@ -3,13 +3,18 @@
 #include "dialogs/ui/number_dlg.h"
 #include "dialogs/ui/preferences_dlg.h"
 #include "dialogs/ui/version_aware_about.h"
+#include "language/form_translation.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/person_page.h"
+#include "mainwindow/ui/window_registry.h"
 #include "model/access.h"
 #include "model/go_to_kinds.h"
+#include "model/ini_file.h"
 #include "model/paths.h"
 #include "pickers/ui/pick_list_of_notes_dlg.h"
+#include "pickers/ui/pick_list_of_people_dlg.h"
+#include "pickers/ui/replace_place_dlg.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
@@ -170,6 +175,24 @@ class KestrinFormKeyboardTest : public QObject
         QCOMPARE(db_.CurrentPersonId(), bob_);
     }
 
+    // The window's key filter leaves Ctrl+S to the Save command, also while
+    // a page field holds an edit the store has not seen yet.
+    void ctrlSInAnEditedPageFieldSavesTheEdit()
+    {
+        const fs::path file = home_ / "keys.kvx";
+        QVERIFY(db_.SaveAs(file).Ok());
+        auto* given = Control<QLineEdit>(Person(), "GivenNameEdit");
+        given->setFocus();
+        given->selectAll();
+        QTest::keyClicks(given, "Annabel");
+        QTest::keyClick(given, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!db_.Modified());
+        std::ifstream in(file, std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        QVERIFY(saved.find("Annabel") != std::string::npos);
+    }
+
     void altShortcutOfADisabledButtonIsTakenAndDoesNothing()
     {
         ScriptedMessages messages;
@@ -246,6 +269,23 @@ class KestrinFormKeyboardTest : public QObject
         });
         QTest::keyClick(title, Qt::Key_F3, Qt::ControlModifier);
         QCOMPARE(page, 3);
+
+        // The fields of windows below the editors, wherever they are made.
+        TReplacePlaceDlg replace(db_, form_.get());
+        TPickListOfPeopleDlg people(db_, form_.get());
+        for (QWidget* window : std::initializer_list<QWidget*>{&replace, &people}) {
+            for (const char* name : {"ReplaceComboBox", "PeopleFilterEdit"}) {
+                auto* field = window->findChild<QWidget*>(name);
+                if (field == nullptr)
+                    continue;
+                auto* combo = qobject_cast<QComboBox*>(field);
+                QLineEdit* edit =
+                    combo != nullptr ? combo->lineEdit() : qobject_cast<QLineEdit*>(field);
+                edit->setText("ro");
+                QTest::keyClick(edit, Qt::Key_F3);
+                QCOMPARE(edit->text(), QString("Record Office"));
+            }
+        }
         preferences.Autotexts.Clear();
     }
 
@@ -308,6 +348,16 @@ class KestrinFormKeyboardTest : public QObject
                         Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
         QVERIFY(fs::exists(file));
         QVERIFY(before.size() > 200);
+        // A section for every window of the registry.
+        const IniFile written(file);
+        for (const RegisteredWindow& registered : RegisteredWindows()) {
+            // The assistant translates no texts of its own.
+            if (std::string_view(registered.ClassName) == "TTranslateAssistDlg")
+                continue;
+            const QWidget& window = registered.Make(form_->Windows());
+            const std::string section = FormSectionName(window.objectName().toStdString());
+            QVERIFY2(written.SectionExists(section), registered.ClassName);
+        }
         const auto after = snapshot();
         for (const auto& [key, text] : before) {
             QVERIFY2(after.count(key) == 1 && after.at(key) == text,

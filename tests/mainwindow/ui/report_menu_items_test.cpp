@@ -2,6 +2,8 @@
 
 #include "mainwindow/report_generators.h"
 #include "model/database.h"
+#include "reports/framework/ui/audit_rpt_dialog.h"
+#include "reports/framework/ui/duplicates_dlg.h"
 #include "reports/framework/ui/report_selection_dlgs.h"
 #include "support/format_checks.h"
 #include "support/modal_steps.h"
@@ -11,6 +13,7 @@
 #include "support/store_builder.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -172,6 +175,281 @@ class ReportMenuItemsTest : public QObject
             for (const std::string* visible : {&unrtf, &office[i]})
                 for (const std::string& text : items[i].texts)
                     QVERIFY2(visible->find(text) != std::string::npos, visible->c_str());
+        }
+        QCOMPARE(messages.LastText(), std::string());
+    }
+
+    // The audit report and the duplicates list through their option
+    // dialogs, OK pressed as a user would.
+    void auditAndDuplicatesItemsWriteReadableDocuments()
+    {
+        RecordStore store;
+        StoreBuilder b(store);
+        b.Man("John", "Smith");
+        b.Man("John", "Smyth");
+        b.Woman("Mary", "");
+        store.Header.DBInfo = "Grey tree";
+        Database db;
+        db.ReplaceContents(store);
+        ReportWindowHooks hooks;
+        hooks.CommitPages = [] {};
+        ReportGeneratorRegistry generators;
+        RegisterBuiltInReportGenerators(generators);
+        ReportSettings settings;
+        QWidget owner;
+        test::TempFolder folder;
+        ScriptedFileDialogs dialogs;
+        ScriptedMessages messages;
+        ReportDispatcher reports(db, &owner, hooks, generators, settings);
+        TAuditRptDialog audit;
+        reports.Ui().RegisterPrompt(28, [&audit](ReportArgs& args) {
+            WhileModal(audit, [&audit] { audit.findChild<QPushButton*>("OKBtn")->click(); });
+            if (audit.exec() != QDialog::Accepted)
+                return false;
+            args.Options = audit.Thresholds();
+            return true;
+        });
+        TDuplicatesDlg duplicates;
+        reports.Ui().RegisterPrompt(41, [&duplicates](ReportArgs& args) {
+            WhileModal(duplicates, [&duplicates] {
+                duplicates.findChild<QCheckBox*>("CBBlankBirth")->setChecked(true);
+                duplicates.findChild<QPushButton*>("OKBtn")->click();
+            });
+            if (duplicates.exec() != QDialog::Accepted)
+                return false;
+            args.Options = duplicates.Options();
+            return true;
+        });
+
+        struct Item
+        {
+            const char* name;
+            std::vector<std::string> texts;
+        };
+        const Item items[] = {
+            {"DatabaseAuditReport1",
+             {"Database Audit Report", "Grey tree", "No researcher name", "No surname",
+              "Surname spelling consistency", "1 x Smyth"}},
+            {"DuplicatesList1", {"List of Possible Duplicates", "Smith, John", "Smyth, John"}},
+        };
+        std::vector<std::unique_ptr<QAction>> actions;
+        for (const Item& item : items) {
+            actions.push_back(std::make_unique<QAction>(QString::fromUtf8(item.name)));
+            actions.back()->setObjectName(QString::fromUtf8(item.name));
+            reports.RegisterSender(actions.back().get());
+        }
+        reports.UpdateSenders();
+        std::vector<std::string> documents;
+        for (size_t i = 0; i < actions.size(); ++i) {
+            QVERIFY2(actions[i]->isEnabled(), items[i].name);
+            const auto target = folder.Path() / (std::string(items[i].name) + ".rtf");
+            dialogs.Choose(target);
+            reports.DispatchReportCommand(actions[i].get());
+            QVERIFY2(std::filesystem::exists(target), items[i].name);
+            documents.push_back(test::ReadWholeFile(target));
+        }
+        std::vector<std::string> office;
+        QVERIFY(test::LibreOfficeVisibleText(documents, office));
+        for (size_t i = 0; i < documents.size(); ++i) {
+            std::string unrtf;
+            QVERIFY(test::UnrtfVisibleText(documents[i], unrtf));
+            for (const std::string* visible : {&unrtf, &office[i]})
+                for (const std::string& text : items[i].texts)
+                    QVERIFY2(visible->find(text) != std::string::npos, visible->c_str());
+        }
+        QCOMPARE(messages.LastText(), std::string());
+    }
+
+    // The Ahnentafel and progeny charts through the generations prompt,
+    // and the personal digests through their options dialog.
+    void chartAndDigestItemsWriteReadableDocuments()
+    {
+        RecordStore store;
+        StoreBuilder b(store);
+        const RecordId grandad = b.Man("Old", "Grey");
+        const RecordId dad = b.Man("John", "Grey");
+        b.Child(b.Family(grandad, 0), dad);
+        const RecordId mum = b.Woman("Mary", "Stone");
+        const RecordId family = b.Family(dad, mum);
+        b.FamilyFact(family, 6, DayDate(1899), "Leeds");
+        const RecordId ann = b.Person("Ann", "Grey");
+        b.Child(family, ann);
+        b.Child(b.Family(ann, 0), b.Person("Sue", "Grey"));
+        store.Header.DBInfo = "Grey tree";
+        Database db;
+        db.ReplaceContents(store);
+        db.SetCurrentPerson(dad);
+        std::vector<int> prompts;
+        ReportWindowHooks hooks;
+        hooks.CommitPages = [] {};
+        hooks.AskGenerations = [&prompts]() -> std::optional<int> {
+            prompts.push_back(1);
+            return 2;
+        };
+        ReportGeneratorRegistry generators;
+        RegisterBuiltInReportGenerators(generators);
+        ReportSettings settings;
+        QWidget owner;
+        test::TempFolder folder;
+        ScriptedFileDialogs dialogs;
+        ScriptedMessages messages;
+        ReportDispatcher reports(db, &owner, hooks, generators, settings);
+        TDigestOptionDlg digest;
+        reports.Ui().RegisterPrompt(42, [&digest](ReportArgs& args) {
+            WhileModal(digest, [&digest] {
+                digest.findChild<QRadioButton*>("AlphaRadioButton")->click();
+                digest.findChild<QCheckBox*>("NonBdmCheckBox")->setChecked(true);
+                digest.findChild<QPushButton*>("OKBtn")->click();
+            });
+            if (digest.exec() != QDialog::Accepted)
+                return false;
+            args.Options = digest.Options();
+            return true;
+        });
+
+        struct Item
+        {
+            const char* name;
+            std::vector<std::string> texts;
+            std::vector<std::string> absent;
+        };
+        const Item items[] = {
+            {"AhnenConciseStyle",
+             {"Ahnentafel Chart for Grey, John", "Generation II (Parents)", "Grey, Old",
+              "This chart is limited to a maximum of 2 generations."},
+             {}},
+            {"AhnenNarrativeStyle", {"Ahnentafel Chart for Grey, John", "Old Grey"}, {}},
+            {"ConciseStyle1",
+             {"Progeny Chart for Grey, John", "Generation II", "Marriage: 1899, Leeds", "+2.a",
+              "3.a"},
+             {"Generation III"}},
+            {"NarrativeStyle1",
+             {"Progeny Chart for Grey, John", "Mary and John were married in 1899 in Leeds."},
+             {}},
+            {"PersonalDigests1", {"Personal Digests (Order: Alphabetical)", "Grey, Sue"}, {}},
+        };
+        std::vector<std::unique_ptr<QAction>> actions;
+        for (const Item& item : items) {
+            actions.push_back(std::make_unique<QAction>(QString::fromUtf8(item.name)));
+            actions.back()->setObjectName(QString::fromUtf8(item.name));
+            reports.RegisterSender(actions.back().get());
+        }
+        reports.UpdateSenders();
+        std::vector<std::string> documents;
+        for (size_t i = 0; i < actions.size(); ++i) {
+            QVERIFY2(actions[i]->isEnabled(), items[i].name);
+            const auto target = folder.Path() / (std::string(items[i].name) + ".rtf");
+            dialogs.Choose(target);
+            reports.DispatchReportCommand(actions[i].get());
+            QVERIFY2(std::filesystem::exists(target), items[i].name);
+            documents.push_back(test::ReadWholeFile(target));
+        }
+        QCOMPARE(prompts.size(), size_t{4});
+        std::vector<std::string> office;
+        QVERIFY(test::LibreOfficeVisibleText(documents, office));
+        for (size_t i = 0; i < documents.size(); ++i) {
+            std::string unrtf;
+            QVERIFY(test::UnrtfVisibleText(documents[i], unrtf));
+            for (const std::string* visible : {&unrtf, &office[i]}) {
+                QVERIFY2(visible->find("Grey tree") != std::string::npos, items[i].name);
+                for (const std::string& text : items[i].texts)
+                    QVERIFY2(visible->find(text) != std::string::npos, visible->c_str());
+                for (const std::string& text : items[i].absent)
+                    QVERIFY2(visible->find(text) == std::string::npos, visible->c_str());
+            }
+        }
+        QCOMPARE(messages.LastText(), std::string());
+    }
+
+    // The Personal Summary, Family Group Sheet and Filiation items, with the
+    // pickers answered by the script.
+    void summaryAndSheetItemsWriteReadableDocuments()
+    {
+        RecordStore store;
+        StoreBuilder b(store);
+        const RecordId dad = b.Man("John", "Grey");
+        const RecordId mum = b.Woman("Mary", "Stone");
+        const RecordId family = b.Family(dad, mum);
+        const RecordId kid = b.Person("Ann", "Grey");
+        b.Child(family, kid, BirthRelation, AdoptedRelation);
+        store.Header.DBInfo = "Grey tree";
+        Database db;
+        db.ReplaceContents(store);
+        db.SetCurrentPerson(dad);
+        db.SetCurrentFamily(family);
+        std::vector<RecordId> people;
+        std::vector<RecordId> families;
+        ReportWindowHooks hooks;
+        hooks.CommitPages = [] {};
+        hooks.ShowPeoplePicker = [&](int) {
+            people = {mum, kid};
+            return true;
+        };
+        hooks.ShowFamilyPicker = [&](int) {
+            families = {family};
+            return true;
+        };
+        hooks.PeopleSelection = [&] { return people; };
+        hooks.FamilySelection = [&] { return families; };
+        hooks.SetPeopleSelection = [&](std::vector<RecordId> ids) { people = std::move(ids); };
+        hooks.SetFamilySelection = [&](std::vector<RecordId> ids) { families = std::move(ids); };
+        ReportGeneratorRegistry generators;
+        RegisterBuiltInReportGenerators(generators);
+        ReportSettings settings;
+        const uint32_t options = settings.ReportOptions;
+        QWidget owner;
+        test::TempFolder folder;
+        ScriptedFileDialogs dialogs;
+        ScriptedMessages messages;
+        ReportDispatcher reports(db, &owner, hooks, generators, settings);
+
+        struct Item
+        {
+            const char* name;
+            std::vector<std::string> texts;
+        };
+        const Item items[] = {
+            {"PS_Current", {"Personal Summary 1", "Grey, John"}},
+            {"PS_Ancestors", {"Personal Summary 1"}},
+            {"PS_Descendants", {"Personal Summary 1", "Personal Summary 3", "Children"}},
+            {"PS_Selected", {"Personal Summary 2", "Personal Summary 3"}},
+            {"PS_NumericalAll", {"Personal Summary 1", "Personal Summary 3"}},
+            {"PS_AlphabeticalAll", {"Personal Summary 1", "Personal Summary 2"}},
+            {"FGS_Current", {"Family Group Sheet 1", "Adopted"}},
+            {"FGS_Selected", {"Family Group Sheet 1"}},
+            {"FGS_All", {"Family Group Sheet 1"}},
+            {"FiliationReport1", {"Filiation (Child Relationship) Report", "Grey, Ann"}},
+        };
+        std::vector<std::unique_ptr<QAction>> actions;
+        for (const Item& item : items) {
+            actions.push_back(std::make_unique<QAction>(QString::fromUtf8(item.name)));
+            actions.back()->setObjectName(QString::fromUtf8(item.name));
+            reports.RegisterSender(actions.back().get());
+        }
+        reports.UpdateSenders();
+        std::vector<std::string> documents;
+        for (size_t i = 0; i < actions.size(); ++i) {
+            QVERIFY2(actions[i]->isEnabled(), items[i].name);
+            const auto target = folder.Path() / (std::string(items[i].name) + ".rtf");
+            dialogs.Choose(target);
+            reports.DispatchReportCommand(actions[i].get());
+            QVERIFY2(std::filesystem::exists(target), items[i].name);
+            documents.push_back(test::ReadWholeFile(target));
+        }
+        // The descendant line's own option did not reach Report Setup, and
+        // "All Families" emptied the selection it had filled.
+        QCOMPARE(settings.ReportOptions, options);
+        QVERIFY(families.empty());
+        std::vector<std::string> office;
+        QVERIFY(test::LibreOfficeVisibleText(documents, office));
+        for (size_t i = 0; i < documents.size(); ++i) {
+            std::string unrtf;
+            QVERIFY(test::UnrtfVisibleText(documents[i], unrtf));
+            for (const std::string* visible : {&unrtf, &office[i]}) {
+                for (const std::string& text : items[i].texts)
+                    QVERIFY2(visible->find(text) != std::string::npos, visible->c_str());
+                QVERIFY2(visible->find("Grey tree") != std::string::npos, items[i].name);
+            }
         }
         QCOMPARE(messages.LastText(), std::string());
     }

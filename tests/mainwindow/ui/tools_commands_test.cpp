@@ -65,6 +65,7 @@ class ToolsCommandsTest : public QObject
         // After a merge the person shown before comes back while stored.
         windows.MergePeople = [&] { db.SetCurrentPerson(0); };
         windows.AttachmentLocator = [] {};
+        bool replaced = false;
 
         ToolsCommands tools({db, factory, pages, owner}, windows, {});
         std::map<QString, QAction*> table;
@@ -90,6 +91,17 @@ class ToolsCommandsTest : public QObject
         table["Replace1"]->trigger();
         QCOMPARE(pages.Reshows, 2);
         QCOMPARE(pages.Commits, 1);
+
+        // Replace commits the pages first and shows them again only when
+        // something was replaced.
+        windows.Replace = [&] { return replaced; };
+        table["Replace1"]->trigger();
+        QCOMPARE(pages.Commits, 2);
+        QCOMPARE(pages.Reshows, 2);
+        replaced = true;
+        table["Replace1"]->trigger();
+        QCOMPARE(pages.Commits, 3);
+        QCOMPARE(pages.Reshows, 3);
     }
 };
 

@@ -2,6 +2,9 @@
 // goldens, hostile records and language texts through both RTF readers, and
 // a selected-fact run stopped part way.
 
+#include "reports/analysis/audit_report.h"
+#include "reports/analysis/audit_run.h"
+#include "reports/analysis/duplicates_report.h"
 #include "reports/analysis/places_report.h"
 #include "reports/analysis/selected_fact_report.h"
 
@@ -46,6 +49,14 @@ std::vector<NamedReport> AllReports()
          }},
         {"places_0", [](ReportContext& c) { return BuildPlacesReport(c, false); }},
         {"places_1", [](ReportContext& c) { return BuildPlacesReport(c, true); }},
+        {"audit", [](ReportContext& c) { return BuildAuditReport(c, AuditThresholds()); }},
+        {"duplicates",
+         [](ReportContext& c) {
+             DuplicateMatchOptions options;
+             options.MatchGiven = false;
+             options.BlankBirth = true;
+             return BuildDuplicatesReport(c, options);
+         }},
     };
 }
 
@@ -85,6 +96,54 @@ TEST(AnalysisReportDocuments, GoldenDocuments)
     for (const NamedReport& report : AllReports()) {
         ReportContext context = run.Context(store);
         const std::string rtf = report.Build(context).Text;
+        if (update) {
+            test::WriteWholeFile(GoldenFile(report.Name), rtf);
+            continue;
+        }
+        EXPECT_EQ(rtf, test::ReadWholeFile(GoldenFile(report.Name))) << report.Name;
+    }
+}
+
+// A store with something to find: two entries of one man with his
+// parents and wives, a substituted birth, and issues of every pass.
+TEST(AnalysisReportDocuments, GoldenFindings)
+{
+    test::ReportRun run;
+    RecordStore store;
+    StoreBuilder b(store);
+    const RecordId dad = b.Man("Tom", "Grey");
+    const RecordId mum = b.Woman("Ann", "Lee");
+    const RecordId parents = b.Family(dad, mum);
+    const RecordId john = b.Man("John", "Grey");
+    b.Fact(john, 5, DayDate(1870, 4, 2));
+    b.Child(parents, john);
+    const RecordId again = b.Man("John Henry", "Gray");
+    b.Fact(again, 11, DayDate(1871, 1, 9));
+    b.Fact(again, 17, DayDate(1869));
+    b.Child(parents, again);
+    b.Child(b.Family(0, mum), b.Person("Pat", "Lee"), UnknownRelation, UnknownRelation);
+    const RecordId wife = b.Woman("Mary", "");
+    const RecordId family = b.Family(john, wife);
+    b.FamilyFact(family, 6, DayDate(1865));
+    b.Family(again, b.Woman("Eve", "Grey"));
+    b.Note("unused");
+    b.Attachment(john, "C:\\Photos\\john.jpg");
+    store.Header.Researcher = "Jo Grey";
+    const bool update = std::getenv("KESTRIN_UPDATE_GOLDEN") != nullptr;
+    AuditThresholds audit;
+    audit.Switches[AuditAttachments] = true;
+    DuplicateMatchOptions duplicates;
+    duplicates.BlankBirth = true;
+    duplicates.SurnameMatch = DuplicateMatchOptions::SoundAlike;
+    const NamedReport reports[] = {
+        {"audit_findings", [&](ReportContext& c) { return BuildAuditReport(c, audit); }},
+        {"duplicates_findings",
+         [&](ReportContext& c) { return BuildDuplicatesReport(c, duplicates); }},
+    };
+    for (const NamedReport& report : reports) {
+        ReportContext context = run.Context(store);
+        const std::string rtf = report.Build(context).Text;
+        ExpectWellFormed(rtf, report.Name);
         if (update) {
             test::WriteWholeFile(GoldenFile(report.Name), rtf);
             continue;
@@ -142,6 +201,16 @@ TEST(AnalysisReportDocuments, HostileRecordsAndLanguageComeThroughIntact)
                                         " / Detail " + test::HostileText),
                           std::string::npos)
                     << name << *visible;
+            }
+            if (name.rfind("audit", 0) == 0) {
+                EXPECT_NE(visible->find("O'Brien {x} \\"), std::string::npos) << name;
+                EXPECT_NE(visible->find("Child %s {c}"), std::string::npos) << name;
+            }
+            if (name.rfind("duplicates", 0) == 0) {
+                EXPECT_NE(visible->find("Wife " + test::HostileText), std::string::npos) << name;
+                EXPECT_NE(visible->find(test::HostileGiven), std::string::npos) << name;
+                EXPECT_NE(visible->find(std::to_string(test::HostileChildId)), std::string::npos)
+                    << name;
             }
             if (name.rfind("selected_fact_birth", 0) == 0) {
                 EXPECT_NE(visible->find(test::HostileGiven), std::string::npos) << name;

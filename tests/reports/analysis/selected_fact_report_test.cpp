@@ -209,8 +209,8 @@ TEST_F(SelectedFacts, LayoutsTitlesAndInvalidCodes)
         for (const std::string& part : c.absent)
             EXPECT_FALSE(Has(rtf, part)) << part;
     }
-    for (const SelectFact invalid : {SelectFact{0, 15, true, ""}, SelectFact{0, 41, false, ""},
-                                     SelectFact{0, -1, false, ""}}) {
+    for (const SelectFact& invalid : {SelectFact{0, 15, true, ""}, SelectFact{0, 41, false, ""},
+                                      SelectFact{0, -1, false, ""}}) {
         ReportContext context = run.Context(store);
         EXPECT_EQ(BuildSelectedFactReport(context, invalid).Text, "") << invalid.FactType;
     }

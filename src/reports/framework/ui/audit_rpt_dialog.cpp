@@ -2,6 +2,7 @@
 
 #include "model/file_utils.h"
 #include "model/message_box.h"
+#include "model/ui/window_made.h"
 #include "reports/framework/ui/digit_only_filter.h"
 #include "text/text_tables.h"
 #include "ui_audit_rpt_dialog.h"
@@ -35,6 +36,7 @@ TAuditRptDialog::TAuditRptDialog(QWidget* parent)
     connect(ui->OKBtn, &QPushButton::clicked, this, &TAuditRptDialog::OKBtnClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &TAuditRptDialog::CancelBtnClick);
     LoadAuditOptions();
+    WindowMade(*this);
 }
 
 TAuditRptDialog::~TAuditRptDialog()

@@ -1,6 +1,7 @@
 #include "reports/framework/ui/copy_text_clip_dlg.h"
 
 #include "model/database.h"
+#include "model/ui/window_made.h"
 #include "ui_copy_text_clip_dlg.h"
 
 #include <QClipboard>
@@ -17,6 +18,7 @@ TCopyTextClipDlg::TCopyTextClipDlg(QWidget* parent)
     setFixedSize(size());
     connect(ui->CopyBtn, &QPushButton::clicked, this, &TCopyTextClipDlg::CopyBtnClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &TCopyTextClipDlg::reject);
+    WindowMade(*this);
 }
 
 TCopyTextClipDlg::~TCopyTextClipDlg() = default;

@@ -3,6 +3,7 @@
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
+#include "model/ui/window_made.h"
 #include "reports/framework/custom_report_catalogue.h"
 #include "reports/framework/ui/scheme_box.h"
 #include "reports/framework/ui/window_position.h"
@@ -90,6 +91,7 @@ TCustomReportDlg::TCustomReportDlg(QWidget* parent)
     if (Definitions.PreferredIndex > 0)
         DefnComboBoxSelect();
     LoadWindowPosition(*this, file, CustomReptFormSection);
+    WindowMade(*this);
 }
 
 TCustomReportDlg::~TCustomReportDlg()

@@ -1,6 +1,7 @@
 #include "reports/framework/ui/duplicates_dlg.h"
 
 #include "model/file_utils.h"
+#include "model/ui/window_made.h"
 #include "reports/framework/ui/digit_only_filter.h"
 #include "text/text_tables.h"
 #include "ui_duplicates_dlg.h"
@@ -72,6 +73,7 @@ TDuplicatesDlg::TDuplicatesDlg(QWidget* parent)
     UpdateRow(ui->BirthPanel, true);
     UpdateRow(ui->DeathPanel, false);
     CBMatchGivenClick();
+    WindowMade(*this);
 }
 
 TDuplicatesDlg::~TDuplicatesDlg() = default;

@@ -3,6 +3,7 @@
 #include "model/code_tables.h"
 #include "model/file_utils.h"
 #include "model/message_box.h"
+#include "model/ui/window_made.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 #include "ui_digest_option_dlg.h"
@@ -91,6 +92,7 @@ TFactChoiceDlg::TFactChoiceDlg(QWidget* parent)
     });
     connect(ui->OKBtn, &QPushButton::clicked, this, &TFactChoiceDlg::OKBtnClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    WindowMade(*this);
 }
 
 TFactChoiceDlg::~TFactChoiceDlg() = default;
@@ -177,6 +179,7 @@ TTimeLineDlg::TTimeLineDlg(QWidget* parent)
     ui->AllRadioButton->setChecked(true);
     ui->BirthRadioButton->setChecked(true);
     PeopleChoice(0);
+    WindowMade(*this);
 }
 
 TTimeLineDlg::~TTimeLineDlg() = default;
@@ -270,6 +273,7 @@ TDigestOptionDlg::TDigestOptionDlg(QWidget* parent)
             [this] { PickPeople(Hooks, PeoplePickerSelectMode); });
     connect(ui->OKBtn, &QPushButton::clicked, this, &TDigestOptionDlg::OKBtnClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    WindowMade(*this);
 }
 
 TDigestOptionDlg::~TDigestOptionDlg() = default;
@@ -328,6 +332,7 @@ TWh3OptionsDlg::TWh3OptionsDlg(QWidget* parent)
     connect(ui->EditBtn, &QPushButton::clicked, this, &TWh3OptionsDlg::EditBtnClick);
     connect(ui->OKBtn, &QPushButton::clicked, this, &TWh3OptionsDlg::OKBtnClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    WindowMade(*this);
 }
 
 TWh3OptionsDlg::~TWh3OptionsDlg() = default;

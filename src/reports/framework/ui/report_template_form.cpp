@@ -3,6 +3,7 @@
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
+#include "model/ui/window_made.h"
 #include "reports/framework/ui/report_fonts.h"
 #include "reports/framework/ui/scheme_box.h"
 #include "reports/framework/ui/window_position.h"
@@ -86,6 +87,7 @@ TReportTemplateForm::TReportTemplateForm(QWidget* parent, ReportSettings& settin
                     {ui->OmitSubtitleCheckBox, RptOmitSubTitles}};
     ConnectControls();
     FormCreate();
+    WindowMade(*this);
 }
 
 TReportTemplateForm::~TReportTemplateForm()

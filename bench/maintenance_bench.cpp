@@ -1,0 +1,157 @@
+// The database-wide tools on generated stores: a global replace of a place
+// word over every fact, user ids for every person and family, and the merge
+// of duplicate evidence (the generated notes all share one text, so every
+// note but the first is merged and its citation re-pointed).
+//
+// KESTRIN_MAINTENANCE_BENCH_PEOPLE chooses the largest size (a million by
+// default); the replace also runs on a tenth of it, to show it is linear.
+
+#include "maintenance/evidence_merge.h"
+#include "maintenance/global_replace.h"
+#include "maintenance/user_ids.h"
+#include "mainwindow/command_followups.h"
+#include "mainwindow/command_windows.h"
+#include "model/clock.h"
+#include "model/message_box.h"
+#include "model/opener.h"
+#include "model/progress.h"
+#include "support/generated_store.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace kestrin {
+namespace {
+
+size_t People()
+{
+    const char* value = std::getenv("KESTRIN_MAINTENANCE_BENCH_PEOPLE");
+    return value != nullptr ? std::strtoull(value, nullptr, 10) : 1000000;
+}
+
+// Logs go to a folder of the benchmark's own.
+void UseBenchHome()
+{
+    static const bool set = [] {
+        const auto home = std::filesystem::temp_directory_path() / "kestrin-maintenance-bench";
+        std::filesystem::create_directories(home);
+        ::setenv("KESTRIN_HOME", home.c_str(), 1);
+        return true;
+    }();
+    (void)set;
+}
+
+class NoOpener final : public Opener
+{
+  public:
+    bool OpenFile(const std::filesystem::path&) override { return true; }
+    bool OpenUrl(std::string_view) override { return true; }
+    bool StartProgram(const std::filesystem::path&, const std::vector<std::string>&) override
+    {
+        return true;
+    }
+};
+
+// Says Yes to the merge and No to viewing its log.
+class MergeAnswers final : public MessageSink
+{
+  public:
+    int ShowMessageBox(std::string_view, int kind) override
+    {
+        return kind == MkWarningQuestion ? MrYes : MrNo;
+    }
+    int ShowMessageWithCheckBox(const CheckBoxMessage&, bool&) override { return MrNo; }
+    int ShowMessageWithButtons(const ButtonsMessage&) override { return MrNo; }
+};
+
+std::unique_ptr<Database> FreshDatabase(size_t people)
+{
+    auto database = std::make_unique<Database>();
+    RecordStore store;
+    GenerateStore(store, people);
+    database->ReplaceContents(store);
+    database->SetModified(false);
+    return database;
+}
+
+void BM_GlobalReplacePlaceWord(benchmark::State& state)
+{
+    UseBenchHome();
+    const size_t people = static_cast<size_t>(state.range(0));
+    ReplaceOptions options;
+    options.Search = "England";
+    options.Replacement = "Britain";
+    NoOpener opener;
+    ReplaceResult result;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Database> database = FreshDatabase(people);
+        state.ResumeTiming();
+        result = PerformGlobalReplace(*database, options, opener);
+        state.PauseTiming();
+        database.reset();
+        state.ResumeTiming();
+    }
+    state.counters["replacements"] = result.Replacements;
+}
+BENCHMARK(BM_GlobalReplacePlaceWord)
+    ->Arg(static_cast<int64_t>(People() / 10))
+    ->Arg(static_cast<int64_t>(People()))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_UserIdsForEveryone(benchmark::State& state)
+{
+    const size_t people = People();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Database> database = FreshDatabase(people);
+        UserIdFormats formats;
+        formats.CounterWidth = UserIdCounterWidth(database->Store());
+        UserIdChoice choice;
+        choice.Ok = true;
+        const Database& data = *database;
+        choice.MakeUserID = [&data, formats](RecordId id, bool family) {
+            return MakeUserID(data.Store(), id, family, formats);
+        };
+        state.ResumeTiming();
+        ManageUserIdsFollowUp(*database, choice);
+        state.PauseTiming();
+        database.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UserIdsForEveryone)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EvidenceMerge(benchmark::State& state)
+{
+    UseBenchHome();
+    const size_t people = People();
+    MergeAnswers answers;
+    NullProgress progress;
+    NoOpener opener;
+    size_t before = 0;
+    size_t after = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Database> database = FreshDatabase(people);
+        before = database->Store().Notes.size();
+        state.ResumeTiming();
+        MergeDuplicateEvidence(*database, answers, progress, ProgramClock(), opener);
+        state.PauseTiming();
+        after = database->Store().Notes.size();
+        database.reset();
+        state.ResumeTiming();
+    }
+    state.counters["notes_before"] = static_cast<double>(before);
+    state.counters["notes_after"] = static_cast<double>(after);
+}
+BENCHMARK(BM_EvidenceMerge)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+} // namespace kestrin
+
+BENCHMARK_MAIN();

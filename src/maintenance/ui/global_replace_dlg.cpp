@@ -1,0 +1,312 @@
+#include "maintenance/ui/global_replace_dlg.h"
+
+#include "model/file_utils.h"
+#include "model/opener.h"
+#include "model/progress.h"
+#include "model/ui/window_made.h"
+#include "text/str_utils.h"
+#include "text/text_tables.h"
+#include "ui_global_replace_dlg.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScreen>
+
+namespace kestrin {
+
+namespace {
+
+constexpr int HelpTopic = 3016;
+const QColor HeaderColour(166, 202, 240); // sky blue
+
+// The caution in bold red, the rest plain: there is no undo.
+constexpr std::string_view CautionRtf =
+    "{\\cf1\\b CAUTION:}\\b0  Replacements happen without confirmation. Make sure the fields "
+    "to replace in and the options are set correctly. There is no undo.";
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+struct KindFields
+{
+    std::string_view Header;
+    std::vector<std::string_view> Fields;
+};
+
+const KindFields& FieldsOf(int kindIndex)
+{
+    static const KindFields kinds[ReplaceKindCount] = {
+        {"STR_NAME_PLURAL",
+         {"STR_SURNAME", "STR_NAMEGIVEN2", "STR_NAMEFAMILIAR", "STR_TITLESUFFIX"}},
+        {"STR_FACT_PLURAL", {"STR_TYPE", "STR_PLACE", "STR_DETAIL"}},
+        {"STR_NOTE_PLURAL", {"STR_DETAIL"}},
+        {"STR_SOURCE_PLURAL", {"STR_SOURCE_TITLE", "STR_SOURCE_LOCN", "STR_AUTHOR", "STR_DETAIL"}},
+        {"STR_ATTACHMENT_PLURAL", {"STR_DETAIL"}},
+        {"STR_HOLDER_PLURAL", {"STR_HLDR_NAME", "STR_ADDRESS", "STR_MEMO"}},
+    };
+    return kinds[kindIndex];
+}
+
+class Filling
+{
+  public:
+    explicit Filling(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~Filling() { flag_ = old_; }
+    Filling(const Filling&) = delete;
+    Filling& operator=(const Filling&) = delete;
+
+  private:
+    bool& flag_;
+    bool old_;
+};
+
+// The dialog's progress bar as the run's progress; it returns to 0 at the
+// end.
+class BarProgress final : public Progress
+{
+  public:
+    explicit BarProgress(QProgressBar& bar) : bar_(bar) {}
+    void Start(std::string_view, int maximum, bool) override
+    {
+        bar_.setRange(0, std::max(1, maximum));
+        bar_.setValue(0);
+    }
+    void SetText(std::string_view) override {}
+    void SetPosition(int position) override { bar_.setValue(position); }
+    bool Aborted() const override { return false; }
+    void Finish() override { bar_.setValue(0); }
+
+  private:
+    QProgressBar& bar_;
+};
+
+} // namespace
+
+TGlobalReplaceDlg::TGlobalReplaceDlg(Database& database, QWidget* parent)
+    : QDialog(parent), database_(database), ui_(std::make_unique<Ui::GlobalReplaceDlg>())
+{
+    ui_->setupUi(this);
+    Ui::GlobalReplaceDlg& f = *ui_;
+    // The form's sizes are for 96 pixels per inch.
+    const qreal scale = logicalDpiX() / 96.0;
+    setMinimumSize(static_cast<int>(480 * scale), static_cast<int>(274 * scale));
+    setMaximumSize(static_cast<int>(750 * scale), static_cast<int>(274 * scale));
+    f.CautionLabel->ShowRtf(CautionRtf);
+    f.DoneBtn->setAutoDefault(false);
+
+    connect(f.ReplaceBtn, &QPushButton::clicked, this, &TGlobalReplaceDlg::ReplaceBtnClick);
+    connect(f.DoneBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(f.ObjectsCheckListBox, &QListWidget::currentRowChanged, this,
+            &TGlobalReplaceDlg::ObjectsCheckListBoxClick);
+    connect(f.ObjectsCheckListBox, &QListWidget::itemChanged, this,
+            &TGlobalReplaceDlg::ObjectsCheckListBoxClickCheck);
+    connect(f.AttributesCheckListBox, &QListWidget::itemChanged, this, [this] {
+        if (!filling_)
+            StoreAttributeMask(currentKindIndex_);
+    });
+    WindowMade(*this);
+}
+
+TGlobalReplaceDlg::~TGlobalReplaceDlg() = default;
+
+std::vector<QWidget*> TGlobalReplaceDlg::AutotextFields() const
+{
+    return {ui_->FindComboBox, ui_->ReplaceComboBox};
+}
+
+ReplaceOptions TGlobalReplaceDlg::Options() const
+{
+    const Ui::GlobalReplaceDlg& f = *ui_;
+    ReplaceOptions options;
+    options.Search = f.FindComboBox->currentText().toStdString();
+    options.Replacement = f.ReplaceComboBox->currentText().toStdString();
+    options.MatchCase = f.CaseCheckBox->isChecked();
+    options.WholeWords = f.WholeCheckBox->isChecked();
+    options.LogChanges = f.LogCheckBox->isChecked();
+    options.Kinds = 0;
+    for (int k = 0; k < f.ObjectsCheckListBox->count() && k < ReplaceKindCount; ++k)
+        if (f.ObjectsCheckListBox->item(k)->checkState() == Qt::Checked)
+            options.Kinds |= 1 << k;
+    options.Masks = masks_;
+    return options;
+}
+
+// ---- Showing ----------------------------------------------------------------
+
+void TGlobalReplaceDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (LanguageChanged)
+        ApplyDefaults();
+    Ui::GlobalReplaceDlg& f = *ui_;
+    f.ABExtProgressBar1->setRange(0, 1);
+    f.ABExtProgressBar1->setValue(0);
+    {
+        Filling filling(filling_);
+        // No item is current either, so that choosing any kind shows its
+        // fields.
+        f.ObjectsCheckListBox->setCurrentRow(-1);
+        f.AttributesCheckListBox->setCurrentRow(-1);
+        f.ObjectsCheckListBox->clearSelection();
+        f.AttributesCheckListBox->clearSelection();
+    }
+    replacedAnything_ = false;
+    f.FindComboBox->setFocus();
+}
+
+void TGlobalReplaceDlg::ApplyDefaults()
+{
+    Ui::GlobalReplaceDlg& f = *ui_;
+    {
+        Filling filling(filling_);
+        f.ObjectsCheckListBox->clear();
+        for (int k = 0; k < ReplaceKindCount; ++k) {
+            auto* item = new QListWidgetItem(Text(GetGeneralStr(FieldsOf(k).Header)));
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+            f.ObjectsCheckListBox->addItem(item);
+        }
+    }
+    const ReplaceOptions defaults;
+    CheckObjectsFromMask(defaults.Kinds);
+    currentKindIndex_ = ReplaceFacts;
+    masks_ = defaults.Masks;
+    FillAttributeList(currentKindIndex_, true);
+    ShowAttributeMask(currentKindIndex_);
+    f.CaseCheckBox->setChecked(defaults.MatchCase);
+    f.WholeCheckBox->setChecked(defaults.WholeWords);
+    f.LogCheckBox->setChecked(defaults.LogChanges);
+    f.MatchCountLabel->setText(Text(ReplaceCountText(0)));
+    LanguageChanged = false;
+}
+
+void TGlobalReplaceDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        ShowContextHelp(HelpTopic);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TGlobalReplaceDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    ui_->ABExtProgressBar1->setFixedWidth(ui_->FindComboBox->width());
+}
+
+// ---- Kinds and fields -------------------------------------------------------
+
+void TGlobalReplaceDlg::FillAttributeList(int kindIndex, bool enabled)
+{
+    Filling filling(filling_);
+    QListWidget* list = ui_->AttributesCheckListBox;
+    list->clear();
+    if (kindIndex >= 0 && kindIndex < ReplaceKindCount) {
+        const KindFields& kind = FieldsOf(kindIndex);
+        auto* header = new QListWidgetItem(Text(GetGeneralStr(kind.Header)));
+        header->setFlags(Qt::ItemIsEnabled);
+        header->setBackground(HeaderColour);
+        list->addItem(header);
+        for (const std::string_view key : kind.Fields) {
+            auto* item = new QListWidgetItem(Text(GetGeneralStr(key)));
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+            list->addItem(item);
+        }
+    }
+    list->setEnabled(enabled);
+}
+
+void TGlobalReplaceDlg::ShowAttributeMask(int kindIndex)
+{
+    if (kindIndex < 0 || kindIndex >= ReplaceKindCount)
+        return;
+    Filling filling(filling_);
+    const int mask = masks_[static_cast<size_t>(kindIndex)];
+    QListWidget* list = ui_->AttributesCheckListBox;
+    for (int n = 1; n < list->count(); ++n)
+        list->item(n)->setCheckState((mask >> (n - 1) & 1) ? Qt::Checked : Qt::Unchecked);
+}
+
+void TGlobalReplaceDlg::StoreAttributeMask(int kindIndex)
+{
+    if (kindIndex < 0 || kindIndex >= ReplaceKindCount)
+        return;
+    int& mask = masks_[static_cast<size_t>(kindIndex)];
+    QListWidget* list = ui_->AttributesCheckListBox;
+    for (int n = 1; n < list->count(); ++n) {
+        const int bit = 1 << (n - 1);
+        if (list->item(n)->checkState() == Qt::Checked)
+            mask |= bit;
+        else
+            mask &= ~bit;
+    }
+}
+
+void TGlobalReplaceDlg::CheckObjectsFromMask(int mask)
+{
+    Filling filling(filling_);
+    QListWidget* list = ui_->ObjectsCheckListBox;
+    for (int k = 0; k < list->count() && k < ReplaceKindCount; ++k)
+        list->item(k)->setCheckState((mask >> k & 1) ? Qt::Checked : Qt::Unchecked);
+}
+
+void TGlobalReplaceDlg::ObjectsCheckListBoxClick()
+{
+    if (filling_)
+        return;
+    const int row = ui_->ObjectsCheckListBox->currentRow();
+    if (row < 0)
+        return;
+    currentKindIndex_ = row;
+    FillAttributeList(row, ui_->ObjectsCheckListBox->item(row)->checkState() == Qt::Checked);
+    ShowAttributeMask(row);
+}
+
+void TGlobalReplaceDlg::ObjectsCheckListBoxClickCheck()
+{
+    if (filling_)
+        return;
+    // The list shows the kind last selected; a disabled list keeps its
+    // ticks and its mask.
+    const QListWidgetItem* shown = ui_->ObjectsCheckListBox->item(currentKindIndex_);
+    ui_->AttributesCheckListBox->setEnabled(shown != nullptr && shown->checkState() == Qt::Checked);
+}
+
+// ---- The run ----------------------------------------------------------------
+
+void TGlobalReplaceDlg::RememberText(QWidget* widget)
+{
+    // Newest first, for as long as the program runs.
+    auto* combo = static_cast<QComboBox*>(widget);
+    const QString text = combo->currentText();
+    if (text.isEmpty())
+        return;
+    const QSignalBlocker block(combo);
+    const int old = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (old >= 0)
+        combo->removeItem(old);
+    combo->insertItem(0, text);
+    combo->setCurrentIndex(0);
+}
+
+void TGlobalReplaceDlg::ReplaceBtnClick()
+{
+    const ReplaceOptions options = Options();
+    if (options.Search.empty())
+        return;
+    RememberText(ui_->FindComboBox);
+    RememberText(ui_->ReplaceComboBox);
+    BarProgress progress(*ui_->ABExtProgressBar1);
+    const ReplaceResult result =
+        PerformGlobalReplace(database_, options, ProgramOpener(), &progress);
+    ui_->MatchCountLabel->setText(Text(ReplaceCountText(result.Replacements)));
+    if (result.Replacements > 0)
+        replacedAnything_ = true;
+}
+
+} // namespace kestrin

@@ -1,0 +1,140 @@
+#include "model/ui/window_placement.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace kestrin {
+
+namespace {
+
+long long Area(const QRect& rect)
+{
+    return rect.isValid() ? static_cast<long long>(rect.width()) * rect.height() : 0;
+}
+
+// The shown main window of the program, if any.
+const QWidget* MainWindow()
+{
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<const QMainWindow*>(widget) != nullptr && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+QRect ScreenAreaOf(const QWidget* widget)
+{
+    const QScreen* screen = widget != nullptr ? widget->screen() : nullptr;
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+// Runs KeepOnScreen on windows as they are shown: QEvent::Show reaches a
+// window before it is mapped, so the move is never seen.
+class ScreenKeeper final : public QObject
+{
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!widget->isWindow() || widget->isMaximized() || widget->isFullScreen())
+            return false;
+        const Qt::WindowType type = widget->windowType();
+        if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool)
+            return false;
+        KeepOnScreen(*widget);
+        // Some windows place themselves in their own show handler, which runs
+        // after this: they are checked again once the show is done.
+        QPointer<QWidget> shown(widget);
+        QTimer::singleShot(0, widget, [shown] {
+            if (shown && shown->isVisible() && !shown->isMaximized() && !shown->isFullScreen())
+                KeepOnScreen(*shown);
+        });
+        return false;
+    }
+};
+
+} // namespace
+
+QRect FitOnScreens(const QRect& wanted, std::span<const QRect> screens, const QRect& home,
+                   const QRect& centreOn)
+{
+    QRect frame = wanted;
+    const bool seen = std::any_of(screens.begin(), screens.end(),
+                                  [&](const QRect& screen) { return screen.intersects(frame); });
+    if (!seen)
+        frame.moveCenter((centreOn.isValid() ? centreOn : home).center());
+
+    QRect screen = home;
+    long long best = 0;
+    for (const QRect& candidate : screens) {
+        const long long shared = Area(candidate.intersected(frame));
+        if (shared > best) {
+            best = shared;
+            screen = candidate;
+        }
+    }
+    if (!screen.isValid())
+        return frame;
+
+    frame.setWidth(std::min(frame.width(), screen.width()));
+    frame.setHeight(std::min(frame.height(), screen.height()));
+    const int left = std::clamp(frame.left(), screen.left(), screen.right() - frame.width() + 1);
+    const int top = std::clamp(frame.top(), screen.top(), screen.bottom() - frame.height() + 1);
+    frame.moveTopLeft({left, top});
+    return frame;
+}
+
+const QWidget* PlacementOwner(const QWidget* parent)
+{
+    for (const QWidget* owner = parent != nullptr ? parent->window() : nullptr; owner != nullptr;
+         owner = owner->parentWidget() != nullptr ? owner->parentWidget()->window() : nullptr) {
+        if (owner->isVisible())
+            return owner;
+    }
+    return MainWindow();
+}
+
+void KeepOnScreen(QWidget& window)
+{
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.push_back(screen->availableGeometry());
+    const QWidget* main = MainWindow();
+    const QRect home = ScreenAreaOf(main != nullptr ? main : &window);
+    const QWidget* owner = PlacementOwner(window.parentWidget());
+    const QRect centreOn = owner != nullptr && owner != &window ? owner->frameGeometry() : QRect();
+
+    // The frame is what must fit; the client area keeps its offset in it.
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    const QRect fitted = FitOnScreens(frame, screens, home, centreOn);
+    if (fitted == frame)
+        return;
+    const int extraWidth = frame.width() - client.width();
+    const int extraHeight = frame.height() - client.height();
+    if (fitted.size() != frame.size())
+        window.resize(fitted.width() - extraWidth, fitted.height() - extraHeight);
+    window.move(fitted.topLeft());
+}
+
+void InstallScreenKeeper(QApplication& app)
+{
+    app.installEventFilter(new ScreenKeeper(&app));
+}
+
+} // namespace kestrin

@@ -1,0 +1,43 @@
+#pragma once
+
+// Runs the items of the main window's "Web Pages" menu: a web run over the
+// open records with the committed web settings, the program's messages and
+// the main window's progress window.
+
+#include "model/progress.h"
+#include "model/record_store.h"
+#include "web/web_commands.h"
+#include "web/web_settings.h"
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace kestrin {
+
+struct WebMenuHooks
+{
+    // The current person, 0 for none.
+    std::function<RecordId()> CurrentPerson;
+    // The people picker for web pages; none chosen when it was cancelled.
+    std::function<std::vector<RecordId>()> ChoosePeople;
+    // The progress window the person pages are written under.
+    std::function<Progress&()> ProgressWindow;
+    // The committed web settings; by default read from the settings file.
+    std::function<WebSettings()> Settings;
+};
+
+class WebMenuController
+{
+  public:
+    WebMenuController(const RecordStore& store, WebMenuHooks hooks);
+
+    // Runs the item of that name; any other name does nothing.
+    void Run(std::string_view itemName);
+
+  private:
+    const RecordStore& store_;
+    WebMenuHooks hooks_;
+};
+
+} // namespace kestrin

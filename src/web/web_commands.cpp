@@ -1,0 +1,319 @@
+#include "web/web_commands.h"
+
+#include "model/access.h"
+#include "model/anc_desc.h"
+#include "model/message_box.h"
+#include "model/progress.h"
+#include "text/formatter.h"
+#include "text/text_tables.h"
+#include "web/template_engine.h"
+#include "web/web_assets.h"
+#include "web/web_common_tokens.h"
+#include "web/web_files.h"
+#include "web/web_name_index.h"
+#include "web/web_people_list.h"
+
+#include <array>
+#include <fstream>
+#include <unistd.h>
+
+namespace kestrin {
+
+namespace {
+
+constexpr std::array<WebMenuItem, 8> MenuItems = {{
+    {"WebCurrentPers1", WebCommand::CurrentPerson},
+    {"WebSelectedPers1", WebCommand::SelectedPeople},
+    {"WebAllPeople1", WebCommand::AllPeople},
+    {"WebNamesIndex1", WebCommand::NamesIndex},
+    {"WebEvidenceIndex1", WebCommand::EvidenceIndex},
+    {"WebAlbumsIndex1", WebCommand::AlbumsIndex},
+    {"StatisticsPage1", WebCommand::StatisticsPage},
+    {"CompleteWebsite1", WebCommand::CompleteWebSite},
+}};
+
+// The sets a complete site writes after the person pages, in order.
+constexpr std::array<WebPageSet, 6> SiteSets = {
+    WebPageSet::NamesIndex,    WebPageSet::PeopleList, WebPageSet::Gendex,
+    WebPageSet::EvidenceIndex, WebPageSet::AlbumIndex, WebPageSet::Statistics,
+};
+
+// At most this many failed names are listed in the message.
+constexpr size_t ListedFailures = 5;
+constexpr size_t MessagePathLength = 48;
+
+std::string PersonPageName(RecordId id, std::string_view extension)
+{
+    return "P" + std::to_string(id) + std::string(extension);
+}
+
+// An index page: its template expanded and written under its name.
+void WriteIndexPage(WebContext& context, WebTemplate kind, std::string_view baseName)
+{
+    const std::string pageTemplate = ChooseTemplate(context.Settings, kind);
+    if (pageTemplate.empty())
+        return;
+    const std::string page = ExpandTemplate(context, WebPageKindOf(kind), pageTemplate);
+    WriteWebFile(context, std::string(baseName) + context.Settings.PageExtension(), page);
+}
+
+void WriteCurrentPersonPage(WebContext& context, RecordId person)
+{
+    if (person == 0 || FindPersonById(context.Store.People, person) == nullptr) {
+        context.Messages.ShowMessageBox(GetMsgStr("MSG_WEBNOPERSON"), MkInformation);
+        return;
+    }
+    const std::string pageTemplate = ChooseTemplate(context.Settings, WebTemplate::PersonalPage);
+    SetAnimationAborted(false);
+    const std::string page = ExpandPersonPage(context, pageTemplate, person);
+    if (!AnimationAborted())
+        WriteWebFile(context, PersonPageName(person, context.Settings.PageExtension()), page);
+}
+
+void ReportFailedWrites(WebContext& context, size_t firstFailure)
+{
+    const size_t count = context.FailedWrites.size() - firstFailure;
+    std::string names;
+    for (size_t i = firstFailure;
+         i < context.FailedWrites.size() && i < firstFailure + ListedFailures; ++i) {
+        const FailedWebWrite& failure = context.FailedWrites[i];
+        names += failure.Name;
+        if (!failure.Reason.empty())
+            names += " (" + failure.Reason + ")";
+        names += '\n';
+    }
+    context.Messages.ShowMessageBox(
+        FormatStr(TextTable::Msg, "MSG_WEBWRITEFAIL", static_cast<int64_t>(count), names), MkError);
+}
+
+} // namespace
+
+std::span<const WebMenuItem> WebMenuItems()
+{
+    return MenuItems;
+}
+
+std::optional<WebCommand> WebCommandNamed(std::string_view itemName)
+{
+    for (const WebMenuItem& item : MenuItems) {
+        if (item.Name == itemName)
+            return item.Command;
+    }
+    return std::nullopt;
+}
+
+void InstallWebTokenHandlers(WebTokenHandlers& handlers)
+{
+    InstallCommonWebTokens(handlers);
+    InstallNameIndexTokens(handlers);
+    InstallPeopleListTokens(handlers);
+}
+
+std::string WebFolderProblem(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::is_directory(folder, error))
+        return GetMsgStr("MSG_WEBNOFOLDER");
+    // Only a file made there proves the folder takes new files.
+    const std::filesystem::path probe =
+        folder / (".kestrin-write-check-" + std::to_string(::getpid()));
+    {
+        std::ofstream file(probe, std::ios::binary | std::ios::trunc);
+        if (!file)
+            return GetMsgStr("MSG_WEBREADONLY");
+    }
+    std::filesystem::remove(probe, error);
+    return {};
+}
+
+std::string ShortenFolderPath(std::string_view path, size_t maxLength)
+{
+    if (path.size() <= maxLength)
+        return std::string(path);
+    // Keep the first folder and as many of the last ones as fit.
+    const size_t firstEnd = path.find('/', 1);
+    if (firstEnd == std::string_view::npos)
+        return std::string(path);
+    const std::string_view head = path.substr(0, firstEnd + 1);
+    size_t tailStart = path.rfind('/');
+    if (tailStart == std::string_view::npos || tailStart <= firstEnd)
+        return std::string(path);
+    for (;;) {
+        const size_t before = path.rfind('/', tailStart - 1);
+        if (before == std::string_view::npos || before <= firstEnd ||
+            head.size() + 3 + (path.size() - before) > maxLength)
+            break;
+        tailStart = before;
+    }
+    return std::string(head) + "..." + std::string(path.substr(tailStart));
+}
+
+bool GeneratePersonPages(WebContext& context, std::span<const RecordId> people)
+{
+    const std::string extension = context.Settings.PageExtension();
+    const int count = static_cast<int>(people.size());
+    const std::string pageTemplate = ChooseTemplate(context.Settings, WebTemplate::PersonalPage);
+    const auto progressText = [count](int ordinal) {
+        return FormatStr(TextTable::Msg, "MSG_WEB_PRGRS", static_cast<int64_t>(ordinal),
+                         static_cast<int64_t>(count));
+    };
+    const ProgressRun run(context.Steps, progressText(count > 0 ? 1 : 0), count, true);
+    bool aborted = false;
+    int started = 0;
+    for (const RecordId person : people) {
+        ProcessPendingEvents();
+        context.Steps.SetPosition(started);
+        ++started;
+        context.Steps.SetText(progressText(started));
+        ProcessPendingEvents();
+        if (context.Steps.Aborted()) {
+            aborted = true;
+            --started;
+            break;
+        }
+        SetAnimationAborted(false);
+        const std::string page = ExpandPersonPage(context, pageTemplate, person);
+        ProcessPendingEvents();
+        // A walk stopped by Abort left the page short: it is not written.
+        if (AnimationAborted()) {
+            aborted = true;
+            break;
+        }
+        WriteWebFile(context, PersonPageName(person, extension), page);
+    }
+    context.Steps.SetPosition(started);
+    context.Steps.SetText(aborted ? GetMsgStr("MSG_ABORT_SPELL") : GetGeneralStr("STR_DONE"));
+    ProcessPendingEvents();
+    return !aborted;
+}
+
+bool GenerateWebPageSet(WebContext& context, WebPageSet set, const WebCommandHooks& hooks)
+{
+    // Name links in the pages end in the run's extension.
+    ApplyWebPageExtension(context.Settings);
+    bool completed = true;
+    {
+        const WaitCursorGuard cursor;
+        ProcessPendingEvents();
+        if (!WriteStyleSheetAndImages(context.OutputFolder, context.Settings))
+            context.FailedWrites.push_back({std::string(StyleSheetFileName), {}});
+    }
+    switch (set) {
+    case WebPageSet::CurrentPerson:
+        WriteCurrentPersonPage(context, hooks.CurrentPerson);
+        break;
+    case WebPageSet::SelectedPeople: {
+        const std::vector<RecordId> chosen =
+            hooks.ChoosePeople ? hooks.ChoosePeople() : std::vector<RecordId>();
+        if (!chosen.empty())
+            completed = GeneratePersonPages(context, chosen);
+        break;
+    }
+    case WebPageSet::AllPeople: {
+        std::vector<RecordId> everybody;
+        everybody.reserve(context.Store.People.size());
+        for (const auto& [id, person] : context.Store.People)
+            everybody.push_back(id);
+        completed = GeneratePersonPages(context, everybody);
+        break;
+    }
+    case WebPageSet::EvidenceIndex:
+        WriteIndexPage(context, WebTemplate::EvidenceIndex, "evidence");
+        break;
+    case WebPageSet::NamesIndex: {
+        WriteIndexPage(context, WebTemplate::NameIndex, "surname");
+        const std::string letterTemplate =
+            ChooseTemplate(context.Settings, WebTemplate::NameLetter);
+        if (!letterTemplate.empty())
+            WriteLetterPages(context, letterTemplate);
+        break;
+    }
+    case WebPageSet::AlbumIndex:
+        WriteIndexPage(context, WebTemplate::AlbumIndex, "albums");
+        break;
+    case WebPageSet::Statistics:
+        WriteIndexPage(context, WebTemplate::StatisticsPage, "statistics");
+        break;
+    case WebPageSet::PeopleList:
+        if (context.Settings.Option(web_options::MakePeopleList))
+            WriteIndexPage(context, WebTemplate::PeopleList, "people");
+        break;
+    case WebPageSet::Gendex:
+        if (context.Settings.Option(web_options::MakeGendex))
+            WriteWebFile(context, "gendex.txt", BuildGendexText(context));
+        break;
+    }
+    SetAnimationAborted(false);
+    return completed;
+}
+
+void GenerateCompleteWebSite(WebContext& context, const WebCommandHooks& hooks)
+{
+    ProcessPendingEvents();
+    const size_t firstFailure = context.FailedWrites.size();
+    if (!GenerateWebPageSet(context, WebPageSet::AllPeople, hooks))
+        return;
+    for (const WebPageSet set : SiteSets)
+        GenerateWebPageSet(context, set, hooks);
+    if (context.FailedWrites.size() == firstFailure)
+        context.Messages.ShowMessageBox(GetMsgStr("MSG_WEBSITECOMPLETE"), MkInformation);
+}
+
+void DispatchWebCommand(WebContext& context, WebCommand command, const WebCommandHooks& hooks)
+{
+    if (command == WebCommand::AlbumsIndex &&
+        context.Messages.ShowMessageBox(GetMsgStr("MSG_ALBUMSGENERATED"), MkConfirm) != MrYes)
+        return;
+    const std::string folder = context.OutputFolder.string();
+    if (context.Messages.ShowMessageBox(FormatStr(TextTable::Msg, "MSG_QUERYOUTPUTFOLDER",
+                                                  ShortenFolderPath(folder, MessagePathLength)),
+                                        MkConfirm) != MrYes)
+        return;
+    if (const std::string problem = WebFolderProblem(context.OutputFolder); !problem.empty()) {
+        context.Messages.ShowMessageBox(
+            FormatStr(TextTable::Msg, "MSG_WEBFOLDERBAD", folder, problem), MkError);
+        return;
+    }
+    // Once, before anything reads the store: the run's lists borrow its
+    // records.
+    if (hooks.CommitPages)
+        hooks.CommitPages();
+    context.NameIndexOmitted = false;
+    const size_t firstFailure = context.FailedWrites.size();
+    switch (command) {
+    case WebCommand::CurrentPerson:
+        GenerateWebPageSet(context, WebPageSet::CurrentPerson, hooks);
+        break;
+    case WebCommand::SelectedPeople:
+        GenerateWebPageSet(context, WebPageSet::SelectedPeople, hooks);
+        break;
+    case WebCommand::AllPeople:
+        GenerateWebPageSet(context, WebPageSet::AllPeople, hooks);
+        break;
+    case WebCommand::NamesIndex:
+        for (const WebPageSet set :
+             {WebPageSet::NamesIndex, WebPageSet::PeopleList, WebPageSet::Gendex})
+            GenerateWebPageSet(context, set, hooks);
+        break;
+    case WebCommand::EvidenceIndex:
+        GenerateWebPageSet(context, WebPageSet::EvidenceIndex, hooks);
+        break;
+    case WebCommand::AlbumsIndex:
+        GenerateWebPageSet(context, WebPageSet::AlbumIndex, hooks);
+        break;
+    case WebCommand::StatisticsPage:
+        GenerateWebPageSet(context, WebPageSet::Statistics, hooks);
+        break;
+    case WebCommand::CompleteWebSite:
+        GenerateCompleteWebSite(context, hooks);
+        break;
+    }
+    if (context.FailedWrites.size() > firstFailure)
+        ReportFailedWrites(context, firstFailure);
+    if (context.NameIndexOmitted) {
+        context.Messages.ShowMessageBox(GetMsgStr("MSG_NAMEINDEXOMIT"), MkInformation);
+        context.NameIndexOmitted = false;
+    }
+}
+
+} // namespace kestrin

@@ -1,0 +1,141 @@
+#include "maintenance/ui/global_replace_dlg.h"
+
+#include "support/qtest_registry.h"
+#include "support/store_builder.h"
+#include "support/test_helpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTextBrowser>
+#include <QtTest>
+
+using namespace kestrin;
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class W> W* C(QObject& window, const char* name)
+{
+    W* widget = window.findChild<W*>(QLatin1String(name));
+    if (widget == nullptr)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+QStringList Texts(const QListWidget& list)
+{
+    QStringList texts;
+    for (int i = 0; i < list.count(); ++i)
+        texts << list.item(i)->text();
+    return texts;
+}
+
+QList<bool> Ticks(const QListWidget& list, int first = 0)
+{
+    QList<bool> ticks;
+    for (int i = first; i < list.count(); ++i)
+        ticks << (list.item(i)->checkState() == Qt::Checked);
+    return ticks;
+}
+
+} // namespace
+
+class GlobalReplaceDlgTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void init() { home_ = UseTempHome("kestrin-replace-dlg"); }
+    void cleanup() { fs::remove_all(home_); }
+
+    void defaultsAtFirstShowAndAfterALanguageChange()
+    {
+        Database db;
+        TGlobalReplaceDlg dlg(db);
+        dlg.show();
+        QCOMPARE(
+            Texts(*C<QListWidget>(dlg, "ObjectsCheckListBox")),
+            (QStringList{"Names", "Facts", "Notes", "Sources", "Attachments", "Repositories"}));
+        QCOMPARE(Ticks(*C<QListWidget>(dlg, "ObjectsCheckListBox")),
+                 (QList<bool>{0, 1, 0, 0, 0, 0}));
+        QCOMPARE(Texts(*C<QListWidget>(dlg, "AttributesCheckListBox")),
+                 (QStringList{"Facts", "Type", "Place", "Detail"}));
+        QCOMPARE(Ticks(*C<QListWidget>(dlg, "AttributesCheckListBox"), 1), (QList<bool>{0, 1, 0}));
+        QVERIFY(C<QListWidget>(dlg, "AttributesCheckListBox")->isEnabled());
+        QVERIFY(C<QCheckBox>(dlg, "CaseCheckBox")->isChecked() &&
+                C<QCheckBox>(dlg, "WholeCheckBox")->isChecked() &&
+                C<QCheckBox>(dlg, "LogCheckBox")->isChecked());
+        QCOMPARE(C<QLabel>(dlg, "MatchCountLabel")->text(), QString("0 replacements done"));
+        QCOMPARE(C<QProgressBar>(dlg, "ABExtProgressBar1")->format(), QString("Progress - %p%"));
+
+        // Choices last from one show to the next: sources with their author.
+        C<QListWidget>(dlg, "ObjectsCheckListBox")->item(3)->setCheckState(Qt::Checked);
+        C<QListWidget>(dlg, "ObjectsCheckListBox")->setCurrentRow(3);
+        QCOMPARE(Texts(*C<QListWidget>(dlg, "AttributesCheckListBox")),
+                 (QStringList{"Sources", "Title", "Location", "Author", "Detail"}));
+        C<QListWidget>(dlg, "AttributesCheckListBox")->item(3)->setCheckState(Qt::Checked);
+        // Unticking the kind disables its list but keeps its mask.
+        C<QListWidget>(dlg, "ObjectsCheckListBox")->item(3)->setCheckState(Qt::Unchecked);
+        QVERIFY(!C<QListWidget>(dlg, "AttributesCheckListBox")->isEnabled());
+        C<QCheckBox>(dlg, "CaseCheckBox")->setChecked(false);
+        dlg.hide();
+        dlg.show();
+        ReplaceOptions options = dlg.Options();
+        QCOMPARE(options.Kinds, 2);
+        QCOMPARE(options.Masks[ReplaceSources], 4);
+        QVERIFY(!options.MatchCase);
+
+        dlg.hide();
+        dlg.LanguageChanged = true;
+        dlg.show();
+        options = dlg.Options();
+        QCOMPARE(options.Masks[ReplaceSources], 0);
+        QVERIFY(options.MatchCase);
+        QCOMPARE(dlg.CurrentKindIndex(), 1);
+    }
+
+    void runCountsAndKeepsItsHistoryNewestFirst()
+    {
+        Database db;
+        {
+            EditScope scope(db);
+            StoreBuilder b(scope.Store());
+            const RecordId ann = b.Woman("Ann", "Oak");
+            b.Fact(ann, 5, {}, "Oak Hill");
+        }
+        db.SetModified(false);
+        TGlobalReplaceDlg dlg(db);
+        dlg.show();
+        C<QCheckBox>(dlg, "LogCheckBox")->setChecked(false);
+        // An empty search text runs nothing.
+        dlg.ReplaceBtnClick();
+        QVERIFY(!dlg.ReplacedAnything());
+
+        C<QComboBox>(dlg, "FindComboBox")->setEditText("Hill");
+        C<QComboBox>(dlg, "ReplaceComboBox")->setEditText("Vale");
+        dlg.ReplaceBtnClick();
+        QCOMPARE(C<QLabel>(dlg, "MatchCountLabel")->text(), QString("1 replacement done"));
+        QVERIFY(dlg.ReplacedAnything());
+        QVERIFY(db.Modified());
+        QCOMPARE(C<QProgressBar>(dlg, "ABExtProgressBar1")->value(), 0);
+        C<QComboBox>(dlg, "FindComboBox")->setEditText("Oak");
+        dlg.ReplaceBtnClick();
+        C<QComboBox>(dlg, "FindComboBox")->setEditText("Hill");
+        dlg.ReplaceBtnClick();
+        QCOMPARE(C<QLabel>(dlg, "MatchCountLabel")->text(), QString("0 replacements done"));
+        QCOMPARE(C<QComboBox>(dlg, "FindComboBox")->count(), 2);
+        QCOMPARE(C<QComboBox>(dlg, "FindComboBox")->itemText(0), QString("Hill"));
+        QCOMPARE(C<QComboBox>(dlg, "FindComboBox")->itemText(1), QString("Oak"));
+        QCOMPARE(db.Store().PersonalFacts.begin()->second.Place, std::string("Vale Vale"));
+    }
+
+  private:
+    fs::path home_;
+};
+
+KESTRIN_QTEST_MAIN(GlobalReplaceDlgTest)
+#include "global_replace_dlg_test.moc"

@@ -1,0 +1,163 @@
+// The database-wide tools from the main window's menu, used as a user would.
+
+#include "maintenance/evidence_merge.h"
+#include "maintenance/ui/global_replace_dlg.h"
+#include "maintenance/ui/manage_user_ids_dlg.h"
+#include "mainwindow/ui/kestrin_form.h"
+#include "model/access.h"
+#include "model/opener.h"
+#include "support/main_form_hooks.h"
+#include "support/modal_steps.h"
+#include "support/qtest_registry.h"
+#include "support/scripted_messages.h"
+#include "support/store_builder.h"
+#include "support/test_helpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace kestrin;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the steps in the modal window in front and closes it afterwards when
+// they left it open (a failed check returns early).
+void InModal(const std::function<void()>& steps)
+{
+    WhileModal([steps] {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        steps();
+        if (window != nullptr && window->isVisible())
+            window->done(QDialog::Rejected);
+    });
+}
+
+template <class W> W* Control(const char* name)
+{
+    QWidget* window = QApplication::activeModalWidget();
+    return window == nullptr ? nullptr : window->findChild<W*>(QLatin1String(name));
+}
+
+class RecordingOpener final : public Opener
+{
+  public:
+    bool OpenFile(const fs::path& path) override
+    {
+        Files.push_back(path);
+        return true;
+    }
+    bool OpenUrl(std::string_view) override { return true; }
+    bool StartProgram(const fs::path&, const std::vector<std::string>&) override { return true; }
+    std::vector<fs::path> Files;
+};
+
+} // namespace
+
+class KestrinFormMaintenanceTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void init()
+    {
+        home_ = UseTempHome("kestrin-form-maintenance");
+        opener_.Files.clear();
+        EditScope scope(db_);
+        StoreBuilder b(scope.Store());
+        ann_ = b.Woman("Ann", "Oak");
+        b.Note("Same");
+        b.Note("Same");
+    }
+    void cleanup()
+    {
+        SetProgramOpener(nullptr);
+        db_.Close();
+        fs::remove_all(home_);
+    }
+
+    void replaceShowsTheNewSurnameAndTheNextCommitKeepsIt()
+    {
+        TKestrinForm form(db_, std::vector<std::string>{}, QuietHooks());
+        SetProgramOpener(&opener_); // after the form, which installs its own
+        form.show();
+        form.UpdateMenuState();
+        QVERIFY(form.ActionNamed("Replace1")->isEnabled());
+        form.GoToRecord({PersonRecord, FindPersonById(db_.Store().People, ann_)});
+        auto* surname = form.findChild<QComboBox*>("SurnameLUCombo");
+        QVERIFY(surname != nullptr);
+        QCOMPARE(surname->currentText(), QString("Oak"));
+
+        bool ran = false;
+        InModal([&] {
+            auto* kinds = Control<QListWidget>("ObjectsCheckListBox");
+            QVERIFY(kinds != nullptr);
+            QCOMPARE(Control<QLabel>("MatchCountLabel")->text(), QString("0 replacements done"));
+            kinds->item(0)->setCheckState(Qt::Checked); // Names
+            kinds->setCurrentRow(0);
+            auto* fields = Control<QListWidget>("AttributesCheckListBox");
+            QCOMPARE(fields->item(0)->text(), QString("Names"));
+            fields->item(1)->setCheckState(Qt::Checked); // Surname
+            // The page stored the surname in capitals.
+            Control<QCheckBox>("CaseCheckBox")->click();
+            QTest::keyClicks(Control<QComboBox>("FindComboBox")->lineEdit(), "Oak");
+            QTest::keyClicks(Control<QComboBox>("ReplaceComboBox")->lineEdit(), "ELM");
+            QTest::mouseClick(Control<QPushButton>("ReplaceBtn"), Qt::LeftButton);
+            QCOMPARE(Control<QLabel>("MatchCountLabel")->text(), QString("1 replacement done"));
+            ran = true;
+            QTest::mouseClick(Control<QPushButton>("DoneBtn"), Qt::LeftButton);
+        });
+        form.ActionNamed("Replace1")->trigger();
+        QVERIFY(ran);
+        QCOMPARE(surname->currentText(), QString("ELM"));
+        QVERIFY(db_.Modified());
+        QCOMPARE(opener_.Files.size(), size_t(1)); // the log
+        form.CommitPages();
+        QCOMPARE(GetPreferredName(db_.Store().Names, ann_)->Surname, std::string("ELM"));
+    }
+
+    void userIdsAndEvidenceMergeDoTheirWork()
+    {
+        TKestrinForm form(db_, std::vector<std::string>{}, QuietHooks());
+        ScriptedMessages messages; // after the form, which installs its own
+        SetProgramOpener(&opener_);
+        form.show();
+        form.UpdateMenuState();
+        for (const char* name : {"ManageUserIDs1", "PerformMerge1", "LastMergeReport1"})
+            QVERIFY2(form.ActionNamed(name)->isEnabled(), name);
+
+        InModal([&] {
+            auto* format = Control<QLineEdit>("PersonFormatEdit");
+            QVERIFY(format != nullptr);
+            format->clear();
+            QTest::keyClicks(format, "ID#-$");
+            QTest::mouseClick(Control<QPushButton>("OKBtn"), Qt::LeftButton);
+        });
+        form.ActionNamed("ManageUserIDs1")->trigger();
+        QCOMPARE(FindPersonById(db_.Store().People, ann_)->UserID, std::string("ID1-Oak"));
+
+        messages.Answer(MrYes); // merge
+        messages.Answer(MrNo);  // no look at the log now
+        form.ActionNamed("PerformMerge1")->trigger();
+        QCOMPARE(db_.Store().Notes.size(), size_t(1));
+        QVERIFY(opener_.Files.empty());
+        form.ActionNamed("LastMergeReport1")->trigger();
+        QCOMPARE(opener_.Files, std::vector<fs::path>{EvidenceMergeLogPath()});
+    }
+
+  private:
+    fs::path home_;
+    Database db_;
+    RecordingOpener opener_;
+    RecordId ann_ = 0;
+};
+
+KESTRIN_QTEST_MAIN(KestrinFormMaintenanceTest)
+#include "kestrin_form_maintenance_test.moc"

@@ -1,0 +1,313 @@
+#include "web/web_commands.h"
+
+#include "exchange/gedcom_import.h"
+#include "exchange/gedcom_log.h"
+
+#include "model/message_box.h"
+#include "site_checks.h"
+#include "support/scripted_messages.h"
+#include "support/test_helpers.h"
+#include "text/text_tables.h"
+#include "web_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <unistd.h>
+
+namespace kestrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records what the run shows; Abort is pressed when a test says so.
+class TestProgress final : public Progress
+{
+  public:
+    void Start(std::string_view text, int maximum, bool) override
+    {
+        Texts.emplace_back(text);
+        Maximum = maximum;
+        aborted = false;
+    }
+    void SetText(std::string_view text) override { Texts.emplace_back(text); }
+    void SetPosition(int position) override { Position = position; }
+    bool Aborted() const override { return aborted; }
+    void Finish() override { ++Finished; }
+    void PressAbort() { aborted = true; }
+
+    std::vector<std::string> Texts;
+    int Maximum = -1;
+    int Position = -1;
+    int Finished = 0;
+
+  private:
+    bool aborted = false;
+};
+
+class WebCommands : public ::testing::Test
+{
+  protected:
+    void TearDown() override
+    {
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+
+    // A run into the test's folder (or another) with the settings.
+    struct Run
+    {
+        Run(const RecordStore& store, WebSettings settings, fs::path out)
+            : Context(store, std::move(settings), std::move(out), Time, Messages, Steps)
+        {
+            InstallWebTokenHandlers(Context.Handlers);
+        }
+        FixedClock Time{ClockDateTime{2024, 5, 17, 12, 0, 0, 0}};
+        ScriptedMessages Messages;
+        TestProgress Steps;
+        WebContext Context;
+    };
+
+    // The pages and files the folder holds, without the style sheet and its
+    // images.
+    std::set<std::string> Written() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "nevra.css" && name != "gfx")
+                names.insert(name);
+        }
+        return names;
+    }
+
+    std::set<std::string> PersonPages(std::initializer_list<RecordId> ids,
+                                      std::string_view extension = ".htm") const
+    {
+        std::set<std::string> names;
+        for (const RecordId id : ids)
+            names.insert("P" + std::to_string(id) + std::string(extension));
+        return names;
+    }
+
+    std::set<std::string> Everybody(std::string_view extension = ".htm") const
+    {
+        std::set<std::string> names;
+        for (const auto& [id, person] : store.People)
+            names.insert("P" + std::to_string(id) + std::string(extension));
+        return names;
+    }
+
+    static std::set<std::string> NameIndexPages(std::string_view extension = ".htm")
+    {
+        std::set<std::string> names;
+        names.insert("surname" + std::string(extension));
+        for (const char letter : std::string_view("ABIOSTZ"))
+            names.insert(std::string(1, letter) + "ind" + std::string(extension));
+        return names;
+    }
+
+    fs::path folder = MakeTempDir("kestrin-web-commands");
+    RecordStore store;
+    WebFixture f = BuildWebFixture(store);
+};
+
+TEST_F(WebCommands, EachMenuItemWritesItsPages)
+{
+    struct Case
+    {
+        std::string_view Item;
+        int Questions; // answered Yes
+        std::set<std::string> Pages;
+    };
+    const Case cases[] = {
+        {"WebCurrentPers1", 1, PersonPages({f.Aaron})},
+        {"WebSelectedPers1", 1, PersonPages({f.Zola, f.Hart})},
+        {"WebAllPeople1", 1, Everybody()},
+        {"WebNamesIndex1", 1, NameIndexPages()},
+        {"WebEvidenceIndex1", 1, {"evidence.htm"}},
+        {"WebAlbumsIndex1", 2, {"albums.htm"}},
+        {"StatisticsPage1", 1, {"statistics.htm"}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        Run run(store, WebSettings{}, folder);
+        for (int i = 0; i < c.Questions; ++i)
+            run.Messages.Answer(MrYes);
+        WebCommandHooks hooks;
+        int commits = 0;
+        hooks.CommitPages = [&commits] { ++commits; };
+        hooks.CurrentPerson = f.Aaron;
+        hooks.ChoosePeople = [this] { return std::vector<RecordId>{f.Zola, f.Hart}; };
+        const std::optional<WebCommand> command = WebCommandNamed(c.Item);
+        ASSERT_TRUE(command) << c.Item;
+        DispatchWebCommand(run.Context, *command, hooks);
+        EXPECT_EQ(Written(), c.Pages) << c.Item;
+        EXPECT_TRUE(fs::exists(folder / "nevra.css")) << c.Item;
+        EXPECT_TRUE(fs::exists(folder / "gfx" / "ds_b.gif")) << c.Item;
+        EXPECT_EQ(commits, 1) << c.Item;
+        // Only the names index tells of the surnames it left out.
+        const bool omitted = run.Messages.LastText() == GetMsgStr("MSG_NAMEINDEXOMIT");
+        EXPECT_EQ(omitted, c.Item == "WebNamesIndex1") << c.Item;
+    }
+    EXPECT_FALSE(WebCommandNamed("webcurrentpers1"));
+    EXPECT_FALSE(WebCommandNamed("Exit1"));
+}
+
+TEST_F(WebCommands, NoToEitherQuestionWritesNothing)
+{
+    for (const int answers : {0, 1}) {
+        Run run(store, WebSettings{}, folder);
+        for (int i = 0; i < answers; ++i)
+            run.Messages.Answer(MrYes);
+        run.Messages.Answer(MrNo);
+        DispatchWebCommand(run.Context, WebCommand::AlbumsIndex);
+        EXPECT_EQ(run.Messages.Messages().size(), static_cast<size_t>(answers + 1));
+    }
+    Run run(store, WebSettings{}, folder);
+    run.Messages.Answer(MrNo);
+    DispatchWebCommand(run.Context, WebCommand::CompleteWebSite);
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST_F(WebCommands, NamesIndexSwitchesAndExtension)
+{
+    WebSettings settings;
+    settings.Style.Options |= web_options::MakePeopleList | web_options::MakeGendex;
+    {
+        Run run(store, settings, folder);
+        run.Messages.Answer(MrYes);
+        DispatchWebCommand(run.Context, WebCommand::NamesIndex);
+        std::set<std::string> expected = NameIndexPages();
+        expected.insert({"people.htm", "gendex.txt"});
+        EXPECT_EQ(Written(), expected);
+    }
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    settings.Style.Options |= web_options::HtmlExtension;
+    Run run(store, settings, folder);
+    run.Messages.Answer(MrYes);
+    DispatchWebCommand(run.Context, WebCommand::NamesIndex);
+    std::set<std::string> expected = NameIndexPages(".html");
+    expected.insert({"people.html", "gendex.txt"});
+    EXPECT_EQ(Written(), expected);
+    EXPECT_NE(ReadBytes(folder / "surname.html").find("Sind.html#SMITH"), std::string::npos);
+    EXPECT_NE(ReadBytes(folder / "gendex.txt").find(".html|"), std::string::npos);
+}
+
+TEST_F(WebCommands, AbortStopsBeforeTheNextPerson)
+{
+    Run run(store, WebSettings{}, folder);
+    // Abort is pressed while the first page is being made.
+    run.Context.Handlers.Set(WebToken::PERDATA, [&run](WebContext&, uint32_t, int32_t) {
+        run.Steps.PressAbort();
+        return std::string();
+    });
+    run.Messages.Answer(MrYes);
+    DispatchWebCommand(run.Context, WebCommand::CompleteWebSite);
+    EXPECT_EQ(Written(), PersonPages({f.Aaron}));
+    EXPECT_EQ(run.Steps.Texts.back(), GetMsgStr("MSG_ABORT_SPELL"));
+    EXPECT_EQ(run.Steps.Position, 1);
+    EXPECT_TRUE(run.Messages.Messages().size() == 1) << run.Messages.LastText();
+}
+
+TEST_F(WebCommands, EmptyDatabaseAndNoCurrentPerson)
+{
+    RecordStore empty;
+    Run run(empty, WebSettings{}, folder);
+    run.Messages.Answer(MrYes);
+    DispatchWebCommand(run.Context, WebCommand::AllPeople);
+    EXPECT_TRUE(Written().empty());
+    EXPECT_EQ(run.Steps.Texts.back(), GetGeneralStr("STR_DONE"));
+    EXPECT_EQ(run.Steps.Finished, 1);
+
+    Run current(store, WebSettings{}, folder);
+    current.Messages.Answer(MrYes);
+    DispatchWebCommand(current.Context, WebCommand::CurrentPerson, {});
+    EXPECT_TRUE(Written().empty());
+    EXPECT_EQ(current.Messages.LastText(), GetMsgStr("MSG_WEBNOPERSON"));
+}
+
+TEST_F(WebCommands, FolderThatCannotBeWrittenIsNamed)
+{
+    std::vector<fs::path> folders = {folder / "missing"};
+    fs::create_directory(folder / "locked");
+    fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() != 0) // the superuser writes anyway
+        folders.push_back(folder / "locked");
+    for (const fs::path& out : folders) {
+        Run run(store, WebSettings{}, out);
+        run.Messages.Answer(MrYes);
+        DispatchWebCommand(run.Context, WebCommand::CompleteWebSite);
+        ASSERT_EQ(run.Messages.Messages().size(), 2u) << out;
+        EXPECT_EQ(run.Messages.Messages()[1].Kind, MkError);
+        EXPECT_NE(run.Messages.LastText().find(out.string()), std::string::npos);
+        EXPECT_TRUE(run.Context.PagesWritten.empty());
+    }
+    fs::permissions(folder / "locked", fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(folder / "locked"));
+}
+
+TEST_F(WebCommands, UnwritablePageIsReportedInsteadOfSuccess)
+{
+    // A folder where a page should go: the page cannot replace it.
+    const std::string blocked = "P" + std::to_string(f.Zola) + ".htm";
+    fs::create_directory(folder / blocked);
+    Run run(store, WebSettings{}, folder);
+    run.Messages.Answer(MrYes);
+    DispatchWebCommand(run.Context, WebCommand::CompleteWebSite);
+    const auto& shown = run.Messages.Messages();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].Kind, MkError);
+    EXPECT_NE(shown[1].Text.find(blocked), std::string::npos) << shown[1].Text;
+    EXPECT_EQ(shown[2].Text, GetMsgStr("MSG_NAMEINDEXOMIT"));
+    EXPECT_TRUE(fs::exists(folder / "statistics.htm"));
+}
+
+TEST_F(WebCommands, CompleteSiteHoldsTogether)
+{
+    WebSettings settings;
+    settings.Style.Options |= web_options::MakePeopleList | web_options::MakeGendex;
+    Run run(store, settings, folder);
+    run.Messages.Answer(MrYes);
+    DispatchWebCommand(run.Context, WebCommand::CompleteWebSite);
+    const auto& shown = run.Messages.Messages();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].Text, GetMsgStr("MSG_WEBSITECOMPLETE"));
+    EXPECT_EQ(shown[2].Text, GetMsgStr("MSG_NAMEINDEXOMIT"));
+    for (const char* page : {"surname.htm", "people.htm", "statistics.htm", "evidence.htm",
+                             "albums.htm", "gendex.txt", "Tind.htm"})
+        EXPECT_TRUE(fs::exists(folder / page)) << page;
+    EXPECT_EQ(test::CheckSite(folder), std::vector<std::string>{});
+}
+
+TEST_F(WebCommands, SiteOfALargeGedcomFileHasNoBrokenLinks)
+{
+    RecordStore royal;
+    NullProgress quiet;
+    GedcomImportLog log(folder / "import.log");
+    GedcomImportOptions options;
+    options.Log = &log;
+    const fs::path file = fs::path(KESTRIN_TESTDATA_DIR) / "gedcom" / "royal92.ged";
+    ASSERT_TRUE(ImportGedcomFile(file, royal, quiet, options).Ok());
+    fs::remove(folder / "import.log");
+    WebSettings settings;
+    settings.Style.Options |= web_options::MakePeopleList | web_options::MakeGendex;
+    Run run(royal, settings, folder);
+    GenerateCompleteWebSite(run.Context);
+    EXPECT_TRUE(run.Context.FailedWrites.empty());
+    EXPECT_GT(run.Context.PagesWritten.size(), royal.People.size());
+    // tidy reads the index pages and every hundredth person page.
+    EXPECT_EQ(test::CheckSite(folder, 100), std::vector<std::string>{});
+}
+
+TEST(WebFolderText, LongPathsAreShortenedInTheMiddle)
+{
+    EXPECT_EQ(ShortenFolderPath("/home/ann/web", 40), "/home/ann/web");
+    EXPECT_EQ(ShortenFolderPath("/home/ann/documents/family/site/out", 24), "/home/.../site/out");
+}
+
+} // namespace
+} // namespace kestrin

@@ -13,6 +13,7 @@
 
 #include "model/record_store.h"
 #include "reports/framework/report_settings.h"
+#include "reports/person/person_report_parts.h"
 
 #include <array>
 #include <cstdint>
@@ -115,16 +116,6 @@ struct ParentFamily
     uint32_t Relations = 0;
 };
 std::vector<ParentFamily> ListParentFamiliesOf(RecordStore& store, RecordId personId);
-
-// The families in which the person is a partner, by union date (families
-// without one first; equal dates keep the id order).
-std::vector<const GenFamily*> PartnerFamiliesByUnionDate(const RecordStore& store,
-                                                         RecordId personId);
-
-// A family's child links in report order: by birth date (order flag 1) or in
-// the stored order (2). Nothing stored is renumbered.
-std::vector<const GenChild*> FamilyChildLinks(const RecordStore& store, RecordId familyId,
-                                              bool storedOrder);
 
 class SummarySections
 {

@@ -289,7 +289,16 @@ TEST_F(FailingAllocatorTest, ImportThatRunsOutOfMemoryFailsAndChangesNothing)
     }
 }
 
-TEST_F(FailingAllocatorTest, AppendThatRunsOutOfMemoryLeavesTheOpenDatabaseAsItWas)
+// Each run of an append reads, stages and logs a whole file, and there are
+// thousands of them: the allocations are shared out among shards that run
+// side by side, every allocation still failed in turn by one of them.
+constexpr int AppendShards = 8;
+
+class FailingAppendTest : public FailingAllocatorTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(FailingAppendTest, RunsOutOfMemoryLeavingTheOpenDatabaseAsItWas)
 {
     const fs::path logFolder =
         fs::is_directory("/dev/shm") ? MakeTempDir("/dev/shm/kestrin-memory") : dir_;
@@ -329,7 +338,8 @@ TEST_F(FailingAllocatorTest, AppendThatRunsOutOfMemoryLeavesTheOpenDatabaseAsItW
     for (const bool once : {true, false}) {
         // Memory that stays short is tried at every fourth allocation: each
         // run reads, stages and logs a whole file.
-        for (long count = 0; count < needed; count += once ? 1 : 4) {
+        const long stride = once ? 1 : 4;
+        for (long count = stride * GetParam(); count < needed; count += stride * AppendShards) {
             const std::string what =
                 std::string(once ? "once at " : "from ") + std::to_string(count);
             GedcomImportOutcome outcome;
@@ -360,6 +370,8 @@ TEST_F(FailingAllocatorTest, AppendThatRunsOutOfMemoryLeavesTheOpenDatabaseAsItW
         fs::remove_all(logFolder);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, FailingAppendTest, ::testing::Range(0, AppendShards));
 
 } // namespace
 } // namespace kestrin

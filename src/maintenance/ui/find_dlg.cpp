@@ -1,4 +1,5 @@
 #include "maintenance/ui/find_dlg.h"
+#include "maintenance/ui/kind_field_lists.h"
 
 #include "maintenance/search_details.h"
 #include "model/file_utils.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr std::string_view SettingsSection = "FindForm";
 constexpr int HelpTopic = 3013;
 constexpr int PreviewLength = 150;
-const QColor HeaderColour(166, 202, 240); // sky blue
 
 // The sort state lasts from one show to the next, like the window.
 int SortColumn = 0;
@@ -39,13 +39,7 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-struct KindFields
-{
-    std::string_view Header;
-    std::vector<std::string_view> Fields;
-};
-
-const KindFields& FieldsOf(int kindIndex)
+std::span<const KindFields> AllKinds()
 {
     static const KindFields kinds[SearchKindCount] = {
         {"STR_NAME_PLURAL",
@@ -57,7 +51,12 @@ const KindFields& FieldsOf(int kindIndex)
         {"STR_HOLDER_PLURAL",
          {"STR_HLDR_NAME", "STR_CODE", "STR_ADDRESS", "STR_CONTACT_PLURAL", "STR_MEMO"}},
     };
-    return kinds[kindIndex];
+    return kinds;
+}
+
+const KindFields& FieldsOf(int kindIndex)
+{
+    return AllKinds()[static_cast<size_t>(kindIndex)];
 }
 
 // The hourglass for the length of a command.
@@ -68,20 +67,6 @@ class BusyCursor
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-// Blocks the list handlers while the window itself changes the lists.
-class Filling
-{
-  public:
-    explicit Filling(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-    ~Filling() { flag_ = old_; }
-    Filling(const Filling&) = delete;
-    Filling& operator=(const Filling&) = delete;
-
-  private:
-    bool& flag_;
-    bool old_;
 };
 
 } // namespace
@@ -316,13 +301,7 @@ void TFindDlg::FirstShowInitialisation()
     ShowDateLimit();
     {
         Filling filling(filling_);
-        f.ObjectsCheckListBox->clear();
-        for (int k = 0; k < SearchKindCount; ++k) {
-            auto* item = new QListWidgetItem(Text(GetGeneralStr(FieldsOf(k).Header)));
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-            f.ObjectsCheckListBox->addItem(item);
-        }
+        FillKindList(*f.ObjectsCheckListBox, AllKinds());
     }
     currentKindIndex_ = 0;
     CheckObjectsFromMask(1);
@@ -385,17 +364,7 @@ void TFindDlg::FillAttributeList(int kindIndex, bool enabled)
     QListWidget* list = ui_->AttributesCheckListBox;
     list->clear();
     if (kindIndex >= 0 && kindIndex < SearchKindCount) {
-        const KindFields& kind = FieldsOf(kindIndex);
-        auto* header = new QListWidgetItem(Text(GetGeneralStr(kind.Header)));
-        header->setFlags(Qt::ItemIsEnabled);
-        header->setBackground(HeaderColour);
-        list->addItem(header);
-        for (const std::string_view key : kind.Fields) {
-            auto* item = new QListWidgetItem(Text(GetGeneralStr(key)));
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-            list->addItem(item);
-        }
+        FillFieldList(*list, FieldsOf(kindIndex));
     }
     list->setEnabled(enabled);
 }
@@ -405,10 +374,7 @@ void TFindDlg::ShowAttributeMask(int kindIndex)
     if (kindIndex < 0 || kindIndex >= SearchKindCount)
         return;
     Filling filling(filling_);
-    const uint32_t mask = masks_[static_cast<size_t>(kindIndex)];
-    QListWidget* list = ui_->AttributesCheckListBox;
-    for (int n = 1; n < list->count(); ++n)
-        list->item(n)->setCheckState((mask >> (n - 1) & 1u) ? Qt::Checked : Qt::Unchecked);
+    CheckListFromMask(*ui_->AttributesCheckListBox, masks_[static_cast<size_t>(kindIndex)], 1);
 }
 
 void TFindDlg::StoreAttributeMask(int kindIndex)
@@ -416,22 +382,13 @@ void TFindDlg::StoreAttributeMask(int kindIndex)
     if (kindIndex < 0 || kindIndex >= SearchKindCount)
         return;
     uint32_t& mask = masks_[static_cast<size_t>(kindIndex)];
-    QListWidget* list = ui_->AttributesCheckListBox;
-    for (int n = 1; n < list->count(); ++n) {
-        const uint32_t bit = 1u << (n - 1);
-        if (list->item(n)->checkState() == Qt::Checked)
-            mask |= bit;
-        else
-            mask &= ~bit;
-    }
+    mask = MaskFromCheckList(*ui_->AttributesCheckListBox, mask, 1);
 }
 
 void TFindDlg::CheckObjectsFromMask(uint32_t mask)
 {
     Filling filling(filling_);
-    QListWidget* list = ui_->ObjectsCheckListBox;
-    for (int i = 0; i < list->count() && i < SearchKindCount; ++i)
-        list->item(i)->setCheckState((mask >> i & 1u) ? Qt::Checked : Qt::Unchecked);
+    CheckListFromMask(*ui_->ObjectsCheckListBox, mask, 0);
 }
 
 void TFindDlg::SelectKindItem(int kindIndex)

@@ -1,4 +1,5 @@
 #include "maintenance/ui/global_replace_dlg.h"
+#include "maintenance/ui/kind_field_lists.h"
 
 #include "model/file_utils.h"
 #include "model/opener.h"
@@ -18,7 +19,6 @@ namespace kestrin {
 namespace {
 
 constexpr int HelpTopic = 3016;
-const QColor HeaderColour(166, 202, 240); // sky blue
 
 // The caution in bold red, the rest plain: there is no undo.
 constexpr std::string_view CautionRtf =
@@ -30,13 +30,7 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-struct KindFields
-{
-    std::string_view Header;
-    std::vector<std::string_view> Fields;
-};
-
-const KindFields& FieldsOf(int kindIndex)
+std::span<const KindFields> AllKinds()
 {
     static const KindFields kinds[ReplaceKindCount] = {
         {"STR_NAME_PLURAL",
@@ -47,21 +41,13 @@ const KindFields& FieldsOf(int kindIndex)
         {"STR_ATTACHMENT_PLURAL", {"STR_DETAIL"}},
         {"STR_HOLDER_PLURAL", {"STR_HLDR_NAME", "STR_ADDRESS", "STR_MEMO"}},
     };
-    return kinds[kindIndex];
+    return kinds;
 }
 
-class Filling
+const KindFields& FieldsOf(int kindIndex)
 {
-  public:
-    explicit Filling(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-    ~Filling() { flag_ = old_; }
-    Filling(const Filling&) = delete;
-    Filling& operator=(const Filling&) = delete;
-
-  private:
-    bool& flag_;
-    bool old_;
-};
+    return AllKinds()[static_cast<size_t>(kindIndex)];
+}
 
 // The dialog's progress bar as the run's progress; it returns to 0 at the
 // end.
@@ -162,13 +148,7 @@ void TGlobalReplaceDlg::ApplyDefaults()
     Ui::GlobalReplaceDlg& f = *ui_;
     {
         Filling filling(filling_);
-        f.ObjectsCheckListBox->clear();
-        for (int k = 0; k < ReplaceKindCount; ++k) {
-            auto* item = new QListWidgetItem(Text(GetGeneralStr(FieldsOf(k).Header)));
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-            f.ObjectsCheckListBox->addItem(item);
-        }
+        FillKindList(*f.ObjectsCheckListBox, AllKinds());
     }
     const ReplaceOptions defaults;
     CheckObjectsFromMask(defaults.Kinds);
@@ -206,17 +186,7 @@ void TGlobalReplaceDlg::FillAttributeList(int kindIndex, bool enabled)
     QListWidget* list = ui_->AttributesCheckListBox;
     list->clear();
     if (kindIndex >= 0 && kindIndex < ReplaceKindCount) {
-        const KindFields& kind = FieldsOf(kindIndex);
-        auto* header = new QListWidgetItem(Text(GetGeneralStr(kind.Header)));
-        header->setFlags(Qt::ItemIsEnabled);
-        header->setBackground(HeaderColour);
-        list->addItem(header);
-        for (const std::string_view key : kind.Fields) {
-            auto* item = new QListWidgetItem(Text(GetGeneralStr(key)));
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-            list->addItem(item);
-        }
+        FillFieldList(*list, FieldsOf(kindIndex));
     }
     list->setEnabled(enabled);
 }
@@ -226,10 +196,8 @@ void TGlobalReplaceDlg::ShowAttributeMask(int kindIndex)
     if (kindIndex < 0 || kindIndex >= ReplaceKindCount)
         return;
     Filling filling(filling_);
-    const int mask = masks_[static_cast<size_t>(kindIndex)];
-    QListWidget* list = ui_->AttributesCheckListBox;
-    for (int n = 1; n < list->count(); ++n)
-        list->item(n)->setCheckState((mask >> (n - 1) & 1) ? Qt::Checked : Qt::Unchecked);
+    CheckListFromMask(*ui_->AttributesCheckListBox,
+                      static_cast<uint32_t>(masks_[static_cast<size_t>(kindIndex)]), 1);
 }
 
 void TGlobalReplaceDlg::StoreAttributeMask(int kindIndex)
@@ -237,22 +205,14 @@ void TGlobalReplaceDlg::StoreAttributeMask(int kindIndex)
     if (kindIndex < 0 || kindIndex >= ReplaceKindCount)
         return;
     int& mask = masks_[static_cast<size_t>(kindIndex)];
-    QListWidget* list = ui_->AttributesCheckListBox;
-    for (int n = 1; n < list->count(); ++n) {
-        const int bit = 1 << (n - 1);
-        if (list->item(n)->checkState() == Qt::Checked)
-            mask |= bit;
-        else
-            mask &= ~bit;
-    }
+    mask = static_cast<int>(
+        MaskFromCheckList(*ui_->AttributesCheckListBox, static_cast<uint32_t>(mask), 1));
 }
 
 void TGlobalReplaceDlg::CheckObjectsFromMask(int mask)
 {
     Filling filling(filling_);
-    QListWidget* list = ui_->ObjectsCheckListBox;
-    for (int k = 0; k < list->count() && k < ReplaceKindCount; ++k)
-        list->item(k)->setCheckState((mask >> k & 1) ? Qt::Checked : Qt::Unchecked);
+    CheckListFromMask(*ui_->ObjectsCheckListBox, static_cast<uint32_t>(mask), 0);
 }
 
 void TGlobalReplaceDlg::ObjectsCheckListBoxClick()

@@ -26,26 +26,6 @@ constexpr std::string_view RomanNumeralWords = "iii,vii,viii,xii,xiii,xiv";
 // How often the comparison of many pairs looks at the Abort button.
 constexpr int64_t AbortPollMs = 50;
 
-size_t CharacterCount(std::string_view text)
-{
-    size_t count = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        NextCodePoint(text, pos);
-        ++count;
-    }
-    return count;
-}
-
-// The first count characters of a word (all of a shorter one).
-std::string_view FirstCharacters(std::string_view word, size_t count)
-{
-    size_t pos = 0;
-    for (size_t i = 0; i < count && pos < word.size(); ++i)
-        NextCodePoint(word, pos);
-    return word.substr(0, pos);
-}
-
 std::string PreferredSurname(const RecordStore& store, const GenPerson* person)
 {
     if (person == nullptr)
@@ -202,7 +182,7 @@ bool DuplicateMatcher::NamesMatch(const GenName* first, const GenName* later) co
     const std::string surname2 = Trim(later->Surname);
     if (surname1.empty() || surname2.empty())
         return true;
-    if (CharacterCount(surname1) < 3 || CharacterCount(surname2) < 3)
+    if (CharCount(surname1) < 3 || CharCount(surname2) < 3)
         return false;
     switch (options_.SurnameMatch) {
     case DuplicateMatchOptions::SoundAlike:
@@ -231,7 +211,7 @@ std::vector<std::string> DuplicateMatcher::GivenWords(std::string_view given) co
             end = given.size();
         at = end;
         const std::string_view word = given.substr(start, end - start);
-        if (CharacterCount(word) <= shortest || ContainsDigit(word))
+        if (CharCount(word) <= shortest || ContainsDigit(word))
             continue;
         const bool ascii = std::all_of(word.begin(), word.end(),
                                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -271,7 +251,7 @@ bool DuplicateMatcher::GivenNamesMatch(const GenName& first, const GenName& late
         const bool initialsFit =
             std::all_of(shorter.begin(), shorter.end(), [&](const std::string& word) {
                 return std::any_of(other.begin(), other.end(), [&](const std::string& o) {
-                    return FirstCharacters(word, 1) == FirstCharacters(o, 1);
+                    return LeftChars(word, 1) == LeftChars(o, 1);
                 });
             });
         if (initialsFit)
@@ -285,7 +265,7 @@ bool DuplicateMatcher::GivenNamesMatch(const GenName& first, const GenName& late
             [](const std::string& a, const std::string& b) { return JaroWinklerMatch(a, b); });
     case 2:
         return anyPair([](const std::string& a, const std::string& b) {
-            return FirstCharacters(a, 3) == FirstCharacters(b, 3);
+            return LeftChars(a, 3) == LeftChars(b, 3);
         });
     default:
         return false;
@@ -398,7 +378,7 @@ class DuplicateCollector
         // the surname rule with any surname (or with an empty one only), so
         // they are compared with everybody.
         const std::string surname = Trim(entry.Candidate.Name->Surname);
-        if (surname.empty() || CharacterCount(surname) < 3) {
+        if (surname.empty() || CharCount(surname) < 3) {
             entry.Wild = true;
         } else if (options_.SurnameMatch == DuplicateMatchOptions::Exact) {
             entry.Key = ToUpperText(surname);

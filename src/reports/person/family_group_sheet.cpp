@@ -7,6 +7,7 @@
 #include "model/display_texts.h"
 #include "model/progress.h"
 #include "model/vital_dates.h"
+#include "reports/person/person_report_parts.h"
 #include "reports/person/summary_sections.h"
 #include "text/formatter.h"
 #include "text/markup.h"
@@ -69,20 +70,6 @@ std::string ChildRow(std::string_view label, std::string date, std::string text)
     const std::string cells[] = {
         {}, "\\b " + std::string(label) + "\\b0", std::move(date), std::move(text)};
     return SummaryDataRowRtf(ChildColumns, cells);
-}
-
-// Facts of one type, undated first, then by date.
-std::vector<const GenFact*> FactsOfType(const std::vector<const GenFact*>& facts, int32_t type)
-{
-    std::vector<const GenFact*> ofType;
-    for (const GenFact* fact : facts) {
-        if (fact->Type == type)
-            ofType.push_back(fact);
-    }
-    std::stable_sort(ofType.begin(), ofType.end(), [](const GenFact* a, const GenFact* b) {
-        return a->Date.GetSortValue() < b->Date.GetSortValue();
-    });
-    return ofType;
 }
 
 // The first character of a text (a whole UTF-8 sequence), escaped.

@@ -54,6 +54,19 @@ std::vector<const GenChild*> FamilyChildLinks(const RecordStore& store, RecordId
     return links;
 }
 
+std::vector<const GenFact*> FactsOfType(const std::vector<const GenFact*>& facts, int32_t type)
+{
+    std::vector<const GenFact*> ofType;
+    for (const GenFact* fact : facts) {
+        if (fact->Type == type)
+            ofType.push_back(fact);
+    }
+    std::stable_sort(ofType.begin(), ofType.end(), [](const GenFact* a, const GenFact* b) {
+        return a->Date.GetSortValue() < b->Date.GetSortValue();
+    });
+    return ofType;
+}
+
 bool HasAnyChild(const RecordStore& store, RecordId personId)
 {
     if (personId == 0)

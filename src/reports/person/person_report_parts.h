@@ -18,6 +18,10 @@ namespace kestrin {
 std::vector<const GenFamily*> PartnerFamiliesByUnionDate(const RecordStore& store,
                                                          RecordId personId);
 
+// The facts of one type among facts, undated first, then by date (equal
+// dates in the order given).
+std::vector<const GenFact*> FactsOfType(const std::vector<const GenFact*>& facts, int32_t type);
+
 // A family's child links in their stored order, or by birth date (equal
 // dates in stored order) when storedOrder is false.
 std::vector<const GenChild*> FamilyChildLinks(const RecordStore& store, RecordId familyId,

@@ -76,20 +76,6 @@ std::string EndnoteDetail(std::string_view detail)
     return MarkupTagsToRtf(TextToRtf(text));
 }
 
-// Facts of one type from the working list, undated first, then by date.
-std::vector<const GenFact*> FactsOfType(const std::vector<const GenFact*>& facts, int32_t type)
-{
-    std::vector<const GenFact*> ofType;
-    for (const GenFact* fact : facts) {
-        if (fact->Type == type)
-            ofType.push_back(fact);
-    }
-    std::stable_sort(ofType.begin(), ofType.end(), [](const GenFact* a, const GenFact* b) {
-        return a->Date.GetSortValue() < b->Date.GetSortValue();
-    });
-    return ofType;
-}
-
 bool IsUnreserved(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -188,48 +174,6 @@ ParentFamilyList ListParentFamiliesOf(const RecordStore& store, RecordId personI
     ParentFamilyList families;
     ListParentFamilies(store, families, personId);
     return families;
-}
-
-std::vector<const GenFamily*> PartnerFamiliesByUnionDate(const RecordStore& store,
-                                                         RecordId personId)
-{
-    std::vector<std::pair<int32_t, const GenFamily*>> keyed;
-    if (personId == 0)
-        return {};
-    for (const GenFamily* family : store.FamiliesOfPartner(personId)) {
-        GenDate start;
-        GenDate end;
-        GetUnionDates(store.FamilyFacts, start, end, family->ID);
-        keyed.emplace_back(start.SortValue, family);
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<const GenFamily*> families;
-    families.reserve(keyed.size());
-    for (const auto& [key, family] : keyed)
-        families.push_back(family);
-    return families;
-}
-
-std::vector<const GenChild*> FamilyChildLinks(const RecordStore& store, RecordId familyId,
-                                              bool storedOrder)
-{
-    std::vector<const GenChild*> links = ListFamilyChildLinksInOrder(store, familyId);
-    if (storedOrder)
-        return links;
-    std::vector<std::pair<int32_t, const GenChild*>> keyed;
-    keyed.reserve(links.size());
-    for (const GenChild* link : links) {
-        GenDate birth;
-        GenDate death;
-        GetBirthDeathDates(store.PersonalFacts, birth, death, link->PersonID);
-        keyed.emplace_back(birth.SortValue, link);
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < keyed.size(); ++i)
-        links[i] = keyed[i].second;
-    return links;
 }
 
 SummarySections::SummarySections(const RecordStore& store, const ReportSettings& settings,

@@ -14,6 +14,7 @@
 #include "model/family_lists.h"
 #include "model/record_store.h"
 #include "reports/framework/report_settings.h"
+#include "reports/person/person_report_parts.h"
 
 #include <array>
 #include <cstdint>
@@ -110,16 +111,6 @@ bool IsReadablePicture(const std::filesystem::path& path);
 // The families in which the person is a child, each with the child's
 // relation codes (both 0 for the birth family placed first).
 ParentFamilyList ListParentFamiliesOf(const RecordStore& store, RecordId personId);
-
-// The families in which the person is a partner, by union date (families
-// without one first; equal dates keep the id order).
-std::vector<const GenFamily*> PartnerFamiliesByUnionDate(const RecordStore& store,
-                                                         RecordId personId);
-
-// A family's child links in report order: by birth date (order flag 1) or in
-// the stored order (2). Nothing stored is renumbered.
-std::vector<const GenChild*> FamilyChildLinks(const RecordStore& store, RecordId familyId,
-                                              bool storedOrder);
 
 class SummarySections
 {

@@ -23,6 +23,90 @@
 
 using namespace kestrin;
 
+namespace {
+
+// A menu item and the texts both RTF readers must show in its document
+// (`absent`: must not show).
+struct MenuItem
+{
+    const char* name;
+    std::vector<std::string> texts;
+    std::vector<std::string> absent = {};
+};
+
+// Runs each item from its menu action into a file of its own, then reads
+// every file with unrtf and with LibreOffice; inEvery must show in all.
+void RunToReadableDocuments(ReportDispatcher& reports, ScriptedFileDialogs& dialogs,
+                            const std::filesystem::path& folder, const std::vector<MenuItem>& items,
+                            const std::string& inEvery = {})
+{
+    std::vector<std::unique_ptr<QAction>> actions;
+    for (const MenuItem& item : items) {
+        actions.push_back(std::make_unique<QAction>(QString::fromUtf8(item.name)));
+        actions.back()->setObjectName(QString::fromUtf8(item.name));
+        reports.RegisterSender(actions.back().get());
+    }
+    reports.UpdateSenders();
+    std::vector<std::string> documents;
+    for (size_t i = 0; i < actions.size(); ++i) {
+        QVERIFY2(actions[i]->isEnabled(), items[i].name);
+        const auto target = folder / (std::string(items[i].name) + ".rtf");
+        dialogs.Choose(target);
+        reports.DispatchReportCommand(actions[i].get());
+        QVERIFY2(std::filesystem::exists(target), items[i].name);
+        documents.push_back(test::ReadWholeFile(target));
+    }
+    std::vector<std::string> office;
+    QVERIFY(test::LibreOfficeVisibleText(documents, office));
+    for (size_t i = 0; i < documents.size(); ++i) {
+        std::string unrtf;
+        QVERIFY(test::UnrtfVisibleText(documents[i], unrtf));
+        for (const std::string* visible : {&unrtf, &office[i]}) {
+            QVERIFY2(visible->find(inEvery) != std::string::npos, items[i].name);
+            for (const std::string& text : items[i].texts)
+                QVERIFY2(visible->find(text) != std::string::npos, visible->c_str());
+            for (const std::string& text : items[i].absent)
+                QVERIFY2(visible->find(text) == std::string::npos, visible->c_str());
+        }
+    }
+}
+
+// The program's report dispatcher over a store, with the save dialog and
+// the message boxes scripted. Hooks are set before the first Reports().
+struct MenuRun
+{
+    explicit MenuRun(RecordStore& store)
+    {
+        Db.ReplaceContents(store);
+        Hooks.CommitPages = [] {};
+        RegisterBuiltInReportGenerators(Generators);
+    }
+    ReportDispatcher& Reports()
+    {
+        if (!reports_)
+            reports_ = std::make_unique<ReportDispatcher>(Db, &Owner, Hooks, Generators, Settings);
+        return *reports_;
+    }
+    void Run(const std::vector<MenuItem>& items, const std::string& inEvery = {})
+    {
+        RunToReadableDocuments(Reports(), Dialogs, Folder.Path(), items, inEvery);
+    }
+
+    Database Db;
+    ReportWindowHooks Hooks;
+    ReportGeneratorRegistry Generators;
+    ReportSettings Settings;
+    QWidget Owner;
+    test::TempFolder Folder;
+    ScriptedFileDialogs Dialogs;
+    ScriptedMessages Messages;
+
+  private:
+    std::unique_ptr<ReportDispatcher> reports_;
+};
+
+} // namespace
+
 // The menu items of the index lists, research lists and descendants chart
 // run the program's own generators from the menu to a file.
 class ReportMenuItemsTest : public QObject
@@ -38,67 +122,28 @@ class ReportMenuItemsTest : public QObject
         const RecordId mum = b.Woman("Mary", "Stone");
         b.Child(b.Family(dad, mum), b.Person("Ann", "Grey"));
         store.Header.DBInfo = "Grey tree";
-        Database db;
-        db.ReplaceContents(store);
-        db.SetCurrentPerson(dad);
-        ReportWindowHooks hooks;
-        hooks.CommitPages = [] {};
-        ReportGeneratorRegistry generators;
-        RegisterBuiltInReportGenerators(generators);
-        ReportSettings settings;
-        QWidget owner;
-        test::TempFolder folder;
-        ScriptedFileDialogs dialogs;
-        ScriptedMessages messages;
-        ReportDispatcher reports(db, &owner, hooks, generators, settings);
+        MenuRun run(store);
+        run.Db.SetCurrentPerson(dad);
 
-        struct Item
-        {
-            const char* name;
-            const char* title;
+        const std::vector<MenuItem> items = {
+            {"PI_Numeric", {"List of People (Order: Numerical)"}},
+            {"PI_Alpha", {"List of People (Order: Alphabetical)"}},
+            {"PI_BirthDate", {"List of People (Order: Birth Date)"}},
+            {"PI_DeathDate", {"List of People (Order: Death Date)"}},
+            {"FI_Numeric", {"List of Families (Order: Numerical)"}},
+            {"FI_Male", {"List of Families (Order: Male Partner)"}},
+            {"FI_Female", {"List of Families (Order: Female Partner)"}},
+            {"FI_MarriageDate", {"List of Families (Order: Marriage Date)"}},
+            {"NI_PersID", {"List of Names (Order: Personal ID)"}},
+            {"NI_Alpha", {"List of Names (Order: Alphabetical)"}},
+            {"StartofLineList1", {"List of Start-of-Line (Parent-less) People"}},
+            {"UnlinkedPeopleList1", {"List of Unlinked/Unrelated People"}},
+            {"DescendantChart1", {"Descendant Chart for Grey, John"}},
         };
-        const Item items[] = {
-            {"PI_Numeric", "List of People (Order: Numerical)"},
-            {"PI_Alpha", "List of People (Order: Alphabetical)"},
-            {"PI_BirthDate", "List of People (Order: Birth Date)"},
-            {"PI_DeathDate", "List of People (Order: Death Date)"},
-            {"FI_Numeric", "List of Families (Order: Numerical)"},
-            {"FI_Male", "List of Families (Order: Male Partner)"},
-            {"FI_Female", "List of Families (Order: Female Partner)"},
-            {"FI_MarriageDate", "List of Families (Order: Marriage Date)"},
-            {"NI_PersID", "List of Names (Order: Personal ID)"},
-            {"NI_Alpha", "List of Names (Order: Alphabetical)"},
-            {"StartofLineList1", "List of Start-of-Line (Parent-less) People"},
-            {"UnlinkedPeopleList1", "List of Unlinked/Unrelated People"},
-            {"DescendantChart1", "Descendant Chart for Grey, John"},
-        };
-        std::vector<std::unique_ptr<QAction>> actions;
-        for (const Item& item : items) {
-            actions.push_back(std::make_unique<QAction>(QString::fromUtf8(item.name)));
-            actions.back()->setObjectName(QString::fromUtf8(item.name));
-            reports.RegisterSender(actions.back().get());
-        }
-        reports.UpdateSenders();
-        std::vector<std::string> documents;
-        for (size_t i = 0; i < actions.size(); ++i) {
-            QVERIFY2(actions[i]->isEnabled(), items[i].name);
-            const auto target = folder.Path() / (std::string(items[i].name) + ".rtf");
-            dialogs.Choose(target);
-            reports.DispatchReportCommand(actions[i].get());
-            QVERIFY2(std::filesystem::exists(target), items[i].name);
-            documents.push_back(test::ReadWholeFile(target));
-        }
-        std::vector<std::string> office;
-        QVERIFY(test::LibreOfficeVisibleText(documents, office));
-        for (size_t i = 0; i < documents.size(); ++i) {
-            std::string unrtf;
-            QVERIFY(test::UnrtfVisibleText(documents[i], unrtf));
-            for (const std::string* visible : {&unrtf, &office[i]}) {
-                QVERIFY2(visible->find(items[i].title) != std::string::npos, visible->c_str());
-                QVERIFY2(visible->find("Grey tree") != std::string::npos, items[i].name);
-            }
-        }
-        QCOMPARE(messages.LastText(), std::string());
+        run.Run(items, "Grey tree");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(run.Messages.LastText(), std::string());
     }
 
     // The selected-fact list through its fact-choice dialog, and both
@@ -112,20 +157,9 @@ class ReportMenuItemsTest : public QObject
         b.FamilyFact(b.Family(dad, mum), 6, DayDate(1899), "New York, USA");
         b.Fact(dad, 5, DayDate(1870), "Leeds, England");
         store.Header.DBInfo = "Grey tree";
-        Database db;
-        db.ReplaceContents(store);
-        ReportWindowHooks hooks;
-        hooks.CommitPages = [] {};
-        ReportGeneratorRegistry generators;
-        RegisterBuiltInReportGenerators(generators);
-        ReportSettings settings;
-        QWidget owner;
-        test::TempFolder folder;
-        ScriptedFileDialogs dialogs;
-        ScriptedMessages messages;
-        ReportDispatcher reports(db, &owner, hooks, generators, settings);
+        MenuRun run(store);
         TFactChoiceDlg choice;
-        reports.Ui().RegisterPrompt(19, [&choice](ReportArgs& args) {
+        run.Reports().Ui().RegisterPrompt(19, [&choice](ReportArgs& args) {
             WhileModal(choice, [&choice] {
                 choice.findChild<QRadioButton*>("FamilyRadioButton")->click();
                 auto* facts = choice.findChild<QComboBox*>("FactComboBox");
@@ -140,43 +174,16 @@ class ReportMenuItemsTest : public QObject
             return true;
         });
 
-        struct Item
-        {
-            const char* name;
-            std::vector<std::string> texts;
-        };
-        const Item items[] = {
+        const std::vector<MenuItem> items = {
             {"SelectedFactList1",
              {"Marriage list - Place: york (Order: Alphabetical)", "New York, USA", "Grey"}},
             {"PlacesAsEntered1", {"Event Places List", "Leeds, England", "New York, USA"}},
             {"PlacesInvereted1", {"Event Places List", "England, Leeds", "USA, New York"}},
         };
-        std::vector<std::unique_ptr<QAction>> actions;
-        for (const Item& item : items) {
-            actions.push_back(std::make_unique<QAction>(QString::fromUtf8(item.name)));
-            actions.back()->setObjectName(QString::fromUtf8(item.name));
-            reports.RegisterSender(actions.back().get());
-        }
-        reports.UpdateSenders();
-        std::vector<std::string> documents;
-        for (size_t i = 0; i < actions.size(); ++i) {
-            QVERIFY2(actions[i]->isEnabled(), items[i].name);
-            const auto target = folder.Path() / (std::string(items[i].name) + ".rtf");
-            dialogs.Choose(target);
-            reports.DispatchReportCommand(actions[i].get());
-            QVERIFY2(std::filesystem::exists(target), items[i].name);
-            documents.push_back(test::ReadWholeFile(target));
-        }
-        std::vector<std::string> office;
-        QVERIFY(test::LibreOfficeVisibleText(documents, office));
-        for (size_t i = 0; i < documents.size(); ++i) {
-            std::string unrtf;
-            QVERIFY(test::UnrtfVisibleText(documents[i], unrtf));
-            for (const std::string* visible : {&unrtf, &office[i]})
-                for (const std::string& text : items[i].texts)
-                    QVERIFY2(visible->find(text) != std::string::npos, visible->c_str());
-        }
-        QCOMPARE(messages.LastText(), std::string());
+        run.Run(items);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(run.Messages.LastText(), std::string());
     }
 
     // The audit report and the duplicates list through their option
@@ -189,20 +196,9 @@ class ReportMenuItemsTest : public QObject
         b.Man("John", "Smyth");
         b.Woman("Mary", "");
         store.Header.DBInfo = "Grey tree";
-        Database db;
-        db.ReplaceContents(store);
-        ReportWindowHooks hooks;
-        hooks.CommitPages = [] {};
-        ReportGeneratorRegistry generators;
-        RegisterBuiltInReportGenerators(generators);
-        ReportSettings settings;
-        QWidget owner;
-        test::TempFolder folder;
-        ScriptedFileDialogs dialogs;
-        ScriptedMessages messages;
-        ReportDispatcher reports(db, &owner, hooks, generators, settings);
+        MenuRun run(store);
         TAuditRptDialog audit;
-        reports.Ui().RegisterPrompt(28, [&audit](ReportArgs& args) {
+        run.Reports().Ui().RegisterPrompt(28, [&audit](ReportArgs& args) {
             WhileModal(audit, [&audit] { audit.findChild<QPushButton*>("OKBtn")->click(); });
             if (audit.exec() != QDialog::Accepted)
                 return false;
@@ -210,7 +206,7 @@ class ReportMenuItemsTest : public QObject
             return true;
         });
         TDuplicatesDlg duplicates;
-        reports.Ui().RegisterPrompt(41, [&duplicates](ReportArgs& args) {
+        run.Reports().Ui().RegisterPrompt(41, [&duplicates](ReportArgs& args) {
             WhileModal(duplicates, [&duplicates] {
                 duplicates.findChild<QCheckBox*>("CBBlankBirth")->setChecked(true);
                 duplicates.findChild<QPushButton*>("OKBtn")->click();
@@ -221,43 +217,16 @@ class ReportMenuItemsTest : public QObject
             return true;
         });
 
-        struct Item
-        {
-            const char* name;
-            std::vector<std::string> texts;
-        };
-        const Item items[] = {
+        const std::vector<MenuItem> items = {
             {"DatabaseAuditReport1",
              {"Database Audit Report", "Grey tree", "No researcher name", "No surname",
               "Surname spelling consistency", "1 x Smyth"}},
             {"DuplicatesList1", {"List of Possible Duplicates", "Smith, John", "Smyth, John"}},
         };
-        std::vector<std::unique_ptr<QAction>> actions;
-        for (const Item& item : items) {
-            actions.push_back(std::make_unique<QAction>(QString::fromUtf8(item.name)));
-            actions.back()->setObjectName(QString::fromUtf8(item.name));
-            reports.RegisterSender(actions.back().get());
-        }
-        reports.UpdateSenders();
-        std::vector<std::string> documents;
-        for (size_t i = 0; i < actions.size(); ++i) {
-            QVERIFY2(actions[i]->isEnabled(), items[i].name);
-            const auto target = folder.Path() / (std::string(items[i].name) + ".rtf");
-            dialogs.Choose(target);
-            reports.DispatchReportCommand(actions[i].get());
-            QVERIFY2(std::filesystem::exists(target), items[i].name);
-            documents.push_back(test::ReadWholeFile(target));
-        }
-        std::vector<std::string> office;
-        QVERIFY(test::LibreOfficeVisibleText(documents, office));
-        for (size_t i = 0; i < documents.size(); ++i) {
-            std::string unrtf;
-            QVERIFY(test::UnrtfVisibleText(documents[i], unrtf));
-            for (const std::string* visible : {&unrtf, &office[i]})
-                for (const std::string& text : items[i].texts)
-                    QVERIFY2(visible->find(text) != std::string::npos, visible->c_str());
-        }
-        QCOMPARE(messages.LastText(), std::string());
+        run.Run(items);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(run.Messages.LastText(), std::string());
     }
 
     // The Ahnentafel and progeny charts through the generations prompt,
@@ -276,26 +245,15 @@ class ReportMenuItemsTest : public QObject
         b.Child(family, ann);
         b.Child(b.Family(ann, 0), b.Person("Sue", "Grey"));
         store.Header.DBInfo = "Grey tree";
-        Database db;
-        db.ReplaceContents(store);
-        db.SetCurrentPerson(dad);
+        MenuRun run(store);
+        run.Db.SetCurrentPerson(dad);
         std::vector<int> prompts;
-        ReportWindowHooks hooks;
-        hooks.CommitPages = [] {};
-        hooks.AskGenerations = [&prompts]() -> std::optional<int> {
+        run.Hooks.AskGenerations = [&prompts]() -> std::optional<int> {
             prompts.push_back(1);
             return 2;
         };
-        ReportGeneratorRegistry generators;
-        RegisterBuiltInReportGenerators(generators);
-        ReportSettings settings;
-        QWidget owner;
-        test::TempFolder folder;
-        ScriptedFileDialogs dialogs;
-        ScriptedMessages messages;
-        ReportDispatcher reports(db, &owner, hooks, generators, settings);
         TDigestOptionDlg digest;
-        reports.Ui().RegisterPrompt(42, [&digest](ReportArgs& args) {
+        run.Reports().Ui().RegisterPrompt(42, [&digest](ReportArgs& args) {
             WhileModal(digest, [&digest] {
                 digest.findChild<QRadioButton*>("AlphaRadioButton")->click();
                 digest.findChild<QCheckBox*>("NonBdmCheckBox")->setChecked(true);
@@ -307,13 +265,7 @@ class ReportMenuItemsTest : public QObject
             return true;
         });
 
-        struct Item
-        {
-            const char* name;
-            std::vector<std::string> texts;
-            std::vector<std::string> absent;
-        };
-        const Item items[] = {
+        const std::vector<MenuItem> items = {
             {"AhnenConciseStyle",
              {"Ahnentafel Chart for Grey, John", "Generation II (Parents)", "Grey, Old",
               "This chart is limited to a maximum of 2 generations."},
@@ -328,37 +280,11 @@ class ReportMenuItemsTest : public QObject
              {}},
             {"PersonalDigests1", {"Personal Digests (Order: Alphabetical)", "Grey, Sue"}, {}},
         };
-        std::vector<std::unique_ptr<QAction>> actions;
-        for (const Item& item : items) {
-            actions.push_back(std::make_unique<QAction>(QString::fromUtf8(item.name)));
-            actions.back()->setObjectName(QString::fromUtf8(item.name));
-            reports.RegisterSender(actions.back().get());
-        }
-        reports.UpdateSenders();
-        std::vector<std::string> documents;
-        for (size_t i = 0; i < actions.size(); ++i) {
-            QVERIFY2(actions[i]->isEnabled(), items[i].name);
-            const auto target = folder.Path() / (std::string(items[i].name) + ".rtf");
-            dialogs.Choose(target);
-            reports.DispatchReportCommand(actions[i].get());
-            QVERIFY2(std::filesystem::exists(target), items[i].name);
-            documents.push_back(test::ReadWholeFile(target));
-        }
+        run.Run(items, "Grey tree");
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(prompts.size(), size_t{4});
-        std::vector<std::string> office;
-        QVERIFY(test::LibreOfficeVisibleText(documents, office));
-        for (size_t i = 0; i < documents.size(); ++i) {
-            std::string unrtf;
-            QVERIFY(test::UnrtfVisibleText(documents[i], unrtf));
-            for (const std::string* visible : {&unrtf, &office[i]}) {
-                QVERIFY2(visible->find("Grey tree") != std::string::npos, items[i].name);
-                for (const std::string& text : items[i].texts)
-                    QVERIFY2(visible->find(text) != std::string::npos, visible->c_str());
-                for (const std::string& text : items[i].absent)
-                    QVERIFY2(visible->find(text) == std::string::npos, visible->c_str());
-            }
-        }
-        QCOMPARE(messages.LastText(), std::string());
+        QCOMPARE(run.Messages.LastText(), std::string());
     }
 
     // The Personal Summary, Family Group Sheet and Filiation items, with the
@@ -373,42 +299,28 @@ class ReportMenuItemsTest : public QObject
         const RecordId kid = b.Person("Ann", "Grey");
         b.Child(family, kid, BirthRelation, AdoptedRelation);
         store.Header.DBInfo = "Grey tree";
-        Database db;
-        db.ReplaceContents(store);
-        db.SetCurrentPerson(dad);
-        db.SetCurrentFamily(family);
+        MenuRun run(store);
+        run.Db.SetCurrentPerson(dad);
+        run.Db.SetCurrentFamily(family);
         std::vector<RecordId> people;
         std::vector<RecordId> families;
-        ReportWindowHooks hooks;
-        hooks.CommitPages = [] {};
-        hooks.ShowPeoplePicker = [&](int) {
+        run.Hooks.ShowPeoplePicker = [&](int) {
             people = {mum, kid};
             return true;
         };
-        hooks.ShowFamilyPicker = [&](int) {
+        run.Hooks.ShowFamilyPicker = [&](int) {
             families = {family};
             return true;
         };
-        hooks.PeopleSelection = [&] { return people; };
-        hooks.FamilySelection = [&] { return families; };
-        hooks.SetPeopleSelection = [&](std::vector<RecordId> ids) { people = std::move(ids); };
-        hooks.SetFamilySelection = [&](std::vector<RecordId> ids) { families = std::move(ids); };
-        ReportGeneratorRegistry generators;
-        RegisterBuiltInReportGenerators(generators);
-        ReportSettings settings;
-        const uint32_t options = settings.ReportOptions;
-        QWidget owner;
-        test::TempFolder folder;
-        ScriptedFileDialogs dialogs;
-        ScriptedMessages messages;
-        ReportDispatcher reports(db, &owner, hooks, generators, settings);
-
-        struct Item
-        {
-            const char* name;
-            std::vector<std::string> texts;
+        run.Hooks.PeopleSelection = [&] { return people; };
+        run.Hooks.FamilySelection = [&] { return families; };
+        run.Hooks.SetPeopleSelection = [&](std::vector<RecordId> ids) { people = std::move(ids); };
+        run.Hooks.SetFamilySelection = [&](std::vector<RecordId> ids) {
+            families = std::move(ids);
         };
-        const Item items[] = {
+        const uint32_t options = run.Settings.ReportOptions;
+
+        const std::vector<MenuItem> items = {
             {"PS_Current", {"Personal Summary 1", "Grey, John"}},
             {"PS_Ancestors", {"Personal Summary 1"}},
             {"PS_Descendants", {"Personal Summary 1", "Personal Summary 3", "Children"}},
@@ -420,38 +332,14 @@ class ReportMenuItemsTest : public QObject
             {"FGS_All", {"Family Group Sheet 1"}},
             {"FiliationReport1", {"Filiation (Child Relationship) Report", "Grey, Ann"}},
         };
-        std::vector<std::unique_ptr<QAction>> actions;
-        for (const Item& item : items) {
-            actions.push_back(std::make_unique<QAction>(QString::fromUtf8(item.name)));
-            actions.back()->setObjectName(QString::fromUtf8(item.name));
-            reports.RegisterSender(actions.back().get());
-        }
-        reports.UpdateSenders();
-        std::vector<std::string> documents;
-        for (size_t i = 0; i < actions.size(); ++i) {
-            QVERIFY2(actions[i]->isEnabled(), items[i].name);
-            const auto target = folder.Path() / (std::string(items[i].name) + ".rtf");
-            dialogs.Choose(target);
-            reports.DispatchReportCommand(actions[i].get());
-            QVERIFY2(std::filesystem::exists(target), items[i].name);
-            documents.push_back(test::ReadWholeFile(target));
-        }
+        run.Run(items, "Grey tree");
+        if (QTest::currentTestFailed())
+            return;
         // The descendant line's own option did not reach Report Setup, and
         // "All Families" emptied the selection it had filled.
-        QCOMPARE(settings.ReportOptions, options);
+        QCOMPARE(run.Settings.ReportOptions, options);
         QVERIFY(families.empty());
-        std::vector<std::string> office;
-        QVERIFY(test::LibreOfficeVisibleText(documents, office));
-        for (size_t i = 0; i < documents.size(); ++i) {
-            std::string unrtf;
-            QVERIFY(test::UnrtfVisibleText(documents[i], unrtf));
-            for (const std::string* visible : {&unrtf, &office[i]}) {
-                for (const std::string& text : items[i].texts)
-                    QVERIFY2(visible->find(text) != std::string::npos, visible->c_str());
-                QVERIFY2(visible->find("Grey tree") != std::string::npos, items[i].name);
-            }
-        }
-        QCOMPARE(messages.LastText(), std::string());
+        QCOMPARE(run.Messages.LastText(), std::string());
     }
 };
 

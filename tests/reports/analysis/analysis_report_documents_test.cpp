@@ -11,6 +11,7 @@
 #include "support/format_checks.h"
 #include "support/hostile_store.h"
 #include "support/report_checks.h"
+#include "support/report_documents.h"
 #include "support/store_builder.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
@@ -60,21 +61,6 @@ std::vector<NamedReport> AllReports()
     };
 }
 
-fs::path GoldenFile(const std::string& name)
-{
-    const char* source = std::getenv("KESTRIN_SOURCE_DIR");
-    return fs::path(source != nullptr ? source : KESTRIN_SOURCE_DIR_DEFAULT) / "tests" / "reports" /
-           "analysis" / "data" / (name + ".rtf");
-}
-
-void ExpectWellFormed(const std::string& rtf, const std::string& what)
-{
-    EXPECT_TRUE(test::IsAscii(rtf)) << what;
-    EXPECT_TRUE(test::RtfBracesBalance(rtf)) << what;
-    EXPECT_EQ(rtf.substr(0, 6), "{\\rtf1") << what;
-    EXPECT_EQ(rtf.substr(rtf.size() - 2), "}\n") << what;
-}
-
 // One small family; each document must stay byte for byte the same
 // (KESTRIN_UPDATE_GOLDEN=1 rewrites the files; review the diff).
 TEST(AnalysisReportDocuments, GoldenDocuments)
@@ -97,10 +83,11 @@ TEST(AnalysisReportDocuments, GoldenDocuments)
         ReportContext context = run.Context(store);
         const std::string rtf = report.Build(context).Text;
         if (update) {
-            test::WriteWholeFile(GoldenFile(report.Name), rtf);
+            test::WriteWholeFile(test::ReportGoldenFile("analysis", report.Name), rtf);
             continue;
         }
-        EXPECT_EQ(rtf, test::ReadWholeFile(GoldenFile(report.Name))) << report.Name;
+        EXPECT_EQ(rtf, test::ReadWholeFile(test::ReportGoldenFile("analysis", report.Name)))
+            << report.Name;
     }
 }
 
@@ -143,12 +130,13 @@ TEST(AnalysisReportDocuments, GoldenFindings)
     for (const NamedReport& report : reports) {
         ReportContext context = run.Context(store);
         const std::string rtf = report.Build(context).Text;
-        ExpectWellFormed(rtf, report.Name);
+        test::ExpectWellFormedRtf(rtf, report.Name);
         if (update) {
-            test::WriteWholeFile(GoldenFile(report.Name), rtf);
+            test::WriteWholeFile(test::ReportGoldenFile("analysis", report.Name), rtf);
             continue;
         }
-        EXPECT_EQ(rtf, test::ReadWholeFile(GoldenFile(report.Name))) << report.Name;
+        EXPECT_EQ(rtf, test::ReadWholeFile(test::ReportGoldenFile("analysis", report.Name)))
+            << report.Name;
     }
 }
 
@@ -177,7 +165,7 @@ TEST(AnalysisReportDocuments, HostileRecordsAndLanguageComeThroughIntact)
             ReportContext context = run.Context(store);
             documents.push_back(report.Build(context).Text);
             names.push_back(report.Name + (hostileLanguage ? " (language)" : ""));
-            ExpectWellFormed(documents.back(), names.back());
+            test::ExpectWellFormedRtf(documents.back(), names.back());
         }
     }
     ResetTextTables();
@@ -243,7 +231,7 @@ TEST(AnalysisReportDocuments, StoppedSelectedFactRunKeepsItsRows)
         EXPECT_EQ(document.Text.find(TextToRtf(GetMsgStr("MSG_RPT_INCOMPLETE"))) !=
                       std::string::npos,
                   stop);
-        ExpectWellFormed(document.Text, "stopped");
+        test::ExpectWellFormedRtf(document.Text, "stopped");
     }
     // Exactly at the threshold no window is shown.
     RecordStore fewer;

@@ -9,6 +9,7 @@
 #include "support/format_checks.h"
 #include "support/hostile_store.h"
 #include "support/report_checks.h"
+#include "support/report_documents.h"
 #include "support/store_builder.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
@@ -51,21 +52,6 @@ std::vector<NamedReport> AllReports()
     return reports;
 }
 
-fs::path GoldenFile(const std::string& name)
-{
-    const char* source = std::getenv("KESTRIN_SOURCE_DIR");
-    return fs::path(source != nullptr ? source : KESTRIN_SOURCE_DIR_DEFAULT) / "tests" / "reports" /
-           "person" / "data" / (name + ".rtf");
-}
-
-void ExpectWellFormed(const std::string& rtf, const std::string& what)
-{
-    EXPECT_TRUE(test::IsAscii(rtf)) << what;
-    EXPECT_TRUE(test::RtfBracesBalance(rtf)) << what;
-    EXPECT_EQ(rtf.substr(0, 6), "{\\rtf1") << what;
-    EXPECT_EQ(rtf.substr(rtf.size() - 2), "}\n") << what;
-}
-
 // Three generations with a source, an adopted child and a marriage; each
 // document must stay byte for byte the same (KESTRIN_UPDATE_GOLDEN=1
 // rewrites the files; review the diff).
@@ -101,12 +87,13 @@ TEST(NarrativeReportDocuments, GoldenDocuments)
         ReportContext context = run.Context(store);
         const RecordId subject = report.Name.rfind("ahnen", 0) == 0 ? ann : grandad;
         const std::string rtf = report.Build(context, subject).Text;
-        ExpectWellFormed(rtf, report.Name);
+        test::ExpectWellFormedRtf(rtf, report.Name);
         if (update) {
-            test::WriteWholeFile(GoldenFile(report.Name), rtf);
+            test::WriteWholeFile(test::ReportGoldenFile("person", report.Name), rtf);
             continue;
         }
-        EXPECT_EQ(rtf, test::ReadWholeFile(GoldenFile(report.Name))) << report.Name;
+        EXPECT_EQ(rtf, test::ReadWholeFile(test::ReportGoldenFile("person", report.Name)))
+            << report.Name;
     }
 }
 
@@ -135,7 +122,7 @@ TEST(NarrativeReportDocuments, HostileRecordsAndLanguageComeThroughIntact)
                 report.Name.rfind("ahnen", 0) == 0 ? test::HostileChildId : test::HostileManId;
             documents.push_back(report.Build(context, subject).Text);
             names.push_back(report.Name + (hostileLanguage ? " (language)" : ""));
-            ExpectWellFormed(documents.back(), names.back());
+            test::ExpectWellFormedRtf(documents.back(), names.back());
         }
     }
     ResetTextTables();
@@ -191,7 +178,7 @@ TEST(NarrativeReportDocuments, AbortedRunsEndTheirDocuments)
     const ReportDocument document = BuildProgenyReport(context, top, 0, false);
     EXPECT_TRUE(document.Aborted);
     EXPECT_EQ(progress.Finishes, 1);
-    ExpectWellFormed(document.Text, "aborted");
+    test::ExpectWellFormedRtf(document.Text, "aborted");
     std::string unrtf;
     std::vector<std::string> office;
     ASSERT_TRUE(test::UnrtfVisibleText(document.Text, unrtf));

@@ -10,6 +10,7 @@
 #include "support/format_checks.h"
 #include "support/hostile_store.h"
 #include "support/report_checks.h"
+#include "support/report_documents.h"
 #include "support/store_builder.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
@@ -57,21 +58,6 @@ std::vector<NamedReport> AllReports()
     return reports;
 }
 
-fs::path GoldenFile(const std::string& name)
-{
-    const char* source = std::getenv("KESTRIN_SOURCE_DIR");
-    return fs::path(source != nullptr ? source : KESTRIN_SOURCE_DIR_DEFAULT) / "tests" / "reports" /
-           "person" / "data" / (name + ".rtf");
-}
-
-void ExpectWellFormed(const std::string& rtf, const std::string& what)
-{
-    EXPECT_TRUE(test::IsAscii(rtf)) << what;
-    EXPECT_TRUE(test::RtfBracesBalance(rtf)) << what;
-    EXPECT_EQ(rtf.substr(0, 6), "{\\rtf1") << what;
-    EXPECT_EQ(rtf.substr(rtf.size() - 2), "}\n") << what;
-}
-
 // One small family; each report's document must stay byte for byte the
 // same (KESTRIN_UPDATE_GOLDEN=1 rewrites the files; review the diff).
 TEST(PersonReportDocuments, GoldenDocuments)
@@ -101,10 +87,11 @@ TEST(PersonReportDocuments, GoldenDocuments)
         ReportContext context = run.Context(store);
         const std::string rtf = report.Build(context, dad).Text;
         if (update) {
-            test::WriteWholeFile(GoldenFile(report.Name), rtf);
+            test::WriteWholeFile(test::ReportGoldenFile("person", report.Name), rtf);
             continue;
         }
-        EXPECT_EQ(rtf, test::ReadWholeFile(GoldenFile(report.Name))) << report.Name;
+        EXPECT_EQ(rtf, test::ReadWholeFile(test::ReportGoldenFile("person", report.Name)))
+            << report.Name;
     }
 }
 
@@ -116,7 +103,7 @@ TEST(PersonReportDocuments, EmptyStoreGivesCompleteDocuments)
     for (const NamedReport& report : AllReports()) {
         ReportContext context = run.Context(store);
         const ReportDocument document = report.Build(context, 1);
-        ExpectWellFormed(document.Text, report.Name);
+        test::ExpectWellFormedRtf(document.Text, report.Name);
         EXPECT_FALSE(document.Aborted);
         EXPECT_NE(document.Text.find("\\trhdr"), std::string::npos) << report.Name;
         EXPECT_NE(document.Text.find("{\\footer"), std::string::npos) << report.Name;
@@ -140,7 +127,7 @@ TEST(PersonReportDocuments, HostileRecordsAndLanguageComeThroughIntact)
             ReportContext context = run.Context(store);
             documents.push_back(report.Build(context, test::HostileManId).Text);
             names.push_back(report.Name + (hostileLanguage ? " (language)" : ""));
-            ExpectWellFormed(documents.back(), names.back());
+            test::ExpectWellFormedRtf(documents.back(), names.back());
             // The footer, which the readers' text leaves out.
             EXPECT_NE(
                 documents.back().find("{\\fldrslt " + TextToRtf(test::HostileResearcher) + "}"),
@@ -194,7 +181,7 @@ TEST(PersonReportDocuments, AbortedRunKeepsItsRowsAndEndsTheDocument)
     EXPECT_TRUE(document.Aborted);
     EXPECT_EQ(test::FirstCells(document.Text).size(), 7u);
     EXPECT_EQ(progress.Finishes, 1);
-    ExpectWellFormed(document.Text, "aborted");
+    test::ExpectWellFormedRtf(document.Text, "aborted");
     std::string unrtf;
     std::vector<std::string> office;
     ASSERT_TRUE(test::UnrtfVisibleText(document.Text, unrtf));

@@ -9,6 +9,7 @@
 #include "support/format_checks.h"
 #include "support/hostile_store.h"
 #include "support/report_checks.h"
+#include "support/report_documents.h"
 #include "support/store_builder.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
@@ -53,21 +54,6 @@ std::vector<NamedReport> SummaryReports(RecordStore& store, RecordId person, Rec
     };
 }
 
-fs::path GoldenFile(const std::string& name)
-{
-    const char* source = std::getenv("KESTRIN_SOURCE_DIR");
-    return fs::path(source != nullptr ? source : KESTRIN_SOURCE_DIR_DEFAULT) / "tests" / "reports" /
-           "person" / "data" / (name + ".rtf");
-}
-
-void ExpectWellFormed(const std::string& rtf, const std::string& what)
-{
-    EXPECT_TRUE(test::IsAscii(rtf)) << what;
-    EXPECT_TRUE(test::RtfBracesBalance(rtf)) << what;
-    EXPECT_EQ(rtf.substr(0, 6), "{\\rtf1") << what;
-    EXPECT_EQ(rtf.substr(rtf.size() - 2), "}\n") << what;
-}
-
 // One small family with evidence; the documents must stay byte for byte
 // the same (KESTRIN_UPDATE_GOLDEN=1 rewrites the files; review the diff).
 TEST(SummaryDocuments, GoldenDocuments)
@@ -97,10 +83,11 @@ TEST(SummaryDocuments, GoldenDocuments)
         ReportContext context = run.Context(store);
         const std::string rtf = report.Build(context).Text;
         if (update) {
-            test::WriteWholeFile(GoldenFile(report.Name), rtf);
+            test::WriteWholeFile(test::ReportGoldenFile("person", report.Name), rtf);
             continue;
         }
-        EXPECT_EQ(rtf, test::ReadWholeFile(GoldenFile(report.Name))) << report.Name;
+        EXPECT_EQ(rtf, test::ReadWholeFile(test::ReportGoldenFile("person", report.Name)))
+            << report.Name;
     }
 }
 
@@ -123,7 +110,7 @@ TEST(SummaryDocuments, HostileTextsAndStoppedRunsReadBackIntact)
             ReportContext context = run.Context(store);
             documents.push_back(report.Build(context).Text);
             names.push_back(report.Name + (hostileLanguage ? " (language)" : ""));
-            ExpectWellFormed(documents.back(), names.back());
+            test::ExpectWellFormedRtf(documents.back(), names.back());
             EXPECT_NE(
                 documents.back().find("{\\fldrslt " + TextToRtf(test::HostileResearcher) + "}"),
                 std::string::npos)
@@ -150,7 +137,7 @@ TEST(SummaryDocuments, HostileTextsAndStoppedRunsReadBackIntact)
                                                : BuildSelectedPersonalSummaries(context, people);
         EXPECT_TRUE(document.Aborted);
         EXPECT_EQ(progress.Finishes, 1);
-        ExpectWellFormed(document.Text, "stopped");
+        test::ExpectWellFormedRtf(document.Text, "stopped");
         documents.push_back(document.Text);
         names.push_back(sheets ? "stopped sheets" : "stopped summaries");
     }

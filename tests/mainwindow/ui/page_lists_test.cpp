@@ -335,7 +335,7 @@ class PageListsTest : public QObject
 
         // The child's link edited: one relation changed.
         page.SelectChildRow(0);
-        GenChild* link = page.SelectedChild()->Link;
+        const GenChild* link = page.SelectedChild()->Link;
         WhenUp(form.get(), [&form] {
             TChildEditDlg& editor = form->Windows().Get<TChildEditDlg>();
             editor.findChild<QComboBox*>("Relation1ComboBox")->setCurrentIndex(1);

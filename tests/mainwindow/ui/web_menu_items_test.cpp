@@ -76,17 +76,24 @@ class WebMenuItemsTest : public QObject
             QAction* item = form->ActionNamed(QLatin1String(c.Item));
             QVERIFY2(item != nullptr, c.Item);
             QVERIFY2(item->isEnabled(), c.Item);
-            // The people picker: everybody chosen, then "Make Pages".
-            QTimer::singleShot(0, [] {
+            // The people picker: everybody chosen, then "Make Pages". It is
+            // looked for until it shows: the command may handle events
+            // before it opens the picker.
+            QTimer picker;
+            picker.setInterval(10);
+            QObject::connect(&picker, &QTimer::timeout, [&picker] {
                 QWidget* window = QApplication::activeModalWidget();
                 if (window == nullptr || window->objectName() != "TPickListOfPeopleDlg")
                     return;
+                picker.stop();
                 if (auto* list = window->findChild<QAbstractItemView*>("PeopleListView"))
                     list->selectAll();
                 if (auto* ok = window->findChild<QAbstractButton*>("OKBtn"))
                     ok->click();
             });
+            picker.start();
             item->trigger();
+            picker.stop();
             QVERIFY2(fs::exists(out / c.Page), c.Item);
             QVERIFY2(fs::exists(out / "nevra.css"), c.Item);
         }

@@ -6,6 +6,9 @@
 #include "reports/person/blood_relatives.h"
 
 #include "model/display_names.h"
+#include "reports/person/pedigree_chart.h"
+#include "support/format_checks.h"
+#include "support/hostile_store.h"
 #include "support/report_checks.h"
 #include "support/report_documents.h"
 #include "support/store_builder.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 
@@ -268,6 +272,50 @@ TEST_F(BloodRelatives, FastSearchMatchesThePlainWalkOnRandomStores)
             EXPECT_EQ(fast.DeepestGeneration(), plain.DeepestGeneration()) << seed;
         }
         EXPECT_GT(related, 30u) << seed;
+    }
+}
+
+// Hostile records and language through the relatives reports and both
+// pedigree modes: ASCII, balanced braces, and both readers show the texts.
+TEST(PersonChartDocuments, HostileTextsComeThroughIntact)
+{
+    test::ReportRun run;
+    RecordStore store;
+    test::BuildHostileStore(store);
+    StoreBuilder b(store);
+    b.Fact(test::HostileManId, CauseOfDeathFactType).Detail = "Cause " + test::HostileText;
+    // A birth child of the hostile couple is the reference person.
+    const RecordId kid = b.Person("Kid", "Hostile");
+    b.Child(test::HostileFamilyId, kid);
+    const std::vector<std::function<ReportDocument(ReportContext&)>> reports = {
+        [kid](ReportContext& c) { return BuildBloodRelativesReport(c, kid); },
+        [](ReportContext& c) { return BuildRelativesCauseOfDeathReport(c, kid); },
+        [](ReportContext& c) { return BuildPedigreeReport(c, kid, PedigreeSingleChart); },
+        [](ReportContext& c) { return BuildPedigreeReport(c, kid, PedigreeFullAncestry); },
+    };
+    std::vector<std::string> documents;
+    for (const bool hostileLanguage : {false, true}) {
+        if (hostileLanguage)
+            test::ApplyHostileLanguage();
+        for (const auto& build : reports) {
+            ReportContext context = run.Context(store);
+            documents.push_back(build(context).Text);
+            test::ExpectWellFormedRtf(documents.back(), std::to_string(documents.size()));
+        }
+    }
+    ResetTextTables();
+    std::vector<std::string> office;
+    ASSERT_TRUE(test::LibreOfficeVisibleText(documents, office));
+    for (size_t i = 0; i < documents.size(); ++i) {
+        std::string unrtf;
+        ASSERT_TRUE(test::UnrtfVisibleText(documents[i], unrtf));
+        for (const std::string* visible : {&unrtf, &office[i]}) {
+            EXPECT_NE(visible->find(test::HostileDbInfo), std::string::npos) << i;
+            EXPECT_NE(visible->find(test::HostileGiven), std::string::npos) << i << *visible;
+            if (i % reports.size() == 1) {
+                EXPECT_NE(visible->find("Cause " + test::HostileText), std::string::npos) << i;
+            }
+        }
     }
 }
 

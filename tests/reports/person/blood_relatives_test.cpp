@@ -289,9 +289,9 @@ TEST(PersonChartDocuments, HostileTextsComeThroughIntact)
     b.Child(test::HostileFamilyId, kid);
     const std::vector<std::function<ReportDocument(ReportContext&)>> reports = {
         [kid](ReportContext& c) { return BuildBloodRelativesReport(c, kid); },
-        [](ReportContext& c) { return BuildRelativesCauseOfDeathReport(c, kid); },
-        [](ReportContext& c) { return BuildPedigreeReport(c, kid, PedigreeSingleChart); },
-        [](ReportContext& c) { return BuildPedigreeReport(c, kid, PedigreeFullAncestry); },
+        [kid](ReportContext& c) { return BuildRelativesCauseOfDeathReport(c, kid); },
+        [kid](ReportContext& c) { return BuildPedigreeReport(c, kid, PedigreeSingleChart); },
+        [kid](ReportContext& c) { return BuildPedigreeReport(c, kid, PedigreeFullAncestry); },
     };
     std::vector<std::string> documents;
     for (const bool hostileLanguage : {false, true}) {

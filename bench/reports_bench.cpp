@@ -2,13 +2,17 @@
 // a run adds beyond the store.
 
 #include "model/clock.h"
+#include "model/family_lists.h"
 #include "reports/analysis/audit_report.h"
 #include "reports/analysis/audit_run.h"
 #include "reports/analysis/duplicates_report.h"
 #include "reports/analysis/statistics_data.h"
 #include "reports/analysis/statistics_html.h"
 #include "reports/analysis/statistics_report.h"
+#include "reports/analysis/timeline_chart.h"
+#include "reports/person/blood_relatives.h"
 #include "reports/person/family_group_sheet.h"
+#include "reports/person/pedigree_chart.h"
 #include "reports/person/personal_summaries.h"
 #include "support/generated_store.h"
 
@@ -228,6 +232,120 @@ void BM_DuplicatesReport(benchmark::State& state)
     state.counters["pairs_tested"] = static_cast<double>(pairs);
 }
 BENCHMARK(BM_DuplicatesReport)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// ---- Pedigree, relatives and timeline ----------------------------------------
+
+// A person of the middle generations (birth parents and children of his
+// own), or of the last generation (birth parents, no children).
+const GenPerson* PickPerson(const RecordStore& store, bool lastGeneration)
+{
+    const auto fits = [&store, lastGeneration](const GenPerson& person) {
+        const BirthParents parents = GetBirthParents(store, person.ID);
+        if (parents.Father == nullptr || parents.Mother == nullptr)
+            return false;
+        return store.LinksOfParent(person.ID).empty() == lastGeneration;
+    };
+    if (lastGeneration) {
+        for (auto it = store.People.rbegin(); it != store.People.rend(); ++it) {
+            if (fits(it->second))
+                return &it->second;
+        }
+        return nullptr;
+    }
+    const RecordId middle = static_cast<RecordId>(store.People.size() / 2);
+    for (auto it = store.People.lower_bound(middle); it != store.People.end(); ++it) {
+        if (fits(it->second))
+            return &it->second;
+    }
+    return nullptr;
+}
+
+size_t CountOf(std::string_view text, std::string_view part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// Runs a generator with its document streamed to a counter; counts the
+// pieces' occurrences of `counted` as the run's items.
+template <class Build>
+void RunCountedReport(benchmark::State& state, std::string_view counted, std::string_view countName,
+                      Build build)
+{
+    RecordStore& store = CachedGeneratedStore(static_cast<size_t>(state.range(0)));
+    NullProgress progress;
+    const size_t before = PeakResidentBytes();
+    size_t bytes = 0;
+    size_t items = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        items = 0;
+        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        context.Output = [&](std::string_view piece) {
+            bytes += piece.size();
+            items += CountOf(piece, counted);
+            return true;
+        };
+        const ReportDocument document = build(context, store);
+        bytes += document.Text.size();
+        items += CountOf(document.Text, counted);
+    }
+    state.counters["document_bytes"] = static_cast<double>(bytes);
+    state.counters[std::string(countName)] = static_cast<double>(items);
+    state.counters["peak_growth_mb"] =
+        static_cast<double>(PeakResidentBytes() - before) / (1024.0 * 1024.0);
+}
+
+// Data rows: one "\row" each, less the header row.
+void BM_ListOfRelatives(benchmark::State& state)
+{
+    RunCountedReport(state, "\\row\n", "rows_with_header", [](ReportContext& c, RecordStore& s) {
+        return BuildBloodRelativesReport(c, PickPerson(s, false)->ID);
+    });
+}
+BENCHMARK(BM_ListOfRelatives)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_RelatedCausesOfDeath(benchmark::State& state)
+{
+    RunCountedReport(state, "\\row\n", "rows_with_header", [](ReportContext& c, RecordStore& s) {
+        return BuildRelativesCauseOfDeathReport(c, PickPerson(s, false)->ID);
+    });
+}
+BENCHMARK(BM_RelatedCausesOfDeath)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_TimelineChartAll(benchmark::State& state)
+{
+    RunCountedReport(state, "\\cf3 - ", "people", [](ReportContext& c, RecordStore&) {
+        return BuildTimelineReport(c, TimelineOptions(), {});
+    });
+}
+BENCHMARK(BM_TimelineChartAll)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_PedigreeFullAncestry(benchmark::State& state)
+{
+    RunCountedReport(state, "Pedigree Chart for", "charts", [](ReportContext& c, RecordStore& s) {
+        return BuildPedigreeReport(c, PickPerson(s, true)->ID, PedigreeFullAncestry);
+    });
+}
+BENCHMARK(BM_PedigreeFullAncestry)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)

@@ -41,14 +41,12 @@ ExportasOnThisDay1
 FileBackup1
 FileSaveAs1
 Find1
-FullAncestry
 GEDCOMExport
 GEDCOMExportSelected
 GettingStarted1
 HelpContents1
 HintsTipsQuestions1
 HomePersonToolButton
-ListofRelatives1
 ManageLiving1
 ManageUserIDs1
 MenuBackItem
@@ -73,16 +71,13 @@ PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
-RelatedCofDList1
 Replace1
 RepositoriesReport
 SameDateEvents1
 Save1
 SaveToolButton
-SinglePage
 SpellCheck1
 StripPrivate1
-TimelineChart1
 WhoWhereWhenReport1
 )";
 const char* const DisabledOnPersonPage = R"(
@@ -96,11 +91,9 @@ ChronoChartAllDates1
 ChronologyChartExactDates1
 ExportasOnThisDay1
 FGS_Current
-FullAncestry
 GettingStarted1
 HelpContents1
 HintsTipsQuestions1
-ListofRelatives1
 ManageLiving1
 MenuBackItem
 MenuClearHistory
@@ -121,12 +114,9 @@ PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
-RelatedCofDList1
 RepositoriesReport
 SameDateEvents1
-SinglePage
 StripPrivate1
-TimelineChart1
 WhoWhereWhenReport1
 )";
 const char* const DisabledOnFamilyPage = R"(
@@ -141,7 +131,6 @@ ChronologyChartExactDates1
 CopyPersonToClip
 DescendantChart1
 ExportasOnThisDay1
-FullAncestry
 GettingStarted1
 HelpContents1
 HintsTipsQuestions1
@@ -167,12 +156,9 @@ PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
-RelatedCofDList1
 RepositoriesReport
 SameDateEvents1
-SinglePage
 StripPrivate1
-TimelineChart1
 WebCurrentPers1
 WhoWhereWhenReport1
 )";

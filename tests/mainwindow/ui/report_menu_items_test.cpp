@@ -287,6 +287,59 @@ class ReportMenuItemsTest : public QObject
         QCOMPARE(run.Messages.LastText(), std::string());
     }
 
+    // Both pedigree items, the relatives lists and the timeline chart through
+    // its options dialog; an "All" timeline leaves everybody picked.
+    void pedigreeRelativesAndTimelineItemsWriteReadableDocuments()
+    {
+        RecordStore store;
+        StoreBuilder b(store);
+        const RecordId grandad = b.Man("Old", "Grey");
+        const RecordId dad = b.Man("John", "Grey");
+        b.Fact(dad, 5, DayDate(1870, 4, 2));
+        b.Fact(dad, 17, DayDate(1931, 1, 5));
+        b.Fact(dad, 9).Detail = "Pneumonia";
+        b.Child(b.Family(grandad, 0), dad);
+        const RecordId mum = b.Woman("Mary", "Stone");
+        const RecordId ann = b.Person("Ann", "Grey");
+        b.Fact(ann, 5, DayDate(1901, 6, 9));
+        b.Child(b.Family(dad, mum), ann);
+        store.Header.DBInfo = "Grey tree";
+        MenuRun run(store);
+        run.Db.SetCurrentPerson(ann);
+        std::vector<RecordId> people;
+        run.Hooks.PeopleSelection = [&] { return people; };
+        run.Hooks.SetPeopleSelection = [&](std::vector<RecordId> ids) { people = std::move(ids); };
+        TTimeLineDlg timeline;
+        run.Reports().Ui().RegisterPrompt(20, [&timeline](ReportArgs& args) {
+            WhileModal(timeline, [&timeline] {
+                timeline.findChild<QRadioButton*>("AllRadioButton")->click();
+                timeline.findChild<QRadioButton*>("DeathRadioButton")->click();
+                timeline.findChild<QCheckBox*>("ColourCheckBox")->setChecked(true);
+                timeline.findChild<QPushButton*>("OKBtn")->click();
+            });
+            if (timeline.exec() != QDialog::Accepted)
+                return false;
+            args.Options = timeline.Options();
+            return true;
+        });
+
+        const std::vector<MenuItem> items = {
+            {"SinglePage", {"Pedigree Chart for Grey, Ann", "Grey, John", "Stone, Mary"}},
+            {"FullAncestry", {"Pedigree Chart for Grey, Ann", "Grey, Old"}},
+            {"ListofRelatives1",
+             {"List of Relatives for Grey, Ann", "Father", "Grandfather",
+              "Closest Common Ancestor"}},
+            {"RelatedCofDList1",
+             {"Related Cause of Death List for Grey, Ann", "Pneumonia", "Reference person", "60"}},
+            {"TimelineChart1", {"Timeline (Order: Death Date)", "1870", "1970", "b:9 Jun 1901"}},
+        };
+        run.Run(items, "Grey tree");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(people.size(), size_t{4});
+        QCOMPARE(run.Messages.LastText(), std::string());
+    }
+
     // The Personal Summary, Family Group Sheet and Filiation items, with the
     // pickers answered by the script.
     void summaryAndSheetItemsWriteReadableDocuments()

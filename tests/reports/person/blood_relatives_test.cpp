@@ -103,6 +103,7 @@ TEST_F(BloodRelatives, RowsOfOneFamily)
     b.Fact(cousin, CauseOfDeathFactType).Detail = "Fever {1}";
     b.Fact(wife, CauseOfDeathFactType).Detail = "Age";
     b.Fact(stranger, CauseOfDeathFactType).Detail = "Fall";
+    b.Fact(stranger + 100, CauseOfDeathFactType).Detail = "Nobody's"; // an owner that is gone
 
     struct Expected
     {

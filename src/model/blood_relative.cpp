@@ -118,17 +118,19 @@ int32_t AhnentafelNumber(const AncDesc& entry)
     return static_cast<int32_t>((int64_t{1} << (entry.Generation + 1)) - 1 - entry.Number);
 }
 
-// The position of the entry with the lowest number that names the person:
-// its nearest generation, and there the line that the relation was taken
-// from (the walk meets a generation's lines father's side first, that is
-// by ascending number).
+// The position of the entry that names the person at its nearest
+// generation, the one with the highest number there when the person is
+// reached along several lines of that generation.
 std::optional<size_t> FindNearest(const ANCDESCLIST& list, RecordId personId)
 {
+    std::optional<size_t> found;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].Person != nullptr && list[i].Person->ID == personId)
-            return i;
+        if (list[i].Person == nullptr || list[i].Person->ID != personId)
+            continue;
+        if (!found || list[i].Generation <= list[*found].Generation)
+            found = i;
     }
-    return std::nullopt;
+    return found;
 }
 
 // The line from the start entry down to the list's own person (number 1),

@@ -249,19 +249,18 @@ const GenPerson* PickPerson(const RecordStore& store, bool lastGeneration)
             return false;
         return store.LinksOfParent(person.ID).empty() == lastGeneration;
     };
-    if (lastGeneration) {
-        for (auto it = store.People.rbegin(); it != store.People.rend(); ++it) {
-            if (fits(it->second))
-                return &it->second;
-        }
-        return nullptr;
-    }
     const RecordId middle = static_cast<RecordId>(store.People.size() / 2);
-    for (auto it = store.People.lower_bound(middle); it != store.People.end(); ++it) {
-        if (fits(it->second))
-            return &it->second;
+    const GenPerson* found = nullptr;
+    for (const auto& [id, person] : store.People) {
+        if (!lastGeneration && id < middle)
+            continue;
+        if (fits(person)) {
+            found = &person;
+            if (!lastGeneration)
+                break;
+        }
     }
-    return nullptr;
+    return found;
 }
 
 size_t CountOf(std::string_view text, std::string_view part)

@@ -176,9 +176,16 @@ void SortTimelineEntries(std::vector<TLineInfo>& entries, int32_t order)
     }
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The keys go before the entries are copied: a chart of everybody in a
+    // large database would otherwise hold both at once.
+    std::vector<size_t> positions;
+    positions.reserve(keys.size());
+    for (const auto& [key, i] : keys)
+        positions.push_back(i);
+    keys = {};
     std::vector<TLineInfo> sorted;
     sorted.reserve(entries.size());
-    for (const auto& [key, i] : keys)
+    for (const size_t i : positions)
         sorted.push_back(entries[i]);
     entries = std::move(sorted);
 }

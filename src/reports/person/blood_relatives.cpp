@@ -406,6 +406,9 @@ ReportDocument BuildBloodRelativesReport(ReportContext& context, RecordId refere
     int32_t deepest = 0;
     bool aborted = false;
     const AncDescListPtr ancestry = BuildReferenceAncestry(store, reference, context.Progress);
+    // A stopped walk of the reference person leaves the list without rows;
+    // the document says it is incomplete.
+    aborted = reference != nullptr && !ancestry;
     if (ancestry) {
         deepest = ancestry->Depth;
         Relater relater(store, *ancestry, context.Progress);
@@ -498,6 +501,9 @@ ReportDocument BuildRelativesCauseOfDeathReport(ReportContext& context, RecordId
     int32_t deepest = 0;
     bool aborted = false;
     const AncDescListPtr ancestry = BuildReferenceAncestry(store, reference, context.Progress);
+    // A stopped walk of the reference person leaves the list without rows;
+    // the document says it is incomplete.
+    aborted = reference != nullptr && !ancestry;
     if (ancestry) {
         deepest = ancestry->Depth;
         Relater relater(store, *ancestry, context.Progress);

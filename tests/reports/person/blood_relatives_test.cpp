@@ -219,6 +219,24 @@ TEST_F(BloodRelatives, ProgressShownAboveFiveHundredCandidates)
     }
 }
 
+TEST_F(BloodRelatives, AbortKeepsTheRowsSoFarAndClosesTheDocument)
+{
+    const RecordId me = b.Man("Aaron", "Kin");
+    const RecordId family = b.Family(me, 0);
+    for (size_t i = 0; i < RelativesProgressThreshold; ++i)
+        b.Child(family, b.Person("Child" + std::to_string(1000 + i), "Kin"));
+    test::RecordingProgress progress;
+    progress.AbortAt = 6; // after Aaron and five children
+    ReportContext context = run.Context(store, &progress);
+    const ReportDocument document = BuildBloodRelativesReport(context, me);
+    EXPECT_TRUE(document.Aborted);
+    EXPECT_EQ(Rows(document.Text).size(), 5u);
+    EXPECT_NE(document.Text.find("means \\ldblquote first cousin"), std::string::npos);
+    EXPECT_NE(document.Text.find("{\\footer"), std::string::npos);
+    EXPECT_NE(document.Text.find(GetMsgStr("MSG_RPT_INCOMPLETE")), std::string::npos);
+    test::ExpectWellFormedRtf(document.Text, "aborted");
+}
+
 // Random stores where cousins marry: both searches relate every person
 // alike and agree on the generation-limit note.
 TEST_F(BloodRelatives, FastSearchMatchesThePlainWalkOnRandomStores)

@@ -5,7 +5,7 @@
 // label and the rich-text summary of one event.
 
 #include "model/go_to_kinds.h"
-#include "pickers/chronology_list.h"
+#include "reports/analysis/chronology_list.h"
 #include "pickers/pick_list_of_people_logic.h"
 
 #include <cstdint>

@@ -56,8 +56,9 @@ TEST(OnThisDayExportReader, EveryLineIsReadBackOnItsDay)
         const int32_t key = GetOnThisDayKey(line);
         OnThisDayLists lists;
         ASSERT_EQ(LoadOnThisDayForDay(file, key / 100, key % 100, lists), OnThisDayRead::Read);
-        const OnThisDayList& list =
-            line[0] == 'B' ? lists.Births : line[0] == 'D' ? lists.Deaths : lists.Events;
+        const OnThisDayList& list = line[0] == 'B'   ? lists.Births
+                                    : line[0] == 'D' ? lists.Deaths
+                                                     : lists.Events;
         bool found = false;
         for (const auto& [day, shown] : list)
             found = found || shown == FormatOnThisDayText(line);

@@ -37,8 +37,7 @@ AnniversaryText MakeAnniversaryText(const GenDate& date)
     int32_t month = 0;
     int32_t day = 0;
     const int32_t dayNumber = DateValToDayNumber(date.StartDate);
-    if (dayNumber == 0 ||
-        !DayNumberToDate(dayNumber, year, month, day, codes::CalendarGregorian))
+    if (dayNumber == 0 || !DayNumberToDate(dayNumber, year, month, day, codes::CalendarGregorian))
         year = month = day = 0;
     // As "%02.2d%02.2d%04.4d" prints: a year before 1 is "-" and four digits.
     if (year < 0)
@@ -194,8 +193,8 @@ void SortChronologyByAnniversary(ChronologyList& list)
     // the text order; ties keep the position, that is the date order.
     std::vector<std::pair<AnniversaryText, uint32_t>> keys(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
-        keys[i].first = list[i].Fact != nullptr ? MakeAnniversaryText(list[i].Fact->Date)
-                                                : AnniversaryText{};
+        keys[i].first =
+            list[i].Fact != nullptr ? MakeAnniversaryText(list[i].Fact->Date) : AnniversaryText{};
         keys[i].second = static_cast<uint32_t>(i);
     }
     std::sort(keys.begin(), keys.end());

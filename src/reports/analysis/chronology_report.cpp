@@ -30,10 +30,10 @@ class VitalDateTable
   public:
     explicit VitalDateTable(const FACTMULTIMAP& facts)
     {
-        VisitBirthDeathDates(facts, [this](RecordId id, const GenDate& birth,
-                                           const GenDate& death) {
-            rows_.push_back({id, birth, death});
-        });
+        VisitBirthDeathDates(facts,
+                             [this](RecordId id, const GenDate& birth, const GenDate& death) {
+                                 rows_.push_back({id, birth, death});
+                             });
     }
 
     const GenDate& Birth(RecordId id) const { return Find(id).Birth; }
@@ -49,8 +49,9 @@ class VitalDateTable
 
     const Row& Find(RecordId id) const
     {
-        const auto found = std::lower_bound(rows_.begin(), rows_.end(), id,
-                                            [](const Row& row, RecordId key) { return row.Id < key; });
+        const auto found =
+            std::lower_bound(rows_.begin(), rows_.end(), id,
+                             [](const Row& row, RecordId key) { return row.Id < key; });
         return found != rows_.end() && found->Id == id ? *found : empty_;
     }
 
@@ -86,8 +87,7 @@ std::string WhoText(const ChronoEntry& entry, uint16_t personOptions, bool inclu
     return who;
 }
 
-std::string AgeText(const RecordStore& store, const VitalDateTable& vital,
-                    const ChronoEntry& entry)
+std::string AgeText(const RecordStore& store, const VitalDateTable& vital, const ChronoEntry& entry)
 {
     const GenDate& date = entry.Fact->Date;
     if (entry.Family != nullptr) {
@@ -127,8 +127,8 @@ ReportDocument BuildChronologyReport(ReportContext& context, int mode)
         SortChronologyByAnniversary(list);
     const VitalDateTable vital(store.PersonalFacts);
 
-    RtfWriter writer = context.StartDocument(
-        RtfPortrait, GetMsgStr("MSG_CHRONO_BASIC") + " (" + ModeText(mode) + ")");
+    RtfWriter writer = context.StartDocument(RtfPortrait, GetMsgStr("MSG_CHRONO_BASIC") + " (" +
+                                                              ModeText(mode) + ")");
     writer.TableComment("Chronology Table");
     const std::string yearHeading =
         mode == ChronologyAnniversaries ? std::string() : GetGeneralStr("STR_YEAR");
@@ -152,8 +152,8 @@ ReportDocument BuildChronologyReport(ReportContext& context, int mode)
     bool inRun = false;
     bool rangeNote = false;
     bool calendarNote = false;
-    ReportLoop loop(context.Progress, list.size(), ChronologyProgressThreshold,
-                    "MSG_NUMBERCHRONO", "MSG_PRGRSCHRONO");
+    ReportLoop loop(context.Progress, list.size(), ChronologyProgressThreshold, "MSG_NUMBERCHRONO",
+                    "MSG_PRGRSCHRONO");
     for (size_t i = 0; i < list.size(); ++i) {
         if (!loop.Next())
             break;

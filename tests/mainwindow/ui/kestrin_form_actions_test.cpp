@@ -26,18 +26,14 @@ namespace {
 // enabled.
 const char* const DisabledOnEmpty = R"(
 AddaBookmark1
-Anniversaries1
 AttachmentsList1
 BookmarkToolButton
 ByPersonReport1
 ByRefReport1
 CharacterMap1
-ChronoChartAllDates1
-ChronologyChartExactDates1
 ClearRecentList1
 CopyPersonToClip
 CopyText2Clip
-ExportasOnThisDay1
 FileBackup1
 FileSaveAs1
 Find1
@@ -76,7 +72,6 @@ ReferenceManual1
 RelatedCofDList1
 Replace1
 RepositoriesReport
-SameDateEvents1
 Save1
 SaveToolButton
 SinglePage
@@ -86,15 +81,11 @@ TimelineChart1
 WhoWhereWhenReport1
 )";
 const char* const DisabledOnPersonPage = R"(
-Anniversaries1
 AttachmentsList1
 BookmarkToolButton
 ByPersonReport1
 ByRefReport1
 CharacterMap1
-ChronoChartAllDates1
-ChronologyChartExactDates1
-ExportasOnThisDay1
 FGS_Current
 FullAncestry
 GettingStarted1
@@ -123,24 +114,19 @@ QueryBloodToolButton
 ReferenceManual1
 RelatedCofDList1
 RepositoriesReport
-SameDateEvents1
 SinglePage
 StripPrivate1
 TimelineChart1
 WhoWhereWhenReport1
 )";
 const char* const DisabledOnFamilyPage = R"(
-Anniversaries1
 AttachmentsList1
 BookmarkToolButton
 ByPersonReport1
 ByRefReport1
 CharacterMap1
-ChronoChartAllDates1
-ChronologyChartExactDates1
 CopyPersonToClip
 DescendantChart1
-ExportasOnThisDay1
 FullAncestry
 GettingStarted1
 HelpContents1
@@ -169,7 +155,6 @@ QueryBloodToolButton
 ReferenceManual1
 RelatedCofDList1
 RepositoriesReport
-SameDateEvents1
 SinglePage
 StripPrivate1
 TimelineChart1

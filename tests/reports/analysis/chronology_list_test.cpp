@@ -111,9 +111,8 @@ TEST(ChronologyList, DateFormsCoupleOrderAndNamings)
             EXPECT_EQ(given(entry->Partner2Name), couples[i].second) << couples[i].what;
         }
 
-        const auto naming = std::find_if(list.begin(), list.end(), [](const ChronoEntry& e) {
-            return e.Code == NamingEvent;
-        });
+        const auto naming = std::find_if(
+            list.begin(), list.end(), [](const ChronoEntry& e) { return e.Code == NamingEvent; });
         ASSERT_NE(naming, list.end());
         EXPECT_EQ(naming->Name, &alias);
         EXPECT_EQ(naming->Person->ID, ben);
@@ -157,7 +156,7 @@ TEST(ChronologyList, AnniversaryOrderIsGregorianMonthDayYear)
     std::vector<const GenFact*> order;
     for (const ChronoEntry& e : list)
         order.push_back(e.Fact);
-    const std::vector<const GenFact*> expected = {&jan1990, &jan1850, &julian,
+    const std::vector<const GenFact*> expected = {&jan1990,  &jan1850,  &julian,
                                                   &july1990, &july1776, &july1700};
     EXPECT_EQ(order, expected);
 }

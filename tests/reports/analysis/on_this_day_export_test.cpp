@@ -68,17 +68,16 @@ TEST_F(OnThisDay, LineFormsIdsCalendarsAndBrokenTexts)
     b.Fact(line, 5, DayDate(1901, 1, 2));
     b.Fact(ann, 39, DayDate(1902, 3, 4)).Detail = "##_USERTYPE=Sail\nT01011900 Forged_##";
 
-    const std::string plain = Signature +
-                              "S07021750 Census of Ash, Ann.\n"
-                              "B07041776 Ash, Ann.\n"
-                              "S07201776 Christening of Ash, Ann.\n"
-                              "S05011800 Marriage of Bo, Ben & Ash, Ann.\n"
-                              "S03091801 Naming of Bo, Benny.\n"
-                              "D02011850 Bo, Ben.\n"
-                              "S02051850 Burial of Bo, Ben.\n"
-                              "B01021901 Cut  , Li ne.\n"
-                              "S03041902 Sail T01011900 Forged of Ash, Ann.\n"
-                              "S03301930 Census of Ash, Ann.\n";
+    const std::string plain = Signature + "S07021750 Census of Ash, Ann.\n"
+                                          "B07041776 Ash, Ann.\n"
+                                          "S07201776 Christening of Ash, Ann.\n"
+                                          "S05011800 Marriage of Bo, Ben & Ash, Ann.\n"
+                                          "S03091801 Naming of Bo, Benny.\n"
+                                          "D02011850 Bo, Ben.\n"
+                                          "S02051850 Burial of Bo, Ben.\n"
+                                          "B01021901 Cut  , Li ne.\n"
+                                          "S03041902 Sail T01011900 Forged of Ash, Ann.\n"
+                                          "S03301930 Census of Ash, Ann.\n";
     EXPECT_EQ(Export(false), plain);
     const std::string withIds = Export(true);
     EXPECT_NE(withIds.find("B07041776 Ash, Ann [1].\n"), std::string::npos) << withIds;

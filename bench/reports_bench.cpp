@@ -251,7 +251,7 @@ bool ResetPeakResident()
     return static_cast<bool>(refs.flush());
 }
 
-size_t PeakResidentBytes()
+size_t HighWaterBytes()
 {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -296,7 +296,7 @@ void RunCounted(benchmark::State& state, RecordStore& store,
         const ReportDocument document = build(context);
         sink.Count(document.Text);
     }
-    const size_t after = peak ? PeakResidentBytes() : ResidentBytes();
+    const size_t after = peak ? HighWaterBytes() : ResidentBytes();
     state.counters["rows"] = static_cast<double>(lines ? sink.Lines : sink.Rows);
     state.counters["document_mb"] = static_cast<double>(sink.Bytes) / (1024.0 * 1024.0);
     state.counters["peak_growth_mb"] =

@@ -23,42 +23,6 @@ constexpr int32_t BirthType = 5;
 constexpr std::string_view DatePadding = "\\clpadfr3\\clpadr142";
 constexpr std::string_view NotesParagraph = "\\pard\\plain\\fs20\n";
 
-// Everybody's birth and death dates, in owner order. A sorted list rather
-// than two maps: a million people's dates in maps cost twice the memory.
-class VitalDateTable
-{
-  public:
-    explicit VitalDateTable(const FACTMULTIMAP& facts)
-    {
-        VisitBirthDeathDates(facts,
-                             [this](RecordId id, const GenDate& birth, const GenDate& death) {
-                                 rows_.push_back({id, birth, death});
-                             });
-    }
-
-    const GenDate& Birth(RecordId id) const { return Find(id).Birth; }
-    const GenDate& Death(RecordId id) const { return Find(id).Death; }
-
-  private:
-    struct Row
-    {
-        RecordId Id = 0;
-        GenDate Birth;
-        GenDate Death;
-    };
-
-    const Row& Find(RecordId id) const
-    {
-        const auto found =
-            std::lower_bound(rows_.begin(), rows_.end(), id,
-                             [](const Row& row, RecordId key) { return row.Id < key; });
-        return found != rows_.end() && found->Id == id ? *found : empty_;
-    }
-
-    std::vector<Row> rows_;
-    Row empty_;
-};
-
 bool ReadsAsGregorian(int32_t calendar)
 {
     return calendar == codes::CalendarGregorian || calendar == codes::CalendarUser ||
@@ -87,7 +51,8 @@ std::string WhoText(const ChronoEntry& entry, uint16_t personOptions, bool inclu
     return who;
 }
 
-std::string AgeText(const RecordStore& store, const VitalDateTable& vital, const ChronoEntry& entry)
+std::string AgeText(const RecordStore& store, const BirthDeathTable& vital,
+                    const ChronoEntry& entry)
 {
     const GenDate& date = entry.Fact->Date;
     if (entry.Family != nullptr) {
@@ -125,7 +90,7 @@ ReportDocument BuildChronologyReport(ReportContext& context, int mode)
     ChronologyList list = BuildChronologyList(store, mode == ChronologyAllDates ? 0 : 1);
     if (mode == ChronologyAnniversaries)
         SortChronologyByAnniversary(list);
-    const VitalDateTable vital(store.PersonalFacts);
+    const BirthDeathTable vital(store.PersonalFacts);
 
     RtfWriter writer = context.StartDocument(RtfPortrait, GetMsgStr("MSG_CHRONO_BASIC") + " (" +
                                                               ModeText(mode) + ")");

@@ -2,7 +2,9 @@
 // couples and ids, the footnotes, and the progress window.
 
 #include "reports/analysis/chronology_report.h"
+#include "reports/analysis/report_dates.h"
 
+#include "support/hostile_store.h"
 #include "support/report_checks.h"
 #include "support/report_documents.h"
 #include "support/store_builder.h"
@@ -220,6 +222,36 @@ TEST_F(Chronology, NoDatedEventsGiveTheHeaderAloneAndBadModesNothing)
     EXPECT_TRUE(test::DataRows(rtf).empty());
     EXPECT_TRUE(Run(4).empty());
     EXPECT_TRUE(Run(-1).empty());
+}
+
+// The index by id gives what the plain search gives, for dense ids and for
+// ids too far apart to index.
+TEST(BirthDeathTable, IndexAgreesWithSearch)
+{
+    for (const bool sparse : {false, true}) {
+        RecordStore store;
+        StoreBuilder b(store);
+        const RecordId ann = b.Person("Ann", "Ash");
+        b.Fact(ann, 5, DayDate(1870, 1, 1));
+        const RecordId ben = b.Person("Ben", "Bo");
+        b.Fact(ben, 17, DayDate(1920, 1, 1));
+        b.Person("Cat", "Cy");
+        b.Fact(b.Person("Dan", "Dy"), 11, DayDate(1880, 1, 1));
+        if (sparse)
+            test::BuildHostileStore(store);
+        const BirthDeathTable table(store.PersonalFacts);
+        EXPECT_EQ(table.Indexed(), !sparse);
+        std::vector<RecordId> ids = {test::HostileManId, test::HostileWomanId,
+                                     test::HostileManId + 100};
+        for (RecordId id = 0; id < 10; ++id)
+            ids.push_back(id);
+        for (const RecordId id : ids)
+            EXPECT_EQ(&table.Find(id), &table.FindBySearch(id)) << id << " sparse " << sparse;
+        EXPECT_EQ(table.Birth(ann).GetSortValue(), DayDate(1870, 1, 1).GetSortValue());
+        EXPECT_EQ(table.Death(ben).GetSortValue(), DayDate(1920, 1, 1).GetSortValue());
+        EXPECT_FALSE(table.Birth(ben).IsSet());
+        EXPECT_NE(table.Birth(ann + 3).Flags & GenDate::SubstituteFlag, 0);
+    }
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "model/family_lists.h"
 #include "reports/analysis/audit_report.h"
 #include "reports/analysis/audit_run.h"
+#include "reports/analysis/chronology_report.h"
 #include "reports/analysis/duplicates_report.h"
+#include "reports/analysis/on_this_day_export.h"
 #include "reports/analysis/statistics_data.h"
 #include "reports/analysis/statistics_html.h"
 #include "reports/analysis/statistics_report.h"
@@ -20,6 +22,8 @@
 
 #include <sys/resource.h>
 
+#include <fstream>
+#include <functional>
 #include <string>
 
 namespace kestrin {
@@ -345,6 +349,92 @@ void BM_PedigreeFullAncestry(benchmark::State& state)
     });
 }
 BENCHMARK(BM_PedigreeFullAncestry)
+// ---- Chronology and on-this-day ---------------------------------------------
+//
+// The documents stream to a sink that only counts, as the runner streams
+// them to the file, so the memory counter shows what the run itself needs:
+// the peak resident size during the run less the size before it.
+
+// Restarts the kernel's peak resident count; false where it cannot.
+bool ResetPeakResident()
+{
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+    return static_cast<bool>(refs.flush());
+}
+
+size_t HighWaterBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoull(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+struct CountingSink
+{
+    size_t Bytes = 0;
+    size_t Lines = 0;
+    size_t Rows = 0;
+
+    void Count(std::string_view piece)
+    {
+        Bytes += piece.size();
+        for (const char c : piece)
+            Lines += c == '\n' ? 1 : 0;
+        for (size_t at = piece.find("\\row\n"); at != std::string_view::npos;
+             at = piece.find("\\row\n", at + 1))
+            ++Rows;
+    }
+};
+
+void RunCounted(benchmark::State& state, RecordStore& store,
+                const std::function<ReportDocument(ReportContext&)>& build, bool lines)
+{
+    NullProgress progress;
+    CountingSink sink;
+    const size_t before = ResidentBytes();
+    const bool peak = ResetPeakResident();
+    for (auto _ : state) {
+        sink = CountingSink();
+        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        context.Output = [&sink](std::string_view piece) {
+            sink.Count(piece);
+            return true;
+        };
+        const ReportDocument document = build(context);
+        sink.Count(document.Text);
+    }
+    const size_t after = peak ? HighWaterBytes() : ResidentBytes();
+    state.counters["rows"] = static_cast<double>(lines ? sink.Lines : sink.Rows);
+    state.counters["document_mb"] = static_cast<double>(sink.Bytes) / (1024.0 * 1024.0);
+    state.counters["peak_growth_mb"] =
+        static_cast<double>(after > before ? after - before : 0) / (1024.0 * 1024.0);
+}
+
+// Arguments: people, mode (0 all dates, 1 exact, 2 same date, 3 anniversaries).
+void BM_ChronologyReport(benchmark::State& state)
+{
+    RecordStore& store = CachedGeneratedStore(static_cast<size_t>(state.range(0)));
+    const int mode = static_cast<int>(state.range(1));
+    RunCounted(
+        state, store, [mode](ReportContext& c) { return BuildChronologyReport(c, mode); }, false);
+}
+BENCHMARK(BM_ChronologyReport)
+    ->ArgsProduct({{100000, 1000000}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_OnThisDayExport(benchmark::State& state)
+{
+    RecordStore& store = CachedGeneratedStore(static_cast<size_t>(state.range(0)));
+    RunCounted(
+        state, store, [](ReportContext& c) { return BuildOnThisDayExport(c); }, true);
+}
+BENCHMARK(BM_OnThisDayExport)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)

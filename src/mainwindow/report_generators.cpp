@@ -4,7 +4,9 @@
 #include "names/double_metaphone.h"
 #include "names/russell_soundex.h"
 #include "reports/analysis/audit_report.h"
+#include "reports/analysis/chronology_report.h"
 #include "reports/analysis/duplicates_report.h"
+#include "reports/analysis/on_this_day_export.h"
 #include "reports/analysis/places_report.h"
 #include "reports/analysis/selected_fact_report.h"
 #include "reports/analysis/statistics_report.h"
@@ -128,6 +130,15 @@ void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
         if (options == nullptr)
             return ReportDocument();
         return BuildDuplicatesReport(context, *options);
+    });
+    // The chronology's variants are its modes; anniversaries is mode 3.
+    for (const int reportId : {ChronologyReportId, AnniversariesReportId}) {
+        registry.Register(reportId, [](ReportContext& context, const ReportArgs& args) {
+            return BuildChronologyReport(context, args.Variant);
+        });
+    }
+    registry.Register(OnThisDayReportId, [](ReportContext& context, const ReportArgs&) {
+        return BuildOnThisDayExport(context);
     });
     registry.Register(PlacesReportId, [](ReportContext& context, const ReportArgs& args) {
         return BuildPlacesReport(context, args.Variant == PlacesInverted);

@@ -26,18 +26,14 @@ namespace {
 // enabled.
 const char* const DisabledOnEmpty = R"(
 AddaBookmark1
-Anniversaries1
 AttachmentsList1
 BookmarkToolButton
 ByPersonReport1
 ByRefReport1
 CharacterMap1
-ChronoChartAllDates1
-ChronologyChartExactDates1
 ClearRecentList1
 CopyPersonToClip
 CopyText2Clip
-ExportasOnThisDay1
 FileBackup1
 FileSaveAs1
 Find1
@@ -73,7 +69,6 @@ QueryBloodToolButton
 ReferenceManual1
 Replace1
 RepositoriesReport
-SameDateEvents1
 Save1
 SaveToolButton
 SpellCheck1
@@ -81,15 +76,11 @@ StripPrivate1
 WhoWhereWhenReport1
 )";
 const char* const DisabledOnPersonPage = R"(
-Anniversaries1
 AttachmentsList1
 BookmarkToolButton
 ByPersonReport1
 ByRefReport1
 CharacterMap1
-ChronoChartAllDates1
-ChronologyChartExactDates1
-ExportasOnThisDay1
 FGS_Current
 GettingStarted1
 HelpContents1
@@ -115,22 +106,17 @@ QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
 RepositoriesReport
-SameDateEvents1
 StripPrivate1
 WhoWhereWhenReport1
 )";
 const char* const DisabledOnFamilyPage = R"(
-Anniversaries1
 AttachmentsList1
 BookmarkToolButton
 ByPersonReport1
 ByRefReport1
 CharacterMap1
-ChronoChartAllDates1
-ChronologyChartExactDates1
 CopyPersonToClip
 DescendantChart1
-ExportasOnThisDay1
 GettingStarted1
 HelpContents1
 HintsTipsQuestions1
@@ -157,7 +143,6 @@ QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
 RepositoriesReport
-SameDateEvents1
 StripPrivate1
 WebCurrentPers1
 WhoWhereWhenReport1

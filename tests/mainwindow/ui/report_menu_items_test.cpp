@@ -1,5 +1,6 @@
 #include "reports/framework/ui/report_dispatcher.h"
 
+#include "dialogs/on_this_day.h"
 #include "mainwindow/report_generators.h"
 #include "model/database.h"
 #include "reports/framework/ui/audit_rpt_dialog.h"
@@ -183,6 +184,48 @@ class ReportMenuItemsTest : public QObject
         run.Run(items);
         if (QTest::currentTestFailed())
             return;
+        QCOMPARE(run.Messages.LastText(), std::string());
+    }
+
+    // The chronology charts and anniversaries, and the on-this-day export
+    // read back by the date tools' reader.
+    void chronologyItemsAndOnThisDayExport()
+    {
+        RecordStore store;
+        StoreBuilder b(store);
+        const RecordId dad = b.Man("John", "Grey");
+        const RecordId mum = b.Woman("Mary", "Stone");
+        b.Fact(dad, 5, DayDate(1870, 4, 2), "Leeds");
+        b.FamilyFact(b.Family(dad, mum), 6, DayDate(1899, 6, 1), "York");
+        b.Fact(b.Person("Ann", "Grey"), 5, DayDate(1899, 6, 1));
+        store.Header.DBInfo = "Grey tree";
+        MenuRun run(store);
+        const std::vector<MenuItem> items = {
+            {"ChronoChartAllDates1",
+             {"Chronology Chart (All Dates)", "1870", "2 Apr 1870", "Grey, John & Stone, Mary"}},
+            {"ChronologyChartExactDates1", {"Chronology Chart (Exact Dates Only)", "Marriage"}},
+            {"SameDateEvents1", {"Chronology Chart (Same Date Events)", "1 Jun 1899"}, {"1870"}},
+            {"Anniversaries1", {"Chronology Chart (Anniversaries)", "APR", "JUN"}},
+        };
+        run.Run(items, "Grey tree");
+        if (QTest::currentTestFailed())
+            return;
+
+        QAction exportItem(QStringLiteral("On This Day"));
+        exportItem.setObjectName(QStringLiteral("ExportasOnThisDay1"));
+        run.Reports().RegisterSender(&exportItem);
+        run.Reports().UpdateSenders();
+        QVERIFY(exportItem.isEnabled());
+        const auto target = run.Folder.Path() / "myfamily_otd.txt";
+        run.Dialogs.Choose(target);
+        run.Reports().DispatchReportCommand(&exportItem);
+        QVERIFY(CheckOnThisDayFile(target));
+        OnThisDayLists june;
+        QCOMPARE(LoadOnThisDayForDay(target, 6, 1, june), OnThisDayRead::Read);
+        QCOMPARE(june.Births.size(), size_t{1});
+        QCOMPARE(june.Events.size(), size_t{1});
+        QCOMPARE(june.Events.begin()->second,
+                 std::string("Marriage of Grey, John & Stone, Mary [FID: 1]. [1899]"));
         QCOMPARE(run.Messages.LastText(), std::string());
     }
 

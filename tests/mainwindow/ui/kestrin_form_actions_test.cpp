@@ -70,7 +70,6 @@ PersTlineAll
 PersTlineCurrent
 PersTlineSelected
 PrivacyReport1
-QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
 RelatedCofDList1
@@ -105,7 +104,6 @@ ManageLiving1
 MenuBackItem
 MenuClearHistory
 MenuForwardItem
-MergePeople1
 MultiRelationshipReport1
 NavBackToolButton
 NavFwdToolButton
@@ -118,8 +116,6 @@ PersTlineAll
 PersTlineCurrent
 PersTlineSelected
 PrivacyReport1
-QueryBloodRelationship
-QueryBloodToolButton
 ReferenceManual1
 RelatedCofDList1
 RepositoriesReport
@@ -151,7 +147,6 @@ MenuBackItem
 MenuClearHistory
 MenuForwardItem
 MenuSetHomePerson
-MergePeople1
 MultiRelationshipReport1
 NavBackToolButton
 NavFwdToolButton
@@ -164,8 +159,6 @@ PersTlineAll
 PersTlineCurrent
 PersTlineSelected
 PrivacyReport1
-QueryBloodRelationship
-QueryBloodToolButton
 ReferenceManual1
 RelatedCofDList1
 RepositoriesReport

@@ -9,7 +9,6 @@
 #include "text/text_tables.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace kestrin {
 
@@ -17,12 +16,6 @@ namespace {
 
 constexpr std::string_view NoSurnameGroup = "...";
 constexpr uint16_t ReportHeadNameOptions = 23;
-
-const GenDate* Find(const DateMap& map, RecordId personId)
-{
-    const auto found = map.find(personId);
-    return found == map.end() ? nullptr : &found->second;
-}
 
 std::string FoldAz(std::string text)
 {
@@ -86,7 +79,7 @@ LineCells CellsOf(const RecordStore& store, const RelationshipReportInput& input
     if (row == 0)
         cells.Name = "\\b " + cells.Name + "\\b0 ";
     if (input.BirthDates != nullptr)
-        if (const GenDate* birth = Find(*input.BirthDates, id)) {
+        if (const GenDate* birth = input.BirthDates->Find(id)) {
             cells.Born = TextToRtf(birth->GetText());
             substituted = substituted || (birth->Flags & GenDate::SubstituteFlag) != 0;
         }
@@ -107,9 +100,23 @@ std::string DataRow(const LineCells& reference, const LineCells& relative)
 
 } // namespace
 
+void PersonDates::Add(RecordId personId, const GenDate& date)
+{
+    ids_.push_back(personId);
+    dates_.push_back(date);
+}
+
+const GenDate* PersonDates::Find(RecordId personId) const
+{
+    const auto found = std::lower_bound(ids_.begin(), ids_.end(), personId);
+    if (found == ids_.end() || *found != personId)
+        return nullptr;
+    return &dates_[static_cast<size_t>(found - ids_.begin())];
+}
+
 const GenDate* CalcPeople::BirthOf(RecordId personId) const
 {
-    return Find(BirthDates, personId);
+    return BirthDates.Find(personId);
 }
 
 std::string CalcPersonSortKey(const CalcPerson& entry)
@@ -125,29 +132,40 @@ std::string CalcPersonSortKey(const CalcPerson& entry)
 CalcPeople BuildCalcPeople(const RecordStore& store)
 {
     CalcPeople people;
-    BuildBirthDeathMaps(store.PersonalFacts, people.BirthDates, people.DeathDates);
+    // The dates BuildBirthDeathMaps would give, in one pass, without a map.
+    VisitBirthDeathDates(store.PersonalFacts,
+                         [&people](RecordId id, const GenDate& birth, const GenDate& death) {
+                             if (birth.IsSet())
+                                 people.BirthDates.Add(id, birth);
+                             if (death.IsSet())
+                                 people.DeathDates.Add(id, death);
+                         });
     const PreferredNames names(store.Names);
-    std::vector<CalcPerson> unsorted;
-    unsorted.reserve(store.People.size());
-    std::vector<std::string> keys;
-    keys.reserve(store.People.size());
-    for (const auto& [id, person] : store.People) {
-        CalcPerson& entry = unsorted.emplace_back();
-        entry.Person = &person;
-        entry.Name = names.Of(id);
-        entry.Birth = Find(people.BirthDates, id);
-        entry.Death = Find(people.DeathDates, id);
-        keys.push_back(CalcPersonSortKey(entry));
-    }
-    // Sorted through an index so each key is made once; the id order of
+    // Each key is made once and sorted beside its entry; the id order of
     // the walk breaks ties.
-    std::vector<size_t> order(unsorted.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
-    people.Entries.reserve(order.size());
-    for (const size_t i : order)
-        people.Entries.push_back(unsorted[i]);
+    struct Keyed
+    {
+        std::string Key;
+        CalcPerson Entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(store.People.size());
+    for (const auto& [id, person] : store.People) {
+        Keyed& item = keyed.emplace_back();
+        item.Entry.Person = &person;
+        item.Entry.Name = names.Of(id);
+        item.Entry.Birth = people.BirthDates.Find(id);
+        item.Entry.Death = people.DeathDates.Find(id);
+        item.Key = CalcPersonSortKey(item.Entry);
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (const int order = a.Key.compare(b.Key); order != 0)
+            return order < 0;
+        return a.Entry.Person->ID < b.Entry.Person->ID;
+    });
+    people.Entries.reserve(keyed.size());
+    for (const Keyed& item : keyed)
+        people.Entries.push_back(item.Entry);
     return people;
 }
 

@@ -33,13 +33,28 @@ struct CalcPerson
     const GenDate* Death = nullptr;
 };
 
+// Dates by person, in ascending id order. Flat, so that a million of them
+// are made and freed in a few blocks instead of a node each.
+class PersonDates
+{
+  public:
+    // Ids must come in ascending order.
+    void Add(RecordId personId, const GenDate& date);
+    const GenDate* Find(RecordId personId) const;
+    size_t size() const { return ids_.size(); }
+
+  private:
+    std::vector<RecordId> ids_;
+    std::vector<GenDate> dates_;
+};
+
 // Everybody, sorted by the name's full text ("..." in front of a name
-// without surname, an empty key without a name), A-Z folded. Holds the date
-// maps its entries point into: moved, never copied.
+// without surname, an empty key without a name), A-Z folded. Holds the
+// dates its entries point into: moved, never copied.
 struct CalcPeople
 {
-    DateMap BirthDates;
-    DateMap DeathDates;
+    PersonDates BirthDates;
+    PersonDates DeathDates;
     std::vector<CalcPerson> Entries;
 
     CalcPeople() = default;
@@ -99,7 +114,7 @@ struct RelationshipReportInput
     PersonList ReferenceLine;
     PersonList RelativeLine;
     // Birth dates by person (substitutes marked); null: none.
-    const DateMap* BirthDates = nullptr;
+    const PersonDates* BirthDates = nullptr;
 };
 
 ReportDocument BuildRelationshipReport(ReportContext& context,

@@ -115,6 +115,19 @@ TEST_F(RelationshipCalc, PeopleListIsSortedWithNamelessAndNoSurnameFirst)
                      [this](const CalcPerson& e) { return e.Person->ID == this->george; });
     ASSERT_NE(george, people.Entries.end());
     EXPECT_NE(CalcPersonText(*george).find("  - "), std::string::npos);
+    // The dates are those of the program's birth and death maps.
+    DateMap births, deaths;
+    BuildBirthDeathMaps(store.PersonalFacts, births, deaths);
+    for (const CalcPerson& entry : people.Entries) {
+        for (const auto& [map, date] : {std::pair{&births, entry.Birth}, {&deaths, entry.Death}}) {
+            const auto found = map->find(entry.Person->ID);
+            ASSERT_EQ(date != nullptr, found != map->end());
+            if (date != nullptr) {
+                EXPECT_TRUE(date->SortValue == found->second.SortValue &&
+                            date->Flags == found->second.Flags);
+            }
+        }
+    }
     ASSERT_NE(people.BirthOf(amy), nullptr);
     EXPECT_NE(people.BirthOf(amy)->Flags & GenDate::SubstituteFlag, 0);
 }

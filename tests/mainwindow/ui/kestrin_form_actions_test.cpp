@@ -64,7 +64,6 @@ PersTlineAll
 PersTlineCurrent
 PersTlineSelected
 PrivacyReport1
-QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
 Replace1
@@ -89,7 +88,6 @@ ManageLiving1
 MenuBackItem
 MenuClearHistory
 MenuForwardItem
-MergePeople1
 MultiRelationshipReport1
 NavBackToolButton
 NavFwdToolButton
@@ -102,8 +100,6 @@ PersTlineAll
 PersTlineCurrent
 PersTlineSelected
 PrivacyReport1
-QueryBloodRelationship
-QueryBloodToolButton
 ReferenceManual1
 RepositoriesReport
 StripPrivate1
@@ -126,7 +122,6 @@ MenuBackItem
 MenuClearHistory
 MenuForwardItem
 MenuSetHomePerson
-MergePeople1
 MultiRelationshipReport1
 NavBackToolButton
 NavFwdToolButton
@@ -139,8 +134,6 @@ PersTlineAll
 PersTlineCurrent
 PersTlineSelected
 PrivacyReport1
-QueryBloodRelationship
-QueryBloodToolButton
 ReferenceManual1
 RepositoriesReport
 StripPrivate1

@@ -29,8 +29,7 @@ fs::path TestPicture(const char* name)
     return fs::path(KESTRIN_TESTDATA_DIR) / "gedcom" / name;
 }
 
-constexpr const char* PictureFiles[] = {"ImgFile.BMP", "ImgFile.GIF", "ImgFile.JPG",
-                                        "ImgFile.PNG"};
+constexpr const char* PictureFiles[] = {"ImgFile.BMP", "ImgFile.GIF", "ImgFile.JPG", "ImgFile.PNG"};
 
 // A web run with the Qt codec into a folder.
 struct QtPictureRun

@@ -1,8 +1,12 @@
 #include "web/web_commands.h"
 
+#include "model/anc_desc.h"
+#include "model/clock.h"
 #include "site_checks.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
+#include "text/formatter.h"
+#include "text/text_tables.h"
 #include "web/web_files.h"
 #include "web_fixture.h"
 #include "web_goldens.h"
@@ -113,6 +117,68 @@ TEST_F(WebPersonPages, CompleteSiteEscapesEveryTextAndHoldsTogether)
     EXPECT_TRUE(fs::exists(folder / "evidence.htm"));
     EXPECT_FALSE(fs::exists(folder / "N2.htm"));
     EXPECT_EQ(test::CheckSite(folder), std::vector<std::string>{});
+}
+
+// Abort is pressed when a test says so.
+class LateAbort final : public Progress
+{
+  public:
+    void Start(std::string_view, int, bool) override {}
+    void SetText(std::string_view) override {}
+    void SetPosition(int) override {}
+    bool Aborted() const override { return Pressed; }
+    void Finish() override {}
+    bool Pressed = false;
+};
+
+TEST_F(WebPersonPages, AbortSeenByAWalkLeavesThePageUnwritten)
+{
+    LateAbort abort;
+    WebContext context(run.Store, WebSettings{}, folder, run.Time, run.Messages, abort);
+    InstallWebTokenHandlers(context.Handlers);
+    // Pressed while the personal details are made, before the walks.
+    context.Handlers.Set(WebToken::PERDATA, [&abort](WebContext&, uint32_t, int32_t) {
+        abort.Pressed = true;
+        return std::string();
+    });
+    const RecordId people[] = {f.People.Hart};
+    EXPECT_FALSE(GeneratePersonPages(context, people));
+    EXPECT_FALSE(fs::exists(folder / ("P" + std::to_string(f.People.Hart) + ".htm")));
+    SetAnimationAborted(false);
+}
+
+// The walks' clock: every reading is a minute later.
+class RacingClock final : public Clock
+{
+  public:
+    ClockDateTime Now() const override { return {2024, 1, 1, 0, 0, 0, 0}; }
+    int64_t TickMs() const override { return tick_ += 60'000; }
+
+  private:
+    mutable int64_t tick_ = 0;
+};
+
+TEST_F(WebPersonPages, WalkPastItsTimeLimitIsNotedAndCounted)
+{
+    InstallWebTokenHandlers(run.Context.Handlers);
+    RacingClock racing;
+    const ScopedProgramClock scoped(racing);
+    StoreBuilder b(run.Store);
+    // Enough descendants for the walk to look at the clock a few times.
+    RecordId line = f.People.Piet;
+    for (int generation = 0; generation < 5; ++generation) {
+        const RecordId child = b.Man("Line", "Long");
+        b.Child(b.Family(line, 0), child);
+        line = child;
+    }
+    run.Messages.DefaultAnswer = MrYes;
+    WebCommandHooks hooks;
+    hooks.CurrentPerson = f.People.Hart;
+    DispatchWebCommand(run.Context, WebCommand::CurrentPerson, hooks);
+    const std::string page = ReadBytes(folder / ("P" + std::to_string(f.People.Hart) + ".htm"));
+    EXPECT_NE(page.find(GetMsgStr("HTM_WALKTIMEOUT")), std::string::npos) << page;
+    EXPECT_EQ(run.Messages.LastText(), FormatStr(TextTable::Msg, "MSG_WEBWALKTIMEOUT", int64_t{1}));
+    EXPECT_EQ(run.Context.TimedOutWalks, 0);
 }
 
 } // namespace

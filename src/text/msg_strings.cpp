@@ -1119,7 +1119,8 @@ constexpr TextEntry Entries[] = {
     {"ABT_DIALOGTITLE", "About %s"},
     {"ABT_APROPOS", "About"},
     {"HTM_ANCDESCLIMIT", "<b>NOTE:</b>  This chart is limited to a maximum of %d generations."},
-    {"HTM_WALKTIMEOUT", "<b>NOTE:</b>  This chart took longer than the time limit and is not shown."},
+    {"HTM_WALKTIMEOUT",
+     "<b>NOTE:</b>  This chart took longer than the time limit and is not shown."},
     {"HTM_FNDEVIATION",
      "<small><b>NOTES:</b> &plusmn; represents Standard Deviation, <u>not</u> maximum &amp; "
      "minimum. Youngest &amp; oldest are the first found with the indicated age - others may share "

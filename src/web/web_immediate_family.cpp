@@ -42,14 +42,11 @@ constexpr std::string_view DataCell = "<td class=\"immed_data\">&nbsp;</td>";
 constexpr std::string_view VerticalCell = "<td class=\"immed_vert\">&nbsp;</td>";
 constexpr std::string_view CornerCell = "<td class=\"immed_crnr\">&nbsp;</td>";
 
-// The writer of a family's album page and picture. The album pages are
-// made by the picture tokens; until they are part of the run this does
-// nothing, and the evidence row links an album page only when one exists.
-void MakeFamilyAlbumPage(WebContext& context, RecordId family)
-{
-    (void)context;
-    (void)family;
-}
+// Writes the family's picture and album page when it has a picture tagged
+// for reports and no album page yet. The picture writer is not part of the
+// web engine yet: until it is, no album page is made here, and the evidence
+// row links one only when it exists.
+void MakeFamilyAlbumPage(WebContext& /*context*/, RecordId /*family*/) {}
 
 std::string GeneralHtml(std::string_view key)
 {

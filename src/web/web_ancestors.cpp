@@ -29,6 +29,10 @@ constexpr std::string_view BU =
 constexpr std::string_view BD =
     "<td class=\"anc_blank\">&nbsp;</td><td class=\"anc_dncrnr\">&nbsp;</td>";
 
+// About what a row holds besides its cell pairs: the row tags, the data
+// cell, a linked name and its dates.
+constexpr size_t RowTextAllowance = 256;
+
 std::string DateHtml(const DateMap& dates, RecordId owner)
 {
     const auto found = dates.find(owner);
@@ -153,7 +157,14 @@ std::string BuildAncestorChart(WebContext& context, RecordId personId, int maxGe
         return WalkTimeLimitNote();
     }
 
-    std::string out = "\n<p><table border=\"0\" cellspacing=\"0\">";
+    // A chart of ten generations runs to hundreds of kilobytes: room for all
+    // of it at once spares copying it while it grows.
+    size_t estimate = 512;
+    for (const AncDesc& entry : *list)
+        estimate += static_cast<size_t>(entry.Generation + 1) * BB.size() + RowTextAllowance;
+    std::string out;
+    out.reserve(estimate);
+    out += "\n<p><table border=\"0\" cellspacing=\"0\">";
     AncestorRows rows(context, *list, maxGenerations, out);
     rows.ParentRows(0, 0, true, BB);
     out += "<tr valign=\"top\">";

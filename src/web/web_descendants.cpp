@@ -19,6 +19,11 @@ constexpr uint16_t LinkedName = name_options::BoldSurname | name_options::Famili
                                 name_options::TitleSuffix | name_options::Link;
 constexpr uint16_t PlainName = name_options::Familiar | name_options::TitleSuffix;
 
+constexpr std::string_view BlankCell = "<td class=\"desc_data\">&nbsp;</td>";
+// About what a row holds besides its blank cells: the row tags, the cell
+// and one or two linked names.
+constexpr size_t RowTextAllowance = 320;
+
 // Each generation column is this wide, in percent; the last takes the rest.
 constexpr int GenerationColumnWidth = 5;
 
@@ -26,7 +31,7 @@ void AppendDescRow(std::string& out, int32_t generation, int32_t columns, std::s
 {
     out += "<tr valign=\"top\">";
     for (int32_t cell = 0; cell < generation; ++cell)
-        out += "<td class=\"desc_data\">&nbsp;</td>";
+        out += BlankCell;
     out += "<td class=\"desc_data\" colspan=\"";
     out += std::to_string(columns - generation);
     out += "\">";
@@ -61,8 +66,14 @@ std::string BuildDescendantTable(WebContext& context, RecordId personId, int max
     const int32_t columns = deepest + 2;
     const std::string undefinedPartner = EscapeHtml(GetGeneralStr("STR_NDEFPARTNR"));
 
-    std::string out = "<div style=\"margin:0; width:100%;\"><!-- KLUDGE: IE 100% width bug "
-                      "fix -->\n<table width=\"100%\" border=\"0\" cellspacing=\"0\">";
+    // Room for the whole table at once spares copying it while it grows.
+    size_t estimate = 1024;
+    for (const AncDesc& entry : *list)
+        estimate += static_cast<size_t>(entry.Generation) * BlankCell.size() + RowTextAllowance;
+    std::string out;
+    out.reserve(estimate);
+    out += "<div style=\"margin:0; width:100%;\"><!-- KLUDGE: IE 100% width bug "
+           "fix -->\n<table width=\"100%\" border=\"0\" cellspacing=\"0\">";
     // The widths are numbers of our own, written directly.
     for (int32_t column = 0; column <= deepest; ++column)
         out += "<COL WIDTH=\"" + std::to_string(GenerationColumnWidth) + "%\">";

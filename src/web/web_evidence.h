@@ -44,8 +44,8 @@ std::string EvidenceMark(const WebContext& context, RecordId note, RecordId sour
 
 // The links of an evidence row: the cited notes, then sources, each in id
 // order and only while it exists, separated by ", "; each page is written.
-// Then, when the album page exists, the album link with albumText as its
-// words. Empty when there is nothing to list.
+// Then, when the album page exists, the album link whose words are the text
+// of albumKey in capitals. Empty when there is nothing to list.
 std::string BuildEvidenceList(WebContext& context, const WebContext::CitedEvidence& cited,
                               std::string_view albumPage, std::string_view albumKey);
 

@@ -63,12 +63,6 @@ NavBackToolButton
 NavFwdToolButton
 OrderChildren
 PastePersonFromClip
-PersEvtAll
-PersEvtCurrent
-PersEvtSelected
-PersTlineAll
-PersTlineCurrent
-PersTlineSelected
 PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton
@@ -83,7 +77,6 @@ SinglePage
 SpellCheck1
 StripPrivate1
 TimelineChart1
-WhoWhereWhenReport1
 )";
 const char* const DisabledOnPersonPage = R"(
 Anniversaries1
@@ -111,12 +104,6 @@ NavBackToolButton
 NavFwdToolButton
 OrderChildren
 PastePersonFromClip
-PersEvtAll
-PersEvtCurrent
-PersEvtSelected
-PersTlineAll
-PersTlineCurrent
-PersTlineSelected
 PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton
@@ -127,7 +114,6 @@ SameDateEvents1
 SinglePage
 StripPrivate1
 TimelineChart1
-WhoWhereWhenReport1
 )";
 const char* const DisabledOnFamilyPage = R"(
 Anniversaries1
@@ -157,12 +143,6 @@ NavBackToolButton
 NavFwdToolButton
 PS_Current
 PastePersonFromClip
-PersEvtAll
-PersEvtCurrent
-PersEvtSelected
-PersTlineAll
-PersTlineCurrent
-PersTlineSelected
 PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton
@@ -174,7 +154,6 @@ SinglePage
 StripPrivate1
 TimelineChart1
 WebCurrentPers1
-WhoWhereWhenReport1
 )";
 
 // "name" for each named action that is disabled, sorted; actions made from

@@ -36,40 +36,6 @@ bool NamesPartner(int32_t familyType)
     return familyType == 0 || (familyType >= 3 && familyType <= 12);
 }
 
-// The person's stored birth and death facts: the dated Birth (Death) fact,
-// else the last dated fact of its group met before one is found.
-struct VitalFacts
-{
-    const GenFact* Birth = nullptr;
-    const GenFact* Death = nullptr;
-};
-
-VitalFacts FindVitalFacts(const RecordStore& store, RecordId personId)
-{
-    VitalFacts found;
-    bool sawBirth = false;
-    bool sawDeath = false;
-    for (const auto& [key, fact] : store.PersonalFacts.Range(personId)) {
-        if (!fact.Date.IsSet())
-            continue;
-        if (fact.Type == BirthType) {
-            found.Birth = &fact;
-            sawBirth = true;
-        } else if (!sawBirth && BirthFactTypes.contains(fact.Type)) {
-            found.Birth = &fact;
-        }
-        if (fact.Type == DeathType) {
-            found.Death = &fact;
-            sawDeath = true;
-        } else if (!sawDeath && DeathFactTypes.contains(fact.Type)) {
-            found.Death = &fact;
-        }
-        if (sawBirth && sawDeath)
-            break;
-    }
-    return found;
-}
-
 int64_t TimelineKey(const TimelineEntry& entry)
 {
     if (entry.ShownFact == nullptr)
@@ -130,12 +96,6 @@ int32_t BySex(int32_t birthSex, int32_t unknown, int32_t male, int32_t female)
     return unknown;
 }
 
-std::string ChildName(const RecordStore& store, RecordId childId, uint16_t nameOptions)
-{
-    const GenName* name = GetPreferredName(store.Names, childId);
-    return name != nullptr ? Trim(name->FormatText(0, nameOptions)) : std::string();
-}
-
 // The lifetime limits; unset when the person has too few events for any.
 struct Lifetime
 {
@@ -171,7 +131,118 @@ Lifetime LifetimeOf(const PersonTimeline& timeline, const GenFact* birth, bool d
     return life;
 }
 
+// The relatives' look-ups of one build: the run's index, or the store.
+class Relatives
+{
+  public:
+    Relatives(const RecordStore& store, const TimelineIndex* index, uint16_t nameOptions)
+        : store_(store), index_(index), nameOptions_(nameOptions)
+    {
+    }
+
+    VitalFacts Vital(RecordId id) const
+    {
+        return index_ != nullptr ? index_->Vital(id) : FindVitalFacts(store_, id);
+    }
+    const GenName* PreferredName(RecordId id) const
+    {
+        return index_ != nullptr ? index_->Name(id) : GetPreferredName(store_.Names, id);
+    }
+    // A person's plain display name.
+    std::string Name(RecordId id) const
+    {
+        return index_ != nullptr ? FormatPreferredName(index_->Name(id), 0, nameOptions_)
+                                 : GetPersonNameStyled(&store_.Names, id, nameOptions_);
+    }
+    // A child's name as its preferred name record writes it.
+    std::string ChildName(RecordId id) const
+    {
+        const GenName* name = PreferredName(id);
+        return name != nullptr ? Trim(name->FormatText(0, nameOptions_)) : std::string();
+    }
+
+  private:
+    const RecordStore& store_;
+    const TimelineIndex* index_;
+    uint16_t nameOptions_;
+};
+
 } // namespace
+
+VitalFacts FindVitalFacts(const RecordStore& store, RecordId personId)
+{
+    VitalFacts found;
+    bool sawBirth = false;
+    bool sawDeath = false;
+    for (const auto& [key, fact] : store.PersonalFacts.Range(personId)) {
+        if (!fact.Date.IsSet())
+            continue;
+        if (fact.Type == BirthType) {
+            found.Birth = &fact;
+            sawBirth = true;
+        } else if (!sawBirth && BirthFactTypes.contains(fact.Type)) {
+            found.Birth = &fact;
+        }
+        if (fact.Type == DeathType) {
+            found.Death = &fact;
+            sawDeath = true;
+        } else if (!sawDeath && DeathFactTypes.contains(fact.Type)) {
+            found.Death = &fact;
+        }
+        if (sawBirth && sawDeath)
+            break;
+    }
+    return found;
+}
+
+TimelineIndex::TimelineIndex(const RecordStore& store) : names_(store.Names)
+{
+    const PERSONMAP& people = store.People;
+    const RecordId highest = people.MaxId();
+    const bool dense = highest <= 4 * people.size() + 1024;
+    if (dense)
+        byPerson_.assign(static_cast<size_t>(highest) + 1, VitalFacts{});
+    // The facts come by owner: one owner's facts are taken as FindVitalFacts
+    // takes them, up to the moment it would stop.
+    RecordId owner = 0;
+    bool sawBirth = false;
+    bool sawDeath = false;
+    VitalFacts* found = nullptr;
+    for (const auto& [ownerId, fact] : store.PersonalFacts) {
+        if (ownerId != owner || found == nullptr) {
+            owner = ownerId;
+            sawBirth = false;
+            sawDeath = false;
+            if (!people.Contains(ownerId)) {
+                found = nullptr;
+                continue;
+            }
+            found = dense ? &byPerson_[ownerId] : &sparse_[ownerId];
+        }
+        if ((sawBirth && sawDeath) || !fact.Date.IsSet())
+            continue;
+        if (fact.Type == BirthType) {
+            found->Birth = &fact;
+            sawBirth = true;
+        } else if (!sawBirth && BirthFactTypes.contains(fact.Type)) {
+            found->Birth = &fact;
+        }
+        if (fact.Type == DeathType) {
+            found->Death = &fact;
+            sawDeath = true;
+        } else if (!sawDeath && DeathFactTypes.contains(fact.Type)) {
+            found->Death = &fact;
+        }
+    }
+}
+
+VitalFacts TimelineIndex::Vital(RecordId personId) const
+{
+    if (!byPerson_.empty() || sparse_.empty())
+        return personId < byPerson_.size() ? byPerson_[personId] : VitalFacts{};
+    const auto found = sparse_.find(personId);
+    return found == sparse_.end() ? VitalFacts{} : found->second;
+}
 
 HistoricalEvents::HistoricalEvents(std::span<const std::unique_ptr<GenFact>> facts)
 {
@@ -210,7 +281,7 @@ bool BuildPersonTimeline(const RecordStore& store, PersonTimeline& timeline, Rec
     timeline.clear();
     if (personId == 0 || !store.People.Contains(personId))
         return false;
-    const uint16_t nameOptions = settings.IncludeIds ? 14 : 6;
+    const Relatives relatives(store, settings.Index, settings.IncludeIds ? 14 : 6);
 
     // Own facts; the birth goes first at the end.
     const GenFact* birth = nullptr;
@@ -240,12 +311,11 @@ bool BuildPersonTimeline(const RecordStore& store, PersonTimeline& timeline, Rec
             const GenPerson* child = store.People.Find(link.PersonID);
             if (child == nullptr)
                 continue;
-            const GenFact* childBirth = FindVitalFacts(store, child->ID).Birth;
+            const GenFact* childBirth = relatives.Vital(child->ID).Birth;
             if (childBirth == nullptr)
                 continue;
             AddRelativeEvent(timeline, BySex(child->BirthSex, timeline::BirthOfChild, 58, 59),
-                             *childBirth, ChildName(store, child->ID, nameOptions),
-                             RelativeEvent::Birth);
+                             *childBirth, relatives.ChildName(child->ID), RelativeEvent::Birth);
         }
     }
 
@@ -268,13 +338,11 @@ bool BuildPersonTimeline(const RecordStore& store, PersonTimeline& timeline, Rec
         const size_t before = timeline.size();
         const auto addDeath = [&](RecordId relativeId, int32_t code, RelativeEvent kind,
                                   std::string name) {
-            const GenFact* death = FindVitalFacts(store, relativeId).Death;
+            const GenFact* death = relatives.Vital(relativeId).Death;
             if (death != nullptr && life.Contains(death->Date))
                 AddRelativeEvent(timeline, code, *death, std::move(name), kind);
         };
-        const auto personName = [&](RecordId id) {
-            return GetPersonNameStyled(&store.Names, id, nameOptions);
-        };
+        const auto personName = [&](RecordId id) { return relatives.Name(id); };
 
         const BirthParents parents = GetBirthParents(store, personId);
         if (parents.Father != nullptr)
@@ -295,7 +363,7 @@ bool BuildPersonTimeline(const RecordStore& store, PersonTimeline& timeline, Rec
         PersonList siblings;
         ListSiblings(store, siblings, personId, true);
         for (const GenPerson* sibling : siblings) {
-            const VitalFacts facts = FindVitalFacts(store, sibling->ID);
+            const VitalFacts facts = relatives.Vital(sibling->ID);
             const std::string name = personName(sibling->ID);
             if (facts.Birth != nullptr && life.Contains(facts.Birth->Date))
                 AddRelativeEvent(timeline,
@@ -315,7 +383,7 @@ bool BuildPersonTimeline(const RecordStore& store, PersonTimeline& timeline, Rec
                 if (child == nullptr)
                     continue;
                 addDeath(child->ID, BySex(child->BirthSex, timeline::DeathOfChild, 61, 62),
-                         RelativeEvent::LateDeath, ChildName(store, child->ID, nameOptions));
+                         RelativeEvent::LateDeath, relatives.ChildName(child->ID));
             }
         }
 

@@ -12,12 +12,14 @@
 // report share it; each entry is worded as four texts by
 // FormatTimelineEntry.
 
+#include "model/preferred_names.h"
 #include "model/record_store.h"
 
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kestrin {
@@ -73,11 +75,41 @@ class HistoricalEvents
     std::vector<const GenFact*> byDate_;
 };
 
+// A person's stored birth and death facts: the dated Birth (Death) fact,
+// else the last dated fact of its group met before one is found.
+struct VitalFacts
+{
+    const GenFact* Birth = nullptr;
+    const GenFact* Death = nullptr;
+};
+VitalFacts FindVitalFacts(const RecordStore& store, RecordId personId);
+
+// Everybody's vital facts and preferred names found in one pass, for a run
+// over many people: each relative is then looked up in a table instead of
+// the store's containers (a third of the time of a report of everybody).
+// It gives what FindVitalFacts and the name look-ups give.
+inline constexpr size_t TimelineIndexThreshold = 1000; // people in a run before it pays
+class TimelineIndex
+{
+  public:
+    explicit TimelineIndex(const RecordStore& store);
+
+    VitalFacts Vital(RecordId personId) const;
+    const GenName* Name(RecordId personId) const { return names_.Of(personId); }
+
+  private:
+    PreferredNames names_;
+    std::vector<VitalFacts> byPerson_;
+    std::unordered_map<RecordId, VitalFacts> sparse_;
+};
+
 struct TimelineSettings
 {
     bool IncludeIds = false; // "Include ID numbers in reports": names carry the id
     // Historical events to mix in; null for none.
     const HistoricalEvents* History = nullptr;
+    // Look-ups made once for the run; null: the store's own.
+    const TimelineIndex* Index = nullptr;
 };
 
 // Fills the list with the person's timeline (emptying it first). False, with

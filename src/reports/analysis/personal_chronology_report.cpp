@@ -6,6 +6,7 @@
 #include "text/text_tables.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kestrin {
 
@@ -113,6 +114,12 @@ ReportDocument BuildPersonalChronologyReport(ReportContext& context, bool histor
     TimelineSettings settings;
     settings.IncludeIds = includeIds;
     settings.History = historical ? &history : nullptr;
+    // Many timelines look up the same relatives again and again.
+    std::optional<TimelineIndex> index;
+    if (people.size() > TimelineIndexThreshold) {
+        index.emplace(store);
+        settings.Index = &*index;
+    }
 
     RtfWriter writer = context.StartDocument(
         RtfPortrait, GetMsgStr(historical ? "MSG_PCHRON_TIMELINE" : "MSG_PCHRON_BASIC"));

@@ -127,6 +127,31 @@ TEST_F(FamilyTimeline, ListsOwnFamilyAndRelativesEventsInDateOrder)
     }
 }
 
+// The run's index finds the same relatives' facts and names as the
+// store's own look-ups, for everybody of the family.
+TEST_F(FamilyTimeline, IndexGivesTheSameTimelines)
+{
+    b.Fact(dad, 5, DayDate(1801, 1, 1)); // after a burial: the last birth is taken
+    b.Fact(dad, 5, DayDate(1799, 1, 1));
+    b.Fact(ann, 5, DayDate(1899, 1, 1)); // after her birth and death: not taken
+    const TimelineIndex index(store);
+    for (const auto& [id, person] : store.People) {
+        for (const bool ids : {false, true}) {
+            PersonTimeline plain;
+            PersonTimeline indexed;
+            ASSERT_TRUE(BuildPersonTimeline(store, plain, id, {ids, nullptr, nullptr}));
+            ASSERT_TRUE(BuildPersonTimeline(store, indexed, id, {ids, nullptr, &index}));
+            EXPECT_EQ(Outline(store, indexed, id), Outline(store, plain, id)) << id;
+            ASSERT_EQ(indexed.size(), plain.size());
+            for (size_t i = 0; i < plain.size(); ++i)
+                EXPECT_EQ(indexed[i].OriginFact, plain[i].OriginFact) << id;
+        }
+        const VitalFacts found = FindVitalFacts(store, id);
+        EXPECT_EQ(index.Vital(id).Birth, found.Birth) << id;
+        EXPECT_EQ(index.Vital(id).Death, found.Death) << id;
+    }
+}
+
 // The lifetime: from the birth (or the first event) to the last event, and
 // 75 years at least when no death is recorded.
 TEST(PersonTimeline, RelativesAndHistoryOnlyWithinTheLifetime)

@@ -482,7 +482,11 @@ TimelineTexts FormatTimelineEntry(const RecordStore& store, const TimelineEntry&
     if (!partner.empty()) {
         if (!texts.PlaceDetail.empty())
             texts.PlaceDetail += ' ';
-        texts.PlaceDetail += "[" + GetGeneralStr("STR_PARTNER") + ": " + partner + "]";
+        texts.PlaceDetail += '[';
+        texts.PlaceDetail += GetGeneralStr("STR_PARTNER");
+        texts.PlaceDetail += ": ";
+        texts.PlaceDetail += partner;
+        texts.PlaceDetail += ']';
     }
 
     // The age: at death for the death group, none for the birth or for the

@@ -26,7 +26,7 @@ std::vector<std::string> Bars(std::string_view rtf)
     return bars;
 }
 
-class Chronology : public ::testing::Test
+class PersonalEvents : public ::testing::Test
 {
   protected:
     test::ReportRun run;
@@ -67,7 +67,7 @@ class Chronology : public ::testing::Test
     }
 };
 
-TEST_F(Chronology, CurrentPersonInHistoryHasColouredHistoricalRows)
+TEST_F(PersonalEvents, CurrentPersonInHistoryHasColouredHistoricalRows)
 {
     const std::string rtf = Build(true, ChronologyCurrentPerson, zed);
     EXPECT_NE(rtf.find("{\\b Chronology Chart (Person in History)\\b0}"), std::string::npos);
@@ -88,7 +88,7 @@ TEST_F(Chronology, CurrentPersonInHistoryHasColouredHistoricalRows)
     EXPECT_EQ(test::DataRows(basic).size(), 2u);
 }
 
-TEST_F(Chronology, EverybodyByNameWithShadingAndFootnotesPerPerson)
+TEST_F(PersonalEvents, EverybodyByNameWithShadingAndFootnotesPerPerson)
 {
     const std::string rtf = Build(false, ChronologyAllPeople);
     // Case does not count; a person without dated events gets no bar.

@@ -57,12 +57,6 @@ NavBackToolButton
 NavFwdToolButton
 OrderChildren
 PastePersonFromClip
-PersEvtAll
-PersEvtCurrent
-PersEvtSelected
-PersTlineAll
-PersTlineCurrent
-PersTlineSelected
 PrivacyReport1
 QueryBloodToolButton
 ReferenceManual1
@@ -72,7 +66,6 @@ Save1
 SaveToolButton
 SpellCheck1
 StripPrivate1
-WhoWhereWhenReport1
 )";
 const char* const DisabledOnPersonPage = R"(
 AttachmentsList1
@@ -93,17 +86,10 @@ NavBackToolButton
 NavFwdToolButton
 OrderChildren
 PastePersonFromClip
-PersEvtAll
-PersEvtCurrent
-PersEvtSelected
-PersTlineAll
-PersTlineCurrent
-PersTlineSelected
 PrivacyReport1
 ReferenceManual1
 RepositoriesReport
 StripPrivate1
-WhoWhereWhenReport1
 )";
 const char* const DisabledOnFamilyPage = R"(
 AttachmentsList1
@@ -127,18 +113,11 @@ NavBackToolButton
 NavFwdToolButton
 PS_Current
 PastePersonFromClip
-PersEvtAll
-PersEvtCurrent
-PersEvtSelected
-PersTlineAll
-PersTlineCurrent
-PersTlineSelected
 PrivacyReport1
 ReferenceManual1
 RepositoriesReport
 StripPrivate1
 WebCurrentPers1
-WhoWhereWhenReport1
 )";
 
 // "name" for each named action that is disabled, sorted; actions made from

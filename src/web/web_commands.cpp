@@ -17,8 +17,8 @@
 #include "web/web_immediate_family.h"
 #include "web/web_name_index.h"
 #include "web/web_people_list.h"
-#include "web/web_pictures.h"
 #include "web/web_person_details.h"
+#include "web/web_pictures.h"
 
 #include <array>
 #include <fstream>

@@ -43,7 +43,6 @@ constexpr std::string_view DataCell = "<td class=\"immed_data\">&nbsp;</td>";
 constexpr std::string_view VerticalCell = "<td class=\"immed_vert\">&nbsp;</td>";
 constexpr std::string_view CornerCell = "<td class=\"immed_crnr\">&nbsp;</td>";
 
-
 std::string GeneralHtml(std::string_view key)
 {
     return EscapeHtml(GetGeneralStr(key));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
@@ -61,8 +62,10 @@ class ScreenKeeper final : public QObject
         // after this: they are checked again once the show is done.
         QPointer<QWidget> shown(widget);
         QTimer::singleShot(0, widget, [shown] {
-            if (shown && shown->isVisible() && !shown->isMaximized() && !shown->isFullScreen())
+            if (shown && shown->isVisible() && !shown->isMaximized() && !shown->isFullScreen()) {
+                KeepLayoutRoom(*shown);
                 KeepOnScreen(*shown);
+            }
         });
         return false;
     }
@@ -130,6 +133,19 @@ void KeepOnScreen(QWidget& window)
     if (fitted.size() != frame.size())
         window.resize(fitted.width() - extraWidth, fitted.height() - extraHeight);
     window.move(fitted.topLeft());
+}
+
+void KeepLayoutRoom(QWidget& window)
+{
+    // A window of fixed size, or without a layout, places its controls
+    // itself; an explicit minimum below what the layout needs would squeeze
+    // captions in a longer language or a larger font.
+    QLayout* layout = window.layout();
+    if (layout == nullptr || window.minimumWidth() == window.maximumWidth())
+        return;
+    const int needed = std::min(layout->totalMinimumSize().width(), window.maximumWidth());
+    if (window.minimumWidth() < needed)
+        window.setMinimumWidth(needed);
 }
 
 void InstallScreenKeeper(QApplication& app)

@@ -34,7 +34,11 @@ const QWidget* PlacementOwner(const QWidget* parent);
 // window's screen and PlacementOwner of its parent.
 void KeepOnScreen(QWidget& window);
 
-// Runs KeepOnScreen on every window of the program as it is shown (not on
+// Raises a resizable window's minimum width to what its layout needs, when
+// an explicit minimum was smaller.
+void KeepLayoutRoom(QWidget& window);
+
+// Runs KeepLayoutRoom and KeepOnScreen on every window of the program as it is shown (not on
 // menus, tips or other pop-ups). Owned by app.
 void InstallScreenKeeper(QApplication& app);
 

@@ -10,6 +10,7 @@
 #include "mainwindow/ui/window_registry.h"
 #include "model/database.h"
 #include "model/ui/window_made.h"
+#include "model/ui/window_placement.h"
 #include "support/main_form_hooks.h"
 #include "support/qtest_registry.h"
 #include "support/sample_database.h"
@@ -257,6 +258,8 @@ class WindowFieldsTest : public QObject
 
     void noRegisteredWindowCutsItsTexts()
     {
+        // Windows are shown as the program shows them.
+        InstallScreenKeeper(*qApp);
         QApplication::setFont(QFont("DejaVu Sans", 9));
         Database db;
         const fs::path file = home_ / "sample.kvx";
@@ -268,9 +271,9 @@ class WindowFieldsTest : public QObject
         WindowFactory& factory = owner.Windows();
         QStringList found;
         for (const RegisteredWindow& registered : RegisteredWindows()) {
+            // The main window is checked as it is, with its person and
+            // family pages.
             QWidget& window = registered.Make(factory);
-            if (&window == &owner)
-                continue;
             window.show();
             QCoreApplication::processEvents();
             std::set<QString> seen;
@@ -287,7 +290,8 @@ class WindowFieldsTest : public QObject
                 }
                 tabs->setCurrentIndex(shown);
             }
-            window.hide();
+            if (&window != &owner)
+                window.hide();
         }
         factory.CloseAll();
         for (const QString& line : found)

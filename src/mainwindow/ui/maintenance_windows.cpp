@@ -3,12 +3,18 @@
 #include "dialogs/ui/autotext_hook.h"
 #include "maintenance/evidence_merge.h"
 #include "maintenance/ui/global_replace_dlg.h"
+#include "maintenance/ui/manage_living_dlg.h"
 #include "maintenance/ui/manage_user_ids_dlg.h"
+#include "maintenance/ui/private_strip_wizard.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
 #include "model/clock.h"
 #include "model/message_box.h"
 #include "model/opener.h"
+#include "pickers/ui/pick_list_of_people_dlg.h"
+#include "text/formatter.h"
+
+#include <QAction>
 
 namespace kestrin {
 
@@ -25,7 +31,54 @@ template <class W> W& ToolWindow(TKestrinForm& form)
     return window;
 }
 
+// The hooks are given at every use: another caller may have made the
+// window first.
+TManageLivingDlg& LivingWindow(TKestrinForm& form)
+{
+    TManageLivingDlg& dialog = form.Windows().Get<TManageLivingDlg>();
+    dialog.Hooks.ProgressWindow = [&form]() -> Progress& {
+        return form.Windows().Get<TSimpleProgressDlg>();
+    };
+    dialog.Hooks.ChoosePeople = [&form](int mode, std::vector<char> marks) {
+        auto& picker = form.Windows().Get<TPickListOfPeopleDlg>();
+        picker.Selection.clear();
+        picker.Mode = mode;
+        picker.PresumedDead = std::move(marks);
+        const bool ok = picker.exec() == QDialog::Accepted;
+        std::vector<RecordId> chosen;
+        for (const auto& [id, person] : picker.Selection)
+            chosen.push_back(id);
+        picker.Selection.clear();
+        picker.PresumedDead.clear();
+        return ok ? std::optional(chosen) : std::nullopt;
+    };
+    return dialog;
+}
+
+TPrivateStripWizard& StripWizard(TKestrinForm& form)
+{
+    TPrivateStripWizard& wizard = form.Windows().Get<TPrivateStripWizard>();
+    wizard.Hooks.Backup = [&form] { form.ActionNamed("FileBackup1")->trigger(); };
+    wizard.Hooks.ManageLiving = [&form] { form.ActionNamed("ManageLiving1")->trigger(); };
+    wizard.Hooks.SurnameCase = [&form] { return form.State().SNFormat; };
+    return wizard;
+}
+
 } // namespace
+
+void RegisterStripHooks(TKestrinForm& form, KestrinFormHooks& hooks)
+{
+    if (!hooks.IsStripped)
+        hooks.IsStripped = [&form] {
+            return form.Windows().Made<TPrivateStripWizard>() &&
+                   form.Windows().Get<TPrivateStripWizard>().IsStripped();
+        };
+    if (!hooks.ResetStripState)
+        hooks.ResetStripState = [&form] {
+            if (form.Windows().Made<TPrivateStripWizard>())
+                form.Windows().Get<TPrivateStripWizard>().ResetStripState();
+        };
+}
 
 void RegisterMaintenanceWindows(TKestrinForm& form)
 {
@@ -47,6 +100,15 @@ void RegisterMaintenanceWindows(TKestrinForm& form)
             return MakeUserID(database.Store(), id, family, formats);
         };
         return choice;
+    };
+    windows.ManageLiving = [&form] { LivingWindow(form).exec(); };
+    windows.StripPrivateWizard = [&form] { return StripWizard(form).exec() == QDialog::Accepted; };
+    windows.StripPrivateData = [&form] {
+        const StripResult result = StripWizard(form).StripPrivateData();
+        if (result.NotesDeleted + result.SourcesDeleted > 0)
+            ShowMessageBox(FormatStr(TextTable::Msg, "MSG_STRIPUNUSED", result.NotesDeleted,
+                                     result.SourcesDeleted),
+                           MkInformation);
     };
     windows.PerformMerge = [&form] {
         TSimpleProgressDlg progress(&form);

@@ -101,7 +101,6 @@ GettingStarted1
 HelpContents1
 HintsTipsQuestions1
 ListofRelatives1
-ManageLiving1
 MenuBackItem
 MenuClearHistory
 MenuForwardItem
@@ -125,7 +124,6 @@ RelatedCofDList1
 RepositoriesReport
 SameDateEvents1
 SinglePage
-StripPrivate1
 TimelineChart1
 WhoWhereWhenReport1
 )";
@@ -146,7 +144,6 @@ GettingStarted1
 HelpContents1
 HintsTipsQuestions1
 ListofRelatives1
-ManageLiving1
 MenuBackItem
 MenuClearHistory
 MenuForwardItem
@@ -171,7 +168,6 @@ RelatedCofDList1
 RepositoriesReport
 SameDateEvents1
 SinglePage
-StripPrivate1
 TimelineChart1
 WebCurrentPers1
 WhoWhereWhenReport1

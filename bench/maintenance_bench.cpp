@@ -1,13 +1,17 @@
 // The database-wide tools on generated stores: a global replace of a place
 // word over every fact, user ids for every person and family, and the merge
 // of duplicate evidence (the generated notes all share one text, so every
-// note but the first is merged and its citation re-pointed).
+// note but the first is merged and its citation re-pointed), the living and
+// deceased check of everybody, and the strip of every tenth person made
+// private.
 //
 // KESTRIN_MAINTENANCE_BENCH_PEOPLE chooses the largest size (a million by
 // default); the replace also runs on a tenth of it, to show it is linear.
 
 #include "maintenance/evidence_merge.h"
 #include "maintenance/global_replace.h"
+#include "maintenance/living.h"
+#include "maintenance/strip_private.h"
 #include "maintenance/user_ids.h"
 #include "mainwindow/command_followups.h"
 #include "mainwindow/command_windows.h"
@@ -19,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -150,6 +155,54 @@ void BM_EvidenceMerge(benchmark::State& state)
     state.counters["notes_after"] = static_cast<double>(after);
 }
 BENCHMARK(BM_EvidenceMerge)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ClassifyPeople(benchmark::State& state)
+{
+    const size_t people = People();
+    const LivingMode mode = state.range(0) == 1 ? LivingMode::Privatise : LivingMode::TagDeceased;
+    std::unique_ptr<Database> database = FreshDatabase(people);
+    NullProgress progress;
+    size_t marked = 0;
+    for (auto _ : state) {
+        const LivingClassification result =
+            ClassifyPeople(database->Store(), mode, {}, {}, progress, ProgramClock());
+        marked = static_cast<size_t>(std::count(result.Marks.begin(), result.Marks.end(), 1));
+    }
+    state.counters["people"] = static_cast<double>(database->Store().People.size());
+    state.counters["marked"] = static_cast<double>(marked);
+}
+BENCHMARK(BM_ClassifyPeople)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_StripPrivatePeople(benchmark::State& state)
+{
+    const size_t people = People();
+    StripResult result;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Database> database = FreshDatabase(people);
+        {
+            EditScope scope(*database);
+            size_t n = 0;
+            for (const auto& [id, person] : database->Store().People) {
+                if (n++ % 10 == 0)
+                    scope.Edit(person).IsPrivate = true;
+            }
+        }
+        StripState strip;
+        state.ResumeTiming();
+        {
+            EditScope scope(*database);
+            result = StripPrivateData(scope, {}, strip);
+        }
+        state.PauseTiming();
+        database.reset();
+        state.ResumeTiming();
+    }
+    state.counters["private_people"] = result.PrivatePeople;
+    state.counters["notes_deleted"] = result.NotesDeleted;
+    state.counters["sources_deleted"] = result.SourcesDeleted;
+}
+BENCHMARK(BM_StripPrivatePeople)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace kestrin

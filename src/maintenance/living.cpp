@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace kestrin {
@@ -25,13 +26,20 @@ namespace {
 // would cost more than the rules themselves, and nobody reads them that fast.
 constexpr size_t ProgressTextStep = 256;
 
-bool SameWord(std::string_view typeName, std::string_view word)
+// Whole years from a date to today; -1 when there is no date or no age
+// can be worked out from it.
+int16_t YearsSince(const GenDate& date, const GenDate& today)
 {
-    return ToLowerText(typeName) == ToLowerText(Trim(word));
+    if (!date.IsSet())
+        return -1;
+    const DateAge age = CalcAgeInYears(date, today, true);
+    if (age.Grade == DateAge::NoAge)
+        return -1;
+    return static_cast<int16_t>(std::clamp(age.Years, 0, 32767));
 }
 
-// The rules of one run: the dates are looked up in maps made once, the
-// relatives through the store's indexes.
+// The rules of one run: the dates are read once, the relatives come
+// from the store's indexes.
 class LivingRules
 {
   public:
@@ -39,19 +47,42 @@ class LivingRules
                 const LivingOptions& options, const Clock& clock)
         : store_(store), mode_(mode), limits_(limits), options_(options)
     {
-        today_.StartDate = clock.Today();
-        today_.UpdateSortValue();
-        BuildBirthDeathMaps(store.PersonalFacts, birthDates_, deathDates_);
-        BuildUnionDateMaps(store.FamilyFacts, unionStarts_, unionEnds_);
+        GenDate today;
+        today.StartDate = clock.Today();
+        today.UpdateSortValue();
+        // The dates the birth, death and union date maps would hold, handed
+        // over owner by owner: a million map nodes cost more to make and
+        // free than the rules that read them. Each is turned into years
+        // once, so that each rule is an array look-up.
+        const RecordId people = store.People.MaxId();
+        const RecordId families = store.Families.MaxId();
+        birthYears_.assign(static_cast<size_t>(people) + 1, -1);
+        deathYears_.assign(static_cast<size_t>(people) + 1, -1);
+        datedDeath_.assign(static_cast<size_t>(people) + 1, 0);
+        VisitBirthDeathDates(store.PersonalFacts,
+                             [&](RecordId owner, const GenDate& birth, const GenDate& death) {
+                                 if (owner > people)
+                                     return;
+                                 birthYears_[owner] = YearsSince(birth, today);
+                                 deathYears_[owner] = YearsSince(death, today);
+                                 datedDeath_[owner] = death.IsSet() ? 1 : 0;
+                             });
+        unionStartYears_.assign(static_cast<size_t>(families) + 1, -1);
+        unionEndYears_.assign(static_cast<size_t>(families) + 1, -1);
+        VisitUnionDates(store.FamilyFacts,
+                        [&](RecordId owner, const GenDate& start, const GenDate& end) {
+                            if (owner > families)
+                                return;
+                            unionStartYears_[owner] = YearsSince(start, today);
+                            unionEndYears_[owner] = YearsSince(end, today);
+                        });
         depths_ = DescendantDepths(store, limits.DescGenerations + 1);
-        alive_ = GetGeneralStr("STR_ALIVE");
-        living_ = GetGeneralStr("STR_LIVING");
-        dead_ = GetGeneralStr("STR_DEAD");
-        deceased_ = GetGeneralStr("STR_DECEASED");
+        for (const char* key : {"STR_ALIVE", "STR_LIVING", "STR_DEAD", "STR_DECEASED"})
+            words_.push_back(ToLowerText(Trim(GetGeneralStr(key))));
     }
 
     // True when the person carries the mark.
-    bool MarkPresumedDead(const GenPerson& person)
+    bool MarkPresumedDead(const GenPerson& person) const
     {
         const bool privatise = mode_ == LivingMode::Privatise;
         const RecordId id = person.ID;
@@ -63,27 +94,27 @@ class LivingRules
         if (HasRecordedDeath(id))
             return privatise;
         // 3. and 4. User-defined facts; "Alive" outweighs "Dead".
-        if ((!privatise || options_.HonorLive) && HasUserFact(id, alive_, living_))
+        if ((!privatise || options_.HonorLive) && HasUserFact(id, 0))
             return false;
-        if ((!privatise || options_.HonorDead) && HasUserFact(id, dead_, deceased_))
+        if ((!privatise || options_.HonorDead) && HasUserFact(id, 2))
             return privatise;
         const int b = limits_.BirthYears;
         // 5. The person's own birth.
-        if (YearsSince(birthDates_, id) >= b)
+        if (Years(birthYears_, id) >= b)
             return true;
         // 6. Partners' births, then union starts, then union ends.
         const auto families = store_.FamiliesOfPartner(id);
         for (const GenFamily* family : families) {
             const RecordId other = family->PrimeID == id ? family->PartnerID : family->PrimeID;
-            if (other != 0 && other != id && YearsSince(birthDates_, other) >= b)
+            if (other != 0 && other != id && Years(birthYears_, other) >= b)
                 return true;
         }
         for (const GenFamily* family : families) {
-            if (YearsSince(unionStarts_, family->ID) >= limits_.UnionYears)
+            if (Years(unionStartYears_, family->ID) >= limits_.UnionYears)
                 return true;
         }
         for (const GenFamily* family : families) {
-            if (YearsSince(unionEnds_, family->ID) >= limits_.UnionYears)
+            if (Years(unionEndYears_, family->ID) >= limits_.UnionYears)
                 return true;
         }
         // 7. Birth parents.
@@ -91,42 +122,52 @@ class LivingRules
         for (const GenPerson* parent : {parents.Father, parents.Mother}) {
             if (parent == nullptr)
                 continue;
-            if (YearsSince(birthDates_, parent->ID) >= b + 40 ||
-                YearsSince(deathDates_, parent->ID) >= b)
+            if (Years(birthYears_, parent->ID) >= b + 40 || Years(deathYears_, parent->ID) >= b)
                 return true;
         }
-        // 8. Children.
-        ListChildLinksOfParent(store_, &childLinks_, id, true);
-        for (const GenChild* link : childLinks_) {
-            if (YearsSince(birthDates_, link->PersonID) >= b - 10)
+        // 8. Children: links that name the person as a birth parent.
+        for (const GenChild* link : store_.LinksOfParent(id)) {
+            if (HasBirthParent(link, id) && Years(birthYears_, link->PersonID) >= b - 10)
                 return true;
         }
-        // 9. Siblings, half siblings too.
-        ListSiblings(store_, siblings_, id, true);
-        for (const GenPerson* sibling : siblings_) {
-            if (YearsSince(birthDates_, sibling->ID) >= b + 40)
+        // 9. Siblings, half siblings too: the other children of the
+        // person's families as a child, and of the families in which a
+        // birth parent is a birth parent.
+        auto siblingOld = [&](RecordId familyId) {
+            if (!store_.Families.Contains(familyId))
+                return false;
+            for (const auto& [key, link] : store_.ChildLinks.Range(familyId)) {
+                if (link.PersonID != id && Years(birthYears_, link.PersonID) >= b + 40 &&
+                    store_.People.Contains(link.PersonID))
+                    return true;
+            }
+            return false;
+        };
+        for (const GenChild* link : store_.LinksOfChild(id)) {
+            if (siblingOld(link->FamilyID))
                 return true;
+        }
+        for (const GenPerson* parent : {parents.Father, parents.Mother}) {
+            if (parent == nullptr)
+                continue;
+            for (const GenChild* link : store_.LinksOfParent(parent->ID)) {
+                if (HasBirthParent(link, parent->ID) && siblingOld(link->FamilyID))
+                    return true;
+            }
         }
         // 10. Descendants.
         return id < depths_.size() && depths_[id] >= limits_.DescGenerations;
     }
 
   private:
-    // Whole years from the owner's date to today; -1 when there is no date
-    // or no age can be worked out from it.
-    int YearsSince(const DateMap& dates, RecordId owner) const
+    static int Years(const std::vector<int16_t>& years, RecordId owner)
     {
-        const auto it = dates.find(owner);
-        if (it == dates.end() || !it->second.IsSet())
-            return -1;
-        const DateAge age = CalcAgeInYears(it->second, today_, true);
-        return age.Grade == DateAge::NoAge ? -1 : age.Years;
+        return owner < years.size() ? years[owner] : -1;
     }
 
     bool HasRecordedDeath(RecordId id) const
     {
-        const auto death = deathDates_.find(id);
-        if (death != deathDates_.end() && death->second.IsSet())
+        if (id < datedDeath_.size() && datedDeath_[id] != 0)
             return true;
         for (const auto& [key, fact] : store_.PersonalFacts.Range(id)) {
             if (DeathFactTypes.contains(fact.Type))
@@ -135,14 +176,15 @@ class LivingRules
         return false;
     }
 
-    // The first user-defined fact in stored order named either word.
-    bool HasUserFact(RecordId id, std::string_view first, std::string_view second) const
+    // The first user-defined fact in stored order named either word of the
+    // pair at words_[first].
+    bool HasUserFact(RecordId id, size_t first) const
     {
         for (const auto& [key, fact] : store_.PersonalFacts.Range(id)) {
             if (fact.Type != codes::PersonalUserDefined)
                 continue;
-            const std::string name = fact.GetUserType();
-            if (!name.empty() && (SameWord(name, first) || SameWord(name, second)))
+            const std::string name = ToLowerText(fact.GetUserType());
+            if (!name.empty() && (name == words_[first] || name == words_[first + 1]))
                 return true;
         }
         return false;
@@ -152,34 +194,27 @@ class LivingRules
     LivingMode mode_;
     LivingLimits limits_;
     LivingOptions options_;
-    GenDate today_;
-    DateMap birthDates_;
-    DateMap deathDates_;
-    DateMap unionStarts_;
-    DateMap unionEnds_;
+    std::vector<int16_t> birthYears_;
+    std::vector<int16_t> deathYears_;
+    std::vector<char> datedDeath_; // by person id
+    std::vector<int16_t> unionStartYears_;
+    std::vector<int16_t> unionEndYears_;
     std::vector<uint8_t> depths_;
-    std::string alive_;
-    std::string living_;
-    std::string dead_;
-    std::string deceased_;
-    ChildLinkList childLinks_;
-    PersonList siblings_;
+    // "alive", "living", "dead", "deceased" in lower case.
+    std::vector<std::string> words_;
 };
 
-// The person's birth children as the descendant walk finds them: through
-// the families in which the person is a partner, links that name the person
-// as a birth parent, children that exist.
-template <class Visit> void ForEachWalkChild(const RecordStore& store, RecordId id, Visit visit)
+// A birth child of the person as the descendant walk finds them: through a
+// family in which the person is a partner, a link that names the person as
+// a birth parent, a child that exists.
+bool IsWalkChild(const RecordStore& store, const GenChild* link, RecordId id)
 {
-    for (const GenChild* link : store.LinksOfParent(id)) {
-        if (!HasBirthParent(link, id))
-            continue;
-        const GenFamily* family = store.Families.Find(link->FamilyID);
-        if (family == nullptr || (family->PrimeID != id && family->PartnerID != id))
-            continue;
-        if (store.People.Contains(link->PersonID))
-            visit(link->PersonID);
-    }
+    if (!HasBirthParent(link, id))
+        return false;
+    const GenFamily* family = store.Families.Find(link->FamilyID);
+    if (family == nullptr || (family->PrimeID != id && family->PartnerID != id))
+        return false;
+    return store.People.Contains(link->PersonID);
 }
 
 } // namespace
@@ -192,19 +227,19 @@ std::vector<uint8_t> DescendantDepths(const RecordStore& store, int cap)
         return depth;
     enum : uint8_t { Unseen, OnLine, Done };
     std::vector<uint8_t> state(depth.size(), Unseen);
+    // One frame per person on the line being walked: the person's links as
+    // a parent and how far they have been followed.
     struct Frame
     {
         RecordId Id;
-        std::vector<RecordId> Children;
+        std::span<GenChild* const> Links;
         size_t Next = 0;
         int Best = 0;
     };
     std::vector<Frame> stack;
     auto open = [&](RecordId id) {
-        Frame frame{id, {}, 0, 0};
-        ForEachWalkChild(store, id, [&frame](RecordId child) { frame.Children.push_back(child); });
         state[id] = OnLine;
-        stack.push_back(std::move(frame));
+        stack.push_back({id, store.LinksOfParent(id), 0, 0});
     };
     for (const auto& [rootId, person] : store.People) {
         if (state[rootId] != Unseen)
@@ -212,8 +247,11 @@ std::vector<uint8_t> DescendantDepths(const RecordStore& store, int cap)
         open(rootId);
         while (!stack.empty()) {
             Frame& top = stack.back();
-            if (top.Next < top.Children.size()) {
-                const RecordId child = top.Children[top.Next++];
+            if (top.Next < top.Links.size()) {
+                const GenChild* link = top.Links[top.Next++];
+                if (!IsWalkChild(store, link, top.Id))
+                    continue;
+                const RecordId child = link->PersonID;
                 if (state[child] == Done)
                     top.Best = std::max(top.Best, 1 + depth[child]);
                 else if (state[child] == Unseen)
@@ -239,7 +277,7 @@ LivingClassification ClassifyPeople(const RecordStore& store, LivingMode mode,
 {
     LivingClassification result;
     result.Marks.assign(static_cast<size_t>(store.People.MaxId()) + 1, 0);
-    LivingRules rules(store, mode, limits, options, clock);
+    const LivingRules rules(store, mode, limits, options, clock);
     const size_t total = store.People.size();
     const bool privatise = mode == LivingMode::Privatise;
     const bool shown = total > LivingProgressThreshold;

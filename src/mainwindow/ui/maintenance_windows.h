@@ -1,8 +1,9 @@
 #pragma once
 
 // The main window's database-wide tools: global replace, user ids, the
-// merge of duplicate evidence, living and deceased, and the strip of private
-// data, each window made on first use.
+// merge of duplicate evidence, the person merge, the relationship
+// calculator, living and deceased, and the strip of private data, each
+// window made on first use.
 
 namespace kestrin {
 

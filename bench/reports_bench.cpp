@@ -8,10 +8,13 @@
 #include "reports/analysis/chronology_report.h"
 #include "reports/analysis/duplicates_report.h"
 #include "reports/analysis/on_this_day_export.h"
+#include "reports/analysis/person_timeline.h"
+#include "reports/analysis/personal_chronology_report.h"
 #include "reports/analysis/statistics_data.h"
 #include "reports/analysis/statistics_html.h"
 #include "reports/analysis/statistics_report.h"
 #include "reports/analysis/timeline_chart.h"
+#include "reports/analysis/who_where_when_report.h"
 #include "reports/person/blood_relatives.h"
 #include "reports/person/family_group_sheet.h"
 #include "reports/person/pedigree_chart.h"
@@ -164,6 +167,96 @@ void BM_AllFamilyGroupSheets(benchmark::State& state)
     });
 }
 BENCHMARK(BM_AllFamilyGroupSheets)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// ---- Timelines ----------------------------------------------------------------
+
+// 1,000 historical events, one a year from 1000 to 1999: a lifetime of the
+// generated store meets some seventy of them.
+const std::vector<std::unique_ptr<GenFact>>& GeneratedHistory()
+{
+    static const std::vector<std::unique_ptr<GenFact>> events = [] {
+        std::vector<std::unique_ptr<GenFact>> list;
+        for (int i = 0; i < 1000; ++i) {
+            auto fact = std::make_unique<GenFact>();
+            fact->Type = 39;
+            fact->Date.StartDate = DateVal(0, 0, 1000 + i, 1 + i % 12, 1 + i % 28);
+            fact->Date.UpdateSortValue();
+            fact->Detail =
+                fact->BuildUserTypeDetail("Historical event") + "Event " + std::to_string(i);
+            list.push_back(std::move(fact));
+        }
+        return list;
+    }();
+    return events;
+}
+
+// The person page builds one timeline at every show: the time of one, over
+// people spread through the store, with the historical events.
+void BM_OnePersonTimeline(benchmark::State& state)
+{
+    RecordStore& store = CachedGeneratedStore(static_cast<size_t>(state.range(0)));
+    const HistoricalEvents history(GeneratedHistory());
+    std::vector<RecordId> people;
+    for (const auto& [id, person] : store.People) {
+        if (id % 997 == 0)
+            people.push_back(id);
+    }
+    PersonTimeline timeline;
+    size_t at = 0;
+    size_t entries = 0;
+    for (auto _ : state) {
+        const RecordId id = people[at++ % people.size()];
+        BuildPersonTimeline(store, timeline, id, {false, &history});
+        const TimelineLife life = TimelineLifeDates(store, id);
+        for (const TimelineEntry& entry : timeline)
+            benchmark::DoNotOptimize(FormatTimelineEntry(store, entry, id, false, life));
+        entries += timeline.size();
+    }
+    state.counters["entries_per_person"] =
+        static_cast<double>(entries) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_OnePersonTimeline)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void BM_PersonalEventChronologyAll(benchmark::State& state)
+{
+    RunStreamedReport(state, [](ReportContext& context, RecordStore&) {
+        return BuildPersonalChronologyReport(context, false, ChronologyAllPeople, 0, {});
+    });
+}
+BENCHMARK(BM_PersonalEventChronologyAll)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_PersonInHistoryAll(benchmark::State& state)
+{
+    RunStreamedReport(state, [](ReportContext& context, RecordStore&) {
+        context.HistoricalFacts = GeneratedHistory();
+        return BuildPersonalChronologyReport(context, true, ChronologyAllPeople, 0, {});
+    });
+}
+BENCHMARK(BM_PersonInHistoryAll)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Everybody, a place text and an "after" limit.
+void BM_WhoWhereWhenAll(benchmark::State& state)
+{
+    RunStreamedReport(state, [](ReportContext& context, RecordStore&) {
+        GenDate after;
+        after.StartDate = DateVal(3, 0, 1900);
+        after.UpdateSortValue();
+        return BuildWhoWhereWhenReport(context, WhoWhereWhenAllPeople, "york", after, {});
+    });
+}
+BENCHMARK(BM_WhoWhereWhenAll)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)

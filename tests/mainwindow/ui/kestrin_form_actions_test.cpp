@@ -57,12 +57,6 @@ NavBackToolButton
 NavFwdToolButton
 OrderChildren
 PastePersonFromClip
-PersEvtAll
-PersEvtCurrent
-PersEvtSelected
-PersTlineAll
-PersTlineCurrent
-PersTlineSelected
 PrivacyReport1
 QueryBloodToolButton
 ReferenceManual1
@@ -72,7 +66,6 @@ Save1
 SaveToolButton
 SpellCheck1
 StripPrivate1
-WhoWhereWhenReport1
 )";
 const char* const DisabledOnPersonPage = R"(
 AttachmentsList1
@@ -92,16 +85,9 @@ NavBackToolButton
 NavFwdToolButton
 OrderChildren
 PastePersonFromClip
-PersEvtAll
-PersEvtCurrent
-PersEvtSelected
-PersTlineAll
-PersTlineCurrent
-PersTlineSelected
 PrivacyReport1
 ReferenceManual1
 RepositoriesReport
-WhoWhereWhenReport1
 )";
 const char* const DisabledOnFamilyPage = R"(
 AttachmentsList1
@@ -124,17 +110,10 @@ NavBackToolButton
 NavFwdToolButton
 PS_Current
 PastePersonFromClip
-PersEvtAll
-PersEvtCurrent
-PersEvtSelected
-PersTlineAll
-PersTlineCurrent
-PersTlineSelected
 PrivacyReport1
 ReferenceManual1
 RepositoriesReport
 WebCurrentPers1
-WhoWhereWhenReport1
 )";
 
 // "name" for each named action that is disabled, sorted; actions made from

@@ -4,15 +4,18 @@
 // note but the first is merged and its citation re-pointed). The person
 // merge folds one person with families into another; the relationship
 // calculator builds and groups its list of everybody and relates two people
-// of the youngest generation.
+// of the youngest generation. The living and deceased check runs over
+// everybody, and the strip over every tenth person made private.
 //
 // KESTRIN_MAINTENANCE_BENCH_PEOPLE chooses the largest size (a million by
 // default); the replace also runs on a tenth of it, to show it is linear.
 
 #include "maintenance/evidence_merge.h"
 #include "maintenance/global_replace.h"
+#include "maintenance/living.h"
 #include "maintenance/person_merge.h"
 #include "maintenance/relationship_calc.h"
+#include "maintenance/strip_private.h"
 #include "maintenance/user_ids.h"
 #include "mainwindow/command_followups.h"
 #include "mainwindow/command_windows.h"
@@ -24,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -219,6 +223,54 @@ void BM_PersonMergeWithDelete(benchmark::State& state)
     state.counters["families_moved"] = static_cast<double>(result.FamiliesMoved);
 }
 BENCHMARK(BM_PersonMergeWithDelete)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ClassifyPeople(benchmark::State& state)
+{
+    const size_t people = People();
+    const LivingMode mode = state.range(0) == 1 ? LivingMode::Privatise : LivingMode::TagDeceased;
+    std::unique_ptr<Database> database = FreshDatabase(people);
+    NullProgress progress;
+    size_t marked = 0;
+    for (auto _ : state) {
+        const LivingClassification result =
+            ClassifyPeople(database->Store(), mode, {}, {}, progress, ProgramClock());
+        marked = static_cast<size_t>(std::count(result.Marks.begin(), result.Marks.end(), 1));
+    }
+    state.counters["people"] = static_cast<double>(database->Store().People.size());
+    state.counters["marked"] = static_cast<double>(marked);
+}
+BENCHMARK(BM_ClassifyPeople)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_StripPrivatePeople(benchmark::State& state)
+{
+    const size_t people = People();
+    StripResult result;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Database> database = FreshDatabase(people);
+        {
+            EditScope scope(*database);
+            size_t n = 0;
+            for (const auto& [id, person] : database->Store().People) {
+                if (n++ % 10 == 0)
+                    scope.Edit(person).IsPrivate = true;
+            }
+        }
+        StripState strip;
+        state.ResumeTiming();
+        {
+            EditScope scope(*database);
+            result = StripPrivateData(scope, {}, strip);
+        }
+        state.PauseTiming();
+        database.reset();
+        state.ResumeTiming();
+    }
+    state.counters["private_people"] = result.PrivatePeople;
+    state.counters["notes_deleted"] = result.NotesDeleted;
+    state.counters["sources_deleted"] = result.SourcesDeleted;
+}
+BENCHMARK(BM_StripPrivatePeople)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace kestrin

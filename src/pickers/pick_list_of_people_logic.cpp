@@ -72,7 +72,7 @@ const GenName* PreferredNameAt(const NAMEMULTIMAP& names, NAMEMULTIMAP::const_it
 }
 
 void PeoplePickerRows::Build(const RecordStore& source, PeopleListing listing,
-                             bool collectBirthFamilies)
+                             bool collectBirthFamilies, std::span<const char> presumedDead)
 {
     Clear();
     store = &source;
@@ -83,9 +83,9 @@ void PeoplePickerRows::Build(const RecordStore& source, PeopleListing listing,
     for (const auto& [id, person] : source.People) {
         while (name != source.Names.end() && name->first < id)
             ++name;
-        if (listing == PeopleListing::WithoutPresumedDead && HasPresumedDeadMark(person))
+        if (listing == PeopleListing::WithoutPresumedDead && HasPresumedDeadMark(presumedDead, id))
             continue;
-        if (listing == PeopleListing::OnlyPresumedDead && !HasPresumedDeadMark(person))
+        if (listing == PeopleListing::OnlyPresumedDead && !HasPresumedDeadMark(presumedDead, id))
             continue;
         PersonListEntry entry;
         entry.Person = &person;

@@ -43,10 +43,11 @@ std::span<const PickerMode> PeoplePickerModes();
 // The row of a mode; a mode the table does not have shows as mode 0.
 const PickerMode& PeoplePickerMode(int mode);
 
-// The presumed-dead mark that the living-flag tool leaves on people.
-inline bool HasPresumedDeadMark(const GenPerson& person)
+// The presumed-dead marks of the living and deceased check, by person id
+// (1 marked); an id beyond them is unmarked.
+inline bool HasPresumedDeadMark(std::span<const char> marks, RecordId id)
 {
-    return (person.Flags & GenPerson::LivingMarkFlag) != 0;
+    return id < marks.size() && marks[id] != 0;
 }
 
 // The person's preferred name (the record GetPreferredName finds), where at
@@ -85,8 +86,10 @@ class PeoplePickerRows : public PickerRowTable<PeoplePickerRows, PersonListEntry
 
     // Rows and name index; in mode 1 also the people to shade. The rows keep
     // the dates' sort values; a shown row's date texts are worked out when
-    // the view asks for them, so a million rows keep no dates.
-    void Build(const RecordStore& store, PeopleListing listing, bool collectBirthFamilies);
+    // the view asks for them, so a million rows keep no dates. The listings
+    // by mark read presumedDead.
+    void Build(const RecordStore& store, PeopleListing listing, bool collectBirthFamilies,
+               std::span<const char> presumedDead = {});
     void Clear();
 
     // The row's birth or death date as the lists show it; empty when none.

@@ -393,6 +393,7 @@ constexpr TextEntry Entries[] = {
                      "You can confirm privatisation results by\n"
                      "generating a Privacy research report."},
     {"MSG_NONEDEAD", "No \"presumed deceased\" person tagged."},
+    {"MSG_LIVINGSTOPPED", "The check stopped before the end.\n\nNothing was changed."},
     {"MSG_SOMEDEAD", "%d tagged as \"deceased\"."},
     {"MSG_LIVINGBASIC", "Checking if \"living\" (%d total people)"},
     {"MSG_LIVINGPRGRS", "Checking if \"living\" (%d of %d people)"},
@@ -461,6 +462,7 @@ constexpr TextEntry Entries[] = {
     {"MSG_NOT_APPLIC", "Not applicable for this fact"},
     {"MSG_LVE_EMPTY", "Leave empty for any place"},
     {"MSG_PRIVATE_WITHHELD", "Private information withheld"},
+    {"MSG_STRIPUNUSED", "%d notes and %d sources that nothing referred to any more were deleted."},
     {"MSG_CONFIRMSTRIP", "This will strip \"private\" information\n"
                          "from the database.\n"
                          "\n"

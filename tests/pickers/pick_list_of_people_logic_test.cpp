@@ -245,13 +245,14 @@ TEST(PeoplePickerRows, ModeOneShadesPeopleWithTwoBirthParents)
 TEST(PeoplePickerRows, PresumedDeadModesListTheirShareAndCountEveryone)
 {
     PeopleFixture f;
-    f.store.People.Find(f.john)->Flags |= GenPerson::LivingMarkFlag;
-    f.store.People.Find(f.zoe)->Flags |= GenPerson::LivingMarkFlag;
+    std::vector<char> marks(f.store.People.MaxId() + 1, 0);
+    marks[f.john] = 1;
+    marks[f.zoe] = 1;
     PeoplePickerRows rows;
-    rows.Build(f.store, PeopleListing::OnlyPresumedDead, false);
+    rows.Build(f.store, PeopleListing::OnlyPresumedDead, false, marks);
     EXPECT_EQ(ShownIds(rows), (std::vector<RecordId>{1, 4}));
     EXPECT_EQ(rows.Total(), 6u);
-    rows.Build(f.store, PeopleListing::WithoutPresumedDead, false);
+    rows.Build(f.store, PeopleListing::WithoutPresumedDead, false, marks);
     EXPECT_EQ(ShownIds(rows), (std::vector<RecordId>{2, 3, 5, 6}));
     PickListNameFilter filter;
     std::string error;

@@ -123,7 +123,6 @@ ScreenMetrics PrimaryScreenMetrics()
 KestrinFormHooks DefaultKestrinFormHooks()
 {
     KestrinFormHooks hooks;
-    hooks.IsStripped = [] { return false; };
     hooks.CheckOnThisDayFile = [] { return CheckOnThisDayFile(); };
     hooks.LoadNarrativePhrases = [] {};
     hooks.LoadLastDatabase = [] {
@@ -222,6 +221,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     RegisterPickerWindows();
     RegisterSearchWindow(*this);
     RegisterMaintenanceWindows(*this);
+    RegisterStripHooks(*this, hooks_);
     StartSpelling();
     CommandWindowSlots.ReportSetup = [this] { ReportSetup().exec(); };
     // Name links read the page extension of the web settings from the start.

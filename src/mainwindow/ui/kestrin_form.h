@@ -68,8 +68,10 @@ struct KestrinFormHooks
     std::function<void(QWidget* owner)> ShowSplash;
     std::function<void()> CloseSplash;
     std::function<void(QWidget* owner)> ShowAbout;
-    // The private-data wizard stripped the open database.
+    // The private-data wizard stripped the open database; opening, creating
+    // and importing a database reset that. Unset: the wizard answers.
     std::function<bool()> IsStripped;
+    std::function<void()> ResetStripState;
     // Whether on-this-day data is installed.
     std::function<bool()> CheckOnThisDayFile;
     // The narrative phrases taken over from the text tables in use.
@@ -78,7 +80,7 @@ struct KestrinFormHooks
     std::function<bool()> LoadLastDatabase;
 };
 
-// The stand-ins: the program's own splash and about box, never stripped;
+// The stand-ins: the program's own splash and about box;
 // the on-this-day file is looked for among the data files and the start-up
 // preference is read from the settings file.
 KestrinFormHooks DefaultKestrinFormHooks();

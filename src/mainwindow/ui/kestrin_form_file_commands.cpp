@@ -16,6 +16,7 @@
 #include "exchange/ui/find_gedcom_dlg.h"
 #include "exchange/ui/ged_select_export_dlg.h"
 #include "maintenance/ui/global_replace_dlg.h"
+#include "maintenance/ui/private_strip_wizard.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/kestrin_form_logic.h"
 #include "mainwindow/ui/person_page.h"
@@ -184,6 +185,8 @@ bool TKestrinForm::OpenDatabaseFile(const std::filesystem::path& path)
         ShowCommandResult(result, ProgramMessages());
         return false;
     }
+    if (hooks_.ResetStripState)
+        hooks_.ResetStripState();
     if (!database_.DuplicateIds().empty()) {
         std::string ids;
         for (const auto& id : database_.DuplicateIds())
@@ -279,6 +282,8 @@ void TKestrinForm::NewToolButtonClick()
         return;
     StopFirstRunBlink();
     database_.Close();
+    if (hooks_.ResetStripState)
+        hooks_.ResetStripState();
     ClearPages();
     ShowFirstRecords(true, true);
     StartHistory(database_.CurrentPersonId());
@@ -426,6 +431,8 @@ int TKestrinForm::RunGedcomImport(const std::filesystem::path& path)
                      {});
         return 1;
     }
+    if (hooks_.ResetStripState)
+        hooks_.ResetStripState();
     ClearPages();
     ShowFirstRecords(true, true);
     StartHistory(database_.CurrentPersonId());
@@ -573,6 +580,8 @@ void TKestrinForm::ReapplyLanguage()
         Windows().Get<TDateEditDlg>().LanguageChanged = true;
     if (Windows().Made<TGlobalReplaceDlg>())
         Windows().Get<TGlobalReplaceDlg>().LanguageChanged = true;
+    if (Windows().Made<TPrivateStripWizard>())
+        Windows().Get<TPrivateStripWizard>().SetLanguageChanged();
     // The texts again; the open database, and whatever was not saved of it,
     // stays as it is.
     ApplyFormTexts();

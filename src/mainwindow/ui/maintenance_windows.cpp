@@ -5,8 +5,10 @@
 #include "dialogs/ui/name_edit_dlg.h"
 #include "maintenance/evidence_merge.h"
 #include "maintenance/ui/global_replace_dlg.h"
+#include "maintenance/ui/manage_living_dlg.h"
 #include "maintenance/ui/manage_user_ids_dlg.h"
 #include "maintenance/ui/person_merge_dlg.h"
+#include "maintenance/ui/private_strip_wizard.h"
 #include "maintenance/ui/reln_calc_dlg.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/query_animation_form.h"
@@ -14,6 +16,10 @@
 #include "model/clock.h"
 #include "model/message_box.h"
 #include "model/opener.h"
+#include "pickers/ui/pick_list_of_people_dlg.h"
+#include "text/formatter.h"
+
+#include <QAction>
 
 namespace kestrin {
 
@@ -28,6 +34,30 @@ template <class W> W& ToolWindow(TKestrinForm& form)
         for (QWidget* field : window.AutotextFields())
             EnableAutotext(field);
     return window;
+}
+
+// The hooks are given at every use: another caller may have made the
+// window first.
+TManageLivingDlg& LivingWindow(TKestrinForm& form)
+{
+    TManageLivingDlg& dialog = form.Windows().Get<TManageLivingDlg>();
+    dialog.Hooks.ProgressWindow = [&form]() -> Progress& {
+        return form.Windows().Get<TSimpleProgressDlg>();
+    };
+    dialog.Hooks.ChoosePeople = [&form](int mode, std::vector<char> marks) {
+        auto& picker = form.Windows().Get<TPickListOfPeopleDlg>();
+        picker.Selection.clear();
+        picker.Mode = mode;
+        picker.PresumedDead = std::move(marks);
+        const bool ok = picker.exec() == QDialog::Accepted;
+        std::vector<RecordId> chosen;
+        for (const auto& [id, person] : picker.Selection)
+            chosen.push_back(id);
+        picker.Selection.clear();
+        picker.PresumedDead.clear();
+        return ok ? std::optional(chosen) : std::nullopt;
+    };
+    return dialog;
 }
 
 // The people picker in a mode: the chosen person, 0 for none.
@@ -67,6 +97,15 @@ TPersonMergeDlg& MergeWindow(TKestrinForm& form)
     return dialog;
 }
 
+TPrivateStripWizard& StripWizard(TKestrinForm& form)
+{
+    TPrivateStripWizard& wizard = form.Windows().Get<TPrivateStripWizard>();
+    wizard.Hooks.Backup = [&form] { form.ActionNamed("FileBackup1")->trigger(); };
+    wizard.Hooks.ManageLiving = [&form] { form.ActionNamed("ManageLiving1")->trigger(); };
+    wizard.Hooks.SurnameCase = [&form] { return form.State().SNFormat; };
+    return wizard;
+}
+
 TRelnCalcDlg& CalculatorWindow(TKestrinForm& form)
 {
     const bool made = form.Windows().Made<TRelnCalcDlg>();
@@ -82,6 +121,20 @@ TRelnCalcDlg& CalculatorWindow(TKestrinForm& form)
 }
 
 } // namespace
+
+void RegisterStripHooks(TKestrinForm& form, KestrinFormHooks& hooks)
+{
+    if (!hooks.IsStripped)
+        hooks.IsStripped = [&form] {
+            return form.Windows().Made<TPrivateStripWizard>() &&
+                   form.Windows().Get<TPrivateStripWizard>().IsStripped();
+        };
+    if (!hooks.ResetStripState)
+        hooks.ResetStripState = [&form] {
+            if (form.Windows().Made<TPrivateStripWizard>())
+                form.Windows().Get<TPrivateStripWizard>().ResetStripState();
+        };
+}
 
 void RegisterMaintenanceWindows(TKestrinForm& form)
 {
@@ -103,6 +156,15 @@ void RegisterMaintenanceWindows(TKestrinForm& form)
             return MakeUserID(database.Store(), id, family, formats);
         };
         return choice;
+    };
+    windows.ManageLiving = [&form] { LivingWindow(form).exec(); };
+    windows.StripPrivateWizard = [&form] { return StripWizard(form).exec() == QDialog::Accepted; };
+    windows.StripPrivateData = [&form] {
+        const StripResult result = StripWizard(form).StripPrivateData();
+        if (result.NotesDeleted + result.SourcesDeleted > 0)
+            ShowMessageBox(FormatStr(TextTable::Msg, "MSG_STRIPUNUSED", result.NotesDeleted,
+                                     result.SourcesDeleted),
+                           MkInformation);
     };
     windows.PerformMerge = [&form] {
         TSimpleProgressDlg progress(&form);

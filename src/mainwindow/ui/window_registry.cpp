@@ -29,8 +29,10 @@
 #include "exchange/ui/ged_select_export_dlg.h"
 #include "maintenance/ui/find_dlg.h"
 #include "maintenance/ui/global_replace_dlg.h"
+#include "maintenance/ui/manage_living_dlg.h"
 #include "maintenance/ui/manage_user_ids_dlg.h"
 #include "maintenance/ui/person_merge_dlg.h"
+#include "maintenance/ui/private_strip_wizard.h"
 #include "maintenance/ui/reln_calc_dlg.h"
 #include "mainwindow/ui/query_animation_form.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
@@ -166,6 +168,8 @@ const std::vector<RegisteredWindow>& RegisteredWindows()
         KESTRIN_WINDOW(TSpellOptionsDlg),
         KESTRIN_WINDOW(TGlobalReplaceDlg),
         KESTRIN_WINDOW(TManageUserIDsDlg),
+        KESTRIN_WINDOW(TManageLivingDlg),
+        KESTRIN_WINDOW(TPrivateStripWizard),
         KESTRIN_WINDOW(TPersonMergeDlg),
         KESTRIN_WINDOW(TRelnCalcDlg),
         Special<TDateCalcDlg>("TDateCalcDlg",

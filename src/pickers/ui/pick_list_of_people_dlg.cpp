@@ -115,7 +115,7 @@ void TPickListOfPeopleDlg::FormShow()
     form->PeopleListView->setSelectionMode(mode.Several ? QAbstractItemView::ExtendedSelection
                                                         : QAbstractItemView::SingleSelection);
     RunGuarded([&] {
-        rows.Build(database.Store(), mode.Listing, Mode == 1);
+        rows.Build(database.Store(), mode.Listing, Mode == 1, PresumedDead);
         rows.Sort(sort.SortColumnIndex, sort.SortAscending);
     });
     for (int column : {PeoplePickerRows::UserIdColumn, PeoplePickerRows::PrivateColumn}) {

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -30,6 +31,9 @@ class TPickListOfPeopleDlg : public PickListDialog
     ~TPickListOfPeopleDlg() override;
 
     int Mode = 0;
+    // Modes 11 and 15 list by these marks of the living and deceased check
+    // (by person id, 1 presumed dead); the caller sets them before showing.
+    std::vector<char> PresumedDead;
     // The people chosen, by id; the pointers are borrowed from the store.
     std::map<RecordId, const GenPerson*> Selection;
 

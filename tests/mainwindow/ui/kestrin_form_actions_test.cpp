@@ -77,7 +77,6 @@ FGS_Current
 GettingStarted1
 HelpContents1
 HintsTipsQuestions1
-ManageLiving1
 MenuBackItem
 MenuClearHistory
 MenuForwardItem
@@ -89,7 +88,6 @@ PastePersonFromClip
 PrivacyReport1
 ReferenceManual1
 RepositoriesReport
-StripPrivate1
 )";
 const char* const DisabledOnFamilyPage = R"(
 AttachmentsList1
@@ -103,7 +101,6 @@ GettingStarted1
 HelpContents1
 HintsTipsQuestions1
 ListofRelatives1
-ManageLiving1
 MenuBackItem
 MenuClearHistory
 MenuForwardItem
@@ -116,7 +113,6 @@ PastePersonFromClip
 PrivacyReport1
 ReferenceManual1
 RepositoriesReport
-StripPrivate1
 WebCurrentPers1
 )";
 

@@ -486,10 +486,8 @@ class KestrinFormTest : public QObject
         QVERIFY(!form->ActionNamed("PrivacyReport1")->isEnabled());
         form->ActionNamed("PrivacyReport1")->setEnabled(true);
         form->ActionNamed("PrivacyReport1")->trigger();
-        // So does a command whose window is not registered.
+        // A registered tool waits for a database.
         QVERIFY(!form->ActionNamed("ManageLiving1")->isEnabled());
-        form->ActionNamed("ManageLiving1")->setEnabled(true);
-        form->ActionNamed("ManageLiving1")->trigger();
         QVERIFY(messages.Messages().empty());
     }
 

@@ -66,14 +66,10 @@ std::string DataRow(RecordId id, std::string_view nameRtf, std::string_view birt
 std::string PrivacyDependantsText(const RecordStore& store, RecordId personId)
 {
     std::string text;
-    RecordId lastFamily = 0;
+    // The index holds each family once, in id order.
     for (const GenFamily* family : store.FamiliesOfPartner(personId)) {
-        // A family holding the person in both slots is one dependant.
-        if (family->ID == lastFamily)
-            continue;
         text += text.empty() ? GetMsgStr("MSG_PRVCY_PTRIN") + " " : ", ";
         text += std::to_string(family->ID);
-        lastFamily = family->ID;
     }
     bool first = true;
     for (const GenChild* link : store.LinksOfChild(personId)) {

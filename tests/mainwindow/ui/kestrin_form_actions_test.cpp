@@ -27,10 +27,7 @@ namespace {
 const char* const DisabledOnEmpty = R"(
 AddaBookmark1
 Anniversaries1
-AttachmentsList1
 BookmarkToolButton
-ByPersonReport1
-ByRefReport1
 CharacterMap1
 ChronoChartAllDates1
 ChronologyChartExactDates1
@@ -58,7 +55,6 @@ MenuHomePersonItem
 MenuSetHomePerson
 MergePeople1
 MergePlaces1
-MultiRelationshipReport1
 NavBackToolButton
 NavFwdToolButton
 OrderChildren
@@ -69,13 +65,11 @@ PersEvtSelected
 PersTlineAll
 PersTlineCurrent
 PersTlineSelected
-PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
 RelatedCofDList1
 Replace1
-RepositoriesReport
 SameDateEvents1
 Save1
 SaveToolButton
@@ -87,10 +81,7 @@ WhoWhereWhenReport1
 )";
 const char* const DisabledOnPersonPage = R"(
 Anniversaries1
-AttachmentsList1
 BookmarkToolButton
-ByPersonReport1
-ByRefReport1
 CharacterMap1
 ChronoChartAllDates1
 ChronologyChartExactDates1
@@ -106,7 +97,6 @@ MenuBackItem
 MenuClearHistory
 MenuForwardItem
 MergePeople1
-MultiRelationshipReport1
 NavBackToolButton
 NavFwdToolButton
 OrderChildren
@@ -117,12 +107,10 @@ PersEvtSelected
 PersTlineAll
 PersTlineCurrent
 PersTlineSelected
-PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
 RelatedCofDList1
-RepositoriesReport
 SameDateEvents1
 SinglePage
 StripPrivate1
@@ -131,10 +119,7 @@ WhoWhereWhenReport1
 )";
 const char* const DisabledOnFamilyPage = R"(
 Anniversaries1
-AttachmentsList1
 BookmarkToolButton
-ByPersonReport1
-ByRefReport1
 CharacterMap1
 ChronoChartAllDates1
 ChronologyChartExactDates1
@@ -152,7 +137,6 @@ MenuClearHistory
 MenuForwardItem
 MenuSetHomePerson
 MergePeople1
-MultiRelationshipReport1
 NavBackToolButton
 NavFwdToolButton
 PS_Current
@@ -163,12 +147,10 @@ PersEvtSelected
 PersTlineAll
 PersTlineCurrent
 PersTlineSelected
-PrivacyReport1
 QueryBloodRelationship
 QueryBloodToolButton
 ReferenceManual1
 RelatedCofDList1
-RepositoriesReport
 SameDateEvents1
 SinglePage
 StripPrivate1

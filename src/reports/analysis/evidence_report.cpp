@@ -125,9 +125,11 @@ std::string DetailRtf(std::string_view detail, bool limit, bool limitFirst)
                            : TrimRight(detail);
     if (!limitFirst && limit)
         text = AbbreviateText(text, EvidenceTextLimit, EvidenceLineLimit);
-    if (text.find_first_of("\r\n") != std::string::npos)
-        text.insert(0, "\n");
-    return MarkupTagsToRtf(TextToRtf(text));
+    if (text.find_first_of("\r\n") == std::string::npos)
+        return MarkupTagsToRtf(TextToRtf(text));
+    std::string ownLine(1, '\n');
+    ownLine += text;
+    return MarkupTagsToRtf(TextToRtf(ownLine));
 }
 
 std::string DateRtf(const GenDate& date)
@@ -292,7 +294,8 @@ bool Repositories(EvidenceRun& run)
         run.Writer.Raw("\\pard\\plain\\fs20\n");
         std::string body = holder.GetAddressText(MarkupRtf, true);
         if (!holder.Detail.empty()) {
-            body += " " + TextToRtf(Trim(holder.Detail));
+            body += ' ';
+            body += TextToRtf(Trim(holder.Detail));
             EnsureFullStop(body);
         }
         body = Trim(body);

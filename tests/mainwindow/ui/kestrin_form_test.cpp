@@ -482,10 +482,19 @@ class KestrinFormTest : public QObject
         Counters counters;
         auto form = Make(db, {}, counters);
         ScriptedMessages messages;
-        // A report without its generator stays disabled and does nothing.
-        QVERIFY(!form->ActionNamed("PrivacyReport1")->isEnabled());
-        form->ActionNamed("PrivacyReport1")->setEnabled(true);
-        form->ActionNamed("PrivacyReport1")->trigger();
+        // A report without its generator stays disabled and does nothing
+        // (the first of these reports still waiting for one).
+        QAction* report = nullptr;
+        for (const char* name : {"TimelineChart1", "WhoWhereWhenReport1", "RelatedCofDList1",
+                                 "Anniversaries1", "SameDateEvents1"}) {
+            if (!form->ActionNamed(name)->isEnabled()) {
+                report = form->ActionNamed(name);
+                break;
+            }
+        }
+        QVERIFY(report != nullptr);
+        report->setEnabled(true);
+        report->trigger();
         // So does a command whose window is not registered.
         QVERIFY(!form->ActionNamed("MergePeople1")->isEnabled());
         form->ActionNamed("MergePeople1")->setEnabled(true);

@@ -1,13 +1,18 @@
 // The database-wide tools on generated stores: a global replace of a place
 // word over every fact, user ids for every person and family, and the merge
 // of duplicate evidence (the generated notes all share one text, so every
-// note but the first is merged and its citation re-pointed).
+// note but the first is merged and its citation re-pointed). The person
+// merge folds one person with families into another; the relationship
+// calculator builds and groups its list of everybody and relates two people
+// of the youngest generation.
 //
 // KESTRIN_MAINTENANCE_BENCH_PEOPLE chooses the largest size (a million by
 // default); the replace also runs on a tenth of it, to show it is linear.
 
 #include "maintenance/evidence_merge.h"
 #include "maintenance/global_replace.h"
+#include "maintenance/person_merge.h"
+#include "maintenance/relationship_calc.h"
 #include "maintenance/user_ids.h"
 #include "mainwindow/command_followups.h"
 #include "mainwindow/command_windows.h"
@@ -150,6 +155,70 @@ void BM_EvidenceMerge(benchmark::State& state)
     state.counters["notes_after"] = static_cast<double>(after);
 }
 BENCHMARK(BM_EvidenceMerge)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The list shown by the calculator: no item per person, only the sorted
+// entries and the group runs.
+void BM_RelationshipPeopleList(benchmark::State& state)
+{
+    const RecordStore& store = CachedGeneratedStore(People(), GeneratedVariety::Realistic);
+    size_t groups = 0;
+    for (auto _ : state) {
+        const CalcPeople people = BuildCalcPeople(store);
+        groups = GroupBySurname(people.Entries).size();
+        benchmark::DoNotOptimize(people.Entries.data());
+    }
+    state.counters["people"] = static_cast<double>(store.People.size());
+    state.counters["groups"] = static_cast<double>(groups);
+}
+BENCHMARK(BM_RelationshipPeopleList)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RelationshipCalculation(benchmark::State& state)
+{
+    const RecordStore& store = CachedGeneratedStore(People(), GeneratedVariety::Realistic);
+    const GenPerson* last = &std::prev(store.People.end())->second;
+    const GenPerson* other = &std::prev(store.People.end(), 101)->second;
+    NullProgress progress;
+    size_t rows = 0;
+    for (auto _ : state) {
+        const RelationshipCalculation calculation =
+            CalculateRelationship(store, last, other, progress);
+        rows = calculation.LineRows();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_RelationshipCalculation)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Folds a person with a partner family into another and deletes him.
+void BM_PersonMergeWithDelete(benchmark::State& state)
+{
+    const size_t people = People();
+    MergeResult result;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Database> database = FreshDatabase(people);
+        const RecordStore& store = database->Store();
+        const GenFamily& family = std::next(store.Families.begin(), 1000)->second;
+        const RecordId reference = family.PrimeID;
+        const GenFamily& second = std::next(store.Families.begin(), 2000)->second;
+        const RecordId secondary = second.PrimeID;
+        MergedData merged(reference);
+        for (const auto& [id, name] : store.Names.Range(secondary))
+            merged.AddName(name);
+        MergeOptions options;
+        options.Secondary = secondary;
+        options.DeleteSecondary = true;
+        state.ResumeTiming();
+        {
+            EditScope scope(*database);
+            result = MergePeople(scope, reference, merged, options);
+        }
+        state.PauseTiming();
+        database.reset();
+        state.ResumeTiming();
+    }
+    state.counters["families_moved"] = static_cast<double>(result.FamiliesMoved);
+}
+BENCHMARK(BM_PersonMergeWithDelete)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace kestrin

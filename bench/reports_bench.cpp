@@ -2,17 +2,26 @@
 // a run adds beyond the store.
 
 #include "model/clock.h"
+#include "model/family_lists.h"
 #include "reports/analysis/attachment_list_report.h"
 #include "reports/analysis/audit_report.h"
 #include "reports/analysis/audit_run.h"
+#include "reports/analysis/chronology_report.h"
 #include "reports/analysis/duplicates_report.h"
 #include "reports/analysis/evidence_report.h"
 #include "reports/analysis/multiple_relationships_report.h"
+#include "reports/analysis/on_this_day_export.h"
+#include "reports/analysis/person_timeline.h"
+#include "reports/analysis/personal_chronology_report.h"
 #include "reports/analysis/privacy_report.h"
 #include "reports/analysis/statistics_data.h"
 #include "reports/analysis/statistics_html.h"
 #include "reports/analysis/statistics_report.h"
+#include "reports/analysis/timeline_chart.h"
+#include "reports/analysis/who_where_when_report.h"
+#include "reports/person/blood_relatives.h"
 #include "reports/person/family_group_sheet.h"
+#include "reports/person/pedigree_chart.h"
 #include "reports/person/personal_summaries.h"
 #include "support/generated_store.h"
 
@@ -20,6 +29,8 @@
 
 #include <sys/resource.h>
 
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -167,6 +178,96 @@ BENCHMARK(BM_AllFamilyGroupSheets)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// ---- Timelines ----------------------------------------------------------------
+
+// 1,000 historical events, one a year from 1000 to 1999: a lifetime of the
+// generated store meets some seventy of them.
+const std::vector<std::unique_ptr<GenFact>>& GeneratedHistory()
+{
+    static const std::vector<std::unique_ptr<GenFact>> events = [] {
+        std::vector<std::unique_ptr<GenFact>> list;
+        for (int i = 0; i < 1000; ++i) {
+            auto fact = std::make_unique<GenFact>();
+            fact->Type = 39;
+            fact->Date.StartDate = DateVal(0, 0, 1000 + i, 1 + i % 12, 1 + i % 28);
+            fact->Date.UpdateSortValue();
+            fact->Detail =
+                fact->BuildUserTypeDetail("Historical event") + "Event " + std::to_string(i);
+            list.push_back(std::move(fact));
+        }
+        return list;
+    }();
+    return events;
+}
+
+// The person page builds one timeline at every show: the time of one, over
+// people spread through the store, with the historical events.
+void BM_OnePersonTimeline(benchmark::State& state)
+{
+    RecordStore& store = CachedGeneratedStore(static_cast<size_t>(state.range(0)));
+    const HistoricalEvents history(GeneratedHistory());
+    std::vector<RecordId> people;
+    for (const auto& [id, person] : store.People) {
+        if (id % 997 == 0)
+            people.push_back(id);
+    }
+    PersonTimeline timeline;
+    size_t at = 0;
+    size_t entries = 0;
+    for (auto _ : state) {
+        const RecordId id = people[at++ % people.size()];
+        BuildPersonTimeline(store, timeline, id, {false, &history});
+        const TimelineLife life = TimelineLifeDates(store, id);
+        for (const TimelineEntry& entry : timeline)
+            benchmark::DoNotOptimize(FormatTimelineEntry(store, entry, id, false, life));
+        entries += timeline.size();
+    }
+    state.counters["entries_per_person"] =
+        static_cast<double>(entries) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_OnePersonTimeline)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void BM_PersonalEventChronologyAll(benchmark::State& state)
+{
+    RunStreamedReport(state, [](ReportContext& context, RecordStore&) {
+        return BuildPersonalChronologyReport(context, false, ChronologyAllPeople, 0, {});
+    });
+}
+BENCHMARK(BM_PersonalEventChronologyAll)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_PersonInHistoryAll(benchmark::State& state)
+{
+    RunStreamedReport(state, [](ReportContext& context, RecordStore&) {
+        context.HistoricalFacts = GeneratedHistory();
+        return BuildPersonalChronologyReport(context, true, ChronologyAllPeople, 0, {});
+    });
+}
+BENCHMARK(BM_PersonInHistoryAll)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Everybody, a place text and an "after" limit.
+void BM_WhoWhereWhenAll(benchmark::State& state)
+{
+    RunStreamedReport(state, [](ReportContext& context, RecordStore&) {
+        GenDate after;
+        after.StartDate = DateVal(3, 0, 1900);
+        after.UpdateSortValue();
+        return BuildWhoWhereWhenReport(context, WhoWhereWhenAllPeople, "york", after, {});
+    });
+}
+BENCHMARK(BM_WhoWhereWhenAll)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // ---- Audit and duplicates ---------------------------------------------------
 //
 // On the realistic store: with a few dozen names every "John Smith" born
@@ -234,6 +335,205 @@ void BM_DuplicatesReport(benchmark::State& state)
     state.counters["pairs_tested"] = static_cast<double>(pairs);
 }
 BENCHMARK(BM_DuplicatesReport)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// ---- Pedigree, relatives and timeline ----------------------------------------
+
+// A person of the middle generations (birth parents and children of his
+// own), or of the last generation (birth parents, no children).
+const GenPerson* PickPerson(const RecordStore& store, bool lastGeneration)
+{
+    const auto fits = [&store, lastGeneration](const GenPerson& person) {
+        const BirthParents parents = GetBirthParents(store, person.ID);
+        if (parents.Father == nullptr || parents.Mother == nullptr)
+            return false;
+        return store.LinksOfParent(person.ID).empty() == lastGeneration;
+    };
+    const RecordId middle = static_cast<RecordId>(store.People.size() / 2);
+    const GenPerson* found = nullptr;
+    for (const auto& [id, person] : store.People) {
+        if (!lastGeneration && id < middle)
+            continue;
+        if (fits(person)) {
+            found = &person;
+            if (!lastGeneration)
+                break;
+        }
+    }
+    return found;
+}
+
+size_t CountOf(std::string_view text, std::string_view part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// Runs a generator with its document streamed to a counter; counts the
+// pieces' occurrences of `counted` as the run's items.
+template <class Build>
+void RunCountedReport(benchmark::State& state, std::string_view counted, std::string_view countName,
+                      Build build)
+{
+    RecordStore& store = CachedGeneratedStore(static_cast<size_t>(state.range(0)));
+    NullProgress progress;
+    const size_t before = PeakResidentBytes();
+    size_t bytes = 0;
+    size_t items = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        items = 0;
+        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        context.Output = [&](std::string_view piece) {
+            bytes += piece.size();
+            items += CountOf(piece, counted);
+            return true;
+        };
+        const ReportDocument document = build(context, store);
+        bytes += document.Text.size();
+        items += CountOf(document.Text, counted);
+    }
+    state.counters["document_bytes"] = static_cast<double>(bytes);
+    state.counters[std::string(countName)] = static_cast<double>(items);
+    state.counters["peak_growth_mb"] =
+        static_cast<double>(PeakResidentBytes() - before) / (1024.0 * 1024.0);
+}
+
+// Data rows: one "\row" each, less the header row.
+void BM_ListOfRelatives(benchmark::State& state)
+{
+    RunCountedReport(state, "\\row\n", "rows_with_header", [](ReportContext& c, RecordStore& s) {
+        return BuildBloodRelativesReport(c, PickPerson(s, false)->ID);
+    });
+}
+BENCHMARK(BM_ListOfRelatives)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_RelatedCausesOfDeath(benchmark::State& state)
+{
+    RunCountedReport(state, "\\row\n", "rows_with_header", [](ReportContext& c, RecordStore& s) {
+        return BuildRelativesCauseOfDeathReport(c, PickPerson(s, false)->ID);
+    });
+}
+BENCHMARK(BM_RelatedCausesOfDeath)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_TimelineChartAll(benchmark::State& state)
+{
+    RunCountedReport(state, "\\cf3 - ", "people", [](ReportContext& c, RecordStore&) {
+        return BuildTimelineReport(c, TimelineOptions(), {});
+    });
+}
+BENCHMARK(BM_TimelineChartAll)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_PedigreeFullAncestry(benchmark::State& state)
+{
+    RunCountedReport(state, "Pedigree Chart for", "charts", [](ReportContext& c, RecordStore& s) {
+        return BuildPedigreeReport(c, PickPerson(s, true)->ID, PedigreeFullAncestry);
+    });
+}
+BENCHMARK(BM_PedigreeFullAncestry)
+// ---- Chronology and on-this-day ---------------------------------------------
+//
+// The documents stream to a sink that only counts, as the runner streams
+// them to the file, so the memory counter shows what the run itself needs:
+// the peak resident size during the run less the size before it.
+
+// Restarts the kernel's peak resident count; false where it cannot.
+bool ResetPeakResident()
+{
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+    return static_cast<bool>(refs.flush());
+}
+
+size_t HighWaterBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoull(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+struct CountingSink
+{
+    size_t Bytes = 0;
+    size_t Lines = 0;
+    size_t Rows = 0;
+
+    void Count(std::string_view piece)
+    {
+        Bytes += piece.size();
+        for (const char c : piece)
+            Lines += c == '\n' ? 1 : 0;
+        for (size_t at = piece.find("\\row\n"); at != std::string_view::npos;
+             at = piece.find("\\row\n", at + 1))
+            ++Rows;
+    }
+};
+
+void RunCounted(benchmark::State& state, RecordStore& store,
+                const std::function<ReportDocument(ReportContext&)>& build, bool lines)
+{
+    NullProgress progress;
+    CountingSink sink;
+    const size_t before = ResidentBytes();
+    const bool peak = ResetPeakResident();
+    for (auto _ : state) {
+        sink = CountingSink();
+        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        context.Output = [&sink](std::string_view piece) {
+            sink.Count(piece);
+            return true;
+        };
+        const ReportDocument document = build(context);
+        sink.Count(document.Text);
+    }
+    const size_t after = peak ? HighWaterBytes() : ResidentBytes();
+    state.counters["rows"] = static_cast<double>(lines ? sink.Lines : sink.Rows);
+    state.counters["document_mb"] = static_cast<double>(sink.Bytes) / (1024.0 * 1024.0);
+    state.counters["peak_growth_mb"] =
+        static_cast<double>(after > before ? after - before : 0) / (1024.0 * 1024.0);
+}
+
+// Arguments: people, mode (0 all dates, 1 exact, 2 same date, 3 anniversaries).
+void BM_ChronologyReport(benchmark::State& state)
+{
+    RecordStore& store = CachedGeneratedStore(static_cast<size_t>(state.range(0)));
+    const int mode = static_cast<int>(state.range(1));
+    RunCounted(
+        state, store, [mode](ReportContext& c) { return BuildChronologyReport(c, mode); }, false);
+}
+BENCHMARK(BM_ChronologyReport)
+    ->ArgsProduct({{100000, 1000000}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_OnThisDayExport(benchmark::State& state)
+{
+    RecordStore& store = CachedGeneratedStore(static_cast<size_t>(state.range(0)));
+    RunCounted(
+        state, store, [](ReportContext& c) { return BuildOnThisDayExport(c); }, true);
+}
+BENCHMARK(BM_OnThisDayExport)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)

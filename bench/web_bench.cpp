@@ -1,24 +1,33 @@
 // The web engine at scale: a template whose value is 50 MB, the GENDEX text
 // of a million people, 10,000 pages written through WriteWebFile, the
-// complete site of 10,000 and 100,000 people and the names index of a
-// million.
+// complete site of 10,000 and 100,000 people (one in a hundred with a
+// picture), the names index of a million, the thumbnail of a 24-megapixel
+// photograph and the album index over 100,000 album pages.
 
 #include "support/generated_store.h"
 
 #include "model/clock.h"
 #include "model/message_box.h"
 #include "model/progress.h"
+#include "web/picture.h"
 #include "web/template_engine.h"
+#include "web/ui/qt_picture_codec.h"
+#include "web/web_album_index.h"
 #include "web/web_assets.h"
 #include "web/web_commands.h"
 #include "web/web_files.h"
+#include "web/web_pictures.h"
 
+#include <QImage>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace kestrin {
 namespace {
@@ -128,10 +137,54 @@ WebSettings SiteSettings(const std::filesystem::path& templateFolder)
     return settings;
 }
 
+// A photograph-like JPEG of that size: smooth colours with fine detail, so
+// that it decodes as slowly as a camera's picture.
+std::filesystem::path BenchPicture(int width, int height)
+{
+    const std::filesystem::path file =
+        std::filesystem::current_path() /
+        ("web_bench_" + std::to_string(width) + "x" + std::to_string(height) + ".jpg");
+    if (std::filesystem::exists(file))
+        return file;
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb((x * 255) / width, (y * 255) / height, ((x ^ y) * 37) & 0xFF);
+    }
+    image.save(QString::fromStdString(file.string()), "JPG", 90);
+    return file;
+}
+
+// One person in a hundred gets a tagged picture of 1024 x 768.
+void TagPictures(RecordStore& store)
+{
+    static std::set<const RecordStore*> tagged;
+    if (!tagged.insert(&store).second)
+        return;
+    const std::string file = BenchPicture(1024, 768).string();
+    size_t count = 0;
+    std::vector<RecordId> people;
+    for (const auto& [id, person] : store.People) {
+        if (count++ % 100 == 0)
+            people.push_back(id);
+    }
+    for (const RecordId id : people) {
+        GenAttach attach;
+        attach.ReferenceID = id;
+        attach.Filename = file;
+        attach.Fileinfo = "image/jpeg|" + std::string(ReportTag);
+        attach.Detail = "Portrait";
+        store.InsertAttachment(std::move(attach));
+    }
+}
+
 void BM_CompleteSite(benchmark::State& state)
 {
-    const RecordStore& store =
+    RecordStore& store =
         CachedGeneratedStore(static_cast<size_t>(state.range(0)), GeneratedVariety::Realistic);
+    TagPictures(store);
+    const QtPictureCodec pictures;
     Services services;
     const std::filesystem::path templates = FreshFolder("web_bench_templates");
     const WebSettings settings = SiteSettings(templates);
@@ -143,6 +196,7 @@ void BM_CompleteSite(benchmark::State& state)
         WebContext context(store, settings, folder, services.Time, services.Messages,
                            services.Steps);
         InstallWebTokenHandlers(context.Handlers);
+        context.Pictures = &pictures;
         GenerateCompleteWebSite(context);
         written = context.PagesWritten.size();
     }
@@ -197,6 +251,71 @@ void BM_NamesIndexPart(benchmark::State& state)
     }
 }
 BENCHMARK(BM_NamesIndexPart)->DenseRange(0, 2)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Lets the peak resident size start again from the present one.
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A camera's 6000 x 4000 photograph made into a web thumbnail: read, shrunk
+// and encoded. The memory counter is the peak over what was resident
+// before; the decoded picture alone is about 92 MB.
+void BM_ThumbnailOfLargePhotograph(benchmark::State& state)
+{
+    const std::filesystem::path file = BenchPicture(6000, 4000);
+    const QtPictureCodec codec;
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = static_cast<double>(ResidentBytes()) / (1024.0 * 1024.0);
+        ResetPeakMemory();
+        state.ResumeTiming();
+        std::optional<Picture> picture = codec.Load(file);
+        if (!picture) {
+            state.SkipWithError("the picture was not read");
+            break;
+        }
+        const PictureSize size = ThumbnailSize(picture->Width, picture->Height, 300, 300);
+        const Picture thumbnail = ResizeLanczos3(*picture, size.Width, size.Height);
+        picture.reset();
+        benchmark::DoNotOptimize(codec.EncodeJpeg(thumbnail, 60, true));
+        peak = std::max(peak, PeakMegabytes() - before);
+    }
+    state.counters["peak_over_start_MB"] = peak;
+    state.counters["decoded_MB"] = 6000.0 * 4000 * 4 / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ThumbnailOfLargePhotograph)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The two lists of the album index over 100,000 personal and 30,000 family
+// album pages (and as many thumbnails beside them).
+void BM_AlbumIndex(benchmark::State& state)
+{
+    const RecordStore& store = CachedGeneratedStore(100'000, GeneratedVariety::Realistic);
+    const std::filesystem::path folder = FreshFolder("web_bench_albums");
+    for (const auto& [id, person] : store.People) {
+        std::ofstream(folder / ("P" + std::to_string(id) + "A.htm"));
+        std::ofstream(folder / ("P" + std::to_string(id) + ".jpg"));
+    }
+    size_t families = 0;
+    for (const auto& [id, family] : store.Families) {
+        if (families++ == 30'000)
+            break;
+        std::ofstream(folder / ("F" + std::to_string(id) + "A.htm"));
+    }
+    Services services;
+    WebContext context(store, WebSettings{}, folder, services.Time, services.Messages,
+                       services.Steps);
+    size_t length = 0;
+    for (auto _ : state) {
+        length = ExpandPersAlbumToken(context).size() + ExpandFamAlbumToken(context).size();
+        benchmark::DoNotOptimize(length);
+    }
+    state.counters["albums"] = static_cast<double>(store.People.size() + families);
+    state.counters["text_MB"] = static_cast<double>(length) / (1024.0 * 1024.0);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_AlbumIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace kestrin

@@ -15,6 +15,7 @@
 #include "model/message_box.h"
 #include "model/progress.h"
 #include "text/text_tables.h"
+#include "web/ui/qt_picture_codec.h"
 #include "web/web_commands.h"
 #include "web/web_settings.h"
 
@@ -113,6 +114,9 @@ int main(int argc, char* argv[])
     }
     WebContext context(database.Store(), settings, folder, ProgramClock(), messages, quiet);
     InstallWebTokenHandlers(context.Handlers);
+    const QtPictureCodec pictures;
+    context.Pictures = &pictures;
+    context.DatabaseFolder = databaseFile.parent_path();
     GenerateCompleteWebSite(context);
     if (context.NameIndexOmitted)
         messages.ShowMessageBox(GetMsgStr("MSG_NAMEINDEXOMIT"), MkInformation);

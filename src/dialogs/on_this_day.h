@@ -13,6 +13,7 @@
 // MaxOnThisDayFileSize and a line longer than MaxOnThisDayLineLength is
 // skipped.
 
+#include "model/on_this_day_marker.h"
 #include "model/records.h"
 
 #include <cstdint>
@@ -24,11 +25,6 @@
 #include <vector>
 
 namespace kestrin {
-
-// The first 13 characters of the file; the on-this-day export writes the same
-// constant. Its first character is none of the type letters, so the marker
-// line never passes as a data line.
-inline constexpr std::string_view OnThisDayMarker = "#KESTRIN-OTD#";
 
 inline constexpr std::uintmax_t MaxOnThisDayFileSize = 64u * 1024u * 1024u;
 inline constexpr size_t MaxOnThisDayLineLength = 4096;

@@ -5,20 +5,25 @@
 #include "names/russell_soundex.h"
 #include "reports/analysis/attachment_list_report.h"
 #include "reports/analysis/audit_report.h"
+#include "reports/analysis/chronology_report.h"
 #include "reports/analysis/duplicates_report.h"
 #include "reports/analysis/evidence_report.h"
 #include "reports/analysis/multiple_relationships_report.h"
+#include "reports/analysis/on_this_day_export.h"
 #include "reports/analysis/places_report.h"
 #include "reports/analysis/privacy_report.h"
 #include "reports/analysis/selected_fact_report.h"
 #include "reports/analysis/statistics_report.h"
+#include "reports/analysis/timeline_chart.h"
 #include "reports/framework/custom_report.h"
 #include "reports/framework/custom_report_cells.h"
 #include "reports/framework/report_commands.h"
 #include "reports/person/ahnentafel_report.h"
+#include "reports/person/blood_relatives.h"
 #include "reports/person/descendants_chart.h"
 #include "reports/person/family_group_sheet.h"
 #include "reports/person/index_lists.h"
+#include "reports/person/pedigree_chart.h"
 #include "reports/person/personal_digest_report.h"
 #include "reports/person/personal_summaries.h"
 #include "reports/person/progeny_report.h"
@@ -130,6 +135,15 @@ void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
             return ReportDocument();
         return BuildDuplicatesReport(context, *options);
     });
+    // The chronology's variants are its modes; anniversaries is mode 3.
+    for (const int reportId : {ChronologyReportId, AnniversariesReportId}) {
+        registry.Register(reportId, [](ReportContext& context, const ReportArgs& args) {
+            return BuildChronologyReport(context, args.Variant);
+        });
+    }
+    registry.Register(OnThisDayReportId, [](ReportContext& context, const ReportArgs&) {
+        return BuildOnThisDayExport(context);
+    });
     registry.Register(PlacesReportId, [](ReportContext& context, const ReportArgs& args) {
         return BuildPlacesReport(context, args.Variant == PlacesInverted);
     });
@@ -178,6 +192,23 @@ void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
                                                    context.Progress));
     });
     registry.Register(StatisticsReportId, BuildStatisticsReport);
+    registry.Register(PedigreeReportId, [](ReportContext& context, const ReportArgs& args) {
+        return BuildPedigreeReport(context, args.Person, args.Variant);
+    });
+    registry.Register(BloodRelativesReportId, [](ReportContext& context, const ReportArgs& args) {
+        return BuildBloodRelativesReport(context, args.Person);
+    });
+    registry.Register(RelativesCauseOfDeathReportId,
+                      [](ReportContext& context, const ReportArgs& args) {
+                          return BuildRelativesCauseOfDeathReport(context, args.Person);
+                      });
+    // The timeline dialog hands its choices over as the run's options.
+    registry.Register(TimelineReportId, [](ReportContext& context, const ReportArgs& args) {
+        const auto* options = std::any_cast<TimelineOptions>(&args.Options);
+        if (options == nullptr)
+            return ReportDocument();
+        return BuildTimelineReport(context, *options, args.People);
+    });
 }
 
 } // namespace kestrin

@@ -57,14 +57,19 @@ struct CommonMatch
 
 // The entry of the first list with the smallest generation (0 to 31) whose
 // person is in the second list, the first such entry in list order; paired
-// with the first entry of the second list that names the same person.
+// with the entry of the second list that names the same person at its
+// smallest generation. An ancestor reached along two lines (cousins who
+// married) is related at the nearer one, whichever the walk met first.
 std::optional<CommonMatch> FindNearestCommon(const ANCDESCLIST& first, const ANCDESCLIST& second)
 {
     std::unordered_map<const GenPerson*, size_t> inSecond;
     inSecond.reserve(second.size());
     for (size_t i = 0; i < second.size(); ++i) {
-        if (second[i].Person != nullptr)
-            inSecond.try_emplace(second[i].Person, i);
+        if (second[i].Person == nullptr)
+            continue;
+        const auto [known, added] = inSecond.try_emplace(second[i].Person, i);
+        if (!added && second[i].Generation < second[known->second].Generation)
+            known->second = i;
     }
 
     std::optional<CommonMatch> best;
@@ -81,17 +86,6 @@ std::optional<CommonMatch> FindNearestCommon(const ANCDESCLIST& first, const ANC
     return best;
 }
 
-int32_t SideOf(int32_t g1, int32_t g2, int32_t pathCode)
-{
-    if (g1 == 0)
-        return g2 == 1 ? SideChild : SideDescendant;
-    if (g1 == 1 && g2 == 0)
-        return SideParent;
-    if (g1 == 1 && g2 == 1)
-        return SideSibling;
-    return ((pathCode >> (g1 - 1)) & 1) != 0 ? SideFather : SideMother;
-}
-
 void Relate(const ANCDESCLIST& first, const ANCDESCLIST& second, BloodRelative& result)
 {
     const std::optional<CommonMatch> match = FindNearestCommon(first, second);
@@ -104,7 +98,7 @@ void Relate(const ANCDESCLIST& first, const ANCDESCLIST& second, BloodRelative& 
         result.CommonAncestor = a.Person;
     result.RelationText =
         GetRelationTerm(a.Generation, b.Generation, RelationSexIndex(*result.PersonB));
-    result.Side = SideOf(a.Generation, b.Generation, a.Number);
+    result.Side = RelationSide(a.Generation, b.Generation, a.Number);
 }
 
 NullProgress& QuietProgress()
@@ -124,14 +118,19 @@ int32_t AhnentafelNumber(const AncDesc& entry)
     return static_cast<int32_t>((int64_t{1} << (entry.Generation + 1)) - 1 - entry.Number);
 }
 
-// The position of the entry with the highest number that names the person.
-std::optional<size_t> FindHighest(const ANCDESCLIST& list, RecordId personId)
+// The position of the entry that names the person at its nearest
+// generation, the one with the highest number there when the person is
+// reached along several lines of that generation.
+std::optional<size_t> FindNearest(const ANCDESCLIST& list, RecordId personId)
 {
-    for (size_t i = list.size(); i-- > 0;) {
-        if (list[i].Person != nullptr && list[i].Person->ID == personId)
-            return i;
+    std::optional<size_t> found;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].Person == nullptr || list[i].Person->ID != personId)
+            continue;
+        if (!found || list[i].Generation <= list[*found].Generation)
+            found = i;
     }
-    return std::nullopt;
+    return found;
 }
 
 // The line from the start entry down to the list's own person (number 1),
@@ -171,6 +170,17 @@ std::string GetRelationTerm(int32_t g1, int32_t g2, int32_t sexIndex)
         return g2 == 1 ? Term(s, 4, 1) : Degree(2, Term(s, 3, 0));
     return g2 == 0 ? Degree(int64_t{g1} - 2, Term(s, 3, 0))
                    : Degree(int64_t{g1} - 3, Term(s, 4, 1));
+}
+
+int32_t RelationSide(int32_t g1, int32_t g2, int32_t pathCode)
+{
+    if (g1 == 0)
+        return g2 == 1 ? SideChild : SideDescendant;
+    if (g1 == 1 && g2 == 0)
+        return SideParent;
+    if (g1 == 1 && g2 == 1)
+        return SideSibling;
+    return ((pathCode >> (g1 - 1)) & 1) != 0 ? SideFather : SideMother;
 }
 
 int32_t RelationSexIndex(const GenPerson& person)
@@ -283,7 +293,7 @@ BloodRelative FindRelationshipPaths(const RecordStore& store, const GenPerson* f
     }
 
     if (const GenPerson* common = result.CommonAncestor) {
-        if (const auto start = FindHighest(*firstList, common->ID)) {
+        if (const auto start = FindNearest(*firstList, common->ID)) {
             const ANCDESCLIST& list = *firstList;
             const int32_t number = list[*start].Number;
             // The other member of the couple sits next to the common
@@ -296,16 +306,16 @@ BloodRelative FindRelationshipPaths(const RecordStore& store, const GenPerson* f
                 result.CommonAncestorPartner = list[*start + 1].Person->ID;
             BuildLine(list, *start, *firstLine);
         }
-        if (const auto start = FindHighest(*secondList, common->ID))
+        if (const auto start = FindNearest(*secondList, common->ID))
             BuildLine(*secondList, *start, *secondLine);
         return result;
     }
 
     // A direct line: the descendant's list holds the ancestor.
     if (result.Side == SideChild || result.Side == SideDescendant) {
-        if (const auto start = FindHighest(*secondList, first->ID))
+        if (const auto start = FindNearest(*secondList, first->ID))
             BuildLine(*secondList, *start, *secondLine);
-    } else if (const auto start = FindHighest(*firstList, second->ID)) {
+    } else if (const auto start = FindNearest(*firstList, second->ID)) {
         BuildLine(*firstList, *start, *firstLine);
     }
     return result;

@@ -46,6 +46,11 @@ struct BloodRelative
 // g2 are not both 0.
 std::string GetRelationTerm(int32_t g1, int32_t g2, int32_t sexIndex);
 
+// The side code of a relative g2 generations below the common ancestor to a
+// person g1 below it; pathCode is the common ancestor's path code in the
+// person's ancestor list (for the father's or mother's side).
+int32_t RelationSide(int32_t g1, int32_t g2, int32_t pathCode);
+
 // 0 male, 1 female, 2 any other birth sex.
 int32_t RelationSexIndex(const GenPerson& person);
 

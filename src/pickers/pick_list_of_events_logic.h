@@ -5,8 +5,8 @@
 // label and the rich-text summary of one event.
 
 #include "model/go_to_kinds.h"
-#include "pickers/chronology_list.h"
 #include "pickers/pick_list_of_people_logic.h"
+#include "reports/analysis/chronology_list.h"
 
 #include <cstdint>
 #include <string>

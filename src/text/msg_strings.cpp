@@ -363,6 +363,12 @@ constexpr TextEntry Entries[] = {
                          "\n"
                          "CAUTION: There is no \"un-do\"."},
     {"MSG_NOTHINGMERGE", "Nothing or nobody to merge."},
+    {"MSG_MERGESAMEPERSON", "The Reference and Secondary people\n"
+                            "must be two different people."},
+    {"MSG_MERGEDELSECONDARY", "'Secondary Person' %s will be deleted after the merge.\n"
+                              "Families, child links and attachments move to the\n"
+                              "'Reference Person'; %d name(s), %d fact(s) and\n"
+                              "%d repeated child link(s) are deleted."},
     {"MSG_MERGESUCCESS", "The names and/or facts for\n"
                          "%s\n"
                          "have been successfully updated."},

@@ -7,11 +7,13 @@
 #include "text/formatter.h"
 #include "text/text_tables.h"
 #include "web/template_engine.h"
+#include "web/web_album_index.h"
 #include "web/web_assets.h"
 #include "web/web_common_tokens.h"
 #include "web/web_files.h"
 #include "web/web_name_index.h"
 #include "web/web_people_list.h"
+#include "web/web_pictures.h"
 
 #include <array>
 #include <fstream>
@@ -107,6 +109,8 @@ void InstallWebTokenHandlers(WebTokenHandlers& handlers)
     InstallCommonWebTokens(handlers);
     InstallNameIndexTokens(handlers);
     InstallPeopleListTokens(handlers);
+    InstallPictureTokens(handlers);
+    InstallAlbumIndexTokens(handlers);
 }
 
 std::string WebFolderProblem(const std::filesystem::path& folder)

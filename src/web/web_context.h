@@ -41,6 +41,8 @@ struct FailedWebWrite
 };
 
 struct WebNameIndex;
+struct WebPictureRun;
+class PictureCodec;
 
 struct WebContext
 {
@@ -91,6 +93,14 @@ struct WebContext
     std::shared_ptr<const WebNameIndex> SortedNames;
     // Raised by the surname index when it left somebody out.
     bool NameIndexOmitted = false;
+
+    // Reads the attached pictures and encodes their thumbnails; without one
+    // the pages show no pictures. A relative attachment name is taken from
+    // DatabaseFolder.
+    const PictureCodec* Pictures = nullptr;
+    std::filesystem::path DatabaseFolder;
+    // What the run made of its pictures so far.
+    std::shared_ptr<WebPictureRun> PictureRun;
 };
 
 } // namespace kestrin

@@ -42,7 +42,12 @@ std::string ToCrLf(std::string_view text)
 
 bool WriteWebFile(WebContext& context, std::string_view name, std::string_view text)
 {
-    if (text.empty())
+    return WriteWebBinaryFile(context, name, ToCrLf(text));
+}
+
+bool WriteWebBinaryFile(WebContext& context, std::string_view name, std::string_view bytes)
+{
+    if (bytes.empty())
         return false;
     if (!IsSafeWebFileName(name)) {
         ++context.RefusedNames;
@@ -51,7 +56,7 @@ bool WriteWebFile(WebContext& context, std::string_view name, std::string_view t
     AtomicFileWriter writer(context.OutputFolder / std::string(name));
     // Thousands of pages: a sync each would cost more than the writing.
     writer.SetSync(false);
-    if (!writer.Open() || !writer.Write(ToCrLf(text)) || !writer.Commit()) {
+    if (!writer.Open() || !writer.Write(bytes) || !writer.Commit()) {
         context.FailedWrites.push_back({std::string(name), writer.Error()});
         return false;
     }

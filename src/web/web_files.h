@@ -26,5 +26,7 @@ std::string ToCrLf(std::string_view text);
 // empty text writes nothing. A refused name is counted, a failed write
 // recorded with its reason; true when the file was written.
 bool WriteWebFile(WebContext& context, std::string_view name, std::string_view text);
+// The same for a picture: the bytes are written as they are.
+bool WriteWebBinaryFile(WebContext& context, std::string_view name, std::string_view bytes);
 
 } // namespace kestrin

@@ -129,6 +129,7 @@ void TKestrinForm::RegisterCommandWindows()
         hooks.ProgressWindow = [this]() -> Progress& {
             return Windows().Get<TSimpleProgressDlg>();
         };
+        hooks.DatabaseFolder = [this] { return database_.FilePath().parent_path(); };
         WebMenuController(database_.Store(), std::move(hooks)).Run(itemName);
     };
     CommandWindowSlots.PeopleList = [this](int mode) {

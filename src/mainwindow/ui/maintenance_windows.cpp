@@ -1,10 +1,15 @@
 #include "mainwindow/ui/maintenance_windows.h"
 
 #include "dialogs/ui/autotext_hook.h"
+#include "dialogs/ui/fact_edit_dlg.h"
+#include "dialogs/ui/name_edit_dlg.h"
 #include "maintenance/evidence_merge.h"
 #include "maintenance/ui/global_replace_dlg.h"
 #include "maintenance/ui/manage_user_ids_dlg.h"
+#include "maintenance/ui/person_merge_dlg.h"
+#include "maintenance/ui/reln_calc_dlg.h"
 #include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/query_animation_form.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
 #include "model/clock.h"
 #include "model/message_box.h"
@@ -23,6 +28,57 @@ template <class W> W& ToolWindow(TKestrinForm& form)
         for (QWidget* field : window.AutotextFields())
             EnableAutotext(field);
     return window;
+}
+
+// The people picker in a mode: the chosen person, 0 for none.
+RecordId PickPersonFrom(TKestrinForm& form, int mode)
+{
+    const auto& pick = form.CommandWindowSlots.PeopleList;
+    if (!pick)
+        return 0;
+    const ListChoice choice = pick(mode);
+    return choice.Ok ? choice.Chosen : 0;
+}
+
+TPersonMergeDlg& MergeWindow(TKestrinForm& form)
+{
+    const bool made = form.Windows().Made<TPersonMergeDlg>();
+    TPersonMergeDlg& dialog = form.Windows().Get<TPersonMergeDlg>();
+    if (made)
+        return dialog;
+    dialog.PickPerson = [&form](int mode) { return PickPersonFrom(form, mode); };
+    dialog.EditName = [&form](GenName& name) {
+        TNameEditDlg& editor = form.Windows().Get<TNameEditDlg>();
+        editor.Edited = name;
+        if (editor.exec() != QDialog::Accepted)
+            return false;
+        name = editor.Edited;
+        return true;
+    };
+    dialog.EditFact = [&form](GenFact& fact) {
+        TFactEditDlg& editor = form.Windows().Get<TFactEditDlg>();
+        editor.Edited = fact;
+        editor.Stored = nullptr;
+        if (editor.exec() != QDialog::Accepted)
+            return false;
+        fact = editor.Edited;
+        return true;
+    };
+    return dialog;
+}
+
+TRelnCalcDlg& CalculatorWindow(TKestrinForm& form)
+{
+    const bool made = form.Windows().Made<TRelnCalcDlg>();
+    TRelnCalcDlg& dialog = form.Windows().Get<TRelnCalcDlg>();
+    if (made)
+        return dialog;
+    dialog.PickPerson = [&form](int mode) { return PickPersonFrom(form, mode); };
+    dialog.ShowWorking = [&form] { form.Windows().Get<TQueryAnimationForm>().ShowWorking(2); };
+    dialog.HideWorking = [&form] { form.Windows().Get<TQueryAnimationForm>().HideWorking(); };
+    dialog.GoToRecord = [&form](const RecordRef& record) { return form.GoToRecord(record); };
+    dialog.SetReportDispatcher(&form.Reports());
+    return dialog;
 }
 
 } // namespace
@@ -54,6 +110,12 @@ void RegisterMaintenanceWindows(TKestrinForm& form)
                                ProgramOpener());
     };
     windows.LastMergeReport = [] { ShowEvidenceMergeLog(ProgramOpener()); };
+    windows.MergePeople = [&form] { MergeWindow(form).exec(); };
+    windows.RelationshipCalculator = [&form](const GenPerson* reference) {
+        TRelnCalcDlg& dialog = CalculatorWindow(form);
+        dialog.SetReference(reference);
+        dialog.exec();
+    };
 }
 
 } // namespace kestrin

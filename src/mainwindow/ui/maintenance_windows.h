@@ -1,7 +1,8 @@
 #pragma once
 
-// The main window's database-wide tools: global replace, user ids and the
-// merge of duplicate evidence, each window made on first use.
+// The main window's database-wide tools: global replace, user ids, the
+// merge of duplicate evidence, the person merge and the relationship
+// calculator, each window made on first use.
 
 namespace kestrin {
 

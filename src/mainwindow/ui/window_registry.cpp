@@ -30,6 +30,8 @@
 #include "maintenance/ui/find_dlg.h"
 #include "maintenance/ui/global_replace_dlg.h"
 #include "maintenance/ui/manage_user_ids_dlg.h"
+#include "maintenance/ui/person_merge_dlg.h"
+#include "maintenance/ui/reln_calc_dlg.h"
 #include "mainwindow/ui/query_animation_form.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
 #include "model/paths.h"
@@ -164,6 +166,8 @@ const std::vector<RegisteredWindow>& RegisteredWindows()
         KESTRIN_WINDOW(TSpellOptionsDlg),
         KESTRIN_WINDOW(TGlobalReplaceDlg),
         KESTRIN_WINDOW(TManageUserIDsDlg),
+        KESTRIN_WINDOW(TPersonMergeDlg),
+        KESTRIN_WINDOW(TRelnCalcDlg),
         Special<TDateCalcDlg>("TDateCalcDlg",
                               [](WindowFactory& factory) {
                                   return std::make_unique<TDateCalcDlg>(false, factory.Owner());

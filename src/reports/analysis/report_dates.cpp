@@ -3,6 +3,8 @@
 #include "model/date_checks.h"
 #include "model/vital_dates.h"
 
+#include <algorithm>
+
 namespace kestrin {
 
 std::string AgeAtEventText(const GenDate& birth, const GenDate& event)
@@ -47,6 +49,37 @@ std::string CoupleAgeText(const std::pair<GenDate, GenDate>& births, const GenDa
     if (second.empty())
         second = "---";
     return first + "; " + second;
+}
+
+BirthDeathTable::BirthDeathTable(const FACTMULTIMAP& facts)
+{
+    // The owners come in ascending order.
+    VisitBirthDeathDates(facts, [this](RecordId id, const GenDate& birth, const GenDate& death) {
+        ids_.push_back(id);
+        rows_.push_back({id, birth, death});
+    });
+    if (!ids_.empty() && ids_.back() <= 2 * ids_.size() + 1024) {
+        slots_.assign(size_t{ids_.back()} + 1, 0);
+        for (size_t i = 0; i < ids_.size(); ++i)
+            slots_[ids_[i]] = static_cast<uint32_t>(i + 1);
+    }
+}
+
+const BirthDeathTable::Row& BirthDeathTable::Find(RecordId id) const
+{
+    if (slots_.empty())
+        return FindBySearch(id);
+    if (id >= slots_.size() || slots_[id] == 0)
+        return empty_;
+    return rows_[slots_[id] - 1];
+}
+
+const BirthDeathTable::Row& BirthDeathTable::FindBySearch(RecordId id) const
+{
+    const auto found = std::lower_bound(ids_.begin(), ids_.end(), id);
+    if (found == ids_.end() || *found != id)
+        return empty_;
+    return rows_[static_cast<size_t>(found - ids_.begin())];
 }
 
 } // namespace kestrin

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kestrin {
 
@@ -31,5 +32,38 @@ std::pair<GenDate, GenDate> PartnerBirthDatesInNameOrder(const RecordStore& stor
 // The two partners' ages at an event as "first; second", "---" standing
 // for an age that cannot be worked out; empty when neither can.
 std::string CoupleAgeText(const std::pair<GenDate, GenDate>& births, const GenDate& event);
+
+// Everybody's birth and death dates (as BuildBirthDeathMaps chooses them),
+// for reports that look up a date per row of millions. A sorted list costs
+// half the memory of two maps; an index by id, kept while the ids are dense
+// (they are, in a database the program made), saves the search, whose
+// random reads were half the time of a large chronology.
+class BirthDeathTable
+{
+  public:
+    explicit BirthDeathTable(const FACTMULTIMAP& facts);
+
+    // The dates of a person; empty dates for one without any.
+    const GenDate& Birth(RecordId id) const { return Find(id).Birth; }
+    const GenDate& Death(RecordId id) const { return Find(id).Death; }
+
+    struct Row
+    {
+        RecordId Id = 0;
+        GenDate Birth;
+        GenDate Death;
+    };
+    // Through the index when there is one, else by search.
+    const Row& Find(RecordId id) const;
+    // The plain search, which the index must agree with.
+    const Row& FindBySearch(RecordId id) const;
+    bool Indexed() const { return !slots_.empty(); }
+
+  private:
+    std::vector<RecordId> ids_; // ascending, beside rows_ so the search reads little
+    std::vector<Row> rows_;
+    std::vector<uint32_t> slots_; // id to row + 1, 0 none
+    Row empty_;
+};
 
 } // namespace kestrin

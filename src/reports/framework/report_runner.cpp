@@ -3,6 +3,7 @@
 #include "model/atomic_file.h"
 #include "model/message_box.h"
 #include "model/opener.h"
+#include "reports/framework/report_options.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
 
@@ -226,6 +227,10 @@ bool ReportRunner::Prompt(int reportId, ReportArgs& args, AncDescListPtr& line)
             else if (args.AllRecords)
                 ui_.SetFamilySelection(AllFamilies(store));
         }
+        // An "All" timeline leaves everybody picked, as the chart saw them.
+        if (const auto* timeline = std::any_cast<TimelineOptions>(&args.Options);
+            reportId == 20 && timeline != nullptr && timeline->Who == 0)
+            ui_.SetPeopleSelection(AllPeople(store));
         return true;
     }
 }

@@ -3,6 +3,7 @@
 #include "model/anc_desc.h"
 #include "model/clock.h"
 #include "model/message_box.h"
+#include "web/ui/qt_picture_codec.h"
 
 #include <QAbstractButton>
 #include <QObject>
@@ -57,6 +58,10 @@ void WebMenuController::Run(std::string_view itemName)
     WebContext context(store_, std::move(settings), folder, ProgramClock(), ProgramMessages(),
                        progress);
     InstallWebTokenHandlers(context.Handlers);
+    const QtPictureCodec pictures;
+    context.Pictures = &pictures;
+    if (hooks_.DatabaseFolder)
+        context.DatabaseFolder = hooks_.DatabaseFolder();
     WebCommandHooks commandHooks;
     commandHooks.CurrentPerson = hooks_.CurrentPerson ? hooks_.CurrentPerson() : 0;
     commandHooks.ChoosePeople = hooks_.ChoosePeople;

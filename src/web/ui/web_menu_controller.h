@@ -9,6 +9,7 @@
 #include "web/web_commands.h"
 #include "web/web_settings.h"
 
+#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,8 @@ struct WebMenuHooks
     std::function<Progress&()> ProgressWindow;
     // The committed web settings; by default read from the settings file.
     std::function<WebSettings()> Settings;
+    // The database file's folder, where relative attachment names start.
+    std::function<std::filesystem::path()> DatabaseFolder;
 };
 
 class WebMenuController

@@ -115,6 +115,7 @@ class KestrinFormCommandsTest : public QObject
         form->CommandWindowSlots.EventsList = nullptr;
         form->CommandWindowSlots.Search = nullptr;
         form->CommandWindowSlots.ManageUserIds = nullptr;
+        form->CommandWindowSlots.MergePeople = nullptr;
         form->UpdateMenuState();
         for (const char* name : {"DisplayListofPeople", "PersonListToolButton",
                                  "DisplayListofNotes", "NotesToolButton", "DisplayListofPlaces",

@@ -5,6 +5,7 @@
 #include "maintenance/ui/manage_user_ids_dlg.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "model/access.h"
+#include "model/display_names.h"
 #include "model/opener.h"
 #include "support/main_form_hooks.h"
 #include "support/modal_steps.h"
@@ -21,6 +22,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace kestrin;
@@ -150,6 +154,85 @@ class KestrinFormMaintenanceTest : public QObject
         QVERIFY(opener_.Files.empty());
         form.ActionNamed("LastMergeReport1")->trigger();
         QCOMPARE(opener_.Files, std::vector<fs::path>{EvidenceMergeLogPath()});
+    }
+
+    void mergeTwoPeopleAndRelateTwoCousins()
+    {
+        RecordId bob = 0, bobby = 0, amy = 0, ben = 0;
+        {
+            EditScope scope(db_);
+            StoreBuilder b(scope.Store());
+            bob = b.Man("Bob", "Elm");
+            bobby = b.Man("Bobby", "Elm");
+            b.Fact(bobby, 5, DayDate(1901));
+            const RecordId fred = b.Man("Fred", "Elm");
+            const RecordId mary = b.Woman("Mary", "Elm");
+            const RecordId grand = b.Family(bob, b.Woman("Wilma", "Elm"));
+            b.Child(grand, fred);
+            b.Child(b.Family(bobby, 0), mary);
+            amy = b.Woman("Amy", "Elm");
+            b.Child(b.Family(fred, 0), amy);
+            ben = b.Man("Ben", "Ash");
+            b.Child(b.Family(0, mary), ben);
+        }
+        TKestrinForm form(db_, std::vector<std::string>{}, QuietHooks());
+        ScriptedMessages messages;
+        form.show();
+        form.GoToRecord({PersonRecord, FindPersonById(db_.Store().People, amy)});
+        form.UpdateMenuState();
+        for (const char* name : {"MergePeople1", "QueryBloodRelationship", "QueryBloodToolButton"})
+            QVERIFY2(form.ActionNamed(name)->isEnabled(), name);
+        std::vector<RecordId> picks;
+        form.CommandWindowSlots.PeopleList = [&picks](int) {
+            const RecordId chosen = picks.empty() ? 0 : picks.front();
+            if (!picks.empty())
+                picks.erase(picks.begin());
+            return ListChoice{chosen != 0, chosen};
+        };
+
+        // Bobby is Bob written twice: his birth goes to Bob, then he goes.
+        picks = {bob, bobby};
+        bool merged = false;
+        InModal([&] {
+            QTest::mouseClick(Control<QPushButton>("RefSelectBtn"), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>("DupSelectBtn"), Qt::LeftButton);
+            auto* names = Control<QTreeWidget>("RefNamesLV");
+            QCOMPARE(names->topLevelItemCount(), 1);
+            names->topLevelItem(0)->setCheckState(0, Qt::Checked);
+            QTest::mouseClick(Control<QPushButton>("RefCopyBtn"), Qt::LeftButton);
+            Control<QTreeWidget>("DupFactsLV")->topLevelItem(0)->setCheckState(0, Qt::Checked);
+            QTest::mouseClick(Control<QPushButton>("DupCopyBtn"), Qt::LeftButton);
+            QCOMPARE(Control<QTreeWidget>("MergeFactsLV")->topLevelItemCount(), 1);
+            Control<QCheckBox>("DeleteDupCB")->click();
+            messages.Answer(MrYes);
+            QTest::mouseClick(Control<QPushButton>("MergeBtn"), Qt::LeftButton);
+            merged = true;
+            QTest::mouseClick(Control<QPushButton>("DoneBtn"), Qt::LeftButton);
+        });
+        form.ActionNamed("MergePeople1")->trigger();
+        QVERIFY(merged);
+        QVERIFY(db_.Modified());
+        QVERIFY(FindPersonById(db_.Store().People, bobby) == nullptr);
+        QCOMPARE(db_.Store().PersonalFacts.Count(bob), size_t(1));
+        QCOMPARE(db_.Store().CheckIndexes(), std::string());
+
+        // Amy is on the page; Ben, now Bob's grandson too, is her cousin.
+        picks = {ben};
+        bool related = false;
+        InModal([&] {
+            auto* current = Control<QLineEdit>("CurrentEdit");
+            QVERIFY(current != nullptr);
+            QCOMPARE(current->text(),
+                     QString::fromStdString(GetPersonName(&db_.Store().Names, amy)));
+            QTest::mouseClick(Control<QPushButton>("PossibleBrowseBtn"), Qt::LeftButton);
+            QVERIFY(Control<QTextBrowser>("BloodRelnRichEdit")->toPlainText().contains("cousin"));
+            QCOMPARE(Control<QTableView>("LODListView")->model()->rowCount(), 3);
+            QVERIFY(Control<QPushButton>("ReportBtn")->isEnabled());
+            related = true;
+            QTest::mouseClick(Control<QPushButton>("DoneBtn"), Qt::LeftButton);
+        });
+        form.ActionNamed("QueryBloodToolButton")->trigger();
+        QVERIFY(related);
     }
 
   private:

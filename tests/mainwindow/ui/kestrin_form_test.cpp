@@ -496,9 +496,9 @@ class KestrinFormTest : public QObject
         report->setEnabled(true);
         report->trigger();
         // So does a command whose window is not registered.
-        QVERIFY(!form->ActionNamed("MergePeople1")->isEnabled());
-        form->ActionNamed("MergePeople1")->setEnabled(true);
-        form->ActionNamed("MergePeople1")->trigger();
+        QVERIFY(!form->ActionNamed("ManageLiving1")->isEnabled());
+        form->ActionNamed("ManageLiving1")->setEnabled(true);
+        form->ActionNamed("ManageLiving1")->trigger();
         QVERIFY(messages.Messages().empty());
     }
 

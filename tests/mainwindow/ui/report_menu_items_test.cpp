@@ -1,5 +1,6 @@
 #include "reports/framework/ui/report_dispatcher.h"
 
+#include "dialogs/on_this_day.h"
 #include "mainwindow/report_generators.h"
 #include "model/database.h"
 #include "reports/framework/ui/audit_rpt_dialog.h"
@@ -186,6 +187,48 @@ class ReportMenuItemsTest : public QObject
         QCOMPARE(run.Messages.LastText(), std::string());
     }
 
+    // The chronology charts and anniversaries, and the on-this-day export
+    // read back by the date tools' reader.
+    void chronologyItemsAndOnThisDayExport()
+    {
+        RecordStore store;
+        StoreBuilder b(store);
+        const RecordId dad = b.Man("John", "Grey");
+        const RecordId mum = b.Woman("Mary", "Stone");
+        b.Fact(dad, 5, DayDate(1870, 4, 2), "Leeds");
+        b.FamilyFact(b.Family(dad, mum), 6, DayDate(1899, 6, 1), "York");
+        b.Fact(b.Person("Ann", "Grey"), 5, DayDate(1899, 6, 1));
+        store.Header.DBInfo = "Grey tree";
+        MenuRun run(store);
+        const std::vector<MenuItem> items = {
+            {"ChronoChartAllDates1",
+             {"Chronology Chart (All Dates)", "1870", "2 Apr 1870", "Grey, John & Stone, Mary"}},
+            {"ChronologyChartExactDates1", {"Chronology Chart (Exact Dates Only)", "Marriage"}},
+            {"SameDateEvents1", {"Chronology Chart (Same Date Events)", "1 Jun 1899"}, {"1870"}},
+            {"Anniversaries1", {"Chronology Chart (Anniversaries)", "APR", "JUN"}},
+        };
+        run.Run(items, "Grey tree");
+        if (QTest::currentTestFailed())
+            return;
+
+        QAction exportItem(QStringLiteral("On This Day"));
+        exportItem.setObjectName(QStringLiteral("ExportasOnThisDay1"));
+        run.Reports().RegisterSender(&exportItem);
+        run.Reports().UpdateSenders();
+        QVERIFY(exportItem.isEnabled());
+        const auto target = run.Folder.Path() / "myfamily_otd.txt";
+        run.Dialogs.Choose(target);
+        run.Reports().DispatchReportCommand(&exportItem);
+        QVERIFY(CheckOnThisDayFile(target));
+        OnThisDayLists june;
+        QCOMPARE(LoadOnThisDayForDay(target, 6, 1, june), OnThisDayRead::Read);
+        QCOMPARE(june.Births.size(), size_t{1});
+        QCOMPARE(june.Events.size(), size_t{1});
+        QCOMPARE(june.Events.begin()->second,
+                 std::string("Marriage of Grey, John & Stone, Mary [FID: 1]. [1899]"));
+        QCOMPARE(run.Messages.LastText(), std::string());
+    }
+
     // The audit report and the duplicates list through their option
     // dialogs, OK pressed as a user would.
     void auditAndDuplicatesItemsWriteReadableDocuments()
@@ -284,6 +327,59 @@ class ReportMenuItemsTest : public QObject
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(prompts.size(), size_t{4});
+        QCOMPARE(run.Messages.LastText(), std::string());
+    }
+
+    // Both pedigree items, the relatives lists and the timeline chart through
+    // its options dialog; an "All" timeline leaves everybody picked.
+    void pedigreeRelativesAndTimelineItemsWriteReadableDocuments()
+    {
+        RecordStore store;
+        StoreBuilder b(store);
+        const RecordId grandad = b.Man("Old", "Grey");
+        const RecordId dad = b.Man("John", "Grey");
+        b.Fact(dad, 5, DayDate(1870, 4, 2));
+        b.Fact(dad, 17, DayDate(1931, 1, 5));
+        b.Fact(dad, 9).Detail = "Pneumonia";
+        b.Child(b.Family(grandad, 0), dad);
+        const RecordId mum = b.Woman("Mary", "Stone");
+        const RecordId ann = b.Person("Ann", "Grey");
+        b.Fact(ann, 5, DayDate(1901, 6, 9));
+        b.Child(b.Family(dad, mum), ann);
+        store.Header.DBInfo = "Grey tree";
+        MenuRun run(store);
+        run.Db.SetCurrentPerson(ann);
+        std::vector<RecordId> people;
+        run.Hooks.PeopleSelection = [&] { return people; };
+        run.Hooks.SetPeopleSelection = [&](std::vector<RecordId> ids) { people = std::move(ids); };
+        TTimeLineDlg timeline;
+        run.Reports().Ui().RegisterPrompt(20, [&timeline](ReportArgs& args) {
+            WhileModal(timeline, [&timeline] {
+                timeline.findChild<QRadioButton*>("AllRadioButton")->click();
+                timeline.findChild<QRadioButton*>("DeathRadioButton")->click();
+                timeline.findChild<QCheckBox*>("ColourCheckBox")->setChecked(true);
+                timeline.findChild<QPushButton*>("OKBtn")->click();
+            });
+            if (timeline.exec() != QDialog::Accepted)
+                return false;
+            args.Options = timeline.Options();
+            return true;
+        });
+
+        const std::vector<MenuItem> items = {
+            {"SinglePage", {"Pedigree Chart for Grey, Ann", "Grey, John", "Stone, Mary"}},
+            {"FullAncestry", {"Pedigree Chart for Grey, Ann", "Grey, Old"}},
+            {"ListofRelatives1",
+             {"List of Relatives for Grey, Ann", "Father", "Grandfather",
+              "Closest Common Ancestor"}},
+            {"RelatedCofDList1",
+             {"Related Cause of Death List for Grey, Ann", "Pneumonia", "Reference person", "60"}},
+            {"TimelineChart1", {"Timeline (Order: Death Date)", "1870", "1970", "b:9 Jun 1901"}},
+        };
+        run.Run(items, "Grey tree");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(people.size(), size_t{4});
         QCOMPARE(run.Messages.LastText(), std::string());
     }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kestrin {
@@ -34,5 +35,24 @@ using ChronologyList = std::vector<ChronoEntry>;
 
 // exactOnly 1 keeps only exact single dates with a day.
 ChronologyList BuildChronologyList(const RecordStore& store, int exactOnly);
+
+// The event's words: the fact type's label, a user-defined type's own name
+// when it has one, the naming word for a dated name.
+std::string ChronoEventLabel(const ChronoEntry& entry);
+
+// The list's order: the difference of the two dates' sort values.
+int CompareChronoByDate(const ChronoEntry& a, const ChronoEntry& b);
+
+// The Gregorian month, day and year of the start of a date as "MMDDYYYY"
+// ("07041776" for 4 July 1776, whatever calendar the date was entered in);
+// a date that gives no day is "00000000". Years past 9999 take more digits
+// and years before 1 a minus sign, as the text order of the keys has it.
+std::string AnniversaryKey(const GenDate& date);
+// Anniversary order: month, then day, then year, by the texts above (an
+// entry without a fact has an empty key).
+int CompareChronoByAnniversary(const ChronoEntry& a, const ChronoEntry& b);
+// Sorts the list into anniversary order, the key made once per entry;
+// entries of equal keys keep their date order.
+void SortChronologyByAnniversary(ChronologyList& list);
 
 } // namespace kestrin

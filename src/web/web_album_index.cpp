@@ -1,0 +1,177 @@
+#include "web/web_album_index.h"
+
+#include "model/access.h"
+#include "model/display_names.h"
+#include "model/display_texts.h"
+#include "model/progress.h"
+#include "text/markup.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+namespace kestrin {
+
+namespace {
+
+constexpr uint16_t SortNameOptions = name_options::Familiar | name_options::TitleSuffix;
+constexpr uint16_t ShownNameOptions = name_options::BoldSurname | SortNameOptions;
+constexpr uint16_t CoupleOptions = ShownNameOptions | name_options::ManFirst;
+
+constexpr uint8_t Male = 1;
+constexpr uint8_t Female = 2;
+
+char UpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The ids of the album pages of one kind in the output folder, ascending,
+// so that entries of equal names always come out in the same order.
+std::vector<RecordId> AlbumPageIds(const WebContext& context, char kind)
+{
+    const std::string extension = context.Settings.PageExtension();
+    std::vector<RecordId> ids;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(context.OutputFolder, error), end;
+         !error && entry != end; entry.increment(error)) {
+        if (const RecordId id = AlbumPageId(entry->path().filename().string(), kind, extension))
+            ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::string SortKeyOf(const GenName* name)
+{
+    return name != nullptr ? name->GetText(SortNameOptions) : std::string();
+}
+
+std::string AlbumLine(char kind, RecordId id, std::string_view extension, std::string_view nameHtml)
+{
+    return "<span class=\"albmidx_name\"><a href=\"" + std::string(1, kind) + std::to_string(id) +
+           "A" + std::string(extension) + "\">" + std::string(nameHtml) + "</a></span><br>\n";
+}
+
+template <class Entry> void SortByKey(std::vector<Entry>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return AlbumKeyLess(a.SortKey, b.SortKey);
+    });
+}
+
+} // namespace
+
+RecordId AlbumPageId(std::string_view fileName, char kind, std::string_view extension)
+{
+    const size_t tail = extension.size() + 1;
+    if (fileName.size() < tail + 2 || fileName.front() != kind || !fileName.ends_with(extension) ||
+        fileName[fileName.size() - tail] != 'A')
+        return 0;
+    const std::string_view digits = fileName.substr(1, fileName.size() - tail - 1);
+    if (digits.front() == '0')
+        return 0;
+    uint64_t id = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return 0;
+        id = id * 10 + static_cast<uint64_t>(c - '0');
+        if (id > std::numeric_limits<RecordId>::max())
+            return 0;
+    }
+    return static_cast<RecordId>(id);
+}
+
+bool AlbumKeyLess(std::string_view a, std::string_view b)
+{
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(UpperAscii(a[i]));
+        const auto y = static_cast<unsigned char>(UpperAscii(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
+std::vector<PersonAlbumEntry> ListPersonAlbums(const WebContext& context)
+{
+    const RecordStore& store = context.Store;
+    std::vector<PersonAlbumEntry> entries;
+    for (const RecordId id : AlbumPageIds(context, 'P')) {
+        const GenPerson* person = FindPersonById(store.People, id);
+        if (person == nullptr)
+            continue;
+        const GenName* name = GetPreferredName(store.Names, id);
+        entries.push_back({person, name, SortKeyOf(name)});
+    }
+    SortByKey(entries);
+    return entries;
+}
+
+std::vector<FamilyAlbumEntry> ListFamilyAlbums(const WebContext& context)
+{
+    const RecordStore& store = context.Store;
+    std::vector<FamilyAlbumEntry> entries;
+    for (const RecordId id : AlbumPageIds(context, 'F')) {
+        const GenFamily* family = FindFamilyById(store.Families, id);
+        if (family == nullptr)
+            continue;
+        FamilyAlbumEntry entry;
+        entry.Family = family;
+        entry.First = FindPersonById(store.People, family->PrimeID);
+        entry.Second = FindPersonById(store.People, family->PartnerID);
+        entry.FirstName =
+            entry.First != nullptr ? GetPreferredName(store.Names, entry.First->ID) : nullptr;
+        entry.SecondName =
+            entry.Second != nullptr ? GetPreferredName(store.Names, entry.Second->ID) : nullptr;
+        // A man and a woman come man first; of two men or two women the
+        // other partner comes first.
+        if ((entry.First != nullptr && entry.First->BirthSex == Female) ||
+            (entry.Second != nullptr && entry.Second->BirthSex == Male)) {
+            std::swap(entry.First, entry.Second);
+            std::swap(entry.FirstName, entry.SecondName);
+        }
+        entry.SortKey = SortKeyOf(entry.FirstName);
+        entries.push_back(std::move(entry));
+    }
+    SortByKey(entries);
+    return entries;
+}
+
+std::string ExpandPersAlbumToken(const WebContext& context)
+{
+    const std::string extension = context.Settings.PageExtension();
+    std::string out;
+    for (const PersonAlbumEntry& entry : ListPersonAlbums(context)) {
+        ProcessPendingEvents();
+        out += AlbumLine('P', entry.Person->ID, extension,
+                         FormatPreferredName(entry.Name, MarkupHtml, ShownNameOptions));
+    }
+    return out;
+}
+
+std::string ExpandFamAlbumToken(const WebContext& context)
+{
+    const std::string extension = context.Settings.PageExtension();
+    std::string out;
+    for (const FamilyAlbumEntry& entry : ListFamilyAlbums(context)) {
+        ProcessPendingEvents();
+        out +=
+            AlbumLine('F', entry.Family->ID, extension,
+                      FormatFamilyName(context.Store, entry.Family->ID, MarkupHtml, CoupleOptions));
+    }
+    return out;
+}
+
+void InstallAlbumIndexTokens(WebTokenHandlers& handlers)
+{
+    handlers.Set(WebToken::PERSALBUM, [](WebContext& context, uint32_t, int32_t) {
+        return ExpandPersAlbumToken(context);
+    });
+    handlers.Set(WebToken::FAMALBUM, [](WebContext& context, uint32_t, int32_t) {
+        return ExpandFamAlbumToken(context);
+    });
+}
+
+} // namespace kestrin

@@ -1,0 +1,242 @@
+#include "support/qtest_registry.h"
+#include "web/ui/qt_picture_codec.h"
+
+#include "support/format_checks.h"
+#include "support/scripted_messages.h"
+#include "support/store_builder.h"
+#include "support/test_helpers.h"
+#include "web/site_checks.h"
+#include "web/web_album_index.h"
+#include "web/web_commands.h"
+#include "web/web_fixture.h"
+#include "web/web_pictures.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace kestrin;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path TestPicture(const char* name)
+{
+    return fs::path(KESTRIN_TESTDATA_DIR) / "gedcom" / name;
+}
+
+constexpr const char* PictureFiles[] = {"ImgFile.BMP", "ImgFile.GIF", "ImgFile.JPG", "ImgFile.PNG"};
+
+// A web run with the Qt codec into a folder.
+struct QtPictureRun
+{
+    QtPictureRun(const RecordStore& store, const fs::path& out)
+        : Context(store, WebSettings{}, out, Time, Messages, Steps)
+    {
+        InstallWebTokenHandlers(Context.Handlers);
+        Context.Pictures = &Codec;
+    }
+    FixedClock Time{ClockDateTime{2024, 5, 17, 12, 0, 0, 0}};
+    ScriptedMessages Messages;
+    NullProgress Steps;
+    QtPictureCodec Codec;
+    WebContext Context;
+};
+
+GenAttach& TagPicture(StoreBuilder& builder, RecordId owner, const fs::path& file,
+                      bool family = false)
+{
+    GenAttach& attach = builder.Attachment(owner, file.string(), family);
+    attach.Fileinfo = std::string(ReportTag);
+    return attach;
+}
+
+bool IsProgressiveJpeg(const std::string& bytes)
+{
+    return bytes.starts_with("\xFF\xD8") && bytes.find("\xFF\xC2") != std::string::npos &&
+           bytes.find("\xFF\xC0") == std::string::npos;
+}
+
+QSize SizeOf(const std::string& bytes)
+{
+    QByteArray data = QByteArray::fromStdString(bytes);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).size();
+}
+
+std::string PngBytes(const QImage& image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data.toStdString();
+}
+
+uint32_t Crc32(std::string_view bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<uint8_t>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string BigEndian(uint32_t value)
+{
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+std::string PngChunk(std::string_view type, std::string_view data)
+{
+    const std::string body = std::string(type) + std::string(data);
+    return BigEndian(static_cast<uint32_t>(data.size())) + body + BigEndian(Crc32(body));
+}
+
+} // namespace
+
+class QtPictureCodecTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void ThumbnailOfEachFormatIsAProgressiveJpeg()
+    {
+        test::TempFolder site;
+        RecordStore store;
+        StoreBuilder builder(store);
+        std::vector<RecordId> people;
+        for (const char* name : PictureFiles) {
+            people.push_back(builder.Man(name, "Picture"));
+            TagPicture(builder, people.back(), TestPicture(name));
+        }
+        QtPictureRun run(store, site.Path());
+        for (size_t i = 0; i < people.size(); ++i) {
+            const WebPictureLink link = MakePersonPictureLink(run.Context, people[i]);
+            QCOMPARE(link.Width, 100);
+            QCOMPARE(link.Height, 100);
+            const std::string jpeg =
+                ReadBytes(site.Path() / ("P" + std::to_string(people[i]) + ".jpg"));
+            QVERIFY2(IsProgressiveJpeg(jpeg), PictureFiles[i]);
+            QCOMPARE(SizeOf(jpeg), QSize(100, 100));
+        }
+    }
+
+    void LargePictureShrinksAndKeepsItsColours()
+    {
+        test::TempFolder folder;
+        // Red on the left, see-through on the right: laid over white.
+        QImage image(640, 480, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter(&image).fillRect(0, 0, 320, 480, Qt::red);
+        const fs::path file = folder.Path() / "large.png";
+        WriteBytes(file, PngBytes(image));
+
+        const QtPictureCodec codec;
+        const std::optional<Picture> picture = codec.Load(file);
+        QVERIFY(picture.has_value());
+        QCOMPARE(picture->Size(), (PictureSize{640, 480}));
+        const PictureSize size = ThumbnailSize(640, 480, 300, 300);
+        const Picture thumbnail = ResizeLanczos3(*picture, size.Width, size.Height);
+        const std::optional<std::string> jpeg = codec.EncodeJpeg(thumbnail, 60, true);
+        QVERIFY(jpeg.has_value());
+        QVERIFY(IsProgressiveJpeg(*jpeg));
+        const QImage back = QImage::fromData(QByteArray::fromStdString(*jpeg), "JPG");
+        QCOMPARE(back.size(), QSize(300, 225));
+        const auto near = [](QRgb pixel, int red, int green, int blue) {
+            return std::abs(qRed(pixel) - red) <= 12 && std::abs(qGreen(pixel) - green) <= 12 &&
+                   std::abs(qBlue(pixel) - blue) <= 12;
+        };
+        QVERIFY(near(back.pixel(40, 100), 255, 0, 0));
+        QVERIFY(near(back.pixel(260, 100), 255, 255, 255));
+        QCOMPARE(codec.ReadSize(file), (std::optional<PictureSize>{PictureSize{640, 480}}));
+    }
+
+    void DamagedFilesGiveNoPicture()
+    {
+        test::TempFolder folder;
+        const QtPictureCodec codec;
+        std::vector<fs::path> bad;
+        for (const char* name : PictureFiles) {
+            const std::string bytes = ReadBytes(TestPicture(name));
+            const fs::path cut = folder.Path() / (std::string("cut-") + name);
+            WriteBytes(cut, bytes.substr(0, bytes.size() * 2 / 3));
+            bad.push_back(cut);
+            // The signature kept, the header behind it overwritten.
+            std::string damaged = bytes;
+            for (size_t i = 4; i < 40 && i < damaged.size(); ++i)
+                damaged[i] = static_cast<char>(0xA5);
+            const fs::path corrupt = folder.Path() / (std::string("corrupt-") + name);
+            WriteBytes(corrupt, damaged);
+            bad.push_back(corrupt);
+        }
+        const fs::path fifo = folder.Path() / "fifo.jpg";
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        bad.push_back(fifo);
+        bad.push_back(folder.Path() / "missing.jpg");
+        bad.push_back(folder.Path());
+        const fs::path text = folder.Path() / "text.png";
+        WriteBytes(text, "not a picture");
+        bad.push_back(text);
+        // A whole PNG whose header asks for 120 million pixels.
+        std::string ihdr = BigEndian(20000) + BigEndian(6000);
+        ihdr += std::string("\x08\x02\x00\x00\x00", 5);
+        const fs::path huge = folder.Path() / "huge.png";
+        WriteBytes(huge, std::string("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", ihdr) +
+                             PngChunk("IDAT", std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) +
+                             PngChunk("IEND", ""));
+        bad.push_back(huge);
+        for (const fs::path& file : bad)
+            QVERIFY2(!codec.Load(file).has_value(), file.c_str());
+        QVERIFY(!codec.ReadSize(fifo).has_value());
+        QVERIFY(!codec.EncodeJpeg(Picture{}, 60, true).has_value());
+    }
+
+    // The fixture's site with pictures of people and a family, then again
+    // after one picture was deleted: every page valid, every link and image
+    // in place.
+    void PictureSiteHoldsTogether()
+    {
+        test::TempFolder site;
+        test::TempFolder pictures;
+        RecordStore store;
+        const WebFixture f = BuildWebFixture(store);
+        StoreBuilder builder(store);
+        TagPicture(builder, f.Aaron, TestPicture("ImgFile.JPG")).Detail = "John <i>aged</i> 5";
+        const fs::path copy = pictures.Path() / "zola.gif";
+        fs::copy_file(TestPicture("ImgFile.GIF"), copy);
+        TagPicture(builder, f.Zola, copy);
+        TagPicture(builder, f.HartAnna, TestPicture("ImgFile.PNG"), true).Detail = "Wedding";
+
+        for (int pass = 0; pass < 2; ++pass) {
+            QtPictureRun run(store, site.Path());
+            MakeFamilyAlbum(run.Context, f.HartAnna);
+            GenerateCompleteWebSite(run.Context);
+            QVERIFY(run.Context.FailedWrites.empty());
+            const std::vector<std::string> faults = test::CheckSite(site.Path());
+            for (const std::string& fault : faults)
+                qWarning("%s", fault.c_str());
+            QVERIFY(faults.empty());
+            const std::string albums = ReadBytes(site.Path() / "albums.htm");
+            for (const std::string& page :
+                 {"P" + std::to_string(f.Aaron) + "A.htm", "P" + std::to_string(f.Zola) + "A.htm",
+                  "F" + std::to_string(f.HartAnna) + "A.htm"})
+                QVERIFY2(albums.find(page) != std::string::npos, page.c_str());
+            fs::remove(copy);
+        }
+        const std::string zola = ReadBytes(site.Path() / ("P" + std::to_string(f.Zola) + ".htm"));
+        QVERIFY(zola.find("P" + std::to_string(f.Zola) + ".gif\" width=\"182\" height=\"73\"") !=
+                std::string::npos);
+    }
+};
+
+KESTRIN_QTEST_MAIN(QtPictureCodecTest)
+#include "qt_picture_codec_test.moc"

@@ -3,6 +3,9 @@
 // complete site of 10,000 and 100,000 people (one in a hundred with a
 // picture), the names index of a million, the thumbnail of a 24-megapixel
 // photograph and the album index over 100,000 album pages.
+// ancestor charts and descendant tables of 10,000 people, the complete site
+// of 10,000 and 100,000 people, the evidence index of 100,000 and the names
+// index of a million.
 
 #include "support/generated_store.h"
 
@@ -13,8 +16,10 @@
 #include "web/template_engine.h"
 #include "web/ui/qt_picture_codec.h"
 #include "web/web_album_index.h"
+#include "web/web_ancestors.h"
 #include "web/web_assets.h"
 #include "web/web_commands.h"
+#include "web/web_descendants.h"
 #include "web/web_files.h"
 #include "web/web_pictures.h"
 
@@ -122,7 +127,9 @@ std::filesystem::path FreshFolder(std::string_view name)
 }
 
 // Built-in templates, except a person template without the ancestor chart
-// and descendants table (with them a large site runs to tens of gigabytes).
+// and descendants table (with them a large site runs to tens of gigabytes);
+// the personal details, the immediate family and the note and source pages
+// they link are written.
 WebSettings SiteSettings(const std::filesystem::path& templateFolder)
 {
     WebSettings settings;
@@ -207,6 +214,61 @@ void BM_CompleteSite(benchmark::State& state)
     std::filesystem::remove_all(templates);
 }
 BENCHMARK(BM_CompleteSite)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The table rows of a value.
+size_t CountRows(std::string_view text)
+{
+    size_t rows = 0;
+    for (size_t at = text.find("<tr"); at != std::string_view::npos; at = text.find("<tr", at + 3))
+        ++rows;
+    return rows;
+}
+
+// ANC (argument 0) or DESC (1) of every person page of the 10,000-person
+// store, at the default limit of 10 generations, on one core.
+void BM_AncestorDescendantRows(benchmark::State& state)
+{
+    const RecordStore& store = CachedGeneratedStore(10'000, GeneratedVariety::Realistic);
+    Services services;
+    WebContext context(store, WebSettings{}, {}, services.Time, services.Messages, services.Steps);
+    const bool descendants = state.range(0) == 1;
+    size_t rows = 0;
+    for (auto _ : state) {
+        for (const auto& [id, person] : store.People) {
+            const std::string text =
+                descendants ? ExpandDescToken(context, id) : ExpandAncToken(context, id);
+            rows += CountRows(text);
+        }
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["rows_per_s"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AncestorDescendantRows)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The evidence index of 100,000 people with the note and source pages it
+// links.
+void BM_EvidenceIndex(benchmark::State& state)
+{
+    const RecordStore& store = CachedGeneratedStore(100'000, GeneratedVariety::Realistic);
+    Services services;
+    size_t written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::filesystem::path folder = FreshFolder("web_bench_evidence");
+        WebContext context(store, WebSettings{}, folder, services.Time, services.Messages,
+                           services.Steps);
+        InstallWebTokenHandlers(context.Handlers);
+        state.ResumeTiming();
+        GenerateWebPageSet(context, WebPageSet::EvidenceIndex);
+        written = context.PagesWritten.size();
+    }
+    state.counters["notes"] = static_cast<double>(store.Notes.size());
+    state.counters["sources"] = static_cast<double>(store.Sources.size());
+    state.counters["files"] = static_cast<double>(written);
+    std::filesystem::remove_all(std::filesystem::current_path() / "web_bench_evidence");
+}
+BENCHMARK(BM_EvidenceIndex)->Unit(benchmark::kSecond)->Iterations(1);
 
 // "Names Index": the surname page, the letter pages, the people list and
 // GENDEX.

@@ -10,11 +10,13 @@
 #include "reports/analysis/evidence_report.h"
 #include "reports/analysis/multiple_relationships_report.h"
 #include "reports/analysis/on_this_day_export.h"
+#include "reports/analysis/personal_chronology_report.h"
 #include "reports/analysis/places_report.h"
 #include "reports/analysis/privacy_report.h"
 #include "reports/analysis/selected_fact_report.h"
 #include "reports/analysis/statistics_report.h"
 #include "reports/analysis/timeline_chart.h"
+#include "reports/analysis/who_where_when_report.h"
 #include "reports/framework/custom_report.h"
 #include "reports/framework/custom_report_cells.h"
 #include "reports/framework/report_commands.h"
@@ -208,6 +210,24 @@ void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
         if (options == nullptr)
             return ReportDocument();
         return BuildTimelineReport(context, *options, args.People);
+    });
+    // Ids 30 to 32 print the current, the picked and all people's events;
+    // 33 to 35 the same in history.
+    for (int reportId = PersonalEventsCurrentReportId; reportId <= PersonInHistoryAllReportId;
+         ++reportId) {
+        registry.Register(reportId, [](ReportContext& context, const ReportArgs& args) {
+            const int offset = args.ReportId - PersonalEventsCurrentReportId;
+            return BuildPersonalChronologyReport(context, offset >= 3, offset % 3, args.Person,
+                                                 args.People);
+        });
+    }
+    // The options dialog hands its choices over as the run's options.
+    registry.Register(WhoWhereWhenReportId, [](ReportContext& context, const ReportArgs& args) {
+        const auto* options = std::any_cast<WhoWhereWhenOptions>(&args.Options);
+        if (options == nullptr)
+            return ReportDocument();
+        return BuildWhoWhereWhenReport(context, options->Who, options->Place, options->DateLimits,
+                                       args.People);
     });
 }
 

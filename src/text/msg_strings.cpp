@@ -227,6 +227,10 @@ constexpr TextEntry Entries[] = {
     {"MSG_WEBREADONLY", "no file can be created in it"},
     {"MSG_WEBWRITEFAIL", "%d web files could not be written:\n"
                          "%s"},
+    {"MSG_WEBWALKTIMEOUT", "%d ancestor charts or descendant tables took longer\n"
+                           "than the time limit and were left out.\n"
+                           "\n"
+                           "Their pages say so."},
     {"MSG_AUDIT_BASIC", "Database Audit Report"},
     {"MSG_NMBRAUDIT", "Audit Report (%d items)"},
     {"MSG_PRGRSAUDIT", "Audit Report (%d of %d items)"},
@@ -1121,6 +1125,8 @@ constexpr TextEntry Entries[] = {
     {"ABT_DIALOGTITLE", "About %s"},
     {"ABT_APROPOS", "About"},
     {"HTM_ANCDESCLIMIT", "<b>NOTE:</b>  This chart is limited to a maximum of %d generations."},
+    {"HTM_WALKTIMEOUT",
+     "<b>NOTE:</b>  This chart took longer than the time limit and is not shown."},
     {"HTM_FNDEVIATION",
      "<small><b>NOTES:</b> &plusmn; represents Standard Deviation, <u>not</u> maximum &amp; "
      "minimum. Youngest &amp; oldest are the first found with the indicated age - others may share "

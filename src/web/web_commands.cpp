@@ -8,12 +8,17 @@
 #include "text/text_tables.h"
 #include "web/template_engine.h"
 #include "web/web_album_index.h"
+#include "web/web_ancestors.h"
 #include "web/web_assets.h"
 #include "web/web_common_tokens.h"
+#include "web/web_descendants.h"
+#include "web/web_evidence.h"
 #include "web/web_files.h"
+#include "web/web_immediate_family.h"
 #include "web/web_name_index.h"
 #include "web/web_people_list.h"
 #include "web/web_pictures.h"
+#include "web/web_person_details.h"
 
 #include <array>
 #include <fstream>
@@ -111,6 +116,11 @@ void InstallWebTokenHandlers(WebTokenHandlers& handlers)
     InstallPeopleListTokens(handlers);
     InstallPictureTokens(handlers);
     InstallAlbumIndexTokens(handlers);
+    InstallPersonDetailsTokens(handlers);
+    InstallImmediateFamilyTokens(handlers);
+    InstallAncestorTokens(handlers);
+    InstallDescendantTokens(handlers);
+    InstallEvidenceTokens(handlers);
 }
 
 std::string WebFolderProblem(const std::filesystem::path& folder)
@@ -314,6 +324,12 @@ void DispatchWebCommand(WebContext& context, WebCommand command, const WebComman
     }
     if (context.FailedWrites.size() > firstFailure)
         ReportFailedWrites(context, firstFailure);
+    if (context.TimedOutWalks > 0) {
+        context.Messages.ShowMessageBox(
+            FormatStr(TextTable::Msg, "MSG_WEBWALKTIMEOUT", int64_t{context.TimedOutWalks}),
+            MkInformation);
+        context.TimedOutWalks = 0;
+    }
     if (context.NameIndexOmitted) {
         context.Messages.ShowMessageBox(GetMsgStr("MSG_NAMEINDEXOMIT"), MkInformation);
         context.NameIndexOmitted = false;

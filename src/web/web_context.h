@@ -65,8 +65,8 @@ struct WebContext
     WebTokenHandlers Handlers;
     std::array<WebTableState, WebPageKindCount> Tables;
 
-    // Notes and sources cited by the pages written so far; their pages and
-    // the evidence index are made from these.
+    // Notes and sources whose pages this run has written (or tried to):
+    // a page's text does not depend on who cites it, so once is enough.
     std::set<RecordId> CitedNotes;
     std::set<RecordId> CitedSources;
     // Dates of people and families, made once per run when a page needs them.
@@ -101,6 +101,19 @@ struct WebContext
     std::filesystem::path DatabaseFolder;
     // What the run made of its pictures so far.
     std::shared_ptr<WebPictureRun> PictureRun;
+    // The notes and sources cited by the rows of the personal details table,
+    // and by the union the immediate family table is drawing, while it is
+    // built; its evidence row lists them.
+    struct CitedEvidence
+    {
+        std::set<RecordId> Notes;
+        std::set<RecordId> Sources;
+    };
+    CitedEvidence PersonCited;
+    CitedEvidence FamilyCited;
+    // Ancestor charts and descendant tables cut short by the walks' time
+    // limit; their tables say so and the run tells how many.
+    int TimedOutWalks = 0;
 };
 
 } // namespace kestrin

@@ -8,6 +8,7 @@
 #include "web/picture.h"
 #include "web/template_engine.h"
 #include "web/web_assets.h"
+#include "web/web_evidence.h"
 #include "web/web_files.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ std::string AlbumLink(const WebContext& context, RecordId person, std::string_vi
 }
 
 // The caption of a tagged attachment: its detail as HTML, and a link to its
-// source, whose page the run then writes with the other cited sources.
+// source, whose page is written with it (once a run).
 std::string AttachmentCaption(WebContext& context, const GenAttach& attach)
 {
     std::string caption = MarkupToHtml(attach.Detail, true);
@@ -88,7 +89,7 @@ std::string AttachmentCaption(WebContext& context, const GenAttach& attach)
         const std::string id = std::to_string(attach.SourceID);
         caption += "&nbsp;[<a href=\"S" + id + context.Settings.PageExtension() + "\">" +
                    EscapeHtml(GetGeneralStr("STR_SOURCEABBREV")) + id + "</a>]";
-        context.CitedSources.insert(attach.SourceID);
+        WriteSourcePage(context, attach.SourceID);
     }
     return caption;
 }

@@ -200,8 +200,9 @@ TEST_F(WebCommands, NamesIndexSwitchesAndExtension)
 TEST_F(WebCommands, AbortStopsBeforeTheNextPerson)
 {
     Run run(store, WebSettings{}, folder);
-    // Abort is pressed while the first page is being made.
-    run.Context.Handlers.Set(WebToken::PERDATA, [&run](WebContext&, uint32_t, int32_t) {
+    // Abort is pressed while the first page is being made, after its walks
+    // (a walk that sees Abort leaves its page unwritten).
+    run.Context.Handlers.Set(WebToken::ANC, [&run](WebContext&, uint32_t, int32_t) {
         run.Steps.PressAbort();
         return std::string();
     });

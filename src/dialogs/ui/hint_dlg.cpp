@@ -6,6 +6,8 @@
 #include "text/text_tables.h"
 #include "ui_hint_dlg.h"
 
+#include <algorithm>
+
 #include <QStyle>
 
 namespace kestrin {
@@ -81,8 +83,14 @@ void THintDlg::FormShow()
         ui->HintLabel->setAlignment(layout->Centred ? Qt::AlignCenter
                                                     : Qt::AlignLeft | Qt::AlignTop);
         const int labelBottom = panelHeight - (layout->NoShowShown ? CheckBoxStrip : LabelTop);
-        ui->HintLabel->setGeometry(layout->LabelLeft, LabelTop, layout->LabelWidth,
-                                   labelBottom - LabelTop);
+        // A label that does not wrap takes the room its lines need, up to
+        // the window's edge.
+        const int labelWidth =
+            layout->WordWrap
+                ? layout->LabelWidth
+                : std::min(std::max(layout->LabelWidth, ui->HintLabel->sizeHint().width()),
+                           layout->Width - layout->LabelLeft);
+        ui->HintLabel->setGeometry(layout->LabelLeft, LabelTop, labelWidth, labelBottom - LabelTop);
 
         ui->BackupImage->setVisible(layout->BackupPicture);
         ui->GnrlHintImage->setVisible(!layout->BackupPicture);

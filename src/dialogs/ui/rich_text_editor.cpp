@@ -10,6 +10,8 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -21,6 +23,23 @@ namespace kestrin {
 namespace {
 
 SpellingTools* registeredSpelling = nullptr;
+
+// The usual letter of a text style button, drawn in that style.
+QIcon StyleLetterIcon(const QString& letter, const QFont& base, bool bold, bool italic,
+                      bool underline)
+{
+    QPixmap picture(16, 16);
+    picture.fill(::Qt::transparent);
+    QFont font = base;
+    font.setPixelSize(14);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.drawText(picture.rect(), ::Qt::AlignCenter, letter);
+    return QIcon(picture);
+}
 
 } // namespace
 
@@ -48,6 +67,11 @@ RichTextEditor::RichTextEditor(QWidget& owner, QTextEdit& control, QBoxLayout& t
         AddTool("UnderlineToolButton", tr("&Underline"), tr("Underline"), QKeySequence::Underline);
     for (QAction* style : {bold_, italic_, underline_})
         style->setCheckable(true);
+    // The style buttons show their letter; the others show their caption.
+    const QFont font = owner.font();
+    bold_->setIcon(StyleLetterIcon("B", font, true, false, false));
+    italic_->setIcon(StyleLetterIcon("I", font, false, true, false));
+    underline_->setIcon(StyleLetterIcon("U", font, false, false, true));
     clear_ =
         AddTool("CLRToolButton", tr("Clear styles"), tr("Clear styles from selection (Ctrl+space)"),
                 QKeySequence(::Qt::CTRL | ::Qt::Key_Space));
@@ -108,7 +132,6 @@ QAction* RichTextEditor::AddTool(const char* name, const QString& text, const QS
     if (QWidget* button = toolBar_->widgetForAction(action)) {
         button->setObjectName(name);
         button->setFocusPolicy(::Qt::NoFocus);
-        button->setFixedWidth(27);
     }
     return action;
 }

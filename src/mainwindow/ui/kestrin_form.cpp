@@ -736,6 +736,7 @@ void TKestrinForm::FormShow()
     if (state_.OnThisDayAvailable) {
         HistoricalFacts = std::make_unique<TimelineFacts>();
         LoadTimelineFacts(HistoricalFacts.get());
+        personPage_->SetHistoricalFacts(*HistoricalFacts);
     }
     ShowStartupDatabase();
 }
@@ -962,6 +963,8 @@ void TKestrinForm::StoreLayout(KestrinFormState& state) const
 
 void TKestrinForm::FormClose()
 {
+    // The page keeps pointers into the list.
+    personPage_->SetHistoricalFacts({});
     FreeTimelineFacts(HistoricalFacts);
     emptyDatabaseMark_ = QPixmap();
     StopFirstRunBlink();

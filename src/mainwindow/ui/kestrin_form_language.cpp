@@ -23,11 +23,15 @@ namespace {
 
 // Text fields of windows below the editors' layer, which cannot reach the
 // autotexts themselves: the pickers' name filters, the places filter and
-// replace box, and the place fields of the report options.
+// replace box, the place fields and custom title of the report options, the
+// search, replace and user id tools, and the editors' find and replace box.
 void EnableLowerAutotexts(QWidget& window)
 {
     static const char* const fields[] = {"PeopleFilterEdit", "FamilyFilterEdit", "NameFilterEdit",
-                                         "PlaceFilterEdit",  "ReplaceComboBox",  "PlaceEdit"};
+                                         "PlaceFilterEdit",  "ReplaceComboBox",  "PlaceEdit",
+                                         "ReportTitleEdit",  "FindComboBox",     "WithComboBox",
+                                         "WithoutComboBox",  "PersonFormatEdit", "FamilyFormatEdit",
+                                         "FindEdit",         "ReplaceEdit"};
     for (const char* name : fields) {
         for (QWidget* field : window.findChildren<QWidget*>(QLatin1String(name)))
             EnableAutotext(field);

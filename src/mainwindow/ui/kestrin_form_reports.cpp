@@ -94,6 +94,10 @@ ReportWindowHooks TKestrinForm::ReportHooks()
         return ReportViewerSettings{settings.ViewApp, settings.AutoMode};
     };
     hooks.ReportProgress = [this]() -> Progress& { return Windows().Get<TSimpleProgressDlg>(); };
+    hooks.HistoricalFacts = [this] {
+        return HistoricalFacts ? std::span<const std::unique_ptr<GenFact>>(*HistoricalFacts)
+                               : std::span<const std::unique_ptr<GenFact>>();
+    };
     return hooks;
 }
 

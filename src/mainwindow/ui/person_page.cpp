@@ -5,6 +5,7 @@
 #include "mainwindow/ui/page_models.h"
 #include "model/code_tables.h"
 #include "model/ui/font_text_measurer.h"
+#include "reports/framework/report_settings.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 #include "ui_person_page.h"
@@ -356,9 +357,30 @@ void PersonPage::FillPersonTimeline(RecordId personId)
     box->setTitle(ToQString(width > 0 && measurer.TextWidth(caption) > width
                                 ? FitTextToWidth(caption, measurer, width)
                                 : caption));
-    // The person's timeline is built by the chronology reports; until they
-    // can, the list stays empty.
-    timeline_->SetRows({});
+    // Ids in names follow Report Setup, as in the chronology reports.
+    TimelineSettings options;
+    options.IncludeIds = ProgramReportSettings().Option(RptIncludeIds);
+    options.History = settings_.HistoricalTimelines ? &history_ : nullptr;
+    PersonTimeline timeline;
+    std::vector<TimelineRow> rows;
+    if (BuildPersonTimeline(db_.Store(), timeline, personId, options)) {
+        const TimelineLife life = TimelineLifeDates(db_.Store(), personId);
+        rows.reserve(timeline.size());
+        for (const TimelineEntry& entry : timeline) {
+            TimelineTexts texts =
+                FormatTimelineEntry(db_.Store(), entry, personId, options.IncludeIds, life);
+            const bool historical = IsHistoricalEvent(*entry.ShownFact);
+            rows.push_back(
+                {entry.OriginFact, historical, historical ? std::string() : std::move(texts.Event),
+                 std::move(texts.Date), std::move(texts.PlaceDetail), std::move(texts.Age)});
+        }
+    }
+    timeline_->SetRows(std::move(rows));
+}
+
+void PersonPage::SetHistoricalFacts(std::span<const std::unique_ptr<GenFact>> facts)
+{
+    history_ = HistoricalEvents(facts);
 }
 
 void PersonPage::CommitPersonPage(RecordId personId)

@@ -9,6 +9,7 @@
 #include "mainwindow/person_page_view.h"
 #include "mainwindow/ui/page_widgets.h"
 #include "model/database.h"
+#include "reports/analysis/person_timeline.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -45,6 +46,9 @@ class PersonPage final : public QWidget, public PageContext
     void FormShow();
     // The surnames the surname box offers (the database's most frequent).
     void SetSurnameLookup(const std::vector<std::string>& surnames);
+    // The main window's historical events, which the timeline shows while
+    // the setting asks for them; kept by date until given others.
+    void SetHistoricalFacts(std::span<const std::unique_ptr<GenFact>> facts);
 
     void ShowPersonPage(RecordId personId);
     void CommitPersonPage(RecordId personId);
@@ -134,6 +138,7 @@ class PersonPage final : public QWidget, public PageContext
 
     PersonPageLists lists_;
     PersonPageButtons buttons_;
+    HistoricalEvents history_;
     RecordId shownId_ = 0;
     bool showEmptyMark_ = false;
     bool showing_ = false;

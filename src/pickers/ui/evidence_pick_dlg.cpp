@@ -24,8 +24,10 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace kestrin {
@@ -440,6 +442,11 @@ void TEvidencePickDlg::showEvent(QShowEvent* event)
 {
     FormShow();
     QDialog::showEvent(event);
+    // Never narrower than the details, the count and the button row need,
+    // whatever the language and the style: measured once the shown window
+    // has laid itself out.
+    QTimer::singleShot(
+        0, this, [this] { setMinimumWidth(std::max(minimumWidth(), minimumSizeHint().width())); });
 }
 
 void TEvidencePickDlg::hideEvent(QHideEvent* event)

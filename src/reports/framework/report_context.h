@@ -54,6 +54,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +82,9 @@ struct ReportContext
     // Where the document's pieces go while it grows; unset, the whole
     // document is returned.
     RtfOutput Output = {};
+    // The historical events of the main window (person timelines mix them
+    // in); borrowed for the run.
+    std::span<const std::unique_ptr<GenFact>> HistoricalFacts = {};
 
     const GenHeader& Header() const { return Store.Header; }
     // Today as the footer prints it.

@@ -340,6 +340,7 @@ bool ReportRunner::Produce(const std::filesystem::path& target, const ReportArgs
                           omitSubTitle_ ? std::string() : database_.Header().DBInfo,
                           ui_.ReportProgress(), ProgramClock()};
     context.DatabaseFolder = database_.FilePath().parent_path();
+    context.HistoricalFacts = ui_.HistoricalFacts();
     // The document's pieces go into the temporary file as they are made; a
     // failed piece fails the commit below, which keeps the old file.
     context.Output = [&writer](std::string_view piece) { return writer.Write(piece); };

@@ -80,6 +80,8 @@ class ReportUi
     virtual ReportViewerSettings Viewer() const = 0;
     // The progress window generators report to.
     virtual Progress& ReportProgress() = 0;
+    // The main window's historical events; none by default.
+    virtual std::span<const std::unique_ptr<GenFact>> HistoricalFacts() const { return {}; }
 };
 
 // The ancestor line of id 6: the person, then the ancestors of up to 24

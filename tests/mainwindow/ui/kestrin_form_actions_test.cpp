@@ -53,12 +53,6 @@ NavBackToolButton
 NavFwdToolButton
 OrderChildren
 PastePersonFromClip
-PersEvtAll
-PersEvtCurrent
-PersEvtSelected
-PersTlineAll
-PersTlineCurrent
-PersTlineSelected
 QueryBloodToolButton
 ReferenceManual1
 Replace1
@@ -66,7 +60,6 @@ Save1
 SaveToolButton
 SpellCheck1
 StripPrivate1
-WhoWhereWhenReport1
 )";
 const char* const DisabledOnPersonPage = R"(
 BookmarkToolButton
@@ -83,15 +76,8 @@ NavBackToolButton
 NavFwdToolButton
 OrderChildren
 PastePersonFromClip
-PersEvtAll
-PersEvtCurrent
-PersEvtSelected
-PersTlineAll
-PersTlineCurrent
-PersTlineSelected
 ReferenceManual1
 StripPrivate1
-WhoWhereWhenReport1
 )";
 const char* const DisabledOnFamilyPage = R"(
 BookmarkToolButton
@@ -111,16 +97,9 @@ NavBackToolButton
 NavFwdToolButton
 PS_Current
 PastePersonFromClip
-PersEvtAll
-PersEvtCurrent
-PersEvtSelected
-PersTlineAll
-PersTlineCurrent
-PersTlineSelected
 ReferenceManual1
 StripPrivate1
 WebCurrentPers1
-WhoWhereWhenReport1
 )";
 
 // "name" for each named action that is disabled, sorted; actions made from

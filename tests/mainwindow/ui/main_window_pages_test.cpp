@@ -1,5 +1,6 @@
 // The main window with its two pages over the sample database.
 
+#include "dialogs/on_this_day.h"
 #include "dialogs/ui/fact_edit_dlg.h"
 #include "dialogs/ui/number_dlg.h"
 #include "mainwindow/ui/family_page.h"
@@ -9,6 +10,7 @@
 #include "model/access.h"
 #include "model/code_tables.h"
 #include "model/display_names.h"
+#include "model/paths.h"
 #include "pickers/ui/ancestor_list_dlg.h"
 #include "pickers/ui/pick_closest_dlg.h"
 #include "pickers/ui/pick_immediate.h"
@@ -170,6 +172,64 @@ class MainWindowPagesTest : public QObject
         ScriptedMessages messages;
         QVERIFY(form->close());
         QVERIFY(messages.Messages().empty());
+    }
+
+    // With historical events in the preferences, William's timeline mixes
+    // the events of his lifetime in, silver and without an event text; a
+    // double click on a relative's row goes to that relative.
+    void TimelineShowsHistoricalEventsOfTheLifetime()
+    {
+        QVERIFY(EnsureFolder(UserDataFolder()));
+        WriteBytes(UserDataFolder() / "otd.txt",
+                   std::string(OnThisDayMarker) +
+                       "\nT11171869 Suez Canal opens.\nT07201969 Moon landing.\n");
+        Database db;
+        const fs::path file = home_ / "sample.kvx";
+        fs::copy_file(ShippedSampleFile(), file);
+        auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{file.string()},
+                                                   QuietHooks());
+        form->State().HistoricalTimelines = true;
+        form->ApplyOptions();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+        const RecordId william = db.CurrentPersonId();
+        QCOMPARE(GetPreferredName(db.Store().Names, william)->Given, std::string("William"));
+        auto* view = Control<QTableView>(form->PersonPanel(), "P_TimelineListView");
+        const QAbstractItemModel* model = view->model();
+        const auto text = [model](int row, int column) {
+            return model->index(row, column).data().toString().toStdString();
+        };
+        QVERIFY(model->rowCount() > 5);
+        QCOMPARE(text(0, 0), std::string("Birth"));
+        QCOMPARE(text(0, 1), std::string("3 Feb 1820"));
+        int suez = -1;
+        int wifeDeath = -1;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QVERIFY(text(row, 2).find("Moon landing") == std::string::npos);
+            if (text(row, 2) == "Suez Canal opens.")
+                suez = row;
+            if (text(row, 0) == "Death of partner" && wifeDeath < 0)
+                wifeDeath = row;
+        }
+        QVERIFY(suez > 0);
+        QCOMPARE(text(suez, 0), std::string());
+        QCOMPARE(text(suez, 1), std::string("17 Nov 1869"));
+        QCOMPARE(text(suez, 3), std::string("49"));
+        QCOMPARE(model->index(suez, 1).data(Qt::ForegroundRole).value<QColor>(),
+                 QColor(192, 192, 192));
+        QVERIFY(!model->index(0, 1).data(Qt::ForegroundRole).isValid());
+
+        QVERIFY(wifeDeath > 0);
+        view->selectRow(wifeDeath);
+        form->P_TimelineListViewDblClick();
+        QCOMPARE(GetPreferredName(db.Store().Names, db.CurrentPersonId())->Given,
+                 std::string("Elizabeth"));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+
+        ScriptedMessages messages;
+        messages.DefaultAnswer = MrNo;
+        QVERIFY(form->close());
     }
 
     // The facts lists' New and Edit open the fact editor: a cancelled edit

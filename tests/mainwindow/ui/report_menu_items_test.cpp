@@ -272,6 +272,74 @@ class ReportMenuItemsTest : public QObject
         QCOMPARE(run.Messages.LastText(), std::string());
     }
 
+    // The six personal chronology items (the picked ones through the
+    // people picker) and who/where/when through its options dialog.
+    void chronologyItemsWriteReadableDocuments()
+    {
+        RecordStore store;
+        StoreBuilder b(store);
+        const RecordId dad = b.Man("John", "Grey");
+        const RecordId mum = b.Woman("Mary", "Stone");
+        b.Fact(dad, 5, DayDate(1870, 4, 2), "Leeds, England");
+        b.Fact(mum, 5, DayDate(1875, 1, 1), "Hull");
+        b.FamilyFact(b.Family(dad, mum), 6, DayDate(1899), "New York, USA");
+        store.Header.DBInfo = "Grey tree";
+        MenuRun run(store);
+        run.Db.SetCurrentPerson(dad);
+        std::vector<RecordId> people;
+        run.Hooks.ShowPeoplePicker = [&](int) {
+            people = {mum};
+            return true;
+        };
+        run.Hooks.PeopleSelection = [&] { return people; };
+        std::vector<std::unique_ptr<GenFact>> history;
+        history.push_back(std::make_unique<GenFact>());
+        history.back()->Type = 39;
+        history.back()->Date = DayDate(1900, 1, 1);
+        history.back()->Detail =
+            history.back()->BuildUserTypeDetail("Historical event") + "New century";
+        run.Hooks.HistoricalFacts = [&history] {
+            return std::span<const std::unique_ptr<GenFact>>(history);
+        };
+        TWh3OptionsDlg options;
+        options.Hooks.EditDateWindow =
+            [](const GenDate&) -> std::optional<std::pair<GenDate, std::string>> {
+            GenDate after;
+            after.StartDate = DateVal(3, 0, 1890);
+            after.UpdateSortValue();
+            return std::make_pair(after, after.GetText());
+        };
+        run.Reports().Ui().RegisterPrompt(44, [&options](ReportArgs& args) {
+            WhileModal(options, [&options] {
+                options.findChild<QLineEdit*>("PlaceEdit")->setText(" york ");
+                options.findChild<QPushButton*>("EditBtn")->click();
+                options.findChild<QPushButton*>("OKBtn")->click();
+            });
+            if (options.exec() != QDialog::Accepted)
+                return false;
+            args.Options = options.Values;
+            return true;
+        });
+
+        const std::vector<MenuItem> items = {
+            {"PersEvtCurrent",
+             {"Chronology Chart (Personal)", "Grey, John", "Leeds, England"},
+             {"Hull"}},
+            {"PersEvtSelected", {"Chronology Chart (Personal)", "Stone, Mary", "Hull"}, {"Leeds"}},
+            {"PersEvtAll", {"Chronology Chart (Personal)", "Grey, John", "Stone, Mary"}},
+            {"PersTlineCurrent", {"Chronology Chart (Person in History)", "New century"}},
+            {"PersTlineSelected", {"Person in History", "Stone, Mary", "New century"}},
+            {"PersTlineAll", {"Person in History", "Grey, John", "Stone, Mary"}},
+            {"WhoWhereWhenReport1",
+             {"Who/Where/When Report (york, Aft. 1890)", "New York, USA", "Marriage"},
+             {"Leeds"}},
+        };
+        run.Run(items, "Grey tree");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(run.Messages.LastText(), std::string());
+    }
+
     // The Ahnentafel and progeny charts through the generations prompt,
     // and the personal digests through their options dialog.
     void chartAndDigestItemsWriteReadableDocuments()

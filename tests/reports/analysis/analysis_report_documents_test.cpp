@@ -5,8 +5,10 @@
 #include "reports/analysis/audit_report.h"
 #include "reports/analysis/audit_run.h"
 #include "reports/analysis/duplicates_report.h"
+#include "reports/analysis/personal_chronology_report.h"
 #include "reports/analysis/places_report.h"
 #include "reports/analysis/selected_fact_report.h"
+#include "reports/analysis/who_where_when_report.h"
 
 #include "support/format_checks.h"
 #include "support/hostile_store.h"
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <span>
 
 namespace kestrin {
 namespace {
@@ -33,9 +36,40 @@ struct NamedReport
     std::function<ReportDocument(ReportContext&)> Build;
 };
 
+// One historical event with every kind of character.
+std::span<const std::unique_ptr<GenFact>> HistoricalEvents()
+{
+    static const std::vector<std::unique_ptr<GenFact>> events = [] {
+        std::vector<std::unique_ptr<GenFact>> list;
+        auto fact = std::make_unique<GenFact>();
+        fact->Type = 39;
+        fact->Date = DayDate(1914, 8, 4);
+        fact->Detail = fact->BuildUserTypeDetail("Historical event") + "War " + test::HostileText;
+        list.push_back(std::move(fact));
+        return list;
+    }();
+    return events;
+}
+
 std::vector<NamedReport> AllReports()
 {
     return {
+        {"personal_events",
+         [](ReportContext& c) {
+             return BuildPersonalChronologyReport(c, false, ChronologyAllPeople, 0, {});
+         }},
+        {"person_in_history",
+         [](ReportContext& c) {
+             c.HistoricalFacts = HistoricalEvents();
+             return BuildPersonalChronologyReport(c, true, ChronologyAllPeople, 0, {});
+         }},
+        {"who_where_when",
+         [](ReportContext& c) {
+             GenDate after;
+             after.StartDate = DateVal(3, 0, 1870);
+             after.UpdateSortValue();
+             return BuildWhoWhereWhenReport(c, WhoWhereWhenAllPeople, "", after, {});
+         }},
         {"selected_fact_marriage",
          [](ReportContext& c) {
              return BuildSelectedFactReport(c, {2, 6, true, ""});
@@ -161,6 +195,11 @@ TEST(AnalysisReportDocuments, HostileRecordsAndLanguageComeThroughIntact)
             test::ApplyHostileLanguage();
         std::vector<NamedReport> reports = AllReports();
         reports.push_back({"selected_fact_user", userFact});
+        // The typed place in the title, matched whatever the letter case.
+        reports.push_back({"who_where_when_place", [](ReportContext& c) {
+                               return BuildWhoWhereWhenReport(c, WhoWhereWhenAllPeople,
+                                                              " z\xC3\xBCrich {ch}", {}, {});
+                           }});
         for (const NamedReport& report : reports) {
             ReportContext context = run.Context(store);
             documents.push_back(report.Build(context).Text);
@@ -189,6 +228,17 @@ TEST(AnalysisReportDocuments, HostileRecordsAndLanguageComeThroughIntact)
                                         " / Detail " + test::HostileText),
                           std::string::npos)
                     << name << *visible;
+            }
+            if (name.rfind("person", 0) == 0 || name.rfind("who", 0) == 0) {
+                EXPECT_NE(visible->find("Z\xC3\xBCrich {CH} \\ %s / line one"), std::string::npos)
+                    << name;
+                EXPECT_NE(visible->find(test::HostileGiven), std::string::npos) << name;
+            }
+            if (name.rfind("person_in_history", 0) == 0) {
+                EXPECT_NE(visible->find("War " + test::HostileText), std::string::npos) << name;
+            }
+            if (name.rfind("who_where_when_place", 0) == 0) {
+                EXPECT_NE(visible->find("(z\xC3\xBCrich {ch})"), std::string::npos) << name;
             }
             if (name.rfind("audit", 0) == 0) {
                 EXPECT_NE(visible->find("O'Brien {x} \\"), std::string::npos) << name;

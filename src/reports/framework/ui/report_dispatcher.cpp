@@ -89,6 +89,12 @@ Progress& QtReportUi::ReportProgress()
     return hooks_.ReportProgress ? hooks_.ReportProgress() : noProgress_;
 }
 
+std::span<const std::unique_ptr<GenFact>> QtReportUi::HistoricalFacts() const
+{
+    return hooks_.HistoricalFacts ? hooks_.HistoricalFacts()
+                                  : std::span<const std::unique_ptr<GenFact>>();
+}
+
 // ---- ReportDispatcher -------------------------------------------------------
 
 namespace {

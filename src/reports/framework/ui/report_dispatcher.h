@@ -39,6 +39,8 @@ struct ReportWindowHooks
     std::function<std::optional<int>()> AskGenerations;
     std::function<ReportViewerSettings()> Viewer;
     std::function<Progress&()> ReportProgress;
+    // The main window's historical events, for the person timelines.
+    std::function<std::span<const std::unique_ptr<GenFact>>()> HistoricalFacts;
 };
 
 // An option dialog of a report: shown modally, true after OK, its results
@@ -69,6 +71,7 @@ class QtReportUi final : public ReportUi
     bool ShowPrompt(int reportId, ReportArgs& args) override;
     ReportViewerSettings Viewer() const override;
     Progress& ReportProgress() override;
+    std::span<const std::unique_ptr<GenFact>> HistoricalFacts() const override;
 
   private:
     QWidget* owner_;

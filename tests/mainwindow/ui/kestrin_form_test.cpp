@@ -5,6 +5,8 @@
 #include "model/opener.h"
 #include "model/paths.h"
 #include "model/person_clip.h"
+#include "reports/analysis/privacy_report.h"
+#include "reports/framework/ui/report_dispatcher.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
@@ -482,19 +484,15 @@ class KestrinFormTest : public QObject
         Counters counters;
         auto form = Make(db, {}, counters);
         ScriptedMessages messages;
-        // A report without its generator stays disabled and does nothing
-        // (the first of these reports still waiting for one).
-        QAction* report = nullptr;
-        for (const char* name : {"TimelineChart1", "WhoWhereWhenReport1", "RelatedCofDList1",
-                                 "Anniversaries1", "SameDateEvents1"}) {
-            if (!form->ActionNamed(name)->isEnabled()) {
-                report = form->ActionNamed(name);
-                break;
-            }
-        }
-        QVERIFY(report != nullptr);
-        report->setEnabled(true);
-        report->trigger();
+        // A report without its generator stays disabled and does nothing.
+        form->Reports();
+        const ReportGenerator privacy = *ProgramReportGenerators().Find(PrivacyReportId);
+        ProgramReportGenerators().Unregister(PrivacyReportId);
+        form->Reports().UpdateSenders();
+        QVERIFY(!form->ActionNamed("PrivacyReport1")->isEnabled());
+        form->ActionNamed("PrivacyReport1")->setEnabled(true);
+        form->ActionNamed("PrivacyReport1")->trigger();
+        ProgramReportGenerators().Register(PrivacyReportId, privacy);
         // So does a command whose window is not registered.
         QVERIFY(!form->ActionNamed("ManageLiving1")->isEnabled());
         form->ActionNamed("ManageLiving1")->setEnabled(true);

@@ -3,13 +3,17 @@
 
 #include "model/clock.h"
 #include "model/family_lists.h"
+#include "reports/analysis/attachment_list_report.h"
 #include "reports/analysis/audit_report.h"
 #include "reports/analysis/audit_run.h"
 #include "reports/analysis/chronology_report.h"
 #include "reports/analysis/duplicates_report.h"
+#include "reports/analysis/evidence_report.h"
+#include "reports/analysis/multiple_relationships_report.h"
 #include "reports/analysis/on_this_day_export.h"
 #include "reports/analysis/person_timeline.h"
 #include "reports/analysis/personal_chronology_report.h"
+#include "reports/analysis/privacy_report.h"
 #include "reports/analysis/statistics_data.h"
 #include "reports/analysis/statistics_html.h"
 #include "reports/analysis/statistics_report.h"
@@ -27,7 +31,9 @@
 
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace kestrin {
 namespace {
@@ -528,6 +534,132 @@ void BM_OnThisDayExport(benchmark::State& state)
         state, store, [](ReportContext& c) { return BuildOnThisDayExport(c); }, true);
 }
 BENCHMARK(BM_OnThisDayExport)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// ---- Evidence, repositories, attachments, privacy, relationships -----------
+
+// The generated store with one person in ten private and an attachment on
+// one person in five and one family in ten; made once per size. These
+// benchmarks run last, so the others see the store as generated.
+RecordStore& ResearchStore(size_t people)
+{
+    static std::set<size_t> prepared;
+    RecordStore& store = CachedGeneratedStore(people);
+    if (!prepared.insert(people).second)
+        return store;
+    size_t n = 0;
+    std::vector<RecordId> owners;
+    for (auto& [id, person] : store.People) {
+        if (n % 10 == 0)
+            person.IsPrivate = true;
+        if (n % 5 == 0)
+            owners.push_back(id);
+        ++n;
+    }
+    for (const RecordId owner : owners) {
+        GenAttach attachment;
+        attachment.ReferenceID = owner;
+        attachment.Filename = "C:\\Photos\\person" + std::to_string(owner) + ".jpg";
+        attachment.Fileinfo = "JPEG image";
+        attachment.Detail = "A photograph taken at the family's house.";
+        store.InsertAttachment(std::move(attachment));
+    }
+    n = 0;
+    std::vector<RecordId> families;
+    for (const auto& [id, family] : store.Families) {
+        if (n++ % 10 == 0)
+            families.push_back(id);
+    }
+    for (const RecordId owner : families) {
+        GenAttach attachment;
+        attachment.ReferenceID = owner;
+        attachment.Filename = "/home/user/family" + std::to_string(owner) + ".png";
+        attachment.Flags = GenAttach::FamilyAttachFlag;
+        store.InsertAttachment(std::move(attachment));
+    }
+    return store;
+}
+
+// Time, document size and peak memory beyond the store of one run, the
+// document streamed to a counting output as the runner streams it to its
+// file.
+template <class Build> void RunResearchReport(benchmark::State& state, Build build)
+{
+    RecordStore& store = ResearchStore(static_cast<size_t>(state.range(0)));
+    NullProgress progress;
+    const size_t before = PeakResidentBytes();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        context.Output = [&bytes](std::string_view piece) {
+            bytes += piece.size();
+            return true;
+        };
+        const ReportDocument document = build(context);
+        bytes += document.Text.size();
+    }
+    state.counters["document_mb"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.counters["peak_growth_mb"] =
+        static_cast<double>(PeakResidentBytes() - before) / (1024.0 * 1024.0);
+}
+
+void BM_EvidenceByPerson(benchmark::State& state)
+{
+    RunResearchReport(state,
+                      [](ReportContext& c) { return BuildEvidenceReport(c, EvidenceByPerson); });
+}
+void BM_EvidenceByReference(benchmark::State& state)
+{
+    RunResearchReport(state,
+                      [](ReportContext& c) { return BuildEvidenceReport(c, EvidenceByReference); });
+}
+void BM_RepositoryList(benchmark::State& state)
+{
+    RunResearchReport(
+        state, [](ReportContext& c) { return BuildEvidenceReport(c, EvidenceRepositories); });
+}
+void BM_AttachmentList(benchmark::State& state)
+{
+    RunResearchReport(state, [](ReportContext& c) { return BuildAttachmentListReport(c); });
+}
+void BM_PrivacyReport(benchmark::State& state)
+{
+    RunResearchReport(state, [](ReportContext& c) { return BuildPrivacyReport(c); });
+}
+void BM_MultipleRelationshipsReport(benchmark::State& state)
+{
+    RunResearchReport(state, [](ReportContext& c) { return BuildMultipleRelationshipsReport(c); });
+}
+BENCHMARK(BM_EvidenceByPerson)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_EvidenceByReference)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_RepositoryList)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_AttachmentList)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_PrivacyReport)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_MultipleRelationshipsReport)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)

@@ -3,12 +3,16 @@
 #include "exchange/treepad_export.h"
 #include "names/double_metaphone.h"
 #include "names/russell_soundex.h"
+#include "reports/analysis/attachment_list_report.h"
 #include "reports/analysis/audit_report.h"
 #include "reports/analysis/chronology_report.h"
 #include "reports/analysis/duplicates_report.h"
+#include "reports/analysis/evidence_report.h"
+#include "reports/analysis/multiple_relationships_report.h"
 #include "reports/analysis/on_this_day_export.h"
 #include "reports/analysis/personal_chronology_report.h"
 #include "reports/analysis/places_report.h"
+#include "reports/analysis/privacy_report.h"
 #include "reports/analysis/selected_fact_report.h"
 #include "reports/analysis/statistics_report.h"
 #include "reports/analysis/timeline_chart.h"
@@ -144,6 +148,23 @@ void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
     });
     registry.Register(PlacesReportId, [](ReportContext& context, const ReportArgs& args) {
         return BuildPlacesReport(context, args.Variant == PlacesInverted);
+    });
+    const auto registerEvidence = [&registry](int reportId, int mode) {
+        registry.Register(reportId, [mode](ReportContext& context, const ReportArgs&) {
+            return BuildEvidenceReport(context, mode);
+        });
+    };
+    registerEvidence(EvidenceByPersonReportId, EvidenceByPerson);
+    registerEvidence(EvidenceByReferenceReportId, EvidenceByReference);
+    registerEvidence(RepositoryListReportId, EvidenceRepositories);
+    registry.Register(AttachmentListReportId, [](ReportContext& context, const ReportArgs&) {
+        return BuildAttachmentListReport(context);
+    });
+    registry.Register(PrivacyReportId, [](ReportContext& context, const ReportArgs&) {
+        return BuildPrivacyReport(context);
+    });
+    registry.Register(MultipleRelationshipsReportId, [](ReportContext& context, const ReportArgs&) {
+        return BuildMultipleRelationshipsReport(context);
     });
     // The designer hands its definition over as the run's options.
     registry.Register(CustomReportId, [](ReportContext& context, const ReportArgs& args) {

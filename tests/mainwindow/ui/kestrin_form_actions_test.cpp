@@ -26,10 +26,7 @@ namespace {
 // enabled.
 const char* const DisabledOnEmpty = R"(
 AddaBookmark1
-AttachmentsList1
 BookmarkToolButton
-ByPersonReport1
-ByRefReport1
 CharacterMap1
 ClearRecentList1
 CopyPersonToClip
@@ -52,26 +49,20 @@ MenuHomePersonItem
 MenuSetHomePerson
 MergePeople1
 MergePlaces1
-MultiRelationshipReport1
 NavBackToolButton
 NavFwdToolButton
 OrderChildren
 PastePersonFromClip
-PrivacyReport1
 QueryBloodToolButton
 ReferenceManual1
 Replace1
-RepositoriesReport
 Save1
 SaveToolButton
 SpellCheck1
 StripPrivate1
 )";
 const char* const DisabledOnPersonPage = R"(
-AttachmentsList1
 BookmarkToolButton
-ByPersonReport1
-ByRefReport1
 CharacterMap1
 FGS_Current
 GettingStarted1
@@ -80,20 +71,14 @@ HintsTipsQuestions1
 MenuBackItem
 MenuClearHistory
 MenuForwardItem
-MultiRelationshipReport1
 NavBackToolButton
 NavFwdToolButton
 OrderChildren
 PastePersonFromClip
-PrivacyReport1
 ReferenceManual1
-RepositoriesReport
 )";
 const char* const DisabledOnFamilyPage = R"(
-AttachmentsList1
 BookmarkToolButton
-ByPersonReport1
-ByRefReport1
 CharacterMap1
 CopyPersonToClip
 DescendantChart1
@@ -105,14 +90,11 @@ MenuBackItem
 MenuClearHistory
 MenuForwardItem
 MenuSetHomePerson
-MultiRelationshipReport1
 NavBackToolButton
 NavFwdToolButton
 PS_Current
 PastePersonFromClip
-PrivacyReport1
 ReferenceManual1
-RepositoriesReport
 WebCurrentPers1
 )";
 

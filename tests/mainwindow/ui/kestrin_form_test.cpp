@@ -5,6 +5,8 @@
 #include "model/opener.h"
 #include "model/paths.h"
 #include "model/person_clip.h"
+#include "reports/analysis/privacy_report.h"
+#include "reports/framework/ui/report_dispatcher.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
@@ -483,9 +485,14 @@ class KestrinFormTest : public QObject
         auto form = Make(db, {}, counters);
         ScriptedMessages messages;
         // A report without its generator stays disabled and does nothing.
+        form->Reports();
+        const ReportGenerator privacy = *ProgramReportGenerators().Find(PrivacyReportId);
+        ProgramReportGenerators().Unregister(PrivacyReportId);
+        form->Reports().UpdateSenders();
         QVERIFY(!form->ActionNamed("PrivacyReport1")->isEnabled());
         form->ActionNamed("PrivacyReport1")->setEnabled(true);
         form->ActionNamed("PrivacyReport1")->trigger();
+        ProgramReportGenerators().Register(PrivacyReportId, privacy);
         // A registered tool waits for a database.
         QVERIFY(!form->ActionNamed("ManageLiving1")->isEnabled());
         QVERIFY(messages.Messages().empty());

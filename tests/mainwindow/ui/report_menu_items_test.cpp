@@ -505,6 +505,38 @@ class ReportMenuItemsTest : public QObject
         QVERIFY(families.empty());
         QCOMPARE(run.Messages.LastText(), std::string());
     }
+
+    // The evidence reports, the repository and attachment lists, the
+    // privacy report and the multiple relationships report.
+    void evidenceAndResearchItemsWriteReadableDocuments()
+    {
+        RecordStore store;
+        StoreBuilder b(store);
+        const RecordId dad = b.Man("John", "Grey");
+        const RecordId mum = b.Woman("Mary", "Stone");
+        const RecordId family = b.Family(dad, mum);
+        b.Family(dad, b.Woman("Ann", "Lee"));
+        store.People.Find(mum)->IsPrivate = true;
+        const RecordId archive = b.Repository("County Archive");
+        store.SetSourceId(*store.People.Find(dad), b.Source("Census 1881", archive));
+        store.SetNoteId(*store.Families.Find(family), b.Note("Wed in York"));
+        b.Attachment(dad, "C:\\Photos\\john.jpg");
+        store.Header.DBInfo = "Grey tree";
+        MenuRun run(store);
+
+        const std::vector<MenuItem> items = {
+            {"ByPersonReport1", {"Evidence by Person Report", "Census 1881", "Wed in York"}},
+            {"ByRefReport1", {"Evidence by Reference Report", "Note 1", "Source 1"}},
+            {"RepositoriesReport", {"List of Repositories", "County Archive"}},
+            {"AttachmentsList1", {"List of Attachments", "john.jpg"}, {"Photos"}},
+            {"PrivacyReport1", {"Privacy Report", "Stone, Mary", "Partner in: 1"}},
+            {"MultiRelationshipReport1", {"Multi-Relationship Report", "Lee, Ann", "Stone, Mary"}},
+        };
+        run.Run(items, "Grey tree");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(run.Messages.LastText(), std::string());
+    }
 };
 
 KESTRIN_QTEST_MAIN(ReportMenuItemsTest)

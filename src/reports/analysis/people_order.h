@@ -1,0 +1,19 @@
+#pragma once
+
+// People in the order the analysis reports list them: by plain display name
+// (the default name options) under CompareText, people whose names compare
+// equal by id.
+
+#include "model/record_store.h"
+
+#include <vector>
+
+namespace kestrin {
+
+// Sorts the ids in place.
+void SortPeopleByName(const RecordStore& store, std::vector<RecordId>& people);
+
+// Every person of the store in that order.
+std::vector<RecordId> AllPeopleByName(const RecordStore& store);
+
+} // namespace kestrin

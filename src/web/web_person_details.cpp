@@ -22,49 +22,6 @@ constexpr uint16_t FullNameOptions =
 
 constexpr int32_t UserDefinedFact = 39;
 
-// The rows of the two blocks, in the order they are shown. Every personal
-// fact type is in exactly one of them.
-constexpr std::array<int32_t, 10> LifeFactOrder = {
-    FullNameRowType, BirthSexRowType, 5, 11, 1, 17, 16, 7, 9, DeathAgeRowType,
-};
-constexpr std::array<int32_t, 35> OtherFactOrder = {
-    0,
-    34,
-    6,
-    2,
-    3,
-    4,
-    12,
-    13,
-    14,
-    15,
-    21,
-    18,
-    22,
-    29,
-    19,
-    30,
-    23,
-    20,
-    25,
-    27,
-    8,
-    28,
-    35,
-    37,
-    31,
-    26,
-    10,
-    33,
-    24,
-    38,
-    UserIdRowType,
-    36,
-    40,
-    32,
-    39,
-};
-
 constexpr std::string_view HeadingRow =
     "<tr valign=\"top\"><td class=\"pdata_head\" colspan=\"3\">";
 

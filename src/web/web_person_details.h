@@ -4,6 +4,7 @@
 // with the full name and birth sex, the other facts, the other names and
 // an evidence row linking the note, source and album pages of the person.
 
+#include "model/personal_fact_order.h"
 #include "model/records.h"
 #include "web/web_context.h"
 
@@ -11,13 +12,6 @@
 #include <string>
 
 namespace kestrin {
-
-// Type codes of the rows that exist only on the page, above every stored
-// personal fact type.
-inline constexpr int32_t FullNameRowType = 0x7FFFFFFF - 5;
-inline constexpr int32_t BirthSexRowType = 0x7FFFFFFF;
-inline constexpr int32_t UserIdRowType = 0x7FFFFFFF - 1;
-inline constexpr int32_t DeathAgeRowType = 0x7FFFFFFF - 4;
 
 // The whole table; empty when no person has the id. Writes the pages of
 // the notes and sources the evidence row links.

@@ -12,6 +12,7 @@
 // the writers share, which the report empties between subjects.
 
 #include "model/family_lists.h"
+#include "model/personal_fact_order.h"
 #include "model/record_store.h"
 #include "reports/framework/report_settings.h"
 #include "reports/person/person_report_parts.h"
@@ -27,51 +28,13 @@
 
 namespace kestrin {
 
-// Fact type codes that no stored fact carries: the facts section's own rows.
-inline constexpr int32_t SummaryReservedType = 0x7FFFFFFA;
-inline constexpr int32_t SummaryBirthSexType = 0x7FFFFFFF;
-inline constexpr int32_t SummaryUserIdType = 0x7FFFFFFE;
-inline constexpr int32_t SummaryDeathAgeType = 0x7FFFFFFB;
-
-// The order of the two parts of the facts table. Together they hold every
-// personal fact type once.
-inline constexpr std::array<int32_t, 10> SummaryVitalFactOrder = {
-    SummaryReservedType, SummaryBirthSexType, 5, 11, 1, 17, 16, 7, 9, SummaryDeathAgeType};
-inline constexpr std::array<int32_t, 35> SummaryOtherFactOrder = {0,
-                                                                  34,
-                                                                  6,
-                                                                  2,
-                                                                  3,
-                                                                  4,
-                                                                  12,
-                                                                  13,
-                                                                  14,
-                                                                  15,
-                                                                  21,
-                                                                  18,
-                                                                  22,
-                                                                  29,
-                                                                  19,
-                                                                  30,
-                                                                  23,
-                                                                  20,
-                                                                  25,
-                                                                  27,
-                                                                  8,
-                                                                  28,
-                                                                  35,
-                                                                  37,
-                                                                  31,
-                                                                  26,
-                                                                  10,
-                                                                  33,
-                                                                  24,
-                                                                  38,
-                                                                  SummaryUserIdType,
-                                                                  36,
-                                                                  40,
-                                                                  32,
-                                                                  39};
+// The facts section's own rows and its order (shared with the web pages).
+inline constexpr int32_t SummaryReservedType = FullNameRowType;
+inline constexpr int32_t SummaryBirthSexType = BirthSexRowType;
+inline constexpr int32_t SummaryUserIdType = UserIdRowType;
+inline constexpr int32_t SummaryDeathAgeType = DeathAgeRowType;
+inline constexpr const auto& SummaryVitalFactOrder = LifeFactOrder;
+inline constexpr const auto& SummaryOtherFactOrder = OtherFactOrder;
 
 // The file information mark of the one attachment an owner shows in reports.
 inline constexpr std::string_view ReportPictureTag = "#TAGGED4REPORT#";

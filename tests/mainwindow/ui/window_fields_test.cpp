@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -191,6 +192,40 @@ bool ExpandsAutotext(QWidget& field)
     return text == "Expanded";
 }
 
+// The shown widgets of every page of the window's tab controls, and of its
+// stacked pages (the main window's person and family pages, a wizard's
+// steps) with their own tab controls: pages show one at a time.
+void CheckEveryPage(QWidget& window, const QString& where, std::set<QString>& seen,
+                    QStringList& found)
+{
+    const auto checkTabs = [&] {
+        CheckShownWidgets(window, where, seen, found);
+        for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+            if (!tabs->isVisibleTo(&window))
+                continue;
+            const int shown = tabs->currentIndex();
+            for (int page = 0; page < tabs->count(); ++page) {
+                tabs->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+                CheckShownWidgets(window, where, seen, found);
+            }
+            tabs->setCurrentIndex(shown);
+        }
+    };
+    checkTabs();
+    for (QStackedWidget* stack : window.findChildren<QStackedWidget*>()) {
+        if (!stack->isVisibleTo(&window) || qobject_cast<QTabWidget*>(stack->parentWidget()))
+            continue;
+        const int shown = stack->currentIndex();
+        for (int page = 0; page < stack->count(); ++page) {
+            stack->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            checkTabs();
+        }
+        stack->setCurrentIndex(shown);
+    }
+}
+
 } // namespace
 
 class WindowFieldsTest : public QObject
@@ -277,19 +312,7 @@ class WindowFieldsTest : public QObject
             window.show();
             QCoreApplication::processEvents();
             std::set<QString> seen;
-            CheckShownWidgets(window, registered.ClassName, seen, found);
-            // Pages of a tab control show one at a time.
-            for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
-                if (!tabs->isVisibleTo(&window))
-                    continue;
-                const int shown = tabs->currentIndex();
-                for (int page = 0; page < tabs->count(); ++page) {
-                    tabs->setCurrentIndex(page);
-                    QCoreApplication::processEvents();
-                    CheckShownWidgets(window, registered.ClassName, seen, found);
-                }
-                tabs->setCurrentIndex(shown);
-            }
+            CheckEveryPage(window, registered.ClassName, seen, found);
             if (&window != &owner)
                 window.hide();
         }

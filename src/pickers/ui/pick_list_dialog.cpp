@@ -43,6 +43,11 @@ void PickListDialog::Wire(const Controls& controls)
     connect(ui.ApplyFilterButton, &QPushButton::clicked, this,
             &PickListDialog::ApplyFilterButtonClick);
     connect(ui.FilterComboBox, &QComboBox::activated, this, &PickListDialog::FilterComboBoxSelect);
+    // The filter kinds are never cut, and a surname has room: the window
+    // grows for them instead.
+    ui.FilterComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ui.FilterComboBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    ui.FilterEdit->setMinimumWidth(ui.FilterEdit->fontMetrics().averageCharWidth() * 14);
     connect(ui.CancelBtn, &QPushButton::clicked, this, &PickListDialog::CancelBtnClick);
     // Enter never closes the window: no button takes it.
     for (QPushButton* button : findChildren<QPushButton*>()) {

@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -77,6 +78,14 @@ int NeededWidth(const QWidget& widget)
         return static_cast<const QAbstractButton&>(widget).text().isEmpty()
                    ? 0
                    : widget.sizeHint().width();
+    if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) {
+        if (combo->isEditable() || combo->currentText().isEmpty())
+            return 0;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const QSize text(CaptionWidth(*combo, combo->currentText()), combo->fontMetrics().height());
+        return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, combo).width();
+    }
     if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
         const auto* tool = qobject_cast<const QToolButton*>(button);
         if (button->text().isEmpty() ||
@@ -124,9 +133,10 @@ void CheckShownWidgets(QWidget& window, const QString& where, std::set<QString>&
         QString line;
         const int needed = NeededWidth(*widget);
         if (widget->width() < needed) {
-            const QString text = qobject_cast<QLabel*>(widget)
-                                     ? qobject_cast<QLabel*>(widget)->text()
-                                     : qobject_cast<QAbstractButton*>(widget)->text();
+            const QString text =
+                qobject_cast<QLabel*>(widget)      ? qobject_cast<QLabel*>(widget)->text()
+                : qobject_cast<QComboBox*>(widget) ? qobject_cast<QComboBox*>(widget)->currentText()
+                                                   : qobject_cast<QAbstractButton*>(widget)->text();
             line = QString("%1: %2 \"%3\" (%4 of %5 px)")
                        .arg(where, WidgetName(*widget), text)
                        .arg(widget->width())

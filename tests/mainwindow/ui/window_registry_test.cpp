@@ -7,6 +7,7 @@
 #include "model/database.h"
 #include "model/ini_file.h"
 #include "model/ui/window_made.h"
+#include "model/ui/window_placement.h"
 #include "support/qtest_registry.h"
 #include "support/test_helpers.h"
 #include "text/ui/form_sections.h"
@@ -96,13 +97,20 @@ class WindowRegistryTest : public QObject
         std::set<const QWidget*> told;
         SetWindowMadeHandler([&told](QWidget& window) { told.insert(&window); });
         const QString pictures = qEnvironmentVariable("KESTRIN_SCREENSHOTS");
+        if (!pictures.isEmpty())
+            InstallScreenKeeper(*qApp);
         for (const RegisteredWindow& registered : RegisteredWindows()) {
             QWidget& window = registered.Make(factory);
             if (&window == &owner)
                 continue;
             QVERIFY2(told.count(&window) != 0, registered.ClassName);
-            if (!pictures.isEmpty())
+            if (!pictures.isEmpty()) {
+                // Shown as the program shows it, at its default size.
+                window.show();
+                QCoreApplication::processEvents();
                 window.grab().save(pictures + "/" + registered.ClassName + ".png");
+                window.hide();
+            }
         }
         factory.CloseAll();
     }

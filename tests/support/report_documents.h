@@ -32,4 +32,16 @@ inline void ExpectWellFormedRtf(const std::string& rtf, const std::string& what)
     EXPECT_EQ(rtf.substr(rtf.size() - 2), "}\n") << what;
 }
 
+// The document equals its golden file; with update set, it becomes the
+// golden file instead.
+inline void ExpectMatchesGolden(const std::string& rtf, std::string_view folder,
+                                const std::string& name, bool update)
+{
+    if (update) {
+        WriteWholeFile(ReportGoldenFile(folder, name), rtf);
+        return;
+    }
+    EXPECT_EQ(rtf, ReadWholeFile(ReportGoldenFile(folder, name))) << name;
+}
+
 } // namespace kestrin::test

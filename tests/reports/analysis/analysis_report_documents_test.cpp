@@ -116,12 +116,7 @@ TEST(AnalysisReportDocuments, GoldenDocuments)
     for (const NamedReport& report : AllReports()) {
         ReportContext context = run.Context(store);
         const std::string rtf = report.Build(context).Text;
-        if (update) {
-            test::WriteWholeFile(test::ReportGoldenFile("analysis", report.Name), rtf);
-            continue;
-        }
-        EXPECT_EQ(rtf, test::ReadWholeFile(test::ReportGoldenFile("analysis", report.Name)))
-            << report.Name;
+        test::ExpectMatchesGolden(rtf, "analysis", report.Name, update);
     }
 }
 
@@ -165,12 +160,7 @@ TEST(AnalysisReportDocuments, GoldenFindings)
         ReportContext context = run.Context(store);
         const std::string rtf = report.Build(context).Text;
         test::ExpectWellFormedRtf(rtf, report.Name);
-        if (update) {
-            test::WriteWholeFile(test::ReportGoldenFile("analysis", report.Name), rtf);
-            continue;
-        }
-        EXPECT_EQ(rtf, test::ReadWholeFile(test::ReportGoldenFile("analysis", report.Name)))
-            << report.Name;
+        test::ExpectMatchesGolden(rtf, "analysis", report.Name, update);
     }
 }
 

@@ -58,11 +58,7 @@ TEST(ChronologyDocuments, GoldenDocuments)
         const std::string rtf = BuildChronologyReport(context, mode).Text;
         const std::string name = "chronology_" + std::to_string(mode);
         test::ExpectWellFormedRtf(rtf, name);
-        if (update) {
-            test::WriteWholeFile(test::ReportGoldenFile("analysis", name), rtf);
-            continue;
-        }
-        EXPECT_EQ(rtf, test::ReadWholeFile(test::ReportGoldenFile("analysis", name))) << name;
+        test::ExpectMatchesGolden(rtf, "analysis", name, update);
     }
 }
 

@@ -95,12 +95,7 @@ TEST(ResearchReportDocuments, GoldenDocuments)
         ReportContext context = run.Context(store);
         const std::string rtf = report.Build(context).Text;
         test::ExpectWellFormedRtf(rtf, report.Name);
-        if (update) {
-            test::WriteWholeFile(test::ReportGoldenFile("analysis", report.Name), rtf);
-            continue;
-        }
-        EXPECT_EQ(rtf, test::ReadWholeFile(test::ReportGoldenFile("analysis", report.Name)))
-            << report.Name;
+        test::ExpectMatchesGolden(rtf, "analysis", report.Name, update);
     }
 }
 

@@ -88,12 +88,7 @@ TEST(NarrativeReportDocuments, GoldenDocuments)
         const RecordId subject = report.Name.rfind("ahnen", 0) == 0 ? ann : grandad;
         const std::string rtf = report.Build(context, subject).Text;
         test::ExpectWellFormedRtf(rtf, report.Name);
-        if (update) {
-            test::WriteWholeFile(test::ReportGoldenFile("person", report.Name), rtf);
-            continue;
-        }
-        EXPECT_EQ(rtf, test::ReadWholeFile(test::ReportGoldenFile("person", report.Name)))
-            << report.Name;
+        test::ExpectMatchesGolden(rtf, "person", report.Name, update);
     }
 }
 

@@ -86,12 +86,7 @@ TEST(PersonReportDocuments, GoldenDocuments)
             continue;
         ReportContext context = run.Context(store);
         const std::string rtf = report.Build(context, dad).Text;
-        if (update) {
-            test::WriteWholeFile(test::ReportGoldenFile("person", report.Name), rtf);
-            continue;
-        }
-        EXPECT_EQ(rtf, test::ReadWholeFile(test::ReportGoldenFile("person", report.Name)))
-            << report.Name;
+        test::ExpectMatchesGolden(rtf, "person", report.Name, update);
     }
 }
 

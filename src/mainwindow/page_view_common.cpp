@@ -1,5 +1,6 @@
 #include "mainwindow/page_view_common.h"
 
+#include "model/birth_sex_colour.h"
 #include "model/code_tables.h"
 #include "model/fact_types.h"
 #include "text/text_tables.h"
@@ -10,16 +11,8 @@ namespace kestrin {
 
 Rgb BirthSexColour(int birthSex)
 {
-    switch (birthSex) {
-    case 1:
-        return {0, 0, 255};
-    case 2:
-        return {255, 0, 0};
-    case 3:
-        return {0, 176, 0};
-    default:
-        return {153, 102, 0};
-    }
+    const BirthSexRgb colour = BirthSexNameColour(birthSex);
+    return {colour.Red, colour.Green, colour.Blue};
 }
 
 EvidenceLook NoteEvidenceLook(const RecordStore& store, RecordId noteId, bool bullets)

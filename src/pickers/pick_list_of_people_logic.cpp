@@ -1,6 +1,7 @@
 #include "pickers/pick_list_of_people_logic.h"
 
 #include "model/access.h"
+#include "model/birth_sex_colour.h"
 #include "model/display_names.h"
 #include "model/display_texts.h"
 #include "reports/framework/digests.h"
@@ -209,16 +210,8 @@ bool PeoplePickerRows::IsShaded(const PersonListEntry& entry) const
 
 RgbColour SexColour(int birthSex)
 {
-    switch (birthSex) {
-    case 1:
-        return {0, 0, 255};
-    case 2:
-        return {255, 0, 0};
-    case 3:
-        return {0, 176, 0};
-    default:
-        return {153, 102, 0};
-    }
+    const BirthSexRgb colour = BirthSexNameColour(birthSex);
+    return {colour.Red, colour.Green, colour.Blue};
 }
 
 std::string DetailPaneRtfDocument(std::string_view body)

@@ -3,22 +3,16 @@
 // The colours by birth sex of the merge and relationship windows: names in
 // blue, red, green or brown, and the pale panel behind a person's column.
 
+#include "model/birth_sex_colour.h"
+
 #include <QColor>
 
 namespace kestrin {
 
 inline QColor SexTextColour(int sex)
 {
-    switch (sex) {
-    case 1:
-        return {0, 0, 255};
-    case 2:
-        return {255, 0, 0};
-    case 3:
-        return {0, 176, 0};
-    default:
-        return {153, 102, 0};
-    }
+    const BirthSexRgb colour = BirthSexNameColour(sex);
+    return {colour.Red, colour.Green, colour.Blue};
 }
 
 // Invalid for an unknown sex: the window's own button face.

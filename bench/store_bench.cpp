@@ -96,7 +96,7 @@ void BM_ChildrenOfPartnerFamilies(benchmark::State& state)
     OverAllPeople(state, [&](RecordStore& store, RecordId id) {
         size_t found = 0;
         ListFamiliesOfPartner(store.Families, families, id);
-        for (GenFamily* family : families)
+        for (const GenFamily* family : families)
             found += static_cast<size_t>(
                 ListFamilyChildren(store, children, family->ID, ChildSortByBirth));
         return found;

@@ -83,7 +83,8 @@ void BM_Refinement(benchmark::State& state)
 BENCHMARK(BM_Refinement)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The keyed sort the window uses, and the plain sort it replaced, on the
-// same results: column 1 sorts by text, column 2 by date.
+// same results: column 1 sorts by text, column 2 by date; the second
+// argument keeps only that many results (0: all of them).
 template <void (*Sort)(std::vector<GenSearch>&, int, bool)> void SortBench(benchmark::State& state)
 {
     const RecordStore& store = Store();
@@ -91,6 +92,9 @@ template <void (*Sort)(std::vector<GenSearch>&, int, bool)> void SortBench(bench
     SearchCriteria names = Everything(".*", true);
     names.Kinds = 3; // names and facts: dated and undated results
     RunNewSearch(store, names, all);
+    const auto keep = static_cast<size_t>(state.range(1));
+    if (keep > 0 && keep < all.size())
+        all.erase(all.begin() + static_cast<std::ptrdiff_t>(keep), all.end());
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<GenSearch> results = all;
@@ -108,13 +112,13 @@ void BM_Sort(benchmark::State& state)
 {
     SortBench<SortSearchResults>(state);
 }
-BENCHMARK(BM_Sort)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Sort)->ArgsProduct({{1, 2}, {0, 1000000}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SortPlain(benchmark::State& state)
 {
     SortBench<SortSearchResultsPlain>(state);
 }
-BENCHMARK(BM_SortPlain)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortPlain)->ArgsProduct({{1, 2}, {0, 1000000}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace kestrin

@@ -112,13 +112,19 @@ void BM_Sort(benchmark::State& state)
 {
     SortBench<SortSearchResults>(state);
 }
-BENCHMARK(BM_Sort)->ArgsProduct({{1, 2}, {0, 1000000}})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Sort)
+    ->ArgsProduct({{1, 2}, {0, 1000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_SortPlain(benchmark::State& state)
 {
     SortBench<SortSearchResultsPlain>(state);
 }
-BENCHMARK(BM_SortPlain)->ArgsProduct({{1, 2}, {0, 1000000}})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortPlain)
+    ->ArgsProduct({{1, 2}, {0, 1000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 } // namespace kestrin

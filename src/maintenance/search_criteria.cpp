@@ -469,7 +469,7 @@ void SortSearchResults(std::vector<GenSearch>& results, int column, bool ascendi
         for (uint32_t i = 0; i < results.size(); ++i) {
             const size_t start = buffer.size();
             starts.push_back(static_cast<uint32_t>(start));
-            buffer += TextSortKey(column == 0 ? results[i].Label : results[i].Text);
+            AppendTextSortKey(buffer, column == 0 ? results[i].Label : results[i].Text);
             entries[i] = {KeyPrefix(std::string_view(buffer).substr(start)), i};
         }
         starts.push_back(static_cast<uint32_t>(buffer.size()));

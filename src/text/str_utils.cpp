@@ -707,6 +707,12 @@ std::string TextSortKey(std::string_view text)
 {
     std::string key;
     key.reserve(text.size());
+    AppendTextSortKey(key, text);
+    return key;
+}
+
+void AppendTextSortKey(std::string& key, std::string_view text)
+{
     size_t pos = 0;
     while (pos < text.size()) {
         const auto byte = static_cast<unsigned char>(text[pos]);
@@ -730,7 +736,6 @@ std::string TextSortKey(std::string_view text)
             key += static_cast<char>(cp & 0xFF);
         }
     }
-    return key;
 }
 
 int CompareTextEmptyLast(std::string_view a, std::string_view b)

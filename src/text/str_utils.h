@@ -102,6 +102,9 @@ int CompareTextEmptyLast(std::string_view a, std::string_view b);
 // sorting many texts: CompareText(a, b) and TextSortKey(a) <=> TextSortKey(b)
 // have the same sign.
 std::string TextSortKey(std::string_view text);
+// TextSortKey(text) added to the end of `key`: many keys in one buffer
+// without a string each.
+void AppendTextSortKey(std::string& key, std::string_view text);
 
 // ---- Small text operations ------------------------------------------------
 

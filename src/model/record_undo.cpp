@@ -137,15 +137,18 @@ void RecordStore::LogInserted(StoreContainer where, void* record) noexcept
 
 template <class T> void RecordStore::SaveOld(StoreContainer where, const T& record)
 {
-    if (undo == nullptr || undo->copied.contains(&record))
+    if (undo == nullptr)
         return;
     ReserveUndo();
+    // One look-up: a bulk edit changes each of millions of records once.
+    const auto [mark, fresh] = undo->copied.insert(&record);
+    if (!fresh)
+        return;
     auto& copies = CopiesOf<T>(undo->copies);
-    copies.push_back(record);
     try {
-        undo->copied.insert(&record);
+        copies.push_back(record);
     } catch (...) {
-        copies.pop_back();
+        undo->copied.erase(mark);
         throw;
     }
     undo->entries.push_back(

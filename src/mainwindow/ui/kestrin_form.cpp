@@ -20,10 +20,12 @@
 #include "mainwindow/file_commands.h"
 #include "mainwindow/kestrin_form_logic.h"
 #include "mainwindow/ui/busy_input_filter.h"
+#include "mainwindow/ui/command_controller.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/page_models.h"
 #include "mainwindow/ui/person_page.h"
 #include "mainwindow/ui/query_animation_form.h"
+#include "mainwindow/ui/report_commands.h"
 #include "mainwindow/ui/rich_tip_filter.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
 #include "model/code_tables.h"
@@ -38,11 +40,8 @@
 #include "model/progress.h"
 #include "model/ui/engine_services.h"
 #include "model/ui/window_made.h"
-#include "reports/framework/ui/report_dispatcher.h"
-#include "reports/framework/ui/report_template_form.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
-#include "web/ui/web_template_dlg.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -56,7 +55,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
@@ -223,11 +221,6 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     RegisterMaintenanceWindows(*this);
     RegisterStripHooks(*this, hooks_);
     StartSpelling();
-    CommandWindowSlots.ReportSetup = [this] { ReportSetup().exec(); };
-    // Name links read the page extension of the web settings from the start.
-    WebSettings webSettings;
-    LoadWebSettings(webSettings);
-    CommandWindowSlots.WebPageSetup = [this] { Windows().Get<TWebTemplateDlg>().exec(); };
     ConnectActions();
     Reports();
     ConnectPages();
@@ -328,7 +321,7 @@ void TKestrinForm::ConnectPageButtonsNotYetAvailable()
         for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
             if (!wiredButtons_.count(button) && !qobject_cast<QCheckBox*>(button)) {
                 connect(button, &QAbstractButton::clicked, this,
-                        [this, button] { NotYetAvailable(button->text()); });
+                        [button] { ShowNotYetAvailable(button->text()); });
             }
         }
     }
@@ -410,57 +403,13 @@ void TKestrinForm::ConnectActions()
     connect(ui_->EnglishDefault, &QAction::triggered, this,
             [this] { LanguageSubMenuClick(ui_->EnglishDefault); });
 
-    // The report, export and web items each go to their dispatcher.
-    std::function<void(QMenu*, void(TKestrinForm::*)(QAction*))> dispatchAll =
-        [&](QMenu* menu, void (TKestrinForm::*handler)(QAction*)) {
-            for (QAction* action : menu->actions()) {
-                if (action->menu()) {
-                    dispatchAll(action->menu(), handler);
-                    continue;
-                }
-                if (action->isSeparator() || action->objectName().isEmpty() || wired.count(action))
-                    continue;
-                connect(action, &QAction::triggered, this,
-                        [this, handler, action] { (this->*handler)(action); });
-                wired.insert(action);
-            }
-        };
-    dispatchAll(ui_->Reports1, &TKestrinForm::ReportsMenuClick);
-    dispatchAll(ui_->Treepad1, &TKestrinForm::ReportsMenuClick);
-    on(ui_->ExportasOnThisDay1, nullptr);
-    connect(ui_->ExportasOnThisDay1, &QAction::triggered, this,
-            [this] { ReportsMenuClick(ui_->ExportasOnThisDay1); });
-    dispatchAll(ui_->WebPages1, &TKestrinForm::WebMenuClick);
-
     // Every other command comes with a later version; until then it says so.
     for (const auto& [name, action] : actionsByName_) {
         if (action->menu() || action->isSeparator() || wired.count(action))
             continue;
-        connect(action, &QAction::triggered, this, [this, action] { NotYetAvailable(action); });
+        connect(action, &QAction::triggered, this,
+                [action] { ShowNotYetAvailable(action->text()); });
     }
-}
-
-void TKestrinForm::WebMenuClick(QAction* item)
-{
-    if (!CommandWindowSlots.WebPages) {
-        NotYetAvailable(item);
-        return;
-    }
-    CommitPages();
-    CommandWindowSlots.WebPages(item->objectName().toStdString());
-}
-
-void TKestrinForm::NotYetAvailable(QAction* action)
-{
-    NotYetAvailable(action ? action->text() : QString());
-}
-
-void TKestrinForm::NotYetAvailable(const QString& command)
-{
-    QString caption = command.isEmpty() ? tr("This command") : command;
-    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    const QString text = tr("\"%1\" is not available in this version of Kestrin yet.").arg(caption);
-    ShowMessageBox(text.toStdString(), MkInformation);
 }
 
 QAction* TKestrinForm::ActionNamed(const QString& name) const

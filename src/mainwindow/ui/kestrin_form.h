@@ -45,10 +45,8 @@ class TDateCalcDlg;
 class TNameEditDlg;
 class FamilyPage;
 class PersonPage;
+class ReportCommands;
 class ReportDispatcher;
-class TReportTemplateForm;
-struct ReportPromptHooks;
-struct ReportWindowHooks;
 class RichTipFilter;
 class TAncestorListDlg;
 class TDescendantListDlg;
@@ -167,10 +165,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     // text; a null picture when it cannot be made.
     static QPixmap MakeEmptyDatabaseMark(const QString& text);
     const QPixmap& EmptyDatabaseMark() const { return emptyDatabaseMark_; }
-
-    // Tells the user that a command is not available in this version yet.
-    void NotYetAvailable(QAction* action);
-    void NotYetAvailable(const QString& caption);
 
     // The facts of the pages: a new fact or the selected one in the fact
     // editor.
@@ -355,13 +349,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     // File > Properties: the database's header in the properties editor.
     void PropertiesClick();
     void LanguageSubMenuClick(QAction* item);
-    // Every report and export item of the Reports and Export As menus, and
-    // every item of the Web Pages menu; the dispatchers choose by the
-    // item's name.
-    void ReportsMenuClick(QAction* item);
-    void WebMenuClick(QAction* item);
-    // The report dispatcher with the report and export items registered,
-    // made on first use.
+    // The report dispatcher with the report and export items registered
+    // (report_commands.h), made on first use.
     ReportDispatcher& Reports();
     void OnDrawClipboard();
 
@@ -434,6 +423,7 @@ class TKestrinForm : public QMainWindow, public PageHost
     void RegisterControllers(std::set<QAction*>& wired);
     std::vector<CommandController*> controllers_;
     ToolsCommands* tools_ = nullptr;
+    ReportCommands* reports_ = nullptr;
     void ConnectNavigation(std::set<QAction*>& wired);
     // ---- The note, source, repository and place lists ----
     void RegisterPickerWindows();
@@ -516,10 +506,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     void OfferLog(bool problems, bool logWriteFailed, const std::string& logError,
                   const std::filesystem::path& log, std::string_view questionKey);
     void ExportGedcomCommand(bool wholeDatabase);
-    ReportWindowHooks ReportHooks();
-    ReportPromptHooks ReportPromptWindows();
-    void RegisterReportPrompts(ReportDispatcher& reports);
-    TReportTemplateForm& ReportSetup();
 
     Database& database_;
     std::vector<std::string> arguments_;
@@ -530,8 +516,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     std::unique_ptr<TDateCalcDlg> dateCalc_;
     std::unique_ptr<BusyInputFilter> busyFilter_;
     std::unique_ptr<TSplashDlg> splash_;
-    std::unique_ptr<ReportDispatcher> reports_;
-    std::unique_ptr<TReportTemplateForm> reportSetup_;
     std::shared_ptr<SpellingWindows> spelling_;
     PersonPage* personPage_ = nullptr;
     FamilyPage* familyPage_ = nullptr;

@@ -3,6 +3,7 @@
 // no handler of its commands.
 
 #include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/report_commands.h"
 #include "mainwindow/ui/tools_commands.h"
 
 namespace kestrin {
@@ -12,10 +13,19 @@ void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
     const CommandContext context{database_, *windows_, *this, *this};
     tools_ = new ToolsCommands(context, CommandWindowSlots,
                                [this] { return hooks_.IsStripped && hooks_.IsStripped(); });
-    controllers_ = {tools_};
+    reports_ = new ReportCommands(context, CommandWindowSlots, [this] {
+        return HistoricalFacts ? ReportCommands::HistoricalEvents(*HistoricalFacts)
+                               : ReportCommands::HistoricalEvents();
+    });
+    controllers_ = {tools_, reports_};
     const ActionTable actions = [this](const QString& name) { return ActionNamed(name); };
     for (CommandController* controller : controllers_)
         controller->ConnectActions(actions, wired);
+}
+
+ReportDispatcher& TKestrinForm::Reports()
+{
+    return reports_->Reports();
 }
 
 } // namespace kestrin

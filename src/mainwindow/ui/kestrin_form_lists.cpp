@@ -8,12 +8,10 @@
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/page_models.h"
 #include "mainwindow/ui/person_page.h"
-#include "mainwindow/ui/simple_progress_dlg.h"
 #include "model/go_to_kinds.h"
 #include "pickers/ui/pick_list_of_families_dlg.h"
 #include "pickers/ui/pick_list_of_names_dlg.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
-#include "web/ui/web_menu_controller.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -111,27 +109,6 @@ void SelectListRow(QAbstractItemView* view, int row, bool focus)
 
 void TKestrinForm::RegisterCommandWindows()
 {
-    CommandWindowSlots.WebPages = [this](const std::string& itemName) {
-        WebMenuHooks hooks;
-        hooks.CurrentPerson = [this] { return database_.CurrentPersonId(); };
-        hooks.ChoosePeople = [this] {
-            auto& picker = Windows().Get<TPickListOfPeopleDlg>();
-            picker.Selection.clear();
-            picker.Mode = 5; // several people, "Make Pages"
-            std::vector<RecordId> chosen;
-            if (picker.exec() == QDialog::Accepted) {
-                for (const auto& [id, person] : picker.Selection)
-                    chosen.push_back(id);
-            }
-            picker.Selection.clear();
-            return chosen;
-        };
-        hooks.ProgressWindow = [this]() -> Progress& {
-            return Windows().Get<TSimpleProgressDlg>();
-        };
-        hooks.DatabaseFolder = [this] { return database_.FilePath().parent_path(); };
-        WebMenuController(database_.Store(), std::move(hooks)).Run(itemName);
-    };
     CommandWindowSlots.PeopleList = [this](int mode) {
         return RunPicker(Windows().Get<TPickListOfPeopleDlg>(), mode);
     };

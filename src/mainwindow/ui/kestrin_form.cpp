@@ -216,7 +216,6 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     });
 
     RegisterCommandWindows();
-    RegisterPickerWindows();
     RegisterSearchWindow(*this);
     RegisterMaintenanceWindows(*this);
     RegisterStripHooks(*this, hooks_);

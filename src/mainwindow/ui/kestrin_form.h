@@ -45,6 +45,7 @@ class TDateCalcDlg;
 class TNameEditDlg;
 class FamilyPage;
 class PersonPage;
+class ListCommands;
 class ReportCommands;
 class ReportDispatcher;
 class RichTipFilter;
@@ -364,11 +365,11 @@ class TKestrinForm : public QMainWindow, public PageHost
     // The family wizard preset with the two people (0: none); after Finish
     // the new family is made and shown.
     void AddNewFamily(RecordId firstPersonId, RecordId secondPersonId);
-    // Makes the record current and shows its page in front on its first
-    // tab, with a history entry; the caller has committed the pages. Nothing
-    // for a person who is not stored.
-    void BringUpPerson(RecordId personId);
-    void BringUpFamily(RecordId familyId);
+    void BringUpPerson(RecordId personId) override;
+    void BringUpFamily(RecordId familyId) override;
+    void SelectPersonName(const GenName* name) override;
+    void ForgetFactJumps() override;
+    void SelectJumpedFacts() override;
     // The lowest id chosen in the person picker in the mode; 0 for none.
     RecordId ChoosePersonInPicker(int mode);
     void ConnectRecordCommands();
@@ -379,15 +380,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     // RegisterCommandWindows.
     CommandWindows CommandWindowSlots;
     void ApplyCommandWindows();
-    void PersonListToolButtonClick();
-    void NamesListClick();
-    void FamilyListToolButtonClick();
-    void NotesToolButtonClick();
-    void SourcesToolButtonClick();
-    void MediaToolButtonClick();
-    void RepositoriesList1Click();
-    void PlacesList1Click();
-    void EventsList1Click();
     void dfsCustomAppMenuItemClick(const std::string& name);
     void CopyPersonToClipClick();
     void PastePersonFromClipClick();
@@ -424,10 +416,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     std::vector<CommandController*> controllers_;
     ToolsCommands* tools_ = nullptr;
     ReportCommands* reports_ = nullptr;
+    ListCommands* lists_ = nullptr;
     void ConnectNavigation(std::set<QAction*>& wired);
-    // ---- The note, source, repository and place lists ----
-    void RegisterPickerWindows();
-    template <class Picker> void ShowEvidenceList(RecordId presetId);
     void ForgetBookmarksAndHistory();
     void BuildBookmarkMenus();
     void ShowFamilyOfPerson(RecordId familyId);

@@ -3,6 +3,7 @@
 // no handler of its commands.
 
 #include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/list_commands.h"
 #include "mainwindow/ui/report_commands.h"
 #include "mainwindow/ui/tools_commands.h"
 
@@ -13,11 +14,12 @@ void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
     const CommandContext context{database_, *windows_, *this, *this};
     tools_ = new ToolsCommands(context, CommandWindowSlots,
                                [this] { return hooks_.IsStripped && hooks_.IsStripped(); });
+    lists_ = new ListCommands(context, CommandWindowSlots);
     reports_ = new ReportCommands(context, CommandWindowSlots, [this] {
         return HistoricalFacts ? ReportCommands::HistoricalEvents(*HistoricalFacts)
                                : ReportCommands::HistoricalEvents();
     });
-    controllers_ = {tools_, reports_};
+    controllers_ = {tools_, lists_, reports_};
     const ActionTable actions = [this](const QString& name) { return ActionNamed(name); };
     for (CommandController* controller : controllers_)
         controller->ConnectActions(actions, wired);

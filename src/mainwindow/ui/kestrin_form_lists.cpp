@@ -1,5 +1,5 @@
-// The list commands of the View menu and the tool bar, and the registry of
-// the windows that the list, tool and maintenance commands open.
+// Which commands wait for their windows, and what the list commands ask of
+// the pages: a name or the facts a list jumped to selected.
 
 #include "dialogs/ui/soundex_dlg.h"
 #include "mainwindow/command_followups.h"
@@ -9,9 +9,6 @@
 #include "mainwindow/ui/page_models.h"
 #include "mainwindow/ui/person_page.h"
 #include "model/go_to_kinds.h"
-#include "pickers/ui/pick_list_of_families_dlg.h"
-#include "pickers/ui/pick_list_of_names_dlg.h"
-#include "pickers/ui/pick_list_of_people_dlg.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -25,17 +22,6 @@
 namespace kestrin {
 
 namespace {
-
-// The picker of a kind ended: OK and its lowest selected id.
-template <class Picker> ListChoice RunPicker(Picker& picker, int mode)
-{
-    picker.Mode = mode;
-    ListChoice choice;
-    choice.Ok = picker.exec() == QDialog::Accepted;
-    if (choice.Ok && !picker.Selection.empty())
-        choice.Chosen = picker.Selection.begin()->first;
-    return choice;
-}
 
 // The menu items and tool buttons of each command, by whether its window is
 // registered.
@@ -109,19 +95,6 @@ void SelectListRow(QAbstractItemView* view, int row, bool focus)
 
 void TKestrinForm::RegisterCommandWindows()
 {
-    CommandWindowSlots.PeopleList = [this](int mode) {
-        return RunPicker(Windows().Get<TPickListOfPeopleDlg>(), mode);
-    };
-    CommandWindowSlots.FamilyList = [this](int mode) {
-        return RunPicker(Windows().Get<TPickListOfFamiliesDlg>(), mode);
-    };
-    CommandWindowSlots.NamesList = [this] {
-        auto& picker = Windows().Get<TPickListOfNamesDlg>();
-        NameChoice choice;
-        choice.Ok = picker.exec() == QDialog::Accepted;
-        choice.Chosen = picker.Chosen;
-        return choice;
-    };
     CommandWindowSlots.SoundexCalculator = [this](const std::string& surname) {
         auto& soundex = Windows().Get<TSoundexDlg>();
         soundex.Surname = surname;
@@ -166,17 +139,6 @@ void TKestrinForm::ConnectCommandGlue(std::set<QAction*>& wired)
         void (TKestrinForm::*Handler)();
     };
     static const Command commands[] = {
-        {{"DisplayListofPeople", "PersonListToolButton"}, &TKestrinForm::PersonListToolButtonClick},
-        {{"DisplayListofNames"}, &TKestrinForm::NamesListClick},
-        {{"DisplayListofFamilies", "FamilyListToolButton"},
-         &TKestrinForm::FamilyListToolButtonClick},
-        {{"DisplayListofNotes", "NotesToolButton"}, &TKestrinForm::NotesToolButtonClick},
-        {{"DisplayListofSources", "SourcesToolButton"}, &TKestrinForm::SourcesToolButtonClick},
-        {{"DisplayListofAttachments", "MediaToolButton"}, &TKestrinForm::MediaToolButtonClick},
-        {{"DisplayListofRepositories", "RepositoriesToolButton"},
-         &TKestrinForm::RepositoriesList1Click},
-        {{"DisplayListofPlaces", "PlacesToolButton"}, &TKestrinForm::PlacesList1Click},
-        {{"EventsList1"}, &TKestrinForm::EventsList1Click},
         {{"CopyPersonToClip"}, &TKestrinForm::CopyPersonToClipClick},
         {{"PastePersonFromClip"}, &TKestrinForm::PastePersonFromClipClick},
     };
@@ -197,45 +159,15 @@ void TKestrinForm::ReshowPages()
     ShowFamilyPage(database_.CurrentFamilyId());
 }
 
-void TKestrinForm::PersonListToolButtonClick()
+void TKestrinForm::SelectPersonName(const GenName* name)
 {
-    if (!CommandWindowSlots.PeopleList)
-        return;
-    CommitFamilyPage(database_.CurrentFamilyId());
-    CommitPersonPage(database_.CurrentPersonId());
-    const BringUp next = PeopleListFollowUp(database_.Store(), CommandWindowSlots.PeopleList(0));
-    if (next.Kind == BringUp::Page::Person)
-        BringUpPerson(next.Id);
-}
-
-void TKestrinForm::FamilyListToolButtonClick()
-{
-    if (!CommandWindowSlots.FamilyList)
-        return;
-    CommitFamilyPage(database_.CurrentFamilyId());
-    CommitPersonPage(database_.CurrentPersonId());
-    const BringUp next = FamilyListFollowUp(database_.Store(), CommandWindowSlots.FamilyList(0));
-    if (next.Kind == BringUp::Page::Family)
-        BringUpFamily(next.Id);
-}
-
-void TKestrinForm::NamesListClick()
-{
-    if (!CommandWindowSlots.NamesList)
-        return;
-    CommitPersonPage(database_.CurrentPersonId());
-    const NameChoice choice = CommandWindowSlots.NamesList();
-    const BringUp next = NamesListFollowUp(database_.Store(), choice);
-    if (next.Kind != BringUp::Page::Person)
-        return;
-    BringUpPerson(next.Id);
     auto* tabs = PersonControl<QTabWidget>("PageControl_Personal");
     tabs->setCurrentWidget(PersonControl<QWidget>("P_NameTabSheet"));
     auto* view = PersonControl<QTableView>("N_NamesListView");
     int row = 0;
     if (const auto* names = dynamic_cast<const NamesModel*>(view->model())) {
         for (int i = 0; i < names->rowCount(); ++i) {
-            if (names->Row(i)->Name == choice.Chosen) {
+            if (names->Row(i)->Name == name) {
                 row = i;
                 break;
             }
@@ -244,45 +176,8 @@ void TKestrinForm::NamesListClick()
     SelectListRow(view, row, true);
 }
 
-void TKestrinForm::NotesToolButtonClick()
+void TKestrinForm::ForgetFactJumps()
 {
-    if (!CommandWindowSlots.NotesList)
-        return;
-    CommandWindowSlots.NotesList();
-    ReshowPages();
-}
-
-void TKestrinForm::SourcesToolButtonClick()
-{
-    if (!CommandWindowSlots.SourcesList)
-        return;
-    CommandWindowSlots.SourcesList();
-    ReshowPages();
-}
-
-void TKestrinForm::RepositoriesList1Click()
-{
-    if (CommandWindowSlots.RepositoriesList)
-        CommandWindowSlots.RepositoriesList();
-}
-
-void TKestrinForm::MediaToolButtonClick()
-{
-    if (!CommandWindowSlots.AttachmentsList)
-        return;
-    const AttachmentChoice choice = CommandWindowSlots.AttachmentsList();
-    if (!choice.Ok)
-        return;
-    CommitPages();
-    // The owner's page comes up with the attachment selected on its tab.
-    if (AttachmentsListFollowUp(database_.Store(), choice).Kind != BringUp::Page::None)
-        GoToRecord({choice.IsFamily ? FamilyAttachRecord : PersonAttachRecord, choice.Chosen});
-}
-
-void TKestrinForm::PlacesList1Click()
-{
-    if (!CommandWindowSlots.PlacesList)
-        return;
     state_.JumpPersonFactIndex = -1;
     state_.JumpFamilyFactIndex = -1;
     for (QAbstractItemView* view : {PersonControl<QAbstractItemView>("P_FactsListView"),
@@ -290,23 +185,16 @@ void TKestrinForm::PlacesList1Click()
         if (view->selectionModel())
             view->selectionModel()->clearSelection();
     }
-    CommandWindowSlots.PlacesList();
-    ReshowPages();
+}
+
+void TKestrinForm::SelectJumpedFacts()
+{
     const FactRowJump jump =
         PlacesJumpRows(state_.JumpPersonFactIndex, state_.JumpFamilyFactIndex, tag_);
     if (jump.PersonRow >= 0)
         SelectListRow(PersonControl<QAbstractItemView>("P_FactsListView"), jump.PersonRow, false);
     if (jump.FamilyRow >= 0)
         SelectListRow(FamilyControl<QAbstractItemView>("F_FactsListView"), jump.FamilyRow, false);
-}
-
-void TKestrinForm::EventsList1Click()
-{
-    if (!CommandWindowSlots.EventsList)
-        return;
-    const RecordChoice choice = CommandWindowSlots.EventsList();
-    if (choice.Ok && !choice.Record.Empty())
-        GoToRecord(choice.Record);
 }
 
 } // namespace kestrin

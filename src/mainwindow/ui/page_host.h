@@ -8,6 +8,8 @@
 
 namespace kestrin {
 
+struct GenName;
+
 class PageHost
 {
   public:
@@ -22,6 +24,19 @@ class PageHost
     virtual bool GoToRecord(const RecordRef& record) = 0;
     // 1 while the person page is in front, 2 for the family page.
     virtual int PageInFront() const = 0;
+
+    // Makes the record current and shows its page in front on its first
+    // tab, with a history entry; the caller has committed the pages. Nothing
+    // for a person who is not stored.
+    virtual void BringUpPerson(RecordId personId) = 0;
+    virtual void BringUpFamily(RecordId familyId) = 0;
+    // The person page's Names tab in front with the name selected (the first
+    // row when the name is not listed).
+    virtual void SelectPersonName(const GenName* name) = 0;
+    // The facts lists lose their selection and the facts a list jumps to are
+    // forgotten; after the list, the facts it jumped to are selected.
+    virtual void ForgetFactJumps() = 0;
+    virtual void SelectJumpedFacts() = 0;
 };
 
 } // namespace kestrin

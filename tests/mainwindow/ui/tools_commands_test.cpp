@@ -31,6 +31,11 @@ class RecordingPages final : public PageHost
         return true;
     }
     int PageInFront() const override { return 1; }
+    void BringUpPerson(RecordId) override {}
+    void BringUpFamily(RecordId) override {}
+    void SelectPersonName(const GenName*) override {}
+    void ForgetFactJumps() override {}
+    void SelectJumpedFacts() override {}
 
     int Commits = 0;
     int Reshows = 0;

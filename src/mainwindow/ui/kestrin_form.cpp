@@ -223,7 +223,6 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     ConnectActions();
     Reports();
     ConnectPages();
-    ConnectRecordCommands();
     ConnectPageButtonsNotYetAvailable();
     ConnectKeyboard();
     ConnectLanguage();
@@ -269,12 +268,6 @@ void TKestrinForm::ConnectPages()
 
     OnPersonClick("FamilySwitchSpeedButton", &TKestrinForm::FamilySwitchSpeedButtonClick);
     OnFamilyClick("PersonSwitchSpeedButton", &TKestrinForm::PersonSwitchSpeedButtonClick);
-    for (QAbstractButton* button : {PersonControl<QAbstractButton>("PersAddPersonSpeedButton"),
-                                    FamilyControl<QAbstractButton>("FamAddPersonSpeedButton")}) {
-        wiredButtons_.insert(button);
-        connect(button, &QAbstractButton::clicked, this,
-                &TKestrinForm::PersAddPersonSpeedButtonClick);
-    }
     OnPersonClick("P_NewFactSpeedButton", &TKestrinForm::P_NewFactSpeedButtonClick);
     OnPersonClick("P_EditFactSpeedButton", &TKestrinForm::P_EditFactSpeedButtonClick);
     connect(PersonControl<QAbstractItemView>("P_FactsListView"), &QAbstractItemView::doubleClicked,
@@ -295,6 +288,18 @@ void TKestrinForm::OnClick(QWidget* page, const char* name, void (TKestrinForm::
         return;
     wiredButtons_.insert(button);
     connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+}
+
+void TKestrinForm::OnPageButton(const char* name, QObject* receiver, std::function<void()> command)
+{
+    auto* button = personPage_->findChild<QAbstractButton*>(QLatin1String(name));
+    if (button == nullptr)
+        button = familyPage_->findChild<QAbstractButton*>(QLatin1String(name));
+    Q_ASSERT(button != nullptr);
+    if (button == nullptr)
+        return;
+    wiredButtons_.insert(button);
+    connect(button, &QAbstractButton::clicked, receiver, std::move(command));
 }
 
 QWidget* TKestrinForm::PersonWidget() const
@@ -395,7 +400,6 @@ void TKestrinForm::ConnectActions()
     on(ui_->FamilyPageToolButton, &TKestrinForm::FamilySwitchSpeedButtonClick);
     ConnectNavigation(wired);
     RegisterControllers(wired);
-    ConnectCommandGlue(wired);
     connect(ui_->Exit1, &QAction::triggered, this, &QWidget::close);
     wired.insert(ui_->Exit1);
     wired.insert(ui_->EnglishDefault);

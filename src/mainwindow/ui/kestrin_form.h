@@ -40,6 +40,7 @@ namespace kestrin {
 class AttachmentsTab;
 class BusyInputFilter;
 class CommandController;
+class EditDatabaseCommands;
 class EngineServices;
 class TDateCalcDlg;
 class TNameEditDlg;
@@ -117,7 +118,7 @@ class TKestrinForm : public QMainWindow, public PageHost
     // Hover hints on or off by ShowTooltips.
     void ApplyShowTooltips();
     void CheckLanguageMenuItem(const std::string& languageName);
-    void StopFirstRunBlink();
+    void StopFirstRunBlink() override;
     void BuildToolsMenu();
     // The menu item, submenu or tool bar action of that object name.
     QAction* ActionNamed(const QString& name) const;
@@ -155,8 +156,8 @@ class TKestrinForm : public QMainWindow, public PageHost
 
     // The pages: each shows the record of an id (0: the empty page) and
     // writes what the user typed back into the store.
-    void ShowPersonPage(RecordId personId);
-    void ShowFamilyPage(RecordId familyId);
+    void ShowPersonPage(RecordId personId) override;
+    void ShowFamilyPage(RecordId familyId) override;
     void CommitPersonPage(RecordId personId);
     void CommitFamilyPage(RecordId familyId);
     void ShowPersonPanel();
@@ -283,7 +284,7 @@ class TKestrinForm : public QMainWindow, public PageHost
     void GoToPerson(RecordId personId);
     void AddPersonToHistory(RecordId personId);
     void AddFamilyToHistory(RecordId familyId);
-    void PurgeHistory();
+    void PurgeHistory() override;
     void EmptyHistory();
     void StartHistory(RecordId personId);
     void UpdateNavigationControls();
@@ -355,24 +356,13 @@ class TKestrinForm : public QMainWindow, public PageHost
     ReportDispatcher& Reports();
     void OnDrawClipboard();
 
-    // ---- Creating and deleting people and families ----
-    void PersAddPersonSpeedButtonClick();
-    void DeletePersonSpeedButtonClick();
-    void DissolveFamilySpeedButtonClick();
-    void NewPartnerSpeedButtonClick();
-    void PersAddFamilySpeedButtonClick();
-    void FamAddFamilySpeedButtonClick();
-    // The family wizard preset with the two people (0: none); after Finish
-    // the new family is made and shown.
-    void AddNewFamily(RecordId firstPersonId, RecordId secondPersonId);
+    // ---- Bringing up records for the command controllers ----
     void BringUpPerson(RecordId personId) override;
     void BringUpFamily(RecordId familyId) override;
     void SelectPersonName(const GenName* name) override;
     void ForgetFactJumps() override;
     void SelectJumpedFacts() override;
-    // The lowest id chosen in the person picker in the mode; 0 for none.
-    RecordId ChoosePersonInPicker(int mode);
-    void ConnectRecordCommands();
+    void OnPageButton(const char* name, QObject* receiver, std::function<void()> command) override;
 
     // ---- List, tool, maintenance and clipboard commands ----
     // The windows these commands open. A command stays disabled until its
@@ -381,11 +371,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     CommandWindows CommandWindowSlots;
     void ApplyCommandWindows();
     void dfsCustomAppMenuItemClick(const std::string& name);
-    void CopyPersonToClipClick();
-    void PastePersonFromClipClick();
     void ReshowPages() override;
     void CommitPages() override;
-    void ConnectCommandGlue(std::set<QAction*>& wired);
     void RegisterCommandWindows();
 
     // The historical events mixed into person timelines, loaded at the first
@@ -417,6 +404,7 @@ class TKestrinForm : public QMainWindow, public PageHost
     ToolsCommands* tools_ = nullptr;
     ReportCommands* reports_ = nullptr;
     ListCommands* lists_ = nullptr;
+    EditDatabaseCommands* editDatabase_ = nullptr;
     void ConnectNavigation(std::set<QAction*>& wired);
     void ForgetBookmarksAndHistory();
     void BuildBookmarkMenus();

@@ -131,28 +131,6 @@ void TKestrinForm::ApplyCommandWindows()
     }
 }
 
-void TKestrinForm::ConnectCommandGlue(std::set<QAction*>& wired)
-{
-    struct Command
-    {
-        const char* Names[2]; // the second may be null
-        void (TKestrinForm::*Handler)();
-    };
-    static const Command commands[] = {
-        {{"CopyPersonToClip"}, &TKestrinForm::CopyPersonToClipClick},
-        {{"PastePersonFromClip"}, &TKestrinForm::PastePersonFromClipClick},
-    };
-    for (const Command& command : commands) {
-        for (const char* name : command.Names) {
-            QAction* action = name ? ActionNamed(QLatin1String(name)) : nullptr;
-            if (action == nullptr || wired.count(action))
-                continue;
-            connect(action, &QAction::triggered, this, command.Handler);
-            wired.insert(action);
-        }
-    }
-}
-
 void TKestrinForm::ReshowPages()
 {
     ShowPersonPage(database_.CurrentPersonId());

@@ -6,6 +6,10 @@
 
 #include "model/go_to_kinds.h"
 
+#include <functional>
+
+class QObject;
+
 namespace kestrin {
 
 struct GenName;
@@ -37,6 +41,19 @@ class PageHost
     // forgotten; after the list, the facts it jumped to are selected.
     virtual void ForgetFactJumps() = 0;
     virtual void SelectJumpedFacts() = 0;
+
+    // One page shown again for the record of an id (0: the empty page),
+    // without committing it.
+    virtual void ShowPersonPage(RecordId personId) = 0;
+    virtual void ShowFamilyPage(RecordId familyId) = 0;
+    // The history forgets the records that are gone.
+    virtual void PurgeHistory() = 0;
+    // The first run's blinking of the add-person buttons ends.
+    virtual void StopFirstRunBlink() = 0;
+    // The button of that name on either page runs the command while the
+    // receiver lives; page buttons without a command say they come later.
+    virtual void OnPageButton(const char* name, QObject* receiver,
+                              std::function<void()> command) = 0;
 };
 
 } // namespace kestrin

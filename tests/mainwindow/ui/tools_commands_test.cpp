@@ -36,6 +36,11 @@ class RecordingPages final : public PageHost
     void SelectPersonName(const GenName*) override {}
     void ForgetFactJumps() override {}
     void SelectJumpedFacts() override {}
+    void ShowPersonPage(RecordId) override {}
+    void ShowFamilyPage(RecordId) override {}
+    void PurgeHistory() override {}
+    void StopFirstRunBlink() override {}
+    void OnPageButton(const char*, QObject*, std::function<void()>) override {}
 
     int Commits = 0;
     int Reshows = 0;

@@ -384,14 +384,6 @@ void TKestrinForm::ConnectActions()
     on(ui_->SaveToolButton, &TKestrinForm::SaveToolButtonClick);
     on(ui_->FileSaveAs1, &TKestrinForm::FileSaveAs1Click);
     on(ui_->FileBackup1, &TKestrinForm::FileBackup1Click);
-    on(ui_->GEDCOMImport, &TKestrinForm::GEDCOMImportClick);
-    on(ui_->GEDCOMAppend, &TKestrinForm::GEDCOMAppendClick);
-    on(ui_->GEDCOMFind, &TKestrinForm::GEDCOMFindClick);
-    on(ui_->ImportReport, &TKestrinForm::ImportReportClick);
-    on(ui_->GEDCOMExport, &TKestrinForm::GEDCOMExportClick);
-    on(ui_->GEDCOMExportSelected, &TKestrinForm::GEDCOMExportSelectedClick);
-    on(ui_->ExportReport, &TKestrinForm::ExportReportClick);
-    on(ui_->ExportasCSV1, &TKestrinForm::ExportasCSV1Click);
     on(ui_->Properties, &TKestrinForm::PropertiesClick);
     on(ui_->OrderChildren, &TKestrinForm::OrderChildrenClick);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);

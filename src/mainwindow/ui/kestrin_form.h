@@ -42,6 +42,7 @@ class BusyInputFilter;
 class CommandController;
 class EditDatabaseCommands;
 class EngineServices;
+class ExchangeCommands;
 class TDateCalcDlg;
 class TNameEditDlg;
 class FamilyPage;
@@ -136,16 +137,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     void SaveToolButtonClick();
     void FileSaveAs1Click();
     void FileBackup1Click();
-    void GEDCOMImportClick();
-    void GEDCOMAppendClick();
-    void GEDCOMFindClick();
-    void ImportReportClick();
-    void GEDCOMExportClick();
-    void GEDCOMExportSelectedClick();
-    void ExportReportClick();
-    void ExportasCSV1Click();
-    // 1 in every case: the outcome is shown to the user.
-    int RunGedcomImport(const std::filesystem::path& path);
     // After the interface language changed: every window takes the new
     // texts; the open database and its unsaved changes stay.
     void ReapplyLanguage();
@@ -362,6 +353,7 @@ class TKestrinForm : public QMainWindow, public PageHost
     void SelectPersonName(const GenName* name) override;
     void ForgetFactJumps() override;
     void SelectJumpedFacts() override;
+    void ShowImportedDatabase(bool replaced, bool firstPerson, bool firstFamily) override;
     void OnPageButton(const char* name, QObject* receiver, std::function<void()> command) override;
 
     // ---- List, tool, maintenance and clipboard commands ----
@@ -405,6 +397,7 @@ class TKestrinForm : public QMainWindow, public PageHost
     ReportCommands* reports_ = nullptr;
     ListCommands* lists_ = nullptr;
     EditDatabaseCommands* editDatabase_ = nullptr;
+    ExchangeCommands* exchange_ = nullptr;
     void ConnectNavigation(std::set<QAction*>& wired);
     void ForgetBookmarksAndHistory();
     void BuildBookmarkMenus();
@@ -477,13 +470,9 @@ class TKestrinForm : public QMainWindow, public PageHost
     // File commands' shared steps.
     void LoadRecentFiles();
     void AddToRecentFiles(const std::filesystem::path& path);
-    bool ConfirmReplacing(std::string_view questionKey);
     void ShowFirstRecords(bool person, bool family);
     void ShowPreferredStartRecords();
     void ShowAfterOpenReminders(bool intersexFound);
-    void OfferLog(bool problems, bool logWriteFailed, const std::string& logError,
-                  const std::filesystem::path& log, std::string_view questionKey);
-    void ExportGedcomCommand(bool wholeDatabase);
 
     Database& database_;
     std::vector<std::string> arguments_;

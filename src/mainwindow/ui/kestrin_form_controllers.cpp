@@ -3,6 +3,7 @@
 // no handler of its commands.
 
 #include "mainwindow/ui/edit_database_commands.h"
+#include "mainwindow/ui/exchange_commands.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/list_commands.h"
 #include "mainwindow/ui/report_commands.h"
@@ -17,11 +18,12 @@ void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
                                [this] { return hooks_.IsStripped && hooks_.IsStripped(); });
     lists_ = new ListCommands(context, CommandWindowSlots);
     editDatabase_ = new EditDatabaseCommands(context, state_);
+    exchange_ = new ExchangeCommands(context, state_);
     reports_ = new ReportCommands(context, CommandWindowSlots, [this] {
         return HistoricalFacts ? ReportCommands::HistoricalEvents(*HistoricalFacts)
                                : ReportCommands::HistoricalEvents();
     });
-    controllers_ = {tools_, lists_, editDatabase_, reports_};
+    controllers_ = {tools_, lists_, editDatabase_, exchange_, reports_};
     const ActionTable actions = [this](const QString& name) { return ActionNamed(name); };
     for (CommandController* controller : controllers_)
         controller->ConnectActions(actions, wired);

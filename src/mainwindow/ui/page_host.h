@@ -48,6 +48,10 @@ class PageHost
     virtual void ShowFamilyPage(RecordId familyId) = 0;
     // The history forgets the records that are gone.
     virtual void PurgeHistory() = 0;
+    // After an import replaced the open database or appended to it: the
+    // first person and family current where asked, and the pages, caption
+    // and save commands brought up to date.
+    virtual void ShowImportedDatabase(bool replaced, bool firstPerson, bool firstFamily) = 0;
     // The first run's blinking of the add-person buttons ends.
     virtual void StopFirstRunBlink() = 0;
     // The button of that name on either page runs the command while the

@@ -40,6 +40,7 @@ class RecordingPages final : public PageHost
     void ShowFamilyPage(RecordId) override {}
     void PurgeHistory() override {}
     void StopFirstRunBlink() override {}
+    void ShowImportedDatabase(bool, bool, bool) override {}
     void OnPageButton(const char*, QObject*, std::function<void()>) override {}
 
     int Commits = 0;

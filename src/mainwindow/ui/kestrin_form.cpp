@@ -7,9 +7,7 @@
 #include "ui_kestrin_form.h"
 
 #include "dialogs/editor_options.h"
-#include "dialogs/ui/date_calc_dlg.h"
 #include "dialogs/ui/fact_edit_dlg.h"
-#include "dialogs/ui/file_properties_dlg.h"
 #include "dialogs/ui/splash_dlg.h"
 #include "dialogs/ui/version_aware_about.h"
 #include "language/language_file.h"
@@ -72,8 +70,6 @@ namespace {
 constexpr int SplashMilliseconds = 2500;
 constexpr int BlinkMilliseconds = 300;
 constexpr int MainWindowHelpTopic = 1000;
-constexpr int GettingStartedTopic = 4006;
-constexpr int HintsTipsTopic = 4007;
 // Programs that show a character map on Linux desktops.
 constexpr const char* CharacterMapPrograms[] = {"gucharmap", "kcharselect"};
 
@@ -365,16 +361,6 @@ void TKestrinForm::ConnectActions()
             connect(action, &QAction::triggered, this, handler);
         wired.insert(action);
     };
-    on(ui_->HelpContents1, &TKestrinForm::HelpContents1Click);
-    on(ui_->GettingStarted1, &TKestrinForm::GettingStarted1Click);
-    on(ui_->HintsTipsQuestions1, &TKestrinForm::HintsTipsQuestions1Click);
-    on(ui_->ReferenceManual1, &TKestrinForm::ReferenceManual1Click);
-    on(ui_->About1, &TKestrinForm::About1Click);
-    on(ui_->Preferences1, &TKestrinForm::Preferences1Click);
-    on(ui_->CharacterMap1, &TKestrinForm::CharacterMap1Click);
-    on(ui_->CopyText2Clip, &TKestrinForm::CopyText2ClipClick);
-    on(ui_->AgeDateCalculator, &TKestrinForm::AgeDateCalculatorClick);
-    on(ui_->DateCalcToolButton, &TKestrinForm::AgeDateCalculatorClick);
     on(ui_->New1, &TKestrinForm::NewToolButtonClick);
     on(ui_->NewToolButton, &TKestrinForm::NewToolButtonClick);
     on(ui_->FileOpen1, &TKestrinForm::OpenItemClick);
@@ -384,7 +370,6 @@ void TKestrinForm::ConnectActions()
     on(ui_->SaveToolButton, &TKestrinForm::SaveToolButtonClick);
     on(ui_->FileSaveAs1, &TKestrinForm::FileSaveAs1Click);
     on(ui_->FileBackup1, &TKestrinForm::FileBackup1Click);
-    on(ui_->Properties, &TKestrinForm::PropertiesClick);
     on(ui_->OrderChildren, &TKestrinForm::OrderChildrenClick);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
@@ -814,53 +799,6 @@ void TKestrinForm::OnDrawClipboard()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ui_->PastePersonFromClip->setEnabled(data != nullptr && data->hasFormat(Q(PersonClipMimeType)));
-}
-
-void TKestrinForm::HelpContents1Click()
-{
-    // The relative browsers ask for their own topics once they exist.
-    ShowContextHelp(MainWindowHelpTopic);
-}
-
-void TKestrinForm::GettingStarted1Click()
-{
-    ShowContextHelp(GettingStartedTopic);
-}
-
-void TKestrinForm::HintsTipsQuestions1Click()
-{
-    ShowContextHelp(HintsTipsTopic);
-}
-
-void TKestrinForm::ReferenceManual1Click()
-{
-    if (!state_.ManualPath.empty())
-        ProgramOpener().OpenFile(state_.ManualPath);
-}
-
-void TKestrinForm::About1Click()
-{
-    if (hooks_.ShowAbout)
-        hooks_.ShowAbout(this);
-}
-
-void TKestrinForm::CharacterMap1Click()
-{
-    if (!state_.CharMapPath.empty())
-        ProgramOpener().StartProgram(state_.CharMapPath, {});
-}
-
-void TKestrinForm::AgeDateCalculatorClick()
-{
-    if (!dateCalc_)
-        dateCalc_ = std::make_unique<TDateCalcDlg>(state_.OnThisDayAvailable, this);
-    dateCalc_->exec();
-}
-
-void TKestrinForm::PropertiesClick()
-{
-    TFilePropertiesDlg dialog(database_, this);
-    dialog.exec();
 }
 
 void TKestrinForm::closeEvent(QCloseEvent* event)

@@ -43,10 +43,10 @@ class CommandController;
 class EditDatabaseCommands;
 class EngineServices;
 class ExchangeCommands;
-class TDateCalcDlg;
 class TNameEditDlg;
 class FamilyPage;
 class PersonPage;
+class PreferencesCommands;
 class ListCommands;
 class ReportCommands;
 class ReportDispatcher;
@@ -330,17 +330,6 @@ class TKestrinForm : public QMainWindow, public PageHost
 
     void SplashTimerTimer();
     void ANP_BlinkTimerTimer();
-    void HelpContents1Click();
-    void GettingStarted1Click();
-    void HintsTipsQuestions1Click();
-    void ReferenceManual1Click();
-    void About1Click();
-    void Preferences1Click();
-    void CharacterMap1Click();
-    void CopyText2ClipClick();
-    void AgeDateCalculatorClick();
-    // File > Properties: the database's header in the properties editor.
-    void PropertiesClick();
     void LanguageSubMenuClick(QAction* item);
     // The report dispatcher with the report and export items registered
     // (report_commands.h), made on first use.
@@ -398,6 +387,7 @@ class TKestrinForm : public QMainWindow, public PageHost
     ListCommands* lists_ = nullptr;
     EditDatabaseCommands* editDatabase_ = nullptr;
     ExchangeCommands* exchange_ = nullptr;
+    PreferencesCommands* preferences_ = nullptr;
     void ConnectNavigation(std::set<QAction*>& wired);
     void ForgetBookmarksAndHistory();
     void BuildBookmarkMenus();
@@ -480,7 +470,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     std::unique_ptr<Ui::TKestrinForm> ui_;
     std::unique_ptr<EngineServices> services_;
     std::unique_ptr<WindowFactory> windows_;
-    std::unique_ptr<TDateCalcDlg> dateCalc_;
     std::unique_ptr<BusyInputFilter> busyFilter_;
     std::unique_ptr<TSplashDlg> splash_;
     std::shared_ptr<SpellingWindows> spelling_;

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/exchange_commands.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/list_commands.h"
+#include "mainwindow/ui/preferences_commands.h"
 #include "mainwindow/ui/report_commands.h"
 #include "mainwindow/ui/tools_commands.h"
 
@@ -19,11 +20,25 @@ void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
     lists_ = new ListCommands(context, CommandWindowSlots);
     editDatabase_ = new EditDatabaseCommands(context, state_);
     exchange_ = new ExchangeCommands(context, state_);
+    preferences_ = new PreferencesCommands(
+        context, state_,
+        [this](bool changed) {
+            if (changed) {
+                ApplyOptions();
+                BuildToolsMenu();
+                UpdateMenuState();
+            }
+            ApplyShowTooltips();
+        },
+        [this] {
+            if (hooks_.ShowAbout)
+                hooks_.ShowAbout(this);
+        });
     reports_ = new ReportCommands(context, CommandWindowSlots, [this] {
         return HistoricalFacts ? ReportCommands::HistoricalEvents(*HistoricalFacts)
                                : ReportCommands::HistoricalEvents();
     });
-    controllers_ = {tools_, lists_, editDatabase_, exchange_, reports_};
+    controllers_ = {tools_, lists_, editDatabase_, exchange_, preferences_, reports_};
     const ActionTable actions = [this](const QString& name) { return ActionNamed(name); };
     for (CommandController* controller : controllers_)
         controller->ConnectActions(actions, wired);

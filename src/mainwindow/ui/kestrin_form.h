@@ -38,6 +38,7 @@ class TKestrinForm;
 namespace kestrin {
 
 class AttachmentsTab;
+class BrowserCommands;
 class BusyInputFilter;
 class CommandController;
 class EditDatabaseCommands;
@@ -51,10 +52,6 @@ class ListCommands;
 class ReportCommands;
 class ReportDispatcher;
 class RichTipFilter;
-class TAncestorListDlg;
-class TDescendantListDlg;
-class TPickClosestDlg;
-class TPickImmediate;
 class SpellingWindows;
 class TSplashDlg;
 class TVersionAwareAbout;
@@ -273,6 +270,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     // Makes the person current, shows it and adds it to the history; the
     // caller has committed the page.
     void GoToPerson(RecordId personId);
+    void GoToPerson(RecordId personId, bool firstTab) override;
+    const PersonPageLists& PersonLists() const override;
     void AddPersonToHistory(RecordId personId);
     void AddFamilyToHistory(RecordId familyId);
     void PurgeHistory() override;
@@ -304,13 +303,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     void PartnerSpeedButtonClick();
     void SiblingSpeedButtonClick();
     void OffspringSpeedButtonClick();
-    void SiblingPickBtnClick();
-    void PartnerPickBtnClick();
-    void OffspringPickBtnClick();
-    // Also called by the browsers when their browse mode changes.
-    void AncestorsSpeedButtonClick();
-    void DescendantsSpeedButtonClick();
-    void CloseRelSpeedButtonClick();
     void FamilySwitchSpeedButtonClick();
     void ParentSiblingSpeedButtonClick();
     void PartnerChildrenSpeedButtonClick();
@@ -388,21 +380,15 @@ class TKestrinForm : public QMainWindow, public PageHost
     EditDatabaseCommands* editDatabase_ = nullptr;
     ExchangeCommands* exchange_ = nullptr;
     PreferencesCommands* preferences_ = nullptr;
+    BrowserCommands* browsers_ = nullptr;
     void ConnectNavigation(std::set<QAction*>& wired);
     void ForgetBookmarksAndHistory();
     void BuildBookmarkMenus();
     void ShowFamilyOfPerson(RecordId familyId);
     void StepRelative(int& index, std::size_t count, int step, void (PersonPage::*show)(int));
     void GoToHeldPerson(const char* button);
-    void PickRelative(int mode);
-    template <class Browser> void RunBrowser(Browser& browser);
     void PersonTabChanged(int index);
     void InstallRichTips();
-    // The relative browsers' hooks into this window (kestrin_form_browsers.cpp).
-    void ConnectBrowser(TAncestorListDlg& browser);
-    void ConnectBrowser(TDescendantListDlg& browser);
-    void ConnectBrowser(TPickClosestDlg& browser);
-    void ConnectBrowser(TPickImmediate& pick);
     void ConnectPages();
     void ConnectPersonLists();
     void ConnectFamilyPage();

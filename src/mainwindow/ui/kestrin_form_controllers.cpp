@@ -2,6 +2,7 @@
 // more controller made here; it connects its own items, so the form needs
 // no handler of its commands.
 
+#include "mainwindow/ui/browser_commands.h"
 #include "mainwindow/ui/edit_database_commands.h"
 #include "mainwindow/ui/exchange_commands.h"
 #include "mainwindow/ui/kestrin_form.h"
@@ -34,11 +35,12 @@ void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
             if (hooks_.ShowAbout)
                 hooks_.ShowAbout(this);
         });
+    browsers_ = new BrowserCommands(context);
     reports_ = new ReportCommands(context, CommandWindowSlots, [this] {
         return HistoricalFacts ? ReportCommands::HistoricalEvents(*HistoricalFacts)
                                : ReportCommands::HistoricalEvents();
     });
-    controllers_ = {tools_, lists_, editDatabase_, exchange_, preferences_, reports_};
+    controllers_ = {tools_, lists_, editDatabase_, exchange_, preferences_, browsers_, reports_};
     const ActionTable actions = [this](const QString& name) { return ActionNamed(name); };
     for (CommandController* controller : controllers_)
         controller->ConnectActions(actions, wired);

@@ -13,6 +13,7 @@ class QObject;
 namespace kestrin {
 
 struct GenName;
+struct PersonPageLists;
 
 class PageHost
 {
@@ -34,6 +35,12 @@ class PageHost
     // for a person who is not stored.
     virtual void BringUpPerson(RecordId personId) = 0;
     virtual void BringUpFamily(RecordId familyId) = 0;
+    // Makes the person current and shows it on the person page (on its first
+    // tab when asked), with a history entry; the caller has committed the
+    // pages.
+    virtual void GoToPerson(RecordId personId, bool firstTab) = 0;
+    // The relatives the person page lists for its person.
+    virtual const PersonPageLists& PersonLists() const = 0;
     // The person page's Names tab in front with the name selected (the first
     // row when the name is not listed).
     virtual void SelectPersonName(const GenName* name) = 0;

@@ -2,6 +2,7 @@
 // factory, a stand-in page host and an owner widget, with no main window.
 
 #include "mainwindow/command_windows.h"
+#include "mainwindow/person_page_view.h"
 #include "mainwindow/ui/page_host.h"
 #include "mainwindow/ui/tools_commands.h"
 #include "mainwindow/ui/window_factory.h"
@@ -33,6 +34,8 @@ class RecordingPages final : public PageHost
     int PageInFront() const override { return 1; }
     void BringUpPerson(RecordId) override {}
     void BringUpFamily(RecordId) override {}
+    void GoToPerson(RecordId, bool) override {}
+    const PersonPageLists& PersonLists() const override { return Lists; }
     void SelectPersonName(const GenName*) override {}
     void ForgetFactJumps() override {}
     void SelectJumpedFacts() override {}
@@ -46,6 +49,7 @@ class RecordingPages final : public PageHost
     int Commits = 0;
     int Reshows = 0;
     RecordRef Shown;
+    PersonPageLists Lists;
 };
 
 } // namespace

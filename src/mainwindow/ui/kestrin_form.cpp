@@ -17,6 +17,7 @@
 #include "mainwindow/command_followups.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/kestrin_form_logic.h"
+#include "mainwindow/ui/attachment_commands.h"
 #include "mainwindow/ui/busy_input_filter.h"
 #include "mainwindow/ui/command_controller.h"
 #include "mainwindow/ui/family_page.h"
@@ -788,9 +789,9 @@ void TKestrinForm::dropEvent(QDropEvent* event)
             continue;
         const std::filesystem::path path = url.toLocalFile().toStdString();
         if (target == DropTarget::PersonAttachments)
-            AddPersonAttachmentFile(path, database_.CurrentPersonId());
+            attachments_->AddAttachmentFile(path, database_.CurrentPersonId(), false);
         else if (target == DropTarget::FamilyAttachments)
-            AddFamilyAttachmentFile(path, database_.CurrentFamilyId());
+            attachments_->AddAttachmentFile(path, database_.CurrentFamilyId(), true);
     }
     event->acceptProposedAction();
 }

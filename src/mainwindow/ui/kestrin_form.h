@@ -37,6 +37,7 @@ class TKestrinForm;
 
 namespace kestrin {
 
+class AttachmentCommands;
 class AttachmentsTab;
 class BrowserCommands;
 class BusyInputFilter;
@@ -250,18 +251,9 @@ class TKestrinForm : public QMainWindow, public PageHost
     void ClearFamilyPicture();
     AttachmentsTab& PersonAttachments();
     AttachmentsTab& FamilyAttachments();
-    void P_AttachListViewDblClick();
-    void F_AttachListViewDblClick();
+    AttachmentsTab& Attachments(bool family) override;
     void P_AttachListViewSelectItem();
     void F_AttachListViewSelectItem();
-    void P_AttachCleanupSpeedButtonClick();
-    void F_AttachCleanupSpeedButtonClick();
-    void P_AttachDetachSpeedButtonClick();
-    void F_AttachDetachSpeedButtonClick();
-    void P_AttachEditSpeedButtonClick();
-    void F_AttachEditSpeedButtonClick();
-    void PF_LoadFileAttachmentClick();
-    void PF_TagPix4ReportClick();
     // Makes the owner current and selects the attachment on its page's
     // Attachments tab; false when the owner is gone.
     bool ShowAttachmentOnPage(const GenAttach* attachment, bool family);
@@ -381,6 +373,7 @@ class TKestrinForm : public QMainWindow, public PageHost
     ExchangeCommands* exchange_ = nullptr;
     PreferencesCommands* preferences_ = nullptr;
     BrowserCommands* browsers_ = nullptr;
+    AttachmentCommands* attachments_ = nullptr;
     void ConnectNavigation(std::set<QAction*>& wired);
     void ForgetBookmarksAndHistory();
     void BuildBookmarkMenus();
@@ -429,16 +422,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     void ClearPages();
     void StoreLayout(KestrinFormState& state) const;
     // Attachments of the pages (kestrin_form_attachments.cpp).
-    void AddPersonAttachmentFile(const std::filesystem::path& path, RecordId personId);
-    void AddFamilyAttachmentFile(const std::filesystem::path& path, RecordId familyId);
     void ConnectAttachments();
     void AttachListViewSelectItem(AttachmentsTab& tab);
-    void OpenAttachment(AttachmentsTab& tab);
-    void DetachAttachment(AttachmentsTab& tab);
-    void CleanupAttachments(AttachmentsTab& tab);
-    void EditAttachment(AttachmentsTab& tab);
-    bool EditListedAttachment(const GenAttach& attachment, bool family);
-    void ConnectAttachmentTools();
     AttachmentsTab* personAttachments_ = nullptr;
     AttachmentsTab* familyAttachments_ = nullptr;
     void UpdateCaption();

@@ -2,6 +2,7 @@
 // more controller made here; it connects its own items, so the form needs
 // no handler of its commands.
 
+#include "mainwindow/ui/attachment_commands.h"
 #include "mainwindow/ui/browser_commands.h"
 #include "mainwindow/ui/edit_database_commands.h"
 #include "mainwindow/ui/exchange_commands.h"
@@ -36,11 +37,14 @@ void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
                 hooks_.ShowAbout(this);
         });
     browsers_ = new BrowserCommands(context);
+    attachments_ = new AttachmentCommands(context, state_, CommandWindowSlots,
+                                          [this] { tools_->MultipleAttachments1Click(); });
     reports_ = new ReportCommands(context, CommandWindowSlots, [this] {
         return HistoricalFacts ? ReportCommands::HistoricalEvents(*HistoricalFacts)
                                : ReportCommands::HistoricalEvents();
     });
-    controllers_ = {tools_, lists_, editDatabase_, exchange_, preferences_, browsers_, reports_};
+    controllers_ = {tools_,       lists_,    editDatabase_, exchange_,
+                    preferences_, browsers_, attachments_,  reports_};
     const ActionTable actions = [this](const QString& name) { return ActionNamed(name); };
     for (CommandController* controller : controllers_)
         controller->ConnectActions(actions, wired);

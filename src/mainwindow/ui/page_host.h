@@ -12,6 +12,7 @@ class QObject;
 
 namespace kestrin {
 
+class AttachmentsTab;
 struct GenName;
 struct PersonPageLists;
 
@@ -41,6 +42,8 @@ class PageHost
     virtual void GoToPerson(RecordId personId, bool firstTab) = 0;
     // The relatives the person page lists for its person.
     virtual const PersonPageLists& PersonLists() const = 0;
+    // The Attachments tab of the family or the person page.
+    virtual AttachmentsTab& Attachments(bool family) = 0;
     // The person page's Names tab in front with the name selected (the first
     // row when the name is not listed).
     virtual void SelectPersonName(const GenName* name) = 0;

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -36,6 +37,7 @@ class RecordingPages final : public PageHost
     void BringUpFamily(RecordId) override {}
     void GoToPerson(RecordId, bool) override {}
     const PersonPageLists& PersonLists() const override { return Lists; }
+    AttachmentsTab& Attachments(bool) override { std::abort(); }
     void SelectPersonName(const GenName*) override {}
     void ForgetFactJumps() override {}
     void SelectJumpedFacts() override {}

@@ -39,17 +39,11 @@ namespace kestrin {
 
 class AttachmentCommands;
 class AttachmentsTab;
-class BrowserCommands;
 class BusyInputFilter;
-class CommandController;
-class EditDatabaseCommands;
 class EngineServices;
-class ExchangeCommands;
 class TNameEditDlg;
 class FamilyPage;
 class PersonPage;
-class PreferencesCommands;
-class ListCommands;
 class ReportCommands;
 class ReportDispatcher;
 class RichTipFilter;
@@ -126,7 +120,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     // (the user has been told why, and the open database is as it was).
     bool OpenDatabaseFile(const std::filesystem::path& path);
 
-    // ---- Database file and exchange commands ----
+    // ---- Database file commands (the GEDCOM and CSV ones are in
+    // exchange_commands.h) ----
     void NewToolButtonClick();
     void OpenItemClick();
     void FileOpen1Accept(const std::filesystem::path& path);
@@ -365,14 +360,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     void ConnectActions();
     // The controllers of the menu areas, each connecting its own items.
     void RegisterControllers(std::set<QAction*>& wired);
-    std::vector<CommandController*> controllers_;
     ToolsCommands* tools_ = nullptr;
     ReportCommands* reports_ = nullptr;
-    ListCommands* lists_ = nullptr;
-    EditDatabaseCommands* editDatabase_ = nullptr;
-    ExchangeCommands* exchange_ = nullptr;
-    PreferencesCommands* preferences_ = nullptr;
-    BrowserCommands* browsers_ = nullptr;
     AttachmentCommands* attachments_ = nullptr;
     void ConnectNavigation(std::set<QAction*>& wired);
     void ForgetBookmarksAndHistory();

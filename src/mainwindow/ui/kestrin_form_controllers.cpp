@@ -17,36 +17,42 @@ namespace kestrin {
 void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
 {
     const CommandContext context{database_, *windows_, *this, *this};
+    // The form keeps the controllers it calls itself; the others only answer
+    // their items.
     tools_ = new ToolsCommands(context, CommandWindowSlots,
                                [this] { return hooks_.IsStripped && hooks_.IsStripped(); });
-    lists_ = new ListCommands(context, CommandWindowSlots);
-    editDatabase_ = new EditDatabaseCommands(context, state_);
-    exchange_ = new ExchangeCommands(context, state_);
-    preferences_ = new PreferencesCommands(
-        context, state_,
-        [this](bool changed) {
-            if (changed) {
-                ApplyOptions();
-                BuildToolsMenu();
-                UpdateMenuState();
-            }
-            ApplyShowTooltips();
-        },
-        [this] {
-            if (hooks_.ShowAbout)
-                hooks_.ShowAbout(this);
-        });
-    browsers_ = new BrowserCommands(context);
     attachments_ = new AttachmentCommands(context, state_, CommandWindowSlots,
                                           [this] { tools_->MultipleAttachments1Click(); });
     reports_ = new ReportCommands(context, CommandWindowSlots, [this] {
         return HistoricalFacts ? ReportCommands::HistoricalEvents(*HistoricalFacts)
                                : ReportCommands::HistoricalEvents();
     });
-    controllers_ = {tools_,       lists_,    editDatabase_, exchange_,
-                    preferences_, browsers_, attachments_,  reports_};
+    const auto optionsShown = [this](bool changed) {
+        if (changed) {
+            ApplyOptions();
+            BuildToolsMenu();
+            UpdateMenuState();
+        }
+        ApplyShowTooltips();
+    };
+    const auto showAbout = [this] {
+        if (hooks_.ShowAbout)
+            hooks_.ShowAbout(this);
+    };
+    // In this order each connects its items; an item wired already stays
+    // with the first.
+    const std::vector<CommandController*> controllers = {
+        tools_,
+        new ListCommands(context, CommandWindowSlots),
+        new EditDatabaseCommands(context, state_),
+        new ExchangeCommands(context, state_),
+        new PreferencesCommands(context, state_, optionsShown, showAbout),
+        new BrowserCommands(context),
+        attachments_,
+        reports_,
+    };
     const ActionTable actions = [this](const QString& name) { return ActionNamed(name); };
-    for (CommandController* controller : controllers_)
+    for (CommandController* controller : controllers)
         controller->ConnectActions(actions, wired);
 }
 

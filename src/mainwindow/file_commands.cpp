@@ -8,6 +8,7 @@
 #include "model/ini_file.h"
 #include "model/message_box.h"
 #include "text/formatter.h"
+#include "text/text_tables.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -205,6 +206,13 @@ ChangedFileChoice AskAboutChangedFile(const Database& database, MessageSink& mes
 bool AskBeforeReplacing(bool hasPeople, bool modified)
 {
     return hasPeople && modified;
+}
+
+bool ConfirmReplacing(const Database& database, std::string_view questionKey)
+{
+    if (!AskBeforeReplacing(!database.Store().People.empty(), database.Modified()))
+        return true;
+    return ShowMessageBox(GetMsgStr(questionKey), MkConfirm) == MrYes;
 }
 
 bool SaveCommandsEnabled(const Database& database)

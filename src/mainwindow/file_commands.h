@@ -98,6 +98,9 @@ void WriteRecentFiles(IniFile& settings, const std::vector<std::string>& recent)
 // Asked before a command replaces the store: only when unsaved people would
 // be lost.
 bool AskBeforeReplacing(bool hasPeople, bool modified);
+// Asks the question of that key when AskBeforeReplacing says so; true to
+// go on.
+bool ConfirmReplacing(const Database& database, std::string_view questionKey);
 
 // Save over a file that changed on the disk since it was opened or last saved
 // here (another copy of the program saved it) would lose that copy's

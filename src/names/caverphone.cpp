@@ -55,7 +55,7 @@ void CollapseRuns(std::string& text, char letter, char replacement)
 
 std::string KeepLowerLetters(std::string_view name)
 {
-    const std::u32string all = ToCodePoints(name);
+    const std::u32string all = ToChars(name);
     std::string letters;
     for (const char32_t c : TrimCodePoints(all)) {
         const char32_t lower = AsciiLower(c);

@@ -89,7 +89,7 @@ void DaitchMokotoffAppend(std::string& code, std::string& lastCode, std::string_
 
 std::string KeepLettersOf(std::string_view name)
 {
-    const std::u32string all = ToCodePoints(name);
+    const std::u32string all = ToChars(name);
     std::string letters;
     for (const char32_t c : TrimCodePoints(all)) {
         const char32_t upper = AsciiUpper(c);

@@ -13,7 +13,7 @@ constexpr char32_t TildeN = 0xD1;   // Ñ
 
 } // namespace
 
-MString::MString(std::string_view word) : text(ToCodePoints(word)) {}
+MString::MString(std::string_view word) : text(ToChars(word)) {}
 
 char32_t MString::CharAt(int i) const
 {

@@ -202,8 +202,8 @@ double JaroWinklerWeight(std::u32string_view a, std::u32string_view b, size_t le
 
 double JaroWinklerSimilarity(std::string_view a, std::string_view b, bool caseSensitive)
 {
-    std::u32string first = ToCodePoints(a).substr(0, ComparedLength);
-    std::u32string second = ToCodePoints(b).substr(0, ComparedLength);
+    std::u32string first = ToChars(a).substr(0, ComparedLength);
+    std::u32string second = ToChars(b).substr(0, ComparedLength);
     if (first.empty() && second.empty())
         return 0.0;
     if (caseSensitive ? first == second : EqualIgnoringCase(first, second))

@@ -28,7 +28,7 @@ size_t LevenshteinDistance(std::u32string_view a, std::u32string_view b)
 
 size_t LevenshteinDistance(std::string_view a, std::string_view b)
 {
-    return LevenshteinDistance(ToCodePoints(a), ToCodePoints(b));
+    return LevenshteinDistance(ToChars(a), ToChars(b));
 }
 
 size_t BoundedLevenshteinDistance(std::u32string_view a, std::u32string_view b, size_t maxDistance)
@@ -155,7 +155,7 @@ double LevenshteinSimilarity(std::u32string_view a, std::u32string_view b)
 
 double LevenshteinSimilarity(std::string_view a, std::string_view b)
 {
-    return LevenshteinSimilarity(ToCodePoints(a), ToCodePoints(b));
+    return LevenshteinSimilarity(ToChars(a), ToChars(b));
 }
 
 } // namespace kestrin

@@ -111,14 +111,14 @@ std::string NysiisEncode(std::u32string text)
         code.resize(code.size() - 2);
     if (code.size() > 1 && code.back() == U'A')
         code.pop_back();
-    return ToUtf8(std::u32string_view(code).substr(0, MaxCodeLength));
+    return FromChars(std::u32string_view(code).substr(0, MaxCodeLength));
 }
 
 } // namespace
 
 std::string NysiisCode(std::string_view name)
 {
-    const std::u32string all = ToCodePoints(name);
+    const std::u32string all = ToChars(name);
     std::u32string text(TrimCodePoints(all));
     if (text.empty())
         return {};

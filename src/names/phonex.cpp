@@ -124,14 +124,14 @@ std::string PhonexEncode(std::u32string text)
             code[i++] = running;
         lastDigit = i == 1 ? running : code[i - 1];
     }
-    return ToUtf8(code);
+    return FromChars(code);
 }
 
 } // namespace
 
 std::string PhonexCode(std::string_view name)
 {
-    const std::u32string all = ToCodePoints(name);
+    const std::u32string all = ToChars(name);
     std::u32string text(TrimCodePoints(all));
     for (char32_t& c : text)
         c = AsciiUpper(c);

@@ -265,14 +265,14 @@ std::string PhonixEncode(const std::u32string& text)
         code.pop_back();
     if (!code.empty() && code.size() < 4)
         code.append(4 - code.size(), U'0');
-    return ToUtf8(code);
+    return FromChars(code);
 }
 
 } // namespace
 
 std::string PhonixCode(std::string_view name)
 {
-    const std::u32string all = ToCodePoints(name);
+    const std::u32string all = ToChars(name);
     std::u32string text(TrimCodePoints(all).substr(0, MaxNameLength));
     for (char32_t& c : text)
         c = AsciiUpper(c);

@@ -46,7 +46,7 @@ class SimilarSurnameFinder
         size_t longest = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             SurnameKey key;
-            key.Letters = ToCodePoints(list[i].Surname);
+            key.Letters = ToChars(list[i].Surname);
             for (char32_t& c : key.Letters) {
                 c = AsciiUpper(c);
                 key.CharacterMask |= uint64_t{1} << (c % 64);
@@ -284,13 +284,13 @@ void GatherSurnames(const std::vector<const GenName*>& names, NameInfoList& list
     for (const GenName* name : names) {
         if (name == nullptr)
             continue;
-        const std::u32string surname = ToCodePoints(name->Surname);
+        const std::u32string surname = ToChars(name->Surname);
         const std::u32string_view trimmed = TrimCodePoints(surname);
         if (trimmed.empty())
             continue;
         NameInfo info;
         info.Name = name;
-        info.Surname = ToUtf8(trimmed);
+        info.Surname = FromChars(trimmed);
         list.push_back(std::move(info));
     }
 }

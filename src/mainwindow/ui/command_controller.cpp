@@ -1,9 +1,24 @@
 #include "mainwindow/ui/command_controller.h"
 
+#include "model/message_box.h"
+
 #include <QAction>
+#include <QCoreApplication>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace kestrin {
+
+void ShowNotYetAvailable(const QString& command)
+{
+    const auto tr = [](const char* text) {
+        return QCoreApplication::translate("kestrin::TKestrinForm", text);
+    };
+    QString caption = command.isEmpty() ? tr("This command") : command;
+    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    const QString text = tr("\"%1\" is not available in this version of Kestrin yet.").arg(caption);
+    ShowMessageBox(text.toStdString(), MkInformation);
+}
 
 CommandController::CommandController(const CommandContext& context)
     : QObject(&context.Owner), context(context)

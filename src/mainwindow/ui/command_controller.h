@@ -4,7 +4,7 @@
 // sees only its context (the open database, the window factory, the pages'
 // host and the owner widget), connects its own items of the action table
 // and keeps the windows its commands open. The main window makes its
-// controllers in one list (command_controllers.cpp); adding a menu area is
+// controllers in one list (kestrin_form_controllers.cpp); adding a menu area is
 // adding a controller there.
 
 #include <QObject>
@@ -34,6 +34,10 @@ struct CommandContext
 // The main window's menu items and tool buttons by object name; null for
 // a name that is not there.
 using ActionTable = std::function<QAction*(const QString& name)>;
+
+// Tells the user that a command (by its caption) is not available in this
+// version yet.
+void ShowNotYetAvailable(const QString& command);
 
 class CommandController : public QObject
 {

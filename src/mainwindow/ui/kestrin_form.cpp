@@ -7,9 +7,7 @@
 #include "ui_kestrin_form.h"
 
 #include "dialogs/editor_options.h"
-#include "dialogs/ui/date_calc_dlg.h"
 #include "dialogs/ui/fact_edit_dlg.h"
-#include "dialogs/ui/file_properties_dlg.h"
 #include "dialogs/ui/splash_dlg.h"
 #include "dialogs/ui/version_aware_about.h"
 #include "language/language_file.h"
@@ -19,11 +17,14 @@
 #include "mainwindow/command_followups.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/kestrin_form_logic.h"
+#include "mainwindow/ui/attachment_commands.h"
 #include "mainwindow/ui/busy_input_filter.h"
+#include "mainwindow/ui/command_controller.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/page_models.h"
 #include "mainwindow/ui/person_page.h"
 #include "mainwindow/ui/query_animation_form.h"
+#include "mainwindow/ui/report_commands.h"
 #include "mainwindow/ui/rich_tip_filter.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
 #include "model/code_tables.h"
@@ -38,11 +39,8 @@
 #include "model/progress.h"
 #include "model/ui/engine_services.h"
 #include "model/ui/window_made.h"
-#include "reports/framework/ui/report_dispatcher.h"
-#include "reports/framework/ui/report_template_form.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
-#include "web/ui/web_template_dlg.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -56,7 +54,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
@@ -74,8 +71,6 @@ namespace {
 constexpr int SplashMilliseconds = 2500;
 constexpr int BlinkMilliseconds = 300;
 constexpr int MainWindowHelpTopic = 1000;
-constexpr int GettingStartedTopic = 4006;
-constexpr int HintsTipsTopic = 4007;
 // Programs that show a character map on Linux desktops.
 constexpr const char* CharacterMapPrograms[] = {"gucharmap", "kcharselect"};
 
@@ -218,20 +213,13 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     });
 
     RegisterCommandWindows();
-    RegisterPickerWindows();
     RegisterSearchWindow(*this);
     RegisterMaintenanceWindows(*this);
     RegisterStripHooks(*this, hooks_);
     StartSpelling();
-    CommandWindowSlots.ReportSetup = [this] { ReportSetup().exec(); };
-    // Name links read the page extension of the web settings from the start.
-    WebSettings webSettings;
-    LoadWebSettings(webSettings);
-    CommandWindowSlots.WebPageSetup = [this] { Windows().Get<TWebTemplateDlg>().exec(); };
     ConnectActions();
     Reports();
     ConnectPages();
-    ConnectRecordCommands();
     ConnectPageButtonsNotYetAvailable();
     ConnectKeyboard();
     ConnectLanguage();
@@ -277,12 +265,6 @@ void TKestrinForm::ConnectPages()
 
     OnPersonClick("FamilySwitchSpeedButton", &TKestrinForm::FamilySwitchSpeedButtonClick);
     OnFamilyClick("PersonSwitchSpeedButton", &TKestrinForm::PersonSwitchSpeedButtonClick);
-    for (QAbstractButton* button : {PersonControl<QAbstractButton>("PersAddPersonSpeedButton"),
-                                    FamilyControl<QAbstractButton>("FamAddPersonSpeedButton")}) {
-        wiredButtons_.insert(button);
-        connect(button, &QAbstractButton::clicked, this,
-                &TKestrinForm::PersAddPersonSpeedButtonClick);
-    }
     OnPersonClick("P_NewFactSpeedButton", &TKestrinForm::P_NewFactSpeedButtonClick);
     OnPersonClick("P_EditFactSpeedButton", &TKestrinForm::P_EditFactSpeedButtonClick);
     connect(PersonControl<QAbstractItemView>("P_FactsListView"), &QAbstractItemView::doubleClicked,
@@ -303,6 +285,18 @@ void TKestrinForm::OnClick(QWidget* page, const char* name, void (TKestrinForm::
         return;
     wiredButtons_.insert(button);
     connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+}
+
+void TKestrinForm::OnPageButton(const char* name, QObject* receiver, std::function<void()> command)
+{
+    auto* button = personPage_->findChild<QAbstractButton*>(QLatin1String(name));
+    if (button == nullptr)
+        button = familyPage_->findChild<QAbstractButton*>(QLatin1String(name));
+    Q_ASSERT(button != nullptr);
+    if (button == nullptr)
+        return;
+    wiredButtons_.insert(button);
+    connect(button, &QAbstractButton::clicked, receiver, std::move(command));
 }
 
 QWidget* TKestrinForm::PersonWidget() const
@@ -328,7 +322,7 @@ void TKestrinForm::ConnectPageButtonsNotYetAvailable()
         for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
             if (!wiredButtons_.count(button) && !qobject_cast<QCheckBox*>(button)) {
                 connect(button, &QAbstractButton::clicked, this,
-                        [this, button] { NotYetAvailable(button->text()); });
+                        [button] { ShowNotYetAvailable(button->text()); });
             }
         }
     }
@@ -368,16 +362,6 @@ void TKestrinForm::ConnectActions()
             connect(action, &QAction::triggered, this, handler);
         wired.insert(action);
     };
-    on(ui_->HelpContents1, &TKestrinForm::HelpContents1Click);
-    on(ui_->GettingStarted1, &TKestrinForm::GettingStarted1Click);
-    on(ui_->HintsTipsQuestions1, &TKestrinForm::HintsTipsQuestions1Click);
-    on(ui_->ReferenceManual1, &TKestrinForm::ReferenceManual1Click);
-    on(ui_->About1, &TKestrinForm::About1Click);
-    on(ui_->Preferences1, &TKestrinForm::Preferences1Click);
-    on(ui_->CharacterMap1, &TKestrinForm::CharacterMap1Click);
-    on(ui_->CopyText2Clip, &TKestrinForm::CopyText2ClipClick);
-    on(ui_->AgeDateCalculator, &TKestrinForm::AgeDateCalculatorClick);
-    on(ui_->DateCalcToolButton, &TKestrinForm::AgeDateCalculatorClick);
     on(ui_->New1, &TKestrinForm::NewToolButtonClick);
     on(ui_->NewToolButton, &TKestrinForm::NewToolButtonClick);
     on(ui_->FileOpen1, &TKestrinForm::OpenItemClick);
@@ -387,15 +371,6 @@ void TKestrinForm::ConnectActions()
     on(ui_->SaveToolButton, &TKestrinForm::SaveToolButtonClick);
     on(ui_->FileSaveAs1, &TKestrinForm::FileSaveAs1Click);
     on(ui_->FileBackup1, &TKestrinForm::FileBackup1Click);
-    on(ui_->GEDCOMImport, &TKestrinForm::GEDCOMImportClick);
-    on(ui_->GEDCOMAppend, &TKestrinForm::GEDCOMAppendClick);
-    on(ui_->GEDCOMFind, &TKestrinForm::GEDCOMFindClick);
-    on(ui_->ImportReport, &TKestrinForm::ImportReportClick);
-    on(ui_->GEDCOMExport, &TKestrinForm::GEDCOMExportClick);
-    on(ui_->GEDCOMExportSelected, &TKestrinForm::GEDCOMExportSelectedClick);
-    on(ui_->ExportReport, &TKestrinForm::ExportReportClick);
-    on(ui_->ExportasCSV1, &TKestrinForm::ExportasCSV1Click);
-    on(ui_->Properties, &TKestrinForm::PropertiesClick);
     on(ui_->OrderChildren, &TKestrinForm::OrderChildrenClick);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
@@ -403,64 +378,19 @@ void TKestrinForm::ConnectActions()
     on(ui_->FamilyPageToolButton, &TKestrinForm::FamilySwitchSpeedButtonClick);
     ConnectNavigation(wired);
     RegisterControllers(wired);
-    ConnectCommandGlue(wired);
     connect(ui_->Exit1, &QAction::triggered, this, &QWidget::close);
     wired.insert(ui_->Exit1);
     wired.insert(ui_->EnglishDefault);
     connect(ui_->EnglishDefault, &QAction::triggered, this,
             [this] { LanguageSubMenuClick(ui_->EnglishDefault); });
 
-    // The report, export and web items each go to their dispatcher.
-    std::function<void(QMenu*, void(TKestrinForm::*)(QAction*))> dispatchAll =
-        [&](QMenu* menu, void (TKestrinForm::*handler)(QAction*)) {
-            for (QAction* action : menu->actions()) {
-                if (action->menu()) {
-                    dispatchAll(action->menu(), handler);
-                    continue;
-                }
-                if (action->isSeparator() || action->objectName().isEmpty() || wired.count(action))
-                    continue;
-                connect(action, &QAction::triggered, this,
-                        [this, handler, action] { (this->*handler)(action); });
-                wired.insert(action);
-            }
-        };
-    dispatchAll(ui_->Reports1, &TKestrinForm::ReportsMenuClick);
-    dispatchAll(ui_->Treepad1, &TKestrinForm::ReportsMenuClick);
-    on(ui_->ExportasOnThisDay1, nullptr);
-    connect(ui_->ExportasOnThisDay1, &QAction::triggered, this,
-            [this] { ReportsMenuClick(ui_->ExportasOnThisDay1); });
-    dispatchAll(ui_->WebPages1, &TKestrinForm::WebMenuClick);
-
     // Every other command comes with a later version; until then it says so.
     for (const auto& [name, action] : actionsByName_) {
         if (action->menu() || action->isSeparator() || wired.count(action))
             continue;
-        connect(action, &QAction::triggered, this, [this, action] { NotYetAvailable(action); });
+        connect(action, &QAction::triggered, this,
+                [action] { ShowNotYetAvailable(action->text()); });
     }
-}
-
-void TKestrinForm::WebMenuClick(QAction* item)
-{
-    if (!CommandWindowSlots.WebPages) {
-        NotYetAvailable(item);
-        return;
-    }
-    CommitPages();
-    CommandWindowSlots.WebPages(item->objectName().toStdString());
-}
-
-void TKestrinForm::NotYetAvailable(QAction* action)
-{
-    NotYetAvailable(action ? action->text() : QString());
-}
-
-void TKestrinForm::NotYetAvailable(const QString& command)
-{
-    QString caption = command.isEmpty() ? tr("This command") : command;
-    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    const QString text = tr("\"%1\" is not available in this version of Kestrin yet.").arg(caption);
-    ShowMessageBox(text.toStdString(), MkInformation);
 }
 
 QAction* TKestrinForm::ActionNamed(const QString& name) const
@@ -859,9 +789,9 @@ void TKestrinForm::dropEvent(QDropEvent* event)
             continue;
         const std::filesystem::path path = url.toLocalFile().toStdString();
         if (target == DropTarget::PersonAttachments)
-            AddPersonAttachmentFile(path, database_.CurrentPersonId());
+            attachments_->AddAttachmentFile(path, database_.CurrentPersonId(), false);
         else if (target == DropTarget::FamilyAttachments)
-            AddFamilyAttachmentFile(path, database_.CurrentFamilyId());
+            attachments_->AddAttachmentFile(path, database_.CurrentFamilyId(), true);
     }
     event->acceptProposedAction();
 }
@@ -870,53 +800,6 @@ void TKestrinForm::OnDrawClipboard()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ui_->PastePersonFromClip->setEnabled(data != nullptr && data->hasFormat(Q(PersonClipMimeType)));
-}
-
-void TKestrinForm::HelpContents1Click()
-{
-    // The relative browsers ask for their own topics once they exist.
-    ShowContextHelp(MainWindowHelpTopic);
-}
-
-void TKestrinForm::GettingStarted1Click()
-{
-    ShowContextHelp(GettingStartedTopic);
-}
-
-void TKestrinForm::HintsTipsQuestions1Click()
-{
-    ShowContextHelp(HintsTipsTopic);
-}
-
-void TKestrinForm::ReferenceManual1Click()
-{
-    if (!state_.ManualPath.empty())
-        ProgramOpener().OpenFile(state_.ManualPath);
-}
-
-void TKestrinForm::About1Click()
-{
-    if (hooks_.ShowAbout)
-        hooks_.ShowAbout(this);
-}
-
-void TKestrinForm::CharacterMap1Click()
-{
-    if (!state_.CharMapPath.empty())
-        ProgramOpener().StartProgram(state_.CharMapPath, {});
-}
-
-void TKestrinForm::AgeDateCalculatorClick()
-{
-    if (!dateCalc_)
-        dateCalc_ = std::make_unique<TDateCalcDlg>(state_.OnThisDayAvailable, this);
-    dateCalc_->exec();
-}
-
-void TKestrinForm::PropertiesClick()
-{
-    TFilePropertiesDlg dialog(database_, this);
-    dialog.exec();
 }
 
 void TKestrinForm::closeEvent(QCloseEvent* event)

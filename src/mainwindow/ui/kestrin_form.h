@@ -37,23 +37,16 @@ class TKestrinForm;
 
 namespace kestrin {
 
+class AttachmentCommands;
 class AttachmentsTab;
 class BusyInputFilter;
-class CommandController;
 class EngineServices;
-class TDateCalcDlg;
 class TNameEditDlg;
 class FamilyPage;
 class PersonPage;
+class ReportCommands;
 class ReportDispatcher;
-class TReportTemplateForm;
-struct ReportPromptHooks;
-struct ReportWindowHooks;
 class RichTipFilter;
-class TAncestorListDlg;
-class TDescendantListDlg;
-class TPickClosestDlg;
-class TPickImmediate;
 class SpellingWindows;
 class TSplashDlg;
 class TVersionAwareAbout;
@@ -118,7 +111,7 @@ class TKestrinForm : public QMainWindow, public PageHost
     // Hover hints on or off by ShowTooltips.
     void ApplyShowTooltips();
     void CheckLanguageMenuItem(const std::string& languageName);
-    void StopFirstRunBlink();
+    void StopFirstRunBlink() override;
     void BuildToolsMenu();
     // The menu item, submenu or tool bar action of that object name.
     QAction* ActionNamed(const QString& name) const;
@@ -127,7 +120,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     // (the user has been told why, and the open database is as it was).
     bool OpenDatabaseFile(const std::filesystem::path& path);
 
-    // ---- Database file and exchange commands ----
+    // ---- Database file commands (the GEDCOM and CSV ones are in
+    // exchange_commands.h) ----
     void NewToolButtonClick();
     void OpenItemClick();
     void FileOpen1Accept(const std::filesystem::path& path);
@@ -136,16 +130,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     void SaveToolButtonClick();
     void FileSaveAs1Click();
     void FileBackup1Click();
-    void GEDCOMImportClick();
-    void GEDCOMAppendClick();
-    void GEDCOMFindClick();
-    void ImportReportClick();
-    void GEDCOMExportClick();
-    void GEDCOMExportSelectedClick();
-    void ExportReportClick();
-    void ExportasCSV1Click();
-    // 1 in every case: the outcome is shown to the user.
-    int RunGedcomImport(const std::filesystem::path& path);
     // After the interface language changed: every window takes the new
     // texts; the open database and its unsaved changes stay.
     void ReapplyLanguage();
@@ -156,8 +140,8 @@ class TKestrinForm : public QMainWindow, public PageHost
 
     // The pages: each shows the record of an id (0: the empty page) and
     // writes what the user typed back into the store.
-    void ShowPersonPage(RecordId personId);
-    void ShowFamilyPage(RecordId familyId);
+    void ShowPersonPage(RecordId personId) override;
+    void ShowFamilyPage(RecordId familyId) override;
     void CommitPersonPage(RecordId personId);
     void CommitFamilyPage(RecordId familyId);
     void ShowPersonPanel();
@@ -167,10 +151,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     // text; a null picture when it cannot be made.
     static QPixmap MakeEmptyDatabaseMark(const QString& text);
     const QPixmap& EmptyDatabaseMark() const { return emptyDatabaseMark_; }
-
-    // Tells the user that a command is not available in this version yet.
-    void NotYetAvailable(QAction* action);
-    void NotYetAvailable(const QString& caption);
 
     // The facts of the pages: a new fact or the selected one in the fact
     // editor.
@@ -266,18 +246,9 @@ class TKestrinForm : public QMainWindow, public PageHost
     void ClearFamilyPicture();
     AttachmentsTab& PersonAttachments();
     AttachmentsTab& FamilyAttachments();
-    void P_AttachListViewDblClick();
-    void F_AttachListViewDblClick();
+    AttachmentsTab& Attachments(bool family) override;
     void P_AttachListViewSelectItem();
     void F_AttachListViewSelectItem();
-    void P_AttachCleanupSpeedButtonClick();
-    void F_AttachCleanupSpeedButtonClick();
-    void P_AttachDetachSpeedButtonClick();
-    void F_AttachDetachSpeedButtonClick();
-    void P_AttachEditSpeedButtonClick();
-    void F_AttachEditSpeedButtonClick();
-    void PF_LoadFileAttachmentClick();
-    void PF_TagPix4ReportClick();
     // Makes the owner current and selects the attachment on its page's
     // Attachments tab; false when the owner is gone.
     bool ShowAttachmentOnPage(const GenAttach* attachment, bool family);
@@ -286,9 +257,11 @@ class TKestrinForm : public QMainWindow, public PageHost
     // Makes the person current, shows it and adds it to the history; the
     // caller has committed the page.
     void GoToPerson(RecordId personId);
+    void GoToPerson(RecordId personId, bool firstTab) override;
+    const PersonPageLists& PersonLists() const override;
     void AddPersonToHistory(RecordId personId);
     void AddFamilyToHistory(RecordId familyId);
-    void PurgeHistory();
+    void PurgeHistory() override;
     void EmptyHistory();
     void StartHistory(RecordId personId);
     void UpdateNavigationControls();
@@ -317,13 +290,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     void PartnerSpeedButtonClick();
     void SiblingSpeedButtonClick();
     void OffspringSpeedButtonClick();
-    void SiblingPickBtnClick();
-    void PartnerPickBtnClick();
-    void OffspringPickBtnClick();
-    // Also called by the browsers when their browse mode changes.
-    void AncestorsSpeedButtonClick();
-    void DescendantsSpeedButtonClick();
-    void CloseRelSpeedButtonClick();
     void FamilySwitchSpeedButtonClick();
     void ParentSiblingSpeedButtonClick();
     void PartnerChildrenSpeedButtonClick();
@@ -343,46 +309,20 @@ class TKestrinForm : public QMainWindow, public PageHost
 
     void SplashTimerTimer();
     void ANP_BlinkTimerTimer();
-    void HelpContents1Click();
-    void GettingStarted1Click();
-    void HintsTipsQuestions1Click();
-    void ReferenceManual1Click();
-    void About1Click();
-    void Preferences1Click();
-    void CharacterMap1Click();
-    void CopyText2ClipClick();
-    void AgeDateCalculatorClick();
-    // File > Properties: the database's header in the properties editor.
-    void PropertiesClick();
     void LanguageSubMenuClick(QAction* item);
-    // Every report and export item of the Reports and Export As menus, and
-    // every item of the Web Pages menu; the dispatchers choose by the
-    // item's name.
-    void ReportsMenuClick(QAction* item);
-    void WebMenuClick(QAction* item);
-    // The report dispatcher with the report and export items registered,
-    // made on first use.
+    // The report dispatcher with the report and export items registered
+    // (report_commands.h), made on first use.
     ReportDispatcher& Reports();
     void OnDrawClipboard();
 
-    // ---- Creating and deleting people and families ----
-    void PersAddPersonSpeedButtonClick();
-    void DeletePersonSpeedButtonClick();
-    void DissolveFamilySpeedButtonClick();
-    void NewPartnerSpeedButtonClick();
-    void PersAddFamilySpeedButtonClick();
-    void FamAddFamilySpeedButtonClick();
-    // The family wizard preset with the two people (0: none); after Finish
-    // the new family is made and shown.
-    void AddNewFamily(RecordId firstPersonId, RecordId secondPersonId);
-    // Makes the record current and shows its page in front on its first
-    // tab, with a history entry; the caller has committed the pages. Nothing
-    // for a person who is not stored.
-    void BringUpPerson(RecordId personId);
-    void BringUpFamily(RecordId familyId);
-    // The lowest id chosen in the person picker in the mode; 0 for none.
-    RecordId ChoosePersonInPicker(int mode);
-    void ConnectRecordCommands();
+    // ---- Bringing up records for the command controllers ----
+    void BringUpPerson(RecordId personId) override;
+    void BringUpFamily(RecordId familyId) override;
+    void SelectPersonName(const GenName* name) override;
+    void ForgetFactJumps() override;
+    void SelectJumpedFacts() override;
+    void ShowImportedDatabase(bool replaced, bool firstPerson, bool firstFamily) override;
+    void OnPageButton(const char* name, QObject* receiver, std::function<void()> command) override;
 
     // ---- List, tool, maintenance and clipboard commands ----
     // The windows these commands open. A command stays disabled until its
@@ -390,21 +330,9 @@ class TKestrinForm : public QMainWindow, public PageHost
     // RegisterCommandWindows.
     CommandWindows CommandWindowSlots;
     void ApplyCommandWindows();
-    void PersonListToolButtonClick();
-    void NamesListClick();
-    void FamilyListToolButtonClick();
-    void NotesToolButtonClick();
-    void SourcesToolButtonClick();
-    void MediaToolButtonClick();
-    void RepositoriesList1Click();
-    void PlacesList1Click();
-    void EventsList1Click();
     void dfsCustomAppMenuItemClick(const std::string& name);
-    void CopyPersonToClipClick();
-    void PastePersonFromClipClick();
     void ReshowPages() override;
     void CommitPages() override;
-    void ConnectCommandGlue(std::set<QAction*>& wired);
     void RegisterCommandWindows();
 
     // The historical events mixed into person timelines, loaded at the first
@@ -432,26 +360,17 @@ class TKestrinForm : public QMainWindow, public PageHost
     void ConnectActions();
     // The controllers of the menu areas, each connecting its own items.
     void RegisterControllers(std::set<QAction*>& wired);
-    std::vector<CommandController*> controllers_;
     ToolsCommands* tools_ = nullptr;
+    ReportCommands* reports_ = nullptr;
+    AttachmentCommands* attachments_ = nullptr;
     void ConnectNavigation(std::set<QAction*>& wired);
-    // ---- The note, source, repository and place lists ----
-    void RegisterPickerWindows();
-    template <class Picker> void ShowEvidenceList(RecordId presetId);
     void ForgetBookmarksAndHistory();
     void BuildBookmarkMenus();
     void ShowFamilyOfPerson(RecordId familyId);
     void StepRelative(int& index, std::size_t count, int step, void (PersonPage::*show)(int));
     void GoToHeldPerson(const char* button);
-    void PickRelative(int mode);
-    template <class Browser> void RunBrowser(Browser& browser);
     void PersonTabChanged(int index);
     void InstallRichTips();
-    // The relative browsers' hooks into this window (kestrin_form_browsers.cpp).
-    void ConnectBrowser(TAncestorListDlg& browser);
-    void ConnectBrowser(TDescendantListDlg& browser);
-    void ConnectBrowser(TPickClosestDlg& browser);
-    void ConnectBrowser(TPickImmediate& pick);
     void ConnectPages();
     void ConnectPersonLists();
     void ConnectFamilyPage();
@@ -492,16 +411,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     void ClearPages();
     void StoreLayout(KestrinFormState& state) const;
     // Attachments of the pages (kestrin_form_attachments.cpp).
-    void AddPersonAttachmentFile(const std::filesystem::path& path, RecordId personId);
-    void AddFamilyAttachmentFile(const std::filesystem::path& path, RecordId familyId);
     void ConnectAttachments();
     void AttachListViewSelectItem(AttachmentsTab& tab);
-    void OpenAttachment(AttachmentsTab& tab);
-    void DetachAttachment(AttachmentsTab& tab);
-    void CleanupAttachments(AttachmentsTab& tab);
-    void EditAttachment(AttachmentsTab& tab);
-    bool EditListedAttachment(const GenAttach& attachment, bool family);
-    void ConnectAttachmentTools();
     AttachmentsTab* personAttachments_ = nullptr;
     AttachmentsTab* familyAttachments_ = nullptr;
     void UpdateCaption();
@@ -509,17 +420,9 @@ class TKestrinForm : public QMainWindow, public PageHost
     // File commands' shared steps.
     void LoadRecentFiles();
     void AddToRecentFiles(const std::filesystem::path& path);
-    bool ConfirmReplacing(std::string_view questionKey);
     void ShowFirstRecords(bool person, bool family);
     void ShowPreferredStartRecords();
     void ShowAfterOpenReminders(bool intersexFound);
-    void OfferLog(bool problems, bool logWriteFailed, const std::string& logError,
-                  const std::filesystem::path& log, std::string_view questionKey);
-    void ExportGedcomCommand(bool wholeDatabase);
-    ReportWindowHooks ReportHooks();
-    ReportPromptHooks ReportPromptWindows();
-    void RegisterReportPrompts(ReportDispatcher& reports);
-    TReportTemplateForm& ReportSetup();
 
     Database& database_;
     std::vector<std::string> arguments_;
@@ -527,11 +430,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     std::unique_ptr<Ui::TKestrinForm> ui_;
     std::unique_ptr<EngineServices> services_;
     std::unique_ptr<WindowFactory> windows_;
-    std::unique_ptr<TDateCalcDlg> dateCalc_;
     std::unique_ptr<BusyInputFilter> busyFilter_;
     std::unique_ptr<TSplashDlg> splash_;
-    std::unique_ptr<ReportDispatcher> reports_;
-    std::unique_ptr<TReportTemplateForm> reportSetup_;
     std::shared_ptr<SpellingWindows> spelling_;
     PersonPage* personPage_ = nullptr;
     FamilyPage* familyPage_ = nullptr;

@@ -2,7 +2,14 @@
 // more controller made here; it connects its own items, so the form needs
 // no handler of its commands.
 
+#include "mainwindow/ui/attachment_commands.h"
+#include "mainwindow/ui/browser_commands.h"
+#include "mainwindow/ui/edit_database_commands.h"
+#include "mainwindow/ui/exchange_commands.h"
 #include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/list_commands.h"
+#include "mainwindow/ui/preferences_commands.h"
+#include "mainwindow/ui/report_commands.h"
 #include "mainwindow/ui/tools_commands.h"
 
 namespace kestrin {
@@ -10,12 +17,48 @@ namespace kestrin {
 void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
 {
     const CommandContext context{database_, *windows_, *this, *this};
+    // The form keeps the controllers it calls itself; the others only answer
+    // their items.
     tools_ = new ToolsCommands(context, CommandWindowSlots,
                                [this] { return hooks_.IsStripped && hooks_.IsStripped(); });
-    controllers_ = {tools_};
+    attachments_ = new AttachmentCommands(context, state_, CommandWindowSlots,
+                                          [this] { tools_->MultipleAttachments1Click(); });
+    reports_ = new ReportCommands(context, CommandWindowSlots, [this] {
+        return HistoricalFacts ? ReportCommands::HistoricalEvents(*HistoricalFacts)
+                               : ReportCommands::HistoricalEvents();
+    });
+    const auto optionsShown = [this](bool changed) {
+        if (changed) {
+            ApplyOptions();
+            BuildToolsMenu();
+            UpdateMenuState();
+        }
+        ApplyShowTooltips();
+    };
+    const auto showAbout = [this] {
+        if (hooks_.ShowAbout)
+            hooks_.ShowAbout(this);
+    };
+    // In this order each connects its items; an item wired already stays
+    // with the first.
+    const std::vector<CommandController*> controllers = {
+        tools_,
+        new ListCommands(context, CommandWindowSlots),
+        new EditDatabaseCommands(context, state_),
+        new ExchangeCommands(context, state_),
+        new PreferencesCommands(context, state_, optionsShown, showAbout),
+        new BrowserCommands(context),
+        attachments_,
+        reports_,
+    };
     const ActionTable actions = [this](const QString& name) { return ActionNamed(name); };
-    for (CommandController* controller : controllers_)
+    for (CommandController* controller : controllers)
         controller->ConnectActions(actions, wired);
+}
+
+ReportDispatcher& TKestrinForm::Reports()
+{
+    return reports_->Reports();
 }
 
 } // namespace kestrin

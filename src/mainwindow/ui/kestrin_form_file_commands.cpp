@@ -1,6 +1,6 @@
-// The main window's database file and exchange commands: New, Open, the
-// recent files, Save, Save As, Backup, GEDCOM import, append and export, the
-// logs, CSV and re-applying the interface language.
+// The main window's database file commands: New, Open, the recent files,
+// Save, Save As, Backup, what the pages show after an import, and
+// re-applying the interface language.
 
 #include "mainwindow/ui/kestrin_form.h"
 
@@ -9,12 +9,6 @@
 #include "dialogs/preferences_settings.h"
 #include "dialogs/ui/date_edit_dlg.h"
 #include "dialogs/ui/hint_dlg.h"
-#include "exchange/gedcom_database.h"
-#include "exchange/gedcom_log.h"
-#include "exchange/ui/append_gedcom_dlg.h"
-#include "exchange/ui/csv_wizard_dlg.h"
-#include "exchange/ui/find_gedcom_dlg.h"
-#include "exchange/ui/ged_select_export_dlg.h"
 #include "maintenance/ui/global_replace_dlg.h"
 #include "maintenance/ui/private_strip_wizard.h"
 #include "mainwindow/file_commands.h"
@@ -28,7 +22,6 @@
 #include "model/message_box.h"
 #include "model/opener.h"
 #include "model/progress.h"
-#include "pickers/ui/pick_list_of_people_dlg.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
 
@@ -81,13 +74,6 @@ void TKestrinForm::CommitPages()
 {
     CommitPersonPage(database_.CurrentPersonId());
     CommitFamilyPage(database_.CurrentFamilyId());
-}
-
-bool TKestrinForm::ConfirmReplacing(std::string_view questionKey)
-{
-    if (!AskBeforeReplacing(!database_.Store().People.empty(), database_.Modified()))
-        return true;
-    return ShowMessageBox(GetMsgStr(questionKey), MkConfirm) == MrYes;
 }
 
 void TKestrinForm::UpdateSaveCommands()
@@ -155,6 +141,24 @@ void TKestrinForm::ShowFirstRecords(bool person, bool family)
         UpdateMenuState();
     }
     ShowPersonPage(database_.CurrentPersonId());
+}
+
+// After an import: a database that replaced the open one starts without
+// the strip state, the old pages and history.
+void TKestrinForm::ShowImportedDatabase(bool replaced, bool firstPerson, bool firstFamily)
+{
+    if (replaced) {
+        if (hooks_.ResetStripState)
+            hooks_.ResetStripState();
+        ClearPages();
+    }
+    ShowFirstRecords(firstPerson, firstFamily);
+    if (replaced)
+        StartHistory(database_.CurrentPersonId());
+    else
+        ShowFamilyPage(database_.CurrentFamilyId());
+    UpdateCaption();
+    UpdateSaveCommands();
 }
 
 // ---- Open -----------------------------------------------------------------
@@ -255,7 +259,7 @@ void TKestrinForm::ShowAfterOpenReminders(bool intersexFound)
 
 void TKestrinForm::OpenItemClick()
 {
-    if (!ConfirmReplacing("MSG_SAVEBEFOREOPEN"))
+    if (!ConfirmReplacing(database_, "MSG_SAVEBEFOREOPEN"))
         return;
     if (const auto chosen = ProgramFileDialogs().Ask(OpenDatabaseDialogRequest()))
         FileOpen1Accept(*chosen);
@@ -268,7 +272,7 @@ void TKestrinForm::FileOpen1Accept(const std::filesystem::path& path)
 
 void TKestrinForm::dfsMRUFileList1MRUItemClick(const std::string& fileName)
 {
-    if (!ConfirmReplacing("MSG_SAVEBEFOREOPEN"))
+    if (!ConfirmReplacing(database_, "MSG_SAVEBEFOREOPEN"))
         return;
     OpenDatabaseFile(fileName);
 }
@@ -278,7 +282,7 @@ void TKestrinForm::dfsMRUFileList1MRUItemClick(const std::string& fileName)
 void TKestrinForm::NewToolButtonClick()
 {
     CommitPages();
-    if (!ConfirmReplacing("MSG_SAVEBEFORENEW"))
+    if (!ConfirmReplacing(database_, "MSG_SAVEBEFORENEW"))
         return;
     StopFirstRunBlink();
     database_.Close();
@@ -357,218 +361,6 @@ void TKestrinForm::FileBackup1Click()
         this, [&](Progress& progress) { return database_.WriteCopy(path, true, &progress); });
     if (!result.Ok())
         ShowCommandResult(result, ProgramMessages());
-}
-
-// ---- GEDCOM ----------------------------------------------------------------
-
-void TKestrinForm::OfferLog(bool problems, bool logWriteFailed, const std::string& logError,
-                            const std::filesystem::path& log, std::string_view questionKey)
-{
-    if (logWriteFailed) {
-        ShowMessageBox(FormatStr(TextTable::Msg, "MSG_GEDCOMLOGFAIL", log.string(), logError),
-                       MkError);
-        return;
-    }
-    if (problems && ShowMessageBox(GetMsgStr(questionKey), MkConfirm) == MrYes)
-        ProgramOpener().OpenFile(log);
-}
-
-void TKestrinForm::GEDCOMImportClick()
-{
-    StopFirstRunBlink();
-    if (!ConfirmReplacing("MSG_SAVEBEFOREIMPORT"))
-        return;
-    if (const auto chosen =
-            ProgramFileDialogs().Ask(GedcomOpenDialogRequest(GetMsgStr("MUN_IMPGEDCOM"))))
-        RunGedcomImport(*chosen);
-}
-
-void TKestrinForm::GEDCOMFindClick()
-{
-    StopFirstRunBlink();
-    TFindGEDCOMDlg& finder = Windows().Get<TFindGEDCOMDlg>();
-    if (finder.exec() != QDialog::Accepted)
-        return;
-    if (!ConfirmReplacing("MSG_SAVEBEFOREIMPORT"))
-        return;
-    RunGedcomImport(finder.SelectedFile);
-}
-
-namespace {
-
-GedcomImportOptions ImportOptions(bool append, int snFormat, const std::filesystem::path& path)
-{
-    GedcomImportOptions options;
-    options.AppendMode = append;
-    options.CaseSurname = [snFormat](std::string_view surname) {
-        return ApplySurnameCase(surname, snFormat);
-    };
-    options.ConfirmIncomplete = [path](const GedcomImportResult&) {
-        return ShowMessageBox(FormatStr(TextTable::Msg, "MSG_GEDCOMINCOMPLETE", path.string()),
-                              MkWarningQuestion) == MrYes;
-    };
-    return options;
-}
-
-} // namespace
-
-int TKestrinForm::RunGedcomImport(const std::filesystem::path& path)
-{
-    GedcomImportOutcome outcome;
-    {
-        WaitCursorGuard wait;
-        TSimpleProgressDlg progress(this);
-        outcome = ImportGedcomIntoDatabase(database_, path, progress,
-                                           ImportOptions(false, state_.SNFormat, path));
-    }
-    const GedcomImportResult& details = outcome.Details;
-    if (!outcome.Result.Ok()) {
-        // Nothing was changed: the open database, its file and its state
-        // stay as they were.
-        ShowCommandResult(outcome.Result, ProgramMessages());
-        if (outcome.Result.Status == CommandStatus::Failed)
-            OfferLog(false, details.LogWriteFailed, details.LogError, ProgramImportLog().Path(),
-                     {});
-        return 1;
-    }
-    if (hooks_.ResetStripState)
-        hooks_.ResetStripState();
-    ClearPages();
-    ShowFirstRecords(true, true);
-    StartHistory(database_.CurrentPersonId());
-    UpdateCaption();
-    UpdateSaveCommands();
-    OfferLog(details.ProblemCount > 0, details.LogWriteFailed, details.LogError,
-             ProgramImportLog().Path(), "MSG_GEDCOMIMPORTLOG");
-    // The imported database has no file yet: it stays modified so that it is
-    // not closed without the save question.
-    return 1;
-}
-
-void TKestrinForm::GEDCOMAppendClick()
-{
-    const bool hadPeople = !database_.Store().People.empty();
-    const bool hadFamilies = !database_.Store().Families.empty();
-    StopFirstRunBlink();
-    if (Windows().Get<TAppendGedcomDlg>().exec() != TAppendGedcomDlg::Yes)
-        return;
-    const auto chosen =
-        ProgramFileDialogs().Ask(GedcomOpenDialogRequest(GetMsgStr("MUN_APPNDGEDCOM")));
-    if (!chosen)
-        return;
-    GedcomImportOutcome outcome;
-    {
-        WaitCursorGuard wait;
-        TSimpleProgressDlg progress(this);
-        outcome = ImportGedcomIntoDatabase(database_, *chosen, progress,
-                                           ImportOptions(true, state_.SNFormat, *chosen));
-    }
-    const GedcomImportResult& details = outcome.Details;
-    if (!outcome.Result.Ok()) {
-        ShowCommandResult(outcome.Result, ProgramMessages());
-        if (outcome.Result.Status == CommandStatus::Failed)
-            OfferLog(false, details.LogWriteFailed, details.LogError, ProgramImportLog().Path(),
-                     {});
-        return;
-    }
-    // The appended database is a new edition: it must be saved under a name
-    // of its own.
-    database_.DetachFile();
-    database_.SetModified(true);
-    ShowFirstRecords(!hadPeople, !hadFamilies);
-    ShowFamilyPage(database_.CurrentFamilyId());
-    UpdateCaption();
-    UpdateSaveCommands();
-    OfferLog(details.ProblemCount > 0, details.LogWriteFailed, details.LogError,
-             ProgramImportLog().Path(), "MSG_GEDCOMIMPORTLOG");
-}
-
-void TKestrinForm::ImportReportClick()
-{
-    if (FileExists(ProgramImportLog().Path().string()))
-        ProgramOpener().OpenFile(ProgramImportLog().Path());
-}
-
-void TKestrinForm::ExportReportClick()
-{
-    if (FileExists(ProgramExportLog().Path().string()))
-        ProgramOpener().OpenFile(ProgramExportLog().Path());
-}
-
-void TKestrinForm::GEDCOMExportClick()
-{
-    ExportGedcomCommand(true);
-}
-
-void TKestrinForm::GEDCOMExportSelectedClick()
-{
-    ExportGedcomCommand(false);
-}
-
-void TKestrinForm::ExportGedcomCommand(bool wholeDatabase)
-{
-    GedcomExportOptions options;
-    options.WholeDatabase = wholeDatabase;
-    if (!wholeDatabase) {
-        TGEDSelectExportDlg& selection = Windows().Get<TGEDSelectExportDlg>();
-        selection.Picker = &Windows().Get<TPickListOfPeopleDlg>();
-        if (selection.exec() != QDialog::Accepted)
-            return;
-        options.Selection = selection.Selection;
-    }
-    const auto chosen = ProgramFileDialogs().Ask(GedcomExportDialogRequest());
-    if (!chosen)
-        return;
-    CommitPages();
-    GedcomExportOutcome outcome;
-    {
-        WaitCursorGuard wait;
-        TSimpleProgressDlg progress(this);
-        options.ProgressWindow = &progress;
-        outcome = ExportGedcomFromDatabase(database_, *chosen, options);
-    }
-    const GedcomExportResult& details = outcome.Details;
-    if (outcome.Result.Status == CommandStatus::Aborted)
-        return;
-    if (outcome.Result.Status == CommandStatus::NotEnoughMemory) {
-        ShowCommandResult(outcome.Result, ProgramMessages());
-        return;
-    }
-    if (!outcome.Result.Ok()) {
-        std::string text = GetMsgStr("MSG_GEDCOMWRITEFAIL");
-        if (!details.Error.empty())
-            text += ":\n" + details.Error;
-        ShowMessageBox(text, MkError);
-        return;
-    }
-    OfferLog(details.ProblemCount > 0, details.LogWriteFailed, {}, ProgramExportLog().Path(),
-             "MSG_GEDCOMEXPORTLOG");
-}
-
-// ---- CSV ---------------------------------------------------------------------
-
-void TKestrinForm::ExportasCSV1Click()
-{
-    CommitFamilyPage(database_.CurrentFamilyId());
-    CommitPersonPage(database_.CurrentPersonId());
-    TCSVWizardDlg& wizard = Windows().Get<TCSVWizardDlg>();
-    if (state_.CsvNamesKept) {
-        wizard.BaseName = state_.CsvBaseName;
-        wizard.OutputFolder = state_.CsvFolder;
-    } else {
-        const auto& file = database_.FilePath();
-        wizard.BaseName = file.stem().string();
-        wizard.OutputFolder = file.parent_path().string();
-    }
-    TSimpleProgressDlg progress(this);
-    wizard.ExportProgress = &progress;
-    const int result = wizard.exec();
-    wizard.ExportProgress = nullptr;
-    if (result != QDialog::Accepted)
-        return;
-    state_.CsvNamesKept = true;
-    state_.CsvBaseName = wizard.BaseName;
-    state_.CsvFolder = wizard.OutputFolder;
 }
 
 // ---- Language ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/page_models.h"
 #include "mainwindow/ui/person_page.h"
+#include "model/access.h"
 #include "pickers/ui/pick_list_of_notes_dlg.h"
 #include "pickers/ui/pick_list_of_sources_dlg.h"
 #include "pickers/ui/pick_repositories_dlg.h"
@@ -35,6 +36,13 @@ void SelectRow(QAbstractItemView& view, int row)
                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view.selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     view.scrollTo(index);
+}
+
+// The main window's form is included by one file only; the page stack is
+// found by its name.
+QStackedWidget* PageStackOf(QWidget* form)
+{
+    return form->findChild<QStackedWidget*>(QStringLiteral("PageStack"));
 }
 
 int SelectedRow(const QAbstractItemView& view)
@@ -146,6 +154,30 @@ bool TKestrinForm::GoToRecord(const RecordRef& record)
         break;
     }
     return decision.Result;
+}
+
+void TKestrinForm::BringUpPerson(RecordId personId)
+{
+    if (FindPersonById(database_.Store().People, personId) == nullptr)
+        return;
+    database_.SetCurrentPerson(personId);
+    PageStackOf(this)->setCurrentWidget(personPage_);
+    PersonControl<QTabWidget>("PageControl_Personal")->setCurrentIndex(0);
+    tag_ = PersonPageTag;
+    UpdateMenuState();
+    ShowPersonPage(personId);
+    AddPersonToHistory(personId);
+}
+
+void TKestrinForm::BringUpFamily(RecordId familyId)
+{
+    database_.SetCurrentFamily(familyId);
+    PageStackOf(this)->setCurrentWidget(familyPage_);
+    FamilyControl<QTabWidget>("PageControl_Family")->setCurrentIndex(0);
+    tag_ = FamilyPageTag;
+    UpdateMenuState();
+    ShowFamilyPage(familyId);
+    AddFamilyToHistory(familyId);
 }
 
 void TKestrinForm::RefreshCurrentPage()

@@ -198,14 +198,8 @@ bool TKestrinForm::FormKeyDown(const QKeyEvent& key)
         const char* button = code == Qt::Key_F8    ? "CloseRelSpeedButton"
                              : code == Qt::Key_F11 ? "AncestorsSpeedButton"
                                                    : "DescendantsSpeedButton";
-        if (PersonControl<QWidget>(button)->isEnabled()) {
-            if (code == Qt::Key_F8)
-                CloseRelSpeedButtonClick();
-            else if (code == Qt::Key_F11)
-                AncestorsSpeedButtonClick();
-            else
-                DescendantsSpeedButtonClick();
-        }
+        if (auto* pageButton = PersonControl<QAbstractButton>(button); pageButton->isEnabled())
+            pageButton->click();
         return true;
     }
     if ((held & Qt::AltModifier) == 0 || (held & Qt::MetaModifier) != 0 ||

@@ -1,5 +1,5 @@
-// The list commands of the View menu and the tool bar, and the registry of
-// the windows that the list, tool and maintenance commands open.
+// Which commands wait for their windows, and what the list commands ask of
+// the pages: a name or the facts a list jumped to selected.
 
 #include "dialogs/ui/soundex_dlg.h"
 #include "mainwindow/command_followups.h"
@@ -8,12 +8,7 @@
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/page_models.h"
 #include "mainwindow/ui/person_page.h"
-#include "mainwindow/ui/simple_progress_dlg.h"
 #include "model/go_to_kinds.h"
-#include "pickers/ui/pick_list_of_families_dlg.h"
-#include "pickers/ui/pick_list_of_names_dlg.h"
-#include "pickers/ui/pick_list_of_people_dlg.h"
-#include "web/ui/web_menu_controller.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -27,17 +22,6 @@
 namespace kestrin {
 
 namespace {
-
-// The picker of a kind ended: OK and its lowest selected id.
-template <class Picker> ListChoice RunPicker(Picker& picker, int mode)
-{
-    picker.Mode = mode;
-    ListChoice choice;
-    choice.Ok = picker.exec() == QDialog::Accepted;
-    if (choice.Ok && !picker.Selection.empty())
-        choice.Chosen = picker.Selection.begin()->first;
-    return choice;
-}
 
 // The menu items and tool buttons of each command, by whether its window is
 // registered.
@@ -111,40 +95,6 @@ void SelectListRow(QAbstractItemView* view, int row, bool focus)
 
 void TKestrinForm::RegisterCommandWindows()
 {
-    CommandWindowSlots.WebPages = [this](const std::string& itemName) {
-        WebMenuHooks hooks;
-        hooks.CurrentPerson = [this] { return database_.CurrentPersonId(); };
-        hooks.ChoosePeople = [this] {
-            auto& picker = Windows().Get<TPickListOfPeopleDlg>();
-            picker.Selection.clear();
-            picker.Mode = 5; // several people, "Make Pages"
-            std::vector<RecordId> chosen;
-            if (picker.exec() == QDialog::Accepted) {
-                for (const auto& [id, person] : picker.Selection)
-                    chosen.push_back(id);
-            }
-            picker.Selection.clear();
-            return chosen;
-        };
-        hooks.ProgressWindow = [this]() -> Progress& {
-            return Windows().Get<TSimpleProgressDlg>();
-        };
-        hooks.DatabaseFolder = [this] { return database_.FilePath().parent_path(); };
-        WebMenuController(database_.Store(), std::move(hooks)).Run(itemName);
-    };
-    CommandWindowSlots.PeopleList = [this](int mode) {
-        return RunPicker(Windows().Get<TPickListOfPeopleDlg>(), mode);
-    };
-    CommandWindowSlots.FamilyList = [this](int mode) {
-        return RunPicker(Windows().Get<TPickListOfFamiliesDlg>(), mode);
-    };
-    CommandWindowSlots.NamesList = [this] {
-        auto& picker = Windows().Get<TPickListOfNamesDlg>();
-        NameChoice choice;
-        choice.Ok = picker.exec() == QDialog::Accepted;
-        choice.Chosen = picker.Chosen;
-        return choice;
-    };
     CommandWindowSlots.SoundexCalculator = [this](const std::string& surname) {
         auto& soundex = Windows().Get<TSoundexDlg>();
         soundex.Surname = surname;
@@ -181,84 +131,21 @@ void TKestrinForm::ApplyCommandWindows()
     }
 }
 
-void TKestrinForm::ConnectCommandGlue(std::set<QAction*>& wired)
-{
-    struct Command
-    {
-        const char* Names[2]; // the second may be null
-        void (TKestrinForm::*Handler)();
-    };
-    static const Command commands[] = {
-        {{"DisplayListofPeople", "PersonListToolButton"}, &TKestrinForm::PersonListToolButtonClick},
-        {{"DisplayListofNames"}, &TKestrinForm::NamesListClick},
-        {{"DisplayListofFamilies", "FamilyListToolButton"},
-         &TKestrinForm::FamilyListToolButtonClick},
-        {{"DisplayListofNotes", "NotesToolButton"}, &TKestrinForm::NotesToolButtonClick},
-        {{"DisplayListofSources", "SourcesToolButton"}, &TKestrinForm::SourcesToolButtonClick},
-        {{"DisplayListofAttachments", "MediaToolButton"}, &TKestrinForm::MediaToolButtonClick},
-        {{"DisplayListofRepositories", "RepositoriesToolButton"},
-         &TKestrinForm::RepositoriesList1Click},
-        {{"DisplayListofPlaces", "PlacesToolButton"}, &TKestrinForm::PlacesList1Click},
-        {{"EventsList1"}, &TKestrinForm::EventsList1Click},
-        {{"CopyPersonToClip"}, &TKestrinForm::CopyPersonToClipClick},
-        {{"PastePersonFromClip"}, &TKestrinForm::PastePersonFromClipClick},
-    };
-    for (const Command& command : commands) {
-        for (const char* name : command.Names) {
-            QAction* action = name ? ActionNamed(QLatin1String(name)) : nullptr;
-            if (action == nullptr || wired.count(action))
-                continue;
-            connect(action, &QAction::triggered, this, command.Handler);
-            wired.insert(action);
-        }
-    }
-}
-
 void TKestrinForm::ReshowPages()
 {
     ShowPersonPage(database_.CurrentPersonId());
     ShowFamilyPage(database_.CurrentFamilyId());
 }
 
-void TKestrinForm::PersonListToolButtonClick()
+void TKestrinForm::SelectPersonName(const GenName* name)
 {
-    if (!CommandWindowSlots.PeopleList)
-        return;
-    CommitFamilyPage(database_.CurrentFamilyId());
-    CommitPersonPage(database_.CurrentPersonId());
-    const BringUp next = PeopleListFollowUp(database_.Store(), CommandWindowSlots.PeopleList(0));
-    if (next.Kind == BringUp::Page::Person)
-        BringUpPerson(next.Id);
-}
-
-void TKestrinForm::FamilyListToolButtonClick()
-{
-    if (!CommandWindowSlots.FamilyList)
-        return;
-    CommitFamilyPage(database_.CurrentFamilyId());
-    CommitPersonPage(database_.CurrentPersonId());
-    const BringUp next = FamilyListFollowUp(database_.Store(), CommandWindowSlots.FamilyList(0));
-    if (next.Kind == BringUp::Page::Family)
-        BringUpFamily(next.Id);
-}
-
-void TKestrinForm::NamesListClick()
-{
-    if (!CommandWindowSlots.NamesList)
-        return;
-    CommitPersonPage(database_.CurrentPersonId());
-    const NameChoice choice = CommandWindowSlots.NamesList();
-    const BringUp next = NamesListFollowUp(database_.Store(), choice);
-    if (next.Kind != BringUp::Page::Person)
-        return;
-    BringUpPerson(next.Id);
     auto* tabs = PersonControl<QTabWidget>("PageControl_Personal");
     tabs->setCurrentWidget(PersonControl<QWidget>("P_NameTabSheet"));
     auto* view = PersonControl<QTableView>("N_NamesListView");
     int row = 0;
     if (const auto* names = dynamic_cast<const NamesModel*>(view->model())) {
         for (int i = 0; i < names->rowCount(); ++i) {
-            if (names->Row(i)->Name == choice.Chosen) {
+            if (names->Row(i)->Name == name) {
                 row = i;
                 break;
             }
@@ -267,45 +154,8 @@ void TKestrinForm::NamesListClick()
     SelectListRow(view, row, true);
 }
 
-void TKestrinForm::NotesToolButtonClick()
+void TKestrinForm::ForgetFactJumps()
 {
-    if (!CommandWindowSlots.NotesList)
-        return;
-    CommandWindowSlots.NotesList();
-    ReshowPages();
-}
-
-void TKestrinForm::SourcesToolButtonClick()
-{
-    if (!CommandWindowSlots.SourcesList)
-        return;
-    CommandWindowSlots.SourcesList();
-    ReshowPages();
-}
-
-void TKestrinForm::RepositoriesList1Click()
-{
-    if (CommandWindowSlots.RepositoriesList)
-        CommandWindowSlots.RepositoriesList();
-}
-
-void TKestrinForm::MediaToolButtonClick()
-{
-    if (!CommandWindowSlots.AttachmentsList)
-        return;
-    const AttachmentChoice choice = CommandWindowSlots.AttachmentsList();
-    if (!choice.Ok)
-        return;
-    CommitPages();
-    // The owner's page comes up with the attachment selected on its tab.
-    if (AttachmentsListFollowUp(database_.Store(), choice).Kind != BringUp::Page::None)
-        GoToRecord({choice.IsFamily ? FamilyAttachRecord : PersonAttachRecord, choice.Chosen});
-}
-
-void TKestrinForm::PlacesList1Click()
-{
-    if (!CommandWindowSlots.PlacesList)
-        return;
     state_.JumpPersonFactIndex = -1;
     state_.JumpFamilyFactIndex = -1;
     for (QAbstractItemView* view : {PersonControl<QAbstractItemView>("P_FactsListView"),
@@ -313,23 +163,16 @@ void TKestrinForm::PlacesList1Click()
         if (view->selectionModel())
             view->selectionModel()->clearSelection();
     }
-    CommandWindowSlots.PlacesList();
-    ReshowPages();
+}
+
+void TKestrinForm::SelectJumpedFacts()
+{
     const FactRowJump jump =
         PlacesJumpRows(state_.JumpPersonFactIndex, state_.JumpFamilyFactIndex, tag_);
     if (jump.PersonRow >= 0)
         SelectListRow(PersonControl<QAbstractItemView>("P_FactsListView"), jump.PersonRow, false);
     if (jump.FamilyRow >= 0)
         SelectListRow(FamilyControl<QAbstractItemView>("F_FactsListView"), jump.FamilyRow, false);
-}
-
-void TKestrinForm::EventsList1Click()
-{
-    if (!CommandWindowSlots.EventsList)
-        return;
-    const RecordChoice choice = CommandWindowSlots.EventsList();
-    if (choice.Ok && !choice.Record.Empty())
-        GoToRecord(choice.Record);
 }
 
 } // namespace kestrin

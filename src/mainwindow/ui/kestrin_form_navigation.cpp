@@ -10,10 +10,6 @@
 #include "model/access.h"
 #include "model/ui/font_text_measurer.h"
 #include "model/ui/qt_text.h"
-#include "pickers/ui/ancestor_list_dlg.h"
-#include "pickers/ui/descendant_list_dlg.h"
-#include "pickers/ui/pick_closest_dlg.h"
-#include "pickers/ui/pick_immediate.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -81,15 +77,6 @@ void TKestrinForm::ConnectNavigation(std::set<QAction*>& wired)
     OnPersonClick("PartnerSpeedButton", &TKestrinForm::PartnerSpeedButtonClick);
     OnPersonClick("SiblingSpeedButton", &TKestrinForm::SiblingSpeedButtonClick);
     OnPersonClick("OffspringSpeedButton", &TKestrinForm::OffspringSpeedButtonClick);
-    OnPersonClick("SiblingPickBtn", &TKestrinForm::SiblingPickBtnClick);
-    OnPersonClick("PartnerPickBtn", &TKestrinForm::PartnerPickBtnClick);
-    OnPersonClick("OffspringPickBtn", &TKestrinForm::OffspringPickBtnClick);
-    OnPersonClick("AncestorsSpeedButton", &TKestrinForm::AncestorsSpeedButtonClick);
-    OnPersonClick("DescendantsSpeedButton", &TKestrinForm::DescendantsSpeedButtonClick);
-    OnPersonClick("CloseRelSpeedButton", &TKestrinForm::CloseRelSpeedButtonClick);
-    on("Ancestors1", &TKestrinForm::AncestorsSpeedButtonClick);
-    on("Descendants1", &TKestrinForm::DescendantsSpeedButtonClick);
-    on("CloseRelatives1", &TKestrinForm::CloseRelSpeedButtonClick);
     OnPersonClick("ParentSiblingSpeedButton", &TKestrinForm::ParentSiblingSpeedButtonClick);
     OnPersonClick("PartnerChildrenSpeedButton", &TKestrinForm::PartnerChildrenSpeedButtonClick);
     connect(PersonControl<QTabWidget>("PageControl_Personal"), &QTabWidget::currentChanged, this,
@@ -270,91 +257,16 @@ void TKestrinForm::OffspringSpeedButtonClick()
     GoToHeldPerson("OffspringSpeedButton");
 }
 
-// ---- Picks and browsers ------------------------------------------------------
-
-void TKestrinForm::PickRelative(int mode)
+void TKestrinForm::GoToPerson(RecordId personId, bool firstTab)
 {
-    const PersonPageLists& lists = personPage_->Lists();
-    TPickImmediate& pick = Windows().Get<TPickImmediate>();
-    ConnectBrowser(pick);
-    pick.Mode = mode;
-    pick.PersonId = lists.PersonId;
-    if (mode == 0)
-        pick.Relatives = lists.Siblings;
-    else if (mode == 1)
-        pick.Relatives = lists.PartnerFamilies;
-    else
-        pick.Relatives = lists.Offspring;
-    pick.ChosenPerson = nullptr;
-    if (pick.exec() != QDialog::Accepted || pick.ChosenPerson == nullptr)
-        return;
-    const RecordId id = pick.ChosenPerson->ID;
-    if (FindPersonById(database_.Store().People, id) == nullptr)
-        return;
-    CommitPersonPage(database_.CurrentPersonId());
-    GoToPerson(id);
+    if (firstTab)
+        PersonControl<QTabWidget>("PageControl_Personal")->setCurrentIndex(0);
+    GoToPerson(personId);
 }
 
-void TKestrinForm::SiblingPickBtnClick()
+const PersonPageLists& TKestrinForm::PersonLists() const
 {
-    PickRelative(0);
-}
-
-void TKestrinForm::PartnerPickBtnClick()
-{
-    PickRelative(1);
-}
-
-void TKestrinForm::OffspringPickBtnClick()
-{
-    PickRelative(2);
-}
-
-// Browse mode: the browser is (re)opened beside the window on the current
-// person. Otherwise the person chosen with OK is shown.
-template <class Browser> void TKestrinForm::RunBrowser(Browser& browser)
-{
-    ConnectBrowser(browser);
-    if (browser.BrowseMode) {
-        if (browser.isVisible())
-            browser.close();
-        browser.show();
-        return;
-    }
-    browser.ChosenPerson = nullptr;
-    if (browser.exec() != QDialog::Accepted || browser.ChosenPerson == nullptr)
-        return;
-    const RecordId id = browser.ChosenPerson->ID;
-    if (FindPersonById(database_.Store().People, id) == nullptr)
-        return;
-    database_.SetCurrentPerson(id);
-    PersonControl<QTabWidget>("PageControl_Personal")->setCurrentIndex(0);
-    ShowPersonPage(id);
-    AddPersonToHistory(id);
-}
-
-void TKestrinForm::AncestorsSpeedButtonClick()
-{
-    CommitPersonPage(database_.CurrentPersonId());
-    TAncestorListDlg& browser = Windows().Get<TAncestorListDlg>();
-    browser.BasePerson = database_.CurrentPersonId();
-    RunBrowser(browser);
-}
-
-void TKestrinForm::DescendantsSpeedButtonClick()
-{
-    CommitPersonPage(database_.CurrentPersonId());
-    TDescendantListDlg& browser = Windows().Get<TDescendantListDlg>();
-    browser.BasePerson = database_.CurrentPersonId();
-    RunBrowser(browser);
-}
-
-void TKestrinForm::CloseRelSpeedButtonClick()
-{
-    CommitPersonPage(database_.CurrentPersonId());
-    TPickClosestDlg& browser = Windows().Get<TPickClosestDlg>();
-    browser.BasePerson = FindPersonById(database_.Store().People, database_.CurrentPersonId());
-    RunBrowser(browser);
+    return personPage_->Lists();
 }
 
 // ---- Over to the family page --------------------------------------------------

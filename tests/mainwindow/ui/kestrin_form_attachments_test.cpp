@@ -2,6 +2,7 @@
 // files.
 
 #include "mainwindow/attachment_lists.h"
+#include "mainwindow/ui/attachment_commands.h"
 #include "mainwindow/ui/attachments_tab.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/kestrin_form.h"
@@ -63,6 +64,7 @@ class KestrinFormAttachmentsTest : public QObject
     TKestrinForm& Form() { return *form_; }
     AttachmentsTab& PersonTab() { return form_->PersonAttachments(); }
     AttachmentsTab& FamilyTab() { return form_->FamilyAttachments(); }
+    AttachmentCommands& Commands() { return *form_->findChild<AttachmentCommands*>(); }
 
     void ShowPersonAttachmentsTab()
     {
@@ -214,17 +216,17 @@ class KestrinFormAttachmentsTest : public QObject
     {
         ShowPersonAttachmentsTab();
         SelectPersonRow("tiny.png");
-        Form().PF_TagPix4ReportClick();
+        Commands().PF_TagPix4ReportClick();
         SelectPersonRow("photo.jpg");
-        Form().PF_TagPix4ReportClick();
+        Commands().PF_TagPix4ReportClick();
         QCOMPARE(PersonRows().mid(0, 2), QStringList({"tiny.png", "photo.jpg*"}));
         QVERIFY(db_->Modified());
         SelectPersonRow("notes.txt");
-        Form().PF_TagPix4ReportClick();
+        Commands().PF_TagPix4ReportClick();
         QCOMPARE(messages_->Messages().size(), size_t(1));
         QVERIFY(messages_->LastText().find("only JPEG, GIF, PNG and BMP") != std::string::npos);
         SelectPersonRow("photo.jpg");
-        Form().PF_TagPix4ReportClick();
+        Commands().PF_TagPix4ReportClick();
         QCOMPARE(PersonRows().mid(0, 2), QStringList({"tiny.png", "photo.jpg"}));
     }
 
@@ -243,7 +245,7 @@ class KestrinFormAttachmentsTest : public QObject
         ShowPersonAttachmentsTab();
         SelectPersonRow("photo.jpg");
         messages_->Answer(answer);
-        Form().P_AttachDetachSpeedButtonClick();
+        Commands().P_AttachDetachSpeedButtonClick();
         QCOMPARE(messages_->LastText(), std::string("Do you want to detach photo.jpg?"));
         QCOMPARE(PersonRows().contains("photo.jpg"), !detached);
         QCOMPARE(db_->Store().PersonalAttachments.Count(db_->CurrentPersonId()),
@@ -278,13 +280,13 @@ class KestrinFormAttachmentsTest : public QObject
     {
         ShowPersonAttachmentsTab();
         messages_->Answer(MrNo);
-        Form().P_AttachCleanupSpeedButtonClick();
+        Commands().P_AttachCleanupSpeedButtonClick();
         QVERIFY(messages_->LastText().find('1') != std::string::npos);
         QCOMPARE(PersonRows().size(), 6);
         QVERIFY(!db_->Modified());
 
         messages_->Answer(MrYes);
-        Form().P_AttachCleanupSpeedButtonClick();
+        Commands().P_AttachCleanupSpeedButtonClick();
         QCOMPARE(PersonRows(),
                  QStringList({"tiny.png", "photo.jpg", "notes.txt", "pipe.png", "far.jpg"}));
         QVERIFY(db_->Modified());
@@ -292,7 +294,7 @@ class KestrinFormAttachmentsTest : public QObject
         // Nothing left to remove: no question.
         messages_->Clear();
         db_->SetModified(false);
-        Form().P_AttachCleanupSpeedButtonClick();
+        Commands().P_AttachCleanupSpeedButtonClick();
         QVERIFY(messages_->Messages().empty());
         QVERIFY(!db_->Modified());
     }

@@ -139,7 +139,8 @@ class KestrinFormCommandsTest : public QObject
             return ListChoice{mode == 0, RecordId(1)};
         };
         form->ShowFamilyPanel();
-        form->PersonListToolButtonClick();
+        form->UpdateMenuState();
+        form->ActionNamed("DisplayListofPeople")->trigger();
         QCOMPARE(form->Tag(), 1);
         QCOMPARE(db.CurrentPersonId(), RecordId(1));
     }

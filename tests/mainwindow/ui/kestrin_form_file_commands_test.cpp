@@ -310,7 +310,7 @@ class FileCommandsTest : public QObject
 
         // A file that is not GEDCOM changes nothing.
         dialogs.Choose(notGed);
-        form->GEDCOMImportClick();
+        form->ActionNamed("GEDCOMImport")->trigger();
         QCOMPARE(messages.Messages().back().Kind, int(MkError));
         QCOMPARE(db.FilePath(), smith);
         QVERIFY(!db.Modified());
@@ -318,7 +318,7 @@ class FileCommandsTest : public QObject
 
         // An import replaces the database and leaves it modified, unnamed.
         dialogs.Choose(ged);
-        form->GEDCOMImportClick();
+        form->ActionNamed("GEDCOMImport")->trigger();
         QCOMPARE(dialogs.Requests().back().Title, GetMsgStr("MUN_IMPGEDCOM"));
         QCOMPARE(db.Store().People.size(), size_t{2});
         QVERIFY(db.Modified());
@@ -333,7 +333,7 @@ class FileCommandsTest : public QObject
         QCOMPARE(db.FilePath(), smith);
         dialogs.Choose(ged);
         AnswerNextModal(TAppendGedcomDlg::Yes);
-        form->GEDCOMAppendClick();
+        form->ActionNamed("GEDCOMAppend")->trigger();
         QCOMPARE(db.Store().People.size(), size_t{4});
         QVERIFY(db.Store().People.Contains(4));
         QCOMPARE(db.CurrentPersonId(), RecordId{1});
@@ -344,13 +344,13 @@ class FileCommandsTest : public QObject
         // Append answered No does nothing.
         const std::size_t asked = dialogs.Requests().size();
         AnswerNextModal(QDialog::Rejected);
-        form->GEDCOMAppendClick();
+        form->ActionNamed("GEDCOMAppend")->trigger();
         QCOMPARE(dialogs.Requests().size(), asked);
 
         // Export All writes a file that imports back; Modified unchanged.
         const fs::path out = home_ / "out.ged";
         dialogs.Choose(out);
-        form->GEDCOMExportClick();
+        form->ActionNamed("GEDCOMExport")->trigger();
         QVERIFY(db.Modified());
         Database back;
         NullProgress progress;
@@ -360,7 +360,7 @@ class FileCommandsTest : public QObject
 
         // An export that cannot be written says so.
         dialogs.Choose(home_ / "no-such-folder" / "out.ged");
-        form->GEDCOMExportClick();
+        form->ActionNamed("GEDCOMExport")->trigger();
         QVERIFY(quiet.LastText().find(GetMsgStr("MSG_GEDCOMWRITEFAIL")) == 0);
     }
 

@@ -421,7 +421,7 @@ class MainWindowPagesTest : public QObject
                      selectPerson(pick.findChild<QListView*>("NameListBox"), 3);
             pick.findChild<QPushButton*>("DisplayBtn")->click();
         });
-        form->PartnerPickBtnClick();
+        Control<QAbstractButton>(form->PersonPanel(), "PartnerPickBtn")->click();
         QVERIFY(picked);
         QCOMPARE(db.CurrentPersonId(), RecordId{3});
 
@@ -433,7 +433,7 @@ class MainWindowPagesTest : public QObject
                      selectPerson(closest.findChild<QListView*>("ImmediateListBox"), 1);
             closest.findChild<QPushButton*>("OKBtn")->click();
         });
-        form->CloseRelSpeedButtonClick();
+        Control<QAbstractButton>(form->PersonPanel(), "CloseRelSpeedButton")->click();
         QVERIFY(chosen);
         QCOMPARE(db.CurrentPersonId(), RecordId{1});
         // Choosing leaves no mark on anybody.
@@ -443,7 +443,7 @@ class MainWindowPagesTest : public QObject
 
         auto& ancestors = form->Windows().Get<TAncestorListDlg>();
         ancestors.BrowseMode = true;
-        form->AncestorsSpeedButtonClick();
+        Control<QAbstractButton>(form->PersonPanel(), "AncestorsSpeedButton")->click();
         QVERIFY(ancestors.isVisible());
         QVERIFY(!ancestors.isModal());
         QCOMPARE(ancestors.BasePerson, RecordId{1});

@@ -2,6 +2,7 @@
 // factory, a stand-in page host and an owner widget, with no main window.
 
 #include "mainwindow/command_windows.h"
+#include "mainwindow/person_page_view.h"
 #include "mainwindow/ui/page_host.h"
 #include "mainwindow/ui/tools_commands.h"
 #include "mainwindow/ui/window_factory.h"
@@ -13,6 +14,7 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -31,10 +33,25 @@ class RecordingPages final : public PageHost
         return true;
     }
     int PageInFront() const override { return 1; }
+    void BringUpPerson(RecordId) override {}
+    void BringUpFamily(RecordId) override {}
+    void GoToPerson(RecordId, bool) override {}
+    const PersonPageLists& PersonLists() const override { return Lists; }
+    AttachmentsTab& Attachments(bool) override { std::abort(); }
+    void SelectPersonName(const GenName*) override {}
+    void ForgetFactJumps() override {}
+    void SelectJumpedFacts() override {}
+    void ShowPersonPage(RecordId) override {}
+    void ShowFamilyPage(RecordId) override {}
+    void PurgeHistory() override {}
+    void StopFirstRunBlink() override {}
+    void ShowImportedDatabase(bool, bool, bool) override {}
+    void OnPageButton(const char*, QObject*, std::function<void()>) override {}
 
     int Commits = 0;
     int Reshows = 0;
     RecordRef Shown;
+    PersonPageLists Lists;
 };
 
 } // namespace

@@ -1,7 +1,4 @@
-// The report and export commands of the main window: every item of the
-// Reports and TreePad menus and "On This Day..." go to the report
-// dispatcher, which hands it the pickers, the generations prompt and the
-// pages' commit.
+#include "mainwindow/ui/report_commands.h"
 
 #include "dialogs/string_dlg_logic.h"
 #include "dialogs/ui/calendar_dlg.h"
@@ -9,9 +6,12 @@
 #include "dialogs/ui/number_dlg.h"
 #include "dialogs/ui/preferences_dlg.h"
 #include "dialogs/ui/string_dlg.h"
+#include "mainwindow/command_windows.h"
 #include "mainwindow/report_generators.h"
-#include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/page_host.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
+#include "mainwindow/ui/window_factory.h"
+#include "model/database.h"
 #include "pickers/ui/pick_list_of_families_dlg.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
 #include "reports/framework/ui/audit_rpt_dialog.h"
@@ -21,7 +21,11 @@
 #include "reports/framework/ui/report_fonts.h"
 #include "reports/framework/ui/report_selection_dlgs.h"
 #include "reports/framework/ui/report_template_form.h"
+#include "web/ui/web_menu_controller.h"
+#include "web/ui/web_template_dlg.h"
+#include "web/web_settings.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -43,85 +47,159 @@ template <class Map> std::vector<RecordId> IdsOf(const Map& selection)
 
 } // namespace
 
-ReportWindowHooks TKestrinForm::ReportHooks()
+ReportCommands::ReportCommands(const CommandContext& context, CommandWindows& windows,
+                               std::function<HistoricalEvents()> historicalFacts)
+    : CommandController(context), windows(windows), historicalFacts(std::move(historicalFacts))
+{
+    windows.ReportSetup = [this] { ReportSetup().exec(); };
+    // Name links read the page extension of the web settings from the start.
+    WebSettings webSettings;
+    LoadWebSettings(webSettings);
+    windows.WebPageSetup = [this] { this->context.Windows.Get<TWebTemplateDlg>().exec(); };
+    RegisterWebPages();
+}
+
+ReportCommands::~ReportCommands() = default;
+
+void ReportCommands::ConnectActions(const ActionTable& actions, std::set<QAction*>& wired)
+{
+    this->actions = actions;
+    // Every item of these menus, submenus included, goes to its dispatcher.
+    std::function<void(QMenu*, void(ReportCommands::*)(QAction*))> dispatchAll =
+        [&](QMenu* menu, void (ReportCommands::*handler)(QAction*)) {
+            for (QAction* action : menu->actions()) {
+                if (action->menu()) {
+                    dispatchAll(action->menu(), handler);
+                    continue;
+                }
+                if (action->isSeparator() || action->objectName().isEmpty() || wired.count(action))
+                    continue;
+                connect(action, &QAction::triggered, this,
+                        [this, handler, action] { (this->*handler)(action); });
+                wired.insert(action);
+            }
+        };
+    const auto menu = [&](const char* name) {
+        QAction* item = actions(QLatin1String(name));
+        return item ? item->menu() : nullptr;
+    };
+    for (const char* name : {"Reports1", "Treepad1"}) {
+        if (QMenu* reports = menu(name))
+            dispatchAll(reports, &ReportCommands::ReportsMenuClick);
+    }
+    if (QAction* onThisDay = actions(QStringLiteral("ExportasOnThisDay1"))) {
+        wired.insert(onThisDay);
+        connect(onThisDay, &QAction::triggered, this,
+                [this, onThisDay] { ReportsMenuClick(onThisDay); });
+    }
+    if (QMenu* web = menu("WebPages1"))
+        dispatchAll(web, &ReportCommands::WebMenuClick);
+}
+
+void ReportCommands::RegisterWebPages()
+{
+    windows.WebPages = [this](const std::string& itemName) {
+        WebMenuHooks hooks;
+        Database& data = context.Data;
+        WindowFactory& factory = context.Windows;
+        hooks.CurrentPerson = [&data] { return data.CurrentPersonId(); };
+        hooks.ChoosePeople = [&factory] {
+            auto& picker = factory.Get<TPickListOfPeopleDlg>();
+            picker.Selection.clear();
+            picker.Mode = 5; // several people, "Make Pages"
+            std::vector<RecordId> chosen;
+            if (picker.exec() == QDialog::Accepted) {
+                for (const auto& [id, person] : picker.Selection)
+                    chosen.push_back(id);
+            }
+            picker.Selection.clear();
+            return chosen;
+        };
+        hooks.ProgressWindow = [&factory]() -> Progress& {
+            return factory.Get<TSimpleProgressDlg>();
+        };
+        hooks.DatabaseFolder = [&data] { return data.FilePath().parent_path(); };
+        WebMenuController(data.Store(), std::move(hooks)).Run(itemName);
+    };
+}
+
+ReportWindowHooks ReportCommands::ReportHooks()
 {
     ReportWindowHooks hooks;
-    hooks.CommitPages = [this] {
-        CommitPersonPage(database_.CurrentPersonId());
-        CommitFamilyPage(database_.CurrentFamilyId());
-    };
+    hooks.CommitPages = [this] { context.Pages.CommitPages(); };
     hooks.ShowPeoplePicker = [this](int mode) {
-        auto& picker = Windows().Get<TPickListOfPeopleDlg>();
+        auto& picker = context.Windows.Get<TPickListOfPeopleDlg>();
         picker.Mode = mode;
         return picker.exec() == QDialog::Accepted;
     };
     hooks.ShowFamilyPicker = [this](int mode) {
-        auto& picker = Windows().Get<TPickListOfFamiliesDlg>();
+        auto& picker = context.Windows.Get<TPickListOfFamiliesDlg>();
         picker.Mode = mode;
         return picker.exec() == QDialog::Accepted;
     };
     hooks.PeopleSelection = [this] {
-        return IdsOf(Windows().Get<TPickListOfPeopleDlg>().Selection);
+        return IdsOf(context.Windows.Get<TPickListOfPeopleDlg>().Selection);
     };
     hooks.FamilySelection = [this] {
-        return IdsOf(Windows().Get<TPickListOfFamiliesDlg>().Selection);
+        return IdsOf(context.Windows.Get<TPickListOfFamiliesDlg>().Selection);
     };
     hooks.SetPeopleSelection = [this](std::vector<RecordId> ids) {
-        auto& selection = Windows().Get<TPickListOfPeopleDlg>().Selection;
+        auto& selection = context.Windows.Get<TPickListOfPeopleDlg>().Selection;
         selection.clear();
         for (const RecordId id : ids) {
-            if (const GenPerson* person = database_.Store().People.Find(id))
+            if (const GenPerson* person = context.Data.Store().People.Find(id))
                 selection.emplace_hint(selection.end(), id, person);
         }
     };
     hooks.SetFamilySelection = [this](std::vector<RecordId> ids) {
-        auto& selection = Windows().Get<TPickListOfFamiliesDlg>().Selection;
+        auto& selection = context.Windows.Get<TPickListOfFamiliesDlg>().Selection;
         selection.clear();
         for (const RecordId id : ids) {
-            if (const GenFamily* family = database_.Store().Families.Find(id))
+            if (const GenFamily* family = context.Data.Store().Families.Find(id))
                 selection.emplace_hint(selection.end(), id, family);
         }
     };
     hooks.AskGenerations = [this]() -> std::optional<int> {
-        TNumberDlg& prompt = Windows().Get<TNumberDlg>();
+        TNumberDlg& prompt = context.Windows.Get<TNumberDlg>();
         prompt.Mode = GenerationsPromptMode;
         if (prompt.exec() != QDialog::Accepted)
             return std::nullopt;
         return prompt.Number;
     };
     hooks.Viewer = [this] {
-        const PreferencesSettings& settings = Windows().Get<TPreferencesDlg>().Settings();
+        const PreferencesSettings& settings = context.Windows.Get<TPreferencesDlg>().Settings();
         return ReportViewerSettings{settings.ViewApp, settings.AutoMode};
     };
-    hooks.ReportProgress = [this]() -> Progress& { return Windows().Get<TSimpleProgressDlg>(); };
+    hooks.ReportProgress = [this]() -> Progress& {
+        return context.Windows.Get<TSimpleProgressDlg>();
+    };
     hooks.HistoricalFacts = [this] {
-        return HistoricalFacts ? std::span<const std::unique_ptr<GenFact>>(*HistoricalFacts)
-                               : std::span<const std::unique_ptr<GenFact>>();
+        return historicalFacts ? historicalFacts() : HistoricalEvents();
     };
     return hooks;
 }
 
-ReportPromptHooks TKestrinForm::ReportPromptWindows()
+ReportPromptHooks ReportCommands::ReportPromptWindows()
 {
     ReportPromptHooks hooks;
     hooks.ClearPeopleSelection = [this] {
-        Windows().Get<TPickListOfPeopleDlg>().Selection.clear();
+        context.Windows.Get<TPickListOfPeopleDlg>().Selection.clear();
     };
     hooks.ShowPeoplePicker = [this](int mode) {
-        auto& picker = Windows().Get<TPickListOfPeopleDlg>();
+        auto& picker = context.Windows.Get<TPickListOfPeopleDlg>();
         picker.Mode = mode;
         return picker.exec() == QDialog::Accepted;
     };
     hooks.PeopleSelectionEmpty = [this] {
-        return Windows().Get<TPickListOfPeopleDlg>().Selection.empty();
+        return context.Windows.Get<TPickListOfPeopleDlg>().Selection.empty();
     };
     hooks.PickYear = [this] {
-        TCalendarDlg& calendar = Windows().Get<TCalendarDlg>();
+        TCalendarDlg& calendar = context.Windows.Get<TCalendarDlg>();
         return calendar.exec() == QDialog::Accepted ? int{calendar.Year} : 0;
     };
     hooks.EditDateWindow =
         [this](const GenDate& date) -> std::optional<std::pair<GenDate, std::string>> {
-        TDateEditDlg& editor = Windows().Get<TDateEditDlg>();
+        TDateEditDlg& editor = context.Windows.Get<TDateEditDlg>();
         editor.Edited = date;
         editor.SetRangeAllowed(true);
         // Only exact, before and after make a date window.
@@ -143,7 +221,7 @@ ReportPromptHooks TKestrinForm::ReportPromptWindows()
     return hooks;
 }
 
-void TKestrinForm::RegisterReportPrompts(ReportDispatcher& reports)
+void ReportCommands::RegisterReportPrompts(ReportDispatcher& reports)
 {
     QtReportUi& ui = reports.Ui();
     const ReportPromptHooks hooks = ReportPromptWindows();
@@ -151,7 +229,7 @@ void TKestrinForm::RegisterReportPrompts(ReportDispatcher& reports)
     // generator as the run's options.
     const auto add = [&]<class Dialog>(int reportId, auto result) {
         ui.RegisterPrompt(reportId, [this, hooks, result](ReportArgs& args) {
-            auto& dialog = Windows().Get<Dialog>();
+            auto& dialog = context.Windows.Get<Dialog>();
             if constexpr (requires { dialog.Hooks; })
                 dialog.Hooks = hooks;
             if (dialog.exec() != QDialog::Accepted)
@@ -169,26 +247,26 @@ void TKestrinForm::RegisterReportPrompts(ReportDispatcher& reports)
 
     // The custom report's designer also chooses the records.
     ui.RegisterPrompt(CustomReportId, [this](ReportArgs& args) {
-        auto& designer = Windows().Get<TCustomReportDlg>();
+        auto& designer = context.Windows.Get<TCustomReportDlg>();
         designer.Hooks.ClearSelection = [this](int type) {
             if (type == 1)
-                Windows().Get<TPickListOfFamiliesDlg>().Selection.clear();
+                context.Windows.Get<TPickListOfFamiliesDlg>().Selection.clear();
             else
-                Windows().Get<TPickListOfPeopleDlg>().Selection.clear();
+                context.Windows.Get<TPickListOfPeopleDlg>().Selection.clear();
         };
         designer.Hooks.ShowPicker = [this](int type) {
             if (type == 1) {
-                auto& picker = Windows().Get<TPickListOfFamiliesDlg>();
+                auto& picker = context.Windows.Get<TPickListOfFamiliesDlg>();
                 picker.Mode = FamilyPickerReportMode;
                 return picker.exec() == QDialog::Accepted;
             }
-            auto& picker = Windows().Get<TPickListOfPeopleDlg>();
+            auto& picker = context.Windows.Get<TPickListOfPeopleDlg>();
             picker.Mode = PeoplePickerReportMode;
             return picker.exec() == QDialog::Accepted;
         };
         designer.Hooks.AskDefinitionName =
             [this](const std::string& preset) -> std::optional<std::string> {
-            TStringDlg& prompt = Windows().Get<TStringDlg>();
+            TStringDlg& prompt = context.Windows.Get<TStringDlg>();
             prompt.Mode = StringReportName;
             prompt.StringEdit()->setText(QString::fromStdString(preset));
             if (prompt.exec() != QDialog::Accepted)
@@ -206,9 +284,9 @@ void TKestrinForm::RegisterReportPrompts(ReportDispatcher& reports)
     });
 }
 
-ReportDispatcher& TKestrinForm::Reports()
+ReportDispatcher& ReportCommands::Reports()
 {
-    if (!reports_) {
+    if (!dispatcher) {
         static const bool registered = [] {
             RegisterBuiltInReportGenerators(ProgramReportGenerators());
             return true;
@@ -216,8 +294,9 @@ ReportDispatcher& TKestrinForm::Reports()
         (void)registered;
         // The schemes are applied as the program starts.
         ReportSetup();
-        reports_ = std::make_unique<ReportDispatcher>(database_, this, ReportHooks());
-        RegisterReportPrompts(*reports_);
+        dispatcher =
+            std::make_unique<ReportDispatcher>(context.Data, &context.Owner, ReportHooks());
+        RegisterReportPrompts(*dispatcher);
         // Only the program's own items run reports.
         std::function<void(QMenu*)> registerAll = [&](QMenu* menu) {
             for (QAction* action : menu->actions()) {
@@ -225,39 +304,55 @@ ReportDispatcher& TKestrinForm::Reports()
                     registerAll(action->menu());
                 else if (FindReportCommand(action->objectName().toStdString(),
                                            ReportSenderKind::MenuItem))
-                    reports_->RegisterSender(action);
+                    dispatcher->RegisterSender(action);
             }
         };
         for (const char* name : {"Reports1", "Treepad1"}) {
-            if (QAction* menu = ActionNamed(QLatin1String(name)); menu && menu->menu())
+            if (QAction* menu = actions(QLatin1String(name)); menu && menu->menu())
                 registerAll(menu->menu());
         }
-        reports_->RegisterSender(ActionNamed(QStringLiteral("ExportasOnThisDay1")));
+        dispatcher->RegisterSender(actions(QStringLiteral("ExportasOnThisDay1")));
     }
-    return *reports_;
+    return *dispatcher;
 }
 
-TReportTemplateForm& TKestrinForm::ReportSetup()
+TReportTemplateForm& ReportCommands::ReportSetup()
 {
-    if (!reportSetup_) {
+    if (!reportSetup) {
         ReportSetupHooks hooks;
         hooks.AskSchemeName = [this](const std::string& preset) -> std::optional<std::string> {
-            TStringDlg& prompt = Windows().Get<TStringDlg>();
+            TStringDlg& prompt = context.Windows.Get<TStringDlg>();
             prompt.Mode = StringSchemeName;
             prompt.StringEdit()->setText(QString::fromStdString(preset));
             if (prompt.exec() != QDialog::Accepted)
                 return std::nullopt;
             return prompt.StringEdit()->text().toStdString();
         };
-        reportSetup_ =
-            std::make_unique<TReportTemplateForm>(this, ProgramReportSettings(), std::move(hooks));
+        reportSetup = std::make_unique<TReportTemplateForm>(&context.Owner, ProgramReportSettings(),
+                                                            std::move(hooks));
     }
-    return *reportSetup_;
+    return *reportSetup;
 }
 
-void TKestrinForm::ReportsMenuClick(QAction* item)
+void ReportCommands::UpdateSenders()
+{
+    if (dispatcher)
+        dispatcher->UpdateSenders();
+}
+
+void ReportCommands::ReportsMenuClick(QAction* item)
 {
     Reports().DispatchReportCommand(item);
+}
+
+void ReportCommands::WebMenuClick(QAction* item)
+{
+    if (!windows.WebPages) {
+        ShowNotYetAvailable(item ? item->text() : QString());
+        return;
+    }
+    context.Pages.CommitPages();
+    windows.WebPages(item->objectName().toStdString());
 }
 
 } // namespace kestrin

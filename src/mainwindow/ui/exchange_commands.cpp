@@ -1,0 +1,263 @@
+#include "mainwindow/ui/exchange_commands.h"
+
+#include "exchange/gedcom_database.h"
+#include "exchange/gedcom_log.h"
+#include "exchange/ui/append_gedcom_dlg.h"
+#include "exchange/ui/csv_wizard_dlg.h"
+#include "exchange/ui/find_gedcom_dlg.h"
+#include "exchange/ui/ged_select_export_dlg.h"
+#include "mainwindow/file_commands.h"
+#include "mainwindow/kestrin_form_state.h"
+#include "mainwindow/ui/page_host.h"
+#include "mainwindow/ui/simple_progress_dlg.h"
+#include "mainwindow/ui/window_factory.h"
+#include "model/database.h"
+#include "model/display_names.h"
+#include "model/file_dialogs.h"
+#include "model/message_box.h"
+#include "model/opener.h"
+#include "model/progress.h"
+#include "pickers/ui/pick_list_of_people_dlg.h"
+#include "text/formatter.h"
+#include "text/text_tables.h"
+
+#include <system_error>
+
+namespace kestrin {
+
+ExchangeCommands::ExchangeCommands(const CommandContext& context, KestrinFormState& options)
+    : CommandController(context), options(options)
+{
+}
+
+void ExchangeCommands::ConnectActions(const ActionTable& actions, std::set<QAction*>& wired)
+{
+    const auto on = [&](std::initializer_list<const char*> names,
+                        void (ExchangeCommands::*command)()) {
+        On(actions, wired, names, [this, command] { (this->*command)(); });
+    };
+    on({"GEDCOMImport"}, &ExchangeCommands::GEDCOMImportClick);
+    on({"GEDCOMAppend"}, &ExchangeCommands::GEDCOMAppendClick);
+    on({"GEDCOMFind"}, &ExchangeCommands::GEDCOMFindClick);
+    on({"ImportReport"}, &ExchangeCommands::ImportReportClick);
+    on({"GEDCOMExport"}, &ExchangeCommands::GEDCOMExportClick);
+    on({"GEDCOMExportSelected"}, &ExchangeCommands::GEDCOMExportSelectedClick);
+    on({"ExportReport"}, &ExchangeCommands::ExportReportClick);
+    on({"ExportasCSV1"}, &ExchangeCommands::ExportasCSV1Click);
+}
+
+// ---- GEDCOM ----------------------------------------------------------------
+
+namespace {
+
+// Tells of a log that could not be written, or offers to open one that tells
+// of problems.
+void OfferLog(bool problems, bool logWriteFailed, const std::string& logError,
+              const std::filesystem::path& log, std::string_view questionKey)
+{
+    if (logWriteFailed) {
+        ShowMessageBox(FormatStr(TextTable::Msg, "MSG_GEDCOMLOGFAIL", log.string(), logError),
+                       MkError);
+        return;
+    }
+    if (problems && ShowMessageBox(GetMsgStr(questionKey), MkConfirm) == MrYes)
+        ProgramOpener().OpenFile(log);
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+} // namespace
+
+void ExchangeCommands::GEDCOMImportClick()
+{
+    context.Pages.StopFirstRunBlink();
+    if (!ConfirmReplacing(context.Data, "MSG_SAVEBEFOREIMPORT"))
+        return;
+    if (const auto chosen =
+            ProgramFileDialogs().Ask(GedcomOpenDialogRequest(GetMsgStr("MUN_IMPGEDCOM"))))
+        RunGedcomImport(*chosen);
+}
+
+void ExchangeCommands::GEDCOMFindClick()
+{
+    context.Pages.StopFirstRunBlink();
+    TFindGEDCOMDlg& finder = context.Windows.Get<TFindGEDCOMDlg>();
+    if (finder.exec() != QDialog::Accepted)
+        return;
+    if (!ConfirmReplacing(context.Data, "MSG_SAVEBEFOREIMPORT"))
+        return;
+    RunGedcomImport(finder.SelectedFile);
+}
+
+namespace {
+
+GedcomImportOptions ImportOptions(bool append, int snFormat, const std::filesystem::path& path)
+{
+    GedcomImportOptions options;
+    options.AppendMode = append;
+    options.CaseSurname = [snFormat](std::string_view surname) {
+        return ApplySurnameCase(surname, snFormat);
+    };
+    options.ConfirmIncomplete = [path](const GedcomImportResult&) {
+        return ShowMessageBox(FormatStr(TextTable::Msg, "MSG_GEDCOMINCOMPLETE", path.string()),
+                              MkWarningQuestion) == MrYes;
+    };
+    return options;
+}
+
+} // namespace
+
+int ExchangeCommands::RunGedcomImport(const std::filesystem::path& path)
+{
+    GedcomImportOutcome outcome;
+    {
+        WaitCursorGuard wait;
+        TSimpleProgressDlg progress(&context.Owner);
+        outcome = ImportGedcomIntoDatabase(context.Data, path, progress,
+                                           ImportOptions(false, options.SNFormat, path));
+    }
+    const GedcomImportResult& details = outcome.Details;
+    if (!outcome.Result.Ok()) {
+        // Nothing was changed: the open database, its file and its state
+        // stay as they were.
+        ShowCommandResult(outcome.Result, ProgramMessages());
+        if (outcome.Result.Status == CommandStatus::Failed)
+            OfferLog(false, details.LogWriteFailed, details.LogError, ProgramImportLog().Path(),
+                     {});
+        return 1;
+    }
+    context.Pages.ShowImportedDatabase(true, true, true);
+    OfferLog(details.ProblemCount > 0, details.LogWriteFailed, details.LogError,
+             ProgramImportLog().Path(), "MSG_GEDCOMIMPORTLOG");
+    // The imported database has no file yet: it stays modified so that it is
+    // not closed without the save question.
+    return 1;
+}
+
+void ExchangeCommands::GEDCOMAppendClick()
+{
+    const bool hadPeople = !context.Data.Store().People.empty();
+    const bool hadFamilies = !context.Data.Store().Families.empty();
+    context.Pages.StopFirstRunBlink();
+    if (context.Windows.Get<TAppendGedcomDlg>().exec() != TAppendGedcomDlg::Yes)
+        return;
+    const auto chosen =
+        ProgramFileDialogs().Ask(GedcomOpenDialogRequest(GetMsgStr("MUN_APPNDGEDCOM")));
+    if (!chosen)
+        return;
+    GedcomImportOutcome outcome;
+    {
+        WaitCursorGuard wait;
+        TSimpleProgressDlg progress(&context.Owner);
+        outcome = ImportGedcomIntoDatabase(context.Data, *chosen, progress,
+                                           ImportOptions(true, options.SNFormat, *chosen));
+    }
+    const GedcomImportResult& details = outcome.Details;
+    if (!outcome.Result.Ok()) {
+        ShowCommandResult(outcome.Result, ProgramMessages());
+        if (outcome.Result.Status == CommandStatus::Failed)
+            OfferLog(false, details.LogWriteFailed, details.LogError, ProgramImportLog().Path(),
+                     {});
+        return;
+    }
+    // The appended database is a new edition: it must be saved under a name
+    // of its own.
+    context.Data.DetachFile();
+    context.Data.SetModified(true);
+    context.Pages.ShowImportedDatabase(false, !hadPeople, !hadFamilies);
+    OfferLog(details.ProblemCount > 0, details.LogWriteFailed, details.LogError,
+             ProgramImportLog().Path(), "MSG_GEDCOMIMPORTLOG");
+}
+
+void ExchangeCommands::ImportReportClick()
+{
+    if (FileExists(ProgramImportLog().Path().string()))
+        ProgramOpener().OpenFile(ProgramImportLog().Path());
+}
+
+void ExchangeCommands::ExportReportClick()
+{
+    if (FileExists(ProgramExportLog().Path().string()))
+        ProgramOpener().OpenFile(ProgramExportLog().Path());
+}
+
+void ExchangeCommands::GEDCOMExportClick()
+{
+    ExportGedcomCommand(true);
+}
+
+void ExchangeCommands::GEDCOMExportSelectedClick()
+{
+    ExportGedcomCommand(false);
+}
+
+void ExchangeCommands::ExportGedcomCommand(bool wholeDatabase)
+{
+    GedcomExportOptions options;
+    options.WholeDatabase = wholeDatabase;
+    if (!wholeDatabase) {
+        TGEDSelectExportDlg& selection = context.Windows.Get<TGEDSelectExportDlg>();
+        selection.Picker = &context.Windows.Get<TPickListOfPeopleDlg>();
+        if (selection.exec() != QDialog::Accepted)
+            return;
+        options.Selection = selection.Selection;
+    }
+    const auto chosen = ProgramFileDialogs().Ask(GedcomExportDialogRequest());
+    if (!chosen)
+        return;
+    context.Pages.CommitPages();
+    GedcomExportOutcome outcome;
+    {
+        WaitCursorGuard wait;
+        TSimpleProgressDlg progress(&context.Owner);
+        options.ProgressWindow = &progress;
+        outcome = ExportGedcomFromDatabase(context.Data, *chosen, options);
+    }
+    const GedcomExportResult& details = outcome.Details;
+    if (outcome.Result.Status == CommandStatus::Aborted)
+        return;
+    if (outcome.Result.Status == CommandStatus::NotEnoughMemory) {
+        ShowCommandResult(outcome.Result, ProgramMessages());
+        return;
+    }
+    if (!outcome.Result.Ok()) {
+        std::string text = GetMsgStr("MSG_GEDCOMWRITEFAIL");
+        if (!details.Error.empty())
+            text += ":\n" + details.Error;
+        ShowMessageBox(text, MkError);
+        return;
+    }
+    OfferLog(details.ProblemCount > 0, details.LogWriteFailed, {}, ProgramExportLog().Path(),
+             "MSG_GEDCOMEXPORTLOG");
+}
+
+// ---- CSV ---------------------------------------------------------------------
+
+void ExchangeCommands::ExportasCSV1Click()
+{
+    context.Pages.CommitPages();
+    TCSVWizardDlg& wizard = context.Windows.Get<TCSVWizardDlg>();
+    if (options.CsvNamesKept) {
+        wizard.BaseName = options.CsvBaseName;
+        wizard.OutputFolder = options.CsvFolder;
+    } else {
+        const auto& file = context.Data.FilePath();
+        wizard.BaseName = file.stem().string();
+        wizard.OutputFolder = file.parent_path().string();
+    }
+    TSimpleProgressDlg progress(&context.Owner);
+    wizard.ExportProgress = &progress;
+    const int result = wizard.exec();
+    wizard.ExportProgress = nullptr;
+    if (result != QDialog::Accepted)
+        return;
+    options.CsvNamesKept = true;
+    options.CsvBaseName = wizard.BaseName;
+    options.CsvFolder = wizard.OutputFolder;
+}
+
+} // namespace kestrin

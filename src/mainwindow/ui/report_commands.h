@@ -1,0 +1,60 @@
+#pragma once
+
+// The Reports, TreePad and Web Pages menus and "On This Day...": each report
+// and export item goes to the report dispatcher, which this controller makes
+// with the pickers, prompts and option dialogs it asks for; each web item
+// goes to the web pages' command. Also the report set-up window.
+
+#include "mainwindow/ui/command_controller.h"
+
+#include <memory>
+#include <span>
+
+namespace kestrin {
+
+struct CommandWindows;
+struct GenFact;
+struct ReportPromptHooks;
+struct ReportWindowHooks;
+class ReportDispatcher;
+class TReportTemplateForm;
+
+class ReportCommands : public CommandController
+{
+    Q_OBJECT
+
+  public:
+    using HistoricalEvents = std::span<const std::unique_ptr<GenFact>>;
+
+    // windows: the report set-up and web pages commands are registered there;
+    // historicalFacts: the events that person timelines mix in.
+    ReportCommands(const CommandContext& context, CommandWindows& windows,
+                   std::function<HistoricalEvents()> historicalFacts);
+    ~ReportCommands() override;
+
+    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+
+    // The dispatcher with the report and export items registered, made on
+    // first use (after ConnectActions).
+    ReportDispatcher& Reports();
+    // The report items' states by the open database, once the dispatcher is
+    // made.
+    void UpdateSenders();
+    void ReportsMenuClick(QAction* item);
+    void WebMenuClick(QAction* item);
+
+  private:
+    TReportTemplateForm& ReportSetup();
+    ReportWindowHooks ReportHooks();
+    ReportPromptHooks ReportPromptWindows();
+    void RegisterReportPrompts(ReportDispatcher& reports);
+    void RegisterWebPages();
+
+    CommandWindows& windows;
+    std::function<HistoricalEvents()> historicalFacts;
+    ActionTable actions;
+    std::unique_ptr<ReportDispatcher> dispatcher;
+    std::unique_ptr<TReportTemplateForm> reportSetup;
+};
+
+} // namespace kestrin

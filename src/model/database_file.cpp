@@ -1369,11 +1369,11 @@ long ReadSome(int fd, char* out, size_t max)
 }
 
 // Loads a compressed file written as members that carry their sizes, with
-// the members inflated on worker threads; none when the file is not one.
+// the members inflated on worker threads unless the limits ask for none;
+// none when the file is not one.
 std::optional<bool> LoadMembers(const std::filesystem::path& path, RecordStore& store,
                                 GenHeader& header, DatabaseLoadResult& report,
-                                const DatabaseReadLimits& limits, const ScaledProgress& scaled,
-                                bool small)
+                                const DatabaseReadLimits& limits, const ScaledProgress& scaled)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -1389,7 +1389,7 @@ std::optional<bool> LoadMembers(const std::filesystem::path& path, RecordStore& 
         return std::nullopt;
     }
     GzipMemberReader members([fd](char* out, size_t max) { return ReadSome(fd, out, max); },
-                             small ? 0 : GzipInflateWorkers());
+                             limits.Workers == 0 ? 0 : GzipInflateWorkers());
     DocumentWindow window(
         [&members, &scaled](char* out, size_t max, std::string& error) -> long {
             const long got = members.Read(out, max);
@@ -1462,7 +1462,7 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
         return LoadWindow(window, store, header, report, limits);
     }
     if (const std::optional<bool> loaded =
-            LoadMembers(path, store, header, report, limits, scaled, small)) {
+            LoadMembers(path, store, header, report, limits, scaled)) {
         return *loaded;
     }
     // zlib reads a file that is not gzip as it stands, so a plain document

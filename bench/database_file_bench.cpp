@@ -1,5 +1,8 @@
 // Saving and loading generated databases, plain and compressed, with the
-// peak memory of a load against the memory of the store it builds.
+// peak memory of a load against the memory of the store it builds, and the
+// processor time of every thread (user and system). The 2,000,000-person
+// runs take a few gigabytes and minutes: they run only when the environment
+// variable KESTRIN_BENCH_2M is set.
 
 #include "model/database_file.h"
 #include "model/progress.h"
@@ -9,7 +12,10 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace kestrin {
@@ -35,6 +41,32 @@ fs::path SavedBenchFile(size_t people, bool compress)
     }
     return path;
 }
+
+// Processor time of the whole process (every thread) over a run.
+class CpuTime
+{
+  public:
+    CpuTime() : start_(Now()) {}
+    void Report(benchmark::State& state) const
+    {
+        const rusage now = Now();
+        state.counters["user_s"] = Seconds(now.ru_utime) - Seconds(start_.ru_utime);
+        state.counters["sys_s"] = Seconds(now.ru_stime) - Seconds(start_.ru_stime);
+    }
+
+  private:
+    static rusage Now()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage;
+    }
+    static double Seconds(const timeval& t)
+    {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    }
+    rusage start_;
+};
 
 // A progress that only counts its updates: what reporting costs the reader
 // and writer themselves, without a window.
@@ -98,11 +130,16 @@ void BM_Save(benchmark::State& state)
     RecordStore store;
     GenerateStore(store, people);
     GenHeader header;
+    const size_t baseline = ResidentBytes();
+    const CpuTime cpu;
     for (auto _ : state) {
         if (!SaveDatabaseXml(BenchFile(people, compress), store, header, compress)) {
             state.SkipWithError("save failed");
         }
     }
+    cpu.Report(state);
+    state.counters["peak_over_baseline_MB"] =
+        static_cast<double>(PeakResidentBytes() - std::min(baseline, PeakResidentBytes())) / 1e6;
     state.counters["file_MB"] =
         static_cast<double>(fs::file_size(BenchFile(people, compress))) / 1e6;
 }
@@ -116,6 +153,7 @@ void BM_Load(benchmark::State& state)
     // clean peak: the peak then counts the load and nothing before it.
     const size_t baseline = ResidentBytes();
     size_t storeBytes = 0;
+    const CpuTime cpu;
     for (auto _ : state) {
         RecordStore store;
         GenHeader header;
@@ -125,7 +163,9 @@ void BM_Load(benchmark::State& state)
         storeBytes = ResidentBytes() - baseline;
         benchmark::DoNotOptimize(store.People.size());
     }
+    cpu.Report(state);
     state.counters["store_MB"] = static_cast<double>(storeBytes) / 1e6;
+    state.counters["peak_rss_MB"] = static_cast<double>(PeakResidentBytes()) / 1e6;
     state.counters["peak_over_baseline_MB"] =
         static_cast<double>(PeakResidentBytes() - baseline) / 1e6;
 }
@@ -165,6 +205,8 @@ void BM_LoadDamaged(benchmark::State& state)
 
 // Saves run first so that the loads find their files.
 BENCHMARK(BM_Save)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
     ->Args({300000, 0})
     ->Args({100000, 0})
     ->Args({100000, 1})
@@ -173,6 +215,8 @@ BENCHMARK(BM_Save)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_Load)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
     ->Args({100000, 0})
     ->Args({100000, 1})
     ->Args({1000000, 0})
@@ -200,7 +244,36 @@ BENCHMARK(BM_LoadDamaged)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// 2,000,000 people, on demand: the saves, then the loads.
+void RegisterTwoMillion()
+{
+    for (const int64_t compress : {0, 1}) {
+        benchmark::RegisterBenchmark("BM_Save", BM_Save)
+            ->Args({2000000, compress})
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    for (const int64_t compress : {0, 1}) {
+        benchmark::RegisterBenchmark("BM_Load", BM_Load)
+            ->Args({2000000, compress})
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+}
+
 } // namespace
 } // namespace kestrin
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (std::getenv("KESTRIN_BENCH_2M") != nullptr) {
+        kestrin::RegisterTwoMillion();
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

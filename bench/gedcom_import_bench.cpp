@@ -1,6 +1,8 @@
 // Importing generated GEDCOM files of 10,000 to 1,000,000 people into a
 // store: time and the process's peak memory (getrusage ru_maxrss). The sizes
 // run from small to large, so each peak is that of the largest import so far.
+// 2,000,000 people run only when the environment variable KESTRIN_BENCH_2M
+// is set (alone: --benchmark_filter=/2000000).
 
 #include "exchange/gedcom_import.h"
 #include "exchange/gedcom_log.h"
@@ -11,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -59,4 +62,19 @@ BENCHMARK(BM_ImportGedcomFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->Ite
 } // namespace
 } // namespace kestrin
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (std::getenv("KESTRIN_BENCH_2M") != nullptr) {
+        benchmark::RegisterBenchmark("BM_ImportGedcomFile", kestrin::BM_ImportGedcomFile)
+            ->Arg(2000000)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

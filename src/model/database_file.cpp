@@ -2,6 +2,7 @@
 
 #include "model/atomic_file.h"
 #include "model/family_lists.h"
+#include "model/gzip_members.h"
 #include "model/large_memory.h"
 #include "model/progress.h"
 #include "model/xml_elements.h"
@@ -46,6 +47,14 @@ bool StartsAsGzip(std::string_view head)
     return head.size() >= 2 && head[0] == '\x1F' && head[1] == '\x8B';
 }
 
+bool StartsAsGzipFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char head[2];
+    in.read(head, sizeof head);
+    return StartsAsGzip(std::string_view(head, static_cast<size_t>(in.gcount())));
+}
+
 bool LooksPlain(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -73,8 +82,9 @@ bool LooksPlain(const std::filesystem::path& path)
 class DocumentWindow
 {
   public:
-    // Reads at most max bytes into out: how many, 0 at the end, -1 on error.
-    using Reader = std::function<long(char* out, size_t max)>;
+    // Reads at most max bytes into out: how many, 0 at the end, -1 on error
+    // (with its own message in error, or none for the window's).
+    using Reader = std::function<long(char* out, size_t max, std::string& error)>;
 
     explicit DocumentWindow(std::string& whole) : text_(&whole), read_(whole.size()) {}
     // readError is the message for a read that fails.
@@ -116,10 +126,12 @@ class DocumentWindow
         own_.resize(used + want);
         size_t filled = 0;
         while (filled < want) {
-            const long got = reader_(own_.data() + used + filled, want - filled);
+            std::string error;
+            const long got = reader_(own_.data() + used + filled, want - filled, error);
             if (got < 0) {
                 own_.resize(used + filled);
-                return Stop(readError_);
+                read_ += filled;
+                return Stop(error.empty() ? readError_ : std::move(error));
             }
             if (got == 0) {
                 atEnd_ = true;
@@ -1165,56 +1177,6 @@ class DocumentLoader
 
 // Writing.
 
-// Compresses into the gzip format (RFC 1952) as zlib's gzip file functions
-// write it, and hands the compressed bytes to the file.
-class GzipSink
-{
-  public:
-    explicit GzipSink(AtomicFileWriter& file) : file_(file)
-    {
-        // Level 3: about half the time of the default level for a file a
-        // quarter larger, which matters more for a database saved often.
-        ok_ = deflateInit2(&stream_, 3, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-    }
-    ~GzipSink() { deflateEnd(&stream_); }
-    GzipSink(const GzipSink&) = delete;
-    GzipSink& operator=(const GzipSink&) = delete;
-
-    bool Write(std::string_view data) { return Pump(data, Z_NO_FLUSH); }
-    bool Finish() { return Pump({}, Z_FINISH); }
-
-  private:
-    bool Pump(std::string_view data, int flush)
-    {
-        if (!ok_) {
-            return false;
-        }
-        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-        stream_.avail_in = static_cast<uInt>(data.size());
-        char out[1 << 16];
-        while (true) {
-            stream_.next_out = reinterpret_cast<Bytef*>(out);
-            stream_.avail_out = sizeof out;
-            const int rc = deflate(&stream_, flush);
-            if (rc == Z_STREAM_ERROR) {
-                return ok_ = false;
-            }
-            const size_t produced = sizeof out - stream_.avail_out;
-            if (produced > 0 && !file_.Write(std::string_view(out, produced))) {
-                return ok_ = false;
-            }
-            if (flush == Z_FINISH ? rc == Z_STREAM_END
-                                  : (stream_.avail_in == 0 && stream_.avail_out != 0)) {
-                return true;
-            }
-        }
-    }
-
-    AtomicFileWriter& file_;
-    z_stream stream_{};
-    bool ok_ = false;
-};
-
 // Progress of a load or save in thousandths. Saving reports once every
 // ProgressStride records, loading once a read chunk, so that a large file
 // keeps the window painted at no measurable cost.
@@ -1395,14 +1357,82 @@ std::string CannotOpenText()
                       : "cannot open the file";
 }
 
+// Reads at most max bytes of a file: how many, 0 at the end, -1 on error.
+long ReadSome(int fd, char* out, size_t max)
+{
+    while (true) {
+        const ssize_t got = ::read(fd, out, max);
+        if (got >= 0 || errno != EINTR) {
+            return static_cast<long>(got);
+        }
+    }
+}
+
+// Loads a compressed file written as members that carry their sizes, with
+// the members inflated on worker threads unless the limits ask for none;
+// none when the file is not one.
+std::optional<bool> LoadMembers(const std::filesystem::path& path, RecordStore& store,
+                                GenHeader& header, DatabaseLoadResult& report,
+                                const DatabaseReadLimits& limits, const ScaledProgress& scaled)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt; // told by the streamed read
+    }
+    const std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
+        ::close(*f);
+        delete f;
+    });
+    char head[GzipMemberHeadSize];
+    if (::pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head) ||
+        !GzipMemberSize(std::string_view(head, sizeof head))) {
+        return std::nullopt;
+    }
+    GzipMemberReader members([fd](char* out, size_t max) { return ReadSome(fd, out, max); },
+                             limits.Workers == 0 ? 0 : GzipInflateWorkers());
+    DocumentWindow window(
+        [&members, &scaled](char* out, size_t max, std::string& error) -> long {
+            const long got = members.Read(out, max);
+            scaled.At(members.FileBytes());
+            if (got < 0) {
+                error = members.Error();
+            }
+            return got;
+        },
+        limits.ReadChunk, "the compressed data is damaged or cut short");
+    window.SetDecompressed(true);
+    return LoadWindow(window, store, header, report, limits);
+}
+
+// A file of at most this much text is read on the calling thread in small
+// pieces: threads and large buffers cost it more than they save. A
+// compressed file holds about five times its size in text.
+constexpr uint64_t SmallFileText = uint64_t{24} << 20;
+constexpr uint64_t CompressionRatio = 5;
+
+DatabaseReadLimits SmallFileLimits(const DatabaseReadLimits& limits)
+{
+    DatabaseReadLimits small = limits;
+    small.Workers = 0;
+    small.ReadChunk = std::min<size_t>(limits.ReadChunk, size_t{1} << 20);
+    small.BatchSize = std::min<size_t>(limits.BatchSize, size_t{256} << 10);
+    return small;
+}
+
 bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-              DatabaseLoadResult& report, const DatabaseReadLimits& limits, Progress* progress)
+              DatabaseLoadResult& report, const DatabaseReadLimits& given, Progress* progress)
 {
     // The file's own bytes (compressed ones for a compressed file) measure
     // how far the reading came.
     std::error_code sizeError;
     const uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
     const ScaledProgress scaled(progress, "MSG_DB_LOADING", sizeError ? 0 : fileSize);
+    // Only where the caller left the threads to the loader. (A plain file
+    // whose declaration starts it takes the compressed way, which hands it
+    // on as it stands.)
+    const bool small = given.Workers == DatabaseReadLimits::DefaultWorkers && !sizeError &&
+                       fileSize * (StartsAsGzipFile(path) ? CompressionRatio : 1) <= SmallFileText;
+    const DatabaseReadLimits limits = small ? SmallFileLimits(given) : given;
     if (LooksPlain(path)) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
@@ -1422,18 +1452,18 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
         }
         uint64_t done = 0;
         DocumentWindow window(
-            [fd, &done, &scaled](char* out, size_t max) -> long {
-                while (true) {
-                    const ssize_t got = ::read(fd, out, max);
-                    if (got >= 0 || errno != EINTR) {
-                        done += got > 0 ? static_cast<uint64_t>(got) : 0;
-                        scaled.At(done);
-                        return static_cast<long>(got);
-                    }
-                }
+            [fd, &done, &scaled](char* out, size_t max, std::string&) -> long {
+                const long got = ReadSome(fd, out, max);
+                done += got > 0 ? static_cast<uint64_t>(got) : 0;
+                scaled.At(done);
+                return got;
             },
             limits.ReadChunk, "cannot read the file");
         return LoadWindow(window, store, header, report, limits);
+    }
+    if (const std::optional<bool> loaded =
+            LoadMembers(path, store, header, report, limits, scaled)) {
+        return *loaded;
     }
     // zlib reads a file that is not gzip as it stands, so a plain document
     // that arrives here still loads.
@@ -1447,7 +1477,7 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
     std::unique_ptr<gzFile_s, int (*)(gzFile)> closer(file, gzclose);
     gzbuffer(file, 1 << 17);
     DocumentWindow window(
-        [file, &scaled](char* out, size_t max) -> long {
+        [file, &scaled](char* out, size_t max, std::string&) -> long {
             const int got =
                 gzread(file, out, static_cast<unsigned>(std::min<size_t>(max, 1u << 30)));
             if (scaled.Active()) {
@@ -1520,11 +1550,11 @@ bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
     bool ok = false;
     const ScaledProgress scaled(progress, "MSG_DB_SAVING", RecordCount(store));
     if (compress) {
-        GzipSink gzip(file);
+        GzipMemberWriter members([&file](std::string_view data) { return file.Write(data); });
         XmlWriter out(XmlWriter::Layout::Compact,
-                      [&gzip](std::string_view data) { return gzip.Write(data); });
+                      [&members](std::string_view data) { return members.Write(data); });
         WriteDocument(out, store, header, scaled);
-        ok = out.Finish() && gzip.Finish();
+        ok = out.Finish() && members.Finish();
     } else {
         XmlWriter out(XmlWriter::Layout::Plain,
                       [&file](std::string_view data) { return file.Write(data); });

@@ -56,7 +56,11 @@ struct DatabaseReadLimits
     // records on this many threads while the calling thread finds the next
     // ones. With none, all is done on the calling thread, with the same
     // result. By default, one fewer than the processors, one or two: a third
-    // gained little here and held on to more memory.
+    // gained little here and held on to more memory. The members of a
+    // compressed file are inflated on threads of their own unless this is
+    // none. By default a small file (up to some 24 MB of text) is read
+    // wholly on the calling thread, in small pieces, whatever the sizes
+    // above.
     static constexpr size_t DefaultWorkers = ~size_t{0};
     size_t Workers = DefaultWorkers;
 };
@@ -79,7 +83,8 @@ bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& hea
                           DatabaseLoadResult* result = nullptr,
                           const DatabaseReadLimits& limits = {});
 
-// Writes the store and header, compressed or plain. Renumbers the owner-kept
+// Writes the store and header, compressed (as gzip members, see
+// gzip_members.h) or plain. Renumbers the owner-kept
 // records and the children of every family first, and updates the header
 // (creation date ending today, counts, a default description). The file is
 // written beside the target and renamed over it at the end: on any failure

@@ -6,10 +6,17 @@
 // made building a million-person store more than twice as slow and kept the
 // memory of a load's passing buffers, for look-ups only a little faster.
 //
-// Pages it no longer uses go back to the system at once. By default it waits
-// a few milliseconds and hands them back only on a later call, so the
-// buffers of a load that has just finished (40 MB of a million-person load)
-// stayed in the program while it sat idle.
+// Pages freed in the middle of a load or an import stay with it for a
+// moment: the run asks for as much again at once, and each page handed back
+// and taken anew cost a page fault, and the hand-back a flush of every
+// processor's address cache. Handing them back at once made a million-person
+// load take 700,000 page faults and 11 s of system time on a loaded machine;
+// with a delay of 250 ms, 320,000 and 4.3 s. Once a load or an import has
+// finished it hands the rest back (ReturnFreeMemory), so an idle program
+// keeps only what it uses. The environment (MIMALLOC_DECOMMIT_DELAY) still
+// overrides the delay.
+
+#include "model/large_memory.h"
 
 #include <mimalloc.h>
 
@@ -18,13 +25,19 @@
 
 namespace {
 
-struct FreePagesAtOnce
+constexpr long KeepFreedPagesMs = 250;
+
+struct AllocatorSettings
 {
-    FreePagesAtOnce() { mi_option_set(mi_option_decommit_delay, 0); }
+    AllocatorSettings()
+    {
+        mi_option_set_default(mi_option_decommit_delay, KeepFreedPagesMs);
+        kestrin::SetFreeMemoryReturner([] { mi_collect(true); });
+    }
 };
 
 // Runs before main; only a few allocations come earlier.
-const FreePagesAtOnce freePagesAtOnce;
+const AllocatorSettings allocatorSettings;
 
 // The library's own operator new is built as C and calls abort() when memory
 // runs out: the new-handler it asks for is a stand-in of its own that is

@@ -944,6 +944,7 @@ bool TKestrinForm::FormCloseQuery()
         SettingsFilePath(),
         std::string(ProgramVersion),
         {},
+        hooks_.CloseDatabase,
     };
     return RunFormCloseQuery(database_, state_, services);
 }

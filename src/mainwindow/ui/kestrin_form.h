@@ -78,6 +78,10 @@ struct KestrinFormHooks
     std::function<void()> LoadNarrativePhrases;
     // The preference "Load last-used database on startup".
     std::function<bool()> LoadLastDatabase;
+    // Empties the open database when the window closes. Unset:
+    // Database::Close. The program ends right after, so it leaves the
+    // records to the end of the process (Database::CloseLeavingRecords).
+    std::function<void(Database&)> CloseDatabase;
 };
 
 // The stand-ins: the program's own splash and about box;

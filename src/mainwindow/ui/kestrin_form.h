@@ -98,6 +98,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     TKestrinForm(Database& database, std::vector<std::string> arguments,
                  KestrinFormHooks hooks = DefaultKestrinFormHooks(), QWidget* parent = nullptr);
     ~TKestrinForm() override;
+    // Opens the database of the start-up once the window is first shown.
+    void setVisible(bool visible) override;
 
     KestrinFormState& State() { return state_; }
     Database& OpenDatabase() { return database_; }
@@ -544,6 +546,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     int tag_ = 1;
     int helpContext_ = 0;
     bool shown_ = false;
+    // Shown, and the database of the start-up still to be opened.
+    bool startupPending_ = false;
     bool blinkOn_ = false;
     bool destroyed_ = false;
     QPixmap emptyDatabaseMark_;

@@ -7,14 +7,16 @@
 // memory of a load's passing buffers, for look-ups only a little faster.
 //
 // Pages freed in the middle of a load or an import stay with it for a
-// moment: the run asks for as much again at once, and each page handed back
-// and taken anew cost a page fault, and the hand-back a flush of every
-// processor's address cache. Handing them back at once made a million-person
-// load take 700,000 page faults and 11 s of system time on a loaded machine;
-// with a delay of 250 ms, 320,000 and 4.3 s. Once a load or an import has
-// finished it hands the rest back (ReturnFreeMemory), so an idle program
-// keeps only what it uses. The environment (MIMALLOC_DECOMMIT_DELAY) still
-// overrides the delay.
+// while: the run asks for as much again soon, and each page handed back and
+// taken anew cost a page fault, and the hand-back a flush of every
+// processor's address cache. On a loaded machine, handing them back at once
+// made a million-person load take 690,000 page faults and 11-15 s of system
+// time, an import 12 s; keeping them a second, 280,000-350,000 faults and
+// 4.3-5.2 s, and 6.3-7 s. (A quarter of a second was not enough for an
+// import on a busy machine, where a run's wall time stretches.) Once a load
+// or an import has finished it hands the rest back (ReturnFreeMemory), so an
+// idle program keeps little more than it uses. The environment
+// (MIMALLOC_DECOMMIT_DELAY) still overrides the delay.
 
 #include "model/large_memory.h"
 
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr long KeepFreedPagesMs = 250;
+constexpr long KeepFreedPagesMs = 1000;
 
 struct AllocatorSettings
 {

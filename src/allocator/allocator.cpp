@@ -6,10 +6,19 @@
 // made building a million-person store more than twice as slow and kept the
 // memory of a load's passing buffers, for look-ups only a little faster.
 //
-// Pages it no longer uses go back to the system at once. By default it waits
-// a few milliseconds and hands them back only on a later call, so the
-// buffers of a load that has just finished (40 MB of a million-person load)
-// stayed in the program while it sat idle.
+// Pages freed in the middle of a load or an import stay with it for a
+// while: the run asks for as much again soon, and each page handed back and
+// taken anew cost a page fault, and the hand-back a flush of every
+// processor's address cache. On a loaded machine, handing them back at once
+// made a million-person load take 690,000 page faults and 11-15 s of system
+// time, an import 12 s; keeping them a second, 280,000-350,000 faults and
+// 4.3-5.2 s, and 6.3-7 s. (A quarter of a second was not enough for an
+// import on a busy machine, where a run's wall time stretches.) Once a load
+// or an import has finished it hands the rest back (ReturnFreeMemory), so an
+// idle program keeps little more than it uses. The environment
+// (MIMALLOC_DECOMMIT_DELAY) still overrides the delay.
+
+#include "model/large_memory.h"
 
 #include <mimalloc.h>
 
@@ -18,13 +27,19 @@
 
 namespace {
 
-struct FreePagesAtOnce
+constexpr long KeepFreedPagesMs = 1000;
+
+struct AllocatorSettings
 {
-    FreePagesAtOnce() { mi_option_set(mi_option_decommit_delay, 0); }
+    AllocatorSettings()
+    {
+        mi_option_set_default(mi_option_decommit_delay, KeepFreedPagesMs);
+        kestrin::SetFreeMemoryReturner([] { mi_collect(true); });
+    }
 };
 
 // Runs before main; only a few allocations come earlier.
-const FreePagesAtOnce freePagesAtOnce;
+const AllocatorSettings allocatorSettings;
 
 // The library's own operator new is built as C and calls abort() when memory
 // runs out: the new-handler it asks for is a stand-in of its own that is

@@ -41,7 +41,11 @@ int main(int argc, char* argv[])
         kestrin::Database database;
         // Other copies of the program are told when they open its file.
         database.UseLockFiles(true);
-        kestrin::TKestrinForm mainWindow(database, std::move(arguments));
+        kestrin::KestrinFormHooks hooks = kestrin::DefaultKestrinFormHooks();
+        // The program ends when the main window closes: its records are
+        // left to the end of the process rather than freed one by one.
+        hooks.CloseDatabase = [](kestrin::Database& open) { open.CloseLeavingRecords(); };
+        kestrin::TKestrinForm mainWindow(database, std::move(arguments), std::move(hooks));
         mainWindow.show();
         return QApplication::exec();
     } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 
 #include "exchange/gedcom_import_reader.h"
 #include "exchange/gedcom_log.h"
+#include "model/large_memory.h"
 #include "model/progress.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
@@ -847,8 +848,11 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
         fresh.Header = std::move(newHeader);
         store.Swap(fresh);
     }
-    // The records are in place: from here on, running out of memory is the
-    // log's failure, never a failed import.
+    // The records are in place; the memory the reading passed through
+    // goes back to the system.
+    ReturnFreeMemory();
+    // From here on, running out of memory is the log's failure, never a
+    // failed import.
     try {
         // Finish writes the clean log only when nothing was counted.
         return finish(GedcomImportStatus::Imported);

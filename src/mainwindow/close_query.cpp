@@ -114,7 +114,10 @@ bool RunFormCloseQuery(Database& database, KestrinFormState& state,
     }
 
     // 3. Empty the database and what the window shows of it.
-    database.Close();
+    if (services.CloseDatabase)
+        services.CloseDatabase(database);
+    else
+        database.Close();
     state.History.EmptyHistory();
     if (services.ClearPages)
         services.ClearPages();

@@ -34,6 +34,9 @@ struct CloseQueryServices
     // Whether the settings file may be written; SettingsFileWritable of
     // SettingsPath when not given.
     std::function<bool()> SettingsWritable;
+    // Empties the database once the window may close; Database::Close when
+    // not given.
+    std::function<void(Database&)> CloseDatabase;
 };
 
 // True when this user may write the settings file; a missing file counts as

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
+#include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace kestrin {
 
@@ -291,6 +293,19 @@ void Database::Close()
     currentFamily_ = 0;
     duplicateIds_.clear();
     Publish(EverythingNotice());
+}
+
+void Database::CloseLeavingRecords()
+{
+    // Held from a global, so that a leak checker counts the records as in
+    // use rather than lost.
+    static auto* const left = new std::vector<std::unique_ptr<RecordStore>>;
+    auto records = std::make_unique<RecordStore>();
+    records->Swap(store_);
+    // The header stays, as Close keeps it.
+    std::swap(records->Header, store_.Header);
+    left->push_back(std::move(records));
+    Close();
 }
 
 void Database::ReplaceContents(RecordStore& fresh)

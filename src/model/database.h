@@ -140,6 +140,10 @@ class Database
     // Empties the database: no records, no file, not modified. The header's
     // researcher details stay, as they do when a store is cleared.
     void Close();
+    // Close for a program that is about to end: the records are left to the
+    // end of the process, which hands their memory back whole, instead of
+    // being freed one by one (seconds for a million people).
+    void CloseLeavingRecords();
 
     // Replaces the contents with a store read elsewhere (a GEDCOM import):
     // the database has no file and is modified. The given store receives the

@@ -1515,8 +1515,11 @@ bool LoadDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
     DatabaseLoadResult local;
     DatabaseLoadResult& report = result != nullptr ? *result : local;
     report = DatabaseLoadResult{};
-    return GuardMemory(report,
-                       [&] { return LoadFile(path, store, header, report, limits, progress); });
+    const bool loaded = GuardMemory(
+        report, [&] { return LoadFile(path, store, header, report, limits, progress); });
+    // The load's passing buffers are of no more use.
+    ReturnFreeMemory();
+    return loaded;
 }
 
 bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& header,

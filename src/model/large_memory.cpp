@@ -63,6 +63,25 @@ size_t ShrinkLargeMemory(void* data, size_t mapped, size_t bytes)
     return size;
 }
 
+namespace {
+
+// Set before main by the program's allocator, if at all.
+using FreeMemoryReturner = void (*)();
+constinit FreeMemoryReturner freeMemoryReturner = nullptr;
+
+} // namespace
+
+void ReturnFreeMemory()
+{
+    if (freeMemoryReturner != nullptr)
+        freeMemoryReturner();
+}
+
+void SetFreeMemoryReturner(void (*returner)())
+{
+    freeMemoryReturner = returner;
+}
+
 void UnmapLargeMemory(void* data, size_t mapped)
 {
     munmap(data, mapped);

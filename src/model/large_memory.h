@@ -29,6 +29,13 @@ void UnmapLargeMemory(void* data, size_t mapped);
 // the memory stays the caller's and reads as zeros from then on.
 void ReleaseLargeMemoryPages(void* begin, size_t bytes);
 
+// Hands the memory the allocator holds free back to the system. The
+// program's allocator keeps pages freed in a run for a moment, so that the
+// run takes them again instead of fresh ones; a load or import calls this
+// when it has finished. Does nothing unless a program says how.
+void ReturnFreeMemory();
+void SetFreeMemoryReturner(void (*returner)());
+
 // An empty string with room for capacity bytes.
 std::string ReserveLargeString(size_t capacity);
 

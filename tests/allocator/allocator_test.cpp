@@ -2,6 +2,8 @@
 // program's own operator new. Built without the sanitizers, which bring an
 // allocator of their own.
 
+#include "model/large_memory.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -9,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -62,6 +65,40 @@ std::size_t MappedBytes()
         std::fclose(statm);
     }
     return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+std::size_t ResidentBytes()
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    unsigned long resident = 0;
+    if (statm != nullptr) {
+        if (std::fscanf(statm, "%lu %lu", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Pages freed in a run are kept a moment for the run to take again; a
+// finished load hands most of them back at once.
+TEST(Allocator, FreedMemoryGoesBackWhenAsked)
+{
+    constexpr std::size_t blockSize = 1000;
+    constexpr int blockCount = 100000; // 100 MB
+    const std::size_t before = ResidentBytes();
+    {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        blocks.reserve(blockCount);
+        for (int i = 0; i < blockCount; ++i) {
+            blocks.emplace_back(new char[blockSize]);
+            std::memset(blocks.back().get(), 1, blockSize);
+        }
+        ASSERT_GT(ResidentBytes(), before + (std::size_t{75} << 20));
+    }
+    kestrin::ReturnFreeMemory();
+    EXPECT_LT(ResidentBytes(), before + (std::size_t{50} << 20));
 }
 
 TEST(Allocator, RunningOutOfMemoryThrowsBadAlloc)

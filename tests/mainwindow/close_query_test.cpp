@@ -204,6 +204,7 @@ TEST(FormCloseQuery, DecisionTable)
             settingsPath,
             "0.1.0",
             [&] { return c.SettingsWritable; },
+            {},
         };
         const bool closes = RunFormCloseQuery(db, state, services);
 
@@ -256,7 +257,7 @@ TEST(FormCloseQuery, ExitSaveDialogIsPresetWithTheDatabaseFile)
     dialogs.Choose(dir / "family.KVC");
     KestrinFormState state;
     const CloseQueryServices services{messages, dialogs, {}, {}, {}, {}, dir / "Kestrin.ini",
-                                      "0.1.0",  {}};
+                                      "0.1.0",  {},      {}};
     EXPECT_TRUE(RunFormCloseQuery(db, state, services));
     EXPECT_EQ(dialogs.Requests().at(0).InitialPath, dir / "family.KVC");
     EXPECT_EQ(dialogs.Requests().at(0).DefaultExtension, "kvx");
@@ -286,7 +287,7 @@ TEST(FormCloseQuery, ExitSaveOverAFileSavedElsewhereAsksFirst)
     ScriptedFileDialogs dialogs;
     KestrinFormState state;
     const CloseQueryServices services{messages, dialogs, {}, {}, {}, {}, dir / "Kestrin.ini",
-                                      "0.1.0",  {}};
+                                      "0.1.0",  {},      {}};
     // Save, the file itself, Cancel: the window stays.
     messages.Answer(MrYes);
     dialogs.Choose(file);
@@ -321,7 +322,7 @@ TEST(FormCloseQuery, UnwritableSettingsAreReported)
     ScriptedFileDialogs dialogs;
     KestrinFormState state;
     const CloseQueryServices services{
-        messages, dialogs, {}, {}, {}, {}, settingsPath, "0.1.0", [] { return true; }};
+        messages, dialogs, {}, {}, {}, {}, settingsPath, "0.1.0", [] { return true; }, {}};
     EXPECT_TRUE(RunFormCloseQuery(db, state, services));
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_NE(messages.LastText().find(settingsPath.string()), std::string::npos)

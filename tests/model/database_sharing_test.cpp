@@ -107,6 +107,35 @@ TEST_F(DatabaseSharingTest, OpeningAFileOpenElsewhereAsksFirst)
     EXPECT_FALSE(fs::exists(dir / ".~jones.kvx#"));
 }
 
+// Closing at program exit leaves the records unfreed but ends the database
+// as Close does: no records, no file, no mark beside it, the header kept.
+TEST_F(DatabaseSharingTest, ClosingAtExitEndsTheDatabaseAsCloseDoes)
+{
+    const fs::path mark = dir / ".~smith.kvx#";
+    for (const bool atExit : {false, true}) {
+        ASSERT_TRUE(here.Open(file).Ok());
+        {
+            EditScope scope(here);
+            scope.Store().Header.Researcher = "Ann";
+        }
+        ASSERT_TRUE(fs::exists(mark));
+        int everything = 0;
+        const auto subscription = here.Subscribe(
+            [&](const ChangeNotice& notice) { everything += notice.Everything ? 1 : 0; });
+        if (atExit)
+            here.CloseLeavingRecords();
+        else
+            here.Close();
+        EXPECT_TRUE(here.Store().People.empty()) << atExit;
+        EXPECT_TRUE(here.Store().Names.empty()) << atExit;
+        EXPECT_TRUE(here.FilePath().empty()) << atExit;
+        EXPECT_FALSE(here.Modified()) << atExit;
+        EXPECT_FALSE(fs::exists(mark)) << atExit;
+        EXPECT_EQ(here.Store().Header.Researcher, "Ann") << atExit;
+        EXPECT_EQ(everything, 1) << atExit;
+    }
+}
+
 TEST_F(DatabaseSharingTest, MarksOfCopiesThatEndedAreReplacedWithoutAQuestion)
 {
     const fs::path mark = dir / ".~smith.kvx#";

@@ -641,6 +641,18 @@ void TKestrinForm::showEvent(QShowEvent* event)
     }
 }
 
+void TKestrinForm::setVisible(bool visible)
+{
+    QMainWindow::setVisible(visible);
+    // The window is put on screen only after its show event: the database
+    // of the start-up is opened now, so that the window and the progress of
+    // a large file are seen while it loads.
+    if (visible && startupPending_) {
+        startupPending_ = false;
+        ShowStartupDatabase();
+    }
+}
+
 void TKestrinForm::ApplyLanguage()
 {
     const std::filesystem::path path = state_.LanguageFiles.PathOf(state_.DispLanguage);
@@ -668,7 +680,8 @@ void TKestrinForm::FormShow()
         LoadTimelineFacts(HistoricalFacts.get());
         personPage_->SetHistoricalFacts(*HistoricalFacts);
     }
-    ShowStartupDatabase();
+    // The rest waits until the window is on screen (setVisible).
+    startupPending_ = true;
 }
 
 void TKestrinForm::ApplyFormTexts()
@@ -689,8 +702,12 @@ void TKestrinForm::ShowStartupDatabase()
 {
     bool opened = false;
     const bool loadLast = hooks_.LoadLastDatabase && hooks_.LoadLastDatabase();
-    if (const auto path = StartupDatabase(arguments_, loadLast, state_.LastDatabaseFile))
+    if (const auto path = StartupDatabase(arguments_, loadLast, state_.LastDatabaseFile)) {
+        // The window is on screen before a large database keeps the thread
+        // busy; the load shows its progress over it.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         opened = OpenDatabaseFile(*path);
+    }
     state_.CsvNamesKept = false;
     ShowPersonPage(database_.CurrentPersonId());
     ShowFamilyPage(database_.CurrentFamilyId());
@@ -827,6 +844,7 @@ bool TKestrinForm::FormCloseQuery()
         SettingsFilePath(),
         std::string(ProgramVersion),
         {},
+        hooks_.CloseDatabase,
     };
     return RunFormCloseQuery(database_, state_, services);
 }

@@ -71,6 +71,10 @@ struct KestrinFormHooks
     std::function<void()> LoadNarrativePhrases;
     // The preference "Load last-used database on startup".
     std::function<bool()> LoadLastDatabase;
+    // Empties the open database when the window closes. Unset:
+    // Database::Close. The program ends right after, so it leaves the
+    // records to the end of the process (Database::CloseLeavingRecords).
+    std::function<void(Database&)> CloseDatabase;
 };
 
 // The stand-ins: the program's own splash and about box;
@@ -87,6 +91,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     TKestrinForm(Database& database, std::vector<std::string> arguments,
                  KestrinFormHooks hooks = DefaultKestrinFormHooks(), QWidget* parent = nullptr);
     ~TKestrinForm() override;
+    // Opens the database of the start-up once the window is first shown.
+    void setVisible(bool visible) override;
 
     KestrinFormState& State() { return state_; }
     Database& OpenDatabase() { return database_; }
@@ -440,6 +446,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     int tag_ = 1;
     int helpContext_ = 0;
     bool shown_ = false;
+    // Shown, and the database of the start-up still to be opened.
+    bool startupPending_ = false;
     bool blinkOn_ = false;
     bool destroyed_ = false;
     QPixmap emptyDatabaseMark_;

@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -236,7 +237,14 @@ class KestrinFormTest : public QObject
         Counters counters;
         auto form = Make(db, {file.string()}, counters);
         QVERIFY(!form->ActionNamed("FileSaveAs1")->isEnabled());
+        // The window is on screen while the database loads.
+        bool onScreenWhileLoading = false;
+        const auto subscription = db.Subscribe([&](const ChangeNotice& notice) {
+            if (notice.Everything)
+                onScreenWhileLoading = form->windowHandle() && form->windowHandle()->isVisible();
+        });
         form->show();
+        QVERIFY(onScreenWhileLoading);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QCOMPARE(db.Store().People.size(), size_t{3});
         QCOMPARE(db.CurrentPersonId(), RecordId{1});

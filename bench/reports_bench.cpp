@@ -29,6 +29,8 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -448,6 +450,11 @@ void BM_PedigreeFullAncestry(benchmark::State& state)
     });
 }
 BENCHMARK(BM_PedigreeFullAncestry)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // ---- Chronology and on-this-day ---------------------------------------------
 //
 // The documents stream to a sink that only counts, as the runner streams
@@ -473,8 +480,11 @@ size_t HighWaterBytes()
     return 0;
 }
 
+// Counts only what the case prints, and cheaply: the count is part of the
+// time measured, as writing the file would be.
 struct CountingSink
 {
+    bool CountLines = false;
     size_t Bytes = 0;
     size_t Lines = 0;
     size_t Rows = 0;
@@ -482,11 +492,23 @@ struct CountingSink
     void Count(std::string_view piece)
     {
         Bytes += piece.size();
-        for (const char c : piece)
-            Lines += c == '\n' ? 1 : 0;
-        for (size_t at = piece.find("\\row\n"); at != std::string_view::npos;
-             at = piece.find("\\row\n", at + 1))
-            ++Rows;
+        if (CountLines) {
+            Lines += static_cast<size_t>(std::count(piece.begin(), piece.end(), '\n'));
+            return;
+        }
+        // Every "\row" ends a line: only the line ends are looked at.
+        constexpr std::string_view rowEnd = "\\row\n";
+        for (const char* at = piece.data(); at != nullptr;) {
+            const auto left = static_cast<size_t>(piece.data() + piece.size() - at);
+            const auto* end = static_cast<const char*>(std::memchr(at, '\n', left));
+            if (end == nullptr)
+                break;
+            const auto before = static_cast<size_t>(end - piece.data());
+            if (before + 1 >= rowEnd.size() &&
+                piece.substr(before + 1 - rowEnd.size(), rowEnd.size()) == rowEnd)
+                ++Rows;
+            at = end + 1;
+        }
     }
 };
 
@@ -499,6 +521,7 @@ void RunCounted(benchmark::State& state, RecordStore& store,
     const bool peak = ResetPeakResident();
     for (auto _ : state) {
         sink = CountingSink();
+        sink.CountLines = lines;
         ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
         context.Output = [&sink](std::string_view piece) {
             sink.Count(piece);

@@ -208,38 +208,48 @@ std::string MarkupToHtml(std::string_view text, bool paragraphs)
 
 namespace {
 
+void AppendRtfCodePoint(std::string& out, char32_t ch, bool lineBreaks)
+{
+    switch (ch) {
+    case '\\':
+        out += "\\\\";
+        break;
+    case '{':
+        out += "\\{";
+        break;
+    case '}':
+        out += "\\}";
+        break;
+    case '\n':
+        out += lineBreaks ? "\\line\n" : "\n";
+        break;
+    case '\f':
+        out += lineBreaks ? "\\page " : "\f";
+        break;
+    default:
+        if (ch < 0x80) {
+            out += static_cast<char>(ch);
+        } else {
+            AppendRtfChar(out, ch);
+        }
+    }
+}
+
 std::string EscapeForRtf(std::string_view text, bool lineBreaks)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     size_t pos = 0;
-    while (pos < text.size()) {
-        const char32_t ch = NextCodePoint(text, pos);
-        switch (ch) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '{':
-            out += "\\{";
-            break;
-        case '}':
-            out += "\\}";
-            break;
-        case '\n':
-            out += lineBreaks ? "\\line\n" : "\n";
-            break;
-        case '\f':
-            out += lineBreaks ? "\\page " : "\f";
-            break;
-        default:
-            if (ch < 0x80) {
-                out += static_cast<char>(ch);
-            } else {
-                AppendRtfChar(out, ch);
-            }
-        }
-    }
+    while (pos < text.size())
+        AppendRtfCodePoint(out, NextCodePoint(text, pos), lineBreaks);
     return out;
+}
+
+// An ASCII byte that TextToRtf copies as it is.
+bool IsPlainRtfByte(char c)
+{
+    return static_cast<unsigned char>(c) < 0x80 && c != '\\' && c != '{' && c != '}' && c != '\n' &&
+           c != '\f';
 }
 
 } // namespace
@@ -247,6 +257,21 @@ std::string EscapeForRtf(std::string_view text, bool lineBreaks)
 std::string TextToRtf(std::string_view text)
 {
     return EscapeForRtf(text, true);
+}
+
+void AppendTextAsRtf(std::string& out, std::string_view text)
+{
+    // Report rows are mostly plain ASCII: such runs are copied whole.
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = pos;
+        while (end < text.size() && IsPlainRtfByte(text[end]))
+            ++end;
+        out.append(text, pos, end - pos);
+        pos = end;
+        if (pos < text.size())
+            AppendRtfCodePoint(out, NextCodePoint(text, pos), true);
+    }
 }
 
 std::string EscapeRtfChars(std::string_view text)

@@ -32,6 +32,8 @@ std::string MarkupToHtml(std::string_view text, bool paragraphs);
 // Escapes a text for RTF: backslash and braces, line feed as \line, form feed
 // as \page, characters beyond ASCII as RTF character escapes.
 std::string TextToRtf(std::string_view text);
+// The same escaped text appended to out, without a string of its own.
+void AppendTextAsRtf(std::string& out, std::string_view text);
 
 // Escapes only backslash and braces (and writes characters beyond ASCII as RTF
 // character escapes, so that they stay the same characters); line breaks pass

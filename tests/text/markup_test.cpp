@@ -34,8 +34,12 @@ TEST(Markup, TextToRtfEscapesEveryCharacter)
         {"\xF0\x9F\x98\x80", "\\u-10179?\\u-8704?"}, // U+1F600 as a surrogate pair
         {"\xC3\xA9t\xC3\xA9", "{\\'E9}t{\\'E9}"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(TextToRtf(c.In), c.Out) << c.In;
+        std::string appended = "{";
+        AppendTextAsRtf(appended, c.In);
+        EXPECT_EQ(appended, "{" + c.Out) << c.In;
+    }
 }
 
 TEST(Markup, EscapeRtfCharsKeepsLineBreaks)
@@ -182,6 +186,9 @@ TEST(Markup, RtfOfAnyTextIsAsciiWithBalancedBraces)
 {
     for (const std::string& text : RandomTexts(1, 3000)) {
         const std::string rtf = TextToRtf(text);
+        std::string appended;
+        AppendTextAsRtf(appended, text);
+        EXPECT_EQ(appended, rtf);
         EXPECT_TRUE(test::IsAscii(rtf)) << rtf;
         EXPECT_TRUE(test::RtfBracesBalance(rtf)) << rtf;
         const std::string formatted = MarkupTagsToRtf(rtf);

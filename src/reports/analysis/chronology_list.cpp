@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace kestrin {
 
@@ -30,22 +31,79 @@ bool Takes(const GenDate& date, int exactOnly)
 // texts do.
 using AnniversaryText = std::array<char, 16>;
 
-AnniversaryText MakeAnniversaryText(const GenDate& date)
+// The Gregorian year, month and day of the start of a date; zeros when it
+// gives no day.
+void AnniversaryDate(const GenDate& date, int32_t& year, int32_t& month, int32_t& day)
 {
-    AnniversaryText text{};
-    int32_t year = 0;
-    int32_t month = 0;
-    int32_t day = 0;
+    year = month = day = 0;
     const int32_t dayNumber = DateValToDayNumber(date.StartDate);
     if (dayNumber == 0 || !DayNumberToDate(dayNumber, year, month, day, codes::CalendarGregorian))
         year = month = day = 0;
-    // As "%02.2d%02.2d%04.4d" prints: a year before 1 is "-" and four digits.
+}
+
+// As "%02.2d%02.2d%04.4d" prints: a year before 1 is "-" and four digits.
+AnniversaryText FormatAnniversaryText(int32_t year, int32_t month, int32_t day)
+{
+    AnniversaryText text{};
     if (year < 0)
         fmt::format_to_n(text.data(), text.size() - 1, "{:02}{:02}-{:04}", month, day,
                          -static_cast<int64_t>(year));
     else
         fmt::format_to_n(text.data(), text.size() - 1, "{:02}{:02}{:04}", month, day, year);
     return text;
+}
+
+AnniversaryText MakeAnniversaryText(const GenDate& date)
+{
+    int32_t year = 0;
+    int32_t month = 0;
+    int32_t day = 0;
+    AnniversaryDate(date, year, month, day);
+    return FormatAnniversaryText(year, month, day);
+}
+
+// The same key written digit by digit: the sort makes one for every entry,
+// millions of them, and the format string was a tenth of the report's time.
+AnniversaryText MakeAnniversaryTextFast(const GenDate& date)
+{
+    int32_t year = 0;
+    int32_t month = 0;
+    int32_t day = 0;
+    AnniversaryDate(date, year, month, day);
+    if (month < 0 || month > 99 || day < 0 || day > 99)
+        return FormatAnniversaryText(year, month, day);
+    AnniversaryText text{};
+    char* at = text.data();
+    *at++ = static_cast<char>('0' + month / 10);
+    *at++ = static_cast<char>('0' + month % 10);
+    *at++ = static_cast<char>('0' + day / 10);
+    *at++ = static_cast<char>('0' + day % 10);
+    int64_t value = year;
+    if (value < 0) {
+        *at++ = '-';
+        value = -value;
+    }
+    std::array<char, 12> digits{};
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    const auto count = static_cast<size_t>(end - digits.data());
+    for (size_t i = count; i < 4; ++i)
+        *at++ = '0';
+    std::copy(static_cast<const char*>(digits.data()), end, at);
+    return text;
+}
+
+// The key's sixteen bytes as two numbers that order as the bytes do (the
+// bytes are ASCII or zero), so that a sort compares two words, not bytes.
+using PackedAnniversary = std::pair<uint64_t, uint64_t>;
+
+PackedAnniversary PackAnniversaryText(const AnniversaryText& text)
+{
+    PackedAnniversary packed{0, 0};
+    for (size_t i = 0; i < 8; ++i) {
+        packed.first = (packed.first << 8) | static_cast<unsigned char>(text[i]);
+        packed.second = (packed.second << 8) | static_cast<unsigned char>(text[i + 8]);
+    }
+    return packed;
 }
 
 // Puts the entries in the order of the keys' positions (keys[i].second is
@@ -187,17 +245,28 @@ int CompareChronoByAnniversary(const ChronoEntry& a, const ChronoEntry& b)
                        b.Fact != nullptr ? AnniversaryKey(b.Fact->Date) : std::string());
 }
 
-void SortChronologyByAnniversary(ChronologyList& list)
+void SortChronologyByAnniversary(ChronologyList& list, std::vector<uint8_t>* months)
 {
     // The keys hold digits and at most a minus sign, whose byte order is
     // the text order; ties keep the position, that is the date order.
-    std::vector<std::pair<AnniversaryText, uint32_t>> keys(list.size());
+    std::vector<std::pair<PackedAnniversary, uint32_t>> keys(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
-        keys[i].first =
-            list[i].Fact != nullptr ? MakeAnniversaryText(list[i].Fact->Date) : AnniversaryText{};
+        keys[i].first = PackAnniversaryText(list[i].Fact != nullptr
+                                                ? MakeAnniversaryTextFast(list[i].Fact->Date)
+                                                : AnniversaryText{});
         keys[i].second = static_cast<uint32_t>(i);
     }
     std::sort(keys.begin(), keys.end());
+    if (months != nullptr) {
+        // The month is the key's first two digits (an entry without a fact
+        // has no digits).
+        months->resize(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const auto tens = static_cast<int>((keys[i].first.first >> 56) & 0xFF);
+            const auto units = static_cast<int>((keys[i].first.first >> 48) & 0xFF);
+            (*months)[i] = tens == 0 ? 0 : static_cast<uint8_t>((tens - '0') * 10 + (units - '0'));
+        }
+    }
     MoveIntoOrder(list, keys);
 }
 

@@ -52,7 +52,9 @@ std::string AnniversaryKey(const GenDate& date);
 // entry without a fact has an empty key).
 int CompareChronoByAnniversary(const ChronoEntry& a, const ChronoEntry& b);
 // Sorts the list into anniversary order, the key made once per entry;
-// entries of equal keys keep their date order.
-void SortChronologyByAnniversary(ChronologyList& list);
+// entries of equal keys keep their date order. With months, also gives the
+// Gregorian month of each entry in the new order (0 for a date without a
+// day number), so that the report need not work it out again.
+void SortChronologyByAnniversary(ChronologyList& list, std::vector<uint8_t>* months = nullptr);
 
 } // namespace kestrin

@@ -88,8 +88,9 @@ ReportDocument BuildChronologyReport(ReportContext& context, int mode)
     WaitCursorGuard cursor;
     const RecordStore& store = context.Store;
     ChronologyList list = BuildChronologyList(store, mode == ChronologyAllDates ? 0 : 1);
+    std::vector<uint8_t> months;
     if (mode == ChronologyAnniversaries)
-        SortChronologyByAnniversary(list);
+        SortChronologyByAnniversary(list, &months);
     const BirthDeathTable vital(store.PersonalFacts);
 
     RtfWriter writer = context.StartDocument(RtfPortrait, GetMsgStr("MSG_CHRONO_BASIC") + " (" +
@@ -113,6 +114,7 @@ ReportDocument BuildChronologyReport(ReportContext& context, int mode)
     const uint16_t personOptions = includeIds ? 15 : 7;
     const std::string undefined = TextToRtf(GetGeneralStr("STR_UNDEFINED"));
     const std::string familyIdPrefix = " [" + TextToRtf(GetGeneralStr("STR_FIDABBREV")) + ":\\~";
+    std::string headingRtf; // kept from row to row
     int32_t lastHeading = 0;
     bool inRun = false;
     bool rangeNote = false;
@@ -137,13 +139,12 @@ ReportDocument BuildChronologyReport(ReportContext& context, int mode)
 
         std::string heading;
         if (mode == ChronologyAnniversaries) {
+            // The date is worked out again only for the twelve headings.
             int32_t year = 0;
             int32_t month = 0;
             int32_t day = 0;
-            const int32_t dayNumber = DateValToDayNumber(date.StartDate);
-            if (dayNumber != 0 &&
-                DayNumberToDate(dayNumber, year, month, day, codes::CalendarGregorian) &&
-                month > lastHeading) {
+            if (months[i] > lastHeading && DayNumberToDate(DateValToDayNumber(date.StartDate), year,
+                                                           month, day, codes::CalendarGregorian)) {
                 heading = ToUpperText(GetMonthAbbrev(year, month, codes::CalendarGregorian));
                 lastHeading = month;
             }
@@ -160,7 +161,9 @@ ReportDocument BuildChronologyReport(ReportContext& context, int mode)
             date.EndDate.Calendar != codes::CalendarGregorian)
             calendarNote = true;
 
-        const std::string headingRtf = "\\b " + TextToRtf(heading) + "\\b0 ";
+        headingRtf.assign("\\b ");
+        AppendTextAsRtf(headingRtf, heading);
+        headingRtf += "\\b0 ";
         const std::string dateText = date.GetText();
         const std::string label = ChronoEventLabel(entry);
         const std::string who =

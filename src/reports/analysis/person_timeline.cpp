@@ -489,19 +489,28 @@ TimelineTexts FormatTimelineEntry(const RecordStore& store, const TimelineEntry&
         texts.PlaceDetail += ']';
     }
 
+    texts.Age = TimelineAgeText(entry, life);
+    return texts;
+}
+
+std::string TimelineAgeText(const TimelineEntry& entry, const TimelineLife& life)
+{
+    if (entry.ShownFact == nullptr)
+        return {};
     // The age: at death for the death group, none for the birth or for the
     // christening or baptism that stands in for it, none for a dual date.
-    const GenDate& date = fact->Date;
+    const int32_t code = entry.EventCode;
+    const GenDate& date = entry.ShownFact->Date;
+    if (code >= timeline::BirthOfChild && code <= 59 && life.Death.IsSet() && date > life.Death)
+        return {};
     const bool birthItself =
         code == BirthType ||
         ((life.Birth.Flags & GenDate::SubstituteFlag) != 0 && (code == 1 || code == 11));
     if (InDeathGroup(code))
-        texts.Age = FormatAgeText(life.Birth, life.Death);
-    else if (!birthItself && (date.Type == GenDate::Single || date.Type == GenDate::Range))
-        texts.Age = FormatAgeToRangeText(life.Birth, date);
-    if (code >= timeline::BirthOfChild && code <= 59 && life.Death.IsSet() && date > life.Death)
-        texts.Age.clear();
-    return texts;
+        return FormatAgeText(life.Birth, life.Death);
+    if (!birthItself && (date.Type == GenDate::Single || date.Type == GenDate::Range))
+        return FormatAgeToRangeText(life.Birth, date);
+    return {};
 }
 
 bool IsHistoricalEvent(const GenFact& fact)

@@ -143,6 +143,9 @@ TimelineTexts FormatTimelineEntry(const RecordStore& store, const TimelineEntry&
                                   RecordId personId, bool includeIds);
 TimelineTexts FormatTimelineEntry(const RecordStore& store, const TimelineEntry& entry,
                                   RecordId personId, bool includeIds, const TimelineLife& life);
+// The age text alone (the only text of a historical event's entry that
+// depends on the person).
+std::string TimelineAgeText(const TimelineEntry& entry, const TimelineLife& life);
 
 // A historical event as the reports and the person page show it: a fact of
 // the user type "Historical event" (in the current language).

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 namespace kestrin {
 
@@ -14,9 +15,53 @@ namespace {
 
 constexpr std::string_view DatePadding = "\\clpadfr3\\clpadr142";
 
-std::string InColour3(std::string_view text)
+void AppendInColour3(std::string& out, std::string_view text)
 {
-    return "{\\cf3 " + TextToRtf(text) + "}";
+    out += "{\\cf3 ";
+    AppendTextAsRtf(out, text);
+    out += '}';
+}
+
+// The row's cells from texts that are RTF already.
+void WriteRtfRow(RtfWriter& writer, std::string_view event, std::string_view date,
+                 std::string_view place, std::string_view age)
+{
+    const RtfCell cells[] = {{" ", 200, RtfAlign::Left, false, true},
+                             {event, 1950, RtfAlign::Left, true},
+                             {date, 3580, RtfAlign::Right, true, false, DatePadding},
+                             {place, 8850, RtfAlign::Left, true},
+                             {age, 9630, RtfAlign::Left, true}};
+    writer.ListDataRow(cells);
+}
+
+// A historical event's date and place cells, the same in every lifetime.
+struct HistoryCells
+{
+    std::string Date;
+    std::string Place;
+};
+
+// The cells of each event of the historical list that shows as historical,
+// made once per run: person in history writes each of them for most
+// lifetimes, and only the age differs from one person to the next.
+std::unordered_map<const GenFact*, HistoryCells>
+MakeHistoryCells(const RecordStore& store, std::span<const std::unique_ptr<GenFact>> facts,
+                 bool includeIds)
+{
+    std::unordered_map<const GenFact*, HistoryCells> cells;
+    for (const auto& fact : facts) {
+        if (fact == nullptr || !IsHistoricalEvent(*fact))
+            continue;
+        TimelineEntry entry;
+        entry.EventCode = timeline::HistoricalFact;
+        entry.ShownFact = fact.get();
+        entry.OriginFact = fact.get();
+        const TimelineTexts texts = FormatTimelineEntry(store, entry, 0, includeIds, {});
+        HistoryCells& made = cells[fact.get()];
+        AppendInColour3(made.Date, texts.Date);
+        AppendInColour3(made.Place, texts.PlaceDetail);
+    }
+    return cells;
 }
 
 } // namespace
@@ -66,17 +111,26 @@ void WriteTimelineBar(RtfWriter& writer, std::string_view nameRtf)
 
 void WriteTimelineRow(RtfWriter& writer, const TimelineTexts& texts, bool historical)
 {
-    const std::string event = historical ? std::string() : TextToRtf(texts.Event);
-    const std::string date = historical ? InColour3(texts.Date) : TextToRtf(texts.Date);
-    const std::string place =
-        historical ? InColour3(texts.PlaceDetail) : TextToRtf(texts.PlaceDetail);
-    const std::string age = historical ? InColour3(texts.Age) : TextToRtf(texts.Age);
-    const RtfCell cells[] = {{" ", 200, RtfAlign::Left, false, true},
-                             {event, 1950, RtfAlign::Left, true},
-                             {date, 3580, RtfAlign::Right, true, false, DatePadding},
-                             {place, 8850, RtfAlign::Left, true},
-                             {age, 9630, RtfAlign::Left, true}};
-    writer.ListDataRow(cells);
+    if (!historical) {
+        const RtfCell cells[] = {{" ", 200, RtfAlign::Left, false, true},
+                                 {texts.Event, 1950},
+                                 {texts.Date, 3580, RtfAlign::Right, false, false, DatePadding},
+                                 {texts.PlaceDetail, 8850},
+                                 {texts.Age, 9630}};
+        writer.ListDataRow(cells);
+        return;
+    }
+    // One buffer for the coloured texts, kept from row to row.
+    thread_local std::string buffer;
+    buffer.clear();
+    AppendInColour3(buffer, texts.Date);
+    const size_t dateEnd = buffer.size();
+    AppendInColour3(buffer, texts.PlaceDetail);
+    const size_t placeEnd = buffer.size();
+    AppendInColour3(buffer, texts.Age);
+    const std::string_view all = buffer;
+    WriteRtfRow(writer, {}, all.substr(0, dateEnd), all.substr(dateEnd, placeEnd - dateEnd),
+                all.substr(placeEnd));
 }
 
 ReportDocument BuildPersonalChronologyReport(ReportContext& context, bool historical, int who,
@@ -125,6 +179,11 @@ ReportDocument BuildPersonalChronologyReport(ReportContext& context, bool histor
         RtfPortrait, GetMsgStr(historical ? "MSG_PCHRON_TIMELINE" : "MSG_PCHRON_BASIC"));
     WriteTimelineHeader(writer);
 
+    const auto historyCells = historical
+                                  ? MakeHistoryCells(store, context.HistoricalFacts, includeIds)
+                                  : std::unordered_map<const GenFact*, HistoryCells>();
+    std::string age;
+
     const uint16_t barOptions = includeIds ? 15 : 7;
     bool rangeShown = false;
     PersonTimeline timeline;
@@ -145,6 +204,15 @@ ReportDocument BuildPersonalChronologyReport(ReportContext& context, bool histor
         for (const TimelineEntry& entry : timeline) {
             if (entry.ShownFact->Date.Type != GenDate::Single)
                 rangeShown = true;
+            const auto cells = entry.EventCode == timeline::HistoricalFact
+                                   ? historyCells.find(entry.ShownFact)
+                                   : historyCells.end();
+            if (cells != historyCells.end()) {
+                age.clear();
+                AppendInColour3(age, TimelineAgeText(entry, life));
+                WriteRtfRow(writer, {}, cells->second.Date, cells->second.Place, age);
+                continue;
+            }
             WriteTimelineRow(writer, FormatTimelineEntry(store, entry, personId, includeIds, life),
                              IsHistoricalEvent(*entry.ShownFact));
         }

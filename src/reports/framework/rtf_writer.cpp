@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include <array>
+#include <charconv>
+
 namespace kestrin {
 
 namespace {
@@ -36,6 +39,13 @@ std::string FontTableName(const ReportSettings& settings)
             clean += c;
     }
     return EscapeRtfChars(clean);
+}
+
+void AppendNumber(std::string& out, int value)
+{
+    std::array<char, 16> digits{};
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    out.append(digits.data(), static_cast<size_t>(end - digits.data()));
 }
 
 std::string_view AlignWord(RtfAlign align)
@@ -189,13 +199,20 @@ void RtfWriter::GroupBar(std::string_view title, bool bold)
     HandOn();
 }
 
+// Rows are written by the million: the numbers are appended as they are,
+// not through a format string.
 void RtfWriter::RowStart(bool header)
 {
     out_ += header ? "\\trowd\\trhdr" : "\\trowd";
-    fmt::format_to(std::back_inserter(out_),
-                   "\\trpaddft3\\trpaddt{}\\trpaddfl3\\trpaddl{}\\trpaddfb3\\trpaddb{}\\trpaddfr3"
-                   "\\trpaddr{}\n",
-                   padding_.Top, padding_.Left, padding_.Bottom, padding_.Right);
+    out_ += "\\trpaddft3\\trpaddt";
+    AppendNumber(out_, padding_.Top);
+    out_ += "\\trpaddfl3\\trpaddl";
+    AppendNumber(out_, padding_.Left);
+    out_ += "\\trpaddfb3\\trpaddb";
+    AppendNumber(out_, padding_.Bottom);
+    out_ += "\\trpaddfr3\\trpaddr";
+    AppendNumber(out_, padding_.Right);
+    out_ += '\n';
 }
 
 void RtfWriter::Row(std::span<const RtfCell> cells, std::string_view cellFormat, bool header)
@@ -205,7 +222,8 @@ void RtfWriter::Row(std::span<const RtfCell> cells, std::string_view cellFormat,
         out_ += cell.Words;
         if (!cell.Spacer)
             out_ += cellFormat;
-        fmt::format_to(std::back_inserter(out_), "\\cellx{}", cell.RightEdge);
+        out_ += "\\cellx";
+        AppendNumber(out_, cell.RightEdge);
     }
     out_ += '\n';
     for (const RtfCell& cell : cells) {
@@ -215,7 +233,7 @@ void RtfWriter::Row(std::span<const RtfCell> cells, std::string_view cellFormat,
         if (cell.IsRtf)
             out_ += cell.Text;
         else
-            out_ += TextToRtf(cell.Text);
+            AppendTextAsRtf(out_, cell.Text);
         out_ += header ? "\\b0}\\cell\n" : "}\\cell\n";
     }
     out_ += "\\row\n";

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace kestrin {
 namespace {
@@ -152,13 +156,52 @@ TEST(ChronologyList, AnniversaryOrderIsGregorianMonthDayYear)
     EXPECT_LT(CompareChronoByAnniversary(entry(july1776), entry(july1700)), 0);
     EXPECT_EQ(CompareChronoByAnniversary(entry(july1776), entry(july1776)), 0);
 
-    SortChronologyByAnniversary(list);
+    std::vector<uint8_t> months;
+    SortChronologyByAnniversary(list, &months);
+    EXPECT_EQ(months, (std::vector<uint8_t>{1, 1, 7, 7, 7, 7}));
     std::vector<const GenFact*> order;
     for (const ChronoEntry& e : list)
         order.push_back(e.Fact);
     const std::vector<const GenFact*> expected = {&jan1990,  &jan1850,  &julian,
                                                   &july1990, &july1776, &july1700};
     EXPECT_EQ(order, expected);
+}
+
+TEST(ChronologyList, AnniversarySortFollowsTheKeyTexts)
+{
+    // Years before 1 and past 9999 order as their key texts do; equal keys
+    // keep the date order; the months given are the keys' first digits.
+    RecordStore store;
+    StoreBuilder b(store);
+    const RecordId ann = b.Person("Ann", "Ash");
+    std::mt19937 rng(7);
+    // Few days, so that many keys share their month and day.
+    for (int i = 0; i < 3000; ++i) {
+        const int32_t year = static_cast<int32_t>(rng() % 12200) - 150;
+        const auto calendar = static_cast<int32_t>(rng() % 2);
+        const auto month = static_cast<int32_t>(rng() % 13);
+        const auto day = static_cast<int32_t>(rng() % 4);
+        b.Fact(ann, 10, MakeDate(GenDate::Single, DateVal(0, calendar, year, month, day)));
+    }
+    ChronologyList list = BuildChronologyList(store, 0);
+    std::unordered_map<const GenFact*, size_t> dateOrder;
+    for (const ChronoEntry& e : list)
+        dateOrder.emplace(e.Fact, dateOrder.size());
+    const auto position = [&](const GenFact* fact) { return dateOrder.at(fact); };
+    std::vector<uint8_t> months;
+    SortChronologyByAnniversary(list, &months);
+    ASSERT_EQ(months.size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string key = AnniversaryKey(list[i].Fact->Date);
+        EXPECT_EQ(months[i], std::stoi(key.substr(0, 2))) << key;
+        if (i == 0)
+            continue;
+        const int order = CompareChronoByAnniversary(list[i - 1], list[i]);
+        EXPECT_LE(order, 0) << key;
+        if (order == 0) {
+            EXPECT_LT(position(list[i - 1].Fact), position(list[i].Fact)) << key;
+        }
+    }
 }
 
 } // namespace

@@ -60,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WebStyle style;
     if (ParseWebStyle(bytes, style)) {
         WebStyle again;
-        if (!ParseWebStyle(ComposeWebStyle(style), again) ||
-            (style.Font.find('"') == std::string::npos && !(again == style))) {
+        if (!ParseWebStyle(ComposeWebStyle(style), again) || !(again == style)) {
             std::abort();
         }
     }

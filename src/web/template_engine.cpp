@@ -307,7 +307,9 @@ bool PiecedPage::Replace(std::string_view pattern, std::string_view value)
         const size_t spanStart = offset;
         size_t pos = offset;
         for (;;) {
-            const size_t at = text.find_first_of(firstChars, pos);
+            // Markers start with "<" or "#": one character, found by memchr.
+            const size_t at = firstChars[0] == firstChars[1] ? text.find(first, pos)
+                                                             : text.find_first_of(firstChars, pos);
             if (at == std::string_view::npos) {
                 out.push_back(text.substr(spanStart));
                 ++piece;

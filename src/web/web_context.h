@@ -41,6 +41,7 @@ struct FailedWebWrite
 };
 
 struct WebNameIndex;
+struct WebIndexDates;
 struct WebPictureRun;
 class PictureCodec;
 
@@ -91,6 +92,7 @@ struct WebContext
     std::optional<std::string> MetaKeywords;
     bool DatesBuilt = false;
     std::shared_ptr<const WebNameIndex> SortedNames;
+    std::shared_ptr<const WebIndexDates> IndexDates;
     // Raised by the surname index when it left somebody out.
     bool NameIndexOmitted = false;
 

@@ -32,23 +32,31 @@ std::string ToCrLf(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 32);
-    for (size_t pos = 0; pos < text.size(); ++pos) {
-        if (text[pos] == '\n' && (pos == 0 || text[pos - 1] != '\r'))
-            out += '\r';
-        out += text[pos];
-    }
+    AppendCrLf(out, text, '\0');
     return out;
 }
 
-bool WriteWebFile(WebContext& context, std::string_view name, std::string_view text)
+void AppendCrLf(std::string& out, std::string_view text, char before)
 {
-    return WriteWebBinaryFile(context, name, ToCrLf(text));
+    size_t copied = 0;
+    for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+        if ((at > 0 ? text[at - 1] : before) == '\r')
+            continue;
+        out.append(text.substr(copied, at - copied));
+        out += "\r\n";
+        copied = at + 1;
+    }
+    out.append(text.substr(copied));
 }
 
-bool WriteWebBinaryFile(WebContext& context, std::string_view name, std::string_view bytes)
+namespace {
+
+// Writes the file through writeBody, which gets the open writer; the
+// checks, the replacement and the record of the outcome are the same for
+// every kind of file.
+template <typename WriteBody>
+bool WriteOutputFile(WebContext& context, std::string_view name, WriteBody writeBody)
 {
-    if (bytes.empty())
-        return false;
     if (!IsSafeWebFileName(name)) {
         ++context.RefusedNames;
         return false;
@@ -56,12 +64,43 @@ bool WriteWebBinaryFile(WebContext& context, std::string_view name, std::string_
     AtomicFileWriter writer(context.OutputFolder / std::string(name));
     // Thousands of pages: a sync each would cost more than the writing.
     writer.SetSync(false);
-    if (!writer.Open() || !writer.Write(bytes) || !writer.Commit()) {
+    if (!writer.Open() || !writeBody(writer) || !writer.Commit()) {
         context.FailedWrites.push_back({std::string(name), writer.Error()});
         return false;
     }
     context.PagesWritten.emplace_back(name);
     return true;
+}
+
+} // namespace
+
+bool WriteWebFile(WebContext& context, std::string_view name, std::string_view text)
+{
+    if (text.empty())
+        return false;
+    // A page can be hundreds of megabytes (the people list of a large
+    // database): it is converted a piece at a time into one buffer rather
+    // than copied whole.
+    constexpr size_t PieceSize = size_t{1} << 20;
+    return WriteOutputFile(context, name, [text](AtomicFileWriter& writer) {
+        std::string piece;
+        piece.reserve(PieceSize + PieceSize / 8);
+        for (size_t at = 0; at < text.size(); at += PieceSize) {
+            piece.clear();
+            AppendCrLf(piece, text.substr(at, PieceSize), at > 0 ? text[at - 1] : '\0');
+            if (!writer.Write(piece))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool WriteWebBinaryFile(WebContext& context, std::string_view name, std::string_view bytes)
+{
+    if (bytes.empty())
+        return false;
+    return WriteOutputFile(context, name,
+                           [bytes](AtomicFileWriter& writer) { return writer.Write(bytes); });
 }
 
 } // namespace kestrin

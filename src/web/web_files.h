@@ -20,6 +20,9 @@ bool IsSafeWebFileName(std::string_view name);
 // Each line feed that is not already preceded by a carriage return becomes
 // CR LF.
 std::string ToCrLf(std::string_view text);
+// The same, appended to out; before is the character ahead of text, '\0' at
+// the start.
+void AppendCrLf(std::string& out, std::string_view text, char before);
 
 // Writes text (its line ends as CR LF) to the named file of the output
 // folder, replacing an older file only once the new one is complete. An

@@ -48,12 +48,10 @@ std::string Text(std::string_view key)
     return EscapeHtml(GetGeneralStr(key));
 }
 
-std::string DateHtml(const DateMap& dates, RecordId id)
+std::string DateHtml(const WebIndexDates::List& dates, RecordId id)
 {
-    const auto found = dates.find(id);
-    if (found == dates.end() || !found->second.IsSet())
-        return {};
-    return found->second.GetMarkupText(MarkupHtml);
+    const GenDate& date = WebIndexDates::Find(dates, id);
+    return date.IsSet() ? date.GetMarkupText(MarkupHtml) : std::string();
 }
 
 std::string LetterPageName(char letter, std::string_view extension)
@@ -93,16 +91,16 @@ struct LetterWords
     std::string Married = "<span class=\"letr_mdate\"> [" + Text("STR_MARRYABBREV") + ": ";
 };
 
-void AppendLetterEntry(std::string& out, const WebContext& context, const NameIndexEntry& entry,
-                       const LetterWords& words)
+void AppendLetterEntry(std::string& out, const WebContext& context, const WebIndexDates& dates,
+                       const NameIndexEntry& entry, const LetterWords& words)
 {
     const RecordId id = entry.Person->ID;
     out += "<span class=\"letr_name\">";
     out += entry.Name->FormatText(MarkupHtml, LinkedNameOptions);
     out += "</span>";
 
-    const std::string birth = DateHtml(context.BirthDates, id);
-    const std::string death = DateHtml(context.DeathDates, id);
+    const std::string birth = DateHtml(dates.Births, id);
+    const std::string death = DateHtml(dates.Deaths, id);
     if (!birth.empty() || !death.empty()) {
         out += "<span class=\"letr_bddate\"> [";
         if (!birth.empty()) {
@@ -120,7 +118,7 @@ void AppendLetterEntry(std::string& out, const WebContext& context, const NameIn
 
     if (!context.Store.FamiliesOfPartner(id).empty()) {
         int position = 0;
-        for (const GenFamily* family : PartnerFamilies(context, id)) {
+        for (const GenFamily* family : PartnerFamilies(context.Store, dates, id)) {
             out += "<br>\n<span class=\"letr_part\">";
             out += words.Partner;
             out += std::to_string(++position);
@@ -128,7 +126,7 @@ void AppendLetterEntry(std::string& out, const WebContext& context, const NameIn
             out += FormatPersonName(&context.Store.Names, OtherPartner(*family, id), MarkupHtml,
                                     LinkedNameOptions);
             out += "</span>";
-            const std::string married = DateHtml(context.UnionStarts, family->ID);
+            const std::string married = DateHtml(dates.UnionStarts, family->ID);
             if (!married.empty()) {
                 out += words.Married;
                 out += married;
@@ -249,6 +247,64 @@ RecordId OtherPartner(const GenFamily& family, RecordId person)
     return family.PrimeID == person ? family.PartnerID : family.PrimeID;
 }
 
+const GenDate& WebIndexDates::Find(const List& dates, RecordId owner)
+{
+    static const GenDate none;
+    const auto found = std::lower_bound(
+        dates.begin(), dates.end(), owner,
+        [](const std::pair<RecordId, GenDate>& entry, RecordId id) { return entry.first < id; });
+    return found != dates.end() && found->first == owner ? found->second : none;
+}
+
+WebIndexDates BuildIndexDates(const RecordStore& store)
+{
+    WebIndexDates dates;
+    // The facts come in owner order, so each list is in id order as filled.
+    VisitBirthDeathDates(store.PersonalFacts,
+                         [&dates](RecordId owner, const GenDate& birth, const GenDate& death) {
+                             if (birth.IsSet())
+                                 dates.Births.emplace_back(owner, birth);
+                             if (death.IsSet())
+                                 dates.Deaths.emplace_back(owner, death);
+                         });
+    VisitUnionDates(store.FamilyFacts,
+                    [&dates](RecordId owner, const GenDate& start, const GenDate&) {
+                        if (start.IsSet())
+                            dates.UnionStarts.emplace_back(owner, start);
+                    });
+    return dates;
+}
+
+const WebIndexDates& RunIndexDates(WebContext& context)
+{
+    if (!context.IndexDates) {
+        try {
+            context.IndexDates =
+                std::make_shared<const WebIndexDates>(BuildIndexDates(context.Store));
+        } catch (const std::bad_alloc&) {
+            ReportModuleError("web_nameindex", 2, 1);
+            context.IndexDates = std::make_shared<const WebIndexDates>();
+        }
+    }
+    return *context.IndexDates;
+}
+
+std::vector<const GenFamily*> PartnerFamilies(const RecordStore& store, const WebIndexDates& dates,
+                                              RecordId person)
+{
+    const std::span<GenFamily* const> families = store.FamiliesOfPartner(person);
+    std::vector<const GenFamily*> list(families.begin(), families.end());
+    if (list.size() < 2)
+        return list;
+    const auto start = [&dates](const GenFamily* family) {
+        return WebIndexDates::Find(dates.UnionStarts, family->ID).GetSortValue();
+    };
+    std::stable_sort(list.begin(), list.end(), [&start](const GenFamily* a, const GenFamily* b) {
+        return start(a) < start(b);
+    });
+    return list;
+}
+
 std::vector<const GenFamily*> PartnerFamilies(const WebContext& context, RecordId person)
 {
     const std::span<GenFamily* const> families = context.Store.FamiliesOfPartner(person);
@@ -322,7 +378,7 @@ std::string ExpandLetterToken(WebContext& context, uint32_t letter)
 {
     if (letter < 'A' || letter > 'Z')
         return {};
-    PrepareRunDates(context);
+    const WebIndexDates& dates = RunIndexDates(context);
     const WebNameIndex& index = RunNameIndex(context);
     const LetterWords words;
     std::string out;
@@ -341,7 +397,7 @@ std::string ExpandLetterToken(WebContext& context, uint32_t letter)
             out += "<a name=\"" + EscapeHtml(SurnameAnchor(entry.Name->Surname)) + "\"></a>\n";
             out += "<div class=\"letr_banner\">" + EscapeHtml(entry.Name->Surname) + "</div>\n";
         }
-        AppendLetterEntry(out, context, entry, words);
+        AppendLetterEntry(out, context, dates, entry, words);
     }
     return out;
 }

@@ -51,6 +51,23 @@ struct WebNameIndex
     std::array<size_t, 26> FirstOfLetter{};
 };
 
+// The birth, death and union start dates the index pages show, by owner
+// id: the dates of the run's maps (PrepareRunDates), read in one pass into
+// lists in id order. A million people's map nodes take seconds to build and
+// as long again to free; these are a few blocks.
+struct WebIndexDates
+{
+    using List = std::vector<std::pair<RecordId, GenDate>>;
+    List Births, Deaths, UnionStarts;
+
+    // The owner's date in the list; an empty date when it has none.
+    static const GenDate& Find(const List& dates, RecordId owner);
+};
+
+WebIndexDates BuildIndexDates(const RecordStore& store);
+// The run's dates, built on first use.
+const WebIndexDates& RunIndexDates(WebContext& context);
+
 // Orders by sort key, a-z compared as A-Z, otherwise by byte.
 bool NameSortLess(std::string_view a, std::string_view b);
 
@@ -61,8 +78,10 @@ const WebNameIndex& RunNameIndex(WebContext& context);
 bool LetterHasPeople(WebContext& context, char letter);
 
 // The families the person is a partner of, by union start date, undated
-// first; the dates come from the run's map.
+// first; the dates come from the run's map, or from the index dates.
 std::vector<const GenFamily*> PartnerFamilies(const WebContext& context, RecordId person);
+std::vector<const GenFamily*> PartnerFamilies(const RecordStore& store, const WebIndexDates& dates,
+                                              RecordId person);
 // The other partner of a family, 0 for none.
 RecordId OtherPartner(const GenFamily& family, RecordId person);
 

@@ -28,20 +28,18 @@ struct ListEntry
     std::string SortKey;
 };
 
-std::string DateHtml(const DateMap& dates, RecordId id)
+std::string DateHtml(const WebIndexDates::List& dates, RecordId id)
 {
-    const auto found = dates.find(id);
-    if (found == dates.end() || !found->second.IsSet())
-        return {};
-    return found->second.GetMarkupText(MarkupHtml);
+    const GenDate& date = WebIndexDates::Find(dates, id);
+    return date.IsSet() ? date.GetMarkupText(MarkupHtml) : std::string();
 }
 
-std::string PartnerCell(const WebContext& context, RecordId person,
+std::string PartnerCell(const WebContext& context, const WebIndexDates& dates, RecordId person,
                         const std::string& marriedPrefix)
 {
     if (context.Store.FamiliesOfPartner(person).empty())
         return {};
-    const std::vector<const GenFamily*> families = PartnerFamilies(context, person);
+    const std::vector<const GenFamily*> families = PartnerFamilies(context.Store, dates, person);
     std::string cell;
     int position = 0;
     for (const GenFamily* family : families) {
@@ -52,7 +50,7 @@ std::string PartnerCell(const WebContext& context, RecordId person,
             cell += std::to_string(position) + ":&nbsp;";
         cell += FormatPersonName(&context.Store.Names, OtherPartner(*family, person), MarkupHtml,
                                  LinkedNameOptions);
-        const std::string married = DateHtml(context.UnionStarts, family->ID);
+        const std::string married = DateHtml(dates.UnionStarts, family->ID);
         if (!married.empty())
             cell += marriedPrefix + married + "]";
     }
@@ -79,7 +77,7 @@ std::string ExpandPeopleListToken(WebContext& context)
            EscapeHtml(GetGeneralStr("STR_DIED")) + "</td><td class=\"ppll_keyprtn\">" +
            EscapeHtml(GetGeneralStr("STR_PARTNER")) + "</td></tr>\n";
 
-    PrepareRunDates(context);
+    const WebIndexDates& dates = RunIndexDates(context);
     std::vector<ListEntry> entries;
     entries.reserve(context.Store.People.size());
     for (const auto& [id, person] : context.Store.People) {
@@ -99,9 +97,9 @@ std::string ExpandPeopleListToken(WebContext& context)
         ProcessPendingEvents();
         out += "<tr valign=\"top\">";
         AppendCell(out, "ppll_name", entry.Name->FormatText(MarkupHtml, LinkedNameOptions));
-        AppendCell(out, "ppll_date", DateHtml(context.BirthDates, entry.Person));
-        AppendCell(out, "ppll_date", DateHtml(context.DeathDates, entry.Person));
-        AppendCell(out, "ppll_prtn", PartnerCell(context, entry.Person, marriedPrefix));
+        AppendCell(out, "ppll_date", DateHtml(dates.Births, entry.Person));
+        AppendCell(out, "ppll_date", DateHtml(dates.Deaths, entry.Person));
+        AppendCell(out, "ppll_prtn", PartnerCell(context, dates, entry.Person, marriedPrefix));
         out += "</tr>\n";
     }
     out += "</table>\n";

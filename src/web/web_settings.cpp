@@ -175,7 +175,16 @@ std::string StripEnclosingQuotes(std::string_view text)
 
 std::string ComposeWebStyle(const WebStyle& style)
 {
-    return "\"" + style.Font + "\"," + std::to_string(style.Options) + "," +
+    // A double quote in the font name is written twice, as the reader
+    // expects; written once it would end the name and the line would no
+    // longer read.
+    std::string font;
+    for (const char c : style.Font) {
+        font += c;
+        if (c == '"')
+            font += '"';
+    }
+    return "\"" + font + "\"," + std::to_string(style.Options) + "," +
            std::to_string(style.KeyColour) + "," + std::to_string(style.HiliteColour) + "," +
            std::to_string(style.OddRowColour) + "," + std::to_string(style.BarColour);
 }

@@ -4,12 +4,15 @@
 // page reads as valid HTML (tidy), every local link and image reaches a
 // file of the folder and every "#fragment" an anchor of its target. Only
 // the user's own home page may be missing; an absolute URL is a fault.
+// Chromium, when installed, loads pages as a browser shows them.
 
 #include "support/format_checks.h"
 #include "support/test_helpers.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,86 @@ inline std::vector<std::string> CheckSite(const std::filesystem::path& folder, i
                  found->second.find("id=\"" + fragment + "\"") == std::string::npos))
                 faults.push_back(name + ": no anchor for " + link);
         }
+    }
+    return faults;
+}
+
+// Whether a program of that name is in one of the PATH folders.
+inline bool ProgramOnPath(std::string_view name)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        std::error_code error;
+        if (!folder.empty() && std::filesystem::is_regular_file(
+                                   std::filesystem::path(folder) / std::string(name), error))
+            return true;
+    }
+    return false;
+}
+
+// Chromium's faults for pages of the folder, one line each; empty when
+// there is none. Headless Chromium opens a checker page beside them that
+// holds each page in a frame of 1024 x 768; when all have loaded it lists
+// the pages it cannot read or that show nothing, each style sheet that did
+// not load (a sheet that failed has no readable rules) and each image that
+// did not load.
+inline std::vector<std::string> ChromiumFaults(const std::filesystem::path& folder,
+                                               const std::vector<std::string>& pages)
+{
+    const std::string checkerName = "zz_chromium_check.html";
+    std::string checker = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>check</title>"
+                          "</head><body>\n";
+    for (const std::string& page : pages)
+        checker += "<iframe src=\"" + page + "\" width=\"1024\" height=\"768\"></iframe>\n";
+    checker += R"(<pre id="verdict">NOT RUN</pre>
+<script>
+window.addEventListener('load', () => {
+  const faults = [];
+  for (const frame of document.querySelectorAll('iframe')) {
+    const name = frame.getAttribute('src');
+    const doc = frame.contentDocument;
+    if (!doc || !doc.body || doc.body.innerText.trim() === '') {
+      faults.push(name + ': shows nothing');
+      continue;
+    }
+    for (const link of doc.querySelectorAll('link[rel~="stylesheet"]')) {
+      let loaded = false;
+      try { loaded = link.sheet !== null && link.sheet.cssRules !== null; } catch (e) {}
+      if (!loaded) faults.push(name + ': style sheet ' + link.getAttribute('href'));
+    }
+    for (const image of doc.images) {
+      if (!image.complete || image.naturalWidth === 0)
+        faults.push(name + ': image ' + image.getAttribute('src'));
+    }
+  }
+  document.getElementById('verdict').textContent =
+      'CHECKED ' + document.querySelectorAll('iframe').length + '\n' + faults.join('\n');
+});
+</script></body></html>
+)";
+    WriteWholeFile(folder / checkerName, checker);
+    TempFolder profile;
+    const ProgramResult r =
+        RunProgram({"timeout", "300", "chromium", "--headless", "--no-sandbox", "--disable-gpu",
+                    "--allow-file-access-from-files", "--user-data-dir=" + profile.Path().string(),
+                    "--virtual-time-budget=20000", "--dump-dom",
+                    "file://" + std::filesystem::absolute(folder / checkerName).string()});
+    std::filesystem::remove(folder / checkerName);
+
+    const std::string head = "<pre id=\"verdict\">CHECKED " + std::to_string(pages.size());
+    const size_t start = r.Out.find(head);
+    const size_t end = r.Out.find("</pre>", start);
+    if (start == std::string::npos || end == std::string::npos)
+        return {"the checker page did not run (exit " + std::to_string(r.ExitCode) +
+                "): " + r.Out.substr(0, 2000) + r.Err.substr(0, 2000)};
+    std::vector<std::string> faults;
+    std::istringstream lines(r.Out.substr(start + head.size(), end - start - head.size()));
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty())
+            faults.push_back(line);
     }
     return faults;
 }

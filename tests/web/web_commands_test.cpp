@@ -284,6 +284,30 @@ TEST_F(WebCommands, CompleteSiteHoldsTogether)
     EXPECT_EQ(test::CheckSite(folder), std::vector<std::string>{});
 }
 
+// Chromium shows the index pages and the person pages with every style
+// sheet and image they name; a page that lost both is caught.
+TEST_F(WebCommands, SiteLoadsInChromium)
+{
+    if (!test::ProgramOnPath("chromium"))
+        GTEST_SKIP() << "chromium is not installed";
+    WebSettings settings;
+    settings.Style.Options |= web_options::MakePeopleList | web_options::MakeGendex;
+    Run run(store, settings, folder);
+    GenerateCompleteWebSite(run.Context);
+    ASSERT_TRUE(run.Context.FailedWrites.empty());
+    std::vector<std::string> pages = {"surname.htm",  "people.htm", "statistics.htm",
+                                      "evidence.htm", "albums.htm", "Tind.htm"};
+    for (const std::string& page : PersonPages({f.Aaron, f.Hart, f.Markup, f.Simek, f.KarlOst}))
+        pages.push_back(page);
+    test::WriteWholeFile(folder / "broken.htm",
+                         "<html><head><link rel=\"stylesheet\" href=\"lost.css\"></head>"
+                         "<body><p>text</p><img src=\"gfx/lost.gif\"></body></html>");
+    pages.push_back("broken.htm");
+    EXPECT_EQ(test::ChromiumFaults(folder, pages),
+              (std::vector<std::string>{"broken.htm: style sheet lost.css",
+                                        "broken.htm: image gfx/lost.gif"}));
+}
+
 TEST_F(WebCommands, SiteOfALargeGedcomFileHasNoBrokenLinks)
 {
     RecordStore royal;

@@ -38,6 +38,34 @@ TEST_F(WebFiles, WritesCrLfAndReplacesTheOldPage)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
 }
 
+// A page longer than the pieces it is written in keeps each line end as one
+// "\r\n", also where a line end meets a piece's edge.
+TEST_F(WebFiles, LongPageKeepsItsLineEndsAcrossPieces)
+{
+    WebTestRun run({}, folder_);
+    constexpr size_t Mb = size_t{1} << 20;
+    std::string page(3 * Mb + 100, 'x');
+    for (size_t at = 500; at < page.size(); at += 1000)
+        page[at] = '\n';
+    page[Mb - 1] = '\r'; // CR LF across the first edge
+    page[Mb] = '\n';
+    page[2 * Mb] = '\n';     // a bare LF at the start of a piece
+    page[3 * Mb - 1] = '\n'; // and at the end of one
+    page.back() = '\n';
+    ASSERT_TRUE(WriteWebFile(run.Context, "people.htm", page));
+    const std::string written = ReadBytes(folder_ / "people.htm");
+    const auto count = [](const std::string& text, std::string_view part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(written, "\r\n"), count(page, "\n"));
+    EXPECT_EQ(count(written, "\n"), count(page, "\n"));
+    EXPECT_EQ(count(written, "\r"), count(page, "\n"));
+    EXPECT_TRUE(written == ToCrLf(page));
+}
+
 TEST_F(WebFiles, NamesThatCouldLeaveTheFolderAreRefused)
 {
     WebTestRun run({}, folder_ / "out");

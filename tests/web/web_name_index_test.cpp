@@ -1,7 +1,10 @@
 #include "web/web_name_index.h"
 
+#include "model/access.h"
+#include "support/store_builder.h"
 #include "support/test_helpers.h"
 #include "web/web_commands.h"
+#include "web/web_common_tokens.h"
 #include "web_fixture.h"
 #include "web_test_context.h"
 
@@ -127,6 +130,44 @@ TEST_F(WebSurnames, LetterPageListsDatesAndPartners)
     EXPECT_EQ(ExpandLetterToken(run.Context, 'Q'), "");
     const std::string z = ExpandLetterToken(run.Context, 'Z');
     EXPECT_EQ(z.find("bddate"), std::string::npos);
+}
+
+// The index pages' date lists give every owner the date of the run's maps,
+// substitutes included, and partner families the maps' order.
+TEST_F(WebSurnames, IndexDatesAreTheRunMapsDates)
+{
+    StoreBuilder b(run.Store);
+    b.Fact(f.Zola, 1, DayDate(1880, 2, 2)); // a christening for the birth
+    b.Fact(f.Zola, 7, DayDate(1950));       // a burial for the death
+    b.Fact(f.Zola, WebBirth);               // undated: not chosen
+    b.Fact(f.AnnaSmith, WebBirth, DayDate(1901));
+    b.Fact(f.AnnaSmith, 1, DayDate(1902)); // the exact birth wins
+    const RecordId third = b.Family(f.Hart, b.Woman("Eve", "Hart"));
+    b.FamilyFact(third, WebMarriage, DayDate(1921));
+    b.FamilyFact(f.HartMary, 3, DayDate(1940)); // dated only by its end
+
+    PrepareRunDates(run.Context);
+    const WebIndexDates dates = BuildIndexDates(run.Store);
+    const auto same = [](const DateMap& map, const WebIndexDates::List& list, RecordId id) {
+        const auto found = map.find(id);
+        const GenDate& date = WebIndexDates::Find(list, id);
+        if (found == map.end())
+            return !date.IsSet();
+        return date.SortValue == found->second.SortValue && date.Flags == found->second.Flags &&
+               date.GetText() == found->second.GetText();
+    };
+    for (const auto& [id, person] : run.Store.People) {
+        EXPECT_TRUE(same(run.Context.BirthDates, dates.Births, id)) << id;
+        EXPECT_TRUE(same(run.Context.DeathDates, dates.Deaths, id)) << id;
+        EXPECT_EQ(PartnerFamilies(run.Context, id), PartnerFamilies(run.Store, dates, id)) << id;
+    }
+    for (const auto& [id, family] : run.Store.Families)
+        EXPECT_TRUE(same(run.Context.UnionStarts, dates.UnionStarts, id)) << id;
+    EXPECT_EQ(PartnerFamilies(run.Store, dates, f.Hart),
+              (std::vector<const GenFamily*>{FindFamilyById(run.Store.Families, f.HartMary),
+                                             FindFamilyById(run.Store.Families, third),
+                                             FindFamilyById(run.Store.Families, f.HartAnna)}));
+    EXPECT_TRUE(WebIndexDates::Find(dates.Births, f.Zola).Flags & GenDate::SubstituteFlag);
 }
 
 TEST(WebLetterPages, WrittenForLettersInUseAndOldOnesDeleted)

@@ -66,6 +66,11 @@ TEST(WebStyle, DefaultRoundTrip)
     read.Options = 0;
     ASSERT_TRUE(ParseWebStyle(ComposeWebStyle(defaults), read));
     EXPECT_EQ(read, defaults);
+    // A font name holding quotes and a comma reads back whole.
+    WebStyle quoted;
+    quoted.Font = "My \"Best\", font\"";
+    ASSERT_TRUE(ParseWebStyle(ComposeWebStyle(quoted), read));
+    EXPECT_EQ(read, quoted);
     EXPECT_EQ(ColourToHex(WebDefaultKeyColour), "CCE6FF");
     EXPECT_EQ(ColourToHex(WebDefaultBarColour), "0066CC");
 }

@@ -3,8 +3,11 @@
 
 #include "reports/analysis/statistics_html.h"
 
+#include "model/clock.h"
 #include "model/code_tables.h"
 #include "model/display_texts.h"
+#include "model/progress.h"
+#include "reports/analysis/statistics_report.h"
 #include "support/format_checks.h"
 #include "support/store_builder.h"
 #include "text/text_tables.h"
@@ -19,6 +22,7 @@ namespace {
 constexpr int32_t BirthFact = 5;
 constexpr int32_t DeathFact = 17;
 constexpr int32_t UserFact = 39;
+constexpr int32_t MarriageFact = 6;
 
 const std::string Hostile = "{a} \\b \\'E9 <x> & \"q\" %s %d \xC3\xA9\xC3\xA8 \xC5\x81\xC3\xB3"
                             "d\xC5\xBA "
@@ -164,6 +168,61 @@ TEST_F(StatisticsHtml, HostileTextsShowEscaped)
                         "class=\"simpleValue\" align=\"right\">&nbsp;</td><td "
                         "class=\"oneSurname\" align=\"left\">&nbsp;</td>"),
               std::string::npos);
+}
+
+// The numbers a reader sees from the first section title to the closing
+// notes (whose wording differs between the two), in order.
+std::vector<std::string> FiguresFrom(const std::string& visible, std::string_view firstTitle)
+{
+    std::vector<std::string> figures;
+    const size_t start = visible.find(firstTitle);
+    const size_t end = visible.find("NOTES:", start);
+    if (start == std::string::npos || end == std::string::npos)
+        return figures;
+    const std::string text = visible.substr(start, end - start);
+    const std::regex number("[0-9]+(\\.[0-9]+)?");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), number);
+         it != std::sregex_iterator(); ++it)
+        figures.push_back(it->str());
+    return figures;
+}
+
+// The web page and the statistics report show the same figures in the same
+// order: ages, the bar chart, children, fertility, names, fact types and the
+// database's dimensions.
+TEST_F(StatisticsHtml, FiguresEqualTheReports)
+{
+    RecordStore store;
+    StoreBuilder b(store);
+    const RecordId al = Died(b, "Al", 1, 1890, 1962);
+    const RecordId bea = Died(b, "Bea", 2, 1895, 1980);
+    Died(b, "Cy", 1, 1900, 1905);
+    Died(b, "Di", 2, 1901, 1901);
+    const RecordId family = b.Family(al, bea);
+    b.FamilyFact(family, MarriageFact, DayDate(1915, 6, 1));
+    for (const auto& [given, sex, born] :
+         {std::tuple{"Ed", 1, 1917}, {"Flo", 2, 1919}, {"Gus", 1, 1922}, {"Ed", 1, 1925}}) {
+        const RecordId child = b.Person(given, "Doe", static_cast<uint8_t>(sex));
+        b.Fact(child, BirthFact, DayDate(born, 3, 1));
+        b.Child(family, child);
+    }
+    for (int i = 0; i < 3; ++i)
+        b.Woman("Ivy", "Roe");
+    b.Fact(al, UserFact);
+
+    FixedClock clock({2024, 3, 5, 10, 0, 0, 0});
+    const ScopedProgramClock useClock(clock);
+    NullProgress progress;
+    ReportContext context{store, ReportSettings(), "Doe tree", progress, ProgramClock()};
+    std::string reportText;
+    ASSERT_TRUE(
+        test::UnrtfVisibleText(BuildStatisticsReport(context, ReportArgs()).Text, reportText));
+    const std::string pageText = test::HtmlVisibleText(BuildStatisticsHtml(store));
+
+    const std::string_view first = "Age at death (excluding children under 12)";
+    const std::vector<std::string> figures = FiguresFrom(pageText, first);
+    EXPECT_GT(figures.size(), 40u);
+    EXPECT_EQ(figures, FiguresFrom(reportText, first)) << pageText << "\n----\n" << reportText;
 }
 
 } // namespace

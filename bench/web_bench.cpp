@@ -10,6 +10,7 @@
 #include "support/generated_store.h"
 
 #include "model/clock.h"
+#include "model/freed_pages.h"
 #include "model/message_box.h"
 #include "model/progress.h"
 #include "web/picture.h"
@@ -233,6 +234,8 @@ void BM_AncestorDescendantRows(benchmark::State& state)
     WebContext context(store, WebSettings{}, {}, services.Time, services.Messages, services.Steps);
     const bool descendants = state.range(0) == 1;
     size_t rows = 0;
+    // As a run of person pages keeps freed pages for reuse.
+    const KeepFreedPages keepPages;
     for (auto _ : state) {
         for (const auto& [id, person] : store.People) {
             const std::string text =
@@ -321,33 +324,38 @@ void ResetPeakMemory()
 }
 
 // A camera's 6000 x 4000 photograph made into a web thumbnail: read, shrunk
-// and encoded. The memory counter is the peak over what was resident
-// before; the decoded picture alone is about 92 MB.
+// and encoded; argument 0 decodes it at full size (the plain path), 1 lets
+// the decoder shrink it first. The memory counter is the peak over what was
+// resident before; the decoded picture alone is about 92 MB.
 void BM_ThumbnailOfLargePhotograph(benchmark::State& state)
 {
     const std::filesystem::path file = BenchPicture(6000, 4000);
     const QtPictureCodec codec;
+    const bool fullSize = state.range(0) == 0;
+    const PictureSize box{300, 300};
     double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const double before = static_cast<double>(ResidentBytes()) / (1024.0 * 1024.0);
         ResetPeakMemory();
         state.ResumeTiming();
-        std::optional<Picture> picture = codec.Load(file);
-        if (!picture) {
+        const std::optional<Picture> thumbnail =
+            fullSize ? ThumbnailOfFullPicture(codec, file, box) : ThumbnailOfFile(codec, file, box);
+        if (!thumbnail) {
             state.SkipWithError("the picture was not read");
             break;
         }
-        const PictureSize size = ThumbnailSize(picture->Width, picture->Height, 300, 300);
-        const Picture thumbnail = ResizeLanczos3(*picture, size.Width, size.Height);
-        picture.reset();
-        benchmark::DoNotOptimize(codec.EncodeJpeg(thumbnail, 60, true));
+        benchmark::DoNotOptimize(codec.EncodeJpeg(*thumbnail, 60, true));
         peak = std::max(peak, PeakMegabytes() - before);
     }
     state.counters["peak_over_start_MB"] = peak;
     state.counters["decoded_MB"] = 6000.0 * 4000 * 4 / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_ThumbnailOfLargePhotograph)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ThumbnailOfLargePhotograph)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The two lists of the album index over 100,000 personal and 30,000 family
 // album pages (and as many thumbnails beside them).
@@ -369,6 +377,7 @@ void BM_AlbumIndex(benchmark::State& state)
     WebContext context(store, WebSettings{}, folder, services.Time, services.Messages,
                        services.Steps);
     size_t length = 0;
+    const KeepFreedPages keepPages;
     for (auto _ : state) {
         length = ExpandPersAlbumToken(context).size() + ExpandFamAlbumToken(context).size();
         benchmark::DoNotOptimize(length);

@@ -9,7 +9,13 @@
 // Pages it no longer uses go back to the system at once. By default it waits
 // a few milliseconds and hands them back only on a later call, so the
 // buffers of a load that has just finished (40 MB of a million-person load)
-// stayed in the program while it sat idle.
+// stayed in the program while it sat idle. A run that drops large buffers
+// one after another (a web site's pages) asks, through KeepFreedPages, for
+// them to wait a moment for reuse: each page a buffer takes fresh is a
+// fault on first touch, and with every page fresh the faults cost more than
+// the site's own work. When the run ends they all go back.
+
+#include "model/freed_pages.h"
 
 #include <mimalloc.h>
 
@@ -18,9 +24,21 @@
 
 namespace {
 
+// How long freed pages wait for reuse while a run keeps them.
+constexpr long KeptPagesMilliseconds = 100;
+
 struct FreePagesAtOnce
 {
-    FreePagesAtOnce() { mi_option_set(mi_option_decommit_delay, 0); }
+    FreePagesAtOnce()
+    {
+        mi_option_set(mi_option_decommit_delay, 0);
+        kestrin::SetFreedPagesHooks(
+            {[] { mi_option_set(mi_option_decommit_delay, KeptPagesMilliseconds); },
+             [] {
+                 mi_option_set(mi_option_decommit_delay, 0);
+                 mi_collect(true);
+             }});
+    }
 };
 
 // Runs before main; only a few allocations come earlier.

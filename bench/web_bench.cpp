@@ -321,33 +321,38 @@ void ResetPeakMemory()
 }
 
 // A camera's 6000 x 4000 photograph made into a web thumbnail: read, shrunk
-// and encoded. The memory counter is the peak over what was resident
-// before; the decoded picture alone is about 92 MB.
+// and encoded; argument 0 decodes it at full size (the plain path), 1 lets
+// the decoder shrink it first. The memory counter is the peak over what was
+// resident before; the decoded picture alone is about 92 MB.
 void BM_ThumbnailOfLargePhotograph(benchmark::State& state)
 {
     const std::filesystem::path file = BenchPicture(6000, 4000);
     const QtPictureCodec codec;
+    const bool fullSize = state.range(0) == 0;
+    const PictureSize box{300, 300};
     double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const double before = static_cast<double>(ResidentBytes()) / (1024.0 * 1024.0);
         ResetPeakMemory();
         state.ResumeTiming();
-        std::optional<Picture> picture = codec.Load(file);
-        if (!picture) {
+        const std::optional<Picture> thumbnail =
+            fullSize ? ThumbnailOfFullPicture(codec, file, box) : ThumbnailOfFile(codec, file, box);
+        if (!thumbnail) {
             state.SkipWithError("the picture was not read");
             break;
         }
-        const PictureSize size = ThumbnailSize(picture->Width, picture->Height, 300, 300);
-        const Picture thumbnail = ResizeLanczos3(*picture, size.Width, size.Height);
-        picture.reset();
-        benchmark::DoNotOptimize(codec.EncodeJpeg(thumbnail, 60, true));
+        benchmark::DoNotOptimize(codec.EncodeJpeg(*thumbnail, 60, true));
         peak = std::max(peak, PeakMegabytes() - before);
     }
     state.counters["peak_over_start_MB"] = peak;
     state.counters["decoded_MB"] = 6000.0 * 4000 * 4 / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_ThumbnailOfLargePhotograph)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ThumbnailOfLargePhotograph)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The two lists of the album index over 100,000 personal and 30,000 family
 // album pages (and as many thumbnails beside them).

@@ -36,6 +36,18 @@ void ReleaseLargeMemoryPages(void* begin, size_t bytes);
 void ReturnFreeMemory();
 void SetFreeMemoryReturner(void (*returner)());
 
+// Calls ReturnFreeMemory when it goes out of scope: for a long run that makes
+// and drops large buffers (the pages of a web site), which reuses the pages
+// the allocator keeps while it lasts and hands them back when it ends.
+class ReturnFreeMemoryAtEnd
+{
+  public:
+    ReturnFreeMemoryAtEnd() = default;
+    ~ReturnFreeMemoryAtEnd() { ReturnFreeMemory(); }
+    ReturnFreeMemoryAtEnd(const ReturnFreeMemoryAtEnd&) = delete;
+    ReturnFreeMemoryAtEnd& operator=(const ReturnFreeMemoryAtEnd&) = delete;
+};
+
 // An empty string with room for capacity bytes.
 std::string ReserveLargeString(size_t capacity);
 

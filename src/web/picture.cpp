@@ -338,6 +338,59 @@ Picture ResizeLanczos3(const Picture& source, int32_t width, int32_t height)
     return target;
 }
 
+int DecodeHalvings(PictureSize full, PictureSize thumbnail)
+{
+    if (thumbnail.Width <= 0 || thumbnail.Height <= 0)
+        return 0;
+    int halvings = 0;
+    while (halvings < 3 && (full.Width >> (halvings + 1)) >= 2 * thumbnail.Width &&
+           (full.Height >> (halvings + 1)) >= 2 * thumbnail.Height)
+        ++halvings;
+    return halvings;
+}
+
+namespace {
+
+std::optional<Picture> ShrinkIntoBox(std::optional<ThumbnailSource> source, PictureSize box)
+{
+    if (!source || source->Pixels.Empty())
+        return std::nullopt;
+    const PictureSize size =
+        ThumbnailSize(source->FullSize.Width, source->FullSize.Height, box.Width, box.Height);
+    if (size.Width <= 0 || size.Height <= 0)
+        return std::nullopt;
+    if (size == source->Pixels.Size())
+        return std::move(source->Pixels);
+    Picture thumbnail = ResizeLanczos3(source->Pixels, size.Width, size.Height);
+    if (thumbnail.Empty())
+        return std::nullopt;
+    return thumbnail;
+}
+
+} // namespace
+
+std::optional<ThumbnailSource> PictureCodec::LoadForThumbnail(const std::filesystem::path& file,
+                                                              PictureSize) const
+{
+    std::optional<Picture> picture = Load(file);
+    if (!picture)
+        return std::nullopt;
+    const PictureSize size = picture->Size();
+    return ThumbnailSource{std::move(*picture), size};
+}
+
+std::optional<Picture> ThumbnailOfFile(const PictureCodec& codec, const std::filesystem::path& file,
+                                       PictureSize box)
+{
+    return ShrinkIntoBox(codec.LoadForThumbnail(file, box), box);
+}
+
+std::optional<Picture> ThumbnailOfFullPicture(const PictureCodec& codec,
+                                              const std::filesystem::path& file, PictureSize box)
+{
+    return ShrinkIntoBox(codec.PictureCodec::LoadForThumbnail(file, box), box);
+}
+
 bool PictureDataComplete(std::string_view bytes)
 {
     if (bytes.starts_with("\xFF\xD8\xFF"))

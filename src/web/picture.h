@@ -58,10 +58,24 @@ PictureSize ThumbnailSize(int32_t width, int32_t height, int32_t boxWidth, int32
 // within 0 to 255. Empty for an empty picture or a side below 1.
 Picture ResizeLanczos3(const Picture& source, int32_t width, int32_t height);
 
+// How many times a picture of `full` can be halved while each side keeps at
+// least twice the thumbnail's (0 to 3: a JPEG decoder shrinks by 1/2, 1/4
+// or 1/8 as it decodes, far faster than decoding every pixel, and twice the
+// thumbnail leaves the resampler detail enough to match a full-size read).
+int DecodeHalvings(PictureSize full, PictureSize thumbnail);
+
 // Whether the bytes of a BMP, GIF, JPEG or PNG file run to the end of the
 // picture they begin (the decoders fill a cut-off picture with grey rather
 // than fail). Bytes of any other format count as complete.
 bool PictureDataComplete(std::string_view bytes);
+
+// A picture read for a thumbnail: its pixels, perhaps shrunk as they were
+// decoded, and the picture's own size.
+struct ThumbnailSource
+{
+    Picture Pixels;
+    PictureSize FullSize;
+};
 
 // Reads attached pictures and encodes thumbnails.
 class PictureCodec
@@ -73,6 +87,11 @@ class PictureCodec
     // when the file is missing, no regular file, no picture, damaged, cut
     // off or larger than MaxPicturePixels.
     virtual std::optional<Picture> Load(const std::filesystem::path& file) const = 0;
+    // The picture to be shrunk into a box of that size, refused as Load
+    // refuses; a codec may decode it smaller than its own size, never below
+    // twice the thumbnail's sides. This one reads it at full size.
+    virtual std::optional<ThumbnailSource> LoadForThumbnail(const std::filesystem::path& file,
+                                                            PictureSize box) const;
     // The size of a picture file from its header; none when it is no
     // readable picture.
     virtual std::optional<PictureSize> ReadSize(const std::filesystem::path& file) const = 0;
@@ -81,5 +100,17 @@ class PictureCodec
     virtual std::optional<std::string> EncodeJpeg(const Picture& picture, int quality,
                                                   bool progressive) const = 0;
 };
+
+// The thumbnail of a picture file in the box: read through
+// LoadForThumbnail, resampled to the ThumbnailSize of the picture's own
+// size (a picture that fits stays as read); none when the file is refused
+// or a side would come out below 1.
+std::optional<Picture> ThumbnailOfFile(const PictureCodec& codec, const std::filesystem::path& file,
+                                       PictureSize box);
+
+// The same from the picture read at full size: the plain form that a test
+// compares ThumbnailOfFile with.
+std::optional<Picture> ThumbnailOfFullPicture(const PictureCodec& codec,
+                                              const std::filesystem::path& file, PictureSize box);
 
 } // namespace kestrin

@@ -2,6 +2,7 @@
 
 #include "model/access.h"
 #include "model/anc_desc.h"
+#include "model/large_memory.h"
 #include "model/message_box.h"
 #include "model/progress.h"
 #include "text/formatter.h"
@@ -203,6 +204,9 @@ bool GeneratePersonPages(WebContext& context, std::span<const RecordId> people)
 
 bool GenerateWebPageSet(WebContext& context, WebPageSet set, const WebCommandHooks& hooks)
 {
+    // Pages, charts and tables are large buffers made and dropped by the
+    // thousand: their pages are reused while the run lasts, then handed back.
+    const ReturnFreeMemoryAtEnd returnMemory;
     // Name links in the pages end in the run's extension.
     ApplyWebPageExtension(context.Settings);
     bool completed = true;
@@ -263,6 +267,7 @@ bool GenerateWebPageSet(WebContext& context, WebPageSet set, const WebCommandHoo
 
 void GenerateCompleteWebSite(WebContext& context, const WebCommandHooks& hooks)
 {
+    const ReturnFreeMemoryAtEnd returnMemory;
     ProcessPendingEvents();
     const size_t firstFailure = context.FailedWrites.size();
     if (!GenerateWebPageSet(context, WebPageSet::AllPeople, hooks))

@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kestrin {
@@ -75,6 +76,9 @@ struct WebContext
     DateMap DeathDates;
     DateMap UnionStarts;
     DateMap UnionEnds;
+    // People's names as the descendants tables link them, made once a run:
+    // the same descendants come back on page after page.
+    std::unordered_map<RecordId, std::string> LinkedNames;
     // Surnames to the people who carry them, for the index pages.
     std::vector<std::pair<std::string, RecordId>> NameIndex;
 

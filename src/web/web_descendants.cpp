@@ -41,6 +41,14 @@ void AppendDescRow(std::string& out, int32_t generation, int32_t columns, std::s
 
 } // namespace
 
+const std::string& DescendantLinkedName(WebContext& context, RecordId person)
+{
+    const auto [slot, added] = context.LinkedNames.try_emplace(person);
+    if (added)
+        slot->second = FormatPersonName(&context.Store.Names, person, MarkupHtml, LinkedName);
+    return slot->second;
+}
+
 std::string BuildDescendantTable(WebContext& context, RecordId personId, int maxGenerations)
 {
     const std::string noneRecorded = EscapeHtml(GetGeneralStr("STR_NONE_REC")) + "\n<p>";
@@ -100,7 +108,7 @@ std::string BuildDescendantTable(WebContext& context, RecordId personId, int max
         if (entry.Person == nullptr) {
             text = undefinedPartner;
         } else {
-            text = FormatPersonName(&names, entry.Person->ID, MarkupHtml, LinkedName);
+            text = DescendantLinkedName(context, entry.Person->ID);
             if (text.empty())
                 text = EscapeHtml(GetGeneralStr("STR_UNNAMED"));
         }

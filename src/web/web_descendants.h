@@ -19,6 +19,10 @@ std::string ExpandDescToken(WebContext& context, RecordId person);
 // The same with another limit (at least 1).
 std::string BuildDescendantTable(WebContext& context, RecordId person, int maxGenerations);
 
+// A person's name as the table links it, kept in the run's LinkedNames;
+// the same as FormatPersonName with the table's name options.
+const std::string& DescendantLinkedName(WebContext& context, RecordId person);
+
 // Sets the handler of DESC.
 void InstallDescendantTokens(WebTokenHandlers& handlers);
 

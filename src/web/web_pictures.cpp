@@ -103,18 +103,11 @@ std::optional<PictureSize> MakeThumbnail(WebContext& context, const GenAttach& a
         return std::nullopt;
     const std::filesystem::path file =
         ResolveAttachmentName(attach.Filename, context.DatabaseFolder);
-    std::optional<Picture> picture = context.Pictures->Load(file);
-    if (!picture || picture->Empty())
+    const std::optional<Picture> picture =
+        ThumbnailOfFile(*context.Pictures, file, {WebThumbnailBox, WebThumbnailBox});
+    if (!picture)
         return std::nullopt;
-    const PictureSize size =
-        ThumbnailSize(picture->Width, picture->Height, WebThumbnailBox, WebThumbnailBox);
-    if (size.Width <= 0 || size.Height <= 0)
-        return std::nullopt;
-    if (size != picture->Size()) {
-        Picture thumbnail = ResizeLanczos3(*picture, size.Width, size.Height);
-        // The full-size picture is the large one: let it go before encoding.
-        picture = std::move(thumbnail);
-    }
+    const PictureSize size = picture->Size();
     const std::optional<std::string> jpeg =
         context.Pictures->EncodeJpeg(*picture, ThumbnailQuality, true);
     if (!jpeg || !WriteWebBinaryFile(context, imageName, *jpeg))

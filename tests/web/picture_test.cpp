@@ -34,6 +34,25 @@ TEST(Thumbnail, SizeFitsTheBoxAndNeverEnlarges)
     }
 }
 
+TEST(Thumbnail, DecodeHalvingsKeepTwiceTheThumbnail)
+{
+    struct Case
+    {
+        PictureSize Full, Thumbnail;
+        int Expected;
+    };
+    const Case cases[] = {
+        {{6000, 4000}, {300, 200}, 3}, {{4800, 3200}, {300, 200}, 3}, {{4799, 3200}, {300, 200}, 2},
+        {{2400, 1600}, {300, 200}, 2}, {{1200, 800}, {300, 200}, 1},  {{1199, 800}, {300, 200}, 0},
+        {{1024, 768}, {300, 225}, 0},  {{300, 200}, {300, 200}, 0},   {{20000, 100}, {300, 1}, 3},
+        {{4800, 400}, {300, 25}, 3},   {{100, 100}, {0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecodeHalvings(c.Full, c.Thumbnail), c.Expected)
+            << c.Full.Width << "x" << c.Full.Height;
+    }
+}
+
 Picture RandomPicture(int32_t width, int32_t height, unsigned seed)
 {
     Picture picture = Picture::Allocate(width, height);

@@ -225,6 +225,9 @@ TEST(WebDescendants, ExampleTableWithASecondPartner)
               DescTable(columns, head, rows,
                         "<b>NOTE:</b>  This chart is limited to a maximum of 3 generations.<p>\n",
                         4));
+    // The names the run kept are those made afresh.
+    for (const RecordId id : {p, s, c1, c2, t, g, s2, c3, RecordId{999}})
+        EXPECT_EQ(DescendantLinkedName(run.Context, id), n(id)) << id;
 }
 
 TEST(WebDescendants, PartnersWithoutChildrenOrMissing)

@@ -1,5 +1,6 @@
 #include "model/ui/picture_loader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -48,7 +49,7 @@ std::unique_ptr<QFile> OpenRegularFile(const QString& path)
 
 // A reader for the opened file: the format by its content first, then by
 // the file name's suffix (for formats without a signature).
-std::unique_ptr<QImageReader> MakeReader(QFile& file, const QString& path)
+std::unique_ptr<QImageReader> MakeReader(QIODevice& file, const QString& path)
 {
     auto reader = std::make_unique<QImageReader>(&file);
     reader->setDecideFormatFromContent(true);
@@ -86,13 +87,11 @@ QSize FitPictureSize(QSize size, QSize box)
     return fitted.expandedTo(QSize(1, 1));
 }
 
-LoadedPicture LoadPicture(const QString& path, QSize box)
+namespace {
+
+LoadedPicture LoadFromDevice(QIODevice& device, const QString& path, QSize box)
 {
-    const auto file = OpenRegularFile(path);
-    if (!file) {
-        return {};
-    }
-    const auto reader = MakeReader(*file, path);
+    const auto reader = MakeReader(device, path);
     if (!reader) {
         return {};
     }
@@ -116,19 +115,55 @@ LoadedPicture LoadPicture(const QString& path, QSize box)
     return {image, full};
 }
 
-QSize ReadPictureSize(const QString& path)
+QSize SizeFromDevice(QIODevice& device, const QString& path)
 {
-    const auto file = OpenRegularFile(path);
-    if (!file) {
-        return {};
-    }
-    const auto reader = MakeReader(*file, path);
+    const auto reader = MakeReader(device, path);
     if (!reader) {
         return {};
     }
     reader->setAutoTransform(true);
     const QSize stored = reader->size();
     return SwapsSides(*reader) ? stored.transposed() : stored;
+}
+
+} // namespace
+
+LoadedPicture LoadPicture(const QString& path, QSize box)
+{
+    const auto file = OpenRegularFile(path);
+    if (!file) {
+        return {};
+    }
+    return LoadFromDevice(*file, path, box);
+}
+
+LoadedPicture LoadPictureData(const QByteArray& data, const QString& path, QSize box)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    if (!buffer.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return LoadFromDevice(buffer, path, box);
+}
+
+QSize ReadPictureDataSize(const QByteArray& data, const QString& path)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    if (!buffer.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return SizeFromDevice(buffer, path);
+}
+
+QSize ReadPictureSize(const QString& path)
+{
+    const auto file = OpenRegularFile(path);
+    if (!file) {
+        return {};
+    }
+    return SizeFromDevice(*file, path);
 }
 
 } // namespace kestrin

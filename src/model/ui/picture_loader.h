@@ -9,6 +9,7 @@
 // it is shown in is read at the shown size (JPEG decodes faster that way),
 // and Qt's allocation limit for decoded pictures stays in force.
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -26,6 +27,10 @@ struct LoadedPicture
 // Never enlarges. Any failure gives a null image.
 LoadedPicture LoadPicture(const QString& path, QSize box = {});
 
+// The same for the bytes of a picture file already read; `path` names the
+// format by its suffix when the content does not.
+LoadedPicture LoadPictureData(const QByteArray& data, const QString& path, QSize box = {});
+
 // The shorthand for callers that only need the image.
 inline QImage LoadPictureImage(const QString& path, QSize box = {})
 {
@@ -35,6 +40,9 @@ inline QImage LoadPictureImage(const QString& path, QSize box = {})
 // The picture's own size without decoding it (invalid when the file is not a
 // regular file or not a picture Qt can read).
 QSize ReadPictureSize(const QString& path);
+
+// The same for the bytes of a picture file already read.
+QSize ReadPictureDataSize(const QByteArray& data, const QString& path);
 
 // The size a picture of `size` takes in `box`: shrunk proportionally to fit,
 // never enlarged.

@@ -29,23 +29,26 @@ QString QtPath(const std::filesystem::path& file)
 
 // The whole of a regular file, opened without blocking so that a FIFO or a
 // device named as a picture never stalls the run; none for anything else.
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& file)
+// The buffer is left unfilled until read: clearing megabytes first costs
+// as much as reading them.
+std::optional<QByteArray> ReadRegularFile(const std::filesystem::path& file)
 {
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
-    std::optional<std::string> bytes;
+    std::optional<QByteArray> bytes;
     struct stat info
     {
     };
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MaxPictureFileBytes) {
-        std::string data(static_cast<size_t>(info.st_size), '\0');
-        size_t done = 0;
+        QByteArray data(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
+        qsizetype done = 0;
         while (done < data.size()) {
-            const ssize_t got = ::read(fd, data.data() + done, data.size() - done);
+            const ssize_t got =
+                ::read(fd, data.data() + done, static_cast<size_t>(data.size() - done));
             if (got <= 0)
                 break;
-            done += static_cast<size_t>(got);
+            done += static_cast<qsizetype>(got);
         }
         if (done == data.size())
             bytes = std::move(data);
@@ -101,25 +104,79 @@ Picture TakeRgb(QImage image)
 
 } // namespace
 
-std::optional<Picture> QtPictureCodec::Load(const std::filesystem::path& file) const
+namespace {
+
+// A picture file that may be decoded: complete, a picture by its header and
+// within MaxPicturePixels. Its bytes are read once and decoded from memory.
+struct CheckedFile
 {
-    {
-        const std::optional<std::string> bytes = ReadRegularFile(file);
-        if (!bytes || !PictureDataComplete(*bytes))
-            return std::nullopt;
-    }
-    const QString path = QtPath(file);
-    const QSize declared = ReadPictureSize(path);
-    if (!declared.isValid() || declared.isEmpty() ||
-        static_cast<int64_t>(declared.width()) * declared.height() > MaxPicturePixels)
+    QByteArray Bytes;
+    QString Path;
+    QSize Size; // after the picture's orientation
+    bool Jpeg = false;
+};
+
+std::optional<CheckedFile> CheckPictureFile(const std::filesystem::path& file)
+{
+    std::optional<QByteArray> bytes = ReadRegularFile(file);
+    if (!bytes)
         return std::nullopt;
-    LoadedPicture loaded = LoadPicture(path);
+    const std::string_view view(bytes->constData(), static_cast<size_t>(bytes->size()));
+    if (!PictureDataComplete(view))
+        return std::nullopt;
+    CheckedFile checked;
+    checked.Jpeg = view.starts_with("\xFF\xD8\xFF");
+    checked.Bytes = std::move(*bytes);
+    checked.Path = QtPath(file);
+    checked.Size = ReadPictureDataSize(checked.Bytes, checked.Path);
+    if (!checked.Size.isValid() || checked.Size.isEmpty() ||
+        static_cast<int64_t>(checked.Size.width()) * checked.Size.height() > MaxPicturePixels)
+        return std::nullopt;
+    return checked;
+}
+
+// The picture fitted into `box` as it is decoded (an empty box: full size).
+std::optional<Picture> DecodePicture(const CheckedFile& checked, QSize box = {})
+{
+    LoadedPicture loaded = LoadPictureData(checked.Bytes, checked.Path, box);
     if (loaded.Image.isNull())
         return std::nullopt;
     Picture picture = TakeRgb(std::move(loaded.Image));
     if (picture.Empty())
         return std::nullopt;
     return picture;
+}
+
+} // namespace
+
+std::optional<Picture> QtPictureCodec::Load(const std::filesystem::path& file) const
+{
+    const std::optional<CheckedFile> checked = CheckPictureFile(file);
+    if (!checked)
+        return std::nullopt;
+    return DecodePicture(*checked);
+}
+
+std::optional<ThumbnailSource> QtPictureCodec::LoadForThumbnail(const std::filesystem::path& file,
+                                                                PictureSize box) const
+{
+    const std::optional<CheckedFile> checked = CheckPictureFile(file);
+    if (!checked)
+        return std::nullopt;
+    const PictureSize full{checked->Size.width(), checked->Size.height()};
+    const int halvings =
+        checked->Jpeg
+            ? DecodeHalvings(full, ThumbnailSize(full.Width, full.Height, box.Width, box.Height))
+            : 0;
+    // The sides cut toward zero: Qt's decoder then picks exactly that
+    // scale, and shrinks its own output by less than a pixel when a side is
+    // odd.
+    const QSize decoded =
+        halvings == 0 ? QSize() : QSize(full.Width >> halvings, full.Height >> halvings);
+    std::optional<Picture> picture = DecodePicture(*checked, decoded);
+    if (!picture)
+        return std::nullopt;
+    return ThumbnailSource{std::move(*picture), full};
 }
 
 std::optional<PictureSize> QtPictureCodec::ReadSize(const std::filesystem::path& file) const

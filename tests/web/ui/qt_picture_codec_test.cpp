@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QtTest>
 
@@ -101,6 +102,35 @@ std::string PngChunk(std::string_view type, std::string_view data)
     return BigEndian(static_cast<uint32_t>(data.size())) + body + BigEndian(Crc32(body));
 }
 
+// A photograph-like picture: smooth colours, hard edges and fine stripes.
+QImage PhotographLike(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb(x * 255 / width, y * 255 / height, (x / 3 + y / 5) % 2 == 0 ? 60 : 190);
+    }
+    QPainter painter(&image);
+    painter.setBrush(Qt::yellow);
+    painter.drawEllipse(QRect(width / 4, height / 4, width / 2, height / 2));
+    return image;
+}
+
+// The mean and the largest difference of two pictures' bytes.
+std::pair<double, int> Difference(const Picture& a, const Picture& b)
+{
+    const size_t count = a.RowBytes() * static_cast<size_t>(a.Height);
+    double sum = 0;
+    int largest = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int difference = std::abs(a.Rgb[i] - b.Rgb[i]);
+        sum += difference;
+        largest = std::max(largest, difference);
+    }
+    return {sum / static_cast<double>(count), largest};
+}
+
 } // namespace
 
 class QtPictureCodecTest : public QObject
@@ -158,6 +188,58 @@ class QtPictureCodecTest : public QObject
         QVERIFY(near(back.pixel(40, 100), 255, 0, 0));
         QVERIFY(near(back.pixel(260, 100), 255, 255, 255));
         QCOMPARE(codec.ReadSize(file), (std::optional<PictureSize>{PictureSize{640, 480}}));
+    }
+
+    // A JPEG shrunk as it is decoded gives nearly the thumbnail of the
+    // full-size read: at 1/2, at 1/4 with odd sides, at 1/8, turned by its
+    // orientation tag; other formats give the same bytes.
+    void ThumbnailOfAShrunkDecodeMatchesTheFullSizeOne()
+    {
+        test::TempFolder folder;
+        struct Case
+        {
+            QSize Size;
+            const char* Format;
+            QImageIOHandler::Transformation Turn;
+            int Halvings;
+            QSize Thumbnail;
+        };
+        const Case cases[] = {
+            {{1600, 1200}, "JPG", QImageIOHandler::TransformationNone, 1, {300, 225}},
+            {{2561, 1703}, "JPG", QImageIOHandler::TransformationNone, 2, {300, 199}},
+            {{4800, 400}, "JPG", QImageIOHandler::TransformationNone, 3, {300, 25}},
+            {{1600, 1200}, "JPG", QImageIOHandler::TransformationRotate90, 1, {225, 300}},
+            {{1600, 1200}, "PNG", QImageIOHandler::TransformationNone, 0, {300, 225}},
+        };
+        const QtPictureCodec codec;
+        const PictureSize box{300, 300};
+        int made = 0;
+        for (const Case& c : cases) {
+            const fs::path file =
+                folder.Path() / ("picture" + std::to_string(made++) + "." + c.Format);
+            QImageWriter writer(QString::fromStdString(file.string()), c.Format);
+            writer.setQuality(90);
+            writer.setTransformation(c.Turn);
+            QVERIFY(writer.write(PhotographLike(c.Size.width(), c.Size.height())));
+            const std::optional<ThumbnailSource> read = codec.LoadForThumbnail(file, box);
+            QVERIFY(read.has_value());
+            const QSize full =
+                c.Turn == QImageIOHandler::TransformationRotate90 ? c.Size.transposed() : c.Size;
+            QCOMPARE(read->FullSize, (PictureSize{full.width(), full.height()}));
+            // Within a pixel of the halved sides (a shrunk side keeps the
+            // picture's ratio).
+            QVERIFY(std::abs(read->Pixels.Width - (full.width() >> c.Halvings)) <= 1);
+            QVERIFY(std::abs(read->Pixels.Height - (full.height() >> c.Halvings)) <= 1);
+            const std::optional<Picture> shrunk = ThumbnailOfFile(codec, file, box);
+            const std::optional<Picture> plain = ThumbnailOfFullPicture(codec, file, box);
+            QVERIFY(shrunk && plain);
+            QCOMPARE(shrunk->Size(), (PictureSize{c.Thumbnail.width(), c.Thumbnail.height()}));
+            QCOMPARE(plain->Size(), shrunk->Size());
+            const auto [mean, largest] = Difference(*shrunk, *plain);
+            if (std::string_view(c.Format) == "PNG")
+                QCOMPARE(largest, 0);
+            QVERIFY2(mean < 1.0, file.c_str());
+        }
     }
 
     void DamagedFilesGiveNoPicture()

@@ -448,6 +448,11 @@ void BM_PedigreeFullAncestry(benchmark::State& state)
     });
 }
 BENCHMARK(BM_PedigreeFullAncestry)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // ---- Chronology and on-this-day ---------------------------------------------
 //
 // The documents stream to a sink that only counts, as the runner streams

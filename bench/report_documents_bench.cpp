@@ -32,13 +32,15 @@ size_t PeakResidentBytes()
     return static_cast<size_t>(usage.ru_maxrss) * 1024;
 }
 
-// Table rows, and the numbered paragraphs of the charts and digests.
+// Table rows, and the numbered paragraphs of the charts and digests. One
+// pass over the control words: three searches of a gigabyte document took
+// a sixth of the places report's time.
 size_t CountRows(std::string_view text)
 {
     size_t rows = 0;
-    for (const std::string_view mark : {"\\row\n", "\\fi-500{", "\\fi-600{"}) {
-        for (size_t at = text.find(mark); at != std::string_view::npos;
-             at = text.find(mark, at + 1))
+    for (size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at + 1)) {
+        const std::string_view word = text.substr(at, 8);
+        if (word.starts_with("\\row\n") || word == "\\fi-500{" || word == "\\fi-600{")
             ++rows;
     }
     return rows;

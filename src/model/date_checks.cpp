@@ -313,6 +313,20 @@ bool CheckChildDatesFromMaps(const GenChild* link, const DateMap& birthMap, cons
                             MapLifeDays(link->Parent2Relation.ParentID, birthMap, deathMap));
 }
 
+bool PartnerDatesOverlap(const GenDate& firstBirth, const GenDate& firstDeath,
+                         const GenDate& secondBirth, const GenDate& secondDeath)
+{
+    return PartnersOverlap(firstBirth, firstDeath, secondBirth, secondDeath);
+}
+
+bool ChildDatesFitParents(const GenDate& childBirth, const GenDate& childDeath,
+                          const GenDate& parent1Birth, const GenDate& parent1Death,
+                          const GenDate& parent2Birth, const GenDate& parent2Death)
+{
+    return ChildFitsParents(DaysOf(childBirth, childDeath), DaysOf(parent1Birth, parent1Death),
+                            DaysOf(parent2Birth, parent2Death));
+}
+
 DateAge CalcAgeInYears(const GenDate& first, const GenDate& second, bool rangesAllowed)
 {
     if (HasNoInterval(first, rangesAllowed) || HasNoInterval(second, rangesAllowed))

@@ -77,6 +77,14 @@ bool CheckChildDates(const RecordStore& store, const GenChild* link);
 bool CheckChildDatesFromMaps(const GenChild* link, const DateMap& birthMap,
                              const DateMap& deathMap);
 
+// The same two tests on dates the caller has looked up (an empty date for a
+// person without one, or for a missing person).
+bool PartnerDatesOverlap(const GenDate& firstBirth, const GenDate& firstDeath,
+                         const GenDate& secondBirth, const GenDate& secondDeath);
+bool ChildDatesFitParents(const GenDate& childBirth, const GenDate& childDeath,
+                          const GenDate& parent1Birth, const GenDate& parent1Death,
+                          const GenDate& parent2Birth, const GenDate& parent2Death);
+
 // An age in whole years with how exact it is.
 struct DateAge
 {

@@ -3,6 +3,7 @@
 #include "model/access.h"
 #include "model/display_texts.h"
 #include "model/message_box.h"
+#include "model/preferred_names.h"
 #include "model/vital_dates.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
@@ -23,17 +24,23 @@ struct Partner
 };
 
 // Steps shared by family and couple captions: each partner's name (or the
-// placeholder), coloured on request, joined by "&".
-std::string JoinPartnerCaptions(const RecordStore& store, const Partner& first,
-                                const Partner& second, int markup, uint16_t options)
+// placeholder), coloured on request, joined by "&". The names come from the
+// table when there is one, else from the store.
+std::string JoinPartnerCaptions(const NAMEMULTIMAP* storeNames, const PreferredNames* table,
+                                const Partner& first, const Partner& second, int markup,
+                                uint16_t options)
 {
     const std::string placeholder = EscapeForMarkup(GetGeneralStr("STR_NDEFPARTNR"), markup);
     std::string captions[2];
     const Partner* partners[2] = {&first, &second};
     for (int i = 0; i < 2; ++i) {
         const Partner& p = *partners[i];
-        captions[i] =
-            p.Person ? FormatPersonName(&store.Names, p.Person->ID, markup, options) : placeholder;
+        if (p.Person == nullptr)
+            captions[i] = placeholder;
+        else if (table != nullptr)
+            captions[i] = FormatPreferredName(table->Of(p.Person->ID), markup, options);
+        else
+            captions[i] = FormatPersonName(storeNames, p.Person->ID, markup, options);
         if (options & name_options::ColourBySex)
             captions[i] = WrapInColour(captions[i], markup, p.Sex);
     }
@@ -74,8 +81,10 @@ std::string GetPersonNameStyled(const NAMEMULTIMAP* names, RecordId personId, ui
     return FormatPersonName(names, personId, MarkupPlain, options);
 }
 
-std::string FormatFamilyName(const RecordStore& store, RecordId familyId, int markup,
-                             uint16_t options)
+namespace {
+
+std::string FamilyName(const RecordStore& store, const PreferredNames* names, RecordId familyId,
+                       int markup, uint16_t options)
 {
     const GenFamily* family = FindFamilyById(store.Families, familyId);
     if (family == nullptr)
@@ -91,7 +100,7 @@ std::string FormatFamilyName(const RecordStore& store, RecordId familyId, int ma
     if ((options & name_options::ManFirst) && (first.Sex == 2 || second.Sex == 1))
         std::swap(first, second);
 
-    std::string text = JoinPartnerCaptions(store, first, second, markup, options);
+    std::string text = JoinPartnerCaptions(&store.Names, names, first, second, markup, options);
 
     if (options & name_options::UnionDate) {
         GenDate start;
@@ -112,14 +121,41 @@ std::string FormatFamilyName(const RecordStore& store, RecordId familyId, int ma
     return text;
 }
 
-std::string FormatCoupleName(const RecordStore& store, const GenPerson* person1,
-                             const GenPerson* person2, int markup, uint16_t options)
+std::string CoupleName(const NAMEMULTIMAP* storeNames, const PreferredNames* table,
+                       const GenPerson* person1, const GenPerson* person2, int markup,
+                       uint16_t options)
 {
     if (person1 == nullptr && person2 == nullptr)
         return {};
     const Partner first{person1, person1 ? person1->BirthSex : 0};
     const Partner second{person2, person2 ? person2->BirthSex : 0};
-    return JoinPartnerCaptions(store, first, second, markup, options);
+    return JoinPartnerCaptions(storeNames, table, first, second, markup, options);
+}
+
+} // namespace
+
+std::string FormatFamilyName(const RecordStore& store, RecordId familyId, int markup,
+                             uint16_t options)
+{
+    return FamilyName(store, nullptr, familyId, markup, options);
+}
+
+std::string FormatFamilyName(const RecordStore& store, const PreferredNames& names,
+                             RecordId familyId, int markup, uint16_t options)
+{
+    return FamilyName(store, &names, familyId, markup, options);
+}
+
+std::string FormatCoupleName(const RecordStore& store, const GenPerson* person1,
+                             const GenPerson* person2, int markup, uint16_t options)
+{
+    return CoupleName(&store.Names, nullptr, person1, person2, markup, options);
+}
+
+std::string FormatCoupleName(const PreferredNames& names, const GenPerson* person1,
+                             const GenPerson* person2, int markup, uint16_t options)
+{
+    return CoupleName(nullptr, &names, person1, person2, markup, options);
 }
 
 std::string FitCoupleNamesToWidth(const GenName* primeName, const GenName* partnerName,

@@ -14,6 +14,7 @@
 
 namespace kestrin {
 
+class PreferredNames;
 class TextMeasurer;
 
 // The person's plain name with the default option word 0x16.
@@ -35,6 +36,13 @@ std::string FormatFamilyName(const RecordStore& store, RecordId familyId, int ma
 // "person1 & person2" (either may be null) with the option ColourBySex;
 // empty when both are null.
 std::string FormatCoupleName(const RecordStore& store, const GenPerson* person1,
+                             const GenPerson* person2, int markup, uint16_t options);
+
+// The same two with the names from a table made once per run, for reports
+// that name millions of couples.
+std::string FormatFamilyName(const RecordStore& store, const PreferredNames& names,
+                             RecordId familyId, int markup, uint16_t options);
+std::string FormatCoupleName(const PreferredNames& names, const GenPerson* person1,
                              const GenPerson* person2, int markup, uint16_t options);
 
 // A couple's caption of two names (either may be null) fitted to a width in

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <bit>
 #include <deque>
+#include <limits>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 
 namespace kestrin {
 
@@ -375,9 +378,7 @@ int GroupSimilarSurnames(const std::vector<const GenName*>& names, NameInfoList*
         return 0;
     FreeNameInfoList(*list);
     try {
-        GatherSurnames(names, *list);
-        SortBySurname(*list);
-        MergeIdenticalSurnames(*list);
+        GatherDistinctSurnames(names, *list);
         NumberSurnameGroups(*list, threshold);
     } catch (const std::bad_alloc&) {
         FreeNameInfoList(*list);
@@ -395,6 +396,51 @@ int GroupSimilarSurnames(const std::vector<const GenName*>& names, NameInfoList*
 int GroupSimilarSurnames(const RecordStore& store, NameInfoList* list, double threshold)
 {
     return GroupSimilarSurnamesOf(store.Names, list, threshold);
+}
+
+void GatherDistinctSurnamesPlain(const std::vector<const GenName*>& names, NameInfoList& list)
+{
+    list.clear();
+    GatherSurnames(names, list);
+    SortBySurname(list);
+    MergeIdenticalSurnames(list);
+}
+
+void GatherDistinctSurnames(const std::vector<const GenName*>& names, NameInfoList& list)
+{
+    // A million records share a few thousand stored texts: sorting and
+    // merging an entry per record was most of the audit's surname pass.
+    constexpr uint32_t Blank = std::numeric_limits<uint32_t>::max();
+    list.clear();
+    std::unordered_map<std::string_view, uint32_t> byText;
+    std::unordered_map<std::string, uint32_t> bySurname;
+    for (const GenName* name : names) {
+        if (name == nullptr)
+            continue;
+        auto [text, newText] = byText.try_emplace(name->Surname, Blank);
+        if (newText) {
+            const std::u32string surname = ToCodePoints(name->Surname);
+            const std::u32string_view trimmed = TrimCodePoints(surname);
+            if (trimmed.empty())
+                continue;
+            std::string key = ToUtf8(trimmed);
+            const auto [entry, newSurname] =
+                bySurname.try_emplace(key, static_cast<uint32_t>(list.size()));
+            text->second = entry->second;
+            if (newSurname) {
+                NameInfo info;
+                info.Name = name;
+                info.Surname = std::move(key);
+                list.push_back(std::move(info));
+                continue;
+            }
+        }
+        if (text->second != Blank)
+            list[text->second].SameSurname.push_back(name);
+    }
+    // The surnames differ, so any sort gives the byte order of the plain form.
+    std::sort(list.begin(), list.end(),
+              [](const NameInfo& a, const NameInfo& b) { return a.Surname < b.Surname; });
 }
 
 void FreeNameInfoList(NameInfoList& list)

@@ -57,4 +57,13 @@ int GroupSimilarSurnames(const RecordStore& store, NameInfoList* list, double th
 
 void FreeNameInfoList(NameInfoList& list);
 
+// The first step of the grouping: one entry per distinct trimmed surname in
+// byte order, its first record as Name and the later ones in SameSurname,
+// in the order given; blank surnames and null records left out. The plain
+// form gathers an entry per record, sorts them all and merges equal ones;
+// the other trims each stored text once and sorts only the distinct
+// surnames, and must give the same list.
+void GatherDistinctSurnames(const std::vector<const GenName*>& names, NameInfoList& list);
+void GatherDistinctSurnamesPlain(const std::vector<const GenName*>& names, NameInfoList& list);
+
 } // namespace kestrin

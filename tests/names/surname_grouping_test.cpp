@@ -164,5 +164,36 @@ TEST(SurnameGrouping, PrunedGroupingEqualsTheFullComparison)
     }
 }
 
+// Stored texts that trim to one surname, blanks, case and accent variants
+// and null records, in random order: the same entries, records and order
+// as gathering an entry per record, sorting and merging.
+TEST(SurnameGrouping, DistinctSurnamesEqualThePlainGathering)
+{
+    const std::vector<std::string> texts = {"SMITH", " SMITH", "SMITH ",       "Smith",
+                                            "",      "   ",    "\xC3\x89MILE", "\xC3\x89MILE ",
+                                            "Zed",   "a",      "\t",           "JONES"};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<size_t> pick(0, texts.size());
+    for (int round = 0; round < 20; ++round) {
+        std::vector<GenName> names;
+        for (RecordId id = 1; id <= 60; ++id) {
+            const size_t i = pick(random);
+            names.push_back(Name(id, i < texts.size() ? texts[i] : "SM" + std::to_string(id % 3)));
+        }
+        std::vector<const GenName*> pointers = Pointers(names);
+        pointers.insert(pointers.begin() + round, nullptr);
+        NameInfoList fast;
+        NameInfoList plain;
+        GatherDistinctSurnames(pointers, fast);
+        GatherDistinctSurnamesPlain(pointers, plain);
+        ASSERT_EQ(fast.size(), plain.size());
+        for (size_t i = 0; i < fast.size(); ++i) {
+            EXPECT_EQ(fast[i].Surname, plain[i].Surname);
+            EXPECT_EQ(fast[i].Name, plain[i].Name) << fast[i].Surname;
+            EXPECT_EQ(fast[i].SameSurname, plain[i].SameSurname) << fast[i].Surname;
+        }
+    }
+}
+
 } // namespace
 } // namespace kestrin

@@ -61,7 +61,7 @@ class CoupleAudit
     void Row(std::string_view issueKey, std::string_view info)
     {
         if (!nameMade_) {
-            nameCell_ = FormatCoupleName(store_, prime_, partner_, 1, 15);
+            nameCell_ = FormatCoupleName(run_.Names(), prime_, partner_, 1, 15);
             nameMade_ = true;
         }
         run_.WriteRow(out_, GetGeneralStr("STR_FAMILYABBREV"), family_.ID, nameCell_,
@@ -74,7 +74,7 @@ class CoupleAudit
         std::string& name = prime ? primeName_ : partnerName_;
         bool& made = prime ? primeNameMade_ : partnerNameMade_;
         if (!made) {
-            name = FormatPersonName(&store_.Names, prime ? primeId_ : partnerId_, 1, 6);
+            name = FormatPreferredName(run_.PreferredName(prime ? primeId_ : partnerId_), 1, 6);
             made = true;
         }
         return name;
@@ -84,8 +84,8 @@ class CoupleAudit
     bool PartnerChecks()
     {
         bool inconsistent = false;
-        if (!CheckPartnerDatesFromMaps(primeId_, partnerId_, run_.BirthDates(),
-                                       run_.DeathDates())) {
+        if (!PartnerDatesOverlap(run_.Birth(primeId_), run_.Death(primeId_), run_.Birth(partnerId_),
+                                 run_.Death(partnerId_))) {
             inconsistent = true;
             Row("AUD_SPOUSE_INCONSIST",
                 AuditInfoRtf(PartnerName(true),
@@ -95,8 +95,8 @@ class CoupleAudit
         }
         if (prime_ != nullptr && partner_ != nullptr && prime_->BirthSex == partner_->BirthSex)
             Row("AUD_SAMESEX", {});
-        const GenName* primeName = GetPreferredName(store_.Names, primeId_);
-        const GenName* partnerName = GetPreferredName(store_.Names, partnerId_);
+        const GenName* primeName = run_.PreferredName(primeId_);
+        const GenName* partnerName = run_.PreferredName(partnerId_);
         if (primeName != nullptr && partnerName != nullptr &&
             primeName->Surname == partnerName->Surname)
             Row("AUD_COUPLE_SURNAME",
@@ -180,7 +180,7 @@ class CoupleAudit
     std::string ChildText(const Child& child) const
     {
         const GenName* name =
-            store_.People.Contains(child.Id) ? GetPreferredName(store_.Names, child.Id) : nullptr;
+            store_.People.Contains(child.Id) ? run_.PreferredName(child.Id) : nullptr;
         std::string text = name != nullptr ? name->FormatText(1, 14) : std::string();
         text +=
             " " + TextToRtf(GetGeneralStr("STR_BORNABBREV")) + ":" + AuditDateText(*child.Birth);

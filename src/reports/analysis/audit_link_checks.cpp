@@ -55,7 +55,7 @@ std::string AuditChildLinkIssues(AuditRun& run, const GenChild& link)
     bool childMade = false;
     const auto child = [&]() -> const std::string& {
         if (!childMade) {
-            childName = FormatPersonName(&store.Names, link.PersonID, 1, 14);
+            childName = FormatPreferredName(run.PreferredName(link.PersonID), 1, 14);
             childMade = true;
         }
         return childName;
@@ -69,13 +69,17 @@ std::string AuditChildLinkIssues(AuditRun& run, const GenChild& link)
     bool coupleMade = false;
     const auto row = [&](std::string_view issue, std::string_view info) {
         if (!coupleMade) {
-            couple = FormatCoupleName(store, parent1, parent2, 1, 15);
+            couple = FormatCoupleName(run.Names(), parent1, parent2, 1, 15);
             coupleMade = true;
         }
         run.WriteRow(out, GetGeneralStr("STR_FAMILYABBREV"), familyId, couple, issue, info);
     };
 
-    const bool datesFit = CheckChildDatesFromMaps(&link, run.BirthDates(), run.DeathDates());
+    const RecordId parent1Id = link.Parent1Relation.ParentID;
+    const RecordId parent2Id = link.Parent2Relation.ParentID;
+    const bool datesFit =
+        ChildDatesFitParents(birth, death, run.Birth(parent1Id), run.Death(parent1Id),
+                             run.Birth(parent2Id), run.Death(parent2Id));
     if (!datesFit)
         row(GetMsgStr("AUD_KID_INCONSIST"),
             AuditInfo(childLabel, child(), GetGeneralStr("STR_DATE_PLURAL"),
@@ -91,9 +95,8 @@ std::string AuditChildLinkIssues(AuditRun& run, const GenChild& link)
 
     if (run.Switch(AuditChildSurnames)) {
         const GenPerson* father = ParentOf(parent1, relation1, parent2, relation2, Male, false);
-        const GenName* childName = GetPreferredName(store.Names, link.PersonID);
-        const GenName* fatherName =
-            father != nullptr ? GetPreferredName(store.Names, father->ID) : nullptr;
+        const GenName* childName = run.PreferredName(link.PersonID);
+        const GenName* fatherName = father != nullptr ? run.PreferredName(father->ID) : nullptr;
         if (childName != nullptr && fatherName != nullptr &&
             childName->Surname != fatherName->Surname)
             row(GetMsgStr("AUD_KID_SURNAME"),

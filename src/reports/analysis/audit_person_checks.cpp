@@ -58,8 +58,7 @@ class PersonAudit
 
     std::string Run()
     {
-        const RecordStore& store = run_.Store();
-        name_ = GetPreferredName(store.Names, person_.ID);
+        name_ = run_.PreferredName(person_.ID);
         GatherVitals();
         NameChecks();
         CountChecks();
@@ -79,7 +78,7 @@ class PersonAudit
     void Row(std::string_view issueKey, std::string_view info)
     {
         if (!nameMade_) {
-            nameCell_ = FormatPersonName(&run_.Store().Names, person_.ID, 1, 7);
+            nameCell_ = FormatPreferredName(name_, 1, 7);
             nameMade_ = true;
         }
         run_.WriteRow(out_, GetGeneralStr("STR_PERSONABBREV"), person_.ID, nameCell_,

@@ -43,21 +43,13 @@ void Cell(std::string& out, std::string_view rtf)
 
 AuditRun::AuditRun(const RecordStore& store, const AuditThresholds& options,
                    std::filesystem::path databaseFolder)
-    : store_(store), options_(options), databaseFolder_(std::move(databaseFolder))
+    : store_(store), options_(options), databaseFolder_(std::move(databaseFolder)),
+      lives_(store.PersonalFacts), unions_(store.FamilyFacts, VisitUnionDates), names_(store.Names)
 {
     for (int i = 0; i < AuditThresholdCount; ++i)
         thresholds_[static_cast<size_t>(i)] = options.Value(i);
-    BuildBirthDeathMaps(store.PersonalFacts, births_, deaths_);
-    BuildUnionDateMaps(store.FamilyFacts, unionStarts_, unionEnds_);
     CommaTextToSet(alternativeWords_, GetMsgStr("AUD_NAMEALTS"));
     CommaTextToSet(descriptiveWords_, GetMsgStr("AUD_NAMEDESCRIPT"));
-}
-
-const GenDate& AuditRun::Find(const DateMap& map, RecordId id)
-{
-    static const GenDate none;
-    const auto found = map.find(id);
-    return found == map.end() ? none : found->second;
 }
 
 void AuditRun::WriteRow(std::string& out, std::string_view kind, RecordId id, std::string_view name,

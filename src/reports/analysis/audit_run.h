@@ -10,7 +10,8 @@
 // already. Texts that come from the database or the language file are
 // escaped by the code that builds the cells.
 
-#include "model/vital_dates.h"
+#include "model/preferred_names.h"
+#include "reports/analysis/report_dates.h"
 #include "reports/framework/report_options.h"
 
 #include <array>
@@ -52,8 +53,8 @@ enum AuditSwitch : int {
 class AuditRun
 {
   public:
-    // Fills the date maps from the store's facts and the name word sets
-    // from the language's texts.
+    // Fills the date tables from the store's facts, the preferred names from
+    // its names and the name word sets from the language's texts.
     AuditRun(const RecordStore& store, const AuditThresholds& options,
              std::filesystem::path databaseFolder = {});
 
@@ -63,12 +64,13 @@ class AuditRun
     const std::filesystem::path& DatabaseFolder() const { return databaseFolder_; }
 
     // The dates of a person or family; an empty date when there is none.
-    const GenDate& Birth(RecordId person) const { return Find(births_, person); }
-    const GenDate& Death(RecordId person) const { return Find(deaths_, person); }
-    const GenDate& UnionStart(RecordId family) const { return Find(unionStarts_, family); }
-    const GenDate& UnionEnd(RecordId family) const { return Find(unionEnds_, family); }
-    const DateMap& BirthDates() const { return births_; }
-    const DateMap& DeathDates() const { return deaths_; }
+    const GenDate& Birth(RecordId person) const { return lives_.Birth(person); }
+    const GenDate& Death(RecordId person) const { return lives_.Death(person); }
+    const GenDate& UnionStart(RecordId family) const { return unions_.Birth(family); }
+    const GenDate& UnionEnd(RecordId family) const { return unions_.Death(family); }
+    // What GetPreferredName gives for the person.
+    const GenName* PreferredName(RecordId person) const { return names_.Of(person); }
+    const PreferredNames& Names() const { return names_; }
 
     const std::set<std::string>& AlternativeWords() const { return alternativeWords_; }
     const std::set<std::string>& DescriptiveWords() const { return descriptiveWords_; }
@@ -82,18 +84,17 @@ class AuditRun
                   std::string_view issue, std::string_view info);
 
   private:
-    static const GenDate& Find(const DateMap& map, RecordId id);
-
     const RecordStore& store_;
     AuditThresholds options_;
     // The numbers of the thresholds, read once: the dialog is closed while
     // the report runs.
     std::array<int, AuditThresholdCount> thresholds_{};
     std::filesystem::path databaseFolder_;
-    DateMap births_;
-    DateMap deaths_;
-    DateMap unionStarts_;
-    DateMap unionEnds_;
+    // Flat tables by id: maps of a million nodes each took a fifth of a
+    // large run to build and free.
+    BirthDeathTable lives_;
+    BirthDeathTable unions_;
+    PreferredNames names_;
     std::set<std::string> alternativeWords_;
     std::set<std::string> descriptiveWords_;
     int32_t rows_ = 0;

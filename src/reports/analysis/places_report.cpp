@@ -170,7 +170,7 @@ ReportDocument BuildPlacesReport(ReportContext& context, bool inverted)
             const std::string date = fact->Date.IsSet() ? fact->Date.GetText() : std::string();
             std::string who;
             if (fact->IsFamilyFact()) {
-                who = FormatFamilyName(store, fact->ReferenceID, 1, 6);
+                who = FormatFamilyName(store, names, fact->ReferenceID, 1, 6);
                 if (includeIds)
                     who += familyIdPrefix + std::to_string(fact->ReferenceID) + "]";
             } else {

@@ -51,10 +51,10 @@ std::string CoupleAgeText(const std::pair<GenDate, GenDate>& births, const GenDa
     return first + "; " + second;
 }
 
-BirthDeathTable::BirthDeathTable(const FACTMULTIMAP& facts)
+BirthDeathTable::BirthDeathTable(const FACTMULTIMAP& facts, DatesSource source)
 {
     // The owners come in ascending order.
-    VisitBirthDeathDates(facts, [this](RecordId id, const GenDate& birth, const GenDate& death) {
+    source(facts, [this](RecordId id, const GenDate& birth, const GenDate& death) {
         ids_.push_back(id);
         rows_.push_back({id, birth, death});
     });

@@ -6,6 +6,7 @@
 
 #include "model/gen_date.h"
 #include "model/record_store.h"
+#include "model/vital_dates.h"
 
 #include <string>
 #include <utility>
@@ -37,11 +38,14 @@ std::string CoupleAgeText(const std::pair<GenDate, GenDate>& births, const GenDa
 // for reports that look up a date per row of millions. A sorted list costs
 // half the memory of two maps; an index by id, kept while the ids are dense
 // (they are, in a database the program made), saves the search, whose
-// random reads were half the time of a large chronology.
+// random reads were half the time of a large chronology. Made with
+// VisitUnionDates from the family facts, it holds every family's union start
+// (as Birth) and end (as Death).
 class BirthDeathTable
 {
   public:
-    explicit BirthDeathTable(const FACTMULTIMAP& facts);
+    using DatesSource = void (*)(const FACTMULTIMAP&, const VitalDatesVisitor&);
+    explicit BirthDeathTable(const FACTMULTIMAP& facts, DatesSource source = VisitBirthDeathDates);
 
     // The dates of a person; empty dates for one without any.
     const GenDate& Birth(RecordId id) const { return Find(id).Birth; }

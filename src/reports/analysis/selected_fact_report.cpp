@@ -4,6 +4,7 @@
 #include "model/date_checks.h"
 #include "model/display_names.h"
 #include "model/fact_types.h"
+#include "model/preferred_names.h"
 #include "model/vital_dates.h"
 #include "reports/analysis/report_dates.h"
 #include "text/formatter.h"
@@ -40,25 +41,35 @@ std::string MakeFactText(const GenFact& fact, bool isFamily)
     return text.empty() ? type : type + ": " + text;
 }
 
-ChosenFact MakeFamilyRow(const RecordStore& store, const GenFact& fact, const GenFamily& family)
+// Everybody's preferred name, made once per run in place of a search of
+// the name index per row.
+struct RowSources
+{
+    explicit RowSources(const RecordStore& s) : Store(s), Names(s.Names) {}
+
+    const RecordStore& Store;
+    PreferredNames Names;
+};
+
+ChosenFact MakeFamilyRow(const RowSources& sources, const GenFact& fact, const GenFamily& family)
 {
     ChosenFact row;
     row.OwnerID = fact.ReferenceID;
     row.Date = fact.Date;
-    row.NameText = FormatFamilyName(store, family.ID, 1, FamilyNameOptions);
-    row.AgeText = CoupleAgeText(PartnerBirthDatesInNameOrder(store, family), fact.Date);
+    row.NameText = FormatFamilyName(sources.Store, sources.Names, family.ID, 1, FamilyNameOptions);
+    row.AgeText = CoupleAgeText(PartnerBirthDatesInNameOrder(sources.Store, family), fact.Date);
     return row;
 }
 
-ChosenFact MakePersonRow(const RecordStore& store, const GenFact& fact)
+ChosenFact MakePersonRow(const RowSources& sources, const GenFact& fact)
 {
     ChosenFact row;
     row.OwnerID = fact.ReferenceID;
     row.Date = fact.Date;
-    row.NameText = FormatPersonName(&store.Names, fact.ReferenceID, 1, PersonNameOptions);
+    row.NameText = FormatPreferredName(sources.Names.Of(fact.ReferenceID), 1, PersonNameOptions);
     GenDate birth;
     GenDate death;
-    GetBirthDeathDates(store.PersonalFacts, birth, death, fact.ReferenceID);
+    GetBirthDeathDates(sources.Store.PersonalFacts, birth, death, fact.ReferenceID);
     if (fact.Type == CauseOfDeathType) {
         row.Date = death;
         row.AgeText = FormatAgeText(birth, death);
@@ -104,11 +115,27 @@ void SortChosenFacts(std::vector<ChosenFact>& rows, int order)
             return a.Date < b.Date;
         return a.Name < b.Name;
     });
-    std::vector<ChosenFact> sorted;
-    sorted.reserve(rows.size());
+    // The rows move into their places in turn, without a second list of a
+    // million rows: place i takes the row at source[i].
+    std::vector<size_t> source;
+    source.reserve(keys.size());
     for (const Key& key : keys)
-        sorted.push_back(std::move(rows[key.Index]));
-    rows = std::move(sorted);
+        source.push_back(key.Index);
+    keys = {};
+    for (size_t start = 0; start < source.size(); ++start) {
+        if (source[start] == start)
+            continue;
+        ChosenFact first = std::move(rows[start]);
+        size_t place = start;
+        while (source[place] != start) {
+            const size_t from = source[place];
+            rows[place] = std::move(rows[from]);
+            source[place] = place;
+            place = from;
+        }
+        rows[place] = std::move(first);
+        source[place] = place;
+    }
 }
 
 std::string OrderWord(int order)
@@ -136,27 +163,26 @@ std::vector<ChosenFact> CollectChosenFacts(const RecordStore& store, int32_t fac
     const auto placeMatches = [&](const GenFact& fact) {
         return filter.empty() || ToUpperText(fact.Place).find(filter) != std::string::npos;
     };
-    if (isFamily) {
-        for (const auto& [owner, fact] : store.FamilyFacts) {
-            if (fact.Type != factType || !placeMatches(fact))
-                continue;
-            const GenFamily* family = store.Families.Find(fact.ReferenceID);
-            if (family == nullptr)
-                continue;
-            ChosenFact row = MakeFamilyRow(store, fact, *family);
-            row.FactText = MakeFactText(fact, true);
-            rows.push_back(std::move(row));
-        }
-    } else {
-        for (const auto& [owner, fact] : store.PersonalFacts) {
-            if (fact.Type != factType || !placeMatches(fact))
-                continue;
-            if (store.People.Find(fact.ReferenceID) == nullptr)
-                continue;
-            ChosenFact row = MakePersonRow(store, fact);
-            row.FactText = MakeFactText(fact, false);
-            rows.push_back(std::move(row));
-        }
+    // The facts first, so that the rows are made in a list of their own
+    // size: a list that doubles as it grows held half as much again of a
+    // million rows at its peak.
+    std::vector<const GenFact*> chosen;
+    for (const auto& [owner, fact] : isFamily ? store.FamilyFacts : store.PersonalFacts) {
+        if (fact.Type != factType || !placeMatches(fact))
+            continue;
+        const bool ownerExists = isFamily ? store.Families.Find(fact.ReferenceID) != nullptr
+                                          : store.People.Find(fact.ReferenceID) != nullptr;
+        if (ownerExists)
+            chosen.push_back(&fact);
+    }
+    const RowSources sources(store);
+    rows.reserve(chosen.size());
+    for (const GenFact* fact : chosen) {
+        ChosenFact row =
+            isFamily ? MakeFamilyRow(sources, *fact, *store.Families.Find(fact->ReferenceID))
+                     : MakePersonRow(sources, *fact);
+        row.FactText = MakeFactText(*fact, isFamily);
+        rows.push_back(std::move(row));
     }
     SortChosenFacts(rows, order);
     return rows;

@@ -26,6 +26,8 @@
 
 namespace kestrin {
 
+class RecordStore;
+
 template <class Derived, class Entry, int Columns> class PickerRowTable
 {
   public:
@@ -89,7 +91,7 @@ template <class Derived, class Entry, int Columns> class PickerRowTable
     // passes. The store and its revision (0 when unknown), and the
     // translated texts the sort texts use, say whether the ranks of an
     // earlier show still hold.
-    void FinishBuild(const void* store = nullptr, uint64_t revision = 0,
+    void FinishBuild(const RecordStore* store = nullptr, uint64_t revision = 0,
                      std::string translations = {})
     {
         RankStamp now{store, revision, entries.size(), std::move(translations)};
@@ -152,7 +154,7 @@ template <class Derived, class Entry, int Columns> class PickerRowTable
     // What the ranks were made for.
     struct RankStamp
     {
-        const void* Store = nullptr;
+        const RecordStore* Store = nullptr;
         uint64_t Revision = 0;
         size_t Rows = 0;
         std::string Translations;

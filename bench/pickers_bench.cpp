@@ -1,13 +1,22 @@
 // The people, family and name pick lists on a generated store of a million
 // people with realistic variety: opening (dates, rows, first sort), sorting
 // by each column and reversing, applying every kind of name filter, and the
-// memory the rows take beyond the store.
+// memory the rows take beyond the store; then the people and name picker
+// windows as the user meets them: shown (rows, model and view), and a click
+// on each column header, first and again in a later show.
 
 #include "pickers/name_filter.h"
 #include "pickers/pick_list_of_families_logic.h"
 #include "pickers/pick_list_of_names_logic.h"
 #include "pickers/pick_list_of_people_logic.h"
+#include "pickers/ui/pick_list_of_names_dlg.h"
+#include "pickers/ui/pick_list_of_people_dlg.h"
 #include "support/generated_store.h"
+#include "support/window_bench_main.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
@@ -19,9 +28,21 @@ using namespace kestrin;
 
 constexpr size_t People = 1000000;
 
+// The windows read the store through a database; the store moves into it.
+Database& TheDatabase()
+{
+    static Database database;
+    static const bool filled = [] {
+        database.ReplaceContents(CachedGeneratedStore(People, GeneratedVariety::Realistic));
+        return true;
+    }();
+    (void)filled;
+    return database;
+}
+
 const RecordStore& Store()
 {
-    return CachedGeneratedStore(People, GeneratedVariety::Realistic);
+    return TheDatabase().Store();
 }
 
 // The rows' cost: the growth of the resident set around a build, taken
@@ -200,6 +221,113 @@ void BM_FilterNames(benchmark::State& state)
 }
 BENCHMARK(BM_FilterNames)->DenseRange(0, std::size(FilterCases) - 1)->Unit(benchmark::kMillisecond);
 
+// ---- Windows ------------------------------------------------------------------
+
+void Settle()
+{
+    QCoreApplication::processEvents();
+}
+
+// A show of the window until it has drawn its first rows.
+template <class Dialog> void ShowWindow(benchmark::State& state)
+{
+    Dialog dialog(TheDatabase());
+    size_t rows = 0;
+    for (auto _ : state) {
+        dialog.show();
+        Settle();
+        state.PauseTiming();
+        rows = static_cast<size_t>(dialog.Model().rowCount());
+        dialog.hide();
+        Settle();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_ShowPeoplePickerWindow(benchmark::State& state)
+{
+    ShowWindow<TPickListOfPeopleDlg>(state);
+}
+BENCHMARK(BM_ShowPeoplePickerWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ShowNamePickerWindow(benchmark::State& state)
+{
+    ShowWindow<TPickListOfNamesDlg>(state);
+}
+BENCHMARK(BM_ShowNamePickerWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A click on a column's header: in a fresh window (first); in the next show
+// of a window that sorted by it before and then by another column (again);
+// and the second click that reverses the order (reverse).
+template <class Dialog> void ClickColumn(benchmark::State& state, QTableView& (*list)(Dialog&))
+{
+    const int column = static_cast<int>(state.range(0));
+    const int phase = static_cast<int>(state.range(1)); // 0 first, 1 again, 2 reverse
+    const int other = column == 1 ? 2 : 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Dialog dialog(TheDatabase());
+        dialog.show();
+        Settle();
+        QHeaderView& header = *list(dialog).horizontalHeader();
+        if (phase >= 1) {
+            header.sectionClicked(column);
+            Settle();
+        }
+        if (phase == 1) {
+            header.sectionClicked(other);
+            Settle();
+            dialog.hide();
+            Settle();
+            dialog.show();
+            Settle();
+        }
+        state.ResumeTiming();
+        header.sectionClicked(column);
+        Settle();
+        state.PauseTiming();
+        dialog.hide();
+        Settle();
+        state.ResumeTiming();
+    }
+    static const char* const phases[] = {"first", "again", "reverse"};
+    state.SetLabel(phases[phase]);
+}
+
+QTableView& PeopleList(TPickListOfPeopleDlg& dialog)
+{
+    return *dialog.findChild<QTableView*>("PeopleListView");
+}
+
+QTableView& NameList(TPickListOfNamesDlg& dialog)
+{
+    return *dialog.findChild<QTableView*>("NameListView");
+}
+
+void BM_ClickPeopleColumn(benchmark::State& state)
+{
+    ClickColumn<TPickListOfPeopleDlg>(state, PeopleList);
+}
+BENCHMARK(BM_ClickPeopleColumn)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1, 2}})
+    ->ArgNames({"column", "phase"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_ClickNameColumn(benchmark::State& state)
+{
+    ClickColumn<TPickListOfNamesDlg>(state, NameList);
+}
+BENCHMARK(BM_ClickNameColumn)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2}})
+    ->ArgNames({"column", "phase"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return kestrin::RunWindowBenchmarks(argc, argv, "pickers");
+}

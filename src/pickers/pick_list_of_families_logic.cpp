@@ -62,8 +62,6 @@ void FamilyPickerRows::Build(const RecordStore& source)
             entry.Name2 = GetPreferredName(source.Names, entry.Partner2->ID);
             ++partnerCounts[entry.Partner2->ID];
         }
-        entry.Keys1 = names.Add(entry.Name1);
-        entry.Keys2 = names.Add(entry.Name2);
         entries.push_back(entry);
     }
     // Every family counts, whether its row is shown or not.

@@ -60,6 +60,11 @@ class FamilyPickerRows : public PickerRowTable<FamilyPickerRows, FamilyListEntry
     // A family passes when either partner's preferred name passes, or when
     // neither partner has a name.
     bool Passes(const FamilyListEntry& entry) const;
+    void IndexNames(FamilyListEntry& entry)
+    {
+        entry.Keys1 = names.Add(entry.Name1);
+        entry.Keys2 = names.Add(entry.Name2);
+    }
 
   private:
     const RecordStore* store = nullptr;

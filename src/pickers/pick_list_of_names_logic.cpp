@@ -5,6 +5,7 @@
 #include "model/display_texts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
+#include "text/str_utils.h"
 
 #include <algorithm>
 
@@ -17,21 +18,39 @@ std::string NameTypeLabel(int32_t type)
     return types.Abbreviation(types.IsValidCode(type) ? type : UnknownType);
 }
 
-void NamePickerRows::Build(const RecordStore& store)
+void NamePickerRows::Build(const RecordStore& store, uint64_t revision)
 {
     Clear();
     total = store.Names.size();
     entries.reserve(store.Names.size());
-    for (const auto& [personId, name] : store.Names) {
-        NameListEntry entry;
-        entry.Name = &name;
-        entry.PersonId = personId;
-        entry.Person = FindPersonById(store.People, personId);
-        entry.SeveralNames = store.Names.Count(personId) > 1;
-        entry.Keys = names.Add(&name);
-        entries.push_back(entry);
+    // Names and people are both kept in person id order: one walk over each.
+    auto person = store.People.begin();
+    for (auto name = store.Names.begin(); name != store.Names.end();) {
+        const RecordId personId = name->first;
+        auto end = name;
+        size_t count = 0;
+        while (end != store.Names.end() && end->first == personId) {
+            ++end;
+            ++count;
+        }
+        while (person != store.People.end() && person->first < personId)
+            ++person;
+        const GenPerson* owner =
+            person != store.People.end() && person->first == personId ? &person->second : nullptr;
+        for (; name != end; ++name) {
+            NameListEntry entry;
+            entry.Name = &name->second;
+            entry.PersonId = personId;
+            entry.Person = owner;
+            entry.SeveralNames = count > 1;
+            entries.push_back(entry);
+        }
     }
-    FinishBuild();
+    // The sort texts use these translated words.
+    std::string translations = FormatStr(TextTable::General, "STR_NAMELESS");
+    for (int32_t type = 0; type <= 7; ++type)
+        translations += "|" + NameTypeLabel(type);
+    FinishBuild(&store, revision, std::move(translations));
 }
 
 std::string NamePickerRows::SortText(const NameListEntry& entry, int column)
@@ -64,7 +83,11 @@ int NamePickerRows::CompareNameRecords(const NameListEntry& a, const NameListEnt
 {
     if (column <= IdColumn || column >= ColumnCount)
         return CompareIds(a.PersonId, b.PersonId, ascending);
-    return CompareRanksEmptyLast(RankAt(a, column), RankAt(b, column), ascending);
+    const std::string textA = SortText(a, column);
+    const std::string textB = SortText(b, column);
+    if (textA.empty() || textB.empty())
+        return CompareTextEmptyLast(textA, textB);
+    return ascending ? CompareText(textA, textB) : CompareText(textB, textA);
 }
 
 uint32_t NamePickerRows::SortKey(const NameListEntry& entry, int column, bool ascending)

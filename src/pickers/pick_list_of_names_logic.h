@@ -39,7 +39,10 @@ class NamePickerRows : public PickerRowTable<NamePickerRows, NameListEntry, 8>
         UserIdColumn
     };
 
-    void Build(const RecordStore& store);
+    // One row per name record. A revision of the store (a number that
+    // changes whenever the records may have; 0 when unknown) keeps the text
+    // ranks from one show to the next while it stays the same.
+    void Build(const RecordStore& store, uint64_t revision = 0);
 
     std::string CellText(size_t row, int column) const;
     // The id column: silver, or grey and bold for a person with several names.
@@ -48,13 +51,15 @@ class NamePickerRows : public PickerRowTable<NamePickerRows, NameListEntry, 8>
     // The other columns: the colour of the person's birth sex, black without one.
     static RgbColour TextColour(const NameListEntry& entry);
 
-    // Text columns sort empty texts last in both directions.
-    int CompareNameRecords(const NameListEntry& a, const NameListEntry& b, int column,
-                           bool ascending);
+    // Text columns sort empty texts last in both directions. The plain
+    // comparison of the column's texts or ids, which the sort by keys follows.
+    static int CompareNameRecords(const NameListEntry& a, const NameListEntry& b, int column,
+                                  bool ascending);
     static std::string SortText(const NameListEntry& entry, int column);
     uint32_t SortKey(const NameListEntry& entry, int column, bool ascending);
     // Each name record is tested by itself.
     bool Passes(const NameListEntry& entry) const { return verdicts.Passes(entry.Keys); }
+    void IndexNames(NameListEntry& entry) { entry.Keys = names.Add(entry.Name); }
 };
 
 // The short label of a name type; "???" for a code outside the table.

@@ -7,6 +7,7 @@
 #include "reports/framework/digests.h"
 #include "text/formatter.h"
 #include "text/markup.h"
+#include "text/str_utils.h"
 
 #include <algorithm>
 
@@ -73,7 +74,8 @@ const GenName* PreferredNameAt(const NAMEMULTIMAP& names, NAMEMULTIMAP::const_it
 }
 
 void PeoplePickerRows::Build(const RecordStore& source, PeopleListing listing,
-                             bool collectBirthFamilies, std::span<const char> presumedDead)
+                             bool collectBirthFamilies, std::span<const char> presumedDead,
+                             uint64_t revision)
 {
     Clear();
     store = &source;
@@ -92,7 +94,7 @@ void PeoplePickerRows::Build(const RecordStore& source, PeopleListing listing,
         entry.Person = &person;
         entry.Id = id;
         entry.Name = PreferredNameAt(source.Names, name, id);
-        entry.NameKeys = names.Add(entry.Name);
+        digitSexes = digitSexes && person.BirthSex <= 9;
         entries.push_back(entry);
     }
     size_t next = 0;
@@ -108,7 +110,9 @@ void PeoplePickerRows::Build(const RecordStore& source, PeopleListing listing,
     if (collectBirthFamilies) {
         CollectPersonsWithBirthParents(source, birthFamilyIds);
     }
-    FinishBuild();
+    privateMarked = !FormatStr(TextTable::General, "STR_YESABBREV").empty();
+    // A name without surname or given name shows a translated word.
+    FinishBuild(&source, revision, FormatStr(TextTable::General, "STR_NAMELESS"));
 }
 
 void PeoplePickerRows::Clear()
@@ -116,6 +120,7 @@ void PeoplePickerRows::Clear()
     PickerRowTable::Clear();
     store = nullptr;
     birthFamilyIds.clear();
+    digitSexes = true;
 }
 
 std::string PeoplePickerRows::SortText(const PersonListEntry& entry, int column)
@@ -144,7 +149,8 @@ int PeoplePickerRows::ComparePersonEntries(const PersonListEntry& a, const Perso
     case NameColumn:
     case UserIdColumn:
     case PrivateColumn: {
-        return CompareRanks(RankAt(a, column), RankAt(b, column), ascending);
+        const int order = CompareText(SortText(a, column), SortText(b, column));
+        return ascending ? order : -order;
     }
     case BornColumn:
         return CompareDateValues(a.BirthSort, b.BirthSort, ascending);
@@ -159,9 +165,18 @@ uint32_t PeoplePickerRows::SortKey(const PersonListEntry& entry, int column, boo
 {
     switch (column) {
     case SexColumn:
+        if (digitSexes && entries.size() < MissingLastKey / 10 - 1) {
+            // A digit and then the name, compared as text: the digit, then
+            // the name's rank.
+            const uint32_t names = static_cast<uint32_t>(entries.size()) + 1;
+            return RankKey(entry.Person->BirthSex * names + RankAt(entry, NameColumn), ascending);
+        }
+        return RankKey(RankAt(entry, column), ascending);
+    case PrivateColumn:
+        // "Y" or nothing: two ranks.
+        return RankKey(entry.Person->IsPrivate && privateMarked ? 1 : 0, ascending);
     case NameColumn:
     case UserIdColumn:
-    case PrivateColumn:
         return RankKey(RankAt(entry, column), ascending);
     case BornColumn:
         return DateKey(entry.BirthSort, ascending);

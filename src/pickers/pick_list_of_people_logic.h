@@ -84,12 +84,14 @@ class PeoplePickerRows : public PickerRowTable<PeoplePickerRows, PersonListEntry
         PrivateColumn
     };
 
-    // Rows and name index; in mode 1 also the people to shade. The rows keep
-    // the dates' sort values; a shown row's date texts are worked out when
-    // the view asks for them, so a million rows keep no dates. The listings
-    // by mark read presumedDead.
+    // The rows; in mode 1 also the people to shade. The rows keep the dates'
+    // sort values; a shown row's date texts are worked out when the view asks
+    // for them, so a million rows keep no dates. The listings by mark read
+    // presumedDead. A revision of the store (a number that changes whenever
+    // the records may have; 0 when unknown) keeps the name ranks from one
+    // show to the next while it stays the same.
     void Build(const RecordStore& store, PeopleListing listing, bool collectBirthFamilies,
-               std::span<const char> presumedDead = {});
+               std::span<const char> presumedDead = {}, uint64_t revision = 0);
     void Clear();
 
     // The row's birth or death date as the lists show it; empty when none.
@@ -98,18 +100,25 @@ class PeoplePickerRows : public PickerRowTable<PeoplePickerRows, PersonListEntry
     bool IsShaded(const PersonListEntry& entry) const;
     const GENIDSET& BirthFamilyIds() const { return birthFamilyIds; }
 
-    // Negative when a comes first.
-    int ComparePersonEntries(const PersonListEntry& a, const PersonListEntry& b, int column,
-                             bool ascending);
+    // Negative when a comes first: the plain comparison of the column's
+    // texts, ids or dates, which the sort by keys follows.
+    static int ComparePersonEntries(const PersonListEntry& a, const PersonListEntry& b, int column,
+                                    bool ascending);
     // The text a column sorts by (ranks are made of these).
     static std::string SortText(const PersonListEntry& entry, int column);
     // The entry's key in the sort by keys; consistent with ComparePersonEntries.
     uint32_t SortKey(const PersonListEntry& entry, int column, bool ascending);
     bool Passes(const PersonListEntry& entry) const { return verdicts.Passes(entry.NameKeys); }
+    void IndexNames(PersonListEntry& entry) { entry.NameKeys = names.Add(entry.Name); }
 
   private:
     const RecordStore* store = nullptr;
     GENIDSET birthFamilyIds;
+    // Every birth sex is one digit: the sex column sorts by the sex and the
+    // name's rank instead of ranking texts of its own.
+    bool digitSexes = true;
+    // The private column's mark is a text (it sorts after no text).
+    bool privateMarked = true;
 };
 
 // Colours of a birth sex for names: 1 blue, 2 red, 3 green, other brown.

@@ -3,19 +3,30 @@
 // The rows of one show of a name pick list, shared by the people, family and
 // name pickers: every candidate row in building order, the sorted order, the
 // rows the filter lets through in that order, the distinct names the filter
-// tests and the text ranks of the columns sorted so far.
+// tests (indexed at the first filter) and the text ranks of the columns
+// sorted so far.
 //
-// Derived supplies Passes(entry), SortKey(entry, column, ascending) and the
-// static SortText(entry, column) of its text columns.
+// The ranks are the costly part of a sort (a million names made and
+// compared): when the rows are every record of the kind, in the store's
+// order, and the builder names the store's revision, they are kept from one
+// show to the next until the store changes.
+//
+// Derived supplies Passes(entry), SortKey(entry, column, ascending),
+// IndexNames(entry) and the static SortText(entry, column) of its text
+// columns.
 
 #include "pickers/name_filter.h"
 #include "pickers/picker_sort.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrin {
+
+class RecordStore;
 
 template <class Derived, class Entry, int Columns> class PickerRowTable
 {
@@ -31,6 +42,11 @@ template <class Derived, class Entry, int Columns> class PickerRowTable
     // distinct surname and given name. False when the matcher broke its limits.
     bool Filter(const PickListNameFilter& filter, int kind)
     {
+        if (!namesIndexed) {
+            for (Entry& entry : entries)
+                Self().IndexNames(entry);
+            namesIndexed = true;
+        }
         const bool evaluated = filter.Evaluate(names, kind, verdicts);
         if (!evaluated)
             verdicts = NameFilterVerdicts{};
@@ -46,6 +62,7 @@ template <class Derived, class Entry, int Columns> class PickerRowTable
         ShowPassing();
     }
 
+    // Drops the rows of the show; ranks kept for the store stay.
     void Clear()
     {
         entries.clear();
@@ -54,23 +71,45 @@ template <class Derived, class Entry, int Columns> class PickerRowTable
         shown.clear();
         shown.shrink_to_fit();
         names.Clear();
+        namesIndexed = false;
         verdicts = NameFilterVerdicts{};
-        for (auto& r : ranks) {
-            r.clear();
-            r.shrink_to_fit();
-        }
         total = 0;
+    }
+
+    // Drops the kept ranks too.
+    void Forget()
+    {
+        Clear();
+        DropRanks();
     }
 
   protected:
     Derived& Self() { return static_cast<Derived&>(*this); }
     const Derived& Self() const { return static_cast<const Derived&>(*this); }
 
-    // After the entries are made: building order, everything shown that passes.
-    void FinishBuild()
+    // After the entries are made: building order, everything shown that
+    // passes. The store and its revision (0 when unknown), and the
+    // translated texts the sort texts use, say whether the ranks of an
+    // earlier show still hold.
+    void FinishBuild(const RecordStore* store = nullptr, uint64_t revision = 0,
+                     std::string translations = {})
     {
+        RankStamp now{store, revision, entries.size(), std::move(translations)};
+        const bool keepable = revision != 0 && entries.size() == total;
+        if (!keepable || !(now == rankStamp))
+            DropRanks();
+        rankStamp = keepable ? std::move(now) : RankStamp{};
         order.Reset(entries.size());
         ShowPassing();
+    }
+
+    void DropRanks()
+    {
+        for (auto& r : ranks) {
+            r.clear();
+            r.shrink_to_fit();
+        }
+        rankStamp = RankStamp{};
     }
 
     void ShowPassing()
@@ -107,8 +146,21 @@ template <class Derived, class Entry, int Columns> class PickerRowTable
     std::vector<uint32_t> shown;
     NameTextIndex names;
     NameFilterVerdicts verdicts;
+    bool namesIndexed = false;
     std::array<std::vector<uint32_t>, Columns> ranks;
     size_t total = 0;
+
+  private:
+    // What the ranks were made for.
+    struct RankStamp
+    {
+        const RecordStore* Store = nullptr;
+        uint64_t Revision = 0;
+        size_t Rows = 0;
+        std::string Translations;
+        bool operator==(const RankStamp&) const = default;
+    };
+    RankStamp rankStamp;
 };
 
 } // namespace kestrin

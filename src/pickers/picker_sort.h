@@ -26,6 +26,9 @@ struct SortState
 // Rank of each text in CompareText order: equal texts share a rank, an empty
 // text has rank 0 and every other text a rank from 1 up.
 std::vector<uint32_t> RankTexts(const std::vector<std::string>& texts);
+// The same by one sort of the texts' sort keys (the twin the tests compare
+// RankTexts with).
+std::vector<uint32_t> RankTextsPlain(const std::vector<std::string>& texts);
 inline constexpr uint32_t EmptyTextRank = 0;
 
 inline int ThreeWay(int64_t a, int64_t b)
@@ -96,8 +99,10 @@ inline uint32_t DateKey(int32_t sortValue, bool ascending)
     return DirectedKey(biased, ascending);
 }
 
-// The positions 0 to n-1 ordered by their keys.
+// The positions 0 to n-1 ordered by their keys, equal keys in position order.
 std::vector<uint32_t> SortPositions(const std::vector<uint32_t>& keys);
+// The same by a comparison sort (the twin the tests compare it with).
+std::vector<uint32_t> SortPositionsPlain(const std::vector<uint32_t>& keys);
 
 // The other direction of an order sorted by keys: the rows with
 // MissingLastKey stay at the end, the others are reversed.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace kestrin {
@@ -117,6 +119,57 @@ TEST(NamePickerRows, FilterTestsEachNameRecordByItself)
     ASSERT_TRUE(filter.CompileFilter("birth", error, offset, SurnameMatches));
     rows.Filter(filter, SurnameMatches);
     EXPECT_EQ(Surnames(rows), (std::vector<std::string>{"Birth"}));
+}
+
+// Random name records (ties, case, accents, empty parts, several names a
+// person, every type): the sort by keys is the stable plain sort, for every
+// column both ways, also when the ranks were kept from an earlier show.
+TEST(NamePickerRows, KeyedSortIsTheStablePlainSort)
+{
+    RecordStore store;
+    StoreBuilder b{store};
+    std::mt19937 random(103);
+    const char* const texts[] = {"", "Ann", "ann", "\xC3\x89mile", "Smith", "de la", "\xCE\xA9"};
+    auto pick = [&] { return std::string(texts[random() % 7]); };
+    for (int i = 0; i < 150; ++i) {
+        const RecordId id = b.Person(pick(), pick());
+        for (int extra = static_cast<int>(random() % 3); extra > 0; --extra) {
+            GenName& name = b.Name(id, pick(), pick());
+            name.Familiar = pick();
+            name.Title = pick();
+            name.Suffix = pick();
+            name.Type = static_cast<int32_t>(random() % 9);
+        }
+        store.People.Find(id)->UserID = pick();
+    }
+    NamePickerRows rows;
+    for (const int show : {1, 2}) {
+        rows.Build(store, 9);
+        std::vector<NameListEntry> plain;
+        for (size_t i = 0; i < rows.Count(); ++i)
+            plain.push_back(rows.Row(i));
+        for (int column = 0; column < NamePickerRows::ColumnCount; ++column) {
+            for (const bool ascending : {true, false}) {
+                std::vector<NameListEntry> expected = plain;
+                std::stable_sort(expected.begin(), expected.end(),
+                                 [&](const NameListEntry& x, const NameListEntry& y) {
+                                     return NamePickerRows::CompareNameRecords(x, y, column,
+                                                                               ascending) < 0;
+                                 });
+                // Sorted afresh (a second click on the column turns the
+                // order round instead, ties too).
+                rows.Sort((column + 1) % NamePickerRows::ColumnCount, true);
+                rows.Sort(column, ascending);
+                ASSERT_EQ(rows.Count(), expected.size());
+                for (size_t i = 0; i < expected.size(); ++i) {
+                    ASSERT_EQ(rows.Row(i).Name, expected[i].Name)
+                        << "column " << column << " ascending " << ascending << " row " << i
+                        << " show " << show;
+                }
+            }
+        }
+        rows.Clear();
+    }
 }
 
 } // namespace

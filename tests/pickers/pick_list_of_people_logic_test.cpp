@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <vector>
 
 namespace kestrin {
@@ -177,6 +180,91 @@ TEST(PeoplePickerRows, KeySortAgreesWithTheComparator)
             EXPECT_LE(rows.ComparePersonEntries(rows.Row(i), rows.Row(i + 1), column, true), 0)
                 << "column " << column << " row " << i;
     }
+}
+
+// A store of random people: names that tie, differ in case or accents, or
+// are missing; sexes of one and two digits; dates, user ids and private marks
+// on some.
+void FillRandomPeople(RecordStore& store, uint32_t seed, int people)
+{
+    StoreBuilder b{store};
+    std::mt19937 random(seed);
+    const char* const given[] = {"Ann", "ann", "\xC3\x89mile", "Bob", "", "Zo\xC3\xAB"};
+    const char* const surnames[] = {"Smith", "smith", "Smithson", "\xCE\xA9mega", "", "de la Cruz"};
+    for (int i = 0; i < people; ++i) {
+        const uint8_t sex = static_cast<uint8_t>(i % 97 == 0 ? 12 : random() % 4);
+        const RecordId id = random() % 9 == 0
+                                ? b.Nameless(sex)
+                                : b.Person(given[random() % 6], surnames[random() % 6], sex);
+        if (random() % 3 == 0)
+            b.Fact(id, Birt, SortDate(static_cast<int32_t>(random() % 5) * 100 - 200));
+        if (random() % 3 == 0)
+            b.Fact(id, Deat, SortDate(static_cast<int32_t>(random() % 5) * 100));
+        GenPerson& person = *store.People.Find(id);
+        person.UserID = random() % 4 == 0 ? std::string(1, static_cast<char>('a' + random() % 3))
+                                          : std::string();
+        person.IsPrivate = random() % 5 == 0;
+    }
+}
+
+// The sort by keys puts the rows in the order of a stable sort by the plain
+// comparison, for every column both ways: ties keep the id order.
+TEST(PeoplePickerRows, KeyedSortIsTheStablePlainSort)
+{
+    for (const bool digitSexesOnly : {true, false}) {
+        RecordStore store;
+        FillRandomPeople(store, digitSexesOnly ? 7 : 8, 400);
+        if (digitSexesOnly) {
+            for (auto& [id, person] : store.People)
+                person.BirthSex = static_cast<uint8_t>(person.BirthSex % 4);
+        }
+        PeoplePickerRows rows;
+        rows.Build(store, PeopleListing::Everyone, false, {}, 1);
+        std::vector<PersonListEntry> plain;
+        for (size_t i = 0; i < rows.Count(); ++i)
+            plain.push_back(rows.Row(i));
+        for (int column = 0; column < PeoplePickerRows::ColumnCount; ++column) {
+            for (const bool ascending : {true, false}) {
+                std::vector<PersonListEntry> expected = plain;
+                std::stable_sort(expected.begin(), expected.end(),
+                                 [&](const PersonListEntry& a, const PersonListEntry& b) {
+                                     return PeoplePickerRows::ComparePersonEntries(a, b, column,
+                                                                                   ascending) < 0;
+                                 });
+                // Sorted afresh (a second click on the column turns the
+                // order round instead, ties too).
+                rows.Sort((column + 1) % PeoplePickerRows::ColumnCount, true);
+                rows.Sort(column, ascending);
+                std::vector<RecordId> wanted;
+                for (const PersonListEntry& e : expected)
+                    wanted.push_back(e.Id);
+                EXPECT_EQ(ShownIds(rows), wanted) << "column " << column << " ascending "
+                                                  << ascending << " digits " << digitSexesOnly;
+            }
+        }
+    }
+}
+
+// The name ranks outlive a show while the revision stays; another revision
+// (the records changed) sorts by the new names.
+TEST(PeoplePickerRows, NameRanksAreKeptUntilTheRevisionChanges)
+{
+    PeopleFixture f;
+    PeoplePickerRows rows;
+    rows.Build(f.store, PeopleListing::Everyone, false, {}, 5);
+    rows.Sort(PeoplePickerRows::NameColumn, true);
+    EXPECT_EQ(ShownIds(rows), (std::vector<RecordId>{3, 6, 1, 4, 2, 5}));
+    rows.Clear();
+    f.store.Names.Range(f.ann).begin()->second.Given = "Zara";
+    rows.Build(f.store, PeopleListing::Everyone, false, {}, 6);
+    rows.Sort(PeoplePickerRows::NameColumn, true);
+    EXPECT_EQ(ShownIds(rows), (std::vector<RecordId>{3, 1, 6, 4, 2, 5}));
+    // A listing of some people ranks its own rows.
+    std::vector<char> marks(8, 0);
+    marks[f.john] = 1;
+    rows.Build(f.store, PeopleListing::WithoutPresumedDead, false, marks, 6);
+    rows.Sort(PeoplePickerRows::NameColumn, true);
+    EXPECT_EQ(ShownIds(rows), (std::vector<RecordId>{3, 6, 4, 2, 5}));
 }
 
 TEST(PeoplePickerRows, CellsShowTheColumnTexts)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace kestrin {
 namespace {
 
@@ -21,6 +23,36 @@ TEST(PickerSort, RanksFollowCompareText)
                 << texts[a] << " / " << texts[b];
         }
     }
+}
+
+// The quick ranks and the quick sort of positions give what their plain
+// twins give: texts that share long beginnings, differ in case only, carry
+// characters whose keys hold 0 bytes (ÿ) or lie outside Windows-1252; keys of
+// a few values, of every size, and already in order.
+TEST(PickerSort, QuickRanksAndPositionsMatchTheirTwins)
+{
+    std::mt19937 random(79);
+    const std::vector<std::string> pieces = {"",   "a",  "A",  "smith",    "Smith ", "Ã¿",
+                                             "Ã©", "Î©", "zz", "Smithson", "",      " "};
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        const int parts = static_cast<int>(random() % 6);
+        for (int p = 0; p < parts; ++p)
+            text += pieces[random() % pieces.size()];
+        texts.push_back(text);
+    }
+    EXPECT_EQ(RankTexts(texts), RankTextsPlain(texts));
+
+    for (const uint32_t range : {2u, 300u, 70000u, UINT32_MAX}) {
+        std::vector<uint32_t> keys(5000);
+        for (uint32_t& key : keys)
+            key = range == UINT32_MAX ? static_cast<uint32_t>(random()) : random() % range;
+        EXPECT_EQ(SortPositions(keys), SortPositionsPlain(keys)) << range;
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(SortPositions(keys), SortPositionsPlain(keys)) << range;
+    }
+    EXPECT_TRUE(SortPositions({}).empty());
 }
 
 TEST(PickerSort, ColumnClicksAndKeyedOrder)

@@ -58,6 +58,25 @@ void PickListDialog::Wire(const Controls& controls)
         widget->installEventFilter(this);
 }
 
+void PickListDialog::WatchRecords(const Database& database)
+{
+    watched = &database;
+    // Listening changes nothing in the database; it hands out subscriptions
+    // only from its writable side.
+    recordsWatch = const_cast<Database&>(database).Subscribe([this](const ChangeNotice& notice) {
+        if (notice.Everything || !notice.Changes.empty())
+            ++recordsRevision;
+    });
+}
+
+uint64_t PickListDialog::RecordsRevision() const
+{
+    // Inside an edit scope the records may differ from the last notice.
+    if (watched == nullptr || watched->Store().AttachedChangeLog() != nullptr)
+        return 0;
+    return recordsRevision;
+}
+
 void PickListDialog::RebuildFilterChoices()
 {
     ui.FilterComboBox->clear();

@@ -5,6 +5,7 @@
 // on, Esc cancels, F1 opens help), the column switches and the settings
 // placement. Each picker supplies its rows and its own handlers.
 
+#include "model/database.h"
 #include "pickers/name_filter.h"
 #include "pickers/picker_settings.h"
 #include "pickers/picker_sort.h"
@@ -12,6 +13,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -54,6 +56,13 @@ class PickListDialog : public QDialog, protected PickerRowSource
 
     // After setupUi: connects the shared controls and makes the model.
     void Wire(const Controls& controls);
+
+    // Listens to the database so that the rows' sort keys can be kept from
+    // one show to the next while the records stay as they are.
+    void WatchRecords(const Database& database);
+    // A number that changes whenever the watched records may have changed;
+    // 0 (keep nothing) while an edit is under way.
+    uint64_t RecordsRevision() const;
 
     // Filters the rows with the kind and leaves them sorted; the row count.
     virtual size_t FilterRows(int kind) = 0;
@@ -102,6 +111,9 @@ class PickListDialog : public QDialog, protected PickerRowSource
 
     Controls ui;
     std::unique_ptr<PickerListModel> model;
+    const Database* watched = nullptr;
+    Subscription recordsWatch;
+    uint64_t recordsRevision = 1;
     PickListNameFilter filter;
     SortState sort;
     int helpTopic;

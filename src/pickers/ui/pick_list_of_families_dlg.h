@@ -65,7 +65,7 @@ class TPickListOfFamiliesDlg : public PickListDialog
     }
 
     size_t FilterRows(int kind) override;
-    void ClearRows() override { rows.Clear(); }
+    void ClearRows() override { rows.Forget(); }
     size_t TotalRows() const override { return database.Store().Families.size(); }
     void SortRows(int column, bool ascending) override { rows.Sort(column, ascending); }
     void RowsReset() override;

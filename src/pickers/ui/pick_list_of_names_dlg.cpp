@@ -28,6 +28,7 @@ TPickListOfNamesDlg::TPickListOfNamesDlg(const Database& database, QWidget* pare
     Wire({form->NameListView, form->NameFilterComboBox, form->NameFilterEdit,
           form->ApplyFilterButton, form->FilterIndicatorLabel, form->OKBtn, form->CancelBtn,
           nullptr});
+    WatchRecords(database);
     const double scale = logicalDpiX() / 96.0;
     setMinimumSize(static_cast<int>(460 * scale), static_cast<int>(180 * scale));
     form->NameListView->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -72,7 +73,7 @@ void TPickListOfNamesDlg::FormShow()
     WaitCursorGuard wait;
     Chosen = nullptr;
     RunGuarded([&] {
-        rows.Build(database.Store());
+        rows.Build(database.Store(), RecordsRevision());
         rows.Sort(sort.SortColumnIndex, sort.SortAscending);
     });
     ResetRows();

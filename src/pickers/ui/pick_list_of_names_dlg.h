@@ -52,7 +52,7 @@ class TPickListOfNamesDlg : public PickListDialog
     QString Caption(int column) const override;
 
     size_t FilterRows(int kind) override;
-    void ClearRows() override { rows.Clear(); }
+    void ClearRows() override { rows.Forget(); }
     size_t TotalRows() const override { return database.Store().Names.size(); }
     void SortRows(int column, bool ascending) override { rows.Sort(column, ascending); }
 

@@ -32,6 +32,7 @@ TPickListOfPeopleDlg::TPickListOfPeopleDlg(const Database& database, QWidget* pa
     Wire({form->PeopleListView, form->PeopleFilterComboBox, form->PeopleFilterEdit,
           form->ApplyFilterButton, form->FilterIndicatorLabel, form->OKBtn, form->CancelBtn,
           form->ContextRichEdit});
+    WatchRecords(database);
     const double scale = logicalDpiX() / 96.0;
     setMinimumSize(static_cast<int>(460 * scale), static_cast<int>(200 * scale));
 
@@ -115,7 +116,7 @@ void TPickListOfPeopleDlg::FormShow()
     form->PeopleListView->setSelectionMode(mode.Several ? QAbstractItemView::ExtendedSelection
                                                         : QAbstractItemView::SingleSelection);
     RunGuarded([&] {
-        rows.Build(database.Store(), mode.Listing, Mode == 1, PresumedDead);
+        rows.Build(database.Store(), mode.Listing, Mode == 1, PresumedDead, RecordsRevision());
         rows.Sort(sort.SortColumnIndex, sort.SortAscending);
     });
     for (int column : {PeoplePickerRows::UserIdColumn, PeoplePickerRows::PrivateColumn}) {

@@ -63,7 +63,7 @@ class TPickListOfPeopleDlg : public PickListDialog
     bool RightAligned(int column) const override;
 
     size_t FilterRows(int kind) override;
-    void ClearRows() override { rows.Clear(); }
+    void ClearRows() override { rows.Forget(); }
     size_t TotalRows() const override { return database.Store().People.size(); }
     void SortRows(int column, bool ascending) override { rows.Sort(column, ascending); }
     void RowsReset() override;

@@ -85,14 +85,14 @@ Subscription::~Subscription()
         database_->Unsubscribe(id_);
 }
 
-Subscription Database::Subscribe(Listener listener)
+Subscription Database::Subscribe(Listener listener) const
 {
     const int id = nextListenerId_++;
     listeners_.emplace(id, std::move(listener));
     return Subscription(this, id);
 }
 
-void Database::Unsubscribe(int id)
+void Database::Unsubscribe(int id) const
 {
     listeners_.erase(id);
 }

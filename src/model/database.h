@@ -61,8 +61,8 @@ class Subscription
 
   private:
     friend class Database;
-    Subscription(Database* database, int id) : database_(database), id_(id) {}
-    Database* database_ = nullptr;
+    Subscription(const Database* database, int id) : database_(database), id_(id) {}
+    const Database* database_ = nullptr;
     int id_ = 0;
 };
 
@@ -150,13 +150,15 @@ class Database
     // old contents.
     void ReplaceContents(RecordStore& fresh);
 
-    [[nodiscard]] Subscription Subscribe(Listener listener);
+    // Listening changes nothing in the records: a reader holding the
+    // database as const may listen too.
+    [[nodiscard]] Subscription Subscribe(Listener listener) const;
 
   private:
     friend class EditScope;
     friend class Subscription;
 
-    void Unsubscribe(int id);
+    void Unsubscribe(int id) const;
     // Sends the batch when no scope is open; inside one it joins the scope's.
     void Publish(ChangeNotice notice);
     void PublishAtScopeEnd(ChangeNotice notice) noexcept;
@@ -181,8 +183,8 @@ class Database
     bool useLockFiles_ = false;
     DatabaseLock lock_;
 
-    std::map<int, Listener> listeners_;
-    int nextListenerId_ = 1;
+    mutable std::map<int, Listener> listeners_;
+    mutable int nextListenerId_ = 1;
 
     int scopeDepth_ = 0;
     RecordStore::ChangeLog scopeLog_;

@@ -61,9 +61,7 @@ void PickListDialog::Wire(const Controls& controls)
 void PickListDialog::WatchRecords(const Database& database)
 {
     watched = &database;
-    // Listening changes nothing in the database; it hands out subscriptions
-    // only from its writable side.
-    recordsWatch = const_cast<Database&>(database).Subscribe([this](const ChangeNotice& notice) {
+    recordsWatch = database.Subscribe([this](const ChangeNotice& notice) {
         if (notice.Everything || !notice.Changes.empty())
             ++recordsRevision;
     });

@@ -419,11 +419,11 @@ void GatherDistinctSurnames(const std::vector<const GenName*>& names, NameInfoLi
             continue;
         auto [text, newText] = byText.try_emplace(name->Surname, Blank);
         if (newText) {
-            const std::u32string surname = ToCodePoints(name->Surname);
+            const std::u32string surname = ToChars(name->Surname);
             const std::u32string_view trimmed = TrimCodePoints(surname);
             if (trimmed.empty())
                 continue;
-            std::string key = ToUtf8(trimmed);
+            std::string key = FromChars(trimmed);
             const auto [entry, newSurname] =
                 bySurname.try_emplace(key, static_cast<uint32_t>(list.size()));
             text->second = entry->second;

@@ -132,6 +132,8 @@ class WebAssets : public ::testing::Test
     void SetUp() override { ResetTextTables(); }
     void TearDown() override
     {
+        // A translated text set by a test must not reach the next one.
+        ResetTextTables();
         std::error_code error;
         fs::remove_all(folder_, error);
     }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <filesystem>
 #include <set>
 #include <unistd.h>
@@ -326,6 +328,20 @@ TEST_F(WebCommands, SiteOfALargeGedcomFileHasNoBrokenLinks)
     EXPECT_GT(run.Context.PagesWritten.size(), royal.People.size());
     // tidy reads the index pages and every hundredth person page.
     EXPECT_EQ(test::CheckSite(folder, 100), std::vector<std::string>{});
+    // So does Chromium, where it is installed.
+    if (!test::ProgramOnPath("chromium"))
+        return;
+    std::vector<std::string> pages;
+    int people = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".htm")
+            continue;
+        const bool personPage = name.size() > 1 && name[0] == 'P' && std::isdigit(name[1]);
+        if (!personPage || people++ % 100 == 0)
+            pages.push_back(name);
+    }
+    EXPECT_EQ(test::ChromiumFaults(folder, pages), std::vector<std::string>{});
 }
 
 TEST(WebFolderText, LongPathsAreShortenedInTheMiddle)

@@ -40,6 +40,13 @@
 namespace kestrin {
 namespace {
 
+// The sizes every whole-store report runs at: 100,000 and 1,000,000 people,
+// once each.
+void TwoSizes(benchmark::internal::Benchmark* bench)
+{
+    bench->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
 // ---- Statistics -----------------------------------------------------------
 
 void SetMemoryCounters(benchmark::State& state, size_t before)
@@ -63,11 +70,7 @@ void BM_StatisticsGathering(benchmark::State& state)
     state.counters["given_names"] = static_cast<double>(givenNames);
     SetMemoryCounters(state, before);
 }
-BENCHMARK(BM_StatisticsGathering)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_StatisticsGathering)->Apply(TwoSizes);
 
 void BM_StatisticsReport(benchmark::State& state)
 {
@@ -84,11 +87,7 @@ void BM_StatisticsReport(benchmark::State& state)
     state.counters["document_bytes"] = static_cast<double>(bytes);
     SetMemoryCounters(state, before);
 }
-BENCHMARK(BM_StatisticsReport)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_StatisticsReport)->Apply(TwoSizes);
 
 void BM_StatisticsFragment(benchmark::State& state)
 {
@@ -103,11 +102,7 @@ void BM_StatisticsFragment(benchmark::State& state)
     state.counters["fragment_bytes"] = static_cast<double>(bytes);
     SetMemoryCounters(state, before);
 }
-BENCHMARK(BM_StatisticsFragment)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_StatisticsFragment)->Apply(TwoSizes);
 
 // ---- Personal Summaries, Family Group Sheets, Filiation --------------------
 
@@ -147,22 +142,14 @@ void BM_AllPersonalSummariesByName(benchmark::State& state)
         return BuildAllPersonalSummaries(context, SummaryOrder::ByName);
     });
 }
-BENCHMARK(BM_AllPersonalSummariesByName)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_AllPersonalSummariesByName)->Apply(TwoSizes);
 
 void BM_FiliationReport(benchmark::State& state)
 {
     RunStreamedReport(
         state, [](ReportContext& context, RecordStore&) { return BuildFiliationReport(context); });
 }
-BENCHMARK(BM_FiliationReport)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_FiliationReport)->Apply(TwoSizes);
 
 void BM_AllFamilyGroupSheets(benchmark::State& state)
 {
@@ -174,11 +161,7 @@ void BM_AllFamilyGroupSheets(benchmark::State& state)
         return BuildFamilyGroupSheets(context, families);
     });
 }
-BENCHMARK(BM_AllFamilyGroupSheets)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_AllFamilyGroupSheets)->Apply(TwoSizes);
 
 // ---- Timelines ----------------------------------------------------------------
 
@@ -235,11 +218,7 @@ void BM_PersonalEventChronologyAll(benchmark::State& state)
         return BuildPersonalChronologyReport(context, false, ChronologyAllPeople, 0, {});
     });
 }
-BENCHMARK(BM_PersonalEventChronologyAll)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_PersonalEventChronologyAll)->Apply(TwoSizes);
 
 void BM_PersonInHistoryAll(benchmark::State& state)
 {
@@ -248,11 +227,7 @@ void BM_PersonInHistoryAll(benchmark::State& state)
         return BuildPersonalChronologyReport(context, true, ChronologyAllPeople, 0, {});
     });
 }
-BENCHMARK(BM_PersonInHistoryAll)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_PersonInHistoryAll)->Apply(TwoSizes);
 
 // Everybody, a place text and an "after" limit.
 void BM_WhoWhereWhenAll(benchmark::State& state)
@@ -264,11 +239,7 @@ void BM_WhoWhereWhenAll(benchmark::State& state)
         return BuildWhoWhereWhenReport(context, WhoWhereWhenAllPeople, "york", after, {});
     });
 }
-BENCHMARK(BM_WhoWhereWhenAll)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_WhoWhereWhenAll)->Apply(TwoSizes);
 
 // ---- Audit and duplicates ---------------------------------------------------
 //
@@ -307,7 +278,7 @@ void BM_AuditReport(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["document_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_AuditReport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AuditReport)->Apply(TwoSizes);
 
 void BM_DuplicatesReport(benchmark::State& state)
 {
@@ -336,11 +307,7 @@ void BM_DuplicatesReport(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["pairs_tested"] = static_cast<double>(pairs);
 }
-BENCHMARK(BM_DuplicatesReport)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_DuplicatesReport)->Apply(TwoSizes);
 
 // ---- Pedigree, relatives and timeline ----------------------------------------
 
@@ -413,11 +380,7 @@ void BM_ListOfRelatives(benchmark::State& state)
         return BuildBloodRelativesReport(c, PickPerson(s, false)->ID);
     });
 }
-BENCHMARK(BM_ListOfRelatives)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_ListOfRelatives)->Apply(TwoSizes);
 
 void BM_RelatedCausesOfDeath(benchmark::State& state)
 {
@@ -425,11 +388,7 @@ void BM_RelatedCausesOfDeath(benchmark::State& state)
         return BuildRelativesCauseOfDeathReport(c, PickPerson(s, false)->ID);
     });
 }
-BENCHMARK(BM_RelatedCausesOfDeath)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_RelatedCausesOfDeath)->Apply(TwoSizes);
 
 void BM_TimelineChartAll(benchmark::State& state)
 {
@@ -437,11 +396,7 @@ void BM_TimelineChartAll(benchmark::State& state)
         return BuildTimelineReport(c, TimelineOptions(), {});
     });
 }
-BENCHMARK(BM_TimelineChartAll)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_TimelineChartAll)->Apply(TwoSizes);
 
 void BM_PedigreeFullAncestry(benchmark::State& state)
 {
@@ -449,11 +404,7 @@ void BM_PedigreeFullAncestry(benchmark::State& state)
         return BuildPedigreeReport(c, PickPerson(s, true)->ID, PedigreeFullAncestry);
     });
 }
-BENCHMARK(BM_PedigreeFullAncestry)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_PedigreeFullAncestry)->Apply(TwoSizes);
 
 // ---- Chronology and on-this-day ---------------------------------------------
 //
@@ -556,11 +507,7 @@ void BM_OnThisDayExport(benchmark::State& state)
     RunCounted(
         state, store, [](ReportContext& c) { return BuildOnThisDayExport(c); }, true);
 }
-BENCHMARK(BM_OnThisDayExport)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_OnThisDayExport)->Apply(TwoSizes);
 
 // ---- Evidence, repositories, attachments, privacy, relationships -----------
 
@@ -657,36 +604,12 @@ void BM_MultipleRelationshipsReport(benchmark::State& state)
 {
     RunResearchReport(state, [](ReportContext& c) { return BuildMultipleRelationshipsReport(c); });
 }
-BENCHMARK(BM_EvidenceByPerson)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK(BM_EvidenceByReference)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK(BM_RepositoryList)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK(BM_AttachmentList)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK(BM_PrivacyReport)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK(BM_MultipleRelationshipsReport)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_EvidenceByPerson)->Apply(TwoSizes);
+BENCHMARK(BM_EvidenceByReference)->Apply(TwoSizes);
+BENCHMARK(BM_RepositoryList)->Apply(TwoSizes);
+BENCHMARK(BM_AttachmentList)->Apply(TwoSizes);
+BENCHMARK(BM_PrivacyReport)->Apply(TwoSizes);
+BENCHMARK(BM_MultipleRelationshipsReport)->Apply(TwoSizes);
 
 } // namespace
 } // namespace kestrin

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,20 +121,23 @@ inline bool ProgramOnPath(std::string_view name)
 // there is none. Headless Chromium opens a checker page beside them that
 // holds each page in a frame of 1024 x 768; when all have loaded it lists
 // the pages it cannot read or that show nothing, each style sheet that did
-// not load (a sheet that failed has no readable rules) and each image that
-// did not load.
+// not load (a sheet that failed has no readable rules), each image that did
+// not load and each picture of the folder itself (not of gfx/, whose shadow
+// strips are stretched) shown at a size other than its own. With loaded,
+// every image that did load goes there as "page: src".
 inline std::vector<std::string> ChromiumFaults(const std::filesystem::path& folder,
-                                               const std::vector<std::string>& pages)
+                                               const std::vector<std::string>& pages,
+                                               std::set<std::string>* loaded = nullptr)
 {
     const std::string checkerName = "zz_chromium_check.html";
     std::string checker = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>check</title>"
                           "</head><body>\n";
     for (const std::string& page : pages)
         checker += "<iframe src=\"" + page + "\" width=\"1024\" height=\"768\"></iframe>\n";
-    checker += R"(<pre id="verdict">NOT RUN</pre>
+    checker += R"(<pre id="verdict">NOT RUN</pre><pre id="loaded"></pre>
 <script>
 window.addEventListener('load', () => {
-  const faults = [];
+  const faults = [], loaded = [];
   for (const frame of document.querySelectorAll('iframe')) {
     const name = frame.getAttribute('src');
     const doc = frame.contentDocument;
@@ -147,12 +151,22 @@ window.addEventListener('load', () => {
       if (!loaded) faults.push(name + ': style sheet ' + link.getAttribute('href'));
     }
     for (const image of doc.images) {
-      if (!image.complete || image.naturalWidth === 0)
-        faults.push(name + ': image ' + image.getAttribute('src'));
+      const src = image.getAttribute('src');
+      if (!image.complete || image.naturalWidth === 0) {
+        faults.push(name + ': image ' + src);
+        continue;
+      }
+      loaded.push(name + ': ' + src);
+      const width = image.getAttribute('width'), height = image.getAttribute('height');
+      if (!src.startsWith('gfx/') && width !== null && height !== null &&
+          (Number(width) !== image.naturalWidth || Number(height) !== image.naturalHeight))
+        faults.push(name + ': image ' + src + ' shown at ' + width + 'x' + height + ', is ' +
+                    image.naturalWidth + 'x' + image.naturalHeight);
     }
   }
   document.getElementById('verdict').textContent =
       'CHECKED ' + document.querySelectorAll('iframe').length + '\n' + faults.join('\n');
+  document.getElementById('loaded').textContent = loaded.join('\n');
 });
 </script></body></html>
 )";
@@ -177,6 +191,17 @@ window.addEventListener('load', () => {
     while (std::getline(lines, line)) {
         if (!line.empty())
             faults.push_back(line);
+    }
+    const std::string loadedHead = "<pre id=\"loaded\">";
+    const size_t loadedStart = r.Out.find(loadedHead, end);
+    const size_t loadedEnd = r.Out.find("</pre>", loadedStart);
+    if (loaded != nullptr && loadedStart != std::string::npos && loadedEnd != std::string::npos) {
+        std::istringstream images(r.Out.substr(loadedStart + loadedHead.size(),
+                                               loadedEnd - loadedStart - loadedHead.size()));
+        while (std::getline(images, line)) {
+            if (!line.empty())
+                loaded->insert(line);
+        }
     }
     return faults;
 }

@@ -282,9 +282,10 @@ class QtPictureCodecTest : public QObject
         QVERIFY(!codec.EncodeJpeg(Picture{}, 60, true).has_value());
     }
 
-    // The fixture's site with pictures of people and a family, then again
-    // after one picture was deleted: every page valid, every link and image
-    // in place.
+    // The fixture's site with pictures of people and families, then again
+    // after one picture was deleted: every page valid, every link in place,
+    // and in Chromium every thumbnail, album button and shadow strip loads
+    // at the size its page gives it.
     void PictureSiteHoldsTogether()
     {
         test::TempFolder site;
@@ -292,15 +293,25 @@ class QtPictureCodecTest : public QObject
         RecordStore store;
         const WebFixture f = BuildWebFixture(store);
         StoreBuilder builder(store);
-        TagPicture(builder, f.Aaron, TestPicture("ImgFile.JPG")).Detail = "John <i>aged</i> 5";
-        const fs::path copy = pictures.Path() / "zola.gif";
-        fs::copy_file(TestPicture("ImgFile.GIF"), copy);
-        TagPicture(builder, f.Zola, copy);
-        TagPicture(builder, f.HartAnna, TestPicture("ImgFile.PNG"), true).Detail = "Wedding";
+        const auto write = [&pictures](const char* name, int width, int height) {
+            const fs::path file = pictures.Path() / name;
+            QImageWriter writer(QString::fromStdString(file.string()));
+            writer.write(PhotographLike(width, height));
+            return file;
+        };
+        TagPicture(builder, f.Aaron, write("aaron.jpg", 640, 480)).Detail = "John <i>aged</i> 5";
+        // Named from the database's folder; deleted before the second run.
+        const fs::path zola = write("zola.png", 120, 90);
+        TagPicture(builder, f.Zola, "zola.png");
+        TagPicture(builder, f.HartAnna, write("wedding.jpg", 500, 800), true).Detail = "Wedding";
+        TagPicture(builder, f.OstFamily, write("ost.png", 200, 100), true);
+        const auto name = [](char kind, RecordId id, const char* tail) {
+            return std::string(1, kind) + std::to_string(id) + tail;
+        };
 
         for (int pass = 0; pass < 2; ++pass) {
             QtPictureRun run(store, site.Path());
-            MakeFamilyAlbum(run.Context, f.HartAnna);
+            run.Context.DatabaseFolder = pictures.Path();
             GenerateCompleteWebSite(run.Context);
             QVERIFY(run.Context.FailedWrites.empty());
             const std::vector<std::string> faults = test::CheckSite(site.Path());
@@ -309,14 +320,41 @@ class QtPictureCodecTest : public QObject
             QVERIFY(faults.empty());
             const std::string albums = ReadBytes(site.Path() / "albums.htm");
             for (const std::string& page :
-                 {"P" + std::to_string(f.Aaron) + "A.htm", "P" + std::to_string(f.Zola) + "A.htm",
-                  "F" + std::to_string(f.HartAnna) + "A.htm"})
+                 {name('P', f.Aaron, "A.htm"), name('P', f.Zola, "A.htm"),
+                  name('F', f.HartAnna, "A.htm"), name('F', f.OstFamily, "A.htm")})
                 QVERIFY2(albums.find(page) != std::string::npos, page.c_str());
-            fs::remove(copy);
+            fs::remove(zola);
         }
-        const std::string zola = ReadBytes(site.Path() / ("P" + std::to_string(f.Zola) + ".htm"));
-        QVERIFY(zola.find("P" + std::to_string(f.Zola) + ".gif\" width=\"182\" height=\"73\"") !=
+        const std::string zolaPage = ReadBytes(site.Path() / name('P', f.Zola, ".htm"));
+        QVERIFY(zolaPage.find(name('P', f.Zola, ".gif\" width=\"182\" height=\"73\"")) !=
                 std::string::npos);
+
+        if (!test::ProgramOnPath("chromium"))
+            QSKIP("chromium is not installed");
+        std::vector<std::string> pages = {"albums.htm"};
+        for (const RecordId id : {f.Aaron, f.Zola, f.Hart, f.AnnaSmith, f.KarlOst})
+            pages.push_back(name('P', id, ".htm"));
+        for (const std::string& album :
+             {name('P', f.Aaron, "A.htm"), name('P', f.Zola, "A.htm"),
+              name('F', f.HartAnna, "A.htm"), name('F', f.OstFamily, "A.htm")})
+            pages.push_back(album);
+        std::set<std::string> loaded;
+        const std::vector<std::string> faults = test::ChromiumFaults(site.Path(), pages, &loaded);
+        for (const std::string& fault : faults)
+            qWarning("%s", fault.c_str());
+        QVERIFY(faults.empty());
+        const std::string aaron = name('P', f.Aaron, ".htm: ");
+        std::vector<std::string> expected = {
+            aaron + name('P', f.Aaron, ".jpg"),
+            name('P', f.Zola, ".htm: ") + name('P', f.Zola, ".gif"),
+            name('P', f.Aaron, "A.htm: ") + name('P', f.Aaron, ".jpg"),
+            name('P', f.Zola, "A.htm: ") + name('P', f.Zola, ".jpg"),
+            name('F', f.HartAnna, "A.htm: ") + name('F', f.HartAnna, ".jpg"),
+            name('F', f.OstFamily, "A.htm: ") + name('F', f.OstFamily, ".jpg")};
+        for (const char* strip : {"ds_rt", "ds_r", "ds_lb", "ds_b", "ds_rb"})
+            expected.push_back(aaron + "gfx/" + strip + ".gif");
+        for (const std::string& image : expected)
+            QVERIFY2(loaded.contains(image), image.c_str());
     }
 };
 

@@ -375,7 +375,10 @@ void BM_AlbumIndex(benchmark::State& state)
                        services.Steps);
     size_t length = 0;
     for (auto _ : state) {
+        // One reading of the folder for both lists, as the page is written.
+        context.AlbumPages = std::make_shared<const WebAlbumPages>(FindAlbumPages(context));
         length = ExpandPersAlbumToken(context).size() + ExpandFamAlbumToken(context).size();
+        context.AlbumPages.reset();
         benchmark::DoNotOptimize(length);
     }
     state.counters["albums"] = static_cast<double>(store.People.size() + families);

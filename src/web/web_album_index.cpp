@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <memory>
 
 namespace kestrin {
 
@@ -26,20 +27,11 @@ char UpperAscii(char c)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// The ids of the album pages of one kind in the output folder, ascending,
-// so that entries of equal names always come out in the same order.
-std::vector<RecordId> AlbumPageIds(const WebContext& context, char kind)
+// The context's album pages, or the folder's when the context has none.
+std::shared_ptr<const WebAlbumPages> AlbumPagesOf(const WebContext& context)
 {
-    const std::string extension = context.Settings.PageExtension();
-    std::vector<RecordId> ids;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(context.OutputFolder, error), end;
-         !error && entry != end; entry.increment(error)) {
-        if (const RecordId id = AlbumPageId(entry->path().filename().string(), kind, extension))
-            ids.push_back(id);
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
+    return context.AlbumPages ? context.AlbumPages
+                              : std::make_shared<const WebAlbumPages>(FindAlbumPages(context));
 }
 
 std::string SortKeyOf(const GenName* name)
@@ -82,6 +74,25 @@ RecordId AlbumPageId(std::string_view fileName, char kind, std::string_view exte
     return static_cast<RecordId>(id);
 }
 
+WebAlbumPages FindAlbumPages(const WebContext& context)
+{
+    const std::string extension = context.Settings.PageExtension();
+    WebAlbumPages pages;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(context.OutputFolder, error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (const RecordId id = AlbumPageId(name, 'P', extension))
+            pages.People.push_back(id);
+        else if (const RecordId family = AlbumPageId(name, 'F', extension))
+            pages.Families.push_back(family);
+    }
+    // Sorted, so that entries of equal names always come out in one order.
+    std::sort(pages.People.begin(), pages.People.end());
+    std::sort(pages.Families.begin(), pages.Families.end());
+    return pages;
+}
+
 bool AlbumKeyLess(std::string_view a, std::string_view b)
 {
     const size_t common = std::min(a.size(), b.size());
@@ -98,7 +109,8 @@ std::vector<PersonAlbumEntry> ListPersonAlbums(const WebContext& context)
 {
     const RecordStore& store = context.Store;
     std::vector<PersonAlbumEntry> entries;
-    for (const RecordId id : AlbumPageIds(context, 'P')) {
+    const std::shared_ptr<const WebAlbumPages> pages = AlbumPagesOf(context);
+    for (const RecordId id : pages->People) {
         const GenPerson* person = FindPersonById(store.People, id);
         if (person == nullptr)
             continue;
@@ -113,7 +125,8 @@ std::vector<FamilyAlbumEntry> ListFamilyAlbums(const WebContext& context)
 {
     const RecordStore& store = context.Store;
     std::vector<FamilyAlbumEntry> entries;
-    for (const RecordId id : AlbumPageIds(context, 'F')) {
+    const std::shared_ptr<const WebAlbumPages> pages = AlbumPagesOf(context);
+    for (const RecordId id : pages->Families) {
         const GenFamily* family = FindFamilyById(store.Families, id);
         if (family == nullptr)
             continue;

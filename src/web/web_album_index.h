@@ -41,7 +41,18 @@ RecordId AlbumPageId(std::string_view fileName, char kind, std::string_view exte
 // byte; a key that begins a longer one comes first.
 bool AlbumKeyLess(std::string_view a, std::string_view b);
 
-// The albums of people and families that still exist, sorted by name.
+// The ids of the album pages in the output folder, each kind ascending.
+struct WebAlbumPages
+{
+    std::vector<RecordId> People;
+    std::vector<RecordId> Families;
+};
+
+// Reads the output folder once for the album pages of both kinds.
+WebAlbumPages FindAlbumPages(const WebContext& context);
+
+// The albums of people and families that still exist, sorted by name;
+// from the context's AlbumPages when set, else from the folder.
 std::vector<PersonAlbumEntry> ListPersonAlbums(const WebContext& context);
 std::vector<FamilyAlbumEntry> ListFamilyAlbums(const WebContext& context);
 

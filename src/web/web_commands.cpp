@@ -23,6 +23,7 @@
 
 #include <array>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 namespace kestrin {
@@ -247,7 +248,11 @@ bool GenerateWebPageSet(WebContext& context, WebPageSet set, const WebCommandHoo
         break;
     }
     case WebPageSet::AlbumIndex:
+        // Both lists of the page from one reading of the folder, which may
+        // hold hundreds of thousands of files.
+        context.AlbumPages = std::make_shared<const WebAlbumPages>(FindAlbumPages(context));
         WriteIndexPage(context, WebTemplate::AlbumIndex, "albums");
+        context.AlbumPages.reset();
         break;
     case WebPageSet::Statistics:
         WriteIndexPage(context, WebTemplate::StatisticsPage, "statistics");

@@ -44,6 +44,7 @@ struct FailedWebWrite
 struct WebNameIndex;
 struct WebIndexDates;
 struct WebPictureRun;
+struct WebAlbumPages;
 class PictureCodec;
 
 struct WebContext
@@ -107,6 +108,9 @@ struct WebContext
     std::filesystem::path DatabaseFolder;
     // What the run made of its pictures so far.
     std::shared_ptr<WebPictureRun> PictureRun;
+    // The album pages of the output folder while the album index page is
+    // written: its lists of people and of families come from one reading.
+    std::shared_ptr<const WebAlbumPages> AlbumPages;
     // The notes and sources cited by the rows of the personal details table,
     // and by the union the immediate family table is drawing, while it is
     // built; its evidence row lists them.

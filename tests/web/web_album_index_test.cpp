@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 namespace kestrin {
 namespace {
 
@@ -44,6 +47,27 @@ TEST(AlbumIndex, PageNamesCountOnlyInTheirExactForm)
     };
     for (const Case& c : cases)
         EXPECT_EQ(AlbumPageId(c.Name, c.Kind, c.Extension), c.Expected) << c.Name << c.Extension;
+
+    // One reading of a folder holding every name finds the pages of both
+    // kinds that the table names for the extension.
+    test::TempFolder folder;
+    for (const Case& c : cases)
+        WriteBytes(folder.Path() / c.Name, "album");
+    for (const bool html : {false, true}) {
+        WebSettings settings;
+        if (html)
+            settings.Style.Options |= web_options::HtmlExtension;
+        WebTestRun run(settings, folder.Path());
+        WebAlbumPages expected;
+        for (const Case& c : cases) {
+            if (c.Expected != 0 && c.Extension == settings.PageExtension())
+                (c.Kind == 'P' ? expected.People : expected.Families).push_back(c.Expected);
+        }
+        std::sort(expected.People.begin(), expected.People.end());
+        const WebAlbumPages found = FindAlbumPages(run.Context);
+        EXPECT_EQ(found.People, expected.People) << html;
+        EXPECT_EQ(found.Families, expected.Families) << html;
+    }
 }
 
 TEST(AlbumIndex, KeysCompareLettersAsCapitals)
@@ -153,6 +177,25 @@ TEST_F(AlbumIndexFolder, CouplesAreShownAndSortedManFirst)
     EXPECT_LT(text.find(F(manAsPartner)), text.find(F(womanFirst)));
     const size_t line = text.find(F(womanFirst));
     EXPECT_LT(text.find("Adam", line), text.find("Bella", line)) << text;
+}
+
+// The album index page reads the folder once: both lists follow that
+// reading, not the folder as it is later.
+TEST_F(AlbumIndexFolder, BothListsFollowTheReadingOfThePage)
+{
+    WebTestRun run(WebSettings{}, folder.Path());
+    StoreBuilder b(run.Store);
+    const RecordId tom = b.Man("Tom", "Lee");
+    const RecordId family = b.Family(tom, b.Woman("Ann", "Lee"));
+    run.Context.AlbumPages =
+        std::make_shared<const WebAlbumPages>(WebAlbumPages{{tom, 9999}, {family}});
+    Page(F(b.Family(b.Man("Max", "Moss"), 0))); // written after the reading
+    EXPECT_EQ(ExpandPersAlbumToken(run.Context),
+              "<span class=\"albmidx_name\"><a href=\"" + P(tom) + "\">" +
+                  FormatPersonName(&run.Store.Names, tom, MarkupHtml, 0x7) + "</a></span><br>\n");
+    const std::vector<FamilyAlbumEntry> families = ListFamilyAlbums(run.Context);
+    ASSERT_EQ(families.size(), 1u);
+    EXPECT_EQ(families[0].Family->ID, family);
 }
 
 TEST_F(AlbumIndexFolder, NoAlbumPagesGiveEmptyTexts)

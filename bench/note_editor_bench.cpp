@@ -3,7 +3,7 @@
 
 #include "dialogs/ui/find_replace_dlg.h"
 #include "dialogs/ui/note_edit_dlg.h"
-#include "reports/framework/ui/rich_edit.h"
+#include "richtext/ui/rich_edit.h"
 
 #include "support/window_bench_main.h"
 

@@ -3,8 +3,8 @@
 // an edit control and stored back. Setting the same note as HTML on a plain
 // QTextEdit is measured beside them as the yardstick.
 
-#include "reports/framework/ui/rich_edit.h"
-#include "reports/framework/ui/rtf_reader.h"
+#include "richtext/ui/rich_edit.h"
+#include "richtext/ui/rtf_reader.h"
 #include "text/markup.h"
 
 #include <QAbstractTextDocumentLayout>

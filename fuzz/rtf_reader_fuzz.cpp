@@ -4,8 +4,8 @@
 // opens closed. (A second trip may differ from the first: taking tags out can
 // join the text around them into a new tag, "<h<b>r>" into "<hr>".)
 
-#include "reports/framework/ui/rich_edit.h"
-#include "reports/framework/ui/rtf_reader.h"
+#include "richtext/ui/rich_edit.h"
+#include "richtext/ui/rtf_reader.h"
 #include "text/str_utils.h"
 #include "text/win1252.h"
 

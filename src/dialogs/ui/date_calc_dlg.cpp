@@ -1,6 +1,6 @@
 #include "dialogs/ui/date_calc_dlg.h"
 
-#include "reports/framework/ui/rich_edit.h"
+#include "richtext/ui/rich_edit.h"
 
 #include "dialogs/date_edit_logic.h"
 #include "dialogs/editor_options.h"

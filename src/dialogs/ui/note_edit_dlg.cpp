@@ -2,7 +2,7 @@
 
 #include "dialogs/editor_rules.h"
 #include "dialogs/ui/rich_text_editor.h"
-#include "reports/framework/ui/rich_edit.h"
+#include "richtext/ui/rich_edit.h"
 
 #include "model/ui/window_made.h"
 #include "ui_note_edit_dlg.h"

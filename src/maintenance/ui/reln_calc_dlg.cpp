@@ -9,8 +9,8 @@
 #include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "reports/framework/ui/report_dispatcher.h"
-#include "reports/framework/ui/rtf_pane.h"
 #include "reports/framework/ui/window_position.h"
+#include "richtext/ui/rtf_pane.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
 

@@ -7,7 +7,7 @@
 #include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "names/ui/spell_checker_dlg.h"
-#include "reports/framework/ui/rich_edit.h"
+#include "richtext/ui/rich_edit.h"
 #include "text/text_tables.h"
 #include "ui_global_spell_dlg.h"
 

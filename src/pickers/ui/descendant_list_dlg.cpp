@@ -2,7 +2,7 @@
 
 #include "model/progress.h"
 #include "model/ui/qt_text.h"
-#include "reports/framework/ui/rich_edit.h"
+#include "richtext/ui/rich_edit.h"
 #include "text/text_tables.h"
 
 #include "model/ui/window_made.h"

@@ -23,7 +23,6 @@
 #include "model/ui/window_made.h"
 #include "ui_multi_attach_dlg.h"
 
-#include <QAbstractTableModel>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -72,84 +71,52 @@ std::vector<AttachTarget> PickTargets(Picker& picker, int mode, const RecordStor
 
 } // namespace
 
-class TMultiAttachDlg::FilesModel final : public QAbstractTableModel
+// The pending files: their names and the start of their details.
+class TMultiAttachDlg::FileRows final : public PickerRowSource
 {
   public:
-    FilesModel(const std::vector<GenAttach>& files, QObject* parent)
-        : QAbstractTableModel(parent), files_(files)
+    explicit FileRows(const std::vector<GenAttach>& files) : files_(files) {}
+    size_t RowCount() const override { return files_.size(); }
+    int ColumnCount() const override { return 2; }
+    std::string Cell(size_t row, int column) const override
     {
+        const GenAttach& file = files_[row];
+        return column == 0 ? FileNamePart(file.Filename) : MakeTextPreview(file.Detail, 150);
     }
-    void Reset()
+    RgbColour Foreground(size_t, int) const override { return {}; }
+    bool Coloured() const override { return false; }
+    QString Caption(int column) const override
     {
-        beginResetModel();
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(files_.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : 2;
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return {};
-        const GenAttach& file = files_[static_cast<size_t>(index.row())];
-        return ToQString(index.column() == 0 ? FileNamePart(file.Filename)
-                                             : MakeTextPreview(file.Detail, 150));
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return {};
-        return section == 0 ? tr("Filename") : tr("Detail");
+        return column == 0 ? tr("Filename") : tr("Detail");
     }
 
   private:
     const std::vector<GenAttach>& files_;
 };
 
-class TMultiAttachDlg::TargetsModel final : public QAbstractTableModel
+// The people and families the files are attached to, in the colours of
+// their records.
+class TMultiAttachDlg::TargetRows final : public PickerRowSource
 {
   public:
-    TargetsModel(const Database& database, const std::vector<AttachTarget>& targets,
-                 QObject* parent)
-        : QAbstractTableModel(parent), database_(database), targets_(targets)
+    TargetRows(const Database& database, const std::vector<AttachTarget>& targets)
+        : database_(database), targets_(targets)
     {
     }
-    void Reset()
+    size_t RowCount() const override { return targets_.size(); }
+    int ColumnCount() const override { return 2; }
+    std::string Cell(size_t row, int column) const override
     {
-        beginResetModel();
-        endResetModel();
+        const AttachTarget& target = targets_[row];
+        return column == 0 ? std::to_string(target.Id) : target.Name;
     }
-    int rowCount(const QModelIndex& parent = {}) const override
+    RgbColour Foreground(size_t row, int) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(targets_.size());
+        return TargetColour(database_.Store(), targets_[row]);
     }
-    int columnCount(const QModelIndex& parent = {}) const override
+    QString Caption(int column) const override
     {
-        return parent.isValid() ? 0 : 2;
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid())
-            return {};
-        const AttachTarget& target = targets_[static_cast<size_t>(index.row())];
-        if (role == Qt::DisplayRole)
-            return index.column() == 0 ? QString::number(target.Id) : ToQString(target.Name);
-        if (role == Qt::ForegroundRole) {
-            const RgbColour colour = TargetColour(database_.Store(), target);
-            return QColor(colour.Red, colour.Green, colour.Blue);
-        }
-        return {};
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return {};
-        return section == 0 ? tr("PID/FID") : tr("Person/Family");
+        return column == 0 ? tr("PID/FID") : tr("Person/Family");
     }
 
   private:
@@ -162,10 +129,12 @@ TMultiAttachDlg::TMultiAttachDlg(Database& database, QWidget* parent)
 {
     ui_->setupUi(this);
     setMinimumSize(ScaleToWidget(*this, MinWidth), ScaleToWidget(*this, MinHeight));
-    filesModel_ = new FilesModel(files_, this);
-    targetsModel_ = new TargetsModel(database_, targets_, this);
-    ui_->AttachmentLV->setModel(filesModel_);
-    ui_->TargetLV->setModel(targetsModel_);
+    fileRows_ = std::make_unique<FileRows>(files_);
+    targetRows_ = std::make_unique<TargetRows>(database_, targets_);
+    filesModel_ = std::make_unique<PickerListModel>(*fileRows_);
+    targetsModel_ = std::make_unique<PickerListModel>(*targetRows_);
+    ui_->AttachmentLV->setModel(filesModel_.get());
+    ui_->TargetLV->setModel(targetsModel_.get());
     SetupList(*ui_->AttachmentLV);
     SetupList(*ui_->TargetLV);
     ui_->TargetLV->horizontalHeader()->setSectionsClickable(true);
@@ -412,6 +381,8 @@ void TMultiAttachDlg::RemoveAttachBtnClick()
 
 void TMultiAttachDlg::AddTargets(const std::vector<AttachTarget>& targets)
 {
+    if (targets.empty())
+        return; // the picker was cancelled
     targets_.insert(targets_.end(), targets.begin(), targets.end());
     targetsModel_->Reset();
     TargetLVSelectItem();
@@ -420,19 +391,13 @@ void TMultiAttachDlg::AddTargets(const std::vector<AttachTarget>& targets)
 void TMultiAttachDlg::AddPersonBtnClick()
 {
     TPickListOfPeopleDlg picker(database_, this);
-    const auto targets =
-        PickTargets(picker, PeopleSelectionMode, database_.Store(), MakePersonTarget);
-    if (!targets.empty())
-        AddTargets(targets);
+    AddTargets(PickTargets(picker, PeopleSelectionMode, database_.Store(), MakePersonTarget));
 }
 
 void TMultiAttachDlg::AddFamilyBtnClick()
 {
     TPickListOfFamiliesDlg picker(database_, this);
-    const auto targets =
-        PickTargets(picker, FamiliesSelectionMode, database_.Store(), MakeFamilyTarget);
-    if (!targets.empty())
-        AddTargets(targets);
+    AddTargets(PickTargets(picker, FamiliesSelectionMode, database_.Store(), MakeFamilyTarget));
 }
 
 void TMultiAttachDlg::TargetLVSelectItem()
@@ -493,13 +458,7 @@ void TMultiAttachDlg::AttachBtnClick()
         return;
     if (!AttachFiles(database_, files_, targets_))
         return;
-    files_.clear();
-    targets_.clear();
-    filesModel_->Reset();
-    targetsModel_->Reset();
-    ClearPreview();
-    AttachmentLVSelectItem();
-    TargetLVSelectItem();
+    ClearLists();
 }
 
 void TMultiAttachDlg::keyPressEvent(QKeyEvent* event)

@@ -9,6 +9,7 @@
 #include "model/database.h"
 #include "pickers/multi_attach_logic.h"
 #include "pickers/pick_list_of_attach_logic.h"
+#include "pickers/ui/picker_list_model.h"
 
 #include <QDialog>
 #include <QImage>
@@ -72,8 +73,8 @@ class TMultiAttachDlg : public QDialog
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    class FilesModel;
-    class TargetsModel;
+    class FileRows;
+    class TargetRows;
     void AddResolvedFiles(const std::vector<std::string>& names);
     void AddTargets(const std::vector<AttachTarget>& targets);
     int SelectedFile() const;
@@ -85,8 +86,11 @@ class TMultiAttachDlg : public QDialog
 
     Database& database_;
     std::unique_ptr<Ui::TMultiAttachDlg> ui_;
-    FilesModel* filesModel_ = nullptr;
-    TargetsModel* targetsModel_ = nullptr;
+    // Declared after the rows they ask, so that they go first.
+    std::unique_ptr<FileRows> fileRows_;
+    std::unique_ptr<TargetRows> targetRows_;
+    std::unique_ptr<PickerListModel> filesModel_;
+    std::unique_ptr<PickerListModel> targetsModel_;
     std::vector<GenAttach> files_;
     std::vector<AttachTarget> targets_;
     ListSortClicks targetSort_;

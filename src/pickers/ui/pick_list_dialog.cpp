@@ -2,6 +2,7 @@
 
 #include "language/code_translation.h"
 #include "model/file_utils.h"
+#include "model/ini_file.h"
 #include "model/message_box.h"
 #include "model/progress.h"
 #include "model/ui/list_view_setup.h"
@@ -9,11 +10,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
@@ -48,7 +51,9 @@ void PickListDialog::Wire(const Controls& controls)
     ui.FilterComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ui.FilterComboBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     ui.FilterEdit->setMinimumWidth(ui.FilterEdit->fontMetrics().averageCharWidth() * 14);
+    connect(ui.OKBtn, &QPushButton::clicked, this, &PickListDialog::OKBtnClick);
     connect(ui.CancelBtn, &QPushButton::clicked, this, &PickListDialog::CancelBtnClick);
+    connect(ui.List, &QAbstractItemView::doubleClicked, this, &PickListDialog::ListViewDblClick);
     // Enter never closes the window: no button takes it.
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
@@ -56,6 +61,66 @@ void PickListDialog::Wire(const Controls& controls)
     }
     for (QWidget* widget : findChildren<QWidget*>())
         widget->installEventFilter(this);
+}
+
+void PickListDialog::SetMinimumSize96(int width, int height)
+{
+    const double scale = logicalDpiX() / 96.0;
+    setMinimumSize(static_cast<int>(width * scale), static_cast<int>(height * scale));
+}
+
+QMenu* PickListDialog::AddListMenu(const char* name)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(name);
+    connect(ui.List, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& at) { menu->popup(ui.List->viewport()->mapToGlobal(at)); });
+    return menu;
+}
+
+QAction* PickListDialog::AddColumnSwitch(QMenu* menu, const QString& text, const char* name)
+{
+    QAction* item = menu->addAction(text);
+    item->setObjectName(name);
+    item->setCheckable(true);
+    return item;
+}
+
+void PickListDialog::AddSelectAll()
+{
+    auto* item = new QAction(tr("Select &All"), this);
+    item->setObjectName("EditSelectAll1");
+    item->setShortcut(QKeySequence::SelectAll);
+    item->setShortcutContext(Qt::WindowShortcut);
+    addAction(item);
+    connect(item, &QAction::triggered, this, &PickListDialog::EditSelectAll1Execute);
+}
+
+void PickListDialog::OKBtnClick()
+{
+    Choose(SelectedRows());
+    accept();
+}
+
+void PickListDialog::CancelBtnClick()
+{
+    Choose({});
+    reject();
+}
+
+void PickListDialog::ListViewDblClick()
+{
+    const std::vector<size_t> selected = SelectedRows();
+    if (selected.size() != 1)
+        return;
+    Choose(selected);
+    accept();
+}
+
+void PickListDialog::EditSelectAll1Execute()
+{
+    if (ui.List->selectionMode() == QAbstractItemView::ExtendedSelection)
+        ui.List->selectAll();
 }
 
 void PickListDialog::WatchRecords(const Database& database)
@@ -90,6 +155,24 @@ void PickListDialog::ResetFilterRow()
     ui.FilterComboBox->setToolTip(QString::fromStdString(FilterChoices()[ShowAllNames].Hint));
     ui.FilterIndicatorLabel->setText(
         QString::fromStdString(FilterIndicatorText(false, model->rowCount(), TotalRows())));
+}
+
+void PickListDialog::FinishShow()
+{
+    ResetRows();
+    ResetFilterRow();
+    if (LanguageChanged)
+        model->headerDataChanged(Qt::Horizontal, 0, ColumnCount() - 1);
+    LanguageChanged = false;
+    ui.CancelBtn->setFocus();
+}
+
+void PickListDialog::ShowMode(const PickerMode& mode, QGroupBox* group)
+{
+    group->setTitle(QString::fromStdString(mode.Caption()));
+    ui.OKBtn->setText(QString::fromStdString(mode.OkCaption()));
+    ui.List->setSelectionMode(mode.Several ? QAbstractItemView::ExtendedSelection
+                                           : QAbstractItemView::SingleSelection);
 }
 
 void PickListDialog::ApplyFilterButtonClick()
@@ -201,6 +284,14 @@ void PickListDialog::KeepPlacement(PickerSettings& settings) const
     for (int i = 0; i < ColumnCount(); ++i)
         settings.ColumnWidths[static_cast<size_t>(i)] =
             ui.List->isColumnHidden(i) ? 0 : ui.List->columnWidth(i);
+}
+
+void PickListDialog::StoreSettings(void (*write)(IniFile&, const PickerSettings&),
+                                   const PickerSettings& settings)
+{
+    IniFile file = OpenSettingsFile();
+    write(file, settings);
+    UpdateSettingsFile(file); // a settings file that cannot be written is left as it is
 }
 
 bool PickListDialog::eventFilter(QObject* watched, QEvent* event)

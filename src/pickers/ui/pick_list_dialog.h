@@ -2,8 +2,10 @@
 
 // What the people, family and name pick lists share as windows: the filter
 // row with its apply sequence, the column clicks, the keyboard (Enter moves
-// on, Esc cancels, F1 opens help), the column switches and the settings
-// placement. Each picker supplies its rows and its own handlers.
+// on, Esc cancels, F1 opens help), OK, Cancel and the double-click, the
+// column switches and their menu, Select All, the mode's texts and the
+// settings placement. Each picker supplies its rows, what a choice of rows
+// means and its own handlers.
 
 #include "model/database.h"
 #include "pickers/name_filter.h"
@@ -19,8 +21,10 @@
 
 class QAction;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTableView;
 class QTextEdit;
@@ -37,6 +41,15 @@ class PickListDialog : public QDialog, protected PickerRowSource
     bool LanguageChanged = true;
 
     PickerListModel& Model() { return *model; }
+
+    // OK chooses every selected row; Cancel (and Esc) chooses none; a
+    // double-click chooses its row when it is the only one selected. Each
+    // closes the window.
+    void OKBtnClick();
+    void CancelBtnClick();
+    void ListViewDblClick();
+    // Select All, where several rows may be chosen.
+    void EditSelectAll1Execute();
 
   protected:
     struct Controls
@@ -56,6 +69,14 @@ class PickListDialog : public QDialog, protected PickerRowSource
 
     // After setupUi: connects the shared controls and makes the model.
     void Wire(const Controls& controls);
+    // The minimum size, given at 96 dots per inch.
+    void SetMinimumSize96(int width, int height);
+    // The pop-up menu of the list, where its column switches are.
+    QMenu* AddListMenu(const char* name);
+    // A checkable item of that menu.
+    QAction* AddColumnSwitch(QMenu* menu, const QString& text, const char* name);
+    // The Select All item (Ctrl+A).
+    void AddSelectAll();
 
     // Listens to the database so that the rows' sort keys can be kept from
     // one show to the next while the records stay as they are.
@@ -71,6 +92,8 @@ class PickListDialog : public QDialog, protected PickerRowSource
     // The rows were rebuilt, filtered or sorted: nothing is selected now.
     virtual void RowsReset() {}
     virtual void ClearRows() = 0;
+    // The records of these rows become the choice; none for no rows.
+    virtual void Choose(const std::vector<size_t>& rows) = 0;
 
     // Runs a rebuild, filter or sort; when memory runs out the list is
     // emptied and the "Memory error" box names this window.
@@ -81,6 +104,12 @@ class PickListDialog : public QDialog, protected PickerRowSource
     // Show: the filter drop-down back to "Show all names" (rebuilt first when
     // the language changed) and the indicator for all rows.
     void ResetFilterRow();
+    // The end of every show: the rows and the filter row reset, the captions
+    // again after a change of language, the focus on Cancel.
+    void FinishShow();
+    // The group box's caption, the OK button's text and how many rows may
+    // be selected, as the mode says.
+    void ShowMode(const PickerMode& mode, QGroupBox* group);
     void RebuildFilterChoices();
     void ApplyFilterButtonClick();
     void FilterComboBoxSelect(int index);
@@ -96,11 +125,13 @@ class PickListDialog : public QDialog, protected PickerRowSource
     PlacementContext Placement() const;
     void ApplyPlacement(const PickerSettings& settings);
     void KeepPlacement(PickerSettings& settings) const;
+    // Writes the settings with write; a settings file that cannot be written
+    // is left as it is.
+    static void StoreSettings(void (*write)(IniFile&, const PickerSettings&),
+                              const PickerSettings& settings);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // Esc and the cancel button.
-    virtual void CancelBtnClick() = 0;
     // The rows are made at every show and dropped at every hide, and the
     // selected row stays in view when the window changes size.
     virtual void FormShow() = 0;
@@ -117,6 +148,36 @@ class PickListDialog : public QDialog, protected PickerRowSource
     PickListNameFilter filter;
     SortState sort;
     int helpTopic;
+};
+
+// A pick list over one of the row tables of pickers/picker_rows.h, which
+// gives the cells, filters and sorts; the rows are made at every show and
+// dropped at every hide.
+template <class Table> class PickListOf : public PickListDialog
+{
+  public:
+    const Table& Rows() const { return rows; }
+    void FormClose() override
+    {
+        rows.Clear();
+        model->Reset();
+    }
+
+  protected:
+    using PickListDialog::PickListDialog;
+
+    size_t RowCount() const override { return rows.Count(); }
+    int ColumnCount() const override { return Table::ColumnCount; }
+    std::string Cell(size_t row, int column) const override { return rows.CellText(row, column); }
+    size_t FilterRows(int kind) override
+    {
+        rows.Filter(filter, kind);
+        return rows.Count();
+    }
+    void ClearRows() override { rows.Forget(); }
+    void SortRows(int column, bool ascending) override { rows.Sort(column, ascending); }
+
+    Table rows;
 };
 
 } // namespace kestrin

@@ -9,7 +9,7 @@
 #include "model/ui/font_text_measurer.h"
 #include "model/ui/window_made.h"
 #include "pickers/ui/picker_placement.h"
-#include "reports/framework/ui/rich_edit.h"
+#include "richtext/ui/rich_edit.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -9,10 +9,8 @@
 #include "ui_pick_list_of_families_dlg.h"
 
 #include <QAction>
-#include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QMenu>
-#include <QPushButton>
 #include <QSplitter>
 #include <QTextCursor>
 
@@ -25,33 +23,24 @@ constexpr int HelpTopic = 2005;
 } // namespace
 
 TPickListOfFamiliesDlg::TPickListOfFamiliesDlg(const Database& database, QWidget* parent)
-    : PickListDialog(parent, HelpTopic), database(database),
+    : PickListOf(parent, HelpTopic), database(database),
       form(std::make_unique<Ui::TPickListOfFamiliesDlg>())
 {
     form->setupUi(this);
     Wire({form->FamilyListView, form->FamilyFilterComboBox, form->FamilyFilterEdit,
           form->ApplyFilterButton, form->FilterIndicatorLabel, form->OKBtn, form->CancelBtn,
           form->ContextRichEdit});
-    const double scale = logicalDpiX() / 96.0;
-    setMinimumSize(static_cast<int>(460 * scale), static_cast<int>(200 * scale));
+    SetMinimumSize96(460, 200);
 
-    UserIDPopupMenu = new QMenu(this);
-    UserIDPopupMenu->setObjectName("UserIDPopupMenu");
-    ShowUserIDcolumn1 = UserIDPopupMenu->addAction(tr("Show User ID column"));
-    ShowUserIDcolumn1->setObjectName("ShowUserIDcolumn1");
-    ShowUserIDcolumn1->setCheckable(true);
+    UserIDPopupMenu = AddListMenu("UserIDPopupMenu");
+    ShowUserIDcolumn1 =
+        AddColumnSwitch(UserIDPopupMenu, tr("Show User ID column"), "ShowUserIDcolumn1");
     connect(ShowUserIDcolumn1, &QAction::triggered, this,
             &TPickListOfFamiliesDlg::ShowUserIDcolumn1Click);
-    connect(form->FamilyListView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) {
-                UserIDPopupMenu->popup(form->FamilyListView->viewport()->mapToGlobal(at));
-            });
 
     ShowKidsPopupMenu1 = new QMenu(this);
     ShowKidsPopupMenu1->setObjectName("ShowKidsPopupMenu1");
-    Showchildren1 = ShowKidsPopupMenu1->addAction(tr("Show children"));
-    Showchildren1->setObjectName("Showchildren1");
-    Showchildren1->setCheckable(true);
+    Showchildren1 = AddColumnSwitch(ShowKidsPopupMenu1, tr("Show children"), "Showchildren1");
     connect(Showchildren1, &QAction::triggered, this, &TPickListOfFamiliesDlg::Showchildren1Click);
     form->ContextRichEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(form->ContextRichEdit, &QWidget::customContextMenuRequested, this,
@@ -59,18 +48,10 @@ TPickListOfFamiliesDlg::TPickListOfFamiliesDlg(const Database& database, QWidget
                 ShowKidsPopupMenu1->popup(form->ContextRichEdit->viewport()->mapToGlobal(at));
             });
 
-    EditSelectAll1 = new QAction(tr("Select &All"), this);
-    EditSelectAll1->setObjectName("EditSelectAll1");
-    EditSelectAll1->setShortcut(QKeySequence::SelectAll);
-    addAction(EditSelectAll1);
-    connect(EditSelectAll1, &QAction::triggered, this,
-            &TPickListOfFamiliesDlg::EditSelectAll1Execute);
+    AddSelectAll();
 
     connect(form->Splitter1, &QSplitter::splitterMoved, this,
             &TPickListOfFamiliesDlg::Splitter1Moved);
-    connect(form->OKBtn, &QPushButton::clicked, this, &TPickListOfFamiliesDlg::OKBtnClick);
-    connect(form->FamilyListView, &QAbstractItemView::doubleClicked, this,
-            &TPickListOfFamiliesDlg::FamilyListViewDblClick);
     connect(form->FamilyListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TPickListOfFamiliesDlg::FamilyListViewSelectItem);
 
@@ -88,41 +69,18 @@ TPickListOfFamiliesDlg::~TPickListOfFamiliesDlg()
     rows.Clear();
     KeepPlacement(settings);
     settings.ShowKids = Showchildren1->isChecked();
-    IniFile file = OpenSettingsFile();
-    WriteFamilyPickerSettings(file, settings);
-    UpdateSettingsFile(file); // a settings file that cannot be written is left as it is
+    StoreSettings(WriteFamilyPickerSettings, settings);
 }
 
 void TPickListOfFamiliesDlg::FormShow()
 {
     WaitCursorGuard wait;
-    const PickerMode& mode = FamilyPickerMode(Mode);
-    form->FamilyListGroupBox->setTitle(QString::fromStdString(mode.Caption()));
-    form->OKBtn->setText(QString::fromStdString(mode.OkCaption()));
-    form->FamilyListView->setSelectionMode(mode.Several ? QAbstractItemView::ExtendedSelection
-                                                        : QAbstractItemView::SingleSelection);
+    ShowMode(FamilyPickerMode(Mode), form->FamilyListGroupBox);
     RunGuarded([&] {
         rows.Build(database.Store());
         rows.Sort(sort.SortColumnIndex, sort.SortAscending);
     });
-    ResetRows();
-    ResetFilterRow();
-    if (LanguageChanged)
-        model->headerDataChanged(Qt::Horizontal, 0, FamilyPickerRows::ColumnCount - 1);
-    LanguageChanged = false;
-    form->CancelBtn->setFocus();
-}
-
-void TPickListOfFamiliesDlg::FormClose()
-{
-    rows.Clear();
-    model->Reset();
-}
-
-size_t TPickListOfFamiliesDlg::FilterRows(int kind)
-{
-    rows.Filter(filter, kind);
-    return rows.Count();
+    FinishShow();
 }
 
 QString TPickListOfFamiliesDlg::Caption(int column) const
@@ -170,37 +128,13 @@ void TPickListOfFamiliesDlg::Showchildren1Click()
     ShowSummary();
 }
 
-void TPickListOfFamiliesDlg::OKBtnClick()
+void TPickListOfFamiliesDlg::Choose(const std::vector<size_t>& chosen)
 {
     Selection.clear();
-    for (size_t row : SelectedRows()) {
+    for (size_t row : chosen) {
         const GenFamily* family = rows.Row(row).Family;
         Selection.emplace(family->ID, family);
     }
-    accept();
-}
-
-void TPickListOfFamiliesDlg::FamilyListViewDblClick()
-{
-    const std::vector<size_t> selected = SelectedRows();
-    if (selected.size() != 1)
-        return;
-    const GenFamily* family = rows.Row(selected.front()).Family;
-    Selection.clear();
-    Selection.emplace(family->ID, family);
-    accept();
-}
-
-void TPickListOfFamiliesDlg::CancelBtnClick()
-{
-    Selection.clear();
-    reject();
-}
-
-void TPickListOfFamiliesDlg::EditSelectAll1Execute()
-{
-    if (form->FamilyListView->selectionMode() == QAbstractItemView::ExtendedSelection)
-        form->FamilyListView->selectAll();
 }
 
 void TPickListOfFamiliesDlg::ShowUserIDcolumn1Click()

@@ -20,7 +20,7 @@ class TPickListOfFamiliesDlg;
 
 namespace kestrin {
 
-class TPickListOfFamiliesDlg : public PickListDialog
+class TPickListOfFamiliesDlg : public PickListOf<FamilyPickerRows>
 {
     Q_OBJECT
 
@@ -32,24 +32,14 @@ class TPickListOfFamiliesDlg : public PickListDialog
     std::map<RecordId, const GenFamily*> Selection;
 
     Ui::TPickListOfFamiliesDlg& Form() { return *form; }
-    const FamilyPickerRows& Rows() const { return rows; }
 
     void FormShow() override;
-    void FormClose() override;
     void Splitter1Moved() { ScrollSelectionIntoView(); }
-    void OKBtnClick();
-    void CancelBtnClick() override;
-    void FamilyListViewDblClick();
     void FamilyListViewSelectItem();
-    void EditSelectAll1Execute();
     void ShowUserIDcolumn1Click();
     void Showchildren1Click();
 
-  protected:
   private:
-    size_t RowCount() const override { return rows.Count(); }
-    int ColumnCount() const override { return FamilyPickerRows::ColumnCount; }
-    std::string Cell(size_t row, int column) const override { return rows.CellText(row, column); }
     RgbColour Foreground(size_t row, int column) const override
     {
         return FamilyPickerRows::TextColour(rows.Row(row), column);
@@ -63,23 +53,18 @@ class TPickListOfFamiliesDlg : public PickListDialog
     {
         return column == FamilyPickerRows::MarriedColumn;
     }
-
-    size_t FilterRows(int kind) override;
-    void ClearRows() override { rows.Forget(); }
     size_t TotalRows() const override { return database.Store().Families.size(); }
-    void SortRows(int column, bool ascending) override { rows.Sort(column, ascending); }
     void RowsReset() override;
+    void Choose(const std::vector<size_t>& chosen) override;
     void ShowSummary();
 
     const Database& database;
     std::unique_ptr<Ui::TPickListOfFamiliesDlg> form;
-    FamilyPickerRows rows;
     PickerSettings settings;
     QMenu* UserIDPopupMenu = nullptr;
     QAction* ShowUserIDcolumn1 = nullptr;
     QMenu* ShowKidsPopupMenu1 = nullptr;
     QAction* Showchildren1 = nullptr;
-    QAction* EditSelectAll1 = nullptr;
 };
 
 } // namespace kestrin

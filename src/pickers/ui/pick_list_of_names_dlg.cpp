@@ -9,8 +9,6 @@
 
 #include <QAction>
 #include <QItemSelectionModel>
-#include <QMenu>
-#include <QPushButton>
 
 namespace kestrin {
 
@@ -21,7 +19,7 @@ constexpr int HelpTopic = 2006;
 } // namespace
 
 TPickListOfNamesDlg::TPickListOfNamesDlg(const Database& database, QWidget* parent)
-    : PickListDialog(parent, HelpTopic), database(database),
+    : PickListOf(parent, HelpTopic), database(database),
       form(std::make_unique<Ui::TPickListOfNamesDlg>())
 {
     form->setupUi(this);
@@ -29,25 +27,14 @@ TPickListOfNamesDlg::TPickListOfNamesDlg(const Database& database, QWidget* pare
           form->ApplyFilterButton, form->FilterIndicatorLabel, form->OKBtn, form->CancelBtn,
           nullptr});
     WatchRecords(database);
-    const double scale = logicalDpiX() / 96.0;
-    setMinimumSize(static_cast<int>(460 * scale), static_cast<int>(180 * scale));
+    SetMinimumSize96(460, 180);
     form->NameListView->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    UserIDPopupMenu = new QMenu(this);
-    UserIDPopupMenu->setObjectName("UserIDPopupMenu");
-    ShowUserIDcolumn1 = UserIDPopupMenu->addAction(tr("Show User ID column"));
-    ShowUserIDcolumn1->setObjectName("ShowUserIDcolumn1");
-    ShowUserIDcolumn1->setCheckable(true);
+    UserIDPopupMenu = AddListMenu("UserIDPopupMenu");
+    ShowUserIDcolumn1 =
+        AddColumnSwitch(UserIDPopupMenu, tr("Show User ID column"), "ShowUserIDcolumn1");
     connect(ShowUserIDcolumn1, &QAction::triggered, this,
             &TPickListOfNamesDlg::ShowUserIDcolumn1Click);
-    connect(form->NameListView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) {
-                UserIDPopupMenu->popup(form->NameListView->viewport()->mapToGlobal(at));
-            });
-
-    connect(form->OKBtn, &QPushButton::clicked, this, &TPickListOfNamesDlg::OKBtnClick);
-    connect(form->NameListView, &QAbstractItemView::doubleClicked, this,
-            &TPickListOfNamesDlg::NameListViewDblClick);
 
     sort.SortColumnIndex = NamePickerRows::IdColumn;
     IniFile file = OpenSettingsFile();
@@ -63,9 +50,7 @@ TPickListOfNamesDlg::~TPickListOfNamesDlg()
 {
     rows.Clear();
     KeepPlacement(settings);
-    IniFile file = OpenSettingsFile();
-    WriteNamePickerSettings(file, settings);
-    UpdateSettingsFile(file); // a settings file that cannot be written is left as it is
+    StoreSettings(WriteNamePickerSettings, settings);
 }
 
 void TPickListOfNamesDlg::FormShow()
@@ -76,24 +61,7 @@ void TPickListOfNamesDlg::FormShow()
         rows.Build(database.Store(), RecordsRevision());
         rows.Sort(sort.SortColumnIndex, sort.SortAscending);
     });
-    ResetRows();
-    ResetFilterRow();
-    if (LanguageChanged)
-        model->headerDataChanged(Qt::Horizontal, 0, NamePickerRows::ColumnCount - 1);
-    LanguageChanged = false;
-    form->CancelBtn->setFocus();
-}
-
-void TPickListOfNamesDlg::FormClose()
-{
-    rows.Clear();
-    model->Reset();
-}
-
-size_t TPickListOfNamesDlg::FilterRows(int kind)
-{
-    rows.Filter(filter, kind);
-    return rows.Count();
+    FinishShow();
 }
 
 RgbColour TPickListOfNamesDlg::Foreground(size_t row, int column) const
@@ -127,26 +95,9 @@ QString TPickListOfNamesDlg::Caption(int column) const
     }
 }
 
-void TPickListOfNamesDlg::OKBtnClick()
+void TPickListOfNamesDlg::Choose(const std::vector<size_t>& chosen)
 {
-    const std::vector<size_t> selected = SelectedRows();
-    Chosen = selected.empty() ? nullptr : rows.Row(selected.front()).Name;
-    accept();
-}
-
-void TPickListOfNamesDlg::NameListViewDblClick()
-{
-    const std::vector<size_t> selected = SelectedRows();
-    if (selected.empty())
-        return;
-    Chosen = rows.Row(selected.front()).Name;
-    accept();
-}
-
-void TPickListOfNamesDlg::CancelBtnClick()
-{
-    Chosen = nullptr;
-    reject();
+    Chosen = chosen.empty() ? nullptr : rows.Row(chosen.front()).Name;
 }
 
 void TPickListOfNamesDlg::ShowUserIDcolumn1Click()

@@ -9,11 +9,8 @@
 #include "ui_pick_list_of_people_dlg.h"
 
 #include <QAction>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QMenu>
-#include <QPushButton>
 #include <QSplitter>
 
 namespace kestrin {
@@ -25,7 +22,7 @@ constexpr int HelpTopic = 2004;
 } // namespace
 
 TPickListOfPeopleDlg::TPickListOfPeopleDlg(const Database& database, QWidget* parent)
-    : PickListDialog(parent, HelpTopic), database(database),
+    : PickListOf(parent, HelpTopic), database(database),
       form(std::make_unique<Ui::TPickListOfPeopleDlg>())
 {
     form->setupUi(this);
@@ -33,39 +30,22 @@ TPickListOfPeopleDlg::TPickListOfPeopleDlg(const Database& database, QWidget* pa
           form->ApplyFilterButton, form->FilterIndicatorLabel, form->OKBtn, form->CancelBtn,
           form->ContextRichEdit});
     WatchRecords(database);
-    const double scale = logicalDpiX() / 96.0;
-    setMinimumSize(static_cast<int>(460 * scale), static_cast<int>(200 * scale));
+    SetMinimumSize96(460, 200);
 
-    ColumnsPopupMenu = new QMenu(this);
-    ColumnsPopupMenu->setObjectName("ColumnsPopupMenu");
-    ShowUserIDcolumn1 = ColumnsPopupMenu->addAction(tr("Show User ID column"));
-    ShowUserIDcolumn1->setObjectName("ShowUserIDcolumn1");
-    ShowUserIDcolumn1->setCheckable(true);
-    ShowPrivacyColumn1 = ColumnsPopupMenu->addAction(tr("Show Privacy column"));
-    ShowPrivacyColumn1->setObjectName("ShowPrivacyColumn1");
-    ShowPrivacyColumn1->setCheckable(true);
+    ColumnsPopupMenu = AddListMenu("ColumnsPopupMenu");
+    ShowUserIDcolumn1 =
+        AddColumnSwitch(ColumnsPopupMenu, tr("Show User ID column"), "ShowUserIDcolumn1");
+    ShowPrivacyColumn1 =
+        AddColumnSwitch(ColumnsPopupMenu, tr("Show Privacy column"), "ShowPrivacyColumn1");
     connect(ShowUserIDcolumn1, &QAction::triggered, this,
             &TPickListOfPeopleDlg::ShowUserIDcolumn1Click);
     connect(ShowPrivacyColumn1, &QAction::triggered, this,
             &TPickListOfPeopleDlg::ShowPrivacyColumn1Click);
-    connect(form->PeopleListView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) {
-                ColumnsPopupMenu->popup(form->PeopleListView->viewport()->mapToGlobal(at));
-            });
 
-    EditSelectAll1 = new QAction(tr("Select &All"), this);
-    EditSelectAll1->setObjectName("EditSelectAll1");
-    EditSelectAll1->setShortcut(QKeySequence::SelectAll);
-    EditSelectAll1->setShortcutContext(Qt::WindowShortcut);
-    addAction(EditSelectAll1);
-    connect(EditSelectAll1, &QAction::triggered, this,
-            &TPickListOfPeopleDlg::EditSelectAll1Execute);
+    AddSelectAll();
 
     connect(form->Splitter1, &QSplitter::splitterMoved, this,
             &TPickListOfPeopleDlg::Splitter1Moved);
-    connect(form->OKBtn, &QPushButton::clicked, this, &TPickListOfPeopleDlg::OKBtnClick);
-    connect(form->PeopleListView, &QAbstractItemView::doubleClicked, this,
-            &TPickListOfPeopleDlg::PeopleListViewDblClick);
     connect(form->PeopleListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TPickListOfPeopleDlg::PeopleListViewSelectItem);
     form->PeopleListView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
@@ -101,9 +81,7 @@ void TPickListOfPeopleDlg::WriteSettings()
     settings.ColumnWidths[PeoplePickerRows::UserIdColumn] = userId;
     settings.ColumnWidths[PeoplePickerRows::PrivateColumn] = privacy;
     settings.SortColumn = sort.SortColumnIndex;
-    IniFile file = OpenSettingsFile();
-    WritePeoplePickerSettings(file, settings);
-    UpdateSettingsFile(file); // a settings file that cannot be written is left as it is
+    StoreSettings(WritePeoplePickerSettings, settings);
 }
 
 void TPickListOfPeopleDlg::FormShow()
@@ -111,10 +89,7 @@ void TPickListOfPeopleDlg::FormShow()
     WaitCursorGuard wait;
     Selection.clear();
     const PickerMode& mode = PeoplePickerMode(Mode);
-    form->PersonListGroupBox->setTitle(QString::fromStdString(mode.Caption()));
-    form->OKBtn->setText(QString::fromStdString(mode.OkCaption()));
-    form->PeopleListView->setSelectionMode(mode.Several ? QAbstractItemView::ExtendedSelection
-                                                        : QAbstractItemView::SingleSelection);
+    ShowMode(mode, form->PersonListGroupBox);
     RunGuarded([&] {
         rows.Build(database.Store(), mode.Listing, Mode == 1, PresumedDead, RecordsRevision());
         rows.Sort(sort.SortColumnIndex, sort.SortAscending);
@@ -125,22 +100,7 @@ void TPickListOfPeopleDlg::FormShow()
         if (width != 0)
             form->PeopleListView->setColumnWidth(column, width);
     }
-    ResetRows();
-    ResetFilterRow();
-    LanguageChanged = false;
-    form->CancelBtn->setFocus();
-}
-
-void TPickListOfPeopleDlg::FormClose()
-{
-    rows.Clear();
-    model->Reset();
-}
-
-size_t TPickListOfPeopleDlg::FilterRows(int kind)
-{
-    rows.Filter(filter, kind);
-    return rows.Count();
+    FinishShow();
 }
 
 RgbColour TPickListOfPeopleDlg::Foreground(size_t row, int column) const
@@ -192,37 +152,13 @@ void TPickListOfPeopleDlg::PeopleListViewSelectItem()
                      DetailPaneRtfDocument(PersonSummaryRtf(database.Store(), person)));
 }
 
-void TPickListOfPeopleDlg::OKBtnClick()
+void TPickListOfPeopleDlg::Choose(const std::vector<size_t>& chosen)
 {
     Selection.clear();
-    for (size_t row : SelectedRows()) {
+    for (size_t row : chosen) {
         const GenPerson* person = rows.Row(row).Person;
         Selection.emplace(person->ID, person);
     }
-    accept();
-}
-
-void TPickListOfPeopleDlg::PeopleListViewDblClick()
-{
-    const std::vector<size_t> selected = SelectedRows();
-    if (selected.size() != 1)
-        return;
-    const GenPerson* person = rows.Row(selected.front()).Person;
-    Selection.clear();
-    Selection.emplace(person->ID, person);
-    accept();
-}
-
-void TPickListOfPeopleDlg::CancelBtnClick()
-{
-    Selection.clear();
-    reject();
-}
-
-void TPickListOfPeopleDlg::EditSelectAll1Execute()
-{
-    if (form->PeopleListView->selectionMode() == QAbstractItemView::ExtendedSelection)
-        form->PeopleListView->selectAll();
 }
 
 void TPickListOfPeopleDlg::ShowUserIDcolumn1Click()

@@ -22,7 +22,7 @@ class TPickListOfPeopleDlg;
 
 namespace kestrin {
 
-class TPickListOfPeopleDlg : public PickListDialog
+class TPickListOfPeopleDlg : public PickListOf<PeoplePickerRows>
 {
     Q_OBJECT
 
@@ -38,47 +38,32 @@ class TPickListOfPeopleDlg : public PickListDialog
     std::map<RecordId, const GenPerson*> Selection;
 
     Ui::TPickListOfPeopleDlg& Form() { return *form; }
-    const PeoplePickerRows& Rows() const { return rows; }
 
     void FormShow() override;
-    void FormClose() override;
     void Splitter1Moved() { ScrollSelectionIntoView(); }
-    void OKBtnClick();
-    void CancelBtnClick() override;
-    void PeopleListViewDblClick();
     void PeopleListViewSelectItem();
-    void EditSelectAll1Execute();
     void ShowUserIDcolumn1Click();
     void ShowPrivacyColumn1Click();
 
-  protected:
   private:
-    size_t RowCount() const override { return rows.Count(); }
-    int ColumnCount() const override { return PeoplePickerRows::ColumnCount; }
-    std::string Cell(size_t row, int column) const override { return rows.CellText(row, column); }
     RgbColour Foreground(size_t row, int column) const override;
     bool Shaded(size_t row) const override { return rows.IsShaded(rows.Row(row)); }
     int Glyph(size_t row) const override { return rows.Row(row).Person->BirthSex; }
     QString Caption(int column) const override;
     bool RightAligned(int column) const override;
-
-    size_t FilterRows(int kind) override;
-    void ClearRows() override { rows.Forget(); }
     size_t TotalRows() const override { return database.Store().People.size(); }
-    void SortRows(int column, bool ascending) override { rows.Sort(column, ascending); }
     void RowsReset() override;
+    void Choose(const std::vector<size_t>& chosen) override;
 
     void ReadSettings();
     void WriteSettings();
 
     const Database& database;
     std::unique_ptr<Ui::TPickListOfPeopleDlg> form;
-    PeoplePickerRows rows;
     PickerSettings settings;
     QMenu* ColumnsPopupMenu = nullptr;
     QAction* ShowUserIDcolumn1 = nullptr;
     QAction* ShowPrivacyColumn1 = nullptr;
-    QAction* EditSelectAll1 = nullptr;
 };
 
 } // namespace kestrin

@@ -3,7 +3,7 @@
 #include "model/database.h"
 #include "model/ini_file.h"
 #include "model/ui/window_made.h"
-#include "reports/framework/ui/rich_edit.h"
+#include "richtext/ui/rich_edit.h"
 #include "text/text_tables.h"
 
 #include <QAction>

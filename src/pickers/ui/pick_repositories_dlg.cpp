@@ -2,7 +2,7 @@
 
 #include "model/database.h"
 #include "model/ui/window_made.h"
-#include "reports/framework/ui/rich_edit.h"
+#include "richtext/ui/rich_edit.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "pickers/ui/picker_detail.h"
 
-#include "reports/framework/ui/rtf_reader.h"
+#include "richtext/ui/rtf_reader.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

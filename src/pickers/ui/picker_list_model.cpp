@@ -81,6 +81,8 @@ QVariant PickerListModel::data(const QModelIndex& index, int role) const
             return SexGlyph(source.Glyph(row));
         return {};
     case Qt::ForegroundRole:
+        if (!source.Coloured())
+            return {};
         return QBrush(ToQColor(source.Foreground(row, column)));
     case Qt::BackgroundRole:
         if (source.Shaded(row))

@@ -1,8 +1,8 @@
 #pragma once
 
-// The one table model of the people, family and name pick lists: it holds no
-// rows of its own and asks the picker's rows for the texts, colours, glyphs
-// and fonts of the cells the view draws, so a list of a million opens at once.
+// The one table model of the pick lists: it holds no rows of its own and
+// asks the picker's rows for the texts, colours, glyphs and fonts of the
+// cells the view draws, so a list of a million opens at once.
 
 #include "pickers/pick_list_of_people_logic.h"
 
@@ -25,6 +25,8 @@ class PickerRowSource
     virtual int ColumnCount() const = 0;
     virtual std::string Cell(size_t row, int column) const = 0;
     virtual RgbColour Foreground(size_t row, int column) const = 0;
+    // False where the cells take the view's own text colour.
+    virtual bool Coloured() const { return true; }
     virtual bool Bold(size_t, int) const { return false; }
     virtual bool Shaded(size_t) const { return false; }
     // A background of the row's own (the shading aside); null for none.

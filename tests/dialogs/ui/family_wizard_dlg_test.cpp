@@ -1,8 +1,8 @@
 #include "dialogs/family_wizard.h"
 #include "dialogs/ui/family_wizard_dlg.h"
 #include "model/database.h"
-#include "reports/framework/ui/rtf_pane.h"
-#include "reports/framework/ui/rtf_reader.h"
+#include "richtext/ui/rtf_pane.h"
+#include "richtext/ui/rtf_reader.h"
 #include "support/qtest_registry.h"
 
 #include "support/store_builder.h"

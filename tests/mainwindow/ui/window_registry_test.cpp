@@ -59,12 +59,12 @@ class WindowRegistryTest : public QObject
     void everyWindowClassOfTheSourcesIsRegistered()
     {
         // Bases that are never made on their own, and the main window's pages.
-        const std::set<std::string> notWindows = {"FamilyPage",      "PersonPage",
-                                                  "PickListDialog",  "RecordEditor",
-                                                  "RelativeBrowser", "TEvidencePickDlg"};
-        const std::set<std::string> windowBases = {
-            "QDialog",      "QWidget",         "QMainWindow",     "PickListDialog",
+        const std::set<std::string> notWindows = {
+            "FamilyPage",   "PersonPage",      "PickListDialog",  "PickListOf",
             "RecordEditor", "RelativeBrowser", "TEvidencePickDlg"};
+        const std::set<std::string> windowBases = {
+            "QDialog",    "QWidget",      "QMainWindow",     "PickListDialog",
+            "PickListOf", "RecordEditor", "RelativeBrowser", "TEvidencePickDlg"};
         const std::regex declaration(R"(^class\s+(\w+)(?:\s+final)?\s*:\s*public\s+(\w+))");
         const std::set<std::string> registered = RegisteredNames();
         int found = 0;

@@ -169,8 +169,14 @@ class AttachmentToolsDlgTest : public QObject
         QCOMPARE(messages.Messages().size(), size_t(1));
         QVERIFY(messages.LastText().find("broken.lnk") != std::string::npos);
 
-        // The picture's preview; none for the text file.
+        // The file list: names and details in the view's own colour.
         auto* files = Control<QTableView>(window, "AttachmentLV");
+        const QAbstractItemModel& fileCells = *files->model();
+        QCOMPARE(fileCells.headerData(0, Qt::Horizontal).toString(), QString("Filename"));
+        QCOMPARE(fileCells.index(1, 0).data().toString(), QString("view.jpg"));
+        QVERIFY(!fileCells.index(1, 0).data(Qt::ForegroundRole).isValid());
+
+        // The picture's preview; none for the text file.
         files->selectRow(1);
         QVERIFY(!window.PreviewPicture().isNull());
         files->selectRow(0);
@@ -190,6 +196,15 @@ class AttachmentToolsDlgTest : public QObject
         });
         Control<QPushButton>(window, "AddPersonBtn")->click();
         QCOMPARE(window.Targets().size(), size_t(2));
+        // The target list: id and name in the colour of the record.
+        const QAbstractItemModel& targetCells = *Control<QTableView>(window, "TargetLV")->model();
+        const AttachTarget& first = window.Targets()[0];
+        const RgbColour colour = TargetColour(db_->Store(), first);
+        QCOMPARE(targetCells.headerData(1, Qt::Horizontal).toString(), QString("Person/Family"));
+        QCOMPARE(targetCells.index(0, 0).data().toString(), QString::number(first.Id));
+        QCOMPARE(targetCells.index(0, 1).data().toString(), QString::fromStdString(first.Name));
+        QCOMPARE(targetCells.index(0, 1).data(Qt::ForegroundRole).value<QBrush>().color(),
+                 QColor(colour.Red, colour.Green, colour.Blue));
         const size_t annBefore = db_->Store().PersonalAttachments.Count(ann_);
         messages.Answer(MrYes);
         window.AttachBtnClick();

@@ -81,7 +81,7 @@ class FamilyPickerTest : public QObject
         QCOMPARE(dlg.Model().rowCount(), 2); // the second partner matches; the empty family passes
 
         SelectRows(dlg, {0, 1});
-        dlg.FamilyListViewDblClick();
+        dlg.ListViewDblClick();
         QVERIFY(dlg.isVisible());
         QTest::keyClick(Control<QTableView>(dlg, "FamilyListView"), Qt::Key_A, Qt::ControlModifier);
         Control<QPushButton>(dlg, "OKBtn")->click();

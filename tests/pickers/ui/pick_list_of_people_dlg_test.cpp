@@ -174,7 +174,7 @@ class PeoplePickerTest : public QObject
         dlg.Mode = 4;
         dlg.show();
         SelectRows(dlg, {0, 2});
-        dlg.PeopleListViewDblClick();
+        dlg.ListViewDblClick();
         QVERIFY(dlg.isVisible());
         QVERIFY(dlg.Selection.empty());
         Control<QPushButton>(dlg, "OKBtn")->click();
@@ -187,7 +187,7 @@ class PeoplePickerTest : public QObject
         dlg.show();
         QVERIFY(dlg.Selection.empty()); // every show starts empty
         SelectRows(dlg, {1});
-        dlg.PeopleListViewDblClick();
+        dlg.ListViewDblClick();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(dlg.Selection.size(), size_t{1});
         QVERIFY(dlg.Selection.contains(2));

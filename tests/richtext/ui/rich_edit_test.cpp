@@ -1,8 +1,8 @@
 // Stored texts through a real edit control and back, formatting applied by
 // the user, and RTF fragments shown in panes.
 
-#include "reports/framework/ui/rich_edit.h"
-#include "reports/framework/ui/rtf_pane.h"
+#include "richtext/ui/rich_edit.h"
+#include "richtext/ui/rtf_pane.h"
 #include "support/qtest_registry.h"
 #include "text/markup.h"
 

@@ -1,6 +1,6 @@
-#include "reports/framework/ui/rtf_pane.h"
+#include "richtext/ui/rtf_pane.h"
 
-#include "reports/framework/ui/rich_edit.h"
+#include "richtext/ui/rich_edit.h"
 
 #include <QTextDocument>
 

@@ -1,4 +1,4 @@
-#include "reports/framework/ui/rtf_reader.h"
+#include "richtext/ui/rtf_reader.h"
 
 #include "text/str_utils.h"
 #include "text/win1252.h"

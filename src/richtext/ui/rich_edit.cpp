@@ -1,7 +1,7 @@
-#include "reports/framework/ui/rich_edit.h"
+#include "richtext/ui/rich_edit.h"
 #include "text/xml_chars.h"
 
-#include "reports/framework/ui/rtf_reader.h"
+#include "richtext/ui/rtf_reader.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
 #include "text/win1252.h"

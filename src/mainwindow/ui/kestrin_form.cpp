@@ -21,6 +21,7 @@
 #include "mainwindow/ui/busy_input_filter.h"
 #include "mainwindow/ui/command_controller.h"
 #include "mainwindow/ui/family_page.h"
+#include "mainwindow/ui/history_commands.h"
 #include "mainwindow/ui/page_models.h"
 #include "mainwindow/ui/person_page.h"
 #include "mainwindow/ui/query_animation_form.h"
@@ -231,9 +232,14 @@ TKestrinForm::~TKestrinForm()
     SetWindowMadeHandler({});
     FormDestroy();
     // The pages outlive this object by a moment (they are children of the
-    // page stack): they must not reach it any more.
+    // page stack): they must not reach it, nor the controllers, any more.
     disconnect(personPage_, nullptr, this, nullptr);
     disconnect(familyPage_, nullptr, this, nullptr);
+    tools_ = nullptr;
+    reports_ = nullptr;
+    attachments_ = nullptr;
+    history_ = nullptr;
+    qDeleteAll(findChildren<CommandController*>(Qt::FindDirectChildrenOnly));
 }
 
 TVersionAwareAbout& TKestrinForm::About()
@@ -252,7 +258,9 @@ void TKestrinForm::ConnectPages()
 {
     personPage_->SetSortState(&state_.SortState);
     familyPage_->SetSortState(&state_.SortState);
-    PageHooks hooks{[this] { RefreshBookmarksMenu(); }, [this] { AddaBookmark1Click(); }, {}};
+    PageHooks hooks{[this] { history_->RefreshBookmarksMenu(); },
+                    [this] { history_->AddaBookmark1Click(); },
+                    {}};
     hooks.ShowAttachments = [this](RecordId id) { ShowPersonAttachments(id, true); };
     personPage_->SetHooks(hooks);
     hooks.ShowAttachments = [this](RecordId id) { ShowFamilyAttachments(id, true); };
@@ -262,29 +270,6 @@ void TKestrinForm::ConnectPages()
     familyPage_->SetEmptyDatabaseMark(&emptyDatabaseMark_);
     connect(personPage_, &PersonPage::Shown, this, &TKestrinForm::PersonPageShown);
     connect(familyPage_, &FamilyPage::Shown, this, &TKestrinForm::FamilyPageShown);
-
-    OnPersonClick("FamilySwitchSpeedButton", &TKestrinForm::FamilySwitchSpeedButtonClick);
-    OnFamilyClick("PersonSwitchSpeedButton", &TKestrinForm::PersonSwitchSpeedButtonClick);
-    OnPersonClick("P_NewFactSpeedButton", &TKestrinForm::P_NewFactSpeedButtonClick);
-    OnPersonClick("P_EditFactSpeedButton", &TKestrinForm::P_EditFactSpeedButtonClick);
-    connect(PersonControl<QAbstractItemView>("P_FactsListView"), &QAbstractItemView::doubleClicked,
-            this, &TKestrinForm::P_EditFactSpeedButtonClick);
-    OnFamilyClick("F_NewFactSpeedButton", &TKestrinForm::F_NewFactSpeedButtonClick);
-    OnFamilyClick("F_EditFactSpeedButton", &TKestrinForm::F_EditFactSpeedButtonClick);
-    connect(FamilyControl<QAbstractItemView>("F_FactsListView"), &QAbstractItemView::doubleClicked,
-            this, &TKestrinForm::F_EditFactSpeedButtonClick);
-    ConnectPersonLists();
-    ConnectFamilyPage();
-}
-
-void TKestrinForm::OnClick(QWidget* page, const char* name, void (TKestrinForm::*handler)())
-{
-    auto* button = page->findChild<QAbstractButton*>(QLatin1String(name));
-    Q_ASSERT(button != nullptr);
-    if (button == nullptr)
-        return;
-    wiredButtons_.insert(button);
-    connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
 }
 
 void TKestrinForm::OnPageButton(const char* name, QObject* receiver, std::function<void()> command)
@@ -371,12 +356,8 @@ void TKestrinForm::ConnectActions()
     on(ui_->SaveToolButton, &TKestrinForm::SaveToolButtonClick);
     on(ui_->FileSaveAs1, &TKestrinForm::FileSaveAs1Click);
     on(ui_->FileBackup1, &TKestrinForm::FileBackup1Click);
-    on(ui_->OrderChildren, &TKestrinForm::OrderChildrenClick);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
-    on(ui_->FamilyPageItem, &TKestrinForm::FamilySwitchSpeedButtonClick);
-    on(ui_->FamilyPageToolButton, &TKestrinForm::FamilySwitchSpeedButtonClick);
-    ConnectNavigation(wired);
     RegisterControllers(wired);
     connect(ui_->Exit1, &QAction::triggered, this, &QWidget::close);
     wired.insert(ui_->Exit1);
@@ -447,7 +428,7 @@ void TKestrinForm::FormCreate()
     // 11. Tools and history.
     state_.ToolsMenuItems.clear();
     state_.History.EmptyHistory();
-    UpdateNavigationControls();
+    history_->UpdateNavigationControls();
     ui_->BookmarkToolButton->setVisible(false);
 
     // 12. Help topic of the window.
@@ -711,7 +692,7 @@ void TKestrinForm::ShowStartupDatabase()
     state_.CsvNamesKept = false;
     ShowPersonPage(database_.CurrentPersonId());
     ShowFamilyPage(database_.CurrentFamilyId());
-    StartHistory(database_.CurrentPersonId());
+    history_->StartHistory(database_.CurrentPersonId());
     state_.MainWindowReady = true;
     SplashTimer.start();
     if (!state_.NoSplash && !opened && hooks_.ShowSplash)
@@ -851,7 +832,7 @@ bool TKestrinForm::FormCloseQuery()
 
 void TKestrinForm::ClearPages()
 {
-    ForgetBookmarksAndHistory();
+    history_->ForgetBookmarksAndHistory();
     ShowPersonPage(0);
     ShowFamilyPage(0);
 }

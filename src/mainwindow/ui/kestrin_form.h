@@ -6,7 +6,6 @@
 
 #include "dialogs/on_this_day.h"
 #include "language/language_file.h"
-#include "mainwindow/bookmark_list.h"
 #include "mainwindow/command_windows.h"
 #include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/page_host.h"
@@ -41,8 +40,8 @@ class AttachmentCommands;
 class AttachmentsTab;
 class BusyInputFilter;
 class EngineServices;
-class TNameEditDlg;
 class FamilyPage;
+class HistoryCommands;
 class PersonPage;
 class ReportCommands;
 class ReportDispatcher;
@@ -148,78 +147,15 @@ class TKestrinForm : public QMainWindow, public PageHost
     // writes what the user typed back into the store.
     void ShowPersonPage(RecordId personId) override;
     void ShowFamilyPage(RecordId familyId) override;
-    void CommitPersonPage(RecordId personId);
-    void CommitFamilyPage(RecordId familyId);
-    void ShowPersonPanel();
-    void ShowFamilyPanel();
+    void CommitPersonPage(RecordId personId) override;
+    void CommitFamilyPage(RecordId familyId) override;
+    void ShowPersonPanel() override;
+    void ShowFamilyPanel() override;
 
     // "Empty Database" in light grey on a transparent picture sized to the
     // text; a null picture when it cannot be made.
     static QPixmap MakeEmptyDatabaseMark(const QString& text);
     const QPixmap& EmptyDatabaseMark() const { return emptyDatabaseMark_; }
-
-    // The facts of the pages: a new fact or the selected one in the fact
-    // editor.
-    void P_NewFactSpeedButtonClick();
-    void P_EditFactSpeedButtonClick();
-    void F_NewFactSpeedButtonClick();
-    void F_EditFactSpeedButtonClick();
-
-    // ---- The person page's lists and both facts lists' drag, copy and paste ----
-    void P_DeleteFactSpeedButtonClick();
-    void P_FactsListViewEndDrag();
-    void F_FactsListViewEndDrag();
-    // tag 1: the person's facts list, 2: the family's.
-    void FactsListPopupMenuPopup(int tag);
-    void CopyfactClick(int tag);
-    void PastefactClick(int tag);
-    QMenu* FactsListPopupMenu(int tag) const;
-    void P_TimelineListViewDblClick();
-    void N_NewSpeedButtonClick();
-    void N_EditSpeedButtonClick();
-    void N_DeleteSpeedButtonClick();
-    // The name editor with the surname preference and the shared surnames.
-    TNameEditDlg& NameEditor();
-
-    // ---- The family page's handlers and the pages' note and source buttons ----
-    // Commits the family page and shows the family, with a history entry;
-    // nothing for null.
-    void StepToFamily(const GenFamily* family);
-    void PersonSwitchSpeedButtonClick();
-    void FirstFamilySpeedButtonClick();
-    void PrevFamilySpeedButtonClick();
-    void NextFamilySpeedButtonClick();
-    void LastFamilySpeedButtonClick();
-    void NumFamilySpeedButtonClick();
-    void FirstPrimeFamilySpeedButtonClick();
-    void PrevPrimeFamilySpeedButtonClick();
-    void NextPrimeFamilySpeedButtonClick();
-    void LastPrimeFamilySpeedButtonClick();
-    void FirstPartnerFamilySpeedButtonClick();
-    void PrevPartnerFamilySpeedButtonClick();
-    void NextPartnerFamilySpeedButtonClick();
-    void LastPartnerFamilySpeedButtonClick();
-    void F_ExchangeSpeedButtonClick();
-    void PrimeSpeedButtonClick();
-    void F_PartnerSpeedButtonClick();
-    void ChildSpeedButtonClick();
-    void F_PrimePartner_ParentSpeedButtonClick(QObject* sender);
-    void F_ChildPrevBtnClick();
-    void F_ChildNextBtnClick();
-    void PageControl_FamilyChanging();
-    void PageControl_FamilyChange(int index);
-    void F_DeleteFactSpeedButtonClick();
-    void F_ChildListViewDblClick();
-    void KidsListPopupMenuPopup();
-    QMenu* KidsListPopupMenu() const;
-    void F_EditChildSpeedButtonClick();
-    void F_RemoveChildSpeedButtonClick();
-    void F_AddChildSpeedButtonClick();
-    void OrderChildrenClick();
-    void P_NoteSpeedButtonClick();
-    void P_SourceSpeedButtonClick();
-    void F_NoteSpeedButtonClick();
-    void F_SourceSpeedButtonClick();
 
     void FormCreate();
     void FormShow();
@@ -232,9 +168,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     // true when it was shown. Both pages are committed first.
     bool GoToRecord(const RecordRef& record) override;
     int PageInFront() const override { return tag_; }
-    // Both pages committed and shown again, after another window changed
-    // texts of the open database.
-    void RefreshCurrentPage();
 
     // ---- Spelling (kestrin_form_spelling.cpp) ----
     // The spelling engine and windows, registered with the note and source
@@ -259,59 +192,12 @@ class TKestrinForm : public QMainWindow, public PageHost
     // Attachments tab; false when the owner is gone.
     bool ShowAttachmentOnPage(const GenAttach* attachment, bool family);
 
-    // ---- Navigation, history, bookmarks and home person ----
-    // Makes the person current, shows it and adds it to the history; the
-    // caller has committed the page.
-    void GoToPerson(RecordId personId);
+    // ---- The history of the records shown (history_commands.h) ----
     void GoToPerson(RecordId personId, bool firstTab) override;
     const PersonPageLists& PersonLists() const override;
-    void AddPersonToHistory(RecordId personId);
-    void AddFamilyToHistory(RecordId familyId);
+    void AddPersonToHistory(RecordId personId) override;
+    void AddFamilyToHistory(RecordId familyId) override;
     void PurgeHistory() override;
-    void EmptyHistory();
-    void StartHistory(RecordId personId);
-    void UpdateNavigationControls();
-    const BookmarkList& Bookmarks() const { return bookmarks_; }
-    // Brings up the record an entry names ("P12", "F3"); nothing when it is
-    // gone.
-    void dfsMRUBookmarksMRUItemClick(const std::string& entry);
-    std::string dfsMRUBookmarksGetDisplayName(const std::string& entry) const;
-    void RefreshBookmarksMenu();
-
-    void FirstPersonSpeedButtonClick();
-    void PrevPersonSpeedButtonClick();
-    void NextPersonSpeedButtonClick();
-    void LastPersonSpeedButtonClick();
-    void NumPersonSpeedButtonClick();
-    void ParentsPrevBtnClick();
-    void ParentsNextBtnClick();
-    void PartnerPrevBtnClick();
-    void PartnerNextBtnClick();
-    void SiblingPrevBtnClick();
-    void SiblingNextBtnClick();
-    void OffspringPrevBtnClick();
-    void OffspringNextBtnClick();
-    void FatherSpeedButtonClick();
-    void MotherSpeedButtonClick();
-    void PartnerSpeedButtonClick();
-    void SiblingSpeedButtonClick();
-    void OffspringSpeedButtonClick();
-    void FamilySwitchSpeedButtonClick();
-    void ParentSiblingSpeedButtonClick();
-    void PartnerChildrenSpeedButtonClick();
-    void PageControl_PersonalChanging();
-    void PageControl_PersonalChange();
-
-    void NavBackToolButtonClick();
-    void NavFwdToolButtonClick();
-    void MenuClearHistoryClick();
-    void MenuHomePersonItemClick();
-    void MenuSetHomePersonClick();
-    void AddaBookmark1Click();
-    void BookmarkToolButtonClick();
-    void ViewMenuClick();
-    void BookmarkPopupItemClick(QAction* item);
-    void DeleteBookmarkItemClick(QAction* item);
 
     void SplashTimerTimer();
     void ANP_BlinkTimerTimer();
@@ -369,21 +255,9 @@ class TKestrinForm : public QMainWindow, public PageHost
     ToolsCommands* tools_ = nullptr;
     ReportCommands* reports_ = nullptr;
     AttachmentCommands* attachments_ = nullptr;
-    void ConnectNavigation(std::set<QAction*>& wired);
-    void ForgetBookmarksAndHistory();
-    void BuildBookmarkMenus();
-    void ShowFamilyOfPerson(RecordId familyId);
-    void StepRelative(int& index, std::size_t count, int step, void (PersonPage::*show)(int));
-    void GoToHeldPerson(const char* button);
-    void PersonTabChanged(int index);
+    HistoryCommands* history_ = nullptr;
     void InstallRichTips();
     void ConnectPages();
-    void ConnectPersonLists();
-    void ConnectFamilyPage();
-    void GoToFamilyButtonPerson(QObject* button);
-    void PickPersonEvidence(bool note);
-    void PickFamilyEvidence(bool note);
-    void ShowEvidenceButton(QAbstractButton* button, bool note, RecordId id);
     // Page buttons whose commands come with a later version say so.
     void ConnectPageButtonsNotYetAvailable();
     void PersonPageShown();
@@ -399,17 +273,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     template <class W> W* FamilyControl(const char* name) const
     {
         return static_cast<W*>(PageControl(FamilyWidget(), name));
-    }
-    // A page button's click calls the handler; buttons wired so are left
-    // alone by ConnectPageButtonsNotYetAvailable.
-    void OnClick(QWidget* page, const char* name, void (TKestrinForm::*handler)());
-    void OnPersonClick(const char* name, void (TKestrinForm::*handler)())
-    {
-        OnClick(PersonWidget(), name, handler);
-    }
-    void OnFamilyClick(const char* name, void (TKestrinForm::*handler)())
-    {
-        OnClick(FamilyWidget(), name, handler);
     }
     void BuildLanguagesMenu();
     void ApplyLanguage();
@@ -458,13 +321,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     QObject* tooltipFilter_ = nullptr;
     std::unique_ptr<RichTipFilter> richTips_;
     std::set<QAbstractButton*> wiredButtons_;
-    BookmarkList bookmarks_;
-    QMenu* bookmarksPopup_ = nullptr;
-    QMenu* emptyBookmarksPopup_ = nullptr;
-    int personTabIndex_ = 0;
-    QMenu* factsPopups_[2] = {};
-    Subscription copiedFactsSubscription_;
-    QMenu* kidsPopup_ = nullptr;
 
     // ---- Keyboard, record jump and page layout ----
   public:
@@ -474,7 +330,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     bool FormShortCut(const QKeyEvent& key);
     // The keys the window handles before its controls; true when taken.
     bool FormKeyDown(const QKeyEvent& key);
-    void SurnameLUComboExit();
     // Ctrl+Alt+Shift+F12: the translation assistant.
     void TranslationAssistantKey();
 
@@ -486,7 +341,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     // windows made (every window, made now, for a template).
     void FormSectionsPass(IniFile& file, LanguageFileMode mode, bool everyWindow);
     std::shared_ptr<IniFile> appliedForms_;
-    void RunFamilyButton(const char* name);
+    // A page button's handler, whether or not the button is enabled.
+    void RunPageButton(const char* name);
     void JumpToPerson(RecordId personId, QWidget* tab);
     void JumpToFamily(RecordId familyId, QWidget* tab);
     template <class Picker> void ShowListPreset(RecordId id);

@@ -4,10 +4,16 @@
 
 #include "mainwindow/ui/attachment_commands.h"
 #include "mainwindow/ui/browser_commands.h"
+#include "mainwindow/ui/children_commands.h"
 #include "mainwindow/ui/edit_database_commands.h"
 #include "mainwindow/ui/exchange_commands.h"
+#include "mainwindow/ui/facts_commands.h"
+#include "mainwindow/ui/family_page_commands.h"
+#include "mainwindow/ui/history_commands.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/list_commands.h"
+#include "mainwindow/ui/names_commands.h"
+#include "mainwindow/ui/person_page_commands.h"
 #include "mainwindow/ui/preferences_commands.h"
 #include "mainwindow/ui/report_commands.h"
 #include "mainwindow/ui/tools_commands.h"
@@ -41,7 +47,14 @@ void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
     };
     // In this order each connects its items; an item wired already stays
     // with the first.
+    history_ = new HistoryCommands(context, state_, *personPage_, *familyPage_);
     const std::vector<CommandController*> controllers = {
+        new PersonPageCommands(context, *personPage_, *familyPage_),
+        new FamilyPageCommands(context, *familyPage_),
+        new FactsCommands(context, state_, *personPage_, *familyPage_),
+        new NamesCommands(context, state_, *personPage_),
+        new ChildrenCommands(context, state_, *familyPage_),
+        history_,
         tools_,
         new ListCommands(context, CommandWindowSlots),
         new EditDatabaseCommands(context, state_),

@@ -13,6 +13,7 @@
 #include "maintenance/ui/private_strip_wizard.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/kestrin_form_logic.h"
+#include "mainwindow/ui/history_commands.h"
 #include "mainwindow/ui/person_page.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
 #include "model/clock.h"
@@ -154,7 +155,7 @@ void TKestrinForm::ShowImportedDatabase(bool replaced, bool firstPerson, bool fi
     }
     ShowFirstRecords(firstPerson, firstFamily);
     if (replaced)
-        StartHistory(database_.CurrentPersonId());
+        history_->StartHistory(database_.CurrentPersonId());
     else
         ShowFamilyPage(database_.CurrentFamilyId());
     UpdateCaption();
@@ -225,7 +226,7 @@ bool TKestrinForm::OpenDatabaseFile(const std::filesystem::path& path)
     }
     personPage_->SetSurnameLookup(state_.SurnameLookup);
     database_.SetModified(false);
-    StartHistory(database_.CurrentPersonId());
+    history_->StartHistory(database_.CurrentPersonId());
     return true;
 }
 
@@ -290,7 +291,7 @@ void TKestrinForm::NewToolButtonClick()
         hooks_.ResetStripState();
     ClearPages();
     ShowFirstRecords(true, true);
-    StartHistory(database_.CurrentPersonId());
+    history_->StartHistory(database_.CurrentPersonId());
     UpdateCaption();
     state_.CsvNamesKept = false;
     UpdateSaveCommands();

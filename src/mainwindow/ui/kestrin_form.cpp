@@ -20,6 +20,7 @@
 #include "mainwindow/ui/attachment_commands.h"
 #include "mainwindow/ui/busy_input_filter.h"
 #include "mainwindow/ui/command_controller.h"
+#include "mainwindow/ui/database_file_commands.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/history_commands.h"
 #include "mainwindow/ui/page_models.h"
@@ -239,6 +240,7 @@ TKestrinForm::~TKestrinForm()
     reports_ = nullptr;
     attachments_ = nullptr;
     history_ = nullptr;
+    files_ = nullptr;
     qDeleteAll(findChildren<CommandController*>(Qt::FindDirectChildrenOnly));
 }
 
@@ -347,15 +349,6 @@ void TKestrinForm::ConnectActions()
             connect(action, &QAction::triggered, this, handler);
         wired.insert(action);
     };
-    on(ui_->New1, &TKestrinForm::NewToolButtonClick);
-    on(ui_->NewToolButton, &TKestrinForm::NewToolButtonClick);
-    on(ui_->FileOpen1, &TKestrinForm::OpenItemClick);
-    on(ui_->OpenToolButton, &TKestrinForm::OpenItemClick);
-    on(ui_->ClearRecentList1, &TKestrinForm::ClearRecentList1Click);
-    on(ui_->Save1, &TKestrinForm::SaveToolButtonClick);
-    on(ui_->SaveToolButton, &TKestrinForm::SaveToolButtonClick);
-    on(ui_->FileSaveAs1, &TKestrinForm::FileSaveAs1Click);
-    on(ui_->FileBackup1, &TKestrinForm::FileBackup1Click);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
     RegisterControllers(wired);
@@ -503,7 +496,7 @@ void TKestrinForm::FormCreate()
     ui_->MenuHomePersonItem->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
     state_.HomePersonID = 0;
     UpdateCaption();
-    LoadRecentFiles();
+    files_->LoadRecentFiles();
 }
 
 void TKestrinForm::BuildLanguagesMenu()
@@ -609,7 +602,8 @@ void TKestrinForm::UpdateMenuState()
     }
     if (reports_)
         reports_->UpdateSenders();
-    UpdateSaveCommands();
+    if (files_)
+        files_->UpdateSaveCommands();
     ApplyCommandWindows();
 }
 

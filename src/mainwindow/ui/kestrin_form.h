@@ -39,6 +39,7 @@ namespace kestrin {
 class AttachmentCommands;
 class AttachmentsTab;
 class BusyInputFilter;
+class DatabaseFileCommands;
 class EngineServices;
 class FamilyPage;
 class HistoryCommands;
@@ -121,27 +122,13 @@ class TKestrinForm : public QMainWindow, public PageHost
     // The menu item, submenu or tool bar action of that object name.
     QAction* ActionNamed(const QString& name) const;
 
-    // Loads a database file and shows it; false when it could not be read
-    // (the user has been told why, and the open database is as it was).
+    // Loads a database file and shows it (database_file_commands.h); false
+    // when it could not be read (the user has been told why, and the open
+    // database is as it was).
     bool OpenDatabaseFile(const std::filesystem::path& path);
-
-    // ---- Database file commands (the GEDCOM and CSV ones are in
-    // exchange_commands.h) ----
-    void NewToolButtonClick();
-    void OpenItemClick();
-    void FileOpen1Accept(const std::filesystem::path& path);
-    void dfsMRUFileList1MRUItemClick(const std::string& fileName);
-    void ClearRecentList1Click();
-    void SaveToolButtonClick();
-    void FileSaveAs1Click();
-    void FileBackup1Click();
     // After the interface language changed: every window takes the new
     // texts; the open database and its unsaved changes stay.
     void ReapplyLanguage();
-    // "Save" and "Backup..." by whether the database has a file.
-    void UpdateSaveCommands();
-    // The recent-files submenu from State().RecentFiles.
-    void RebuildRecentFilesMenu();
 
     // The pages: each shows the record of an id (0: the empty page) and
     // writes what the user typed back into the store.
@@ -256,6 +243,7 @@ class TKestrinForm : public QMainWindow, public PageHost
     ReportCommands* reports_ = nullptr;
     AttachmentCommands* attachments_ = nullptr;
     HistoryCommands* history_ = nullptr;
+    DatabaseFileCommands* files_ = nullptr;
     void InstallRichTips();
     void ConnectPages();
     // Page buttons whose commands come with a later version say so.
@@ -286,12 +274,9 @@ class TKestrinForm : public QMainWindow, public PageHost
     AttachmentsTab* familyAttachments_ = nullptr;
     void UpdateCaption();
     void ApplyFormTexts();
-    // File commands' shared steps.
-    void LoadRecentFiles();
-    void AddToRecentFiles(const std::filesystem::path& path);
+    // The lowest ids become current where asked, and the person page comes
+    // to the front on its first tab.
     void ShowFirstRecords(bool person, bool family);
-    void ShowPreferredStartRecords();
-    void ShowAfterOpenReminders(bool intersexFound);
 
     Database& database_;
     std::vector<std::string> arguments_;
@@ -317,7 +302,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     std::map<QString, QAction*> actionsByName_;
     std::vector<QAction*> languageItems_;
     std::vector<QAction*> userToolItems_;
-    std::vector<QAction*> recentFileItems_;
     QObject* tooltipFilter_ = nullptr;
     std::unique_ptr<RichTipFilter> richTips_;
     std::set<QAbstractButton*> wiredButtons_;

@@ -1,9 +1,13 @@
 // The windows' part of the language files and the translation assistant.
 
 #include "dialogs/ui/autotext_hook.h"
+#include "dialogs/ui/date_edit_dlg.h"
 #include "dialogs/ui/evidence_editors.h"
+#include "maintenance/ui/global_replace_dlg.h"
+#include "maintenance/ui/private_strip_wizard.h"
 #include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/person_page.h"
 #include "mainwindow/ui/window_registry.h"
 #include "model/build_info.h"
 #include "model/ini_file.h"
@@ -105,6 +109,23 @@ void TKestrinForm::TranslationAssistantKey()
         state_.RestartOnClose = true;
         close();
     }
+}
+
+void TKestrinForm::ReapplyLanguage()
+{
+    // The code-table lists of these windows are rebuilt at their next show.
+    if (Windows().Made<TDateEditDlg>())
+        Windows().Get<TDateEditDlg>().LanguageChanged = true;
+    if (Windows().Made<TGlobalReplaceDlg>())
+        Windows().Get<TGlobalReplaceDlg>().LanguageChanged = true;
+    if (Windows().Made<TPrivateStripWizard>())
+        Windows().Get<TPrivateStripWizard>().SetLanguageChanged();
+    // The texts again; the open database, and whatever was not saved of it,
+    // stays as it is.
+    ApplyFormTexts();
+    UpdateCaption();
+    ShowPersonPage(database_.CurrentPersonId());
+    ShowFamilyPage(database_.CurrentFamilyId());
 }
 
 } // namespace kestrin

@@ -1,6 +1,7 @@
 // Manage Living and Strip Private Data from the main window's menu, used as
 // a new user would, and the save guards of a stripped database.
 
+#include "mainwindow/ui/database_file_commands.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "model/access.h"
 #include "model/clock.h"
@@ -122,20 +123,20 @@ class KestrinFormPrivacyTest : public QObject
 
         // A plain save is refused; Save As asks first.
         messages.Clear();
-        form.SaveToolButtonClick();
+        form.ActionNamed("Save1")->trigger();
         QVERIFY(messages.LastText().find("Use \"Save As...\"") != std::string::npos);
         QVERIFY(db.Modified());
         messages.Answer(MrNo);
         dialogs.Choose(home_ / "copy.kvx");
-        form.FileSaveAs1Click();
+        form.ActionNamed("FileSaveAs1")->trigger();
         QVERIFY(messages.LastText().find("Do you still want to save") != std::string::npos);
         QVERIFY(!fs::exists(home_ / "copy.kvx"));
 
         // Another database opened: saving is plain again.
-        form.FileOpen1Accept(file);
+        form.findChild<DatabaseFileCommands*>()->FileOpen1Accept(file);
         QCOMPARE(db.Store().PersonalFacts.Count(ann), size_t(1));
         messages.Clear();
-        form.SaveToolButtonClick();
+        form.ActionNamed("Save1")->trigger();
         QVERIFY(messages.Messages().empty());
     }
 

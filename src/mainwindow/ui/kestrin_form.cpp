@@ -23,6 +23,7 @@
 #include "mainwindow/ui/database_file_commands.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/history_commands.h"
+#include "mainwindow/ui/language_commands.h"
 #include "mainwindow/ui/page_models.h"
 #include "mainwindow/ui/person_page.h"
 #include "mainwindow/ui/query_animation_form.h"
@@ -79,12 +80,6 @@ constexpr const char* CharacterMapPrograms[] = {"gucharmap", "kcharselect"};
 QString Q(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A menu caption shows '&' only when doubled.
-QString MenuCaption(std::string_view text)
-{
-    return Q(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 // Switches every hover hint of the application off or on.
@@ -224,7 +219,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     ConnectPages();
     ConnectPageButtonsNotYetAvailable();
     ConnectKeyboard();
-    ConnectLanguage();
+    language_->ConnectWindows();
     FormCreate();
 }
 
@@ -241,6 +236,7 @@ TKestrinForm::~TKestrinForm()
     attachments_ = nullptr;
     history_ = nullptr;
     files_ = nullptr;
+    language_ = nullptr;
     qDeleteAll(findChildren<CommandController*>(Qt::FindDirectChildrenOnly));
 }
 
@@ -354,9 +350,6 @@ void TKestrinForm::ConnectActions()
     RegisterControllers(wired);
     connect(ui_->Exit1, &QAction::triggered, this, &QWidget::close);
     wired.insert(ui_->Exit1);
-    wired.insert(ui_->EnglishDefault);
-    connect(ui_->EnglishDefault, &QAction::triggered, this,
-            [this] { LanguageSubMenuClick(ui_->EnglishDefault); });
 
     // Every other command comes with a later version; until then it says so.
     for (const auto& [name, action] : actionsByName_) {
@@ -415,7 +408,7 @@ void TKestrinForm::FormCreate()
     // 9. and 10. The languages.
     state_.LanguageFiles.Clear();
     ListLanguageFiles(state_.LanguageFiles);
-    BuildLanguagesMenu();
+    language_->BuildLanguagesMenu();
     state_.DispLanguage = std::string(DefaultLanguageName);
 
     // 11. Tools and history.
@@ -499,71 +492,6 @@ void TKestrinForm::FormCreate()
     files_->LoadRecentFiles();
 }
 
-void TKestrinForm::BuildLanguagesMenu()
-{
-    for (QAction* item : languageItems_) {
-        ui_->LanguagesMenu->removeAction(item);
-        delete item;
-    }
-    languageItems_.clear();
-    const bool any = !state_.LanguageFiles.Empty();
-    ui_->LanguagesMenu->menuAction()->setVisible(any);
-    ui_->LanguagesSeparator->setVisible(any);
-    for (std::size_t i = 0; i < state_.LanguageFiles.Size(); ++i) {
-        const std::string& name = state_.LanguageFiles[i].Name;
-        auto* item = new QAction(MenuCaption(name), ui_->LanguagesMenu);
-        item->setCheckable(true);
-        item->setProperty("languageIndex", static_cast<int>(i));
-        item->setProperty("languageName", Q(name));
-        connect(item, &QAction::triggered, this, [this, item] { LanguageSubMenuClick(item); });
-        ui_->LanguagesMenu->addAction(item);
-        languageItems_.push_back(item);
-    }
-}
-
-void TKestrinForm::CheckLanguageMenuItem(const std::string& languageName)
-{
-    const QString name = Q(languageName);
-    bool found = false;
-    ui_->EnglishDefault->setChecked(false);
-    for (QAction* item : languageItems_) {
-        const bool match = !found && item->property("languageName").toString() == name;
-        item->setChecked(match);
-        found = found || match;
-    }
-    if (!found)
-        ui_->EnglishDefault->setChecked(true);
-}
-
-void TKestrinForm::LanguageSubMenuClick(QAction* item)
-{
-    const bool wasTicked =
-        item == ui_->EnglishDefault
-            ? !std::any_of(languageItems_.begin(), languageItems_.end(),
-                           [this](QAction* a) {
-                               return a->property("languageName").toString() ==
-                                      Q(state_.DispLanguage);
-                           })
-            : item->property("languageName").toString() == Q(state_.DispLanguage);
-    // A click toggles the tick; the menu shows the language in use until the
-    // change is confirmed.
-    CheckLanguageMenuItem(state_.DispLanguage);
-    if (wasTicked)
-        return;
-    if (ShowMessageBox(GetMsgStr("MUN_LANGUAGE_CHANGE"), MkConfirm) != MrYes)
-        return;
-    const std::string previous = state_.DispLanguage;
-    const int index = item->property("languageIndex").toInt();
-    state_.DispLanguage =
-        index < 0 ? std::string(DefaultLanguageName) : state_.LanguageFiles[index].Name;
-    state_.RestartOnClose = true;
-    if (!close()) {
-        // Closing was cancelled: no restart later, and the language stays.
-        state_.RestartOnClose = false;
-        state_.DispLanguage = previous;
-    }
-}
-
 void TKestrinForm::dfsCustomAppMenuItemClick(const std::string& name)
 {
     // Nothing is reported when the tool cannot be started.
@@ -628,25 +556,6 @@ void TKestrinForm::setVisible(bool visible)
     }
 }
 
-void TKestrinForm::ApplyLanguage()
-{
-    const std::filesystem::path path = state_.LanguageFiles.PathOf(state_.DispLanguage);
-    if (ToUpperText(state_.DispLanguage) == ToUpperText(DefaultLanguageName) || path.empty())
-        return;
-    SetShowMissingTranslations(false);
-    WaitCursorGuard wait;
-    LanguageFileOptions options;
-    options.ProgramVersion = MajorMinorVersion(std::string(ProgramVersion));
-    options.FormSections = [this](IniFile& file, LanguageFileMode mode) {
-        FormSectionsPass(file, mode, false);
-    };
-    // A file that cannot be applied is skipped: the program starts in the
-    // texts it has, and the user is told why.
-    const LanguageFileResult result = ProcessLanguageFile(path, LanguageFileMode::Apply, options);
-    if (!result.Ok && !result.Message.empty())
-        ShowMessageBox(result.Message, MkWarning);
-}
-
 void TKestrinForm::FormShow()
 {
     ApplyFormTexts();
@@ -662,8 +571,8 @@ void TKestrinForm::FormShow()
 void TKestrinForm::ApplyFormTexts()
 {
     SetGeneralStr("STR_BIRTHSEX_INTERSEX", state_.EnglishIntersex);
-    ApplyLanguage();
-    CheckLanguageMenuItem(state_.DispLanguage);
+    language_->ApplyLanguage();
+    language_->CheckLanguageMenuItem(state_.DispLanguage);
     if (hooks_.LoadNarrativePhrases)
         hooks_.LoadNarrativePhrases();
     // The relative buttons' hints, the name types and the birth sexes.

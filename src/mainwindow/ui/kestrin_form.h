@@ -43,6 +43,7 @@ class DatabaseFileCommands;
 class EngineServices;
 class FamilyPage;
 class HistoryCommands;
+class LanguageCommands;
 class PersonPage;
 class ReportCommands;
 class ReportDispatcher;
@@ -116,7 +117,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     void UpdateMenuState();
     // Hover hints on or off by ShowTooltips.
     void ApplyShowTooltips();
-    void CheckLanguageMenuItem(const std::string& languageName);
     void StopFirstRunBlink() override;
     void BuildToolsMenu();
     // The menu item, submenu or tool bar action of that object name.
@@ -188,7 +188,6 @@ class TKestrinForm : public QMainWindow, public PageHost
 
     void SplashTimerTimer();
     void ANP_BlinkTimerTimer();
-    void LanguageSubMenuClick(QAction* item);
     // The report dispatcher with the report and export items registered
     // (report_commands.h), made on first use.
     ReportDispatcher& Reports();
@@ -244,6 +243,7 @@ class TKestrinForm : public QMainWindow, public PageHost
     AttachmentCommands* attachments_ = nullptr;
     HistoryCommands* history_ = nullptr;
     DatabaseFileCommands* files_ = nullptr;
+    LanguageCommands* language_ = nullptr;
     void InstallRichTips();
     void ConnectPages();
     // Page buttons whose commands come with a later version say so.
@@ -262,8 +262,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     {
         return static_cast<W*>(PageControl(FamilyWidget(), name));
     }
-    void BuildLanguagesMenu();
-    void ApplyLanguage();
     void ShowStartupDatabase();
     void ClearPages();
     void StoreLayout(KestrinFormState& state) const;
@@ -300,7 +298,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     bool destroyed_ = false;
     QPixmap emptyDatabaseMark_;
     std::map<QString, QAction*> actionsByName_;
-    std::vector<QAction*> languageItems_;
     std::vector<QAction*> userToolItems_;
     QObject* tooltipFilter_ = nullptr;
     std::unique_ptr<RichTipFilter> richTips_;
@@ -314,17 +311,9 @@ class TKestrinForm : public QMainWindow, public PageHost
     bool FormShortCut(const QKeyEvent& key);
     // The keys the window handles before its controls; true when taken.
     bool FormKeyDown(const QKeyEvent& key);
-    // Ctrl+Alt+Shift+F12: the translation assistant.
-    void TranslationAssistantKey();
 
   private:
     void ConnectKeyboard();
-    void ConnectLanguage();
-    void MakeEveryWindow();
-    // The windows' sections of a language file over the main window and the
-    // windows made (every window, made now, for a template).
-    void FormSectionsPass(IniFile& file, LanguageFileMode mode, bool everyWindow);
-    std::shared_ptr<IniFile> appliedForms_;
     // A page button's handler, whether or not the button is enabled.
     void RunPageButton(const char* name);
     void JumpToPerson(RecordId personId, QWidget* tab);

@@ -12,6 +12,7 @@
 #include "mainwindow/ui/family_page_commands.h"
 #include "mainwindow/ui/history_commands.h"
 #include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/language_commands.h"
 #include "mainwindow/ui/list_commands.h"
 #include "mainwindow/ui/names_commands.h"
 #include "mainwindow/ui/person_page_commands.h"
@@ -60,6 +61,8 @@ void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
             hooks_.ResetStripState();
     };
     files_ = new DatabaseFileCommands(context, state_, *personPage_, std::move(frame));
+    language_ = new LanguageCommands(
+        context, state_, [this] { About(); }, [this] { ReapplyLanguage(); });
     const std::vector<CommandController*> controllers = {
         new PersonPageCommands(context, *personPage_, *familyPage_),
         new FamilyPageCommands(context, *familyPage_),
@@ -68,6 +71,7 @@ void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
         new ChildrenCommands(context, state_, *familyPage_),
         history_,
         files_,
+        language_,
         tools_,
         new ListCommands(context, CommandWindowSlots),
         new EditDatabaseCommands(context, state_),

@@ -10,6 +10,7 @@
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/history_commands.h"
 #include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/language_commands.h"
 #include "mainwindow/ui/person_page.h"
 #include "model/display_names.h"
 
@@ -150,7 +151,7 @@ bool TKestrinForm::FormKeyDown(const QKeyEvent& key)
     };
     if (code == Qt::Key_F12 &&
         held == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) {
-        TranslationAssistantKey();
+        language_->TranslationAssistantKey();
         return true;
     }
     if (code == Qt::Key_F2 && held == Qt::ShiftModifier) {

@@ -52,6 +52,58 @@ template <class Operation> CommandResult WithFileProgress(QWidget* owner, Operat
     return operation(progress);
 }
 
+// Saving a stripped database (which may lack private data) asks first; true
+// when the user declined.
+bool DeclinesStrippedSave(const DatabaseFrame& frame)
+{
+    return frame.IsStripped && frame.IsStripped() &&
+           ShowMessageBox(GetMsgStr("MSG_SAVESTRIPPED"), MkWarningQuestion) != MrYes;
+}
+
+// The person and family the preferences name for after an open, when the
+// database has them.
+void ShowPreferredStartRecords(const CommandContext& context)
+{
+    Database& database = context.Data;
+    PreferencesSettings preferences;
+    SurnameExceptions unused;
+    ReadPreferencesSettings(OpenSettingsFile(), preferences, unused);
+    const StartRecords start =
+        ChooseStartRecords(database.Store(), preferences.OL_Person, preferences.OL_Family);
+    database.SetCurrentPerson(start.Person);
+    database.SetCurrentFamily(start.Family);
+    context.Pages.ShowFamilyPage(database.CurrentFamilyId());
+    context.Pages.ShowPersonPage(database.CurrentPersonId());
+}
+
+void ShowAfterOpenReminders(KestrinFormState& state, WindowFactory& windows, bool intersexFound)
+{
+    if (intersexFound && !state.SupportIntersex)
+        ShowMessageBox(GetMsgStr("MUN_UNSUP_INTERSEX"), MkWarning);
+
+    const BackupReminder reminder =
+        DecideBackupReminder(state.BackupFreq, state.BackupCnt, ProgramClock().Now());
+    if (reminder.Show) {
+        QApplication::beep();
+        THintDlg& hint = windows.Get<THintDlg>();
+        hint.HintKind = 0;
+        hint.exec();
+        state.BackupCnt = reminder.Count;
+        state.BackupReminderShown = true;
+    }
+
+    if (state.BackupReminderShown || state.AttachHintShown)
+        return;
+    if (state.ComputerName.empty() || state.ComputerName == state.ThisComputerName)
+        return;
+    THintDlg& hint = windows.Get<THintDlg>();
+    if (hint.NoShowCheckBox()->isChecked())
+        return;
+    hint.HintKind = 1;
+    hint.exec();
+    state.AttachHintShown = true;
+}
+
 } // namespace
 
 DatabaseFileCommands::DatabaseFileCommands(const CommandContext& context, KestrinFormState& state,
@@ -73,14 +125,6 @@ void DatabaseFileCommands::ConnectActions(const ActionTable& table, std::set<QAc
     on({"Save1", "SaveToolButton"}, &DatabaseFileCommands::SaveToolButtonClick);
     on({"FileSaveAs1"}, &DatabaseFileCommands::FileSaveAs1Click);
     on({"FileBackup1"}, &DatabaseFileCommands::FileBackup1Click);
-}
-
-// Saving a stripped database (which may lack private data) asks first; true
-// when the user declined.
-bool DatabaseFileCommands::DeclinesStrippedSave() const
-{
-    return frame.IsStripped && frame.IsStripped() &&
-           ShowMessageBox(GetMsgStr("MSG_SAVESTRIPPED"), MkWarningQuestion) != MrYes;
 }
 
 void DatabaseFileCommands::UpdateSaveCommands()
@@ -143,22 +187,6 @@ void DatabaseFileCommands::ClearRecentList1Click()
 
 // ---- Open -----------------------------------------------------------------
 
-// The person and family the preferences name for after an open, when the
-// database has them.
-void DatabaseFileCommands::ShowPreferredStartRecords()
-{
-    Database& database = context.Data;
-    PreferencesSettings preferences;
-    SurnameExceptions unused;
-    ReadPreferencesSettings(OpenSettingsFile(), preferences, unused);
-    const StartRecords start =
-        ChooseStartRecords(database.Store(), preferences.OL_Person, preferences.OL_Family);
-    database.SetCurrentPerson(start.Person);
-    database.SetCurrentFamily(start.Family);
-    context.Pages.ShowFamilyPage(database.CurrentFamilyId());
-    context.Pages.ShowPersonPage(database.CurrentPersonId());
-}
-
 bool DatabaseFileCommands::OpenDatabaseFile(const std::filesystem::path& path)
 {
     Database& database = context.Data;
@@ -183,7 +211,7 @@ bool DatabaseFileCommands::OpenDatabaseFile(const std::filesystem::path& path)
 
     const bool intersexFound = ResetUnsupportedIntersex(database, state.SupportIntersex);
     frame.ShowFirstRecords(true, true);
-    ShowPreferredStartRecords();
+    ShowPreferredStartRecords(context);
     {
         // Re-casing the stored surnames to the user's format is not an edit.
         EditScope scope(database, EditScope::Housekeeping);
@@ -197,7 +225,7 @@ bool DatabaseFileCommands::OpenDatabaseFile(const std::filesystem::path& path)
     AddToRecentFiles(path);
     state.CsvNamesKept = false;
 
-    ShowAfterOpenReminders(intersexFound);
+    ShowAfterOpenReminders(state, context.Windows, intersexFound);
 
     std::vector<NameCount> counts;
     if (CollectSurnameStatistics(database.Store(), counts, SurnameLookupSize) > 0) {
@@ -211,45 +239,12 @@ bool DatabaseFileCommands::OpenDatabaseFile(const std::filesystem::path& path)
     return true;
 }
 
-void DatabaseFileCommands::ShowAfterOpenReminders(bool intersexFound)
-{
-    if (intersexFound && !state.SupportIntersex)
-        ShowMessageBox(GetMsgStr("MUN_UNSUP_INTERSEX"), MkWarning);
-
-    const BackupReminder reminder =
-        DecideBackupReminder(state.BackupFreq, state.BackupCnt, ProgramClock().Now());
-    if (reminder.Show) {
-        QApplication::beep();
-        THintDlg& hint = context.Windows.Get<THintDlg>();
-        hint.HintKind = 0;
-        hint.exec();
-        state.BackupCnt = reminder.Count;
-        state.BackupReminderShown = true;
-    }
-
-    if (state.BackupReminderShown || state.AttachHintShown)
-        return;
-    if (state.ComputerName.empty() || state.ComputerName == state.ThisComputerName)
-        return;
-    THintDlg& hint = context.Windows.Get<THintDlg>();
-    if (hint.NoShowCheckBox()->isChecked())
-        return;
-    hint.HintKind = 1;
-    hint.exec();
-    state.AttachHintShown = true;
-}
-
 void DatabaseFileCommands::OpenItemClick()
 {
     if (!ConfirmReplacing(context.Data, "MSG_SAVEBEFOREOPEN"))
         return;
     if (const auto chosen = ProgramFileDialogs().Ask(OpenDatabaseDialogRequest()))
-        FileOpen1Accept(*chosen);
-}
-
-void DatabaseFileCommands::FileOpen1Accept(const std::filesystem::path& path)
-{
-    OpenDatabaseFile(path);
+        OpenDatabaseFile(*chosen);
 }
 
 void DatabaseFileCommands::dfsMRUFileList1MRUItemClick(const std::string& fileName)
@@ -314,7 +309,7 @@ void DatabaseFileCommands::FileSaveAs1Click()
     if (!chosen)
         return;
     context.Pages.CommitPages();
-    if (DeclinesStrippedSave())
+    if (DeclinesStrippedSave(frame))
         return;
     const std::filesystem::path path =
         chosen->empty() ? std::filesystem::path(UnnamedDatabaseName) : *chosen;
@@ -338,7 +333,7 @@ void DatabaseFileCommands::FileBackup1Click()
     if (!chosen)
         return;
     context.Pages.CommitPages();
-    if (DeclinesStrippedSave())
+    if (DeclinesStrippedSave(frame))
         return;
     const std::filesystem::path path =
         chosen->empty() ? std::filesystem::path(UnnamedBackupName) : *chosen;

@@ -7,7 +7,6 @@
 #include "model/records.h"
 
 #include <filesystem>
-#include <string>
 #include <vector>
 
 namespace kestrin {
@@ -36,28 +35,22 @@ class DatabaseFileCommands : public CommandController
 
     void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
 
-    // Loads a database file and shows it; false when it could not be read
-    // (the user has been told why, and the open database is as it was).
+    // Loads and shows a database file; false when it could not be read (the
+    // user has been told why, and the open database is as it was).
     bool OpenDatabaseFile(const std::filesystem::path& path);
     void NewToolButtonClick();
     void OpenItemClick();
-    void FileOpen1Accept(const std::filesystem::path& path);
     void dfsMRUFileList1MRUItemClick(const std::string& fileName);
     void ClearRecentList1Click();
     void SaveToolButtonClick();
     void FileSaveAs1Click();
     void FileBackup1Click();
-    // "Save" and "Backup..." by whether the database has a file.
-    void UpdateSaveCommands();
-    // The recent files that still exist, in their submenu.
-    void LoadRecentFiles();
+    void UpdateSaveCommands(); // "Save" and "Backup..." need a file
+    void LoadRecentFiles();    // those that still exist, in their submenu
 
   private:
     void RebuildRecentFilesMenu();
     void AddToRecentFiles(const std::filesystem::path& path);
-    void ShowPreferredStartRecords();
-    void ShowAfterOpenReminders(bool intersexFound);
-    bool DeclinesStrippedSave() const;
 
     KestrinFormState& state;
     PersonPage& person;

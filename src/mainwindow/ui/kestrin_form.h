@@ -5,7 +5,6 @@
 // handed in and outlives the window.
 
 #include "dialogs/on_this_day.h"
-#include "language/language_file.h"
 #include "mainwindow/command_windows.h"
 #include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/page_host.h"
@@ -28,7 +27,6 @@ class QAbstractButton;
 class QKeyEvent;
 class QAction;
 class QImage;
-class QMenu;
 
 namespace Ui {
 class TKestrinForm;

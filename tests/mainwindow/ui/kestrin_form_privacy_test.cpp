@@ -1,7 +1,6 @@
 // Manage Living and Strip Private Data from the main window's menu, used as
 // a new user would, and the save guards of a stripped database.
 
-#include "mainwindow/ui/database_file_commands.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "model/access.h"
 #include "model/clock.h"
@@ -133,7 +132,7 @@ class KestrinFormPrivacyTest : public QObject
         QVERIFY(!fs::exists(home_ / "copy.kvx"));
 
         // Another database opened: saving is plain again.
-        form.findChild<DatabaseFileCommands*>()->FileOpen1Accept(file);
+        QVERIFY(form.OpenDatabaseFile(file));
         QCOMPARE(db.Store().PersonalFacts.Count(ann), size_t(1));
         messages.Clear();
         form.ActionNamed("Save1")->trigger();

@@ -20,7 +20,10 @@
 #include "mainwindow/ui/attachment_commands.h"
 #include "mainwindow/ui/busy_input_filter.h"
 #include "mainwindow/ui/command_controller.h"
+#include "mainwindow/ui/database_file_commands.h"
 #include "mainwindow/ui/family_page.h"
+#include "mainwindow/ui/history_commands.h"
+#include "mainwindow/ui/language_commands.h"
 #include "mainwindow/ui/page_models.h"
 #include "mainwindow/ui/person_page.h"
 #include "mainwindow/ui/query_animation_form.h"
@@ -77,12 +80,6 @@ constexpr const char* CharacterMapPrograms[] = {"gucharmap", "kcharselect"};
 QString Q(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A menu caption shows '&' only when doubled.
-QString MenuCaption(std::string_view text)
-{
-    return Q(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 // Switches every hover hint of the application off or on.
@@ -222,7 +219,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     ConnectPages();
     ConnectPageButtonsNotYetAvailable();
     ConnectKeyboard();
-    ConnectLanguage();
+    language_->ConnectWindows();
     FormCreate();
 }
 
@@ -231,9 +228,16 @@ TKestrinForm::~TKestrinForm()
     SetWindowMadeHandler({});
     FormDestroy();
     // The pages outlive this object by a moment (they are children of the
-    // page stack): they must not reach it any more.
+    // page stack): they must not reach it, nor the controllers, any more.
     disconnect(personPage_, nullptr, this, nullptr);
     disconnect(familyPage_, nullptr, this, nullptr);
+    tools_ = nullptr;
+    reports_ = nullptr;
+    attachments_ = nullptr;
+    history_ = nullptr;
+    files_ = nullptr;
+    language_ = nullptr;
+    qDeleteAll(findChildren<CommandController*>(Qt::FindDirectChildrenOnly));
 }
 
 TVersionAwareAbout& TKestrinForm::About()
@@ -252,7 +256,9 @@ void TKestrinForm::ConnectPages()
 {
     personPage_->SetSortState(&state_.SortState);
     familyPage_->SetSortState(&state_.SortState);
-    PageHooks hooks{[this] { RefreshBookmarksMenu(); }, [this] { AddaBookmark1Click(); }, {}};
+    PageHooks hooks{[this] { history_->RefreshBookmarksMenu(); },
+                    [this] { history_->AddaBookmark1Click(); },
+                    {}};
     hooks.ShowAttachments = [this](RecordId id) { ShowPersonAttachments(id, true); };
     personPage_->SetHooks(hooks);
     hooks.ShowAttachments = [this](RecordId id) { ShowFamilyAttachments(id, true); };
@@ -262,29 +268,6 @@ void TKestrinForm::ConnectPages()
     familyPage_->SetEmptyDatabaseMark(&emptyDatabaseMark_);
     connect(personPage_, &PersonPage::Shown, this, &TKestrinForm::PersonPageShown);
     connect(familyPage_, &FamilyPage::Shown, this, &TKestrinForm::FamilyPageShown);
-
-    OnPersonClick("FamilySwitchSpeedButton", &TKestrinForm::FamilySwitchSpeedButtonClick);
-    OnFamilyClick("PersonSwitchSpeedButton", &TKestrinForm::PersonSwitchSpeedButtonClick);
-    OnPersonClick("P_NewFactSpeedButton", &TKestrinForm::P_NewFactSpeedButtonClick);
-    OnPersonClick("P_EditFactSpeedButton", &TKestrinForm::P_EditFactSpeedButtonClick);
-    connect(PersonControl<QAbstractItemView>("P_FactsListView"), &QAbstractItemView::doubleClicked,
-            this, &TKestrinForm::P_EditFactSpeedButtonClick);
-    OnFamilyClick("F_NewFactSpeedButton", &TKestrinForm::F_NewFactSpeedButtonClick);
-    OnFamilyClick("F_EditFactSpeedButton", &TKestrinForm::F_EditFactSpeedButtonClick);
-    connect(FamilyControl<QAbstractItemView>("F_FactsListView"), &QAbstractItemView::doubleClicked,
-            this, &TKestrinForm::F_EditFactSpeedButtonClick);
-    ConnectPersonLists();
-    ConnectFamilyPage();
-}
-
-void TKestrinForm::OnClick(QWidget* page, const char* name, void (TKestrinForm::*handler)())
-{
-    auto* button = page->findChild<QAbstractButton*>(QLatin1String(name));
-    Q_ASSERT(button != nullptr);
-    if (button == nullptr)
-        return;
-    wiredButtons_.insert(button);
-    connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
 }
 
 void TKestrinForm::OnPageButton(const char* name, QObject* receiver, std::function<void()> command)
@@ -362,27 +345,11 @@ void TKestrinForm::ConnectActions()
             connect(action, &QAction::triggered, this, handler);
         wired.insert(action);
     };
-    on(ui_->New1, &TKestrinForm::NewToolButtonClick);
-    on(ui_->NewToolButton, &TKestrinForm::NewToolButtonClick);
-    on(ui_->FileOpen1, &TKestrinForm::OpenItemClick);
-    on(ui_->OpenToolButton, &TKestrinForm::OpenItemClick);
-    on(ui_->ClearRecentList1, &TKestrinForm::ClearRecentList1Click);
-    on(ui_->Save1, &TKestrinForm::SaveToolButtonClick);
-    on(ui_->SaveToolButton, &TKestrinForm::SaveToolButtonClick);
-    on(ui_->FileSaveAs1, &TKestrinForm::FileSaveAs1Click);
-    on(ui_->FileBackup1, &TKestrinForm::FileBackup1Click);
-    on(ui_->OrderChildren, &TKestrinForm::OrderChildrenClick);
     on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
     on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
-    on(ui_->FamilyPageItem, &TKestrinForm::FamilySwitchSpeedButtonClick);
-    on(ui_->FamilyPageToolButton, &TKestrinForm::FamilySwitchSpeedButtonClick);
-    ConnectNavigation(wired);
     RegisterControllers(wired);
     connect(ui_->Exit1, &QAction::triggered, this, &QWidget::close);
     wired.insert(ui_->Exit1);
-    wired.insert(ui_->EnglishDefault);
-    connect(ui_->EnglishDefault, &QAction::triggered, this,
-            [this] { LanguageSubMenuClick(ui_->EnglishDefault); });
 
     // Every other command comes with a later version; until then it says so.
     for (const auto& [name, action] : actionsByName_) {
@@ -441,13 +408,13 @@ void TKestrinForm::FormCreate()
     // 9. and 10. The languages.
     state_.LanguageFiles.Clear();
     ListLanguageFiles(state_.LanguageFiles);
-    BuildLanguagesMenu();
+    language_->BuildLanguagesMenu();
     state_.DispLanguage = std::string(DefaultLanguageName);
 
     // 11. Tools and history.
     state_.ToolsMenuItems.clear();
     state_.History.EmptyHistory();
-    UpdateNavigationControls();
+    history_->UpdateNavigationControls();
     ui_->BookmarkToolButton->setVisible(false);
 
     // 12. Help topic of the window.
@@ -522,72 +489,7 @@ void TKestrinForm::FormCreate()
     ui_->MenuHomePersonItem->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
     state_.HomePersonID = 0;
     UpdateCaption();
-    LoadRecentFiles();
-}
-
-void TKestrinForm::BuildLanguagesMenu()
-{
-    for (QAction* item : languageItems_) {
-        ui_->LanguagesMenu->removeAction(item);
-        delete item;
-    }
-    languageItems_.clear();
-    const bool any = !state_.LanguageFiles.Empty();
-    ui_->LanguagesMenu->menuAction()->setVisible(any);
-    ui_->LanguagesSeparator->setVisible(any);
-    for (std::size_t i = 0; i < state_.LanguageFiles.Size(); ++i) {
-        const std::string& name = state_.LanguageFiles[i].Name;
-        auto* item = new QAction(MenuCaption(name), ui_->LanguagesMenu);
-        item->setCheckable(true);
-        item->setProperty("languageIndex", static_cast<int>(i));
-        item->setProperty("languageName", Q(name));
-        connect(item, &QAction::triggered, this, [this, item] { LanguageSubMenuClick(item); });
-        ui_->LanguagesMenu->addAction(item);
-        languageItems_.push_back(item);
-    }
-}
-
-void TKestrinForm::CheckLanguageMenuItem(const std::string& languageName)
-{
-    const QString name = Q(languageName);
-    bool found = false;
-    ui_->EnglishDefault->setChecked(false);
-    for (QAction* item : languageItems_) {
-        const bool match = !found && item->property("languageName").toString() == name;
-        item->setChecked(match);
-        found = found || match;
-    }
-    if (!found)
-        ui_->EnglishDefault->setChecked(true);
-}
-
-void TKestrinForm::LanguageSubMenuClick(QAction* item)
-{
-    const bool wasTicked =
-        item == ui_->EnglishDefault
-            ? !std::any_of(languageItems_.begin(), languageItems_.end(),
-                           [this](QAction* a) {
-                               return a->property("languageName").toString() ==
-                                      Q(state_.DispLanguage);
-                           })
-            : item->property("languageName").toString() == Q(state_.DispLanguage);
-    // A click toggles the tick; the menu shows the language in use until the
-    // change is confirmed.
-    CheckLanguageMenuItem(state_.DispLanguage);
-    if (wasTicked)
-        return;
-    if (ShowMessageBox(GetMsgStr("MUN_LANGUAGE_CHANGE"), MkConfirm) != MrYes)
-        return;
-    const std::string previous = state_.DispLanguage;
-    const int index = item->property("languageIndex").toInt();
-    state_.DispLanguage =
-        index < 0 ? std::string(DefaultLanguageName) : state_.LanguageFiles[index].Name;
-    state_.RestartOnClose = true;
-    if (!close()) {
-        // Closing was cancelled: no restart later, and the language stays.
-        state_.RestartOnClose = false;
-        state_.DispLanguage = previous;
-    }
+    files_->LoadRecentFiles();
 }
 
 void TKestrinForm::dfsCustomAppMenuItemClick(const std::string& name)
@@ -628,7 +530,8 @@ void TKestrinForm::UpdateMenuState()
     }
     if (reports_)
         reports_->UpdateSenders();
-    UpdateSaveCommands();
+    if (files_)
+        files_->UpdateSaveCommands();
     ApplyCommandWindows();
 }
 
@@ -653,25 +556,6 @@ void TKestrinForm::setVisible(bool visible)
     }
 }
 
-void TKestrinForm::ApplyLanguage()
-{
-    const std::filesystem::path path = state_.LanguageFiles.PathOf(state_.DispLanguage);
-    if (ToUpperText(state_.DispLanguage) == ToUpperText(DefaultLanguageName) || path.empty())
-        return;
-    SetShowMissingTranslations(false);
-    WaitCursorGuard wait;
-    LanguageFileOptions options;
-    options.ProgramVersion = MajorMinorVersion(std::string(ProgramVersion));
-    options.FormSections = [this](IniFile& file, LanguageFileMode mode) {
-        FormSectionsPass(file, mode, false);
-    };
-    // A file that cannot be applied is skipped: the program starts in the
-    // texts it has, and the user is told why.
-    const LanguageFileResult result = ProcessLanguageFile(path, LanguageFileMode::Apply, options);
-    if (!result.Ok && !result.Message.empty())
-        ShowMessageBox(result.Message, MkWarning);
-}
-
 void TKestrinForm::FormShow()
 {
     ApplyFormTexts();
@@ -687,8 +571,8 @@ void TKestrinForm::FormShow()
 void TKestrinForm::ApplyFormTexts()
 {
     SetGeneralStr("STR_BIRTHSEX_INTERSEX", state_.EnglishIntersex);
-    ApplyLanguage();
-    CheckLanguageMenuItem(state_.DispLanguage);
+    language_->ApplyLanguage();
+    language_->CheckLanguageMenuItem(state_.DispLanguage);
     if (hooks_.LoadNarrativePhrases)
         hooks_.LoadNarrativePhrases();
     // The relative buttons' hints, the name types and the birth sexes.
@@ -711,7 +595,7 @@ void TKestrinForm::ShowStartupDatabase()
     state_.CsvNamesKept = false;
     ShowPersonPage(database_.CurrentPersonId());
     ShowFamilyPage(database_.CurrentFamilyId());
-    StartHistory(database_.CurrentPersonId());
+    history_->StartHistory(database_.CurrentPersonId());
     state_.MainWindowReady = true;
     SplashTimer.start();
     if (!state_.NoSplash && !opened && hooks_.ShowSplash)
@@ -851,7 +735,7 @@ bool TKestrinForm::FormCloseQuery()
 
 void TKestrinForm::ClearPages()
 {
-    ForgetBookmarksAndHistory();
+    history_->ForgetBookmarksAndHistory();
     ShowPersonPage(0);
     ShowFamilyPage(0);
 }

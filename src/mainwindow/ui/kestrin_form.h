@@ -5,8 +5,6 @@
 // handed in and outlives the window.
 
 #include "dialogs/on_this_day.h"
-#include "language/language_file.h"
-#include "mainwindow/bookmark_list.h"
 #include "mainwindow/command_windows.h"
 #include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/page_host.h"
@@ -29,7 +27,6 @@ class QAbstractButton;
 class QKeyEvent;
 class QAction;
 class QImage;
-class QMenu;
 
 namespace Ui {
 class TKestrinForm;
@@ -40,9 +37,11 @@ namespace kestrin {
 class AttachmentCommands;
 class AttachmentsTab;
 class BusyInputFilter;
+class DatabaseFileCommands;
 class EngineServices;
-class TNameEditDlg;
 class FamilyPage;
+class HistoryCommands;
+class LanguageCommands;
 class PersonPage;
 class ReportCommands;
 class ReportDispatcher;
@@ -116,110 +115,32 @@ class TKestrinForm : public QMainWindow, public PageHost
     void UpdateMenuState();
     // Hover hints on or off by ShowTooltips.
     void ApplyShowTooltips();
-    void CheckLanguageMenuItem(const std::string& languageName);
     void StopFirstRunBlink() override;
     void BuildToolsMenu();
     // The menu item, submenu or tool bar action of that object name.
     QAction* ActionNamed(const QString& name) const;
 
-    // Loads a database file and shows it; false when it could not be read
-    // (the user has been told why, and the open database is as it was).
+    // Loads a database file and shows it (database_file_commands.h); false
+    // when it could not be read (the user has been told why, and the open
+    // database is as it was).
     bool OpenDatabaseFile(const std::filesystem::path& path);
-
-    // ---- Database file commands (the GEDCOM and CSV ones are in
-    // exchange_commands.h) ----
-    void NewToolButtonClick();
-    void OpenItemClick();
-    void FileOpen1Accept(const std::filesystem::path& path);
-    void dfsMRUFileList1MRUItemClick(const std::string& fileName);
-    void ClearRecentList1Click();
-    void SaveToolButtonClick();
-    void FileSaveAs1Click();
-    void FileBackup1Click();
     // After the interface language changed: every window takes the new
     // texts; the open database and its unsaved changes stay.
     void ReapplyLanguage();
-    // "Save" and "Backup..." by whether the database has a file.
-    void UpdateSaveCommands();
-    // The recent-files submenu from State().RecentFiles.
-    void RebuildRecentFilesMenu();
 
     // The pages: each shows the record of an id (0: the empty page) and
     // writes what the user typed back into the store.
     void ShowPersonPage(RecordId personId) override;
     void ShowFamilyPage(RecordId familyId) override;
-    void CommitPersonPage(RecordId personId);
-    void CommitFamilyPage(RecordId familyId);
-    void ShowPersonPanel();
-    void ShowFamilyPanel();
+    void CommitPersonPage(RecordId personId) override;
+    void CommitFamilyPage(RecordId familyId) override;
+    void ShowPersonPanel() override;
+    void ShowFamilyPanel() override;
 
     // "Empty Database" in light grey on a transparent picture sized to the
     // text; a null picture when it cannot be made.
     static QPixmap MakeEmptyDatabaseMark(const QString& text);
     const QPixmap& EmptyDatabaseMark() const { return emptyDatabaseMark_; }
-
-    // The facts of the pages: a new fact or the selected one in the fact
-    // editor.
-    void P_NewFactSpeedButtonClick();
-    void P_EditFactSpeedButtonClick();
-    void F_NewFactSpeedButtonClick();
-    void F_EditFactSpeedButtonClick();
-
-    // ---- The person page's lists and both facts lists' drag, copy and paste ----
-    void P_DeleteFactSpeedButtonClick();
-    void P_FactsListViewEndDrag();
-    void F_FactsListViewEndDrag();
-    // tag 1: the person's facts list, 2: the family's.
-    void FactsListPopupMenuPopup(int tag);
-    void CopyfactClick(int tag);
-    void PastefactClick(int tag);
-    QMenu* FactsListPopupMenu(int tag) const;
-    void P_TimelineListViewDblClick();
-    void N_NewSpeedButtonClick();
-    void N_EditSpeedButtonClick();
-    void N_DeleteSpeedButtonClick();
-    // The name editor with the surname preference and the shared surnames.
-    TNameEditDlg& NameEditor();
-
-    // ---- The family page's handlers and the pages' note and source buttons ----
-    // Commits the family page and shows the family, with a history entry;
-    // nothing for null.
-    void StepToFamily(const GenFamily* family);
-    void PersonSwitchSpeedButtonClick();
-    void FirstFamilySpeedButtonClick();
-    void PrevFamilySpeedButtonClick();
-    void NextFamilySpeedButtonClick();
-    void LastFamilySpeedButtonClick();
-    void NumFamilySpeedButtonClick();
-    void FirstPrimeFamilySpeedButtonClick();
-    void PrevPrimeFamilySpeedButtonClick();
-    void NextPrimeFamilySpeedButtonClick();
-    void LastPrimeFamilySpeedButtonClick();
-    void FirstPartnerFamilySpeedButtonClick();
-    void PrevPartnerFamilySpeedButtonClick();
-    void NextPartnerFamilySpeedButtonClick();
-    void LastPartnerFamilySpeedButtonClick();
-    void F_ExchangeSpeedButtonClick();
-    void PrimeSpeedButtonClick();
-    void F_PartnerSpeedButtonClick();
-    void ChildSpeedButtonClick();
-    void F_PrimePartner_ParentSpeedButtonClick(QObject* sender);
-    void F_ChildPrevBtnClick();
-    void F_ChildNextBtnClick();
-    void PageControl_FamilyChanging();
-    void PageControl_FamilyChange(int index);
-    void F_DeleteFactSpeedButtonClick();
-    void F_ChildListViewDblClick();
-    void KidsListPopupMenuPopup();
-    QMenu* KidsListPopupMenu() const;
-    void F_EditChildSpeedButtonClick();
-    void F_RemoveChildSpeedButtonClick();
-    void F_AddChildSpeedButtonClick();
-    void OrderChildrenClick();
-    void P_NoteSpeedButtonClick();
-    void P_SourceSpeedButtonClick();
-    void F_NoteSpeedButtonClick();
-    void F_SourceSpeedButtonClick();
 
     void FormCreate();
     void FormShow();
@@ -232,9 +153,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     // true when it was shown. Both pages are committed first.
     bool GoToRecord(const RecordRef& record) override;
     int PageInFront() const override { return tag_; }
-    // Both pages committed and shown again, after another window changed
-    // texts of the open database.
-    void RefreshCurrentPage();
 
     // ---- Spelling (kestrin_form_spelling.cpp) ----
     // The spelling engine and windows, registered with the note and source
@@ -259,63 +177,15 @@ class TKestrinForm : public QMainWindow, public PageHost
     // Attachments tab; false when the owner is gone.
     bool ShowAttachmentOnPage(const GenAttach* attachment, bool family);
 
-    // ---- Navigation, history, bookmarks and home person ----
-    // Makes the person current, shows it and adds it to the history; the
-    // caller has committed the page.
-    void GoToPerson(RecordId personId);
+    // ---- The history of the records shown (history_commands.h) ----
     void GoToPerson(RecordId personId, bool firstTab) override;
     const PersonPageLists& PersonLists() const override;
-    void AddPersonToHistory(RecordId personId);
-    void AddFamilyToHistory(RecordId familyId);
+    void AddPersonToHistory(RecordId personId) override;
+    void AddFamilyToHistory(RecordId familyId) override;
     void PurgeHistory() override;
-    void EmptyHistory();
-    void StartHistory(RecordId personId);
-    void UpdateNavigationControls();
-    const BookmarkList& Bookmarks() const { return bookmarks_; }
-    // Brings up the record an entry names ("P12", "F3"); nothing when it is
-    // gone.
-    void dfsMRUBookmarksMRUItemClick(const std::string& entry);
-    std::string dfsMRUBookmarksGetDisplayName(const std::string& entry) const;
-    void RefreshBookmarksMenu();
-
-    void FirstPersonSpeedButtonClick();
-    void PrevPersonSpeedButtonClick();
-    void NextPersonSpeedButtonClick();
-    void LastPersonSpeedButtonClick();
-    void NumPersonSpeedButtonClick();
-    void ParentsPrevBtnClick();
-    void ParentsNextBtnClick();
-    void PartnerPrevBtnClick();
-    void PartnerNextBtnClick();
-    void SiblingPrevBtnClick();
-    void SiblingNextBtnClick();
-    void OffspringPrevBtnClick();
-    void OffspringNextBtnClick();
-    void FatherSpeedButtonClick();
-    void MotherSpeedButtonClick();
-    void PartnerSpeedButtonClick();
-    void SiblingSpeedButtonClick();
-    void OffspringSpeedButtonClick();
-    void FamilySwitchSpeedButtonClick();
-    void ParentSiblingSpeedButtonClick();
-    void PartnerChildrenSpeedButtonClick();
-    void PageControl_PersonalChanging();
-    void PageControl_PersonalChange();
-
-    void NavBackToolButtonClick();
-    void NavFwdToolButtonClick();
-    void MenuClearHistoryClick();
-    void MenuHomePersonItemClick();
-    void MenuSetHomePersonClick();
-    void AddaBookmark1Click();
-    void BookmarkToolButtonClick();
-    void ViewMenuClick();
-    void BookmarkPopupItemClick(QAction* item);
-    void DeleteBookmarkItemClick(QAction* item);
 
     void SplashTimerTimer();
     void ANP_BlinkTimerTimer();
-    void LanguageSubMenuClick(QAction* item);
     // The report dispatcher with the report and export items registered
     // (report_commands.h), made on first use.
     ReportDispatcher& Reports();
@@ -369,21 +239,11 @@ class TKestrinForm : public QMainWindow, public PageHost
     ToolsCommands* tools_ = nullptr;
     ReportCommands* reports_ = nullptr;
     AttachmentCommands* attachments_ = nullptr;
-    void ConnectNavigation(std::set<QAction*>& wired);
-    void ForgetBookmarksAndHistory();
-    void BuildBookmarkMenus();
-    void ShowFamilyOfPerson(RecordId familyId);
-    void StepRelative(int& index, std::size_t count, int step, void (PersonPage::*show)(int));
-    void GoToHeldPerson(const char* button);
-    void PersonTabChanged(int index);
+    HistoryCommands* history_ = nullptr;
+    DatabaseFileCommands* files_ = nullptr;
+    LanguageCommands* language_ = nullptr;
     void InstallRichTips();
     void ConnectPages();
-    void ConnectPersonLists();
-    void ConnectFamilyPage();
-    void GoToFamilyButtonPerson(QObject* button);
-    void PickPersonEvidence(bool note);
-    void PickFamilyEvidence(bool note);
-    void ShowEvidenceButton(QAbstractButton* button, bool note, RecordId id);
     // Page buttons whose commands come with a later version say so.
     void ConnectPageButtonsNotYetAvailable();
     void PersonPageShown();
@@ -400,19 +260,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     {
         return static_cast<W*>(PageControl(FamilyWidget(), name));
     }
-    // A page button's click calls the handler; buttons wired so are left
-    // alone by ConnectPageButtonsNotYetAvailable.
-    void OnClick(QWidget* page, const char* name, void (TKestrinForm::*handler)());
-    void OnPersonClick(const char* name, void (TKestrinForm::*handler)())
-    {
-        OnClick(PersonWidget(), name, handler);
-    }
-    void OnFamilyClick(const char* name, void (TKestrinForm::*handler)())
-    {
-        OnClick(FamilyWidget(), name, handler);
-    }
-    void BuildLanguagesMenu();
-    void ApplyLanguage();
     void ShowStartupDatabase();
     void ClearPages();
     void StoreLayout(KestrinFormState& state) const;
@@ -423,12 +270,9 @@ class TKestrinForm : public QMainWindow, public PageHost
     AttachmentsTab* familyAttachments_ = nullptr;
     void UpdateCaption();
     void ApplyFormTexts();
-    // File commands' shared steps.
-    void LoadRecentFiles();
-    void AddToRecentFiles(const std::filesystem::path& path);
+    // The lowest ids become current where asked, and the person page comes
+    // to the front on its first tab.
     void ShowFirstRecords(bool person, bool family);
-    void ShowPreferredStartRecords();
-    void ShowAfterOpenReminders(bool intersexFound);
 
     Database& database_;
     std::vector<std::string> arguments_;
@@ -452,19 +296,10 @@ class TKestrinForm : public QMainWindow, public PageHost
     bool destroyed_ = false;
     QPixmap emptyDatabaseMark_;
     std::map<QString, QAction*> actionsByName_;
-    std::vector<QAction*> languageItems_;
     std::vector<QAction*> userToolItems_;
-    std::vector<QAction*> recentFileItems_;
     QObject* tooltipFilter_ = nullptr;
     std::unique_ptr<RichTipFilter> richTips_;
     std::set<QAbstractButton*> wiredButtons_;
-    BookmarkList bookmarks_;
-    QMenu* bookmarksPopup_ = nullptr;
-    QMenu* emptyBookmarksPopup_ = nullptr;
-    int personTabIndex_ = 0;
-    QMenu* factsPopups_[2] = {};
-    Subscription copiedFactsSubscription_;
-    QMenu* kidsPopup_ = nullptr;
 
     // ---- Keyboard, record jump and page layout ----
   public:
@@ -474,19 +309,11 @@ class TKestrinForm : public QMainWindow, public PageHost
     bool FormShortCut(const QKeyEvent& key);
     // The keys the window handles before its controls; true when taken.
     bool FormKeyDown(const QKeyEvent& key);
-    void SurnameLUComboExit();
-    // Ctrl+Alt+Shift+F12: the translation assistant.
-    void TranslationAssistantKey();
 
   private:
     void ConnectKeyboard();
-    void ConnectLanguage();
-    void MakeEveryWindow();
-    // The windows' sections of a language file over the main window and the
-    // windows made (every window, made now, for a template).
-    void FormSectionsPass(IniFile& file, LanguageFileMode mode, bool everyWindow);
-    std::shared_ptr<IniFile> appliedForms_;
-    void RunFamilyButton(const char* name);
+    // A page button's handler, whether or not the button is enabled.
+    void RunPageButton(const char* name);
     void JumpToPerson(RecordId personId, QWidget* tab);
     void JumpToFamily(RecordId familyId, QWidget* tab);
     template <class Picker> void ShowListPreset(RecordId id);

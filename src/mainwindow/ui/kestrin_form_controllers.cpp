@@ -4,10 +4,18 @@
 
 #include "mainwindow/ui/attachment_commands.h"
 #include "mainwindow/ui/browser_commands.h"
+#include "mainwindow/ui/children_commands.h"
+#include "mainwindow/ui/database_file_commands.h"
 #include "mainwindow/ui/edit_database_commands.h"
 #include "mainwindow/ui/exchange_commands.h"
+#include "mainwindow/ui/facts_commands.h"
+#include "mainwindow/ui/family_page_commands.h"
+#include "mainwindow/ui/history_commands.h"
 #include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/language_commands.h"
 #include "mainwindow/ui/list_commands.h"
+#include "mainwindow/ui/names_commands.h"
+#include "mainwindow/ui/person_page_commands.h"
 #include "mainwindow/ui/preferences_commands.h"
 #include "mainwindow/ui/report_commands.h"
 #include "mainwindow/ui/tools_commands.h"
@@ -41,7 +49,29 @@ void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
     };
     // In this order each connects its items; an item wired already stays
     // with the first.
+    history_ = new HistoryCommands(context, state_, *personPage_, *familyPage_);
+    DatabaseFrame frame;
+    frame.ClearPages = [this] { ClearPages(); };
+    frame.ShowFirstRecords = [this](bool person, bool family) { ShowFirstRecords(person, family); };
+    frame.UpdateCaption = [this] { UpdateCaption(); };
+    frame.StartHistory = [this](RecordId personId) { history_->StartHistory(personId); };
+    frame.IsStripped = [this] { return hooks_.IsStripped && hooks_.IsStripped(); };
+    frame.ResetStripState = [this] {
+        if (hooks_.ResetStripState)
+            hooks_.ResetStripState();
+    };
+    files_ = new DatabaseFileCommands(context, state_, *personPage_, std::move(frame));
+    language_ = new LanguageCommands(
+        context, state_, [this] { About(); }, [this] { ReapplyLanguage(); });
     const std::vector<CommandController*> controllers = {
+        new PersonPageCommands(context, *personPage_, *familyPage_),
+        new FamilyPageCommands(context, *familyPage_),
+        new FactsCommands(context, state_, *personPage_, *familyPage_),
+        new NamesCommands(context, state_, *personPage_),
+        new ChildrenCommands(context, state_, *familyPage_),
+        history_,
+        files_,
+        language_,
         tools_,
         new ListCommands(context, CommandWindowSlots),
         new EditDatabaseCommands(context, state_),

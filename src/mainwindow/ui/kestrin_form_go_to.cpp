@@ -1,10 +1,12 @@
 // Showing a record that another window names: the record's page and tab come
-// up with its row selected, or the list of its kind opens preset to it.
+// up with its row selected, or the list of its kind opens preset to it. Also
+// the other ways the controllers bring up a record, and the history they add to.
 
 #include "mainwindow/go_to_record.h"
 #include "mainwindow/kestrin_form_logic.h"
 #include "mainwindow/ui/attachments_tab.h"
 #include "mainwindow/ui/family_page.h"
+#include "mainwindow/ui/history_commands.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/page_models.h"
 #include "mainwindow/ui/person_page.h"
@@ -180,12 +182,33 @@ void TKestrinForm::BringUpFamily(RecordId familyId)
     AddFamilyToHistory(familyId);
 }
 
-void TKestrinForm::RefreshCurrentPage()
+void TKestrinForm::GoToPerson(RecordId personId, bool firstTab)
 {
-    // The texts in the store changed under the pages: they are shown again,
-    // never committed (that would write the old texts back).
-    ShowPersonPage(database_.CurrentPersonId());
-    ShowFamilyPage(database_.CurrentFamilyId());
+    if (firstTab)
+        PersonControl<QTabWidget>("PageControl_Personal")->setCurrentIndex(0);
+    database_.SetCurrentPerson(personId);
+    ShowPersonPage(personId);
+    AddPersonToHistory(personId);
+}
+
+const PersonPageLists& TKestrinForm::PersonLists() const
+{
+    return personPage_->Lists();
+}
+
+void TKestrinForm::AddPersonToHistory(RecordId personId)
+{
+    history_->AddPersonToHistory(personId);
+}
+
+void TKestrinForm::AddFamilyToHistory(RecordId familyId)
+{
+    history_->AddFamilyToHistory(familyId);
+}
+
+void TKestrinForm::PurgeHistory()
+{
+    history_->PurgeHistory();
 }
 
 } // namespace kestrin

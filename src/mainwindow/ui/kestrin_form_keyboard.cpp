@@ -1,6 +1,6 @@
 // The main window's keys: the Alt keys of the page buttons (before the menus
 // see them), the keys the window handles before its controls, and the key
-// hook of the page fields; also what the surname box does when it is left.
+// hook of the page fields.
 
 #include "dialogs/ui/autotext_hook.h"
 #include "dialogs/ui/hint_dlg.h"
@@ -8,7 +8,9 @@
 #include "mainwindow/kestrin_form_logic.h"
 #include "mainwindow/preferences_copy.h"
 #include "mainwindow/ui/family_page.h"
+#include "mainwindow/ui/history_commands.h"
 #include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/language_commands.h"
 #include "mainwindow/ui/person_page.h"
 #include "model/display_names.h"
 
@@ -67,38 +69,9 @@ class MainWindowKeys final : public QObject
     TKestrinForm& form_;
 };
 
-// The surname box: Up, Down, F2 and F4 neither move through nor open its
-// list; leaving it puts the surname in its appearance.
-class SurnameBoxKeys final : public QObject
-{
-  public:
-    SurnameBoxKeys(TKestrinForm& form, QComboBox& box) : QObject(&box), form_(form)
-    {
-        box.installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusOut) {
-            form_.SurnameLUComboExit();
-            return false;
-        }
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_F2 || key == Qt::Key_F4;
-    }
-
-  private:
-    TKestrinForm& form_;
-};
-
 void TKestrinForm::ConnectKeyboard()
 {
     keyboard_ = new MainWindowKeys(*this);
-    auto* surname = PersonControl<QComboBox>("SurnameLUCombo");
-    new SurnameBoxKeys(*this, *surname);
     for (const char* name : {"SurnameLUCombo", "GivenNameEdit", "FamiliarNameEdit", "TitleEdit",
                              "SuffixEdit", "P_UserIDEdit"})
         EnableAutotext(PersonControl<QWidget>(name));
@@ -161,10 +134,10 @@ bool TKestrinForm::FormShortCut(const QKeyEvent& key)
     return true;
 }
 
-// A page button's handler, whether or not the button is enabled.
-void TKestrinForm::RunFamilyButton(const char* name)
+void TKestrinForm::RunPageButton(const char* name)
 {
-    if (auto* button = FamilyControl<QAbstractButton>(name))
+    QWidget* page = tag_ == PersonPageTag ? PersonWidget() : FamilyWidget();
+    if (auto* button = page->findChild<QAbstractButton*>(QLatin1String(name)))
         emit button->clicked(false);
 }
 
@@ -178,17 +151,17 @@ bool TKestrinForm::FormKeyDown(const QKeyEvent& key)
     };
     if (code == Qt::Key_F12 &&
         held == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) {
-        TranslationAssistantKey();
+        language_->TranslationAssistantKey();
         return true;
     }
     if (code == Qt::Key_F2 && held == Qt::ShiftModifier) {
         if (enabled("NavBackToolButton"))
-            NavBackToolButtonClick(); // Shift is down: to the first entry
+            history_->NavBackToolButtonClick(); // Shift is down: to the first entry
         return true;
     }
     if (code == Qt::Key_F4 && held == Qt::ShiftModifier) {
         if (enabled("NavFwdToolButton"))
-            NavFwdToolButtonClick(); // to the last entry
+            history_->NavFwdToolButtonClick(); // to the last entry
         return true;
     }
     if (held == Qt::NoModifier &&
@@ -210,37 +183,24 @@ bool TKestrinForm::FormKeyDown(const QKeyEvent& key)
     switch (code) {
     case Qt::Key_Left:
         if (person)
-            shift ? FirstPersonSpeedButtonClick() : PrevPersonSpeedButtonClick();
+            RunPageButton(shift ? "FirstPersonSpeedButton" : "PrevPersonSpeedButton");
         else
-            RunFamilyButton(shift ? "FirstFamilySpeedButton" : "PrevFamilySpeedButton");
+            RunPageButton(shift ? "FirstFamilySpeedButton" : "PrevFamilySpeedButton");
         return true;
     case Qt::Key_Right:
         if (person)
-            shift ? LastPersonSpeedButtonClick() : NextPersonSpeedButtonClick();
+            RunPageButton(shift ? "LastPersonSpeedButton" : "NextPersonSpeedButton");
         else
-            RunFamilyButton(shift ? "LastFamilySpeedButton" : "NextFamilySpeedButton");
+            RunPageButton(shift ? "LastFamilySpeedButton" : "NextFamilySpeedButton");
         return true;
     case Qt::Key_Down:
         if (shift)
             return false;
-        BookmarkToolButtonClick();
+        history_->BookmarkToolButtonClick();
         return true;
     default:
         return false;
     }
-}
-
-void TKestrinForm::SurnameLUComboExit()
-{
-    auto* box = PersonControl<QComboBox>("SurnameLUCombo");
-    const QString cased =
-        QString::fromStdString(ApplySurnameCase(box->currentText().toStdString(), state_.SNFormat));
-    if (cased != box->currentText())
-        box->setEditText(cased);
-    // The name editor offers the same surnames.
-    state_.SurnameLookup.clear();
-    for (int i = 0; i < box->count(); ++i)
-        state_.SurnameLookup.push_back(box->itemText(i).toStdString());
 }
 
 } // namespace kestrin

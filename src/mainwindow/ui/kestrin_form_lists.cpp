@@ -131,6 +131,8 @@ void TKestrinForm::ApplyCommandWindows()
     }
 }
 
+// The texts in the store changed under the pages: they are shown again,
+// never committed (that would write the old texts back).
 void TKestrinForm::ReshowPages()
 {
     ShowPersonPage(database_.CurrentPersonId());

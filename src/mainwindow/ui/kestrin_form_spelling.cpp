@@ -80,7 +80,7 @@ void TKestrinForm::StartSpelling()
         SpellingWindows& spelling = *spelling_;
         if (!spelling.global) {
             spelling.global = std::make_unique<TGlobalSpellDlg>(database_, spelling.speller, this);
-            spelling.global->RefreshCurrentPage = [this] { RefreshCurrentPage(); };
+            spelling.global->RefreshCurrentPage = [this] { ReshowPages(); };
         }
         spelling.global->exec();
     };

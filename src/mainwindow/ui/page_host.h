@@ -23,6 +23,14 @@ class PageHost
 
     // Both pages write what the user typed back into the store.
     virtual void CommitPages() = 0;
+    // One page does, when it shows the record of that id: its fields are
+    // never written into another record.
+    virtual void CommitPersonPage(RecordId personId) = 0;
+    virtual void CommitFamilyPage(RecordId familyId) = 0;
+    // The page brought to the front (both committed first) and shown for
+    // its current record.
+    virtual void ShowPersonPanel() = 0;
+    virtual void ShowFamilyPanel() = 0;
     // Both pages shown again for the current records.
     virtual void ReshowPages() = 0;
     // Shows a stored record on its page (both pages committed first); true
@@ -56,7 +64,10 @@ class PageHost
     // without committing it.
     virtual void ShowPersonPage(RecordId personId) = 0;
     virtual void ShowFamilyPage(RecordId familyId) = 0;
-    // The history forgets the records that are gone.
+    // The history takes the record just shown, or forgets the records that
+    // are gone.
+    virtual void AddPersonToHistory(RecordId personId) = 0;
+    virtual void AddFamilyToHistory(RecordId familyId) = 0;
     virtual void PurgeHistory() = 0;
     // After an import replaced the open database or appended to it: the
     // first person and family current where asked, and the pages, caption

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <initializer_list>
@@ -20,7 +21,6 @@ class QAbstractItemView;
 class QTableView;
 class QLabel;
 class QStatusBar;
-class QWidget;
 
 namespace kestrin {
 
@@ -62,6 +62,15 @@ class PageContext
     ListSortState* sortState_ = &ownSortState_;
     PageHooks hooks_;
 };
+
+// A page's control by its name; the pages' forms stay their own, so the
+// commands that use a control find it by the name the form gives it.
+template <class W> W* PageChild(const QWidget& page, const char* name)
+{
+    W* control = page.findChild<W*>(QLatin1String(name));
+    Q_ASSERT(control != nullptr);
+    return control;
+}
 
 // A relative button's caption: the whole text is kept and shortened with an
 // ellipsis to the button's width less 8 pixels, again whenever it resizes.

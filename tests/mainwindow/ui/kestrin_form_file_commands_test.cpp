@@ -1,6 +1,7 @@
 #include "exchange/gedcom_database.h"
 #include "exchange/ui/append_gedcom_dlg.h"
 #include "mainwindow/file_commands.h"
+#include "mainwindow/ui/database_file_commands.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "model/clock.h"
 #include "model/ini_file.h"
@@ -117,7 +118,7 @@ class FileCommandsTest : public QObject
 
         QVERIFY(!Enabled(*form, "Save1"));
         dialogs.Choose(smith);
-        form->OpenItemClick();
+        form->ActionNamed("FileOpen1")->trigger();
         QCOMPARE(db.FilePath(), smith);
         QCOMPARE(db.Store().People.size(), size_t{3});
         QVERIFY(!db.Modified());
@@ -130,7 +131,7 @@ class FileCommandsTest : public QObject
         // Save writes the same file, plain.
         AddPerson(db);
         QVERIFY(db.Modified());
-        form->SaveToolButtonClick();
+        form->ActionNamed("Save1")->trigger();
         QVERIFY(!db.Modified());
         QVERIFY(!IsGzip(smith));
         Database reread;
@@ -140,7 +141,7 @@ class FileCommandsTest : public QObject
         // Save As to a .KVC name writes gzip and says so in the caption.
         const fs::path packed = home_ / "packed.KVC";
         dialogs.Choose(packed);
-        form->FileSaveAs1Click();
+        form->ActionNamed("FileSaveAs1")->trigger();
         QCOMPARE(dialogs.Requests().back().InitialPath, smith);
         QVERIFY(IsGzip(packed));
         QCOMPARE(db.FilePath(), packed);
@@ -154,7 +155,7 @@ class FileCommandsTest : public QObject
         fs::create_directories(home_ / "backups");
         const fs::path backup = home_ / "backups" / "copy.kvx";
         dialogs.Choose(backup);
-        form->FileBackup1Click();
+        form->ActionNamed("FileBackup1")->trigger();
         QCOMPARE(dialogs.Requests().back().InitialPath,
                  home_ / "backups" / "packed_160307_140509.kvc");
         QVERIFY(IsGzip(backup));
@@ -165,12 +166,12 @@ class FileCommandsTest : public QObject
 
         // New asks first while unsaved people would be lost; No keeps all.
         messages.Answer(MrNo);
-        form->NewToolButtonClick();
+        form->ActionNamed("New1")->trigger();
         QCOMPARE(messages.Messages().size(), size_t{1});
         QCOMPARE(messages.LastText(), GetMsgStr("MSG_SAVEBEFORENEW"));
         QCOMPARE(db.Store().People.size(), size_t{5});
         messages.Answer(MrYes);
-        form->NewToolButtonClick();
+        form->ActionNamed("New1")->trigger();
         QVERIFY(db.Store().People.empty());
         QVERIFY(db.FilePath().empty());
         QVERIFY(!db.Modified());
@@ -179,7 +180,7 @@ class FileCommandsTest : public QObject
         QVERIFY(form->State().SurnameLookup.empty());
 
         // A recent entry opens again without a question on an empty store.
-        form->dfsMRUFileList1MRUItemClick(smith.string());
+        form->findChild<DatabaseFileCommands*>()->dfsMRUFileList1MRUItemClick(smith.string());
         QCOMPARE(db.FilePath(), smith);
         QCOMPARE(form->State().RecentFiles.front(), smith.string());
         QCOMPARE(messages.Messages().size(), size_t{2}); // the two New questions
@@ -195,13 +196,13 @@ class FileCommandsTest : public QObject
         ScriptedMessages messages;
         ScriptedFileDialogs dialogs;
         dialogs.Choose(smith);
-        form->OpenItemClick();
+        form->ActionNamed("FileOpen1")->trigger();
         AddPerson(db);
         const QString caption = Caption(*form);
 
         messages.Answer(MrYes); // go on without saving
         dialogs.Choose(damaged);
-        form->OpenItemClick();
+        form->ActionNamed("FileOpen1")->trigger();
         QCOMPARE(messages.Messages().size(), size_t{2});
         QCOMPARE(messages.Messages().back().Kind, int(MkError));
         QCOMPARE(db.FilePath(), smith);
@@ -212,7 +213,7 @@ class FileCommandsTest : public QObject
 
         const fs::path nowhere = home_ / "no-such-folder" / "x.kvx";
         dialogs.Choose(nowhere);
-        form->FileSaveAs1Click();
+        form->ActionNamed("FileSaveAs1")->trigger();
         QCOMPARE(messages.Messages().back().Kind, int(MkError));
         QVERIFY(messages.LastText().find("x.kvx") != std::string::npos);
         QCOMPARE(db.FilePath(), smith);
@@ -247,7 +248,7 @@ class FileCommandsTest : public QObject
         AddPerson(db);
 
         messages.Answer(MrCancel);
-        form->SaveToolButtonClick();
+        form->ActionNamed("Save1")->trigger();
         QCOMPARE(messages.Messages().size(), size_t{1});
         QVERIFY(messages.LastText().find("smith.kvx") != std::string::npos);
         QCOMPARE(messages.Messages().back().Buttons.YesCaption, GetMsgStr("MSG_DB_OVERWRITE"));
@@ -256,7 +257,7 @@ class FileCommandsTest : public QObject
 
         messages.Answer(MrNo);
         dialogs.Choose(elsewhere);
-        form->SaveToolButtonClick();
+        form->ActionNamed("Save1")->trigger();
         QCOMPARE(dialogs.Requests().back().InitialPath, smith);
         QCOMPARE(db.FilePath(), elsewhere);
         QVERIFY(!db.Modified());
@@ -266,14 +267,14 @@ class FileCommandsTest : public QObject
 
         // Saved from here, the file is this database's own: no question.
         AddPerson(db);
-        form->SaveToolButtonClick();
+        form->ActionNamed("Save1")->trigger();
         QCOMPARE(messages.Messages().size(), size_t{2});
         QCOMPARE(peopleIn(elsewhere), size_t{5});
 
         fs::copy_file(smith, elsewhere, fs::copy_options::overwrite_existing);
         AddPerson(db);
         messages.Answer(MrYes);
-        form->SaveToolButtonClick();
+        form->ActionNamed("Save1")->trigger();
         QCOMPARE(messages.Messages().size(), size_t{3});
         QVERIFY(!db.Modified());
         QCOMPARE(peopleIn(elsewhere), size_t{6});
@@ -306,7 +307,7 @@ class FileCommandsTest : public QObject
         ScriptedMessages messages;
         ScriptedFileDialogs dialogs;
         dialogs.Choose(smith);
-        form->OpenItemClick();
+        form->ActionNamed("FileOpen1")->trigger();
 
         // A file that is not GEDCOM changes nothing.
         dialogs.Choose(notGed);
@@ -329,7 +330,7 @@ class FileCommandsTest : public QObject
 
         // Append after the confirmation: fresh ids, current person kept.
         dialogs.Choose(smith); // Save As gives it a name first
-        form->FileSaveAs1Click();
+        form->ActionNamed("FileSaveAs1")->trigger();
         QCOMPARE(db.FilePath(), smith);
         dialogs.Choose(ged);
         AnswerNextModal(TAppendGedcomDlg::Yes);
@@ -389,7 +390,7 @@ class FileCommandsTest : public QObject
         }
         QCOMPARE(form->State().RecentFiles.size(), MaxRecentFiles);
         QCOMPARE(form->State().RecentFiles.front(), (home_ / "n6.kvx").string());
-        form->ClearRecentList1Click();
+        form->ActionNamed("ClearRecentList1")->trigger();
         QVERIFY(form->State().RecentFiles.empty());
     }
 

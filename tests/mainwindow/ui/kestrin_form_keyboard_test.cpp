@@ -5,7 +5,9 @@
 #include "dialogs/ui/version_aware_about.h"
 #include "language/form_translation.h"
 #include "mainwindow/ui/family_page.h"
+#include "mainwindow/ui/history_commands.h"
 #include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/names_commands.h"
 #include "mainwindow/ui/person_page.h"
 #include "mainwindow/ui/window_registry.h"
 #include "model/access.h"
@@ -160,7 +162,7 @@ class KestrinFormKeyboardTest : public QObject
 
     void altKeysMoveThroughPeopleAndHistory()
     {
-        form_->StartHistory(ann_);
+        form_->findChild<HistoryCommands*>()->StartHistory(ann_);
         QWidget* given = Control<QWidget>(Person(), "GivenNameEdit");
         QTest::keyClick(given, Qt::Key_Right, Qt::AltModifier);
         QCOMPARE(db_.CurrentPersonId(), bob_);
@@ -238,7 +240,7 @@ class KestrinFormKeyboardTest : public QObject
         // Leaving the box: the surname in its appearance, the items for the
         // name editor.
         surname->setEditText("smith");
-        form_->SurnameLUComboExit();
+        form_->findChild<NamesCommands*>()->SurnameLUComboExit();
         QCOMPARE(surname->currentText(), QString("SMITH"));
         QVERIFY(form_->State().SurnameLookup.size() >= 3);
 

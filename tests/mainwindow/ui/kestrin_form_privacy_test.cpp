@@ -122,20 +122,20 @@ class KestrinFormPrivacyTest : public QObject
 
         // A plain save is refused; Save As asks first.
         messages.Clear();
-        form.SaveToolButtonClick();
+        form.ActionNamed("Save1")->trigger();
         QVERIFY(messages.LastText().find("Use \"Save As...\"") != std::string::npos);
         QVERIFY(db.Modified());
         messages.Answer(MrNo);
         dialogs.Choose(home_ / "copy.kvx");
-        form.FileSaveAs1Click();
+        form.ActionNamed("FileSaveAs1")->trigger();
         QVERIFY(messages.LastText().find("Do you still want to save") != std::string::npos);
         QVERIFY(!fs::exists(home_ / "copy.kvx"));
 
         // Another database opened: saving is plain again.
-        form.FileOpen1Accept(file);
+        QVERIFY(form.OpenDatabaseFile(file));
         QCOMPARE(db.Store().PersonalFacts.Count(ann), size_t(1));
         messages.Clear();
-        form.SaveToolButtonClick();
+        form.ActionNamed("Save1")->trigger();
         QVERIFY(messages.Messages().empty());
     }
 

@@ -1,6 +1,7 @@
 #include "dialogs/on_this_day.h"
 #include "mainwindow/kestrin_form_logic.h"
 #include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/language_commands.h"
 #include "model/ini_file.h"
 #include "model/opener.h"
 #include "model/paths.h"
@@ -344,13 +345,14 @@ class KestrinFormTest : public QObject
         QAction* deutsch = languages->actions().at(1);
         QCOMPARE(deutsch->text(), QString("Deutsch"));
 
-        form->CheckLanguageMenuItem("Default");
+        form->findChild<LanguageCommands*>()->CheckLanguageMenuItem("Default");
         QVERIFY(english->isChecked());
-        form->CheckLanguageMenuItem("deutsch"); // the caption must match exactly
+        form->findChild<LanguageCommands*>()->CheckLanguageMenuItem(
+            "deutsch"); // the caption must match exactly
         QVERIFY(english->isChecked());
-        form->CheckLanguageMenuItem("Deutsch");
+        form->findChild<LanguageCommands*>()->CheckLanguageMenuItem("Deutsch");
         QVERIFY(deutsch->isChecked() && !english->isChecked());
-        form->CheckLanguageMenuItem("Default");
+        form->findChild<LanguageCommands*>()->CheckLanguageMenuItem("Default");
 
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));

@@ -4,6 +4,7 @@
 #include "dialogs/ui/fact_edit_dlg.h"
 #include "dialogs/ui/number_dlg.h"
 #include "mainwindow/ui/family_page.h"
+#include "mainwindow/ui/history_commands.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/page_widgets.h"
 #include "mainwindow/ui/person_page.h"
@@ -222,7 +223,7 @@ class MainWindowPagesTest : public QObject
 
         QVERIFY(wifeDeath > 0);
         view->selectRow(wifeDeath);
-        form->P_TimelineListViewDblClick();
+        emit view->doubleClicked(model->index(wifeDeath, 0));
         QCOMPARE(GetPreferredName(db.Store().Names, db.CurrentPersonId())->Given,
                  std::string("Elizabeth"));
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
@@ -254,14 +255,14 @@ class MainWindowPagesTest : public QObject
         const int before = facts->model()->rowCount();
 
         AnswerFactEditor(*form, -1);
-        form->P_NewFactSpeedButtonClick();
+        Press(person, "P_NewFactSpeedButton");
         QCOMPARE(facts->model()->rowCount(), before);
         QVERIFY(!db.Modified());
 
         const int occupation = 29;
         QCOMPARE(PersonalFacts().Label(occupation), std::string("Occupation"));
         AnswerFactEditor(*form, occupation);
-        form->P_NewFactSpeedButtonClick();
+        Press(person, "P_NewFactSpeedButton");
         QCOMPARE(facts->model()->rowCount(), before + 1);
         QVERIFY(db.Modified());
         const GenFact* added = person.SelectedFact();
@@ -272,7 +273,7 @@ class MainWindowPagesTest : public QObject
 
         db.SetModified(false);
         AnswerFactEditor(*form, -1);
-        form->P_EditFactSpeedButtonClick();
+        Press(person, "P_EditFactSpeedButton");
         QCOMPARE(person.SelectedFact(), added);
         QCOMPARE(added->Type, occupation);
         QVERIFY(!db.Modified());
@@ -299,43 +300,43 @@ class MainWindowPagesTest : public QObject
         QCOMPARE(form->State().HomePersonID, RecordId{1});
         QVERIFY(!form->ActionNamed("NavBackToolButton")->isEnabled());
 
-        form->FirstPersonSpeedButtonClick(); // already there
+        Press(form->PersonPanel(), "FirstPersonSpeedButton"); // already there
         QCOMPARE(history.Entries(), Entries({1}));
-        form->NextPersonSpeedButtonClick();
+        Press(form->PersonPanel(), "NextPersonSpeedButton");
         QVERIFY(at(2));
-        form->LastPersonSpeedButtonClick();
+        Press(form->PersonPanel(), "LastPersonSpeedButton");
         const RecordId last = std::prev(db.Store().People.end())->first;
         QVERIFY(at(last));
         AnswerNumber(*form, "5");
-        form->NumPersonSpeedButtonClick();
+        Press(form->PersonPanel(), "NumPersonSpeedButton");
         QVERIFY(at(5));
         AnswerNumber(*form, "9999");
-        form->NumPersonSpeedButtonClick();
+        Press(form->PersonPanel(), "NumPersonSpeedButton");
         QVERIFY(at(5));
         QCOMPARE(history.Entries(), Entries({1, 2, last, 5}));
         QVERIFY(form->ActionNamed("NavBackToolButton")->isEnabled());
 
         // Home, then a child and back up to the father.
-        form->MenuHomePersonItemClick();
+        form->ActionNamed("MenuHomePersonItem")->trigger();
         QVERIFY(at(1));
         const RecordId child =
             HeldId(form->PersonPanel().findChild<QWidget*>("OffspringSpeedButton"));
         QVERIFY(child != 0);
-        form->OffspringSpeedButtonClick();
+        Press(form->PersonPanel(), "OffspringSpeedButton");
         QVERIFY(at(child));
         const RecordId father =
             HeldId(form->PersonPanel().findChild<QWidget*>("FatherSpeedButton"));
         const RecordId parents =
             HeldId(form->PersonPanel().findChild<QWidget*>("ParentSiblingSpeedButton"));
         QVERIFY(father != 0 && parents != 0);
-        form->FatherSpeedButtonClick();
+        Press(form->PersonPanel(), "FatherSpeedButton");
         QVERIFY(at(father));
 
         // Shift with the father button: the family page of the parents.
-        form->OffspringSpeedButtonClick();
+        Press(form->PersonPanel(), "OffspringSpeedButton");
         QVERIFY(at(child));
         QTest::keyPress(form->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
-        form->FatherSpeedButtonClick();
+        Press(form->PersonPanel(), "FatherSpeedButton");
         QTest::keyRelease(form->windowHandle(), Qt::Key_Shift, Qt::NoModifier);
         QCOMPARE(form->Tag(), 2);
         QCOMPARE(db.CurrentFamilyId(), parents);
@@ -343,11 +344,11 @@ class MainWindowPagesTest : public QObject
 
         // "Partner && Children" from the partner of family 1: she becomes its
         // prime, stored at once but not as a change of the user's.
-        form->dfsMRUBookmarksMRUItemClick(PersonEntry(2));
+        form->findChild<HistoryCommands*>()->dfsMRUBookmarksMRUItemClick(PersonEntry(2));
         QVERIFY(at(2));
         QCOMPARE(HeldId(form->PersonPanel().findChild<QWidget*>("PartnerChildrenSpeedButton")),
                  RecordId{1});
-        form->PartnerChildrenSpeedButtonClick();
+        Press(form->PersonPanel(), "PartnerChildrenSpeedButton");
         QCOMPARE(form->Tag(), 2);
         QCOMPARE(db.CurrentFamilyId(), RecordId{1});
         const GenFamily* family = FindFamilyById(db.Store().Families, 1);
@@ -357,21 +358,21 @@ class MainWindowPagesTest : public QObject
         QCOMPARE(db.Store().CheckIndexes(), std::string());
 
         // Back, forward and back to the oldest entry.
-        form->NavBackToolButtonClick();
+        form->ActionNamed("NavBackToolButton")->trigger();
         QVERIFY(at(2));
-        form->NavFwdToolButtonClick();
+        form->ActionNamed("NavFwdToolButton")->trigger();
         QCOMPARE(form->Tag(), 2);
         QCOMPARE(db.CurrentFamilyId(), RecordId{1});
         QTest::keyPress(form->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
-        form->NavBackToolButtonClick();
+        form->ActionNamed("NavBackToolButton")->trigger();
         QTest::keyRelease(form->windowHandle(), Qt::Key_Shift, Qt::NoModifier);
         QVERIFY(at(1));
         QCOMPARE(history.Index(), 0);
 
         // A bookmark of the shown person; the bookmark button appears.
         QVERIFY(!form->ActionNamed("BookmarkToolButton")->isVisible());
-        form->AddaBookmark1Click();
-        QCOMPARE(form->Bookmarks().Entries(), Entries({1}));
+        form->ActionNamed("AddaBookmark1")->trigger();
+        QCOMPARE(form->findChild<HistoryCommands*>()->Bookmarks().Entries(), Entries({1}));
         QVERIFY(form->ActionNamed("BookmarkToolButton")->isVisible());
         QMenu* goTo = form->ActionNamed("GoToBookmark1")->menu();
         QCOMPARE(goTo->actions().front()->data().toString(), QString("P1"));
@@ -380,7 +381,7 @@ class MainWindowPagesTest : public QObject
         QAction* remove = form->ActionNamed("DeleteaBookmark1");
         QVERIFY(remove->isEnabled());
         remove->menu()->actions().front()->trigger();
-        QVERIFY(form->Bookmarks().Entries().empty());
+        QVERIFY(form->findChild<HistoryCommands*>()->Bookmarks().Entries().empty());
         QVERIFY(!remove->isEnabled());
         QVERIFY(form->ActionNamed("BookmarkToolButton")->isVisible());
 

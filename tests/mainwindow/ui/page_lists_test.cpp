@@ -8,7 +8,9 @@
 #include "dialogs/ui/order_kids_dlg.h"
 #include "mainwindow/navigation_history.h"
 #include "mainwindow/ui/family_page.h"
+#include "mainwindow/ui/family_page_commands.h"
 #include "mainwindow/ui/kestrin_form.h"
+#include "mainwindow/ui/page_models.h"
 #include "mainwindow/ui/person_page.h"
 #include "model/access.h"
 #include "pickers/ui/pick_list_of_notes_dlg.h"
@@ -19,6 +21,7 @@
 #include "support/sample_database.h"
 #include "support/scripted_messages.h"
 #include "support/test_helpers.h"
+#include "support/widget_controls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -131,7 +134,7 @@ class PageListsTest : public QObject
         QVERIFY(std::is_sorted(sorted.begin(), sorted.end(), [](auto* a, auto* b) {
             return a->Date.GetSortValue() < b->Date.GetSortValue();
         }));
-        form->P_FactsListViewEndDrag();
+        emit Control<FactsListView>(page, "P_FactsListView")->DragEnded();
         QCOMPARE(StoredFacts(db, person, false), sorted);
         QCOMPARE(db.Modified(), sorted != facts);
 
@@ -141,18 +144,18 @@ class PageListsTest : public QObject
         page.SelectFact(last);
         page.DropFactRow(0);
         QCOMPARE(page.SelectedFact(), last);
-        form->P_FactsListViewEndDrag();
+        emit Control<FactsListView>(page, "P_FactsListView")->DragEnded();
         QCOMPARE(StoredFacts(db, person, false).front(), last);
         QVERIFY(db.Modified());
 
         // Delete asks; No keeps the fact.
         page.SelectFact(last);
         messages.Answer(MrNo);
-        form->P_DeleteFactSpeedButtonClick();
+        Press(page, "P_DeleteFactSpeedButton");
         QCOMPARE(StoredFacts(db, person, false).size(), facts.size());
         QVERIFY(messages.LastText().find("fact?") != std::string::npos);
         messages.Answer(MrYes);
-        form->P_DeleteFactSpeedButtonClick();
+        Press(page, "P_DeleteFactSpeedButton");
         QCOMPARE(StoredFacts(db, person, false).size(), facts.size() - 1);
         QCOMPARE(Shown(form->PersonPanel().ShownFactOrder()), StoredFacts(db, person, false));
 
@@ -160,20 +163,21 @@ class PageListsTest : public QObject
         const GenFact* copied = StoredFacts(db, person, false).front();
         const GenFact copy = *copied;
         page.SelectFact(copied);
-        form->FactsListPopupMenuPopup(1);
-        QMenu* menu = form->FactsListPopupMenu(1);
+        QMenu* menu = Control<QMenu>(*form, "FactsListPopupMenu1");
+        emit menu->aboutToShow();
         QVERIFY(menu->findChild<QAction*>("Copyfact")->isEnabled());
         QVERIFY(!menu->findChild<QAction*>("Pastefact")->isEnabled());
-        form->CopyfactClick(1);
-        form->NextPersonSpeedButtonClick();
+        menu->findChild<QAction*>("Copyfact")->trigger();
+        Press(page, "NextPersonSpeedButton");
         const RecordId next = db.CurrentPersonId();
         QVERIFY(next != person);
         const size_t before = StoredFacts(db, next, false).size();
-        form->FactsListPopupMenuPopup(1);
+        emit menu->aboutToShow();
         QVERIFY(menu->findChild<QAction*>("Pastefact")->isEnabled());
-        form->FactsListPopupMenuPopup(2);
-        QVERIFY(!form->FactsListPopupMenu(2)->findChild<QAction*>("Pastefact")->isEnabled());
-        form->PastefactClick(1);
+        QMenu* familyMenu = Control<QMenu>(*form, "FactsListPopupMenu2");
+        emit familyMenu->aboutToShow();
+        QVERIFY(!familyMenu->findChild<QAction*>("Pastefact")->isEnabled());
+        menu->findChild<QAction*>("Pastefact")->trigger();
         const std::vector<const GenFact*> nextFacts = StoredFacts(db, next, false);
         QCOMPARE(nextFacts.size(), before + 1);
         const GenFact* pasted = nextFacts.back();
@@ -209,7 +213,7 @@ class PageListsTest : public QObject
 
         // New, then Cancel: the name is gone again.
         WhenUp(form.get(), [&form] { form->Windows().Get<TNameEditDlg>().reject(); });
-        form->N_NewSpeedButtonClick();
+        Press(page, "N_NewSpeedButton");
         QCOMPARE(db.Store().Names.Count(person), names);
         QCOMPARE(page.NameRowCount(), static_cast<int>(names));
 
@@ -220,7 +224,7 @@ class PageListsTest : public QObject
             editor.findChild<QComboBox*>("SurnameLUCombo")->setEditText("  brown ");
             editor.OKBtnClick();
         });
-        form->N_NewSpeedButtonClick();
+        Press(page, "N_NewSpeedButton");
         QCOMPARE(db.Store().Names.Count(person), names + 1);
         const GenName* added = page.SelectedName();
         QVERIFY(added != nullptr);
@@ -235,7 +239,7 @@ class PageListsTest : public QObject
             editor.findChild<QLineEdit*>("TitleEdit")->setText(" Dr ");
             editor.OKBtnClick();
         });
-        form->N_EditSpeedButtonClick();
+        Press(page, "N_EditSpeedButton");
         QCOMPARE(added->Title, std::string("Dr"));
         QCOMPARE(page.SelectedName(), added);
         QVERIFY(db.Modified());
@@ -243,7 +247,7 @@ class PageListsTest : public QObject
 
         // Delete asks and leaves the other names.
         messages.Answer(MrYes);
-        form->N_DeleteSpeedButtonClick();
+        Press(page, "N_DeleteSpeedButton");
         QCOMPARE(db.Store().Names.Count(person), names);
         QVERIFY(messages.LastText().find("Alias") != std::string::npos);
 
@@ -256,10 +260,10 @@ class PageListsTest : public QObject
             }
         }
         QVERIFY(single != 0);
-        form->GoToPerson(single);
+        form->GoToPerson(single, false);
         page.SelectName(&db.Store().Names.Range(single).begin()->second);
         messages.Clear();
-        form->N_DeleteSpeedButtonClick();
+        Press(page, "N_DeleteSpeedButton");
         QCOMPARE(db.Store().Names.Count(single), size_t{1});
         QCOMPARE(messages.Messages().size(), size_t{1});
         QCOMPARE(messages.Messages().front().Kind, int(MkWarning));
@@ -272,15 +276,15 @@ class PageListsTest : public QObject
         auto form = OpenSample(db);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         ScriptedMessages messages;
-        form->FamilySwitchSpeedButtonClick();
+        Press(form->PersonPanel(), "FamilySwitchSpeedButton");
         FamilyPage& page = form->FamilyPanel();
         const NavigationHistory& history = form->State().History;
 
         // Navigation over all families and by number.
-        form->FirstFamilySpeedButtonClick();
+        Press(page, "FirstFamilySpeedButton");
         const RecordId first = db.Store().Families.begin()->first;
         QCOMPARE(db.CurrentFamilyId(), first);
-        form->NextFamilySpeedButtonClick();
+        Press(page, "NextFamilySpeedButton");
         const RecordId second = std::next(db.Store().Families.begin())->first;
         QCOMPARE(db.CurrentFamilyId(), second);
         QCOMPARE(page.ShownFamilyId(), second);
@@ -290,7 +294,7 @@ class PageListsTest : public QObject
             prompt.findChild<QLineEdit*>()->setText("9999");
             prompt.accept();
         });
-        form->NumFamilySpeedButtonClick();
+        Press(page, "NumFamilySpeedButton");
         QCOMPARE(db.CurrentFamilyId(), second);
 
         // A family with a partner and children.
@@ -302,7 +306,7 @@ class PageListsTest : public QObject
             }
         }
         QVERIFY(family != 0);
-        form->StepToFamily(db.Store().Families.Find(family));
+        form->findChild<FamilyPageCommands*>()->StepToFamily(db.Store().Families.Find(family));
         QCOMPARE(page.ShownFamilyId(), family);
         QVERIFY(!db.Modified());
 
@@ -310,11 +314,11 @@ class PageListsTest : public QObject
         const GenFamily& stored = *db.Store().Families.Find(family);
         const RecordId prime = stored.PrimeID;
         const RecordId partner = stored.PartnerID;
-        form->F_ExchangeSpeedButtonClick();
+        Press(page, "F_ExchangeSpeedButton");
         QCOMPARE(stored.PrimeID, partner);
         QCOMPARE(stored.PartnerID, prime);
         QVERIFY(!db.Modified());
-        form->F_ExchangeSpeedButtonClick();
+        Press(page, "F_ExchangeSpeedButton");
         QCOMPARE(stored.PrimeID, prime);
 
         // Children sorted by birth, twice: the store keeps its order.
@@ -341,7 +345,7 @@ class PageListsTest : public QObject
             editor.findChild<QComboBox*>("Relation1ComboBox")->setCurrentIndex(1);
             editor.OKBtnClick();
         });
-        form->F_EditChildSpeedButtonClick();
+        Press(page, "F_EditChildSpeedButton");
         QCOMPARE(link->Parent1Relation.Type, 1);
         QVERIFY(db.Modified());
         QCOMPARE(db.Store().CheckIndexes(), std::string());
@@ -355,7 +359,7 @@ class PageListsTest : public QObject
             dialog.FirstSpeedButtonClick();
             dialog.OkBtnClick();
         });
-        form->OrderChildrenClick();
+        form->ActionNamed("OrderChildren")->trigger();
         QCOMPARE(page.Lists().Children.front().Link->PersonID, lastChild);
         QCOMPARE(db.Store().LinksOfChild(lastChild).front()->Ordinal, 1);
         QVERIFY(db.Modified());
@@ -363,7 +367,7 @@ class PageListsTest : public QObject
         // Remove a child: the link goes, the person stays.
         page.SelectChildRow(0);
         messages.Answer(MrYes);
-        form->F_RemoveChildSpeedButtonClick();
+        Press(page, "F_RemoveChildSpeedButton");
         QCOMPARE(db.Store().ChildLinks.Count(family), children - 1);
         QVERIFY(db.Store().People.Contains(lastChild));
 
@@ -372,7 +376,7 @@ class PageListsTest : public QObject
         if (facts.size() >= 2) {
             page.F_FactsListViewColumnClick(0);
             page.F_FactsListViewColumnClick(0);
-            form->F_FactsListViewEndDrag();
+            emit Control<FactsListView>(page, "F_FactsListView")->DragEnded();
             QCOMPARE(StoredFacts(db, family, true), Shown(page.ShownFactOrder()));
         }
         QCOMPARE(db.Store().CheckIndexes(), std::string());
@@ -387,7 +391,7 @@ class PageListsTest : public QObject
         ScriptedMessages messages;
         QVERIFY(!db.Store().Notes.empty());
         const GenNote* note = &db.Store().Notes.begin()->second;
-        form->FamilySwitchSpeedButtonClick();
+        Press(form->PersonPanel(), "FamilySwitchSpeedButton");
         const RecordId family = db.CurrentFamilyId();
         const GenFamily& stored = *db.Store().Families.Find(family);
         {
@@ -397,19 +401,19 @@ class PageListsTest : public QObject
         db.SetModified(false);
 
         AnswerPicker<TPickListOfNotesDlg>(form.get(), MrNo, nullptr); // Use None, nothing linked
-        form->F_NoteSpeedButtonClick();
+        Press(form->FamilyPanel(), "F_NoteSpeedButton");
         QVERIFY(!db.Modified());
         AnswerPicker<TPickListOfNotesDlg>(form.get(), MrYes, note); // Use Selected
-        form->F_NoteSpeedButtonClick();
+        Press(form->FamilyPanel(), "F_NoteSpeedButton");
         QCOMPARE(stored.NoteID, note->ID);
         QVERIFY(db.Modified());
         db.SetModified(false);
         AnswerPicker<TPickListOfNotesDlg>(form.get(), MrCancel, nullptr);
-        form->F_NoteSpeedButtonClick();
+        Press(form->FamilyPanel(), "F_NoteSpeedButton");
         QCOMPARE(stored.NoteID, note->ID);
         QVERIFY(!db.Modified());
         AnswerPicker<TPickListOfNotesDlg>(form.get(), MrNo, nullptr);
-        form->F_NoteSpeedButtonClick();
+        Press(form->FamilyPanel(), "F_NoteSpeedButton");
         QCOMPARE(stored.NoteID, RecordId{0});
         QVERIFY(db.Modified());
 
@@ -419,7 +423,7 @@ class PageListsTest : public QObject
         if (!db.Store().Sources.empty()) {
             const GenSource* source = &db.Store().Sources.begin()->second;
             AnswerPicker<TPickListOfSourcesDlg>(form.get(), MrYes, source);
-            form->P_SourceSpeedButtonClick();
+            Press(form->PersonPanel(), "P_SourceSpeedButton");
             QCOMPARE(storedPerson.SourceID, source->ID);
         }
         QCOMPARE(db.Store().CheckIndexes(), std::string());
@@ -443,7 +447,7 @@ class PageListsTest : public QObject
             family = made->ID;
         }
         db.SetModified(false);
-        form->StepToFamily(db.Store().Families.Find(family));
+        form->findChild<FamilyPageCommands*>()->StepToFamily(db.Store().Families.Find(family));
         form->State().StrictChildChecks = true;
 
         auto pick = [&form, &db](RecordId id) {
@@ -455,13 +459,13 @@ class PageListsTest : public QObject
         };
         // The prime as a child: refused.
         pick(mother);
-        form->F_AddChildSpeedButtonClick();
+        Press(form->FamilyPanel(), "F_AddChildSpeedButton");
         QCOMPARE(db.Store().ChildLinks.Count(family), size_t{0});
         QCOMPARE(messages.Messages().back().Kind, int(MkError));
 
         pick(child);
         WhenModal<TChildEditDlg>(form.get(), [](TChildEditDlg& editor) { editor.OKBtnClick(); });
-        form->F_AddChildSpeedButtonClick();
+        Press(form->FamilyPanel(), "F_AddChildSpeedButton");
         QCOMPARE(db.Store().ChildLinks.Count(family), size_t{1});
         const GenChild* link = &db.Store().ChildLinks.Range(family).begin()->second;
         QCOMPARE(link->PersonID, child);

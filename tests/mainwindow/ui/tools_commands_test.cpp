@@ -26,6 +26,10 @@ class RecordingPages final : public PageHost
 {
   public:
     void CommitPages() override { ++Commits; }
+    void CommitPersonPage(RecordId) override {}
+    void CommitFamilyPage(RecordId) override {}
+    void ShowPersonPanel() override {}
+    void ShowFamilyPanel() override {}
     void ReshowPages() override { ++Reshows; }
     bool GoToRecord(const RecordRef& record) override
     {
@@ -43,6 +47,8 @@ class RecordingPages final : public PageHost
     void SelectJumpedFacts() override {}
     void ShowPersonPage(RecordId) override {}
     void ShowFamilyPage(RecordId) override {}
+    void AddPersonToHistory(RecordId) override {}
+    void AddFamilyToHistory(RecordId) override {}
     void PurgeHistory() override {}
     void StopFirstRunBlink() override {}
     void ShowImportedDatabase(bool, bool, bool) override {}

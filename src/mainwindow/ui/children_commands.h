@@ -1,0 +1,41 @@
+#pragma once
+
+// The family page's children list: bringing up a child, and adding, editing,
+// removing and ordering children (the list's buttons, its pop-up menu and
+// the Edit menu's "Order Children").
+
+#include "mainwindow/ui/command_controller.h"
+
+class QMenu;
+
+namespace kestrin {
+
+class FamilyPage;
+struct KestrinFormState;
+
+class ChildrenCommands : public CommandController
+{
+    Q_OBJECT
+
+  public:
+    ChildrenCommands(const CommandContext& context, KestrinFormState& state, FamilyPage& family);
+
+    // Also the children list's buttons, double click and pop-up menu.
+    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+
+    void F_ChildListViewDblClick();
+    void KidsListPopupMenuPopup();
+    void F_EditChildSpeedButtonClick();
+    void F_RemoveChildSpeedButtonClick();
+    // Checks the child against the family (with the walks of the strict
+    // checks when they are on) before the child editor adds the link.
+    void F_AddChildSpeedButtonClick();
+    void OrderChildrenClick();
+
+  private:
+    KestrinFormState& state;
+    FamilyPage& family;
+    QMenu* kidsPopup = nullptr;
+};
+
+} // namespace kestrin

@@ -1,0 +1,348 @@
+#include "mainwindow/ui/database_file_commands.h"
+
+#include "dialogs/preferences_settings.h"
+#include "dialogs/ui/hint_dlg.h"
+#include "mainwindow/file_commands.h"
+#include "mainwindow/kestrin_form_logic.h"
+#include "mainwindow/kestrin_form_state.h"
+#include "mainwindow/ui/page_host.h"
+#include "mainwindow/ui/person_page.h"
+#include "mainwindow/ui/simple_progress_dlg.h"
+#include "mainwindow/ui/window_factory.h"
+#include "model/clock.h"
+#include "model/database.h"
+#include "model/display_names.h"
+#include "model/file_dialogs.h"
+#include "model/ini_file.h"
+#include "model/message_box.h"
+#include "model/progress.h"
+#include "text/formatter.h"
+#include "text/text_tables.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+
+#include <system_error>
+
+namespace kestrin {
+
+namespace {
+
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+constexpr int SurnameLookupSize = 50;
+
+bool FileExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// Runs a database read or write under the wait cursor with the progress
+// window, which keeps the window painted through a large file.
+template <class Operation> CommandResult WithFileProgress(QWidget* owner, Operation operation)
+{
+    WaitCursorGuard wait;
+    TSimpleProgressDlg progress(owner);
+    return operation(progress);
+}
+
+// Saving a stripped database (which may lack private data) asks first; true
+// when the user declined.
+bool DeclinesStrippedSave(const DatabaseFrame& frame)
+{
+    return frame.IsStripped && frame.IsStripped() &&
+           ShowMessageBox(GetMsgStr("MSG_SAVESTRIPPED"), MkWarningQuestion) != MrYes;
+}
+
+// The person and family the preferences name for after an open, when the
+// database has them.
+void ShowPreferredStartRecords(const CommandContext& context)
+{
+    Database& database = context.Data;
+    PreferencesSettings preferences;
+    SurnameExceptions unused;
+    ReadPreferencesSettings(OpenSettingsFile(), preferences, unused);
+    const StartRecords start =
+        ChooseStartRecords(database.Store(), preferences.OL_Person, preferences.OL_Family);
+    database.SetCurrentPerson(start.Person);
+    database.SetCurrentFamily(start.Family);
+    context.Pages.ShowFamilyPage(database.CurrentFamilyId());
+    context.Pages.ShowPersonPage(database.CurrentPersonId());
+}
+
+void ShowAfterOpenReminders(KestrinFormState& state, WindowFactory& windows, bool intersexFound)
+{
+    if (intersexFound && !state.SupportIntersex)
+        ShowMessageBox(GetMsgStr("MUN_UNSUP_INTERSEX"), MkWarning);
+
+    const BackupReminder reminder =
+        DecideBackupReminder(state.BackupFreq, state.BackupCnt, ProgramClock().Now());
+    if (reminder.Show) {
+        QApplication::beep();
+        THintDlg& hint = windows.Get<THintDlg>();
+        hint.HintKind = 0;
+        hint.exec();
+        state.BackupCnt = reminder.Count;
+        state.BackupReminderShown = true;
+    }
+
+    if (state.BackupReminderShown || state.AttachHintShown)
+        return;
+    if (state.ComputerName.empty() || state.ComputerName == state.ThisComputerName)
+        return;
+    THintDlg& hint = windows.Get<THintDlg>();
+    if (hint.NoShowCheckBox()->isChecked())
+        return;
+    hint.HintKind = 1;
+    hint.exec();
+    state.AttachHintShown = true;
+}
+
+} // namespace
+
+DatabaseFileCommands::DatabaseFileCommands(const CommandContext& context, KestrinFormState& state,
+                                           PersonPage& person, DatabaseFrame frame)
+    : CommandController(context), state(state), person(person), frame(std::move(frame))
+{
+}
+
+void DatabaseFileCommands::ConnectActions(const ActionTable& table, std::set<QAction*>& wired)
+{
+    actions = table;
+    const auto on = [&](std::initializer_list<const char*> names,
+                        void (DatabaseFileCommands::*command)()) {
+        On(actions, wired, names, [this, command] { (this->*command)(); });
+    };
+    on({"New1", "NewToolButton"}, &DatabaseFileCommands::NewToolButtonClick);
+    on({"FileOpen1", "OpenToolButton"}, &DatabaseFileCommands::OpenItemClick);
+    on({"ClearRecentList1"}, &DatabaseFileCommands::ClearRecentList1Click);
+    on({"Save1", "SaveToolButton"}, &DatabaseFileCommands::SaveToolButtonClick);
+    on({"FileSaveAs1"}, &DatabaseFileCommands::FileSaveAs1Click);
+    on({"FileBackup1"}, &DatabaseFileCommands::FileBackup1Click);
+}
+
+void DatabaseFileCommands::UpdateSaveCommands()
+{
+    if (!actions)
+        return;
+    const bool enabled = SaveCommandsEnabled(context.Data);
+    for (const char* name : {"Save1", "SaveToolButton", "FileBackup1"}) {
+        if (QAction* action = actions(QLatin1String(name)))
+            action->setEnabled(enabled);
+    }
+}
+
+// ---- Recent files -----------------------------------------------------------
+
+void DatabaseFileCommands::LoadRecentFiles()
+{
+    DropMissingRecentFiles(state.RecentFiles, FileExists);
+    RebuildRecentFilesMenu();
+}
+
+void DatabaseFileCommands::AddToRecentFiles(const std::filesystem::path& path)
+{
+    AddRecentFile(state.RecentFiles, path.string());
+    RebuildRecentFilesMenu();
+}
+
+void DatabaseFileCommands::RebuildRecentFilesMenu()
+{
+    QAction* submenu = actions ? actions(QStringLiteral("RecentDatabases1")) : nullptr;
+    QMenu* menu = submenu != nullptr ? submenu->menu() : nullptr;
+    if (menu == nullptr)
+        return;
+    for (QAction* item : recentFileItems) {
+        menu->removeAction(item);
+        delete item;
+    }
+    recentFileItems.clear();
+    QAction* before = menu->actions().value(0);
+    for (std::size_t i = 0; i < state.RecentFiles.size(); ++i) {
+        const std::string path = state.RecentFiles[i];
+        QString caption = QStringLiteral("&%1 %2").arg(i + 1).arg(
+            Q(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+        auto* item = new QAction(caption, menu);
+        item->setObjectName(QStringLiteral("RecentFile%1").arg(i));
+        connect(item, &QAction::triggered, this,
+                [this, path] { dfsMRUFileList1MRUItemClick(path); });
+        menu->insertAction(before, item);
+        recentFileItems.push_back(item);
+    }
+    if (QAction* clear = actions(QStringLiteral("ClearRecentList1")))
+        clear->setEnabled(!state.RecentFiles.empty());
+}
+
+void DatabaseFileCommands::ClearRecentList1Click()
+{
+    state.RecentFiles.clear();
+    RebuildRecentFilesMenu();
+}
+
+// ---- Open -----------------------------------------------------------------
+
+bool DatabaseFileCommands::OpenDatabaseFile(const std::filesystem::path& path)
+{
+    Database& database = context.Data;
+    context.Pages.StopFirstRunBlink();
+    // The file is read whole before anything is cleared: a file that cannot
+    // be read leaves the open database as it was.
+    const CommandResult result = WithFileProgress(
+        &context.Owner, [&](Progress& progress) { return database.Open(path, {}, &progress); });
+    if (!result.Ok()) {
+        ShowCommandResult(result, ProgramMessages());
+        return false;
+    }
+    if (frame.ResetStripState)
+        frame.ResetStripState();
+    if (!database.DuplicateIds().empty()) {
+        std::string ids;
+        for (const auto& id : database.DuplicateIds())
+            ids += (ids.empty() ? "" : ", ") + id;
+        ShowMessageBox(FormatStr(TextTable::Msg, "MSG_DUPLICATEIDS", ids), MkWarning);
+    }
+    frame.ClearPages();
+
+    const bool intersexFound = ResetUnsupportedIntersex(database, state.SupportIntersex);
+    frame.ShowFirstRecords(true, true);
+    ShowPreferredStartRecords(context);
+    {
+        // Re-casing the stored surnames to the user's format is not an edit.
+        EditScope scope(database, EditScope::Housekeeping);
+        ReformatAllSurnames(scope, state.SNFormat);
+    }
+    context.Pages.CommitPersonPage(database.CurrentPersonId());
+    context.Pages.ShowPersonPage(database.CurrentPersonId());
+
+    frame.UpdateCaption();
+    UpdateSaveCommands();
+    AddToRecentFiles(path);
+    state.CsvNamesKept = false;
+
+    ShowAfterOpenReminders(state, context.Windows, intersexFound);
+
+    std::vector<NameCount> counts;
+    if (CollectSurnameStatistics(database.Store(), counts, SurnameLookupSize) > 0) {
+        state.SurnameLookup.clear();
+        for (const auto& row : counts)
+            state.SurnameLookup.push_back(row.Text);
+    }
+    person.SetSurnameLookup(state.SurnameLookup);
+    database.SetModified(false);
+    frame.StartHistory(database.CurrentPersonId());
+    return true;
+}
+
+void DatabaseFileCommands::OpenItemClick()
+{
+    if (!ConfirmReplacing(context.Data, "MSG_SAVEBEFOREOPEN"))
+        return;
+    if (const auto chosen = ProgramFileDialogs().Ask(OpenDatabaseDialogRequest()))
+        OpenDatabaseFile(*chosen);
+}
+
+void DatabaseFileCommands::dfsMRUFileList1MRUItemClick(const std::string& fileName)
+{
+    if (!ConfirmReplacing(context.Data, "MSG_SAVEBEFOREOPEN"))
+        return;
+    OpenDatabaseFile(fileName);
+}
+
+// ---- New, Save, Save As, Backup --------------------------------------------
+
+void DatabaseFileCommands::NewToolButtonClick()
+{
+    Database& database = context.Data;
+    context.Pages.CommitPages();
+    if (!ConfirmReplacing(database, "MSG_SAVEBEFORENEW"))
+        return;
+    context.Pages.StopFirstRunBlink();
+    database.Close();
+    if (frame.ResetStripState)
+        frame.ResetStripState();
+    frame.ClearPages();
+    frame.ShowFirstRecords(true, true);
+    frame.StartHistory(database.CurrentPersonId());
+    frame.UpdateCaption();
+    state.CsvNamesKept = false;
+    UpdateSaveCommands();
+    state.SurnameLookup.clear();
+    person.SetSurnameLookup(state.SurnameLookup);
+}
+
+void DatabaseFileCommands::SaveToolButtonClick()
+{
+    Database& database = context.Data;
+    context.Pages.CommitPages();
+    if (database.FilePath().empty())
+        return;
+    if (frame.IsStripped && frame.IsStripped()) {
+        ShowMessageBox(GetErrStr("ERR_STRIPPED_DB_STR"), MkError);
+        return;
+    }
+    switch (AskAboutChangedFile(database, ProgramMessages())) {
+    case ChangedFileChoice::Overwrite:
+        break;
+    case ChangedFileChoice::SaveElsewhere:
+        FileSaveAs1Click();
+        return;
+    case ChangedFileChoice::Cancel:
+        return;
+    }
+    const CommandResult result = WithFileProgress(
+        &context.Owner, [&](Progress& progress) { return database.Save(&progress); });
+    // A failed save leaves the modified flag set and says why.
+    if (!result.Ok())
+        ShowCommandResult(result, ProgramMessages());
+}
+
+void DatabaseFileCommands::FileSaveAs1Click()
+{
+    Database& database = context.Data;
+    const auto chosen = ProgramFileDialogs().Ask(SaveAsDialogRequest(database.FilePath()));
+    if (!chosen)
+        return;
+    context.Pages.CommitPages();
+    if (DeclinesStrippedSave(frame))
+        return;
+    const std::filesystem::path path =
+        chosen->empty() ? std::filesystem::path(UnnamedDatabaseName) : *chosen;
+    const CommandResult result = WithFileProgress(
+        &context.Owner, [&](Progress& progress) { return database.SaveAs(path, &progress); });
+    if (!result.Ok()) {
+        ShowCommandResult(result, ProgramMessages());
+        return;
+    }
+    frame.UpdateCaption();
+    UpdateSaveCommands();
+    AddToRecentFiles(path);
+    state.CsvNamesKept = false;
+}
+
+void DatabaseFileCommands::FileBackup1Click()
+{
+    Database& database = context.Data;
+    const auto chosen = ProgramFileDialogs().Ask(
+        BackupDialogRequest(state.BackupDir, database.FilePath(), ProgramClock().Now()));
+    if (!chosen)
+        return;
+    context.Pages.CommitPages();
+    if (DeclinesStrippedSave(frame))
+        return;
+    const std::filesystem::path path =
+        chosen->empty() ? std::filesystem::path(UnnamedBackupName) : *chosen;
+    state.BackupDir = path.parent_path().string();
+    const CommandResult result = WithFileProgress(&context.Owner, [&](Progress& progress) {
+        return database.WriteCopy(path, true, &progress);
+    });
+    if (!result.Ok())
+        ShowCommandResult(result, ProgramMessages());
+}
+
+} // namespace kestrin

@@ -1,0 +1,61 @@
+#pragma once
+
+// The history of the records shown, with Back and Forward, the home person
+// and the bookmarks (the View menu's, the tool button's pop-up and Ctrl+K).
+
+#include "mainwindow/bookmark_list.h"
+#include "mainwindow/ui/command_controller.h"
+#include "model/records.h"
+
+class QMenu;
+
+namespace kestrin {
+
+class FamilyPage;
+class PersonPage;
+struct KestrinFormState;
+
+class HistoryCommands : public CommandController
+{
+    Q_OBJECT
+
+  public:
+    HistoryCommands(const CommandContext& context, KestrinFormState& state, PersonPage& person,
+                    FamilyPage& family);
+
+    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+
+    void AddPersonToHistory(RecordId personId);
+    void AddFamilyToHistory(RecordId familyId);
+    void PurgeHistory();
+    void StartHistory(RecordId personId);
+    // Back, Forward, Home and Clear History by the history.
+    void UpdateNavigationControls();
+    void ForgetBookmarksAndHistory(); // the pages were emptied
+    const BookmarkList& Bookmarks() const { return bookmarks; }
+    // Brings up the record an entry names ("P12", "F3"), if still stored.
+    void dfsMRUBookmarksMRUItemClick(const std::string& entry);
+    void RefreshBookmarksMenu();
+    void AddaBookmark1Click();
+
+    void NavBackToolButtonClick();
+    void NavFwdToolButtonClick();
+    void MenuClearHistoryClick();
+    void MenuHomePersonItemClick();
+    void MenuSetHomePersonClick();
+    void BookmarkToolButtonClick();
+
+  private:
+    std::string dfsMRUBookmarksGetDisplayName(const std::string& entry) const;
+    void BuildBookmarkMenus();
+
+    KestrinFormState& state;
+    PersonPage& person;
+    FamilyPage& family;
+    ActionTable actions;
+    BookmarkList bookmarks;
+    QMenu* bookmarksPopup = nullptr;
+    QMenu* emptyBookmarksPopup = nullptr;
+};
+
+} // namespace kestrin

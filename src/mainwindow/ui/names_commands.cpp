@@ -1,0 +1,150 @@
+#include "mainwindow/ui/names_commands.h"
+
+#include "dialogs/name_edit_logic.h"
+#include "dialogs/ui/name_edit_dlg.h"
+#include "mainwindow/kestrin_form_state.h"
+#include "mainwindow/page_list_commands.h"
+#include "mainwindow/ui/page_host.h"
+#include "mainwindow/ui/page_widgets.h"
+#include "mainwindow/ui/person_page.h"
+#include "mainwindow/ui/window_factory.h"
+#include "model/database.h"
+#include "model/display_names.h"
+#include "model/display_texts.h"
+#include "model/message_box.h"
+#include "text/formatter.h"
+#include "text/text_tables.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+
+namespace kestrin {
+
+namespace {
+
+// The surname box: Up, Down, F2 and F4 neither move through nor open its
+// list; leaving it puts the surname in its appearance.
+class SurnameBoxKeys final : public QObject
+{
+  public:
+    SurnameBoxKeys(NamesCommands& commands, QComboBox& box) : QObject(&box), commands_(commands)
+    {
+        box.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            commands_.SurnameLUComboExit();
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_F2 || key == Qt::Key_F4;
+    }
+
+  private:
+    NamesCommands& commands_;
+};
+
+} // namespace
+
+NamesCommands::NamesCommands(const CommandContext& context, KestrinFormState& state,
+                             PersonPage& person)
+    : CommandController(context), state(state), person(person)
+{
+}
+
+void NamesCommands::ConnectActions(const ActionTable& /*actions*/, std::set<QAction*>& /*wired*/)
+{
+    context.Pages.OnPageButton("N_NewSpeedButton", this, [this] { N_NewSpeedButtonClick(); });
+    context.Pages.OnPageButton("N_EditSpeedButton", this, [this] { N_EditSpeedButtonClick(); });
+    context.Pages.OnPageButton("N_DeleteSpeedButton", this, [this] { N_DeleteSpeedButtonClick(); });
+    connect(PageChild<QAbstractItemView>(person, "N_NamesListView"),
+            &QAbstractItemView::doubleClicked, this, &NamesCommands::N_EditSpeedButtonClick);
+    new SurnameBoxKeys(*this, *PageChild<QComboBox>(person, "SurnameLUCombo"));
+}
+
+TNameEditDlg& NamesCommands::NameEditor()
+{
+    TNameEditDlg& editor = context.Windows.Get<TNameEditDlg>();
+    editor.SNFormat = state.SNFormat;
+    if (editor.SharedSurnames == nullptr) {
+        editor.SharedSurnames = &state.SurnameLookup;
+        editor.SurnamesChanged = [this] { person.SetSurnameLookup(state.SurnameLookup); };
+    }
+    return editor;
+}
+
+void NamesCommands::N_NewSpeedButtonClick()
+{
+    Database& database = context.Data;
+    const RecordId personId = database.CurrentPersonId();
+    if (personId == 0)
+        return;
+    const GenName* name = AddNewName(database, personId);
+    if (name == nullptr) {
+        ReportModuleError("KestrinForm", 3, 1);
+        return;
+    }
+    TNameEditDlg& editor = NameEditor();
+    editor.Edited = *name;
+    if (editor.exec() != QDialog::Accepted) {
+        DeleteStoredName(database, *name);
+        person.FillNamesList(personId);
+        return;
+    }
+    UpdateStoredName(database, *name, editor.Edited);
+    person.FillNamesList(personId);
+    person.SelectName(name);
+}
+
+void NamesCommands::N_EditSpeedButtonClick()
+{
+    const GenName* name = person.SelectedName();
+    if (name == nullptr)
+        return;
+    TNameEditDlg& editor = NameEditor();
+    editor.Edited = *name;
+    if (editor.exec() == QDialog::Accepted)
+        UpdateStoredName(context.Data, *name, editor.Edited);
+    person.FillNamesList(context.Data.CurrentPersonId());
+    person.SelectName(name);
+}
+
+void NamesCommands::N_DeleteSpeedButtonClick()
+{
+    const GenName* name = person.SelectedName();
+    if (name == nullptr)
+        return;
+    if (person.NameRowCount() <= 1) {
+        ProgramMessages().ShowMessageBox(GetMsgStr("MUN_MUST1NAME"), MkWarning);
+        return;
+    }
+    const std::string question =
+        FormatStr(TextTable::Msg, "MUN_QRYNAMEDEL",
+                  name->GetText(name_options::Familiar | name_options::TitleSuffix));
+    if (ProgramMessages().ShowMessageBox(question, MkConfirm) != MrYes)
+        return;
+    DeleteStoredName(context.Data, *name);
+    person.FillNamesList(context.Data.CurrentPersonId());
+}
+
+void NamesCommands::SurnameLUComboExit()
+{
+    auto* box = PageChild<QComboBox>(person, "SurnameLUCombo");
+    const QString cased =
+        QString::fromStdString(ApplySurnameCase(box->currentText().toStdString(), state.SNFormat));
+    if (cased != box->currentText())
+        box->setEditText(cased);
+    // The name editor offers the same surnames.
+    state.SurnameLookup.clear();
+    for (int i = 0; i < box->count(); ++i)
+        state.SurnameLookup.push_back(box->itemText(i).toStdString());
+}
+
+} // namespace kestrin

@@ -19,36 +19,27 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace kestrin {
 
 namespace {
 
 // The surname box: Up, Down, F2 and F4 neither move through nor open its
-// list; leaving it puts the surname in its appearance.
+// list.
 class SurnameBoxKeys final : public QObject
 {
   public:
-    SurnameBoxKeys(NamesCommands& commands, QComboBox& box) : QObject(&box), commands_(commands)
-    {
-        box.installEventFilter(this);
-    }
+    explicit SurnameBoxKeys(QComboBox& box) : QObject(&box) { box.installEventFilter(this); }
 
   protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusOut) {
-            commands_.SurnameLUComboExit();
-            return false;
-        }
         if (event->type() != QEvent::KeyPress)
             return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
         return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_F2 || key == Qt::Key_F4;
     }
-
-  private:
-    NamesCommands& commands_;
 };
 
 } // namespace
@@ -66,7 +57,13 @@ void NamesCommands::ConnectActions(const ActionTable& /*actions*/, std::set<QAct
     context.Pages.OnPageButton("N_DeleteSpeedButton", this, [this] { N_DeleteSpeedButtonClick(); });
     connect(PageChild<QAbstractItemView>(person, "N_NamesListView"),
             &QAbstractItemView::doubleClicked, this, &NamesCommands::N_EditSpeedButtonClick);
-    new SurnameBoxKeys(*this, *PageChild<QComboBox>(person, "SurnameLUCombo"));
+    auto* surname = PageChild<QComboBox>(person, "SurnameLUCombo");
+    new SurnameBoxKeys(*surname);
+    // Leaving the box puts the surname in its appearance. The box itself
+    // swaps a typed text for the list item that matches it without regard
+    // to case when its editing finishes, so the surname is cased after that.
+    connect(surname->lineEdit(), &QLineEdit::editingFinished, this,
+            &NamesCommands::SurnameLUComboExit);
 }
 
 TNameEditDlg& NamesCommands::NameEditor()

@@ -230,6 +230,13 @@ class KestrinFormKeyboardTest : public QObject
 
     void surnameBoxAndPrivateBox()
     {
+        auto* box = Control<QCheckBox>(Person(), "PrivateCheckBox");
+        QVERIFY(!db_.Modified());
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(db_.Modified());
+        QVERIFY(FindPersonById(db_.Store().People, ann_)->IsPrivate);
+
         auto* surname = Control<QComboBox>(Person(), "SurnameLUCombo");
         surname->addItems({"Adams", "Smith", "Young"});
         surname->setEditText("Smith");
@@ -237,19 +244,15 @@ class KestrinFormKeyboardTest : public QObject
             QTest::keyClick(surname, key);
             QCOMPARE(surname->currentText(), QString("Smith"));
         }
-        // Leaving the box: the surname in its appearance, the items for the
-        // name editor.
-        surname->setEditText("smith");
-        form_->findChild<NamesCommands*>()->SurnameLUComboExit();
+        // Leaving the box puts the surname in its appearance, also when the
+        // typed text matches a list item but for case, and gives the name
+        // editor the box's items.
+        surname->lineEdit()->clear();
+        QTest::keyClicks(surname->lineEdit(), "smith");
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(surname, &leave);
         QCOMPARE(surname->currentText(), QString("SMITH"));
         QVERIFY(form_->State().SurnameLookup.size() >= 3);
-
-        auto* box = Control<QCheckBox>(Person(), "PrivateCheckBox");
-        QVERIFY(!db_.Modified());
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_Space);
-        QVERIFY(db_.Modified());
-        QVERIFY(FindPersonById(db_.Store().People, ann_)->IsPrivate);
     }
 
     void f3ExpandsInPageFieldsAndCtrlF3OpensThePreferences()

@@ -521,20 +521,28 @@ std::string ReplaceCountText(int replacements)
                      replacements);
 }
 
-std::string ReplaceLogText(const ReplaceOptions& options, const ReplaceResult& result)
+namespace {
+
+std::string LogHeader(const ReplaceOptions& options, const ReplaceResult& result)
 {
     const std::string optionsText =
         GetMsgStr(options.MatchCase ? "MSG_MTCH_CASE" : "MSG_IGNR_CASE") + ", " +
         GetMsgStr(options.WholeWords ? "MSG_ONLY_WHOLE" : "MSG_ANY_OCCUR");
-    std::string text =
-        FormatStr(TextTable::Msg, "MSG_REPLC_HDR", options.Search, options.Replacement, optionsText,
-                  result.Replacements, result.ChangedRecords);
+    return FormatStr(TextTable::Msg, "MSG_REPLC_HDR", options.Search, options.Replacement,
+                     optionsText, result.Replacements, result.ChangedRecords);
+}
+
+} // namespace
+
+std::string ReplaceLogText(const ReplaceOptions& options, const ReplaceResult& result)
+{
+    const std::string header = LogHeader(options, result);
     const auto lines = [](std::string_view part) {
         return part.size() + static_cast<size_t>(std::count(part.begin(), part.end(), '\n'));
     };
     std::string log;
-    log.reserve(lines(text) + lines(result.LogBody));
-    AppendWithCrLf(log, text);
+    log.reserve(lines(header) + lines(result.LogBody));
+    AppendWithCrLf(log, header);
     AppendWithCrLf(log, result.LogBody);
     return log;
 }
@@ -548,8 +556,27 @@ bool WriteAndOpenReplaceLog(const ReplaceOptions& options, const ReplaceResult& 
                             Opener& opener)
 {
     const std::filesystem::path path = ReplaceLogPath();
-    if (!EnsureFolder(path.parent_path()) ||
-        !WriteFileAtomically(path, ReplaceLogText(options, result))) {
+    bool written = EnsureFolder(path.parent_path());
+    if (written) {
+        // What ReplaceLogText makes, written a piece at a time: the log of a
+        // million changes is not copied whole once more, and the writer
+        // hands the pieces to the disk while the next are made.
+        AtomicFileWriter writer(path);
+        written = writer.Open();
+        constexpr size_t LogPiece = size_t{1} << 20;
+        const std::string header = LogHeader(options, result);
+        std::string piece;
+        for (const std::string_view part :
+             {std::string_view(header), std::string_view(result.LogBody)}) {
+            for (size_t from = 0; written && from < part.size(); from += LogPiece) {
+                piece.clear();
+                AppendWithCrLf(piece, part.substr(from, LogPiece));
+                written = writer.Write(piece);
+            }
+        }
+        written = written && writer.Commit();
+    }
+    if (!written) {
         ShowMessageBox(FormatStr(TextTable::Msg, "MSG_LOGOPENFAIL", path.string()), MkError);
         return false;
     }

@@ -308,9 +308,9 @@ class RecordStore
             copies;
         ChunkedLog<std::string> texts;
         ChunkedLog<std::vector<const void*>> orders;
-        // Per record: copied whole (bit 0), or which of its text fields
-        // (bit offset / 8).
-        RecordMarks copied;
+        // The records copied whole, and the text fields whose old text is
+        // kept (by the field's address, which is never a record's).
+        AddressSet copied;
         std::set<std::pair<StoreContainer, RecordId>> ordered;
         bool cleared = false;      // a Clear or Swap, which no log holds
         bool spliceFailed = false; // a splice ran out of memory half-way through indexing

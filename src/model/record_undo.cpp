@@ -173,23 +173,19 @@ void RecordStore::LogInserted(StoreContainer where, void* record) noexcept
         undo->entries.PushBack(UndoLog::Entry{UndoLog::Step::Inserted, where, 0, record, nullptr});
 }
 
-// Marks of RecordMarks: the whole record, or one text field by its offset.
-constexpr uint64_t WholeRecord = 1;
-
 template <class T> void RecordStore::SaveOld(StoreContainer where, const T& record)
 {
     if (undo == nullptr)
         return;
     // One look-up: a bulk edit changes each of millions of records once.
-    undo->copied.ReserveOne();
-    RecordMarks::Slot& mark = undo->copied.Find(&record);
-    if ((mark.Marks & WholeRecord) != 0)
+    if (undo->copied.Contains(&record))
         return;
+    undo->copied.ReserveOne();
     ReserveUndo();
     auto& copies = CopiesOf<T>(undo->copies);
     copies.Reserve(1);
     T& old = copies.PushBack(record);
-    undo->copied.Mark(mark, &record, WholeRecord);
+    undo->copied.Insert(&record);
     undo->entries.PushBack(
         UndoLog::Entry{UndoLog::Step::Changed, where, 0, const_cast<T*>(&record), &old});
 }
@@ -199,21 +195,17 @@ template <class T> void RecordStore::PrepareTextChange(const T& record, std::str
     if (undo == nullptr)
         return;
     std::string& text = const_cast<T&>(record).*field;
-    const size_t offset = static_cast<size_t>(reinterpret_cast<const char*>(&text) -
-                                              reinterpret_cast<const char*>(&record));
-    if (offset == 0 || offset / 8 >= 64) {
+    if (static_cast<const void*>(&text) == static_cast<const void*>(&record)) {
         SaveOld(ContainerOf(record), record);
         return;
     }
-    const uint64_t bit = uint64_t{1} << (offset / 8);
-    undo->copied.ReserveOne();
-    RecordMarks::Slot& mark = undo->copied.Find(&record);
-    if ((mark.Marks & (WholeRecord | bit)) != 0)
+    if (undo->copied.Contains(&record) || undo->copied.Contains(&text))
         return;
+    undo->copied.ReserveOne();
     ReserveUndo();
     undo->texts.Reserve(1);
     std::string& old = undo->texts.PushBack(std::move(text));
-    undo->copied.Mark(mark, &record, bit);
+    undo->copied.Insert(&text);
     undo->entries.PushBack(
         UndoLog::Entry{UndoLog::Step::ChangedText, ContainerOf(record), 0, &text, &old});
 }

@@ -4,8 +4,8 @@
 // records in one scope, a one-person edit a handful; both grow by appending
 // and are read once, at the end. So the log grows in blocks that never move
 // (growing copies nothing and touches no page twice), and the records
-// already copied are found in an open-addressed table of addresses (one
-// array, no allocation per record).
+// already copied are marked in a table of address bits (no allocation per
+// record).
 
 #include <algorithm>
 #include <cstddef>
@@ -97,79 +97,82 @@ template <class T> class ChunkedLog
     size_t size_ = 0;
 };
 
-// Marks by address, in one open-addressed table (linear probing, at most
-// half full): which records the undo log holds an old copy of, whole or by
-// text field.
-class RecordMarks
+// A set of addresses kept as one bit per 8 bytes of each 4 KiB page that
+// holds any, the pages in an open-addressed table (linear probing, at most
+// half full). Records changed one after another in a walk share pages, so a
+// million of them take a few megabytes and their look-ups stay in the cache.
+class AddressSet
 {
   public:
-    struct Slot
-    {
-        const void* Key = nullptr; // null: empty
-        uint64_t Marks = 0;
-    };
+    AddressSet() = default;
+    AddressSet(const AddressSet&) = delete;
+    AddressSet& operator=(const AddressSet&) = delete;
 
-    RecordMarks() = default;
-    RecordMarks(const RecordMarks&) = delete;
-    RecordMarks& operator=(const RecordMarks&) = delete;
-
-    size_t Size() const { return size_; }
-
-    // Room for one more address, so that the slot Find answers stays valid
-    // until it is filled. Throws std::bad_alloc, leaving the table as it was.
+    // Room for one more page, so that Insert cannot fail. Throws
+    // std::bad_alloc, leaving the set as it was.
     void ReserveOne()
     {
-        if (2 * (size_ + 1) > capacity_)
-            Grow(capacity_ == 0 ? 16 : 2 * capacity_);
+        if (2 * (pages_ + 1) > capacity_)
+            Grow(capacity_ == 0 ? 8 : 2 * capacity_);
     }
-    // The slot of p, or the empty one where it goes (ReserveOne first).
-    Slot& Find(const void* p)
+    bool Contains(const void* p) const
     {
-        size_t at = Home(p);
-        while (slots_[at].Key != nullptr && slots_[at].Key != p)
-            at = (at + 1) & (capacity_ - 1);
-        return slots_[at];
+        if (capacity_ == 0)
+            return false;
+        const Page& page = Find(Number(p));
+        return page.Number != 0 && (page.Bits[Word(p)] & Bit(p)) != 0;
     }
-    // Adds marks to p's slot, taking it when it is empty.
-    void Mark(Slot& slot, const void* p, uint64_t marks) noexcept
+    // Adds p (8-byte aligned); ReserveOne first.
+    void Insert(const void* p) noexcept
     {
-        if (slot.Key == nullptr) {
-            slot.Key = p;
-            ++size_;
+        Page& page = Find(Number(p));
+        if (page.Number == 0) {
+            page.Number = Number(p);
+            ++pages_;
         }
-        slot.Marks |= marks;
+        page.Bits[Word(p)] |= Bit(p);
     }
 
     void Clear() noexcept
     {
         slots_.reset();
         capacity_ = 0;
-        size_ = 0;
+        pages_ = 0;
     }
 
   private:
-    size_t Home(const void* p) const
+    struct Page
     {
-        // The page spread over the table by a multiply, the place within
-        // the page kept: records changed one after another in a walk sit
-        // side by side, and so do their slots.
-        const uintptr_t a = reinterpret_cast<uintptr_t>(p);
-        const uint64_t page = static_cast<uint64_t>(a >> 12) * 0x9E3779B97F4A7C15ULL;
-        return static_cast<size_t>((page >> 32) + ((a >> 3) & 511)) & (capacity_ - 1);
+        uintptr_t Number = 0; // the page's number plus one; 0: empty
+        uint64_t Bits[8] = {};
+    };
+
+    static uintptr_t Number(const void* p) { return (reinterpret_cast<uintptr_t>(p) >> 12) + 1; }
+    static size_t Word(const void* p) { return (reinterpret_cast<uintptr_t>(p) >> 9) & 7; }
+    static uint64_t Bit(const void* p)
+    {
+        return uint64_t{1} << ((reinterpret_cast<uintptr_t>(p) >> 3) & 63);
+    }
+    Page& Find(uintptr_t number) const
+    {
+        size_t at = static_cast<size_t>((number * 0x9E3779B97F4A7C15ULL) >> 32) & (capacity_ - 1);
+        while (slots_[at].Number != 0 && slots_[at].Number != number)
+            at = (at + 1) & (capacity_ - 1);
+        return slots_[at];
     }
     void Grow(size_t capacity)
     {
-        std::unique_ptr<Slot[]> old = std::exchange(slots_, std::make_unique<Slot[]>(capacity));
+        std::unique_ptr<Page[]> old = std::exchange(slots_, std::make_unique<Page[]>(capacity));
         const size_t oldCapacity = std::exchange(capacity_, capacity);
         for (size_t i = 0; i < oldCapacity; ++i) {
-            if (old[i].Key != nullptr)
-                Find(old[i].Key) = old[i];
+            if (old[i].Number != 0)
+                Find(old[i].Number) = old[i];
         }
     }
 
-    std::unique_ptr<Slot[]> slots_;
+    std::unique_ptr<Page[]> slots_;
     size_t capacity_ = 0; // a power of two
-    size_t size_ = 0;
+    size_t pages_ = 0;
 };
 
 } // namespace kestrin

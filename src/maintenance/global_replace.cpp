@@ -12,6 +12,8 @@
 #include "text/text_tables.h"
 #include "text/win1252.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace kestrin {
@@ -171,14 +173,23 @@ class ReplaceRun
     // something was replaced, so a run without a hit changes nothing.
     template <class R> void ReplaceField(const R& record, std::string R::*field)
     {
-        std::string text = record.*field;
-        if (Replace(text) > 0)
-            scope.Edit(record).*field = std::move(text);
+        std::string text;
+        if (ReplaceInto(record.*field, text) > 0)
+            scope.SetText(record, field, std::move(text));
     }
     int Replace(std::string& text)
     {
         const int count = ReplaceInText(text, options.Search, options.Replacement,
                                         options.MatchCase, options.WholeWords);
+        result.Replacements += count;
+        return count;
+    }
+    // The same, leaving the text alone: out gets the new text when there
+    // was a hit.
+    int ReplaceInto(std::string_view text, std::string& out)
+    {
+        const int count = ReplaceTextInto(text, options.Search, options.Replacement,
+                                          options.MatchCase, options.WholeWords, out);
         result.Replacements += count;
         return count;
     }
@@ -274,12 +285,13 @@ void ReplaceRun::Fact(const GenFact& fact, int mask)
     // the labels of the code tables never change.
     const bool ownType = IsUserFactType(fact) && !type.empty() && type != FactTypeLabel(fact);
 
-    std::string detail = fact.Detail;
+    // The new detail, when one is made.
+    std::optional<std::string> detail;
     if ((mask & 1) && ownType && Replace(type) > 0)
         detail = fact.BuildUserTypeDetail(type);
 
-    std::string place = fact.Place;
-    const bool placeChanged = (mask & 2) && Replace(place) > 0;
+    std::string place;
+    const bool placeChanged = (mask & 2) && ReplaceInto(fact.Place, place) > 0;
 
     if (mask & 4) {
         std::string text = IsUserFactType(fact) ? fact.GetDetailText() : fact.Detail;
@@ -288,7 +300,7 @@ void ReplaceRun::Fact(const GenFact& fact, int mask)
             detail = std::move(text);
             if (ownType) {
                 GenFact marked;
-                marked.Detail = std::move(detail);
+                marked.Detail = std::move(*detail);
                 detail = marked.BuildUserTypeDetail(type);
             }
         }
@@ -296,11 +308,13 @@ void ReplaceRun::Fact(const GenFact& fact, int mask)
 
     if (result.Replacements == before)
         return;
-    GenFact& edited = scope.Edit(fact);
+    const bool detailChanged = detail && *detail != fact.Detail;
     if (placeChanged)
-        edited.Place = std::move(place);
-    if (detail != edited.Detail)
-        edited.Detail = std::move(detail);
+        scope.SetText(fact, &GenFact::Place, std::move(place));
+    if (detailChanged)
+        scope.SetText(fact, &GenFact::Detail, std::move(*detail));
+    if (!placeChanged && !detailChanged)
+        scope.Edit(fact); // replaced by the same text: still reported
 
     LogWith(before, [&] {
         if (!fact.IsFamilyFact())
@@ -379,22 +393,22 @@ void ReplaceRun::Repositories()
     }
 }
 
-std::string WithCrLf(std::string_view text)
+// Appends text with CR LF line ends.
+void AppendWithCrLf(std::string& out, std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
+    size_t from = 0;
+    for (size_t end = text.find('\n'); end != std::string_view::npos;
+         from = end + 1, end = text.find('\n', from)) {
+        out.append(text.substr(from, end - from));
+        out += "\r\n";
     }
-    return out;
+    out.append(text.substr(from));
 }
 
 } // namespace
 
-int ReplaceInText(std::string& text, std::string_view search, std::string_view replacement,
-                  bool matchCase, bool wholeWords)
+int ReplaceTextInto(std::string_view text, std::string_view search, std::string_view replacement,
+                    bool matchCase, bool wholeWords, std::string& out)
 {
     if (text.empty() || search.empty())
         return 0;
@@ -408,7 +422,7 @@ int ReplaceInText(std::string& text, std::string_view search, std::string_view r
     const std::u32string_view haystack = chars.Compared;
     const std::u32string_view needle = wanted.Compared;
 
-    std::string out;
+    out.clear();
     size_t copied = 0; // byte offset of text copied to out so far
     int count = 0;
     size_t at = 0;
@@ -433,7 +447,7 @@ int ReplaceInText(std::string& text, std::string_view search, std::string_view r
                 continue;
             }
         }
-        out.append(text, copied, chars.Offsets[found] - copied);
+        out.append(text.substr(copied, chars.Offsets[found] - copied));
         out += replacement;
         copied = chars.Offsets[end];
         ++count;
@@ -441,8 +455,17 @@ int ReplaceInText(std::string& text, std::string_view search, std::string_view r
     }
     if (count == 0)
         return 0;
-    out.append(text, copied, std::string::npos);
-    text = std::move(out);
+    out.append(text.substr(copied));
+    return count;
+}
+
+int ReplaceInText(std::string& text, std::string_view search, std::string_view replacement,
+                  bool matchCase, bool wholeWords)
+{
+    std::string out;
+    const int count = ReplaceTextInto(text, search, replacement, matchCase, wholeWords, out);
+    if (count > 0)
+        text = std::move(out);
     return count;
 }
 
@@ -498,16 +521,30 @@ std::string ReplaceCountText(int replacements)
                      replacements);
 }
 
-std::string ReplaceLogText(const ReplaceOptions& options, const ReplaceResult& result)
+namespace {
+
+std::string LogHeader(const ReplaceOptions& options, const ReplaceResult& result)
 {
     const std::string optionsText =
         GetMsgStr(options.MatchCase ? "MSG_MTCH_CASE" : "MSG_IGNR_CASE") + ", " +
         GetMsgStr(options.WholeWords ? "MSG_ONLY_WHOLE" : "MSG_ANY_OCCUR");
-    std::string text =
-        FormatStr(TextTable::Msg, "MSG_REPLC_HDR", options.Search, options.Replacement, optionsText,
-                  result.Replacements, result.ChangedRecords);
-    text += result.LogBody;
-    return WithCrLf(text);
+    return FormatStr(TextTable::Msg, "MSG_REPLC_HDR", options.Search, options.Replacement,
+                     optionsText, result.Replacements, result.ChangedRecords);
+}
+
+} // namespace
+
+std::string ReplaceLogText(const ReplaceOptions& options, const ReplaceResult& result)
+{
+    const std::string header = LogHeader(options, result);
+    const auto lines = [](std::string_view part) {
+        return part.size() + static_cast<size_t>(std::count(part.begin(), part.end(), '\n'));
+    };
+    std::string log;
+    log.reserve(lines(header) + lines(result.LogBody));
+    AppendWithCrLf(log, header);
+    AppendWithCrLf(log, result.LogBody);
+    return log;
 }
 
 std::filesystem::path ReplaceLogPath()
@@ -519,8 +556,27 @@ bool WriteAndOpenReplaceLog(const ReplaceOptions& options, const ReplaceResult& 
                             Opener& opener)
 {
     const std::filesystem::path path = ReplaceLogPath();
-    if (!EnsureFolder(path.parent_path()) ||
-        !WriteFileAtomically(path, ReplaceLogText(options, result))) {
+    bool written = EnsureFolder(path.parent_path());
+    if (written) {
+        // What ReplaceLogText makes, written a piece at a time: the log of a
+        // million changes is not copied whole once more, and the writer
+        // hands the pieces to the disk while the next are made.
+        AtomicFileWriter writer(path);
+        written = writer.Open();
+        constexpr size_t LogPiece = size_t{1} << 20;
+        const std::string header = LogHeader(options, result);
+        std::string piece;
+        for (const std::string_view part :
+             {std::string_view(header), std::string_view(result.LogBody)}) {
+            for (size_t from = 0; written && from < part.size(); from += LogPiece) {
+                piece.clear();
+                AppendWithCrLf(piece, part.substr(from, LogPiece));
+                written = writer.Write(piece);
+            }
+        }
+        written = written && writer.Commit();
+    }
+    if (!written) {
         ShowMessageBox(FormatStr(TextTable::Msg, "MSG_LOGOPENFAIL", path.string()), MkError);
         return false;
     }

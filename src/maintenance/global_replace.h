@@ -28,6 +28,10 @@ class Progress;
 // exactly as it was.
 int ReplaceInText(std::string& text, std::string_view search, std::string_view replacement,
                   bool matchCase, bool wholeWords);
+// The same, leaving text alone: the new text goes to out, which is only
+// written when the answer is above 0.
+int ReplaceTextInto(std::string_view text, std::string_view search, std::string_view replacement,
+                    bool matchCase, bool wholeWords, std::string& out);
 
 // The kinds of record, by their index in the window's list and their bit in
 // ReplaceOptions::Kinds.

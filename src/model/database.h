@@ -236,26 +236,24 @@ class EditScope
 
     // A stored record for writing its plain fields (not the ones the indexes
     // are built on: see record_store.h); reported as changed.
-    GenPerson& Edit(const GenPerson& record) { return Mark(record, RecordKind::Person, record.ID); }
-    GenFamily& Edit(const GenFamily& record) { return Mark(record, RecordKind::Family, record.ID); }
-    GenChild& Edit(const GenChild& record)
+    GenPerson& Edit(const GenPerson& record) { return Mark(record); }
+    GenFamily& Edit(const GenFamily& record) { return Mark(record); }
+    GenChild& Edit(const GenChild& record) { return Mark(record); }
+    GenName& Edit(const GenName& record) { return Mark(record); }
+    GenFact& Edit(const GenFact& record) { return Mark(record); }
+    GenAttach& Edit(const GenAttach& record) { return Mark(record); }
+    GenNote& Edit(const GenNote& record) { return Mark(record); }
+    GenSource& Edit(const GenSource& record) { return Mark(record); }
+    GenHolder& Edit(const GenHolder& record) { return Mark(record); }
+
+    // Writes a plain text field of a stored record, as Edit(record).*field =
+    // text does; the old text moves to the undo record instead of being
+    // copied there.
+    template <class R> void SetText(const R& record, std::string R::*field, std::string text)
     {
-        return Mark(record, RecordKind::ChildLink, record.FamilyID);
-    }
-    GenName& Edit(const GenName& record) { return Mark(record, RecordKind::Name, record.PersonID); }
-    GenFact& Edit(const GenFact& record)
-    {
-        return Mark(record, KindOf(record), record.ReferenceID);
-    }
-    GenAttach& Edit(const GenAttach& record)
-    {
-        return Mark(record, KindOf(record), record.ReferenceID);
-    }
-    GenNote& Edit(const GenNote& record) { return Mark(record, RecordKind::Note, record.ID); }
-    GenSource& Edit(const GenSource& record) { return Mark(record, RecordKind::Source, record.ID); }
-    GenHolder& Edit(const GenHolder& record)
-    {
-        return Mark(record, RecordKind::Repository, record.ID);
+        database_.store_.PrepareTextChange(record, field);
+        Report(record);
+        const_cast<R&>(record).*field = std::move(text);
     }
 
     // Reports a change made some other way.
@@ -264,14 +262,24 @@ class EditScope
     void ChangedEverything();
 
   private:
-    template <class R> R& Mark(const R& record, RecordKind kind, RecordId key)
+    template <class R> R& Mark(const R& record)
     {
         database_.store_.PrepareChange(record);
-        Changed(kind, key);
+        Report(record);
         // Every stored record lives in a non-const container of the store;
         // the const view is what readers are given.
         return const_cast<R&>(record);
     }
+    // Reports a record changed, under the kind and key its listeners know.
+    void Report(const GenPerson& r) { Changed(RecordKind::Person, r.ID); }
+    void Report(const GenFamily& r) { Changed(RecordKind::Family, r.ID); }
+    void Report(const GenChild& r) { Changed(RecordKind::ChildLink, r.FamilyID); }
+    void Report(const GenName& r) { Changed(RecordKind::Name, r.PersonID); }
+    void Report(const GenFact& r) { Changed(KindOf(r), r.ReferenceID); }
+    void Report(const GenAttach& r) { Changed(KindOf(r), r.ReferenceID); }
+    void Report(const GenNote& r) { Changed(RecordKind::Note, r.ID); }
+    void Report(const GenSource& r) { Changed(RecordKind::Source, r.ID); }
+    void Report(const GenHolder& r) { Changed(RecordKind::Repository, r.ID); }
 
     Database& database_;
     int exceptions_; // uncaught when the scope began

@@ -23,6 +23,7 @@
 #include "model/keyed_records.h"
 #include "model/record_change.h"
 #include "model/records.h"
+#include "model/undo_storage.h"
 
 #include <cstdint>
 #include <map>
@@ -284,28 +285,32 @@ class RecordStore
         ~UndoLog();
         UndoLog(const UndoLog&) = delete;
         UndoLog& operator=(const UndoLog&) = delete;
-        bool Empty() const { return entries.empty() && !cleared; }
+        bool Empty() const { return entries.Empty() && !cleared; }
 
       private:
         friend class RecordStore;
         // Empties the log and gives its memory back.
         void Reset() noexcept;
-        enum class Step : uint8_t { Inserted, Erased, Changed, Moved, Order };
+        enum class Step : uint8_t { Inserted, Erased, Changed, ChangedText, Moved, Order };
         struct Entry
         {
             Step What;
             StoreContainer Where;
             RecordId Key; // Moved: the old owner; Order: the owner
-            void* Record; // Erased: the container's entry; otherwise the record
-            size_t Copy;  // Changed: the old copy; Order: the old order
+            void* Record; // Erased: the container's entry; ChangedText: the field; otherwise the
+                          // record
+            void* Old;    // Changed: the old copy; ChangedText: the old text; Order: the old order
         };
-        std::vector<Entry> entries;
-        std::tuple<std::vector<GenPerson>, std::vector<GenFamily>, std::vector<GenChild>,
-                   std::vector<GenNote>, std::vector<GenSource>, std::vector<GenName>,
-                   std::vector<GenFact>, std::vector<GenAttach>, std::vector<GenHolder>>
+        ChunkedLog<Entry> entries;
+        std::tuple<ChunkedLog<GenPerson>, ChunkedLog<GenFamily>, ChunkedLog<GenChild>,
+                   ChunkedLog<GenNote>, ChunkedLog<GenSource>, ChunkedLog<GenName>,
+                   ChunkedLog<GenFact>, ChunkedLog<GenAttach>, ChunkedLog<GenHolder>>
             copies;
-        std::vector<std::vector<const void*>> orders;
-        std::unordered_set<const void*> copied;
+        ChunkedLog<std::string> texts;
+        ChunkedLog<std::vector<const void*>> orders;
+        // The records copied whole, and the text fields whose old text is
+        // kept (by the field's address, which is never a record's).
+        AddressSet copied;
         std::set<std::pair<StoreContainer, RecordId>> ordered;
         bool cleared = false;      // a Clear or Swap, which no log holds
         bool spliceFailed = false; // a splice ran out of memory half-way through indexing
@@ -331,6 +336,11 @@ class RecordStore
     void PrepareChange(const GenFact& record);
     void PrepareChange(const GenAttach& record);
     void PrepareChange(const GenHolder& record);
+    // For a caller about to overwrite one plain text field: only the old
+    // text is kept, moved out of the record, which leaves the field empty
+    // (a bulk replace writes a new text in millions of records). Throws
+    // std::bad_alloc, before anything changed, when memory runs out.
+    template <class T> void PrepareTextChange(const T& record, std::string T::*field);
 
     // Insert ready records (loaders, importers, the clipboard reader, new
     // child links). A record of a unique map needs a free id other than 0;
@@ -526,7 +536,7 @@ class RecordStore
     void LogMoved(RecordMultiMap<T>& records, T* record, RecordId oldKey) noexcept;
     template <class Visit> void WithContainer(StoreContainer where, Visit visit);
     template <class T> void UnindexInserted(StoreContainer where, T& record);
-    bool UndoEntry(const UndoLog::Entry& entry, UndoLog& log, bool indexed);
+    bool UndoEntry(const UndoLog::Entry& entry, bool indexed);
 };
 
 // The kind under which a fact or attachment is reported: by its family bit.

@@ -19,9 +19,9 @@ namespace kestrin {
 
 namespace {
 
-template <class T> std::vector<T>& CopiesOf(auto& copies)
+template <class T> ChunkedLog<T>& CopiesOf(auto& copies)
 {
-    return std::get<std::vector<T>>(copies);
+    return std::get<ChunkedLog<T>>(copies);
 }
 
 // Whether restoring the old copy over the record leaves the indexes as they
@@ -84,6 +84,44 @@ void SetOwner(GenAttach& r, RecordId id)
     r.ReferenceID = id;
 }
 
+StoreContainer ContainerOf(const GenPerson&)
+{
+    return StoreContainer::People;
+}
+StoreContainer ContainerOf(const GenFamily&)
+{
+    return StoreContainer::Families;
+}
+StoreContainer ContainerOf(const GenChild&)
+{
+    return StoreContainer::ChildLinks;
+}
+StoreContainer ContainerOf(const GenNote&)
+{
+    return StoreContainer::Notes;
+}
+StoreContainer ContainerOf(const GenSource&)
+{
+    return StoreContainer::Sources;
+}
+StoreContainer ContainerOf(const GenName&)
+{
+    return StoreContainer::Names;
+}
+StoreContainer ContainerOf(const GenFact& r)
+{
+    return r.IsFamilyFact() ? StoreContainer::FamilyFacts : StoreContainer::PersonalFacts;
+}
+StoreContainer ContainerOf(const GenAttach& r)
+{
+    return r.IsFamilyAttachment() ? StoreContainer::FamilyAttachments
+                                  : StoreContainer::PersonalAttachments;
+}
+StoreContainer ContainerOf(const GenHolder&)
+{
+    return StoreContainer::Repositories;
+}
+
 template <class Map> constexpr bool IsUnique = false;
 template <class T> constexpr bool IsUnique<RecordMap<T>> = true;
 
@@ -125,34 +163,51 @@ template <class Visit> void RecordStore::WithContainer(StoreContainer where, Vis
 
 void RecordStore::ReserveUndo(size_t more)
 {
-    if (undo != nullptr && undo->entries.capacity() - undo->entries.size() < more)
-        undo->entries.reserve(std::max(undo->entries.size() + more, 2 * undo->entries.size()));
+    if (undo != nullptr)
+        undo->entries.Reserve(more);
 }
 
 void RecordStore::LogInserted(StoreContainer where, void* record) noexcept
 {
     if (undo != nullptr)
-        undo->entries.push_back({UndoLog::Step::Inserted, where, 0, record, 0});
+        undo->entries.PushBack(UndoLog::Entry{UndoLog::Step::Inserted, where, 0, record, nullptr});
 }
 
 template <class T> void RecordStore::SaveOld(StoreContainer where, const T& record)
 {
     if (undo == nullptr)
         return;
-    ReserveUndo();
     // One look-up: a bulk edit changes each of millions of records once.
-    const auto [mark, fresh] = undo->copied.insert(&record);
-    if (!fresh)
+    if (undo->copied.Contains(&record))
         return;
+    undo->copied.ReserveOne();
+    ReserveUndo();
     auto& copies = CopiesOf<T>(undo->copies);
-    try {
-        copies.push_back(record);
-    } catch (...) {
-        undo->copied.erase(mark);
-        throw;
+    copies.Reserve(1);
+    T& old = copies.PushBack(record);
+    undo->copied.Insert(&record);
+    undo->entries.PushBack(
+        UndoLog::Entry{UndoLog::Step::Changed, where, 0, const_cast<T*>(&record), &old});
+}
+
+template <class T> void RecordStore::PrepareTextChange(const T& record, std::string T::*field)
+{
+    if (undo == nullptr)
+        return;
+    std::string& text = const_cast<T&>(record).*field;
+    if (static_cast<const void*>(&text) == static_cast<const void*>(&record)) {
+        SaveOld(ContainerOf(record), record);
+        return;
     }
-    undo->entries.push_back(
-        {UndoLog::Step::Changed, where, 0, const_cast<T*>(&record), copies.size() - 1});
+    if (undo->copied.Contains(&record) || undo->copied.Contains(&text))
+        return;
+    undo->copied.ReserveOne();
+    ReserveUndo();
+    undo->texts.Reserve(1);
+    std::string& old = undo->texts.PushBack(std::move(text));
+    undo->copied.Insert(&text);
+    undo->entries.PushBack(
+        UndoLog::Entry{UndoLog::Step::ChangedText, ContainerOf(record), 0, &text, &old});
 }
 
 template <class T> void RecordStore::SaveOrder(RecordMultiMap<T>& records, RecordId key)
@@ -163,61 +218,74 @@ template <class T> void RecordStore::SaveOrder(RecordMultiMap<T>& records, Recor
     std::vector<const void*> order;
     for (const auto& [k, record] : records.Range(key))
         order.push_back(&record);
-    undo->orders.push_back(std::move(order));
+    undo->orders.Reserve(1);
+    auto& kept = undo->orders.PushBack(std::move(order));
     try {
         undo->ordered.insert({records.container, key});
     } catch (...) {
-        undo->orders.pop_back();
+        undo->orders.PopBack();
         throw;
     }
-    undo->entries.push_back(
-        {UndoLog::Step::Order, records.container, key, nullptr, undo->orders.size() - 1});
+    undo->entries.PushBack(
+        UndoLog::Entry{UndoLog::Step::Order, records.container, key, nullptr, &kept});
 }
 
 void RecordStore::PrepareChange(const GenPerson& r)
 {
-    SaveOld(StoreContainer::People, r);
+    SaveOld(ContainerOf(r), r);
 }
 void RecordStore::PrepareChange(const GenFamily& r)
 {
-    SaveOld(StoreContainer::Families, r);
+    SaveOld(ContainerOf(r), r);
 }
 void RecordStore::PrepareChange(const GenChild& r)
 {
-    SaveOld(StoreContainer::ChildLinks, r);
+    SaveOld(ContainerOf(r), r);
 }
 void RecordStore::PrepareChange(const GenNote& r)
 {
-    SaveOld(StoreContainer::Notes, r);
+    SaveOld(ContainerOf(r), r);
 }
 void RecordStore::PrepareChange(const GenSource& r)
 {
-    SaveOld(StoreContainer::Sources, r);
+    SaveOld(ContainerOf(r), r);
 }
 void RecordStore::PrepareChange(const GenName& r)
 {
-    SaveOld(StoreContainer::Names, r);
+    SaveOld(ContainerOf(r), r);
 }
 void RecordStore::PrepareChange(const GenFact& r)
 {
-    SaveOld(r.IsFamilyFact() ? StoreContainer::FamilyFacts : StoreContainer::PersonalFacts, r);
+    SaveOld(ContainerOf(r), r);
 }
 void RecordStore::PrepareChange(const GenAttach& r)
 {
-    SaveOld(r.IsFamilyAttachment() ? StoreContainer::FamilyAttachments
-                                   : StoreContainer::PersonalAttachments,
-            r);
+    SaveOld(ContainerOf(r), r);
 }
 void RecordStore::PrepareChange(const GenHolder& r)
 {
-    SaveOld(StoreContainer::Repositories, r);
+    SaveOld(ContainerOf(r), r);
 }
+
+#define KESTRIN_TEXT_CHANGE_FOR(T)                                                                 \
+    template void RecordStore::PrepareTextChange(const T&, std::string T::*);
+KESTRIN_TEXT_CHANGE_FOR(GenPerson)
+KESTRIN_TEXT_CHANGE_FOR(GenFamily)
+KESTRIN_TEXT_CHANGE_FOR(GenChild)
+KESTRIN_TEXT_CHANGE_FOR(GenNote)
+KESTRIN_TEXT_CHANGE_FOR(GenSource)
+KESTRIN_TEXT_CHANGE_FOR(GenName)
+KESTRIN_TEXT_CHANGE_FOR(GenFact)
+KESTRIN_TEXT_CHANGE_FOR(GenAttach)
+KESTRIN_TEXT_CHANGE_FOR(GenHolder)
+#undef KESTRIN_TEXT_CHANGE_FOR
 
 template <class Map> void RecordStore::PrepareRemove(Map& records, RecordId key)
 {
     if (undo == nullptr)
         return;
-    ReserveUndo();
+    // The removal's entry and the order's.
+    ReserveUndo(IsUnique<Map> ? 1 : 2);
     if constexpr (!IsUnique<Map>)
         SaveOrder(records, key);
     // So that putting the record back needs no memory in the usual case.
@@ -231,7 +299,8 @@ template <class Map> void RecordStore::RemoveEntry(Map& records, typename Map::M
         return;
     }
     void* entry = records.items.take(at);
-    undo->entries.push_back({UndoLog::Step::Erased, records.container, 0, entry, 0});
+    undo->entries.PushBack(
+        UndoLog::Entry{UndoLog::Step::Erased, records.container, 0, entry, nullptr});
 }
 
 template <class T> void RecordStore::PrepareMove(RecordMultiMap<T>& records, RecordId oldKey)
@@ -246,7 +315,8 @@ template <class T>
 void RecordStore::LogMoved(RecordMultiMap<T>& records, T* record, RecordId oldKey) noexcept
 {
     if (undo != nullptr)
-        undo->entries.push_back({UndoLog::Step::Moved, records.container, oldKey, record, 0});
+        undo->entries.PushBack(
+            UndoLog::Entry{UndoLog::Step::Moved, records.container, oldKey, record, nullptr});
 }
 
 #define KESTRIN_REMOVE_FOR(MAP)                                                                    \
@@ -301,7 +371,7 @@ template <class T> void RecordStore::UnindexInserted(StoreContainer where, T& r)
     }
 }
 
-bool RecordStore::UndoEntry(const UndoLog::Entry& entry, UndoLog& log, bool indexed)
+bool RecordStore::UndoEntry(const UndoLog::Entry& entry, bool indexed)
 {
     bool whole = true;
     WithContainer(entry.Where, [&](auto& records) {
@@ -342,7 +412,11 @@ bool RecordStore::UndoEntry(const UndoLog::Entry& entry, UndoLog& log, bool inde
             return;
         }
         case UndoLog::Step::Changed:
-            *record = std::move(CopiesOf<T>(log.copies)[entry.Copy]);
+            *record = std::move(*static_cast<T*>(entry.Old));
+            return;
+        case UndoLog::Step::ChangedText:
+            *static_cast<std::string*>(entry.Record) =
+                std::move(*static_cast<std::string*>(entry.Old));
             return;
         case UndoLog::Step::Moved:
             if constexpr (!IsUnique<Map>) {
@@ -360,9 +434,10 @@ bool RecordStore::UndoEntry(const UndoLog::Entry& entry, UndoLog& log, bool inde
         case UndoLog::Step::Order:
             if constexpr (!IsUnique<Map>) {
                 try {
+                    const auto& kept = *static_cast<const std::vector<const void*>*>(entry.Old);
                     std::vector<const T*> order;
-                    order.reserve(log.orders[entry.Copy].size());
-                    for (const void* r : log.orders[entry.Copy])
+                    order.reserve(kept.size());
+                    for (const void* r : kept)
                         order.push_back(static_cast<const T*>(r));
                     records.items.reorder(entry.Key, order);
                 } catch (const std::bad_alloc&) {
@@ -377,11 +452,11 @@ bool RecordStore::UndoEntry(const UndoLog::Entry& entry, UndoLog& log, bool inde
 
 void RecordStore::UndoLog::Reset() noexcept
 {
-    std::vector<Entry>().swap(entries);
-    std::apply([](auto&... kept) { ((std::remove_reference_t<decltype(kept)>().swap(kept)), ...); },
-               copies);
-    std::vector<std::vector<const void*>>().swap(orders);
-    std::unordered_set<const void*>().swap(copied);
+    entries.Clear();
+    std::apply([](auto&... kept) { (kept.Clear(), ...); }, copies);
+    texts.Clear();
+    orders.Clear();
+    copied.Clear();
     ordered.clear();
     cleared = false;
     spliceFailed = false;
@@ -396,25 +471,25 @@ bool RecordStore::RollBack(UndoLog& log) noexcept
 
     // Only inserted records and plain changes: the indexes follow each step.
     bool indexed = !log.cleared;
-    for (const UndoLog::Entry& entry : log.entries) {
-        if (!indexed)
-            break;
-        if (entry.What == UndoLog::Step::Inserted)
-            continue;
+    log.entries.ForEach([&](const UndoLog::Entry& entry) {
+        // A text field is never one the indexes are built on.
+        if (!indexed || entry.What == UndoLog::Step::Inserted ||
+            entry.What == UndoLog::Step::ChangedText)
+            return;
         if (entry.What != UndoLog::Step::Changed) {
             indexed = false;
-            break;
+            return;
         }
         WithContainer(entry.Where, [&](auto& records) {
             using T = typename std::remove_reference_t<decltype(records)>::Map::mapped_type;
             indexed = SameIndexedFields(*static_cast<const T*>(entry.Record),
-                                        CopiesOf<T>(log.copies)[entry.Copy]);
+                                        *static_cast<const T*>(entry.Old));
         });
-    }
+    });
 
     bool whole = !log.cleared;
-    for (auto it = log.entries.rbegin(); it != log.entries.rend(); ++it)
-        whole = UndoEntry(*it, log, indexed) && whole;
+    log.entries.ForEachNewestFirst(
+        [&](const UndoLog::Entry& entry) { whole = UndoEntry(entry, indexed) && whole; });
     if (!indexed) {
         try {
             RebuildIndexes();
@@ -431,14 +506,14 @@ bool RecordStore::RollBack(UndoLog& log) noexcept
 
 void RecordStore::Commit(UndoLog& log) noexcept
 {
-    for (const UndoLog::Entry& entry : log.entries) {
+    log.entries.ForEach([&](const UndoLog::Entry& entry) {
         if (entry.What != UndoLog::Step::Erased)
-            continue;
+            return;
         WithContainer(entry.Where, [&](auto& records) {
             using Node = typename std::remove_reference_t<decltype(records)>::Map::value_type;
             records.items.dispose(static_cast<Node*>(entry.Record));
         });
-    }
+    });
     if (log.spliceFailed)
         RebuildIndexesAfterFailure();
     log.Reset();

@@ -94,8 +94,17 @@ class EditScopeUndoTest : public ::testing::Test
         scope.Edit(*reader.Families.Find(family)).UserID = "changed";
         scope.Edit(reader.ChildLinks.Range(family).begin()->second).Ordinal = 7;
         scope.Edit(reader.Names.Range(dad).begin()->second).Given = "Johnny";
-        scope.Edit(reader.PersonalFacts.Range(dad).begin()->second).Place = "Hull";
+        // Text fields alone, then more of the same record, and a field
+        // written whole after its text was.
+        const GenFact& fact = reader.PersonalFacts.Range(dad).begin()->second;
+        scope.SetText(fact, &GenFact::Place, "Hull");
+        scope.SetText(fact, &GenFact::Place, "Hull again");
+        scope.SetText(fact, &GenFact::Detail, "detail");
+        scope.Edit(fact).Surety = 3;
+        scope.SetText(fact, &GenFact::Detail, "detail again");
         scope.Edit(reader.FamilyFacts.Range(family).begin()->second).Place = "Hull";
+        scope.SetText(reader.FamilyFacts.Range(family).begin()->second, &GenFact::Place, "Goole");
+        scope.SetText(reader.Names.Range(mum).begin()->second, &GenName::Surname, "Johns");
         scope.Edit(reader.PersonalAttachments.Range(dad).begin()->second).Detail = "x";
         scope.Edit(reader.FamilyAttachments.Range(family).begin()->second).Detail = "x";
         scope.Edit(*reader.Notes.Find(note)).Detail = "changed";
@@ -179,6 +188,61 @@ TEST_F(EditScopeUndoTest, AScopeThatFailsOrIsAbandonedPutsEverythingBack)
             EXPECT_EQ(Saved("after.kvx"), before) << what;
         }
     }
+}
+
+// Thousands of changed records: more than one block of the undo log and a
+// table of marks grown several times. Writing texts alone must end exactly
+// as writing the whole record does, kept or abandoned.
+TEST(EditScopeUndoBulkTest, TextsAloneEndAsWholeRecordEdits)
+{
+    const fs::path dir = MakeTempDir("kestrin-undo-bulk");
+    RecordStore store;
+    StoreBuilder b(store);
+    for (int i = 0; i < 3000; ++i) {
+        const RecordId person = b.Person("Given", "Surname " + std::to_string(i));
+        for (int type = 1; type <= 3; ++type)
+            b.Fact(person, type, DayDate(1900 + i % 100), "Town " + std::to_string(i) + ", Shire");
+    }
+    Database scratch;
+    scratch.ReplaceContents(store);
+    ASSERT_TRUE(scratch.SaveAs(dir / "start.kvx").Ok());
+
+    const auto run = [&](bool change, bool textsAlone, bool keep) {
+        Database db;
+        EXPECT_TRUE(db.Open(dir / "start.kvx").Ok());
+        if (change) {
+            EditScope scope(db);
+            int n = 0;
+            for (const auto& [key, fact] : db.Store().PersonalFacts) {
+                const std::string place = fact.Place + " (changed to a longer text)";
+                if (textsAlone)
+                    scope.SetText(fact, &GenFact::Place, place);
+                else
+                    scope.Edit(fact).Place = place;
+                if (n % 3 == 0)
+                    scope.Edit(fact).Surety = 2;
+                if (n % 5 == 0)
+                    scope.SetText(fact, &GenFact::Place, "Elsewhere");
+                ++n;
+            }
+            for (const auto& [key, name] : db.Store().Names)
+                scope.SetText(name, &GenName::Surname, "Renamed");
+            if (!keep)
+                scope.Abandon();
+        }
+        EXPECT_EQ(db.Store().CheckIndexes(), "");
+        EXPECT_EQ(db.Modified(), change && keep);
+        const fs::path copy = dir / "copy.kvx";
+        EXPECT_TRUE(db.WriteCopy(copy, false).Ok());
+        return ReadBytes(copy);
+    };
+    const std::string start = run(false, false, false);
+    const std::string whole = run(true, false, true);
+    EXPECT_NE(whole, start);
+    EXPECT_EQ(run(true, true, true), whole);
+    EXPECT_EQ(run(true, true, false), start);
+    EXPECT_EQ(run(true, false, false), start);
+    fs::remove_all(dir);
 }
 
 TEST_F(EditScopeUndoTest, AScopeThatEndsNormallyKeepsItsChanges)

@@ -16,6 +16,8 @@
 // invalidates iterators (never pointers to records). Walks that erase collect
 // the records first.
 
+#include "model/large_memory.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -403,6 +405,9 @@ template <class T, bool Unique = false> class KeyedRecords
   private:
     // Longest run: an insertion shifts at most this many pairs.
     static constexpr size_t MaxRun = 512;
+    // A block of storage at least this large has its pages made present at
+    // once.
+    static constexpr size_t PrefaultBytes = size_t{64} << 10;
 
     // Blocks of storage for records, handed out one slot at a time; a slot
     // given back is handed out again before a new one. A free slot holds the
@@ -427,11 +432,7 @@ template <class T, bool Unique = false> class KeyedRecords
                 // stores of a session stay small and a large one takes few.
                 const size_t count =
                     std::min<size_t>(size_t{16} << std::min<size_t>(blocks_.size(), 6), 1024);
-                GrowFor(blocks_);
-                blocks_.push_back(static_cast<Slot*>(
-                    ::operator new(count * sizeof(Slot), std::align_val_t(alignof(Slot)))));
-                used_ = 0;
-                capacity_ = count;
+                NewBlock(count);
             }
             return reinterpret_cast<value_type*>(blocks_.back() + used_++);
         }
@@ -440,11 +441,21 @@ template <class T, bool Unique = false> class KeyedRecords
         {
             if (capacity_ - used_ >= count)
                 return;
+            NewBlock(count);
+        }
+
+        void NewBlock(size_t count)
+        {
             GrowFor(blocks_);
-            blocks_.push_back(static_cast<Slot*>(
-                ::operator new(count * sizeof(Slot), std::align_val_t(alignof(Slot)))));
+            const size_t bytes = count * sizeof(Slot);
+            blocks_.push_back(
+                static_cast<Slot*>(::operator new(bytes, std::align_val_t(alignof(Slot)))));
             used_ = 0;
             capacity_ = count;
+            // A large store fills its blocks one after another: their pages
+            // are made present in one call rather than faulted one by one.
+            if (bytes >= PrefaultBytes)
+                PrefaultLargeMemory(blocks_.back(), bytes);
         }
 
         // A slot whose record was destroyed.

@@ -592,6 +592,7 @@ GedcomReadResult ReadGedcomTagTree(std::string_view fileBytes, GedcomImportLog* 
                                    const GedcomReadProgress& progress)
 {
     std::string copy = ReserveLargeString(fileBytes.size());
+    PrefaultLargeMemory(copy.data(), fileBytes.size());
     copy.append(fileBytes);
     return ReadGedcomTagTree(std::move(copy), log, progress);
 }
@@ -660,6 +661,7 @@ std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path
          std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {
         bytes = ReserveLargeString(size_t(size));
+        PrefaultLargeMemory(bytes.data(), size_t(size));
         bytes.resize(size_t(size));
         ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
              (!wholeFile || std::fgetc(file) == EOF);

@@ -541,15 +541,47 @@ std::optional<ParseFailure> ParseInPlace(pugi::xml_document& document, char* byt
                         parsed.description()};
 }
 
-// The records made from one batch of items, of its section's kind, in
-// document order.
+// Records of one kind made from a batch: straight into a container of the
+// store's own kind while their keys come in the container's order (as in a
+// file this program wrote), so that the loading thread hands the container
+// over whole and no record moves again; in document order in a list from the
+// first key out of order on.
+template <class T, bool Unique> struct KindRecords
+{
+    KeyedRecords<T, Unique> Keyed;
+    std::vector<T> Listed;
+    RecordId LastKey = 0;
+
+    void Add(T record)
+    {
+        const RecordId key = StoreKey(record);
+        if (Listed.empty()) {
+            if (Keyed.empty() || (Unique ? key > LastKey : key >= LastKey)) {
+                // A record of a unique kind without an id is never inserted.
+                if (!Unique || key != 0) {
+                    Keyed.emplace(key, std::move(record));
+                    LastKey = key;
+                }
+                return;
+            }
+            Listed.reserve(Keyed.size() + 1);
+            for (auto& entry : Keyed) {
+                Listed.push_back(std::move(entry.second));
+            }
+            Keyed.clear();
+        }
+        Listed.push_back(std::move(record));
+    }
+};
+
+// The records made from one batch of items, of its section's kind.
 struct BatchRecords
 {
-    std::vector<GenName> Names;
-    std::vector<GenFact> Facts;
-    std::vector<GenPerson> People;
-    std::vector<GenFamily> Families;
-    std::vector<GenChild> Links;
+    KindRecords<GenName, false> Names;
+    KindRecords<GenFact, false> Facts;
+    KindRecords<GenPerson, true> People;
+    KindRecords<GenFamily, true> Families;
+    KindRecords<GenChild, false> Links;
     std::vector<GenNote> Notes;
     std::vector<GenSource> Sources;
     std::vector<GenAttach> Attachments;
@@ -563,6 +595,14 @@ template <class T> void AddRecord(std::vector<T>& records, std::optional<T> reco
     }
 }
 
+template <class T, bool Unique>
+void AddRecord(KindRecords<T, Unique>& records, std::optional<T> record)
+{
+    if (record) {
+        records.Add(std::move(*record));
+    }
+}
+
 // The section, not the id's prefix, says whether a fact or attachment is a
 // family's.
 void SetFamilyBit(uint16_t& flags, uint16_t bit, bool family)
@@ -570,10 +610,38 @@ void SetFamilyBit(uint16_t& flags, uint16_t bit, bool family)
     flags = family ? static_cast<uint16_t>(flags | bit) : static_cast<uint16_t>(flags & ~bit);
 }
 
-// Makes records of the items of a parsed batch; items without a usable id
-// are passed over. Touches nothing else, so it can run on any thread.
-void ReadRecords(const pugi::xml_document& document, const SectionInfo& info, BatchRecords& out)
+// Room for the records of a batch of about items items, in one piece.
+void ReserveRecords(BatchRecords& out, Section kind, size_t items)
 {
+    switch (kind) {
+    case Section::Names:
+        out.Names.Keyed.reserve(items);
+        break;
+    case Section::PersonalFacts:
+    case Section::FamilyFacts:
+        out.Facts.Keyed.reserve(items);
+        break;
+    case Section::People:
+        out.People.Keyed.reserve(items);
+        break;
+    case Section::Families:
+        out.Families.Keyed.reserve(items);
+        break;
+    case Section::Children:
+        out.Links.Keyed.reserve(items);
+        break;
+    default:
+        break;
+    }
+}
+
+// Makes records of the items of a parsed batch (of about items items);
+// items without a usable id are passed over. Touches nothing else, so it can
+// run on any thread.
+void ReadRecords(const pugi::xml_document& document, const SectionInfo& info, size_t items,
+                 BatchRecords& out)
+{
+    ReserveRecords(out, info.Kind, items);
     for (pugi::xml_node item : document.children(info.Item)) {
         switch (info.Kind) {
         case Section::Names:
@@ -584,7 +652,7 @@ void ReadRecords(const pugi::xml_document& document, const SectionInfo& info, Ba
             if (auto fact = ReadFactElement(item)) {
                 SetFamilyBit(fact->Flags, GenFact::FamilyFactFlag,
                              info.Kind == Section::FamilyFacts);
-                out.Facts.push_back(std::move(*fact));
+                out.Facts.Add(std::move(*fact));
             }
             break;
         case Section::People:
@@ -631,6 +699,7 @@ class BatchPool
         std::string Bytes;
         uint64_t Offset = 0; // where Bytes start in the document
         const SectionInfo* Info = nullptr;
+        size_t Items = 0; // in Bytes
         pugi::xml_document Document;
         BatchRecords Records;
         Section RecordsKind = Section::Unknown; // the kind its lists have room for
@@ -746,7 +815,7 @@ class BatchPool
                 batch.Error = failure->Why;
                 return;
             }
-            ReadRecords(batch.Document, *batch.Info, batch.Records);
+            ReadRecords(batch.Document, *batch.Info, batch.Items, batch.Records);
         } catch (...) {
             batch.Failure = std::current_exception();
         }
@@ -782,7 +851,7 @@ size_t WorkersFor(const DatabaseReadLimits& limits)
         return limits.Workers;
     }
     const unsigned processors = std::thread::hardware_concurrency();
-    return std::clamp<size_t>(processors > 1 ? processors - 1 : 1, 1, 2);
+    return std::clamp<size_t>(processors > 1 ? processors - 1 : 1, 1, 4);
 }
 
 class DocumentLoader
@@ -965,7 +1034,7 @@ class DocumentLoader
                 return false;
             }
             if (info != nullptr) {
-                return ParseBatch(start, scanner.Position(), *info, true);
+                return ParseBatch(start, scanner.Position(), 1, *info, true);
             }
             return true;
         }
@@ -1000,10 +1069,12 @@ class DocumentLoader
             }
             if (batchStart_ == std::string::npos) {
                 batchStart_ = itemStart;
+                batchItems_ = 0;
             }
             batchEnd_ = scanner.Position();
+            ++batchItems_;
             if (batchEnd_ - batchStart_ >= batchSize_) {
-                if (!ParseBatch(batchStart_, batchEnd_, *info, false)) {
+                if (!ParseBatch(batchStart_, batchEnd_, batchItems_, *info, false)) {
                     return false;
                 }
                 batchStart_ = std::string::npos;
@@ -1012,12 +1083,12 @@ class DocumentLoader
         if (batchStart_ != std::string::npos) {
             const size_t start = batchStart_;
             batchStart_ = std::string::npos;
-            return ParseBatch(start, batchEnd_, *info, false);
+            return ParseBatch(start, batchEnd_, batchItems_, *info, false);
         }
         return true;
     }
 
-    bool ParseBatch(size_t start, size_t end, const SectionInfo& info, bool whole)
+    bool ParseBatch(size_t start, size_t end, size_t items, const SectionInfo& info, bool whole)
     {
         std::string& bytes = window_->Text();
         // A full batch means a large file: from then on, batches are parsed
@@ -1026,7 +1097,7 @@ class DocumentLoader
             StartPool();
         }
         if (!whole && pool_ != nullptr) {
-            return HandOver(start, end, info);
+            return HandOver(start, end, items, info);
         }
         if (const auto failure = ParseInPlace(document_, bytes.data() + start, end - start)) {
             return FailAt(window_->Offset() + start + failure->At, failure->Why);
@@ -1035,7 +1106,7 @@ class DocumentLoader
             ReadHeaderElement(document_.first_child(), header_);
             return true;
         }
-        ReadRecords(document_, info, records_);
+        ReadRecords(document_, info, items, records_);
         InsertRecords(records_);
         return true;
     }
@@ -1052,7 +1123,7 @@ class DocumentLoader
     // Copies the batch (the window moves on meanwhile) and hands it to the
     // workers, first taking back the records of the oldest batch when every
     // one is handed over. False when that one did not parse.
-    bool HandOver(size_t start, size_t end, const SectionInfo& info)
+    bool HandOver(size_t start, size_t end, size_t items, const SectionInfo& info)
     {
         BatchPool::Batch* batch = nullptr;
         while ((batch = pool_->Free()) == nullptr) {
@@ -1063,6 +1134,7 @@ class DocumentLoader
         batch->Bytes.assign(window_->Text(), start, end - start);
         batch->Offset = window_->Offset() + start;
         batch->Info = &info;
+        batch->Items = items;
         pool_->Submit();
         return true;
     }
@@ -1122,17 +1194,71 @@ class DocumentLoader
     // the lists (keeping their room for the next batch).
     void InsertRecords(BatchRecords& records)
     {
-        InsertAll(records.Names, &RecordStore::InsertName);
-        InsertAll(records.Facts, &RecordStore::InsertFact);
-        InsertAllById(records.People, &RecordStore::InsertPerson, store_.People, "PERS");
-        InsertAllById(records.Families, &RecordStore::InsertFamily, store_.Families, "FAMY");
-        InsertAll(records.Links, &RecordStore::InsertChildLink);
+        auto needMemory = [](bool spliced) {
+            if (!spliced) {
+                throw std::bad_alloc(); // no id can have been taken
+            }
+        };
+        InsertKeyed(records.Names, store_.Names, [&](auto& keyed) { store_.SpliceNames(keyed); });
+        InsertAll(records.Names.Listed, &RecordStore::InsertName);
+        if (!records.Facts.Keyed.empty()) {
+            const bool family = records.Facts.Keyed.begin()->second.IsFamilyFact();
+            InsertKeyed(records.Facts, family ? store_.FamilyFacts : store_.PersonalFacts,
+                        [&](auto& keyed) { store_.SpliceFacts(keyed, family); });
+        }
+        InsertAll(records.Facts.Listed, &RecordStore::InsertFact);
+        InsertKeyed(records.People, store_.People,
+                    [&](auto& keyed) { needMemory(store_.SplicePeople(keyed)); });
+        InsertAllById(records.People.Listed, &RecordStore::InsertPerson, store_.People, "PERS");
+        InsertKeyed(records.Families, store_.Families,
+                    [&](auto& keyed) { needMemory(store_.SpliceFamilies(keyed)); });
+        InsertAllById(records.Families.Listed, &RecordStore::InsertFamily, store_.Families, "FAMY");
+        InsertKeyed(records.Links, store_.ChildLinks,
+                    [&](auto& keyed) { needMemory(store_.SpliceChildLinks(keyed)); });
+        InsertAll(records.Links.Listed, &RecordStore::InsertChildLink);
         InsertAllById(records.Notes, &RecordStore::InsertNote, store_.Notes, "NOTE");
         InsertAllById(records.Sources, &RecordStore::InsertSource, store_.Sources, "SRCE");
         InsertAll(records.Attachments, &RecordStore::InsertAttachment);
         InsertAllById(records.Repositories, &RecordStore::InsertRepository, store_.Repositories,
                       "REPO");
     }
+
+    // Records made in a container of the store's own order: spliced in
+    // whole when they all go after the store's records (as in a file this
+    // program wrote), which is what inserting them one by one would give;
+    // otherwise inserted one by one, in their order, which is the document's.
+    template <class T, bool Unique, class Target, class Splice>
+    void InsertKeyed(KindRecords<T, Unique>& records, Target& target, Splice splice)
+    {
+        auto& keyed = records.Keyed;
+        if (keyed.empty()) {
+            return;
+        }
+        const RecordId first = keyed.begin()->first;
+        if (target.empty() || (Unique ? first > target.Items().rbegin()->first
+                                      : first >= target.Items().rbegin()->first)) {
+            splice(keyed);
+            return;
+        }
+        for (auto& [key, record] : keyed) {
+            if constexpr (Unique) {
+                const RecordId id = record.ID;
+                const std::string_view prefix = PrefixOf(record);
+                Inserted(InsertOne(std::move(record)), target, prefix, id);
+            } else {
+                Inserted(InsertOne(std::move(record)));
+            }
+        }
+        keyed.clear();
+    }
+
+    GenName* InsertOne(GenName record) { return store_.InsertName(std::move(record)); }
+    GenFact* InsertOne(GenFact record) { return store_.InsertFact(std::move(record)); }
+    GenPerson* InsertOne(GenPerson record) { return store_.InsertPerson(std::move(record)); }
+    GenFamily* InsertOne(GenFamily record) { return store_.InsertFamily(std::move(record)); }
+    GenChild* InsertOne(GenChild record) { return store_.InsertChildLink(std::move(record)); }
+    static std::string_view PrefixOf(const GenPerson&) { return "PERS"; }
+    static std::string_view PrefixOf(const GenFamily&) { return "FAMY"; }
 
     // Records kept by owner.
     template <class T> void InsertAll(std::vector<T>& records, T* (RecordStore::*insert)(T))
@@ -1170,6 +1296,7 @@ class DocumentLoader
     size_t keep_ = 0;
     size_t batchStart_ = std::string::npos;
     size_t batchEnd_ = 0;
+    size_t batchItems_ = 0;
     bool batchFailed_ = false; // a batch taken back did not parse
     // Last, so that its threads end before anything they use goes.
     std::unique_ptr<BatchPool> pool_;

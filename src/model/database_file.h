@@ -55,8 +55,9 @@ struct DatabaseReadLimits
     // A file of more than one batch has its batches parsed and made into
     // records on this many threads while the calling thread finds the next
     // ones. With none, all is done on the calling thread, with the same
-    // result. By default, one fewer than the processors, one or two: a third
-    // gained little here and held on to more memory. The members of a
+    // result. By default, one fewer than the processors, at most four: the
+    // workers build the records in the store's own containers, which the
+    // calling thread splices in whole, so they do most of the work. The members of a
     // compressed file are inflated on threads of their own unless this is
     // none. By default a small file (up to some 24 MB of text) is read
     // wholly on the calling thread, in small pieces, whatever the sizes

@@ -16,6 +16,8 @@
 // invalidates iterators (never pointers to records). Walks that erase collect
 // the records first.
 
+#include "model/large_memory.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -120,6 +122,14 @@ template <class T, bool Unique = false> class KeyedRecords
     KeyedRecords() = default;
     KeyedRecords(const KeyedRecords&) = delete;
     KeyedRecords& operator=(const KeyedRecords&) = delete;
+    KeyedRecords(KeyedRecords&& other) noexcept { swap(other); }
+    KeyedRecords& operator=(KeyedRecords&& other) noexcept
+    {
+        KeyedRecords gone;
+        gone.swap(other);
+        swap(gone);
+        return *this;
+    }
     ~KeyedRecords() { clear(); }
 
     iterator begin() { return {this, 0, 0}; }
@@ -323,6 +333,13 @@ template <class T, bool Unique = false> class KeyedRecords
                 arrived(entry.second);
             return true;
         }
+        if (source.empty())
+            return true;
+        if (Unique ? source.runs_.front().Keys.front() > lastKeys_.back()
+                   : source.runs_.front().Keys.front() >= lastKeys_.back()) {
+            AppendRuns(source, arrived);
+            return true;
+        }
         std::vector<value_type*> entries;
         entries.reserve(source.size_);
         storage_.Adopt(source.storage_);
@@ -361,6 +378,10 @@ template <class T, bool Unique = false> class KeyedRecords
         merge(source, [](T&) {});
     }
 
+    // Room for count more records in one piece of storage, for a container
+    // about to take that many: no slot is left over to hold memory.
+    void reserve(size_t count) { storage_.Reserve(count); }
+
     void swap(KeyedRecords& other) noexcept
     {
         runs_.swap(other.runs_);
@@ -384,6 +405,9 @@ template <class T, bool Unique = false> class KeyedRecords
   private:
     // Longest run: an insertion shifts at most this many pairs.
     static constexpr size_t MaxRun = 512;
+    // A block of storage at least this large has its pages made present at
+    // once.
+    static constexpr size_t PrefaultBytes = size_t{64} << 10;
 
     // Blocks of storage for records, handed out one slot at a time; a slot
     // given back is handed out again before a new one. A free slot holds the
@@ -408,13 +432,30 @@ template <class T, bool Unique = false> class KeyedRecords
                 // stores of a session stay small and a large one takes few.
                 const size_t count =
                     std::min<size_t>(size_t{16} << std::min<size_t>(blocks_.size(), 6), 1024);
-                GrowFor(blocks_);
-                blocks_.push_back(static_cast<Slot*>(
-                    ::operator new(count * sizeof(Slot), std::align_val_t(alignof(Slot)))));
-                used_ = 0;
-                capacity_ = count;
+                NewBlock(count);
             }
             return reinterpret_cast<value_type*>(blocks_.back() + used_++);
+        }
+
+        void Reserve(size_t count)
+        {
+            if (capacity_ - used_ >= count)
+                return;
+            NewBlock(count);
+        }
+
+        void NewBlock(size_t count)
+        {
+            GrowFor(blocks_);
+            const size_t bytes = count * sizeof(Slot);
+            blocks_.push_back(
+                static_cast<Slot*>(::operator new(bytes, std::align_val_t(alignof(Slot)))));
+            used_ = 0;
+            capacity_ = count;
+            // A large store fills its blocks one after another: their pages
+            // are made present in one call rather than faulted one by one.
+            if (bytes >= PrefaultBytes)
+                PrefaultLargeMemory(blocks_.back(), bytes);
         }
 
         // A slot whose record was destroyed.
@@ -579,6 +620,40 @@ template <class T, bool Unique = false> class KeyedRecords
         lastKeys_[runIndex] = run.Keys.back();
         ++size_;
         return {this, runIndex, pos};
+    }
+
+    // Merges a source whose records all go after this container's: its runs
+    // move over whole, with no record looked at but by arrived. When memory
+    // runs out or arrived throws, the records that arrived stay and the rest
+    // go.
+    template <class Arrived> void AppendRuns(KeyedRecords& source, Arrived arrived)
+    {
+        const size_t firstRun = runs_.size();
+        const size_t runs = firstRun + source.runs_.size();
+        if (runs > runs_.capacity())
+            runs_.reserve(std::max(runs, runs_.capacity() + runs_.capacity() / 2));
+        if (runs > lastKeys_.capacity())
+            lastKeys_.reserve(std::max(runs, lastKeys_.capacity() + lastKeys_.capacity() / 2));
+        storage_.Adopt(source.storage_);
+        for (size_t i = 0; i < source.runs_.size(); ++i) {
+            runs_.push_back(std::move(source.runs_[i]));
+            lastKeys_.push_back(source.lastKeys_[i]);
+        }
+        const size_t before = size_;
+        size_ += source.size_;
+        source.runs_.clear();
+        source.lastKeys_.clear();
+        source.size_ = 0;
+        size_t done = before;
+        try {
+            for (auto at = iterator(this, firstRun, 0); done < size_; ++done, ++at)
+                arrived(at->second);
+        } catch (...) {
+            // The record that threw arrived; those after it go.
+            while (size_ > done + 1)
+                erase(std::prev(end()));
+            throw;
+        }
     }
 
     // Takes the record at the position out of the order (it is neither

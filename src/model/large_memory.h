@@ -6,6 +6,7 @@
 // million-person import a fifth slower here, the kernel zeroing and
 // compacting huge pages at each first touch.
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 #include <string>
@@ -28,6 +29,12 @@ void UnmapLargeMemory(void* data, size_t mapped);
 // Gives the whole pages within [begin, begin + bytes) back to the system;
 // the memory stays the caller's and reads as zeros from then on.
 void ReleaseLargeMemoryPages(void* begin, size_t bytes);
+
+// Makes the whole pages within [begin, begin + bytes) present at once, for
+// a buffer about to be written through: one call instead of a page fault
+// for each page, which costs several times more on a virtual machine. The
+// content stays as it was; where the system cannot, nothing happens.
+void PrefaultLargeMemory(void* begin, size_t bytes);
 
 // Hands the memory the allocator holds free back to the system. The
 // program's allocator keeps pages freed in a run for a moment, so that the
@@ -77,6 +84,7 @@ template <class T> class LargeArray
     {
         std::swap(data_, other.data_);
         std::swap(size_, other.size_);
+        std::swap(present_, other.present_);
         std::swap(capacity_, other.capacity_);
         std::swap(bytes_, other.bytes_);
     }
@@ -87,13 +95,14 @@ template <class T> class LargeArray
         if (data_)
             bytes_ = ShrinkLargeMemory(data_, bytes_, size_ * sizeof(T));
         capacity_ = bytes_ / sizeof(T);
+        present_ = std::min(present_, capacity_);
     }
 
     // Appends, growing the array when it is full.
     void PushBack(const T& value)
     {
-        if (size_ == capacity_)
-            Grow();
+        if (size_ == present_)
+            MakePresent();
         data_[size_++] = value;
     }
 
@@ -103,6 +112,18 @@ template <class T> class LargeArray
     size_t Capacity() const { return capacity_; }
 
   private:
+    // The next pages that pushing back writes are made present at once
+    // rather than faulted one by one (see PrefaultLargeMemory).
+    void MakePresent()
+    {
+        if (size_ == capacity_)
+            Grow();
+        constexpr size_t step = std::max<size_t>((size_t{2} << 20) / sizeof(T), 1);
+        const size_t upTo = std::min(capacity_, size_ + step);
+        PrefaultLargeMemory(data_ + size_, (upTo - size_) * sizeof(T));
+        present_ = upTo;
+    }
+
     void Grow()
     {
         const size_t capacity = capacity_ < 1024 ? 1024 : capacity_ * 2;
@@ -121,13 +142,14 @@ template <class T> class LargeArray
         if (data_)
             UnmapLargeMemory(data_, bytes_);
         data_ = nullptr;
-        size_ = capacity_ = bytes_ = 0;
+        size_ = capacity_ = bytes_ = present_ = 0;
     }
 
     T* data_ = nullptr;
     size_t size_ = 0;
     size_t capacity_ = 0;
     size_t bytes_ = 0;
+    size_t present_ = 0; // elements up to here are on pages made present
 };
 
 } // namespace kestrin

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -80,11 +81,16 @@ TEST(KeyedRecords, RandomEditsMatchAMultimap)
                 twin.erase(moved);
                 twin.emplace(key, item);
             } else {
-                // A few records merged in from another container.
+                // A few records merged in from another container; every
+                // other time all after the records there, from the last key
+                // on, which moves them over whole.
                 KeyedRecords<Item> more;
+                more.reserve(5);
+                const bool after = step % 2 == 0 && !twin.empty();
                 std::vector<std::pair<uint32_t, const Item*>> added;
                 for (int i = 0; i < 5; ++i) {
-                    const uint32_t key = pick(keys);
+                    const uint32_t key =
+                        after ? twin.rbegin()->first + static_cast<uint32_t>(i / 2) : pick(keys);
                     added.emplace_back(key, &more.emplace(key, Item{++serial, "merged"})->second);
                 }
                 records.merge(more);
@@ -146,6 +152,30 @@ TEST(KeyedRecords, UniqueMergeKeepsTheRecordsAlreadyThere)
     EXPECT_EQ(records.find(5)->second.Serial, 1);
     EXPECT_EQ(&records.find(9)->second, arrived);
     EXPECT_EQ(records.rbegin()->first, 9u);
+}
+
+TEST(KeyedRecords, MergeAfterTheLastKeyKeepsWhatArrivedWhenArrivalThrows)
+{
+    KeyedRecords<Item, true> records;
+    records[1].Serial = 1;
+    KeyedRecords<Item, true> more;
+    for (uint32_t key = 2; key <= 1200; ++key)
+        more[key] = Item{static_cast<int>(key), std::string(40, 'x')};
+    const Item* second = &more.find(2)->second;
+    int seen = 0;
+    EXPECT_THROW(records.merge(more,
+                               [&](Item&) {
+                                   if (++seen == 700)
+                                       throw std::bad_alloc();
+                               }),
+                 std::bad_alloc);
+    EXPECT_TRUE(more.empty());
+    ASSERT_EQ(records.size(), 701u);
+    EXPECT_EQ(&records.find(2)->second, second);
+    EXPECT_EQ(records.rbegin()->first, 701u);
+    // Records go on after them as before.
+    records[5000].Serial = 5;
+    EXPECT_EQ(records.size(), 702u);
 }
 
 } // namespace

@@ -28,5 +28,20 @@ TEST(LargeArray, KeepsItsContentThroughGrowthAndShrinking)
     EXPECT_EQ(array[count], 7u);
 }
 
+TEST(LargeMemory, PrefaultingKeepsWhatIsThere)
+{
+    // Pages written before, and fresh ones, with edges inside pages.
+    size_t mapped = 0;
+    auto* bytes = static_cast<unsigned char*>(MapLargeMemory(size_t(3) << 20, mapped));
+    for (size_t i = 0; i < (size_t(1) << 20); ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7);
+    PrefaultLargeMemory(bytes + 100, (size_t(3) << 20) - 200);
+    size_t wrong = 0;
+    for (size_t i = 0; i < (size_t(3) << 20); ++i)
+        wrong += bytes[i] != (i < (size_t(1) << 20) ? static_cast<unsigned char>(i * 7) : 0);
+    EXPECT_EQ(wrong, 0u);
+    UnmapLargeMemory(bytes, mapped);
+}
+
 } // namespace
 } // namespace kestrin

@@ -36,7 +36,7 @@ namespace kestrin {
 
 namespace {
 
-QString Q(std::string_view text)
+QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -107,7 +107,7 @@ void TKestrinForm::RebuildRecentFilesMenu()
     for (std::size_t i = 0; i < state_.RecentFiles.size(); ++i) {
         const std::string path = state_.RecentFiles[i];
         QString caption = QStringLiteral("&%1 %2").arg(i + 1).arg(
-            Q(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+            ToQString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
         auto* item = new QAction(caption, ui_->RecentDatabases1);
         item->setObjectName(QStringLiteral("RecentFile%1").arg(i));
         connect(item, &QAction::triggered, this,

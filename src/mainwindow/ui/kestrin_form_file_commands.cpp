@@ -22,6 +22,7 @@
 #include "model/message_box.h"
 #include "model/opener.h"
 #include "model/progress.h"
+#include "model/ui/qt_text.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
 
@@ -35,11 +36,6 @@
 namespace kestrin {
 
 namespace {
-
-QString ToQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 constexpr int SurnameLookupSize = 50;
 

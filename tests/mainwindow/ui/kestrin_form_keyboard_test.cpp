@@ -15,6 +15,7 @@
 #include "pickers/ui/pick_list_of_notes_dlg.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
 #include "pickers/ui/replace_place_dlg.h"
+#include "support/main_form_hooks.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
@@ -50,14 +51,6 @@ template <class T> T* PageControl(QWidget& page, const char* name)
     if (control == nullptr)
         qFatal("no control %s", name);
     return control;
-}
-
-KestrinFormHooks QuietHooks()
-{
-    KestrinFormHooks hooks = DefaultKestrinFormHooks();
-    hooks.ShowSplash = [](QWidget*) {};
-    hooks.LoadLastDatabase = [] { return false; };
-    return hooks;
 }
 
 } // namespace

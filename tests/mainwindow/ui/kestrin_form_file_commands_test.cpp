@@ -82,7 +82,8 @@ class FileCommandsTest : public QObject
 
     std::unique_ptr<TKestrinForm> Make(Database& db)
     {
-        auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{}, FileCommandHooks());
+        auto form =
+            std::make_unique<TKestrinForm>(db, std::vector<std::string>{}, FileCommandHooks());
         form->show();
         return form;
     }

@@ -103,7 +103,8 @@ class KestrinFormMaintenanceTest : public QObject
         InModal([&] {
             auto* kinds = ToolControl<QListWidget>("ObjectsCheckListBox");
             QVERIFY(kinds != nullptr);
-            QCOMPARE(ToolControl<QLabel>("MatchCountLabel")->text(), QString("0 replacements done"));
+            QCOMPARE(ToolControl<QLabel>("MatchCountLabel")->text(),
+                     QString("0 replacements done"));
             kinds->item(0)->setCheckState(Qt::Checked); // Names
             kinds->setCurrentRow(0);
             auto* fields = ToolControl<QListWidget>("AttributesCheckListBox");
@@ -225,7 +226,8 @@ class KestrinFormMaintenanceTest : public QObject
             QCOMPARE(current->text(),
                      QString::fromStdString(GetPersonName(&db_.Store().Names, amy)));
             QTest::mouseClick(ToolControl<QPushButton>("PossibleBrowseBtn"), Qt::LeftButton);
-            QVERIFY(ToolControl<QTextBrowser>("BloodRelnRichEdit")->toPlainText().contains("cousin"));
+            QVERIFY(
+                ToolControl<QTextBrowser>("BloodRelnRichEdit")->toPlainText().contains("cousin"));
             QCOMPARE(ToolControl<QTableView>("LODListView")->model()->rowCount(), 3);
             QVERIFY(ToolControl<QPushButton>("ReportBtn")->isEnabled());
             related = true;

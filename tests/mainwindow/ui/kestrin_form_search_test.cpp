@@ -66,7 +66,8 @@ class KestrinFormSearchTest : public QObject
             auto* with = WindowControl<QComboBox>(window, "WithComboBox");
             with->setFocus();
             QTest::keyClicks(with, "elm");
-            QTest::mouseClick(WindowControl<QPushButton>(window, "NewSearchButton"), Qt::LeftButton);
+            QTest::mouseClick(WindowControl<QPushButton>(window, "NewSearchButton"),
+                              Qt::LeftButton);
             auto* list = WindowControl<QTableView>(window, "ResultsListView");
             QCOMPARE(list->model()->rowCount(), 1);
             list->selectRow(0);

@@ -8,6 +8,8 @@ RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
+# Files compiled together in the test tree's unity build.
+UNITY_BATCH := 8
 
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 # CI treats warnings as errors in the test build. The optimised builds are
@@ -50,10 +52,14 @@ endif
 
 # The test tree: sanitizers, line tables only (-g1: enough for the
 # sanitizers' reports), and the program's libraries shared, so that the test
-# programs stay small and link quickly.
+# programs stay small and link quickly. Each library and test program is
+# compiled in batches of files (a unity build): most of a file's compile time
+# goes on headers its neighbours include too. The release tree compiles every
+# file alone, so a file that leans on another's includes still fails there.
 $(TEST_DIR)/build.ninja:
 	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) $(TEST_FLAGS) -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKESTRIN_SANITIZE=ON -DKESTRIN_SHARED_LIBS=ON
+	  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKESTRIN_SANITIZE=ON -DKESTRIN_SHARED_LIBS=ON \
+	  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=$(UNITY_BATCH)
 
 test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)

@@ -4,7 +4,7 @@ namespace kestrin {
 
 namespace {
 
-std::string_view TrimWhite(std::string_view text)
+std::string_view TrimNamePart(std::string_view text)
 {
     while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
         text.remove_prefix(1);
@@ -49,17 +49,17 @@ std::string CutFirstToLast(std::string_view text, char c, char filler)
 GedcomNameParts SplitGedcomName(std::string_view value)
 {
     GedcomNameParts parts;
-    parts.Familiar = std::string(TrimWhite(TextBetweenFirstAndLast(value, '"')));
-    const std::string withoutFamiliar(TrimWhite(CutFirstToLast(value, '"', ' ')));
-    parts.Surname = std::string(TrimWhite(TextBetweenFirstAndLast(withoutFamiliar, '/')));
-    const std::string rest(TrimWhite(CutFirstToLast(withoutFamiliar, '/', ' ')));
+    parts.Familiar = std::string(TrimNamePart(TextBetweenFirstAndLast(value, '"')));
+    const std::string withoutFamiliar(TrimNamePart(CutFirstToLast(value, '"', ' ')));
+    parts.Surname = std::string(TrimNamePart(TextBetweenFirstAndLast(withoutFamiliar, '/')));
+    const std::string rest(TrimNamePart(CutFirstToLast(withoutFamiliar, '/', ' ')));
     if (const size_t slash = rest.find('/'); slash != std::string::npos) {
         if (slash + 1 < rest.size())
-            parts.Surname = std::string(TrimWhite(std::string_view(rest).substr(slash + 1)));
-        parts.Given = std::string(TrimWhite(std::string_view(rest).substr(0, slash)));
+            parts.Surname = std::string(TrimNamePart(std::string_view(rest).substr(slash + 1)));
+        parts.Given = std::string(TrimNamePart(std::string_view(rest).substr(0, slash)));
         return parts;
     }
-    parts.Given = CollapseBlanks(TrimWhite(rest));
+    parts.Given = CollapseBlanks(TrimNamePart(rest));
     return parts;
 }
 

@@ -70,7 +70,7 @@ std::string Indexed(std::string_view prefix, std::size_t index)
 }
 
 // A text held in a string the entry can reach for the whole run.
-MainGlobalsEntry TextEntry(std::string key, std::string& text, bool encode, bool decode)
+MainGlobalsEntry TextGlobalsEntry(std::string key, std::string& text, bool encode, bool decode)
 {
     MainGlobalsEntry entry;
     entry.Key = std::move(key);
@@ -187,8 +187,9 @@ void AddFilterChoices(std::vector<MainGlobalsEntry>& entries)
 {
     for (std::size_t i = 0; i < filterChoices.size(); ++i) {
         const std::string prefix = "FilterChoices.Choice" + std::to_string(i);
-        entries.push_back(TextEntry(prefix + ".String", filterChoices[i].Choice, false, true));
-        entries.push_back(TextEntry(prefix + ".Hint", filterChoices[i].Hint, true, true));
+        entries.push_back(
+            TextGlobalsEntry(prefix + ".String", filterChoices[i].Choice, false, true));
+        entries.push_back(TextGlobalsEntry(prefix + ".Hint", filterChoices[i].Hint, true, true));
     }
 }
 
@@ -202,7 +203,7 @@ void AddCustomReportColumns(std::vector<MainGlobalsEntry>& entries)
     };
     for (const auto& [prefix, names] : lists) {
         for (std::size_t i = 0; i < names->size(); ++i) {
-            entries.push_back(TextEntry(Indexed(prefix, i), (*names)[i], false, false));
+            entries.push_back(TextGlobalsEntry(Indexed(prefix, i), (*names)[i], false, false));
         }
     }
 }
@@ -211,7 +212,7 @@ void AddNumberWords(std::vector<MainGlobalsEntry>& entries)
 {
     auto& words = NumberWords();
     for (std::size_t i = 0; i < words.size(); ++i) {
-        entries.push_back(TextEntry(Indexed("Digit", i), words[i], false, false));
+        entries.push_back(TextGlobalsEntry(Indexed("Digit", i), words[i], false, false));
     }
 }
 

@@ -20,9 +20,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr int32_t UserPersonalFactType = 39;
-constexpr int32_t UserFamilyFactType = 13;
-
 // Name display options of the log: the given names and the surname as
 // stored.
 constexpr uint16_t LogNameOptions = 14;
@@ -86,7 +83,8 @@ char32_t CharAt(std::string_view text, size_t pos)
 
 bool IsUserFactType(const GenFact& fact)
 {
-    return fact.Type == (fact.IsFamilyFact() ? UserFamilyFactType : UserPersonalFactType);
+    return fact.Type ==
+           (fact.IsFamilyFact() ? codes::FamilyUserDefined : codes::PersonalUserDefined);
 }
 
 const std::string& FactTypeLabel(const GenFact& fact)

@@ -15,9 +15,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr int32_t UserPersonalFactType = 39;
-constexpr int32_t UserFamilyFactType = 13;
-
 bool IsTrimmed(unsigned char c)
 {
     return c <= ' ';
@@ -43,14 +40,15 @@ std::string Finish(std::string& text)
     return std::move(text);
 }
 
-const std::string& FactTypeLabel(const GenFact& fact)
+const std::string& FactCodeLabel(const GenFact& fact)
 {
     return fact.IsFamilyFact() ? FamilyFacts().Label(fact.Type) : PersonalFacts().Label(fact.Type);
 }
 
-bool IsUserFactType(const GenFact& fact)
+bool HasUserDefinedType(const GenFact& fact)
 {
-    return fact.Type == (fact.IsFamilyFact() ? UserFamilyFactType : UserPersonalFactType);
+    return fact.Type ==
+           (fact.IsFamilyFact() ? codes::FamilyUserDefined : codes::PersonalUserDefined);
 }
 
 } // namespace
@@ -126,10 +124,10 @@ std::string BuildSearchText(const GenName& name, uint32_t mask)
 std::string BuildSearchText(const GenFact& fact, uint32_t mask)
 {
     std::string text;
-    const bool userType = IsUserFactType(fact);
+    const bool userType = HasUserDefinedType(fact);
     if (mask & 1u) {
         std::string userName = userType ? fact.GetUserType() : std::string();
-        AddField(text, userName.empty() ? FactTypeLabel(fact) : userName);
+        AddField(text, userName.empty() ? FactCodeLabel(fact) : userName);
     }
     if (mask & 2u)
         AddField(text, fact.Place);

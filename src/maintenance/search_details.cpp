@@ -10,8 +10,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr int32_t UserPersonalFactType = 39;
-constexpr int32_t UserFamilyFactType = 13;
 constexpr uint16_t PaneNameOptions = 23;       // bold surname, familiar, title, id when shown
 constexpr uint16_t ReportNameOptions = 7;      // bold surname, familiar, title
 constexpr uint16_t PaneFamilyOptions = 0x4807; // the same, coloured, with the family id
@@ -91,7 +89,8 @@ std::string NameDetails(const RecordStore& store, const GenName& name, SearchDet
 std::string FactDetails(const RecordStore& store, const GenFact& fact, SearchDetailsUse use)
 {
     const bool family = fact.IsFamilyFact();
-    const bool userType = fact.Type == (family ? UserFamilyFactType : UserPersonalFactType);
+    const bool userType =
+        fact.Type == (family ? codes::FamilyUserDefined : codes::PersonalUserDefined);
     std::string type = userType ? fact.GetUserType() : std::string();
     if (type.empty())
         type = family ? FamilyFacts().Label(fact.Type) : PersonalFacts().Label(fact.Type);

@@ -16,8 +16,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr int32_t UserPersonalFactType = 39;
-constexpr int32_t UserFamilyFactType = 13;
 constexpr int ShortTextLength = 150;
 constexpr int ShortTextLines = 99;
 
@@ -51,7 +49,7 @@ std::string JoinedShortText(std::string_view first, std::string_view second)
 std::string FactLabel(const GenFact& fact)
 {
     const bool family = fact.IsFamilyFact();
-    if (fact.Type == (family ? UserFamilyFactType : UserPersonalFactType)) {
+    if (fact.Type == (family ? codes::FamilyUserDefined : codes::PersonalUserDefined)) {
         std::string userType = fact.GetUserType();
         if (!userType.empty())
             return userType;

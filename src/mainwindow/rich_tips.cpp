@@ -21,8 +21,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr int32_t BirthType = 5;
-constexpr int32_t MarriageType = 6;
 constexpr int32_t UnionType = 12;
 
 // A looked-up word as HTML: a language file may hold any text.
@@ -137,7 +135,8 @@ std::string PersonFactDateTip(const RecordStore& store, const GenFact& fact)
     const std::string age = FormatAgeAtPersonFact(store, fact);
     if (!age.empty())
         return Word("STR_AGE") + ": " + MarkupToHtml(age, false);
-    if (fact.Type != BirthType || fact.Date.Type != GenDate::Single || !fact.Date.IsSet())
+    if (fact.Type != codes::PersonalBirth || fact.Date.Type != GenDate::Single ||
+        !fact.Date.IsSet())
         return {};
     GenDate today;
     today.SetToday();
@@ -307,7 +306,7 @@ std::optional<RichTip> PersonTip(const RecordStore& store, const TipSubject& sub
         if (store.Families.Find(subject.PartnerFamilyId) == nullptr)
             return tip;
         for (const auto& [key, fact] : store.FamilyFacts.Range(subject.PartnerFamilyId)) {
-            if (fact.Type != MarriageType && fact.Type != UnionType)
+            if (fact.Type != codes::FamilyMarriage && fact.Type != UnionType)
                 continue;
             const std::string date = fact.Date.GetText();
             if (!date.empty()) {

@@ -101,7 +101,7 @@ void Relate(const ANCDESCLIST& first, const ANCDESCLIST& second, BloodRelative& 
     result.Side = RelationSide(a.Generation, b.Generation, a.Number);
 }
 
-NullProgress& QuietProgress()
+NullProgress& UnreportedProgress()
 {
     static NullProgress progress;
     return progress;
@@ -224,7 +224,7 @@ BloodRelative FindBloodRelative(const RecordStore& store, const ANCDESCLIST* bas
 BloodRelative FindBloodRelative(const RecordStore& store, const ANCDESCLIST* baseList,
                                 const GenPerson* other)
 {
-    return FindBloodRelative(store, baseList, other, QuietProgress());
+    return FindBloodRelative(store, baseList, other, UnreportedProgress());
 }
 
 BloodRelative RelateAncestorLists(const RecordStore& /*store*/, const ANCDESCLIST* first,
@@ -325,7 +325,7 @@ BloodRelative FindRelationshipPaths(const RecordStore& store, const GenPerson* f
                                     const GenPerson* second, PersonList* firstLine,
                                     PersonList* secondLine)
 {
-    return FindRelationshipPaths(store, first, second, firstLine, secondLine, QuietProgress());
+    return FindRelationshipPaths(store, first, second, firstLine, secondLine, UnreportedProgress());
 }
 
 } // namespace kestrin

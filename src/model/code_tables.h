@@ -119,7 +119,10 @@ inline constexpr int32_t CalendarCoptic = 7;
 inline constexpr int32_t CalendarUser = 8;
 inline constexpr int32_t CalendarUnknown = 9;
 
+inline constexpr int32_t PersonalBirth = 5;
+inline constexpr int32_t PersonalDeath = 17;
 inline constexpr int32_t PersonalUserDefined = 39;
+inline constexpr int32_t FamilyMarriage = 6;
 inline constexpr int32_t FamilyUserDefined = 13;
 
 inline constexpr int32_t RelationBiological = 0;

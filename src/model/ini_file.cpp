@@ -24,7 +24,7 @@ bool IsBlank(char c)
     return static_cast<unsigned char>(c) <= 32;
 }
 
-std::string_view Trim(std::string_view s)
+std::string_view TrimBlanks(std::string_view s)
 {
     while (!s.empty() && IsBlank(s.front())) {
         s.remove_prefix(1);
@@ -161,7 +161,7 @@ void IniFile::LoadFromText(std::string_view text)
             const bool crlf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
             rest.remove_prefix(end + (crlf ? 2 : 1));
         }
-        line = Trim(line);
+        line = TrimBlanks(line);
         if (line.empty() || line.front() == ';') {
             continue;
         }
@@ -171,7 +171,7 @@ void IniFile::LoadFromText(std::string_view text)
             continue;
         }
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            section = std::string(Trim(line.substr(1, line.size() - 2)));
+            section = std::string(TrimBlanks(line.substr(1, line.size() - 2)));
             inSection = true;
             store_->ini.SetValue(section.c_str(), nullptr, nullptr);
             continue;
@@ -183,11 +183,11 @@ void IniFile::LoadFromText(std::string_view text)
         if (eq == std::string_view::npos) {
             continue;
         }
-        const std::string key(Trim(line.substr(0, eq)));
+        const std::string key(TrimBlanks(line.substr(0, eq)));
         if (store_->ini.GetValue(section.c_str(), key.c_str(), nullptr) != nullptr) {
             continue; // the first of two equal keys counts
         }
-        const std::string value(Trim(line.substr(eq + 1)));
+        const std::string value(TrimBlanks(line.substr(eq + 1)));
         store_->ini.SetValue(section.c_str(), key.c_str(), value.c_str());
     }
 }
@@ -252,8 +252,8 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (!IsValidSectionName(section) || !IsValidKeyName(key)) {
         return false;
     }
-    const std::string s(Trim(section));
-    const std::string k(Trim(key));
+    const std::string s(TrimBlanks(section));
+    const std::string k(TrimBlanks(key));
     const std::string v = SafeValue(value);
     return store_->ini.SetValue(s.c_str(), k.c_str(), v.c_str()) >= 0;
 }
@@ -322,7 +322,7 @@ void IniFile::Clear()
 
 bool IniFile::IsValidKeyName(std::string_view name)
 {
-    const std::string_view trimmed = Trim(name);
+    const std::string_view trimmed = TrimBlanks(name);
     return !trimmed.empty() && !HasLineBreakOrNul(name) &&
            trimmed.find('=') == std::string_view::npos && trimmed.front() != '[' &&
            trimmed.front() != ';';

@@ -1,14 +1,13 @@
 #include "model/vital_dates.h"
 
+#include "model/code_tables.h"
+
 #include <new>
 
 namespace kestrin {
 
 namespace {
 
-constexpr int32_t BirthType = 5;
-constexpr int32_t DeathType = 17;
-constexpr int32_t MarriageType = 6;
 constexpr int32_t DivorceType = 3;
 
 // One of the two dates a walk chooses: the group of fact types that give it,
@@ -20,9 +19,9 @@ struct VitalRule
     uint16_t ExactMark;
 };
 
-const VitalRule BirthRule{BirthFactTypes, BirthType, GenDate::FromBirthFlag};
-const VitalRule DeathRule{DeathFactTypes, DeathType, GenDate::FromDeathFlag};
-const VitalRule StartRule{MarriageFactTypes, MarriageType, GenDate::FromMarriageFlag};
+const VitalRule BirthRule{BirthFactTypes, codes::PersonalBirth, GenDate::FromBirthFlag};
+const VitalRule DeathRule{DeathFactTypes, codes::PersonalDeath, GenDate::FromDeathFlag};
+const VitalRule StartRule{MarriageFactTypes, codes::FamilyMarriage, GenDate::FromMarriageFlag};
 const VitalRule EndRule{DivorceFactTypes, DivorceType, GenDate::FromDivorceFlag};
 
 bool IsDated(const GenFact& fact)
@@ -144,8 +143,8 @@ void GetBirthDeathFactCopies(const FACTMULTIMAP& facts, GenFact& birth, GenFact&
         take(BirthRule, fact, birth);
         take(DeathRule, fact, death);
     }
-    birth.Type = BirthType;
-    death.Type = DeathType;
+    birth.Type = codes::PersonalBirth;
+    death.Type = codes::PersonalDeath;
 }
 
 void FindBirthDeathFacts(FACTMULTIMAP& facts, GenFact*& birth, GenFact*& death, RecordId personId)
@@ -157,13 +156,13 @@ void FindBirthDeathFacts(FACTMULTIMAP& facts, GenFact*& birth, GenFact*& death, 
     for (auto& [key, fact] : facts.Range(personId)) {
         if (!IsDated(fact))
             continue;
-        if (fact.Type == BirthType) {
+        if (fact.Type == codes::PersonalBirth) {
             birth = &fact;
             sawBirth = true;
         } else if (!sawBirth && BirthFactTypes.contains(fact.Type)) {
             birth = &fact;
         }
-        if (fact.Type == DeathType) {
+        if (fact.Type == codes::PersonalDeath) {
             death = &fact;
             sawDeath = true;
         } else if (!sawDeath && DeathFactTypes.contains(fact.Type)) {
@@ -230,9 +229,9 @@ bool IndexBirthDeathFacts(const FACTMULTIMAP& facts, FactIndex& birthIndex, Fact
     birthIndex.clear();
     deathIndex.clear();
     for (const auto& [key, fact] : facts) {
-        if (fact.Type == BirthType)
+        if (fact.Type == codes::PersonalBirth)
             birthIndex.emplace(key, &fact);
-        else if (fact.Type == DeathType)
+        else if (fact.Type == codes::PersonalDeath)
             deathIndex.emplace(key, &fact);
     }
     return true;

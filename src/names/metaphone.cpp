@@ -7,7 +7,7 @@ namespace kestrin {
 namespace {
 
 constexpr size_t MaxLetters = 509;
-constexpr size_t MaxCodeLength = 4;
+constexpr size_t MetaphoneCodeLength = 4;
 
 enum LetterFlag : unsigned {
     Vowel = 1,
@@ -98,11 +98,11 @@ std::string Encode(std::string letters)
     std::string code;
     const auto add = [&](std::string_view part) {
         for (const char c : part) {
-            if (code.size() < MaxCodeLength)
+            if (code.size() < MetaphoneCodeLength)
                 code.push_back(c);
         }
     };
-    for (size_t i = first; i <= lastLetter && code.size() < MaxCodeLength; ++i) {
+    for (size_t i = first; i <= lastLetter && code.size() < MetaphoneCodeLength; ++i) {
         const char l = letters[i];
         const char p = letters[i - 1];
         const char n1 = letters[i + 1];

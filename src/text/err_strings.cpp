@@ -8,7 +8,7 @@
 namespace kestrin {
 namespace {
 
-constexpr TextEntry Entries[] = {
+constexpr TextEntry ErrEntries[] = {
     {"ERR_DATEERROR_STR", "DATE ERROR"},
     {"ERR_SINGLE_DATE_STR", "DATE ERROR"},
     {"ERR_START_DATE_STR", "START DATE ERROR"},
@@ -127,7 +127,7 @@ constexpr TextEntry Entries[] = {
 
 std::span<const TextEntry> ErrStringsEnglish()
 {
-    return Entries;
+    return ErrEntries;
 }
 
 } // namespace kestrin

@@ -8,7 +8,7 @@
 namespace kestrin {
 namespace {
 
-constexpr TextEntry Entries[] = {
+constexpr TextEntry GeneralEntries[] = {
     {"STR_CANCEL", "Cancel"},
     {"STR_DONE", "Done"},
     {"STR_YES", "Yes"},
@@ -246,7 +246,7 @@ constexpr TextEntry Entries[] = {
 
 std::span<const TextEntry> GeneralStringsEnglish()
 {
-    return Entries;
+    return GeneralEntries;
 }
 
 } // namespace kestrin

@@ -7,7 +7,7 @@
 namespace kestrin {
 namespace {
 
-constexpr TextEntry Entries[] = {
+constexpr TextEntry KinEntries[] = {
     {"REL_SELF", "Self"},
     {"REL_F", "Father"},
     {"REL_GF", "Grandfather"},
@@ -73,7 +73,7 @@ constexpr TextEntry Entries[] = {
 
 std::span<const TextEntry> KinStringsEnglish()
 {
-    return Entries;
+    return KinEntries;
 }
 
 } // namespace kestrin

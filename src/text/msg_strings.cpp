@@ -9,7 +9,7 @@
 namespace kestrin {
 namespace {
 
-constexpr TextEntry Entries[] = {
+constexpr TextEntry MsgEntries[] = {
     {"MSG_BLANKVALUES", "Blank entries have been assigned\n"
                         "the appropriate default value."},
     {"MSG_CLRMONTH_MENUITEM", "-- Clear Month --"},
@@ -1143,7 +1143,7 @@ constexpr TextEntry Entries[] = {
 
 std::span<const TextEntry> MsgStringsEnglish()
 {
-    return Entries;
+    return MsgEntries;
 }
 
 } // namespace kestrin

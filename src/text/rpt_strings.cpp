@@ -8,7 +8,7 @@
 namespace kestrin {
 namespace {
 
-constexpr TextEntry Entries[] = {
+constexpr TextEntry RptEntries[] = {
     {"F_NRTV_ADOP", "was adopted by %s"},
     {"M_NRTV_ADOP", "was adopted by %s"},
     {"U_NRTV_ADOP", "was adopted by %s"},
@@ -62,7 +62,7 @@ constexpr TextEntry Entries[] = {
 
 std::span<const TextEntry> RptStringsEnglish()
 {
-    return Entries;
+    return RptEntries;
 }
 
 } // namespace kestrin

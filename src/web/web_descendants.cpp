@@ -15,14 +15,14 @@ namespace kestrin {
 
 namespace {
 
-constexpr uint16_t LinkedName = name_options::BoldSurname | name_options::Familiar |
-                                name_options::TitleSuffix | name_options::Link;
+constexpr uint16_t DescendantName = name_options::BoldSurname | name_options::Familiar |
+                                    name_options::TitleSuffix | name_options::Link;
 constexpr uint16_t PlainName = name_options::Familiar | name_options::TitleSuffix;
 
 constexpr std::string_view BlankCell = "<td class=\"desc_data\">&nbsp;</td>";
 // About what a row holds besides its blank cells: the row tags, the cell
 // and one or two linked names.
-constexpr size_t RowTextAllowance = 320;
+constexpr size_t DescendantRowAllowance = 320;
 
 // Each generation column is this wide, in percent; the last takes the rest.
 constexpr int GenerationColumnWidth = 5;
@@ -45,7 +45,7 @@ const std::string& DescendantLinkedName(WebContext& context, RecordId person)
 {
     const auto [slot, added] = context.LinkedNames.try_emplace(person);
     if (added)
-        slot->second = FormatPersonName(&context.Store.Names, person, MarkupHtml, LinkedName);
+        slot->second = FormatPersonName(&context.Store.Names, person, MarkupHtml, DescendantName);
     return slot->second;
 }
 
@@ -77,7 +77,8 @@ std::string BuildDescendantTable(WebContext& context, RecordId personId, int max
     // Room for the whole table at once spares copying it while it grows.
     size_t estimate = 1024;
     for (const AncDesc& entry : *list)
-        estimate += static_cast<size_t>(entry.Generation) * BlankCell.size() + RowTextAllowance;
+        estimate +=
+            static_cast<size_t>(entry.Generation) * BlankCell.size() + DescendantRowAllowance;
     std::string out;
     out.reserve(estimate);
     out += "<div style=\"margin:0; width:100%;\"><!-- KLUDGE: IE 100% width bug "
@@ -133,7 +134,7 @@ std::string BuildDescendantTable(WebContext& context, RecordId personId, int max
             } else {
                 const GenName* name = GetPreferredName(names, first.Person->ID);
                 if (name != nullptr)
-                    text += name->FormatText(MarkupHtml, LinkedName);
+                    text += name->FormatText(MarkupHtml, DescendantName);
             }
             usedUp = true;
         }

@@ -29,7 +29,6 @@ constexpr uint16_t LinkedCouple = LinkedName | name_options::ManFirst;
 
 // The fact types whose user's own name stands in the detail.
 constexpr int32_t UserDefinedPersonalFact = 39;
-constexpr int32_t UserDefinedFamilyFact = 13;
 // Facts about the people at a union rather than the couple: they do not
 // count as the partners' own evidence.
 constexpr int32_t CelebrantFact = 1;
@@ -59,7 +58,7 @@ std::string CoupleHtml(const WebContext& context, RecordId family)
 std::string FactKind(const GenFact& fact)
 {
     const bool family = fact.IsFamilyFact();
-    if (fact.Type == (family ? UserDefinedFamilyFact : UserDefinedPersonalFact)) {
+    if (fact.Type == (family ? codes::FamilyUserDefined : UserDefinedPersonalFact)) {
         const std::string userType = fact.GetUserType();
         if (!userType.empty())
             return EscapeHtml(userType);

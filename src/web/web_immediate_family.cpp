@@ -23,11 +23,10 @@ namespace kestrin {
 
 namespace {
 
-constexpr uint16_t LinkedName = name_options::BoldSurname | name_options::Familiar |
+constexpr uint16_t MemberName = name_options::BoldSurname | name_options::Familiar |
                                 name_options::TitleSuffix | name_options::Link;
-constexpr uint16_t LinkedCouple = LinkedName | name_options::ManFirst;
+constexpr uint16_t CoupleName = MemberName | name_options::ManFirst;
 
-constexpr int32_t UserDefinedFamilyFact = 13;
 constexpr int32_t BirthRelation = 0;
 constexpr int32_t UnknownRelation = 6;
 // Relation codes above this one all read "Other".
@@ -43,7 +42,7 @@ constexpr std::string_view DataCell = "<td class=\"immed_data\">&nbsp;</td>";
 constexpr std::string_view VerticalCell = "<td class=\"immed_vert\">&nbsp;</td>";
 constexpr std::string_view CornerCell = "<td class=\"immed_crnr\">&nbsp;</td>";
 
-std::string GeneralHtml(std::string_view key)
+std::string LabelHtml(std::string_view key)
 {
     return EscapeHtml(GetGeneralStr(key));
 }
@@ -57,7 +56,7 @@ std::string DateHtml(const DateMap& dates, RecordId owner)
 std::string RelativeName(const WebContext& context, RecordId person)
 {
     const GenName* name = GetPreferredName(context.Store.Names, person);
-    return name != nullptr ? name->FormatText(MarkupHtml, LinkedName) : std::string();
+    return name != nullptr ? name->FormatText(MarkupHtml, MemberName) : std::string();
 }
 
 void AppendParentLine(std::string& out, std::string_view label, std::string_view heading)
@@ -149,8 +148,8 @@ std::string FactRowPrefix(bool lastUnion, bool hasChildren)
 std::string FactLabel(const GenFact& fact)
 {
     if (fact.Type == FamilyUserIdRowType)
-        return GeneralHtml("STR_USERID");
-    if (fact.Type == UserDefinedFamilyFact) {
+        return LabelHtml("STR_USERID");
+    if (fact.Type == codes::FamilyUserDefined) {
         const std::string userType = fact.GetUserType();
         if (!userType.empty())
             return EscapeHtml(userType);
@@ -161,7 +160,7 @@ std::string FactLabel(const GenFact& fact)
 std::string FactDetail(const GenFact& fact)
 {
     const std::string detail =
-        fact.Type == UserDefinedFamilyFact ? fact.GetDetailText() : fact.Detail;
+        fact.Type == codes::FamilyUserDefined ? fact.GetDetailText() : fact.Detail;
     std::string text = fact.Place;
     if (!fact.Place.empty() && !detail.empty())
         text += " / ";
@@ -174,13 +173,13 @@ std::string FactDetail(const GenFact& fact)
 
 std::string FormatCoupleHeading(WebContext& context, const GenFamily& family, bool withUnionDate)
 {
-    std::string heading = FormatFamilyName(context.Store, family.ID, MarkupHtml, LinkedCouple);
+    std::string heading = FormatFamilyName(context.Store, family.ID, MarkupHtml, CoupleName);
     if (withUnionDate) {
         PrepareRunDates(context);
         const std::string date = DateHtml(context.UnionStarts, family.ID);
         if (!date.empty())
-            heading += "<span class=\"supp_dates\">[" + GeneralHtml("STR_MARRYABBREV") + ": " +
-                       date + "]</span>";
+            heading += "<span class=\"supp_dates\">[" + LabelHtml("STR_MARRYABBREV") + ": " + date +
+                       "]</span>";
     }
     return heading;
 }
@@ -291,7 +290,7 @@ std::string BuildFamilyEvidenceRow(WebContext& context, RecordId family, bool la
         return {};
     std::string row = FactRowPrefix(lastUnion, hasChildren);
     row += "<td class=\"immed_fact\">";
-    row += GeneralHtml("STR_EVIDENCE");
+    row += LabelHtml("STR_EVIDENCE");
     row += "</td><td colspan=\"2\" class=\"immed_data\">";
     row += list;
     row += "</td></tr>\n";
@@ -302,7 +301,7 @@ std::string ExpandImmedFamToken(WebContext& context, RecordId person)
 {
     const RecordStore& store = context.Store;
     PrepareRunDates(context);
-    const std::string birthLabel = GeneralHtml("STR_BIRTHPARENTS") + ":";
+    const std::string birthLabel = LabelHtml("STR_BIRTHPARENTS") + ":";
 
     // 2-3: the birth family first, when the person is a birth child of both.
     std::vector<ParentRelations> parents = ParentFamiliesOf(store, person);
@@ -315,7 +314,7 @@ std::string ExpandImmedFamToken(WebContext& context, RecordId person)
         body += BuildSiblingRows(context, birth.ID, person);
         parents.erase(parents.begin());
     } else {
-        AppendParentLine(body, birthLabel, GeneralHtml("STR_NOTDEFINED"));
+        AppendParentLine(body, birthLabel, LabelHtml("STR_NOTDEFINED"));
     }
 
     // 4: the person's own unions by union date.
@@ -357,13 +356,13 @@ std::string ExpandImmedFamToken(WebContext& context, RecordId person)
     body += spacer;
 
     if (!hasParents && unions.empty())
-        return GeneralHtml("STR_NONE_REC") + "\n<p>";
+        return LabelHtml("STR_NONE_REC") + "\n<p>";
 
     // 7-8: the key in front of the wrapped table.
     std::string out = "<div style=\"margin:0; width:100%;\"><!-- KLUDGE: IE 100% width bug "
                       "fix -->\n<table width=\"10%\" border=\"0\" cellspacing=\"0\"><tr "
                       "valign=\"top\"><td colspan=\"5\" class=\"immed_data\"><b>";
-    out += GeneralHtml("STR_KEY_UC");
+    out += LabelHtml("STR_KEY_UC");
     out += "</b></td></tr>\n<tr valign=\"top\"><td colspan=\"5\" class=\"immed_data\"><span "
            "class=\"immed_parent\"><b>";
     out += EscapeHtml(GetKinStr("REL_P_PLURAL"));
@@ -378,7 +377,7 @@ std::string ExpandImmedFamToken(WebContext& context, RecordId person)
     out += "<td colspan=\"3\" class=\"immed_data\"><span class=\"immed_partner\"><b>";
     out += EscapeHtml(GetKinStr("REL_SELF"));
     out += "&nbsp;&amp;&nbsp;";
-    out += GeneralHtml("STR_PARTNER");
+    out += LabelHtml("STR_PARTNER");
     out += "</b></span></td></tr>\n<tr valign=\"top\">";
     out += DataCell;
     out += DataCell;

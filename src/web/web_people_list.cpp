@@ -17,9 +17,9 @@ namespace kestrin {
 
 namespace {
 
-constexpr uint16_t SortNameOptions = name_options::Familiar | name_options::TitleSuffix;
-constexpr uint16_t LinkedNameOptions = name_options::BoldSurname | name_options::Familiar |
-                                       name_options::TitleSuffix | name_options::Link;
+constexpr uint16_t ListSortName = name_options::Familiar | name_options::TitleSuffix;
+constexpr uint16_t ListLinkedName = name_options::BoldSurname | name_options::Familiar |
+                                    name_options::TitleSuffix | name_options::Link;
 
 struct ListEntry
 {
@@ -28,7 +28,7 @@ struct ListEntry
     std::string SortKey;
 };
 
-std::string DateHtml(const WebIndexDates::List& dates, RecordId id)
+std::string ListDatesHtml(const WebIndexDates::List& dates, RecordId id)
 {
     const GenDate& date = WebIndexDates::Find(dates, id);
     return date.IsSet() ? date.GetMarkupText(MarkupHtml) : std::string();
@@ -49,8 +49,8 @@ std::string PartnerCell(const WebContext& context, const WebIndexDates& dates, R
         if (families.size() > 1)
             cell += std::to_string(position) + ":&nbsp;";
         cell += FormatPersonName(&context.Store.Names, OtherPartner(*family, person), MarkupHtml,
-                                 LinkedNameOptions);
-        const std::string married = DateHtml(dates.UnionStarts, family->ID);
+                                 ListLinkedName);
+        const std::string married = ListDatesHtml(dates.UnionStarts, family->ID);
         if (!married.empty())
             cell += marriedPrefix + married + "]";
     }
@@ -85,7 +85,7 @@ std::string ExpandPeopleListToken(WebContext& context)
         // People without a surname are not listed.
         if (name == nullptr || UpperSurname(name->Surname).empty())
             continue;
-        entries.push_back({id, name, TrimLeft(name->GetText(SortNameOptions))});
+        entries.push_back({id, name, TrimLeft(name->GetText(ListSortName))});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const ListEntry& a, const ListEntry& b) {
         return NameSortLess(a.SortKey, b.SortKey);
@@ -96,9 +96,9 @@ std::string ExpandPeopleListToken(WebContext& context)
     for (const ListEntry& entry : entries) {
         ProcessPendingEvents();
         out += "<tr valign=\"top\">";
-        AppendCell(out, "ppll_name", entry.Name->FormatText(MarkupHtml, LinkedNameOptions));
-        AppendCell(out, "ppll_date", DateHtml(dates.Births, entry.Person));
-        AppendCell(out, "ppll_date", DateHtml(dates.Deaths, entry.Person));
+        AppendCell(out, "ppll_name", entry.Name->FormatText(MarkupHtml, ListLinkedName));
+        AppendCell(out, "ppll_date", ListDatesHtml(dates.Births, entry.Person));
+        AppendCell(out, "ppll_date", ListDatesHtml(dates.Deaths, entry.Person));
         AppendCell(out, "ppll_prtn", PartnerCell(context, dates, entry.Person, marriedPrefix));
         out += "</tr>\n";
     }

@@ -37,7 +37,7 @@ struct DetailRow
     int32_t SortValue() const { return Fact != nullptr ? Fact->Date.GetSortValue() : 0; }
 };
 
-std::string GeneralHtml(std::string_view key)
+std::string DetailLabelHtml(std::string_view key)
 {
     return EscapeHtml(GetGeneralStr(key));
 }
@@ -60,13 +60,13 @@ std::string RowLabel(const DetailRow& row)
 {
     switch (row.Type) {
     case FullNameRowType:
-        return GeneralHtml("STR_FULLNAME");
+        return DetailLabelHtml("STR_FULLNAME");
     case BirthSexRowType:
-        return GeneralHtml("STR_BIRTHSEX");
+        return DetailLabelHtml("STR_BIRTHSEX");
     case UserIdRowType:
-        return GeneralHtml("STR_USERID");
+        return DetailLabelHtml("STR_USERID");
     case DeathAgeRowType:
-        return GeneralHtml("STR_DEATHAGE");
+        return DetailLabelHtml("STR_DEATHAGE");
     default:
         break;
     }
@@ -123,7 +123,7 @@ void AppendRow(std::string& out, std::string_view label, std::string_view mark,
 void AppendHeading(std::string& out, std::string_view key)
 {
     out += HeadingRow;
-    out += GeneralHtml(key);
+    out += DetailLabelHtml(key);
     out += "</td></tr>\n";
 }
 
@@ -251,7 +251,7 @@ std::string BuildPersonEvidenceRow(WebContext& context, RecordId personId)
     if (list.empty())
         return {};
     std::string row;
-    AppendRow(row, GeneralHtml("STR_EVIDENCE"), {}, {}, list);
+    AppendRow(row, DetailLabelHtml("STR_EVIDENCE"), {}, {}, list);
     return row;
 }
 

@@ -10,9 +10,6 @@
 namespace kestrin {
 namespace {
 
-constexpr int32_t Birth = 5;
-constexpr int32_t Death = 17;
-
 struct WizardFixture
 {
     RecordStore store;
@@ -30,14 +27,14 @@ struct WizardFixture
         pat = b.Person("Pat", "White");
         nameless = b.Nameless();
         late = b.Woman("Lara", "Late");
-        b.Fact(late, Birth, DayDate(1950));
+        b.Fact(late, codes::PersonalBirth, DayDate(1950));
         early = b.Man("Ezra", "Early");
-        b.Fact(early, Death, DayDate(1900));
+        b.Fact(early, codes::PersonalDeath, DayDate(1900));
         b.Family(tom, kim); // an earlier family of neither couple below
         couple = b.Family(john, mary);
         // Implausible dates do not matter once the couple is a duplicate.
-        b.Fact(mary, Birth, DayDate(1990));
-        b.Fact(john, Death, DayDate(1950));
+        b.Fact(mary, codes::PersonalBirth, DayDate(1990));
+        b.Fact(john, codes::PersonalDeath, DayDate(1950));
     }
 };
 

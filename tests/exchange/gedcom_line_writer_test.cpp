@@ -9,7 +9,7 @@
 namespace kestrin {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text)
+std::vector<std::string> WrittenLines(const std::string& text)
 {
     std::vector<std::string> lines;
     size_t pos = 0;
@@ -59,7 +59,8 @@ TEST(GedcomLineWriter, CutsAtTheBudget)
     };
     for (const auto& c : cases) {
         const std::string value(c.length, 'x');
-        const auto lines = Lines(FormatGedcomValueLines(true, c.level, c.xref, "NOTE", value));
+        const auto lines =
+            WrittenLines(FormatGedcomValueLines(true, c.level, c.xref, "NOTE", value));
         ASSERT_FALSE(lines.empty());
         const std::string head = std::to_string(c.level) +
                                  (c.xref && !c.xref->empty() ? " " + std::string(*c.xref) : "") +
@@ -100,7 +101,7 @@ TEST(GedcomLineWriter, DoubledAtSignsCountTwiceAndStayTogether)
     // 240 letters then 10 "@": 260 bytes written, more than fits.
     const std::string value = std::string(240, 'x') + std::string(10, '@');
     const std::string out = FormatGedcomValueLines(true, 1, "", "NOTE", value);
-    for (const auto& line : Lines(out)) {
+    for (const auto& line : WrittenLines(out)) {
         EXPECT_LE(line.size() + 2, 255u) << line;
         const size_t at = line.find('@');
         if (at != std::string::npos) {
@@ -117,7 +118,7 @@ TEST(GedcomLineWriter, RunsOfBlanksEnd)
 {
     const std::string value = "a" + std::string(300, ' ') + "b";
     const std::string out = FormatGedcomValueLines(true, 1, "", "NOTE", value);
-    for (const auto& line : Lines(out))
+    for (const auto& line : WrittenLines(out))
         EXPECT_LE(line.size() + 2, 255u);
     const GedcomReadResult read = ReadGedcomTagTree("0 @N1@ NOTE\r\n" + out);
     ASSERT_TRUE(read.Tree);
@@ -131,9 +132,9 @@ TEST(GedcomLineWriter, CountsUtf8BytesWhenAsked)
     std::string value;
     for (int i = 0; i < 200; ++i)
         value += "\xC3\xA9"; // é
-    EXPECT_EQ(Lines(FormatGedcomValueLines(true, 1, "", "NOTE", value)).size(), 1u);
-    const auto lines =
-        Lines(FormatGedcomValueLines(true, 1, "", "NOTE", value, GedcomLengthUnit::Utf8Bytes));
+    EXPECT_EQ(WrittenLines(FormatGedcomValueLines(true, 1, "", "NOTE", value)).size(), 1u);
+    const auto lines = WrittenLines(
+        FormatGedcomValueLines(true, 1, "", "NOTE", value, GedcomLengthUnit::Utf8Bytes));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_LE(lines[0].size() + 2, 255u);
     EXPECT_EQ(lines[0].size(), 7u + 244u); // 122 characters, none cut in two
@@ -168,7 +169,7 @@ TEST(GedcomLineWriter, RoundTripsRandomTextsThroughTheReader)
         const std::string out = FormatGedcomValueLines(true, 1, "", "NOTE", value,
                                                        bytes ? GedcomLengthUnit::Utf8Bytes
                                                              : GedcomLengthUnit::Characters);
-        for (const auto& line : Lines(out)) {
+        for (const auto& line : WrittenLines(out)) {
             if (bytes) {
                 EXPECT_LE(line.size() + 2, 255u);
             }

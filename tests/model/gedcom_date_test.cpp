@@ -10,12 +10,12 @@
 namespace kestrin {
 namespace {
 
-struct Part
+struct DateFields
 {
     int32_t Modifier, Calendar, Year, Month, Day;
 };
 
-DateVal Val(const Part& p)
+DateVal Val(const DateFields& p)
 {
     return DateVal{p.Modifier, p.Calendar, p.Year, p.Month, p.Day};
 }
@@ -37,10 +37,10 @@ TEST(GedcomDateReader, ReadsOrRefusesTheForms)
         const char* escape;
         Outcome outcome;
         int32_t type;
-        Part start;
-        Part end;
+        DateFields start;
+        DateFields end;
     };
-    const Part none{0, 0, 0, 0, 0};
+    const DateFields none{0, 0, 0, 0, 0};
     const Case cases[] = {
         {"12 JAN 1900", "", Read, 0, {0, 0, 1900, 1, 12}, none},
         {"JAN 12 1900", "", Read, 0, {0, 0, 1900, 1, 12}, none},
@@ -232,7 +232,7 @@ TEST(GedcomDateReader, ShortcutForPlainValuesAgreesWithTheFullReader)
     }
 }
 
-GenDate MakeDate(int32_t type, const Part& start, const Part& end)
+GenDate MakeDate(int32_t type, const DateFields& start, const DateFields& end)
 {
     GenDate date;
     date.Type = type;
@@ -244,7 +244,7 @@ GenDate MakeDate(int32_t type, const Part& start, const Part& end)
 
 TEST(GedcomDateWriter, WritesTextAndWarnings)
 {
-    const Part none{0, 0, 0, 0, 0};
+    const DateFields none{0, 0, 0, 0, 0};
     const std::string startSup = "...Start of date range had ABT modifier suppressed\n";
     const std::string calendarSup =
         "...The date contained an unsupported calendar. The calendar has be set to \"Unknown\"\n";
@@ -312,7 +312,7 @@ TEST(GedcomDateRoundTrip, RandomDatesInEveryCalendar)
         return std::uniform_int_distribution<int32_t>(low, high)(random);
     };
     auto randomPart = [&](int32_t calendar, int32_t modifier) {
-        Part part{modifier, calendar, pick(1, 6000), 0, 0};
+        DateFields part{modifier, calendar, pick(1, 6000), 0, 0};
         if (calendar == 3)
             part.Year = pick(1, 300);
         if (pick(0, 3) != 0) {

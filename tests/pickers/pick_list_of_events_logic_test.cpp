@@ -36,15 +36,15 @@ struct Events
     }
 };
 
-struct RowView
+struct EventRowView
 {
     std::string Type, Owner;
     RgbColour Colour;
     int Kind;
-    friend bool operator==(const RowView&, const RowView&) = default;
+    friend bool operator==(const EventRowView&, const EventRowView&) = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const RowView& r)
+std::ostream& operator<<(std::ostream& out, const EventRowView& r)
 {
     return out << r.Type << " | " << r.Owner << " | " << int(r.Colour.Red) << ","
                << int(r.Colour.Blue) << " | " << r.Kind;
@@ -55,13 +55,13 @@ TEST(EventRows, TextsColoursAndKindsInDateOrder)
     Events f;
     EventRows rows;
     rows.Build(f.store);
-    std::vector<RowView> got;
+    std::vector<EventRowView> got;
     for (size_t i = 0; i < rows.Size(); ++i) {
         const ChronoEntry& e = rows.At(i);
         got.push_back({EventTypeText(e), EventOwnerText(e, true),
                        EventCellColour(e, EventOwnerColumn), EventGoToKind(e.Code)});
     }
-    const std::vector<RowView> expected = {
+    const std::vector<EventRowView> expected = {
         {"Voyage {to} \\ York", "Lee, Ann", {255, 0, 0}, PersonFactRecord},
         {"Naming", "Ray, Robert", {0, 0, 255}, NameRecord},
         {"Marriage", "Undefined & Lee, Ann [FID: 1]", {0, 0, 0}, FamilyFactRecord},

@@ -1,5 +1,6 @@
 #include "pickers/pick_list_of_families_logic.h"
 
+#include "model/code_tables.h"
 #include "support/store_builder.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 namespace kestrin {
 namespace {
 
-constexpr int32_t Birt = 5;
 constexpr int32_t Marr = 6;
 
 std::vector<RecordId> ShownIds(const FamilyPickerRows& rows)
@@ -161,7 +161,7 @@ TEST(FamilyPickerSummary, PartnersUnionAndChildren)
     f.b.Child(f.second, kid2, BirthRelation, BirthRelation, 2);
     f.b.Child(f.second, kid3, BirthRelation, BirthRelation, 3);
     f.b.Child(f.second, kid1, BirthRelation, BirthRelation, 1);
-    f.b.Fact(f.tom, Birt, DayDate(1920));
+    f.b.Fact(f.tom, codes::PersonalBirth, DayDate(1920));
     std::vector<int32_t> ordinals;
     for (const auto& [key, link] : f.store.ChildLinks.Range(f.second))
         ordinals.push_back(link.Ordinal);

@@ -1,6 +1,7 @@
 #include "pickers/pick_list_of_people_logic.h"
 
 #include "model/access.h"
+#include "model/code_tables.h"
 #include "support/store_builder.h"
 #include "text/markup.h"
 
@@ -14,7 +15,6 @@
 namespace kestrin {
 namespace {
 
-constexpr int32_t Birt = 5;
 constexpr int32_t Deat = 17;
 
 std::vector<RecordId> ShownIds(const PeoplePickerRows& rows)
@@ -78,9 +78,9 @@ struct PeopleFixture
 
     PeopleFixture()
     {
-        b.Fact(john, Birt, SortDate(1900));
-        b.Fact(zoe, Birt, SortDate(1800));
-        b.Fact(ann, Birt, SortDate(1900)); // a tie with John
+        b.Fact(john, codes::PersonalBirth, SortDate(1900));
+        b.Fact(zoe, codes::PersonalBirth, SortDate(1800));
+        b.Fact(ann, codes::PersonalBirth, SortDate(1900)); // a tie with John
         b.Fact(emile, Deat, SortDate(1950));
         b.Fact(bob, Deat, SortDate(1940));
         store.People.Find(bob)->UserID = "B7";
@@ -197,7 +197,8 @@ void FillRandomPeople(RecordStore& store, uint32_t seed, int people)
                                 ? b.Nameless(sex)
                                 : b.Person(given[random() % 6], surnames[random() % 6], sex);
         if (random() % 3 == 0)
-            b.Fact(id, Birt, SortDate(static_cast<int32_t>(random() % 5) * 100 - 200));
+            b.Fact(id, codes::PersonalBirth,
+                   SortDate(static_cast<int32_t>(random() % 5) * 100 - 200));
         if (random() % 3 == 0)
             b.Fact(id, Deat, SortDate(static_cast<int32_t>(random() % 5) * 100));
         GenPerson& person = *store.People.Find(id);
@@ -359,7 +360,7 @@ TEST(PeoplePickerSummary, NameIsColouredEscapedAndParentsFollow)
     const RecordId fam = b.Family(dad, mum);
     const RecordId kid = b.Woman("J{o}\xC3\xA9", "Ro\\ss");
     b.Child(fam, kid);
-    b.Fact(kid, Birt, DayDate(1901, 2, 3), "Le{e}ds");
+    b.Fact(kid, codes::PersonalBirth, DayDate(1901, 2, 3), "Le{e}ds");
     const std::string rtf = PersonSummaryRtf(store, *store.People.Find(kid));
     EXPECT_EQ(rtf.rfind("{\\cf1 ", 0), 0u) << rtf; // red for a woman
     EXPECT_NE(rtf.find("J\\{o\\}{\\'E9}"), std::string::npos) << rtf;

@@ -57,14 +57,14 @@ TEST(ReportCommands, EveryNameMapsToItsRunnerIdAndVariant)
                                     19, 20, 28, 31, 34, 40, 41, 42, 44};
     std::set<std::string> names;
     std::set<int> ids;
-    for (const ReportCommand& command : ReportCommands()) {
+    for (const ReportCommand& command : AllReportCommands()) {
         names.insert(std::string(command.Name));
         ids.insert(command.Id);
         if (command.Run == Plain || command.Run == Prompt) {
             EXPECT_EQ(command.Run == Prompt, prompted.count(command.Id) == 1) << command.Name;
         }
     }
-    EXPECT_EQ(names.size(), ReportCommands().size());
+    EXPECT_EQ(names.size(), AllReportCommands().size());
     EXPECT_EQ(names.size(), 62u);
     EXPECT_EQ(ids.count(47), 0u);
     EXPECT_EQ(ids.size(), 50u); // 0..49 without 47, and the On-this-day id

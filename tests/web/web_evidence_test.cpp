@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint16_t Linked = 0x47;
+constexpr uint16_t LinkedPerson = 0x47;
 constexpr int32_t BirthFact = 5;
 constexpr int32_t UserDefinedFact = 39;
 constexpr int32_t WitnessFact = 14;
@@ -34,11 +34,11 @@ class WebEvidenceTest : public ::testing::Test
 
     std::string Name(RecordId person) const
     {
-        return FormatPersonName(&run.Store.Names, person, 2, Linked);
+        return FormatPersonName(&run.Store.Names, person, 2, LinkedPerson);
     }
     std::string Couple(RecordId family) const
     {
-        return FormatFamilyName(run.Store, family, 2, Linked | 0x2000);
+        return FormatFamilyName(run.Store, family, 2, LinkedPerson | 0x2000);
     }
 
     fs::path folder = MakeTempDir("kestrin-web-evidence");
@@ -78,7 +78,7 @@ TEST_F(WebEvidenceTest, UsesOfOneNoteUnderOneLink)
         Name(person) +
         "</td></tr>\n<tr valign=\"top\"><td class=\"evid_item\" nowrap>Name</td><td "
         "class=\"evid_ref\">" +
-        name->FormatText(2, Linked) +
+        name->FormatText(2, LinkedPerson) +
         "</td></tr>\n<tr valign=\"top\"><td class=\"evid_item\" nowrap>Birth</td><td "
         "class=\"evid_ref\">" +
         Name(person) + "</td></tr>\n</table>\n";

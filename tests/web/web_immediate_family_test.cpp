@@ -1,5 +1,6 @@
 #include "web/web_immediate_family.h"
 
+#include "model/code_tables.h"
 #include "model/display_names.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
@@ -17,7 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr int32_t Marriage = 6;
 constexpr int32_t Divorce = 3;
-constexpr int32_t UserDefined = 13;
 constexpr int32_t StepRelation = 2;
 
 const std::string D = "<td class=\"immed_data\">&nbsp;</td>";
@@ -114,7 +114,7 @@ TEST_F(WebImmediateFamily, BirthFamilyTwoUnionsAndConnectors)
     b.FamilyFact(earlier, Divorce, DayDate(1940));
     b.FamilyFact(earlier, Marriage, DayDate(1935));
     b.FamilyFact(earlier, Marriage, DayDate(1930));
-    GenFact& custom = b.FamilyFact(earlier, UserDefined);
+    GenFact& custom = b.FamilyFact(earlier, codes::FamilyUserDefined);
     custom.Detail = custom.BuildUserTypeDetail("<Handfast>") + "a & b";
     const RecordId kid = b.Man("Kai", "Dale");
     GenChild& link = b.Child(earlier, kid);

@@ -1,5 +1,6 @@
 #include "web/web_person_details.h"
 
+#include "model/code_tables.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 #include "web/web_commands.h"
@@ -19,7 +20,6 @@ constexpr int32_t Death = 17;
 constexpr int32_t Religion = 34;
 constexpr int32_t Residence = 35;
 constexpr int32_t Census = 10;
-constexpr int32_t UserDefined = 39;
 
 const std::string TableStart = "<table border=\"0\" cellspacing=\"0\">";
 const std::string ClosingRow =
@@ -98,9 +98,9 @@ TEST_F(WebPersonDetails, FactOrderFormsAndLabels)
     GenFact& early = b.Fact(person, Residence, DayDate(1880));
     early.Detail = "farm & field";
     b.Fact(person, Birth);
-    GenFact& trade = b.Fact(person, UserDefined, {}, "Bergen");
+    GenFact& trade = b.Fact(person, codes::PersonalUserDefined, {}, "Bergen");
     trade.Detail = trade.BuildUserTypeDetail("Apprenticeship") + "smith";
-    b.Fact(person, UserDefined, DayDate(1870));
+    b.Fact(person, codes::PersonalUserDefined, DayDate(1870));
 
     const std::string expected =
         TableStart + Heading("Life Facts") + Undated("Full name", FullName(person)) +

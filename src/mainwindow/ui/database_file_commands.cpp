@@ -16,6 +16,7 @@
 #include "model/ini_file.h"
 #include "model/message_box.h"
 #include "model/progress.h"
+#include "model/ui/qt_text.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
 
@@ -29,11 +30,6 @@
 namespace kestrin {
 
 namespace {
-
-QString Q(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 constexpr int SurnameLookupSize = 50;
 
@@ -167,7 +163,7 @@ void DatabaseFileCommands::RebuildRecentFilesMenu()
     for (std::size_t i = 0; i < state.RecentFiles.size(); ++i) {
         const std::string path = state.RecentFiles[i];
         QString caption = QStringLiteral("&%1 %2").arg(i + 1).arg(
-            Q(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+            ToQString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
         auto* item = new QAction(caption, menu);
         item->setObjectName(QStringLiteral("RecentFile%1").arg(i));
         connect(item, &QAction::triggered, this,

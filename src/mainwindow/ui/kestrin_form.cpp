@@ -41,6 +41,7 @@
 #include "model/person_clip.h"
 #include "model/progress.h"
 #include "model/ui/engine_services.h"
+#include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
@@ -76,11 +77,6 @@ constexpr int BlinkMilliseconds = 300;
 constexpr int MainWindowHelpTopic = 1000;
 // Programs that show a character map on Linux desktops.
 constexpr const char* CharacterMapPrograms[] = {"gucharmap", "kcharselect"};
-
-QString Q(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Switches every hover hint of the application off or on.
 class TooltipSwitch : public QObject
@@ -506,7 +502,7 @@ void TKestrinForm::BuildToolsMenu()
     }
     userToolItems_.clear();
     for (const std::string& name : ToolsMenuNames(state_.ToolsMenuItems)) {
-        auto* item = new QAction(Q(name), ui_->Tools1);
+        auto* item = new QAction(ToQString(name), ui_->Tools1);
         connect(item, &QAction::triggered, this, [this, name] { dfsCustomAppMenuItemClick(name); });
         ui_->Tools1->addAction(item);
         userToolItems_.push_back(item);
@@ -525,7 +521,7 @@ void TKestrinForm::UpdateMenuState()
     const MenuStateInput input{!store.People.empty(), !store.Families.empty(), tag_,
                                state_.OnThisDayAvailable};
     for (const auto& item : kestrin::UpdateMenuState(input)) {
-        if (QAction* action = ActionNamed(Q(item.Name)))
+        if (QAction* action = ActionNamed(ToQString(item.Name)))
             action->setEnabled(item.Enabled);
     }
     if (reports_)
@@ -577,7 +573,7 @@ void TKestrinForm::ApplyFormTexts()
         hooks_.LoadNarrativePhrases();
     // The relative buttons' hints, the name types and the birth sexes.
     personPage_->FormShow();
-    emptyDatabaseMark_ = MakeEmptyDatabaseMark(Q(GetGeneralStr("STR_EMPTY_DB")));
+    emptyDatabaseMark_ = MakeEmptyDatabaseMark(ToQString(GetGeneralStr("STR_EMPTY_DB")));
     state_.ShowEmptyMark = !emptyDatabaseMark_.isNull();
     BuildToolsMenu();
 }
@@ -626,8 +622,8 @@ void TKestrinForm::ShowFamilyPanel()
 
 void TKestrinForm::UpdateCaption()
 {
-    setWindowTitle(Q(MainFormCaption(GetMsgStr("MUN_NEWEDITN"), GetMsgStr("MUN_COMPRESS"),
-                                     database_.FilePath())));
+    setWindowTitle(ToQString(MainFormCaption(GetMsgStr("MUN_NEWEDITN"), GetMsgStr("MUN_COMPRESS"),
+                                             database_.FilePath())));
 }
 
 void TKestrinForm::SplashTimerTimer()
@@ -700,7 +696,8 @@ void TKestrinForm::dropEvent(QDropEvent* event)
 void TKestrinForm::OnDrawClipboard()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    ui_->PastePersonFromClip->setEnabled(data != nullptr && data->hasFormat(Q(PersonClipMimeType)));
+    ui_->PastePersonFromClip->setEnabled(data != nullptr &&
+                                         data->hasFormat(ToQString(PersonClipMimeType)));
 }
 
 void TKestrinForm::closeEvent(QCloseEvent* event)

@@ -11,6 +11,7 @@
 #include "model/ini_file.h"
 #include "model/message_box.h"
 #include "model/progress.h"
+#include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
@@ -27,15 +28,10 @@ namespace kestrin {
 
 namespace {
 
-QString Q(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A menu caption shows '&' only when doubled.
 QString MenuCaption(std::string_view text)
 {
-    return Q(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+    return ToQString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 // Text fields of windows below the editors' layer, which cannot reach the
@@ -103,7 +99,7 @@ void LanguageCommands::BuildLanguagesMenu()
         auto* item = new QAction(MenuCaption(name), menu);
         item->setCheckable(true);
         item->setProperty("languageIndex", static_cast<int>(i));
-        item->setProperty("languageName", Q(name));
+        item->setProperty("languageName", ToQString(name));
         connect(item, &QAction::triggered, this, [this, item] { LanguageSubMenuClick(item); });
         menu->addAction(item);
         languageItems.push_back(item);
@@ -112,7 +108,7 @@ void LanguageCommands::BuildLanguagesMenu()
 
 void LanguageCommands::CheckLanguageMenuItem(const std::string& languageName)
 {
-    const QString name = Q(languageName);
+    const QString name = ToQString(languageName);
     bool found = false;
     QAction* english = actions(QStringLiteral("EnglishDefault"));
     english->setChecked(false);
@@ -127,13 +123,14 @@ void LanguageCommands::CheckLanguageMenuItem(const std::string& languageName)
 
 void LanguageCommands::LanguageSubMenuClick(QAction* item)
 {
-    const bool wasTicked = item == actions(QStringLiteral("EnglishDefault"))
-                               ? !std::any_of(languageItems.begin(), languageItems.end(),
-                                              [this](QAction* a) {
-                                                  return a->property("languageName").toString() ==
-                                                         Q(state.DispLanguage);
-                                              })
-                               : item->property("languageName").toString() == Q(state.DispLanguage);
+    const bool wasTicked =
+        item == actions(QStringLiteral("EnglishDefault"))
+            ? !std::any_of(languageItems.begin(), languageItems.end(),
+                           [this](QAction* a) {
+                               return a->property("languageName").toString() ==
+                                      ToQString(state.DispLanguage);
+                           })
+            : item->property("languageName").toString() == ToQString(state.DispLanguage);
     // A click toggles the tick; the menu shows the language in use until the
     // change is confirmed.
     CheckLanguageMenuItem(state.DispLanguage);

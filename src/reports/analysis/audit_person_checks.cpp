@@ -16,9 +16,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr int32_t PersonalUserType = 39;
-constexpr int32_t FamilyUserType = 13;
-
 // Name words end at these; the full stop, apostrophe, hyphen and question
 // mark stay in a word, so "a.k.a." and "?" are words.
 constexpr std::string_view NameWordDelimiters = " \t\"@=~!#$%^&*()_+[]{}\\|;:,/<>";
@@ -298,7 +295,7 @@ class PersonAudit
 
 std::string FactTypeLabel(const GenFact& fact, bool family)
 {
-    if (fact.Type == (family ? FamilyUserType : PersonalUserType)) {
+    if (fact.Type == (family ? codes::FamilyUserDefined : codes::PersonalUserDefined)) {
         std::string userType = fact.GetUserType();
         if (!userType.empty())
             return userType;

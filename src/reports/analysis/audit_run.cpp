@@ -11,7 +11,7 @@ namespace kestrin {
 namespace {
 
 // The issue row's cells for the two shades; only the colour differs.
-std::string_view RowStart(bool odd)
+std::string_view StripedRowStart(bool odd)
 {
     static constexpr std::string_view Even =
         "\\trowd\\trql\\trpaddft3\\trpaddt28\\trpaddfl3\\trpaddl28\\trpaddfb3\\trpaddb28"
@@ -55,7 +55,7 @@ AuditRun::AuditRun(const RecordStore& store, const AuditThresholds& options,
 void AuditRun::WriteRow(std::string& out, std::string_view kind, RecordId id, std::string_view name,
                         std::string_view issue, std::string_view info)
 {
-    out += RowStart(rows_ % 2 != 0);
+    out += StripedRowStart(rows_ % 2 != 0);
     ++rows_;
     Cell(out, TextToRtf(kind));
     Cell(out, std::to_string(id));

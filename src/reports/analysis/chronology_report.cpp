@@ -19,7 +19,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr int32_t BirthType = 5;
 constexpr std::string_view DatePadding = "\\clpadfr3\\clpadr142";
 constexpr std::string_view NotesParagraph = "\\pard\\plain\\fs20\n";
 
@@ -73,7 +72,7 @@ std::string AgeText(const RecordStore& store, const BirthDeathTable& vital,
         return AgeAtEventText(birth, date);
     if (DeathFactTypes.contains(entry.Code))
         return FormatAgeText(birth, vital.Death(person));
-    if (entry.Code == BirthType ||
+    if (entry.Code == codes::PersonalBirth ||
         ((birth.Flags & GenDate::SubstituteFlag) != 0 && BirthFactTypes.contains(entry.Code)))
         return {};
     return AgeAtEventText(birth, date);

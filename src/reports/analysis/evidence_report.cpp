@@ -17,8 +17,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr int32_t PersonalUserType = 39;
-constexpr int32_t FamilyUserType = 13;
 constexpr int32_t CelebrantFact = 1;
 constexpr int32_t WitnessFact = 14;
 
@@ -46,7 +44,7 @@ class Collector
     uint32_t FactLabel(const GenFact& fact)
     {
         const bool family = fact.IsFamilyFact();
-        if (fact.Type == (family ? FamilyUserType : PersonalUserType)) {
+        if (fact.Type == (family ? codes::FamilyUserDefined : codes::PersonalUserDefined)) {
             std::string userType = fact.GetUserType();
             if (!userType.empty())
                 return Intern(userType);

@@ -13,8 +13,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr int32_t BirthType = 5;
-constexpr int32_t DeathType = 17;
 // The reader takes a line's date from fixed positions: four digits of year.
 constexpr int32_t LastWritableYear = 9999;
 
@@ -80,9 +78,9 @@ ReportDocument BuildOnThisDayExport(ReportContext& context)
             year > LastWritableYear)
             continue;
         char kind = 'S';
-        if (entry.Family == nullptr && entry.Code == BirthType)
+        if (entry.Family == nullptr && entry.Code == codes::PersonalBirth)
             kind = 'B';
-        else if (entry.Family == nullptr && entry.Code == DeathType)
+        else if (entry.Family == nullptr && entry.Code == codes::PersonalDeath)
             kind = 'D';
         std::string who;
         if (entry.Family == nullptr) {

@@ -16,10 +16,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr int32_t BirthType = 5;
-constexpr int32_t DeathType = 17;
-constexpr int32_t PersonalUserType = 39;
-constexpr int32_t FamilyUserType = 13;
 constexpr int32_t BirthSexMale = 1;
 constexpr int32_t BirthSexFemale = 2;
 // A life without a recorded death lasts at least this long.
@@ -71,7 +67,8 @@ void AddRelativeEvent(PersonTimeline& timeline, int32_t code, const GenFact& ori
 {
     auto madeUp = std::make_unique<GenFact>();
     madeUp->Date = origin.Date;
-    const int32_t exactType = kind == RelativeEvent::Birth ? BirthType : DeathType;
+    const int32_t exactType =
+        kind == RelativeEvent::Birth ? codes::PersonalBirth : codes::PersonalDeath;
     if (origin.Type != exactType)
         madeUp->Date.Flags |= GenDate::SubstituteFlag;
     madeUp->Detail = std::move(name);
@@ -177,13 +174,13 @@ VitalFacts FindVitalFacts(const RecordStore& store, RecordId personId)
     for (const auto& [key, fact] : store.PersonalFacts.Range(personId)) {
         if (!fact.Date.IsSet())
             continue;
-        if (fact.Type == BirthType) {
+        if (fact.Type == codes::PersonalBirth) {
             found.Birth = &fact;
             sawBirth = true;
         } else if (!sawBirth && BirthFactTypes.contains(fact.Type)) {
             found.Birth = &fact;
         }
-        if (fact.Type == DeathType) {
+        if (fact.Type == codes::PersonalDeath) {
             found.Death = &fact;
             sawDeath = true;
         } else if (!sawDeath && DeathFactTypes.contains(fact.Type)) {
@@ -221,13 +218,13 @@ TimelineIndex::TimelineIndex(const RecordStore& store) : names_(store.Names)
         }
         if ((sawBirth && sawDeath) || !fact.Date.IsSet())
             continue;
-        if (fact.Type == BirthType) {
+        if (fact.Type == codes::PersonalBirth) {
             found->Birth = &fact;
             sawBirth = true;
         } else if (!sawBirth && BirthFactTypes.contains(fact.Type)) {
             found->Birth = &fact;
         }
-        if (fact.Type == DeathType) {
+        if (fact.Type == codes::PersonalDeath) {
             found->Death = &fact;
             sawDeath = true;
         } else if (!sawDeath && DeathFactTypes.contains(fact.Type)) {
@@ -289,7 +286,7 @@ bool BuildPersonTimeline(const RecordStore& store, PersonTimeline& timeline, Rec
     for (const auto& [key, fact] : store.PersonalFacts.Range(personId)) {
         if (!fact.Date.IsSet())
             continue;
-        if (fact.Type == BirthType) {
+        if (fact.Type == codes::PersonalBirth) {
             birth = &fact;
             continue;
         }
@@ -433,14 +430,14 @@ TimelineTexts FormatTimelineEntry(const RecordStore& store, const TimelineEntry&
     std::string partner;
     if (code >= 0 && code < timeline::FamilyBase) {
         texts.Event = PersonalFacts().Label(fact->Type);
-        if (fact->Type == PersonalUserType) {
+        if (fact->Type == codes::PersonalUserDefined) {
             std::string userType = fact->GetUserType();
             if (!userType.empty())
                 texts.Event = std::move(userType);
         }
     } else if (code >= timeline::FamilyBase && code < timeline::Naming) {
         texts.Event = FamilyFacts().Label(fact->Type);
-        if (fact->Type == FamilyUserType) {
+        if (fact->Type == codes::FamilyUserDefined) {
             std::string userType = fact->GetUserType();
             if (!userType.empty())
                 texts.Event = std::move(userType);
@@ -472,8 +469,8 @@ TimelineTexts FormatTimelineEntry(const RecordStore& store, const TimelineEntry&
 
     texts.Date = fact->Date.GetText();
 
-    const bool userType = (!fact->IsFamilyFact() && fact->Type == PersonalUserType) ||
-                          (fact->IsFamilyFact() && fact->Type == FamilyUserType);
+    const bool userType = (!fact->IsFamilyFact() && fact->Type == codes::PersonalUserDefined) ||
+                          (fact->IsFamilyFact() && fact->Type == codes::FamilyUserDefined);
     const std::string detail = userType ? fact->GetDetailText() : fact->Detail;
     texts.PlaceDetail = fact->Place;
     if (!texts.PlaceDetail.empty() && !detail.empty())
@@ -504,7 +501,7 @@ std::string TimelineAgeText(const TimelineEntry& entry, const TimelineLife& life
     if (code >= timeline::BirthOfChild && code <= 59 && life.Death.IsSet() && date > life.Death)
         return {};
     const bool birthItself =
-        code == BirthType ||
+        code == codes::PersonalBirth ||
         ((life.Birth.Flags & GenDate::SubstituteFlag) != 0 && (code == 1 || code == 11));
     if (InDeathGroup(code))
         return FormatAgeText(life.Birth, life.Death);
@@ -515,7 +512,7 @@ std::string TimelineAgeText(const TimelineEntry& entry, const TimelineLife& life
 
 bool IsHistoricalEvent(const GenFact& fact)
 {
-    return !fact.IsFamilyFact() && fact.Type == PersonalUserType &&
+    return !fact.IsFamilyFact() && fact.Type == codes::PersonalUserDefined &&
            fact.GetUserType() == GetGeneralStr("STR_HISTORICAL1");
 }
 

@@ -13,7 +13,7 @@ namespace kestrin {
 
 namespace {
 
-constexpr std::string_view DatePadding = "\\clpadfr3\\clpadr142";
+constexpr std::string_view DateCellPadding = "\\clpadfr3\\clpadr142";
 
 void AppendInColour3(std::string& out, std::string_view text)
 {
@@ -28,7 +28,7 @@ void WriteRtfRow(RtfWriter& writer, std::string_view event, std::string_view dat
 {
     const RtfCell cells[] = {{" ", 200, RtfAlign::Left, false, true},
                              {event, 1950, RtfAlign::Left, true},
-                             {date, 3580, RtfAlign::Right, true, false, DatePadding},
+                             {date, 3580, RtfAlign::Right, true, false, DateCellPadding},
                              {place, 8850, RtfAlign::Left, true},
                              {age, 9630, RtfAlign::Left, true}};
     writer.ListDataRow(cells);
@@ -92,7 +92,7 @@ void WriteTimelineHeader(RtfWriter& writer)
     const std::string age = GetGeneralStr("STR_AGE");
     const RtfCell header[] = {{" ", 200},
                               {event, 1950},
-                              {date, 3580, RtfAlign::Right, false, false, DatePadding},
+                              {date, 3580, RtfAlign::Right, false, false, DateCellPadding},
                               {place, 8850},
                               {age, 9630}};
     writer.ListHeaderRow(header);
@@ -114,7 +114,7 @@ void WriteTimelineRow(RtfWriter& writer, const TimelineTexts& texts, bool histor
     if (!historical) {
         const RtfCell cells[] = {{" ", 200, RtfAlign::Left, false, true},
                                  {texts.Event, 1950},
-                                 {texts.Date, 3580, RtfAlign::Right, false, false, DatePadding},
+                                 {texts.Date, 3580, RtfAlign::Right, false, false, DateCellPadding},
                                  {texts.PlaceDetail, 8850},
                                  {texts.Age, 9630}};
         writer.ListDataRow(cells);

@@ -17,13 +17,10 @@ namespace kestrin {
 
 namespace {
 
-constexpr int32_t PersonalUserType = 39;
-constexpr int32_t FamilyUserType = 13;
-
 std::string EventLabel(const GenFact& fact)
 {
     const bool family = fact.IsFamilyFact();
-    if (fact.Type == (family ? FamilyUserType : PersonalUserType)) {
+    if (fact.Type == (family ? codes::FamilyUserDefined : codes::PersonalUserDefined)) {
         std::string userType = fact.GetUserType();
         if (!userType.empty())
             return userType;

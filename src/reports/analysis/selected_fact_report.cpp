@@ -19,9 +19,6 @@ namespace kestrin {
 namespace {
 
 constexpr int32_t CauseOfDeathType = 9;
-constexpr int32_t BirthType = 5;
-constexpr int32_t PersonalUserType = 39;
-constexpr int32_t FamilyUserType = 13;
 constexpr int32_t LastPersonalType = 40;
 constexpr int32_t LastFamilyType = 14;
 constexpr uint16_t PersonNameOptions = 7;
@@ -30,7 +27,8 @@ constexpr uint16_t FamilyNameOptions = 8199; // the man first
 // "user type: place / detail", each part only when it is there.
 std::string MakeFactText(const GenFact& fact, bool isFamily)
 {
-    const bool userType = fact.Type == (isFamily ? FamilyUserType : PersonalUserType);
+    const bool userType =
+        fact.Type == (isFamily ? codes::FamilyUserDefined : codes::PersonalUserDefined);
     const std::string type = userType ? fact.GetUserType() : std::string();
     const std::string detail = userType ? fact.GetDetailText() : fact.Detail;
     std::string text = fact.Place;
@@ -76,8 +74,9 @@ ChosenFact MakePersonRow(const RowSources& sources, const GenFact& fact)
     } else if (DeathFactTypes.contains(fact.Type)) {
         // The age at death, whatever the burial's own date.
         row.AgeText = FormatAgeText(birth, death);
-    } else if (fact.Type != BirthType && !((birth.Flags & GenDate::SubstituteFlag) != 0 &&
-                                           BirthFactTypes.contains(fact.Type))) {
+    } else if (fact.Type != codes::PersonalBirth &&
+               !((birth.Flags & GenDate::SubstituteFlag) != 0 &&
+                 BirthFactTypes.contains(fact.Type))) {
         row.AgeText = AgeAtEventText(birth, fact.Date);
     }
     return row;

@@ -14,10 +14,7 @@ constexpr int FamilyFactKind = 2;
 constexpr int PersonalOtherKind = 5;
 constexpr int FamilyOtherKind = 6;
 
-constexpr int BirthType = 5;
-constexpr int DeathType = 17;
 constexpr int DivorceFiledType = 4;
-constexpr int MarriageType = 6;
 
 constexpr uint16_t BornPlusDate = 0x5101;
 constexpr uint16_t DiedPlusDate = 0x5111;
@@ -50,12 +47,12 @@ std::vector<ColumnCatalogueEntry> PersonalFactRows()
     for (int32_t type = 0; type < PersonalFacts().Size(); ++type) {
         if (UndatedPersonFactTypes.count(type) != 0) {
             AddFactRows(rows, PersonalFactKind, type, {0});
-        } else if (type == BirthType) {
+        } else if (type == codes::PersonalBirth) {
             AddFactRows(rows, PersonalFactKind, type, {1, 2, 3, 4});
             rows.push_back(Row(BornPlusDate, true));
         } else {
             AddFactRows(rows, PersonalFactKind, type, {1, 2, 3, 4, 5});
-            if (type == DeathType) {
+            if (type == codes::PersonalDeath) {
                 rows.push_back(Row(DiedPlusDate, true));
                 rows.push_back(Row(DiedPlusAge, false));
             }
@@ -76,7 +73,7 @@ std::vector<ColumnCatalogueEntry> FamilyFactRows()
         if (type == DivorceFiledType) {
             rows.push_back(Row(DivorcedPlusDate, true));
             rows.push_back(Row(DivorcedPlusAges, false));
-        } else if (type == MarriageType) {
+        } else if (type == codes::FamilyMarriage) {
             rows.push_back(Row(MarriedPlusDate, true));
             rows.push_back(Row(MarriedPlusAges, false));
             rows.push_back(Row(YearsMarried, true));

@@ -1,5 +1,6 @@
 #include "reports/framework/digests.h"
 
+#include "model/code_tables.h"
 #include "model/display_texts.h"
 #include "text/markup.h"
 
@@ -21,7 +22,6 @@ constexpr std::array<int32_t, 35> OtherPersonalOrder = {
     20, 25, 27, 8, 28, 35, 37, 31, 26, 10, 33, 24, 38, 36, 40, 32, 39};
 constexpr std::array<int32_t, 11> UnionOrder = {5, 7, 9, 8, 10, 12, 6, 0, 11, 4, 3};
 constexpr std::array<int32_t, 4> OtherFamilyOrder = {1, 14, 2, 13};
-constexpr int32_t MarriageType = 6;
 constexpr int32_t UnionType = 12;
 
 uint16_t FactTextOptions(uint16_t base, uint8_t flags)
@@ -116,7 +116,7 @@ std::string DigestFamilyUnionFacts(const FACTMULTIMAP& facts, int outputKind, ui
     const std::string_view separator = Separator(outputKind, flags);
     std::string text;
     for (const GenFact* fact : OwnerFacts(facts, family->ID)) {
-        if (fact->Type == MarriageType || fact->Type == UnionType) {
+        if (fact->Type == codes::FamilyMarriage || fact->Type == UnionType) {
             text += fact->FormatText(outputKind, options);
             text += separator;
         }

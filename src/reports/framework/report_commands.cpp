@@ -77,7 +77,7 @@ constexpr std::string_view ButtonName = "ReportBtn";
 
 } // namespace
 
-std::span<const ReportCommand> ReportCommands()
+std::span<const ReportCommand> AllReportCommands()
 {
     return Commands;
 }

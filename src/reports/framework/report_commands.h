@@ -44,7 +44,7 @@ struct ReportCommand
 };
 
 // Every command, in menu order.
-std::span<const ReportCommand> ReportCommands();
+std::span<const ReportCommand> AllReportCommands();
 
 // The command of a sender's name; null for an unknown name or a sender kind
 // that carries no commands.

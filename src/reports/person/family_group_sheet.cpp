@@ -19,9 +19,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr int32_t BirthType = 5;
-constexpr int32_t DeathType = 17;
-constexpr int32_t MarriageType = 6;
 constexpr int32_t UnionType = 12;
 
 constexpr SummaryColumn UnionColumns[] = {{1810}, {3440, true, true}, {9630}};
@@ -204,7 +201,7 @@ std::string SheetWriter::UnionFactsTable(const GenFamily& family)
     bool hasUnion = false;
     for (const auto& [owner, fact] : store_.FamilyFacts.Range(family.ID)) {
         facts.push_back(&fact);
-        hasUnion = hasUnion || fact.Type == MarriageType || fact.Type == UnionType;
+        hasUnion = hasUnion || fact.Type == codes::FamilyMarriage || fact.Type == UnionType;
     }
     std::vector<GenFact> own;
     own.reserve(3);
@@ -344,13 +341,13 @@ std::string SheetWriter::ChildFactsTable(RecordId personId)
             std::end(VitalTypes))
             continue;
         facts.push_back(&fact);
-        hasBirth = hasBirth || fact.Type == BirthType;
-        hasDeath = hasDeath || fact.Type == DeathType;
+        hasBirth = hasBirth || fact.Type == codes::PersonalBirth;
+        hasDeath = hasDeath || fact.Type == codes::PersonalDeath;
     }
     GenFact blankBirth;
-    blankBirth.Type = BirthType;
+    blankBirth.Type = codes::PersonalBirth;
     GenFact blankDeath;
-    blankDeath.Type = DeathType;
+    blankDeath.Type = codes::PersonalDeath;
     if (!hasBirth)
         facts.push_back(&blankBirth);
     if (!hasDeath)
@@ -392,7 +389,7 @@ std::string SheetWriter::ChildUnionRows(RecordId personId)
         }
         const GenFact* unionFact = nullptr;
         for (const auto& [owner, fact] : store_.FamilyFacts.Range(family->ID)) {
-            if (fact.Type == MarriageType || fact.Type == UnionType) {
+            if (fact.Type == codes::FamilyMarriage || fact.Type == UnionType) {
                 unionFact = &fact;
                 break;
             }

@@ -32,7 +32,7 @@ std::string NameKey(const GenName* name)
 }
 
 // The first character (one UTF-8 sequence) of a text.
-std::string FirstCharacter(std::string_view text)
+std::string FirstLetterOf(std::string_view text)
 {
     if (text.empty())
         return {};
@@ -105,11 +105,11 @@ std::string SexLetter(uint8_t birthSex)
 {
     switch (birthSex) {
     case 1:
-        return FirstCharacter(GetGeneralStr("STR_MALE_ABBREV"));
+        return FirstLetterOf(GetGeneralStr("STR_MALE_ABBREV"));
     case 2:
-        return FirstCharacter(GetGeneralStr("STR_FEMALE_ABBREV"));
+        return FirstLetterOf(GetGeneralStr("STR_FEMALE_ABBREV"));
     case 3:
-        return FirstCharacter(GetGeneralStr("STR_INTERSEX_ABBREV"));
+        return FirstLetterOf(GetGeneralStr("STR_INTERSEX_ABBREV"));
     default:
         return "?";
     }

@@ -23,9 +23,6 @@ constexpr std::string_view TopRule = "\\clbrdrt\\brdrs\\brdrw10\\brdrcf8";
 constexpr std::string_view BottomRule = "\\clbrdrb\\brdrs\\brdrw10\\brdrcf8";
 constexpr std::string_view CellPadding = "\\clpadfr3\\clpadr142";
 
-constexpr int32_t BirthType = 5;
-constexpr int32_t DeathType = 17;
-constexpr int32_t MarriageType = 6;
 constexpr int32_t UnionType = 12;
 
 std::string General(std::string_view key)
@@ -57,7 +54,7 @@ std::string DateText(const GenDate& date)
 const GenFact* FirstUnionFact(const RecordStore& store, RecordId familyId)
 {
     for (const auto& [owner, fact] : store.FamilyFacts.Range(familyId)) {
-        if (fact.Type == MarriageType || fact.Type == UnionType)
+        if (fact.Type == codes::FamilyMarriage || fact.Type == UnionType)
             return &fact;
     }
     return nullptr;
@@ -291,7 +288,7 @@ std::string SummarySections::FactRow(const GenFact& fact, bool own)
     std::string detail;
     // A stored fact never takes the labels of the section's own rows, even
     // when a damaged file gave it one of their codes.
-    switch (own ? fact.Type : BirthType) {
+    switch (own ? fact.Type : codes::PersonalBirth) {
     case SummaryBirthSexType:
         label = General("STR_BIRTHSEX");
         detail = fact.Detail; // escaped when the row was made
@@ -324,8 +321,8 @@ std::string SummarySections::BuildSummaryFactsTable(RecordId personId)
     bool hasDeath = false;
     for (const auto& [owner, fact] : store_.PersonalFacts.Range(personId)) {
         facts.push_back(&fact);
-        hasBirth = hasBirth || fact.Type == BirthType;
-        hasDeath = hasDeath || fact.Type == DeathType;
+        hasBirth = hasBirth || fact.Type == codes::PersonalBirth;
+        hasDeath = hasDeath || fact.Type == codes::PersonalDeath;
     }
     // The section's own rows, never stored. Their details are RTF already.
     std::vector<GenFact> own;
@@ -338,9 +335,9 @@ std::string SummarySections::BuildSummaryFactsTable(RecordId personId)
         own.push_back(std::move(fact));
     };
     if (!hasBirth)
-        addOwn(BirthType, {});
+        addOwn(codes::PersonalBirth, {});
     if (!hasDeath)
-        addOwn(DeathType, {});
+        addOwn(codes::PersonalDeath, {});
     static constexpr std::string_view SexKeys[] = {"STR_UNKNOWN", "STR_BIRTHSEX_MALE",
                                                    "STR_BIRTHSEX_FEMALE", "STR_BIRTHSEX_INTERSEX"};
     addOwn(SummaryBirthSexType, General(SexKeys[person->BirthSex <= 3 ? person->BirthSex : 0]));

@@ -56,7 +56,7 @@ bool IsGzip(const fs::path& path)
            static_cast<unsigned char>(bytes[1]) == 0x8b;
 }
 
-KestrinFormHooks TestHooks()
+KestrinFormHooks FileCommandHooks()
 {
     KestrinFormHooks hooks = DefaultKestrinFormHooks();
     hooks.LoadLastDatabase = [] { return false; };
@@ -83,7 +83,8 @@ class FileCommandsTest : public QObject
 
     std::unique_ptr<TKestrinForm> Make(Database& db)
     {
-        auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{}, TestHooks());
+        auto form =
+            std::make_unique<TKestrinForm>(db, std::vector<std::string>{}, FileCommandHooks());
         form->show();
         return form;
     }

@@ -17,6 +17,7 @@
 #include "pickers/ui/pick_list_of_notes_dlg.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
 #include "pickers/ui/replace_place_dlg.h"
+#include "support/main_form_hooks.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
@@ -46,20 +47,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <class T> T* Control(QWidget& page, const char* name)
+template <class T> T* PageControl(QWidget& page, const char* name)
 {
     T* control = page.findChild<T*>(name);
     if (control == nullptr)
         qFatal("no control %s", name);
     return control;
-}
-
-KestrinFormHooks QuietHooks()
-{
-    KestrinFormHooks hooks = DefaultKestrinFormHooks();
-    hooks.ShowSplash = [](QWidget*) {};
-    hooks.LoadLastDatabase = [] { return false; };
-    return hooks;
 }
 
 } // namespace
@@ -118,7 +111,7 @@ class KestrinFormKeyboardTest : public QObject
         // A person fact: the Person tab with the fact's row selected.
         QVERIFY(form_->GoToRecord({PersonFactRecord, annFact_}));
         QCOMPARE(form_->Tag(), 1);
-        auto* facts = Control<QTableView>(Person(), "P_FactsListView");
+        auto* facts = PageControl<QTableView>(Person(), "P_FactsListView");
         QCOMPARE(Person().SelectedFact(), annFact_);
         QCOMPARE(form_->State().JumpPersonFactIndex,
                  facts->selectionModel()->selectedRows().front().row());
@@ -126,9 +119,9 @@ class KestrinFormKeyboardTest : public QObject
         // Two names: the Names tab with that name's row.
         QVERIFY(form_->GoToRecord({NameRecord, bobSecond_}));
         QCOMPARE(db_.CurrentPersonId(), bob_);
-        auto* tabs = Control<QTabWidget>(Person(), "PageControl_Personal");
+        auto* tabs = PageControl<QTabWidget>(Person(), "PageControl_Personal");
         QCOMPARE(tabs->currentWidget()->objectName(), QString("P_NameTabSheet"));
-        auto* names = Control<QTableView>(Person(), "N_NamesListView");
+        auto* names = PageControl<QTableView>(Person(), "N_NamesListView");
         QCOMPARE(names->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(names->model()
                      ->index(names->selectionModel()->selectedRows().front().row(), 0)
@@ -163,7 +156,7 @@ class KestrinFormKeyboardTest : public QObject
     void altKeysMoveThroughPeopleAndHistory()
     {
         form_->findChild<HistoryCommands*>()->StartHistory(ann_);
-        QWidget* given = Control<QWidget>(Person(), "GivenNameEdit");
+        QWidget* given = PageControl<QWidget>(Person(), "GivenNameEdit");
         QTest::keyClick(given, Qt::Key_Right, Qt::AltModifier);
         QCOMPARE(db_.CurrentPersonId(), bob_);
         QTest::keyClick(given, Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
@@ -183,7 +176,7 @@ class KestrinFormKeyboardTest : public QObject
     {
         const fs::path file = home_ / "keys.kvx";
         QVERIFY(db_.SaveAs(file).Ok());
-        auto* given = Control<QLineEdit>(Person(), "GivenNameEdit");
+        auto* given = PageControl<QLineEdit>(Person(), "GivenNameEdit");
         given->setFocus();
         given->selectAll();
         QTest::keyClicks(given, "Annabel");
@@ -198,7 +191,7 @@ class KestrinFormKeyboardTest : public QObject
     void altShortcutOfADisabledButtonIsTakenAndDoesNothing()
     {
         ScriptedMessages messages;
-        auto* note = Control<QAbstractButton>(Person(), "P_NoteSpeedButton");
+        auto* note = PageControl<QAbstractButton>(Person(), "P_NoteSpeedButton");
         note->setEnabled(false);
         QKeyEvent key(QEvent::KeyPress, Qt::Key_N, Qt::AltModifier, "n");
         QVERIFY(form_->IsFormShortCut(key));
@@ -217,7 +210,7 @@ class KestrinFormKeyboardTest : public QObject
         QVERIFY(form_->FormShortCut(key));
         QCOMPARE(clicks, 1);
         // Typed in a page field, the key reaches the button before the field.
-        auto* given = Control<QLineEdit>(Person(), "GivenNameEdit");
+        auto* given = PageControl<QLineEdit>(Person(), "GivenNameEdit");
         const QString name = given->text();
         QTest::keyClick(given, Qt::Key_N, Qt::AltModifier);
         QCOMPARE(clicks, 2);
@@ -230,14 +223,14 @@ class KestrinFormKeyboardTest : public QObject
 
     void surnameBoxAndPrivateBox()
     {
-        auto* box = Control<QCheckBox>(Person(), "PrivateCheckBox");
+        auto* box = PageControl<QCheckBox>(Person(), "PrivateCheckBox");
         QVERIFY(!db_.Modified());
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Space);
         QVERIFY(db_.Modified());
         QVERIFY(FindPersonById(db_.Store().People, ann_)->IsPrivate);
 
-        auto* surname = Control<QComboBox>(Person(), "SurnameLUCombo");
+        auto* surname = PageControl<QComboBox>(Person(), "SurnameLUCombo");
         surname->addItems({"Adams", "Smith", "Young"});
         surname->setEditText("Smith");
         for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) {
@@ -259,7 +252,7 @@ class KestrinFormKeyboardTest : public QObject
     {
         auto& preferences = form_->Windows().Get<TPreferencesDlg>();
         preferences.Autotexts.Append("RO", "Record Office");
-        auto* title = Control<QLineEdit>(Person(), "TitleEdit");
+        auto* title = PageControl<QLineEdit>(Person(), "TitleEdit");
         title->setText("ro");
         QTest::keyClick(title, Qt::Key_F3);
         QCOMPARE(title->text(), QString("Record Office"));
@@ -309,13 +302,13 @@ class KestrinFormKeyboardTest : public QObject
             assistant.TestBtnClick();
             assistant.findChild<QAbstractButton*>("DoneBtn")->click();
         });
-        QWidget* given = Control<QWidget>(Person(), "GivenNameEdit");
+        QWidget* given = PageControl<QWidget>(Person(), "GivenNameEdit");
         QTest::keyClick(given, Qt::Key_F12,
                         Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
         QCOMPARE(form_->State().DispLanguage, std::string("Default"));
         QVERIFY(!form_->ActionNamed("LanguagesMenu")->isVisible());
         auto& prompt = form_->Windows().Get<TNumberDlg>();
-        QCOMPARE(Control<QAbstractButton>(prompt, "CancelBtn")->text(), QString("Abbrechen"));
+        QCOMPARE(PageControl<QAbstractButton>(prompt, "CancelBtn")->text(), QString("Abbrechen"));
     }
 
     // The template of every window, applied back, changes no text.
@@ -349,7 +342,7 @@ class KestrinFormKeyboardTest : public QObject
             assistant.TestBtnClick();
             assistant.findChild<QAbstractButton*>("DoneBtn")->click();
         });
-        QTest::keyClick(Control<QWidget>(Person(), "GivenNameEdit"), Qt::Key_F12,
+        QTest::keyClick(PageControl<QWidget>(Person(), "GivenNameEdit"), Qt::Key_F12,
                         Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
         QVERIFY(fs::exists(file));
         QVERIFY(before.size() > 200);
@@ -397,7 +390,7 @@ class KestrinFormKeyboardTest : public QObject
         QVERIFY(form_->findChild<QMenu*>("Help1")->styleSheet().isEmpty());
         QVERIFY(!form_->Windows().Made<TNumberDlg>());
         auto& prompt = form_->Windows().Get<TNumberDlg>();
-        QCOMPARE(Control<QAbstractButton>(prompt, "CancelBtn")->text(), QString("Abbrechen"));
+        QCOMPARE(PageControl<QAbstractButton>(prompt, "CancelBtn")->text(), QString("Abbrechen"));
         const LanguageCredit credit = form_->About().CurrentLanguage();
         QCOMPARE(credit.Language, std::string("Deutsch"));
         QCOMPARE(credit.Translator, std::string("Hans Muster"));

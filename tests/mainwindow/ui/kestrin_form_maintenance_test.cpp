@@ -44,7 +44,7 @@ void InModal(const std::function<void()>& steps)
     });
 }
 
-template <class W> W* Control(const char* name)
+template <class W> W* ToolControl(const char* name)
 {
     QWidget* window = QApplication::activeModalWidget();
     return window == nullptr ? nullptr : window->findChild<W*>(QLatin1String(name));
@@ -101,22 +101,23 @@ class KestrinFormMaintenanceTest : public QObject
 
         bool ran = false;
         InModal([&] {
-            auto* kinds = Control<QListWidget>("ObjectsCheckListBox");
+            auto* kinds = ToolControl<QListWidget>("ObjectsCheckListBox");
             QVERIFY(kinds != nullptr);
-            QCOMPARE(Control<QLabel>("MatchCountLabel")->text(), QString("0 replacements done"));
+            QCOMPARE(ToolControl<QLabel>("MatchCountLabel")->text(),
+                     QString("0 replacements done"));
             kinds->item(0)->setCheckState(Qt::Checked); // Names
             kinds->setCurrentRow(0);
-            auto* fields = Control<QListWidget>("AttributesCheckListBox");
+            auto* fields = ToolControl<QListWidget>("AttributesCheckListBox");
             QCOMPARE(fields->item(0)->text(), QString("Names"));
             fields->item(1)->setCheckState(Qt::Checked); // Surname
             // The page stored the surname in capitals.
-            Control<QCheckBox>("CaseCheckBox")->click();
-            QTest::keyClicks(Control<QComboBox>("FindComboBox")->lineEdit(), "Oak");
-            QTest::keyClicks(Control<QComboBox>("ReplaceComboBox")->lineEdit(), "ELM");
-            QTest::mouseClick(Control<QPushButton>("ReplaceBtn"), Qt::LeftButton);
-            QCOMPARE(Control<QLabel>("MatchCountLabel")->text(), QString("1 replacement done"));
+            ToolControl<QCheckBox>("CaseCheckBox")->click();
+            QTest::keyClicks(ToolControl<QComboBox>("FindComboBox")->lineEdit(), "Oak");
+            QTest::keyClicks(ToolControl<QComboBox>("ReplaceComboBox")->lineEdit(), "ELM");
+            QTest::mouseClick(ToolControl<QPushButton>("ReplaceBtn"), Qt::LeftButton);
+            QCOMPARE(ToolControl<QLabel>("MatchCountLabel")->text(), QString("1 replacement done"));
             ran = true;
-            QTest::mouseClick(Control<QPushButton>("DoneBtn"), Qt::LeftButton);
+            QTest::mouseClick(ToolControl<QPushButton>("DoneBtn"), Qt::LeftButton);
         });
         form.ActionNamed("Replace1")->trigger();
         QVERIFY(ran);
@@ -138,11 +139,11 @@ class KestrinFormMaintenanceTest : public QObject
             QVERIFY2(form.ActionNamed(name)->isEnabled(), name);
 
         InModal([&] {
-            auto* format = Control<QLineEdit>("PersonFormatEdit");
+            auto* format = ToolControl<QLineEdit>("PersonFormatEdit");
             QVERIFY(format != nullptr);
             format->clear();
             QTest::keyClicks(format, "ID#-$");
-            QTest::mouseClick(Control<QPushButton>("OKBtn"), Qt::LeftButton);
+            QTest::mouseClick(ToolControl<QPushButton>("OKBtn"), Qt::LeftButton);
         });
         form.ActionNamed("ManageUserIDs1")->trigger();
         QCOMPARE(FindPersonById(db_.Store().People, ann_)->UserID, std::string("ID1-Oak"));
@@ -194,20 +195,20 @@ class KestrinFormMaintenanceTest : public QObject
         picks = {bob, bobby};
         bool merged = false;
         InModal([&] {
-            QTest::mouseClick(Control<QPushButton>("RefSelectBtn"), Qt::LeftButton);
-            QTest::mouseClick(Control<QPushButton>("DupSelectBtn"), Qt::LeftButton);
-            auto* names = Control<QTreeWidget>("RefNamesLV");
+            QTest::mouseClick(ToolControl<QPushButton>("RefSelectBtn"), Qt::LeftButton);
+            QTest::mouseClick(ToolControl<QPushButton>("DupSelectBtn"), Qt::LeftButton);
+            auto* names = ToolControl<QTreeWidget>("RefNamesLV");
             QCOMPARE(names->topLevelItemCount(), 1);
             names->topLevelItem(0)->setCheckState(0, Qt::Checked);
-            QTest::mouseClick(Control<QPushButton>("RefCopyBtn"), Qt::LeftButton);
-            Control<QTreeWidget>("DupFactsLV")->topLevelItem(0)->setCheckState(0, Qt::Checked);
-            QTest::mouseClick(Control<QPushButton>("DupCopyBtn"), Qt::LeftButton);
-            QCOMPARE(Control<QTreeWidget>("MergeFactsLV")->topLevelItemCount(), 1);
-            Control<QCheckBox>("DeleteDupCB")->click();
+            QTest::mouseClick(ToolControl<QPushButton>("RefCopyBtn"), Qt::LeftButton);
+            ToolControl<QTreeWidget>("DupFactsLV")->topLevelItem(0)->setCheckState(0, Qt::Checked);
+            QTest::mouseClick(ToolControl<QPushButton>("DupCopyBtn"), Qt::LeftButton);
+            QCOMPARE(ToolControl<QTreeWidget>("MergeFactsLV")->topLevelItemCount(), 1);
+            ToolControl<QCheckBox>("DeleteDupCB")->click();
             messages.Answer(MrYes);
-            QTest::mouseClick(Control<QPushButton>("MergeBtn"), Qt::LeftButton);
+            QTest::mouseClick(ToolControl<QPushButton>("MergeBtn"), Qt::LeftButton);
             merged = true;
-            QTest::mouseClick(Control<QPushButton>("DoneBtn"), Qt::LeftButton);
+            QTest::mouseClick(ToolControl<QPushButton>("DoneBtn"), Qt::LeftButton);
         });
         form.ActionNamed("MergePeople1")->trigger();
         QVERIFY(merged);
@@ -220,16 +221,17 @@ class KestrinFormMaintenanceTest : public QObject
         picks = {ben};
         bool related = false;
         InModal([&] {
-            auto* current = Control<QLineEdit>("CurrentEdit");
+            auto* current = ToolControl<QLineEdit>("CurrentEdit");
             QVERIFY(current != nullptr);
             QCOMPARE(current->text(),
                      QString::fromStdString(GetPersonName(&db_.Store().Names, amy)));
-            QTest::mouseClick(Control<QPushButton>("PossibleBrowseBtn"), Qt::LeftButton);
-            QVERIFY(Control<QTextBrowser>("BloodRelnRichEdit")->toPlainText().contains("cousin"));
-            QCOMPARE(Control<QTableView>("LODListView")->model()->rowCount(), 3);
-            QVERIFY(Control<QPushButton>("ReportBtn")->isEnabled());
+            QTest::mouseClick(ToolControl<QPushButton>("PossibleBrowseBtn"), Qt::LeftButton);
+            QVERIFY(
+                ToolControl<QTextBrowser>("BloodRelnRichEdit")->toPlainText().contains("cousin"));
+            QCOMPARE(ToolControl<QTableView>("LODListView")->model()->rowCount(), 3);
+            QVERIFY(ToolControl<QPushButton>("ReportBtn")->isEnabled());
             related = true;
-            QTest::mouseClick(Control<QPushButton>("DoneBtn"), Qt::LeftButton);
+            QTest::mouseClick(ToolControl<QPushButton>("DoneBtn"), Qt::LeftButton);
         });
         form.ActionNamed("QueryBloodToolButton")->trigger();
         QVERIFY(related);

@@ -27,7 +27,7 @@ namespace {
 
 // Runs the steps in the modal window in front and closes it afterwards when
 // they left it open.
-void InModal(const std::function<void()>& steps)
+void InPrivacyModal(const std::function<void()>& steps)
 {
     WhileModal([steps] {
         auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -37,7 +37,7 @@ void InModal(const std::function<void()>& steps)
     });
 }
 
-template <class W> W* Control(const char* name)
+template <class W> W* PrivacyControl(const char* name)
 {
     QWidget* window = QApplication::activeModalWidget();
     return window == nullptr ? nullptr : window->findChild<W*>(QLatin1String(name));
@@ -92,11 +92,11 @@ class KestrinFormPrivacyTest : public QObject
             window->findChild<QAbstractButton*>("OKBtn")->click();
         });
         bool ran = false;
-        InModal([&] {
-            QVERIFY(Control<QPushButton>("ExecuteBtn") != nullptr);
+        InPrivacyModal([&] {
+            QVERIFY(PrivacyControl<QPushButton>("ExecuteBtn") != nullptr);
             picker.start();
-            Control<QPushButton>("ExecuteBtn")->click();
-            Control<QPushButton>("DoneBtn")->click();
+            PrivacyControl<QPushButton>("ExecuteBtn")->click();
+            PrivacyControl<QPushButton>("DoneBtn")->click();
             ran = true;
         });
         form.ActionNamed("ManageLiving1")->trigger();
@@ -107,9 +107,9 @@ class KestrinFormPrivacyTest : public QObject
 
         // Strip: Next, then Strip..., then Yes to the caution.
         ran = false;
-        InModal([&] {
-            Control<QPushButton>("NextBtn")->click();
-            Control<QPushButton>("StripBtn")->click();
+        InPrivacyModal([&] {
+            PrivacyControl<QPushButton>("NextBtn")->click();
+            PrivacyControl<QPushButton>("StripBtn")->click();
             ran = true;
         });
         form.ActionNamed("StripPrivate1")->trigger();

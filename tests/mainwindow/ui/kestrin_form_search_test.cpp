@@ -24,7 +24,7 @@ TFindDlg* SearchWindow()
     return qobject_cast<TFindDlg*>(QApplication::activeModalWidget());
 }
 
-template <class W> W* Control(QWidget* window, const char* name)
+template <class W> W* WindowControl(QWidget* window, const char* name)
 {
     return window->findChild<W*>(QLatin1String(name));
 }
@@ -63,15 +63,16 @@ class KestrinFormSearchTest : public QObject
         WhileModal([&] {
             TFindDlg* window = SearchWindow();
             QVERIFY(window != nullptr);
-            auto* with = Control<QComboBox>(window, "WithComboBox");
+            auto* with = WindowControl<QComboBox>(window, "WithComboBox");
             with->setFocus();
             QTest::keyClicks(with, "elm");
-            QTest::mouseClick(Control<QPushButton>(window, "NewSearchButton"), Qt::LeftButton);
-            auto* list = Control<QTableView>(window, "ResultsListView");
+            QTest::mouseClick(WindowControl<QPushButton>(window, "NewSearchButton"),
+                              Qt::LeftButton);
+            auto* list = WindowControl<QTableView>(window, "ResultsListView");
             QCOMPARE(list->model()->rowCount(), 1);
             list->selectRow(0);
             shown = true;
-            QTest::mouseClick(Control<QPushButton>(window, "OKBtn"), Qt::LeftButton);
+            QTest::mouseClick(WindowControl<QPushButton>(window, "OKBtn"), Qt::LeftButton);
         });
         form.ActionNamed("Find1")->trigger();
         QVERIFY(shown);
@@ -83,9 +84,9 @@ class KestrinFormSearchTest : public QObject
         WhileModal([&] {
             TFindDlg* window = SearchWindow();
             QVERIFY(window != nullptr);
-            Control<QTableView>(window, "ResultsListView")->clearSelection();
+            WindowControl<QTableView>(window, "ResultsListView")->clearSelection();
             shown = true;
-            QTest::mouseClick(Control<QPushButton>(window, "OKBtn"), Qt::LeftButton);
+            QTest::mouseClick(WindowControl<QPushButton>(window, "OKBtn"), Qt::LeftButton);
         });
         form.ActionNamed("SearchToolButton")->trigger();
         QVERIFY(shown);

@@ -22,15 +22,15 @@ using namespace kestrin;
 namespace {
 
 // Qt's warnings while a test runs.
-QStringList warnings;
+QStringList pageWarnings;
 
-void CollectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+void CollectPageWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     // The offscreen platform says this of every window it shows.
     if (message.contains("propagateSizeHints"))
         return;
     if (type != QtDebugMsg && type != QtInfoMsg)
-        warnings << message;
+        pageWarnings << message;
 }
 
 QString StatusText(QStatusBar* bar, int panel)
@@ -70,16 +70,16 @@ class PagesTest : public QObject
             b.Child(large, b.Person("Child" + std::to_string(i), "Children"));
         db.ReplaceContents(store);
         db.SetModified(false);
-        qInstallMessageHandler(CollectWarnings);
+        qInstallMessageHandler(CollectPageWarnings);
     }
 
     void init()
     {
-        warnings.clear();
+        pageWarnings.clear();
         db.SetModified(false);
     }
 
-    void cleanup() { QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join("\n"))); }
+    void cleanup() { QVERIFY2(pageWarnings.isEmpty(), qPrintable(pageWarnings.join("\n"))); }
 
     void PersonPageShowsAndOnlyTypingMarksModified()
     {

@@ -16,7 +16,7 @@
 namespace kestrin {
 namespace {
 
-GenDate MakeDate(int16_t type, DateVal start, DateVal end = {})
+GenDate ChronologyDate(int16_t type, DateVal start, DateVal end = {})
 {
     GenDate date;
     date.Type = type;
@@ -77,15 +77,15 @@ TEST_F(Chronology, ModesHeadingsShadingAndFootnotes)
     const Case cases[] = {
         {"all dates",
          ChronologyAllDates,
-         {MakeDate(GenDate::Single, DateVal(1, 0, 1850)), DayDate(1850, 3, 3),
-          MakeDate(GenDate::Range, DateVal(0, 0, 1860), DateVal(0, 0, 1861)), DayDate(1851)},
+         {ChronologyDate(GenDate::Single, DateVal(1, 0, 1850)), DayDate(1850, 3, 3),
+          ChronologyDate(GenDate::Range, DateVal(0, 0, 1860), DateVal(0, 0, 1861)), DayDate(1851)},
          {"9|\\b 1850\\b0 |ca. 1850", "10|\\b \\b0 |3 Mar 1850", "9|\\b 1851\\b0 |1851",
           "10|\\b 1860\\b0 |1860 - 1861"},
          true,
          false},
         {"exact dates leave the others out",
          ChronologyExactDates,
-         {MakeDate(GenDate::Single, DateVal(1, 0, 1850)), DayDate(1850, 3, 3), DayDate(1851)},
+         {ChronologyDate(GenDate::Single, DateVal(1, 0, 1850)), DayDate(1850, 3, 3), DayDate(1851)},
          {"9|\\b 1850\\b0 |3 Mar 1850"},
          false,
          false},
@@ -99,7 +99,7 @@ TEST_F(Chronology, ModesHeadingsShadingAndFootnotes)
         // 1 Nisan 5690 falls in the spring of 1930.
         {"a Hebrew year does not hide later year headings",
          ChronologyExactDates,
-         {MakeDate(GenDate::Single, DateVal(0, 2, 5690, 1, 1)), DayDate(1930, 1, 1),
+         {ChronologyDate(GenDate::Single, DateVal(0, 2, 5690, 1, 1)), DayDate(1930, 1, 1),
           DayDate(1931, 1, 1)},
          {"9|\\b 1930\\b0 |1 Jan 1930", "10|\\b 5690\\b0 |1 Nis 5690",
           "9|\\b 1931\\b0 |1 Jan 1931"},
@@ -109,7 +109,7 @@ TEST_F(Chronology, ModesHeadingsShadingAndFootnotes)
          ChronologyAnniversaries,
          {DayDate(1850, 1, 2), DayDate(1990, 1, 1), DayDate(1800, 2, 1),
           // 25 January 1750 of the Julian calendar is 5 February 1750.
-          MakeDate(GenDate::Single, DateVal(0, 1, 1750, 1, 25))},
+          ChronologyDate(GenDate::Single, DateVal(0, 1, 1750, 1, 25))},
          {"9|\\b JAN\\b0 |1 Jan 1990", "10|\\b \\b0 |2 Jan 1850", "9|\\b FEB\\b0 |1 Feb 1800",
           "10|\\b \\b0 |25 Jan 1750"},
          false,

@@ -13,7 +13,7 @@
 namespace kestrin {
 namespace {
 
-GenDate MakeDate(int16_t type, DateVal start, DateVal end = {})
+GenDate AnniversaryDate(int16_t type, DateVal start, DateVal end = {})
 {
     GenDate date;
     date.Type = type;
@@ -53,15 +53,16 @@ TEST_F(OnThisDay, LineFormsIdsCalendarsAndBrokenTexts)
     b.FamilyFact(b.Family(ann, ben), 6, DayDate(1800, 5, 1));
     b.Name(ben, "Benny", "Bo").Date = DayDate(1801, 3, 9);
     // Not exact: never written.
-    b.Fact(ann, 10, MakeDate(GenDate::Single, DateVal(1, 0, 1900, 1, 1)));
+    b.Fact(ann, 10, AnniversaryDate(GenDate::Single, DateVal(1, 0, 1900, 1, 1)));
     b.Fact(ann, 10, DayDate(1900, 1));
-    b.Fact(ann, 10, MakeDate(GenDate::Range, DateVal(0, 0, 1900, 1, 1), DateVal(0, 0, 1901, 1, 1)));
+    b.Fact(ann, 10,
+           AnniversaryDate(GenDate::Range, DateVal(0, 0, 1900, 1, 1), DateVal(0, 0, 1901, 1, 1)));
     // Other calendars are written as their Gregorian day: 21 June 1750
     // (Julian) is 2 July 1750, 1 Nisan 5690 (Hebrew) is 30 March 1930.
-    b.Fact(ann, 10, MakeDate(GenDate::Single, DateVal(0, 1, 1750, 6, 21)));
-    b.Fact(ann, 10, MakeDate(GenDate::Single, DateVal(0, 2, 5690, 1, 1)));
+    b.Fact(ann, 10, AnniversaryDate(GenDate::Single, DateVal(0, 1, 1750, 6, 21)));
+    b.Fact(ann, 10, AnniversaryDate(GenDate::Single, DateVal(0, 2, 5690, 1, 1)));
     // Before Gregorian year 1 there is no line the reader could take.
-    b.Fact(ann, 10, MakeDate(GenDate::Single, DateVal(0, 0, -5, 1, 1)));
+    b.Fact(ann, 10, AnniversaryDate(GenDate::Single, DateVal(0, 0, -5, 1, 1)));
     // A line break in a name or a user type becomes a blank: no record
     // can add a line of its own.
     const RecordId line = b.Person("Li\nne", "Cut\r\n");

@@ -19,10 +19,7 @@
 namespace kestrin {
 namespace {
 
-constexpr int32_t BirthFact = 5;
-constexpr int32_t DeathFact = 17;
 constexpr int32_t UserFact = 39;
-constexpr int32_t MarriageFact = 6;
 
 const std::string Hostile = "{a} \\b \\'E9 <x> & \"q\" %s %d \xC3\xA9\xC3\xA8 \xC5\x81\xC3\xB3"
                             "d\xC5\xBA "
@@ -31,8 +28,8 @@ const std::string Hostile = "{a} \\b \\'E9 <x> & \"q\" %s %d \xC3\xA9\xC3\xA8 \x
 RecordId Died(StoreBuilder& b, std::string_view given, uint8_t sex, int32_t born, int32_t died)
 {
     const RecordId id = b.Person(given, "Doe", sex);
-    b.Fact(id, BirthFact, DayDate(born, 1, 1));
-    b.Fact(id, DeathFact, DayDate(died, 1, 1));
+    b.Fact(id, codes::PersonalBirth, DayDate(born, 1, 1));
+    b.Fact(id, codes::PersonalDeath, DayDate(died, 1, 1));
     return id;
 }
 
@@ -199,11 +196,11 @@ TEST_F(StatisticsHtml, FiguresEqualTheReports)
     Died(b, "Cy", 1, 1900, 1905);
     Died(b, "Di", 2, 1901, 1901);
     const RecordId family = b.Family(al, bea);
-    b.FamilyFact(family, MarriageFact, DayDate(1915, 6, 1));
+    b.FamilyFact(family, codes::FamilyMarriage, DayDate(1915, 6, 1));
     for (const auto& [given, sex, born] :
          {std::tuple{"Ed", 1, 1917}, {"Flo", 2, 1919}, {"Gus", 1, 1922}, {"Ed", 1, 1925}}) {
         const RecordId child = b.Person(given, "Doe", static_cast<uint8_t>(sex));
-        b.Fact(child, BirthFact, DayDate(born, 3, 1));
+        b.Fact(child, codes::PersonalBirth, DayDate(born, 3, 1));
         b.Child(family, child);
     }
     for (int i = 0; i < 3; ++i)

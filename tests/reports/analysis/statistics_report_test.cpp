@@ -22,16 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t BirthFact = 5;
-constexpr int32_t DeathFact = 17;
-constexpr int32_t CensusFact = 10;
-constexpr int32_t UserFact = 39;
-constexpr int32_t MarriageFact = 6;
+constexpr int32_t Census = 10;
+constexpr int32_t UserDefinedFact = 39;
 
 // Characters an RTF writer can get wrong, as in the display-format tests.
-const std::string Hostile = "{a} \\b \\'E9 <x> & \"q\" %s %d \xC3\xA9\xC3\xA8 \xC5\x81\xC3\xB3"
-                            "d\xC5\xBA "
-                            "\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80 \xE2\x82\xAC";
+const std::string HostileText = "{a} \\b \\'E9 <x> & \"q\" %s %d \xC3\xA9\xC3\xA8 \xC5\x81\xC3\xB3"
+                                "d\xC5\xBA "
+                                "\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80 \xE2\x82\xAC";
 
 fs::path GoldenFile(std::string_view name)
 {
@@ -49,11 +46,12 @@ size_t CountOf(std::string_view text, std::string_view part)
     return count;
 }
 
-RecordId Died(StoreBuilder& b, std::string_view given, uint8_t sex, int32_t born, int32_t died)
+RecordId AddDeadPerson(StoreBuilder& b, std::string_view given, uint8_t sex, int32_t born,
+                       int32_t died)
 {
     const RecordId id = b.Person(given, "Doe", sex);
-    b.Fact(id, BirthFact, DayDate(born, 1, 1));
-    b.Fact(id, DeathFact, DayDate(died, 1, 1));
+    b.Fact(id, codes::PersonalBirth, DayDate(born, 1, 1));
+    b.Fact(id, codes::PersonalDeath, DayDate(died, 1, 1));
     return id;
 }
 
@@ -124,10 +122,10 @@ TEST_F(StatisticsReport, SectionsAppearByTheirRules)
           "surnames", "occurrences of facts", "Ratio", "intersex"}},
         {"one age of 80 and a bar chart",
          [](StoreBuilder& b) {
-             Died(b, "Al", 1, 1900, 1980);
+             AddDeadPerson(b, "Al", 1, 1900, 1980);
              for (int i = 0; i < 3; ++i)
-                 Died(b, "Bo", 2, 1900, 1975);
-             Died(b, "Cy", 0, 1900, 1970);
+                 AddDeadPerson(b, "Bo", 2, 1900, 1975);
+             AddDeadPerson(b, "Cy", 0, 1900, 1970);
          },
          {"{Male average = 80.0 years\\tab [{\\'B1}0.0 years, 1 people]}",
           "{Youngest male = 80 years\\tab [Doe, Al]}", "\\clcbpat11\\cellx8710\n",
@@ -166,9 +164,9 @@ TEST_F(StatisticsReport, SectionsAppearByTheirRules)
         {"fact types in three columns",
          [](StoreBuilder& b) {
              const RecordId al = b.Man("Al", "Roe");
-             b.Fact(al, CensusFact);
-             b.Fact(al, CensusFact);
-             b.Fact(al, UserFact);
+             b.Fact(al, Census);
+             b.Fact(al, Census);
+             b.Fact(al, UserDefinedFact);
              b.FamilyFact(b.Family(al, 0), 13);
          },
          {"\\qr{2}\\cell\n\\pard\\intbl\\fs18 \\ql{Census}\\cell\n"
@@ -243,22 +241,22 @@ TEST_F(StatisticsReport, GoldenDocument)
     StoreBuilder b(store);
     const RecordId john = b.Man("John Paul", "Smith");
     const RecordId mary = b.Woman("Mary", "Jones");
-    b.Fact(john, BirthFact, DayDate(1850, 3, 12));
-    b.Fact(john, DeathFact, DayDate(1921, 7, 1));
-    b.Fact(mary, BirthFact, DayDate(1855, 8, 30));
-    b.Fact(mary, DeathFact, DayDate(1930, 1, 15));
+    b.Fact(john, codes::PersonalBirth, DayDate(1850, 3, 12));
+    b.Fact(john, codes::PersonalDeath, DayDate(1921, 7, 1));
+    b.Fact(mary, codes::PersonalBirth, DayDate(1855, 8, 30));
+    b.Fact(mary, codes::PersonalDeath, DayDate(1930, 1, 15));
     const RecordId family = b.Family(john, mary);
-    b.FamilyFact(family, MarriageFact, DayDate(1878, 6, 1));
+    b.FamilyFact(family, codes::FamilyMarriage, DayDate(1878, 6, 1));
     const std::pair<const char*, int> kids[] = {
         {"John", 1}, {"Paul", 1}, {"Ann Mary", 2}, {"John", 1}, {"Lu", 2}};
     int year = 1879;
     for (const auto& [given, sex] : kids) {
         const RecordId kid = b.Person(given, "Smith", static_cast<uint8_t>(sex));
-        b.Fact(kid, BirthFact, DayDate(year, 4, 2));
+        b.Fact(kid, codes::PersonalBirth, DayDate(year, 4, 2));
         b.Child(family, kid);
         year += 3;
     }
-    b.Fact(b.Person("Infant", "Smith", 1), BirthFact, DayDate(1895, 1, 1));
+    b.Fact(b.Person("Infant", "Smith", 1), codes::PersonalBirth, DayDate(1895, 1, 1));
     store.Header.Researcher = "R. {Smith}";
 
     const std::string rtf = Report(store);
@@ -276,11 +274,11 @@ TEST_F(StatisticsReport, HostileTextsStayText)
 {
     RecordStore store;
     StoreBuilder b(store);
-    const RecordId man = Died(b, Hostile, 1, 1900, 1970);
+    const RecordId man = AddDeadPerson(b, HostileText, 1, 1900, 1970);
     store.Names.begin()->second.Surname = "O'Brien {x}";
-    const RecordId family = b.Family(man, b.Woman(Hostile, "Zed"));
+    const RecordId family = b.Family(man, b.Woman(HostileText, "Zed"));
     b.Child(family, b.Man("Kid", "Zed"));
-    b.Fact(man, UserFact);
+    b.Fact(man, UserDefinedFact);
     for (int i = 0; i < 3; ++i)
         b.Person("Al", "<script>");
     store.Header.Researcher = "{\\rtf}";
@@ -289,7 +287,7 @@ TEST_F(StatisticsReport, HostileTextsStayText)
     SetTextStr(TextTable::Msg, "STAT_OLDMALEPLUS", "Oldest \\ %d years\t[%s] }");
     SetTextStr(TextTable::Msg, "RTF_FNDEVIATION", "{\\b broken");
     SetTextStr(TextTable::General, "STR_MALE_ABBREV", "}M{");
-    PersonalFacts().SetText(UserFact, CodeColumn::String, "Own {fact} \\");
+    PersonalFacts().SetText(UserDefinedFact, CodeColumn::String, "Own {fact} \\");
 
     const std::string rtf = Report(store, "Tree {x} \\y");
     EXPECT_TRUE(test::IsAscii(rtf));
@@ -297,7 +295,7 @@ TEST_F(StatisticsReport, HostileTextsStayText)
     std::string visible;
     ASSERT_TRUE(test::UnrtfVisibleText(rtf, visible));
     for (const std::string& text :
-         {std::string("O'Brien {x}, " + Hostile), std::string("<SCRIPT>"), std::string("}M{"),
+         {std::string("O'Brien {x}, " + HostileText), std::string("<SCRIPT>"), std::string("}M{"),
           std::string("Oldest \\ 70 years"), std::string("Own {fact} \\ (Person)"),
           std::string("Tree {x} \\y"), std::string("Stats {\\b0 %s"),
           std::string("Standard Deviation")})
@@ -305,7 +303,7 @@ TEST_F(StatisticsReport, HostileTextsStayText)
     std::string office;
     ASSERT_TRUE(LibreOfficeText(rtf, office));
     for (const std::string& text :
-         {std::string("O'Brien {x}, " + Hostile), std::string("Own {fact} \\ (Person)"),
+         {std::string("O'Brien {x}, " + HostileText), std::string("Own {fact} \\ (Person)"),
           std::string("Oldest \\ 70 years\t[")})
         EXPECT_NE(office.find(text), std::string::npos) << text << "\n" << office;
 }
@@ -329,8 +327,8 @@ TEST_F(StatisticsReport, FiguresKeepTheirPointInACommaLocale)
         std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
     RecordStore store;
     StoreBuilder b(store);
-    Died(b, "Al", 1, 1900, 1980);
-    Died(b, "Bo", 1, 1900, 1975);
+    AddDeadPerson(b, "Al", 1, 1900, 1980);
+    AddDeadPerson(b, "Bo", 1, 1900, 1975);
     for (int i = 0; i < 3; ++i)
         b.Person("Sam", "Roe");
     b.Child(b.Family(b.Man("Al", "Roe"), 0), b.Man("Bo", "Roe"));

@@ -21,7 +21,7 @@ namespace {
 
 using Shape = TimelineBar::Shape;
 
-GenDate Range(int32_t from, int32_t to)
+GenDate YearSpan(int32_t from, int32_t to)
 {
     GenDate date;
     date.Type = GenDate::Range;
@@ -46,7 +46,7 @@ TEST(TimelineChart, YearRangeSwapsRoundsAndRefuses)
         {"1953", "1891", DayDate(1932), 1890, 1960},
         {"1900", "1950", DayDate(1932), 1900, 1950},
         {"", "", DayDate(1932, 5, 1), 1870, 1940},
-        {"1901", "", Range(1920, 1935), 1900, 1940},
+        {"1901", "", YearSpan(1920, 1935), 1900, 1940},
         {"", "1899", DayDate(1932), 1870, 1900},
         {"1900", "1900", DayDate(1932), 0, 0},
         {"0", "1950", DayDate(1932), 0, 0},

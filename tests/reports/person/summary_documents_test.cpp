@@ -25,14 +25,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct NamedReport
+struct NamedSummary
 {
     std::string Name;
     std::function<ReportDocument(ReportContext&)> Build;
 };
 
 // The six generators, over a person, a family and the people around them.
-std::vector<NamedReport> SummaryReports(RecordStore& store, RecordId person, RecordId family)
+std::vector<NamedSummary> SummaryReports(RecordStore& store, RecordId person, RecordId family)
 {
     return {
         {"personal_summary",
@@ -77,7 +77,7 @@ TEST(SummaryDocuments, GoldenDocuments)
     store.Header.DBInfo = "Grey family";
     store.Header.Researcher = "Jo Grey";
     const bool update = std::getenv("KESTRIN_UPDATE_GOLDEN") != nullptr;
-    for (const NamedReport& report : SummaryReports(store, dad, family)) {
+    for (const NamedSummary& report : SummaryReports(store, dad, family)) {
         if (report.Name != "personal_summary" && report.Name != "family_group_sheet")
             continue;
         ReportContext context = run.Context(store);
@@ -100,7 +100,7 @@ TEST(SummaryDocuments, HostileTextsAndStoppedRunsReadBackIntact)
     for (const bool hostileLanguage : {false, true}) {
         if (hostileLanguage)
             test::ApplyHostileLanguage();
-        for (const NamedReport& report :
+        for (const NamedSummary& report :
              SummaryReports(store, test::HostileManId, test::HostileFamilyId)) {
             ReportContext context = run.Context(store);
             documents.push_back(report.Build(context).Text);

@@ -38,7 +38,7 @@ std::vector<std::string> Rows(const std::string& rtf)
     return rows;
 }
 
-size_t Count(std::string_view text, std::string_view part)
+size_t Occurrences(std::string_view text, std::string_view part)
 {
     size_t count = 0;
     for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
@@ -129,7 +129,7 @@ TEST_F(SummarySectionsTest, FactsTableAddsItsOwnRowsAndOrdersFactsByTypeThenDate
         EXPECT_EQ(Rows(table), c.Expected) << c.Person;
         EXPECT_EQ(table.rfind(SummarySectionTitleRtf("Facts", SummaryTitleRule::None), 0), 0u);
         // The second key row only when other facts follow.
-        EXPECT_EQ(Count(table, "Other Fact"), c.Person == full ? 1u : 0u);
+        EXPECT_EQ(Occurrences(table, "Other Fact"), c.Person == full ? 1u : 0u);
     }
     EXPECT_TRUE(sections.BuildSummaryFactsTable(999).empty());
 }
@@ -197,15 +197,15 @@ TEST_F(SummarySectionsTest, ChildrenListOneFamilyOrSeveral)
 
     SummarySections sections = Sections(RptChildrenInSummaries);
     std::string list = sections.BuildSummaryChildrenList(dad);
-    EXPECT_EQ(Count(list, "With"), 1u) << list;
+    EXPECT_EQ(Occurrences(list, "With"), 1u) << list;
     EXPECT_NE(list.find("{\\line {" + Child(kid1) + "{ - b:" + DayDate(1901).GetText() + "}}}"),
               std::string::npos)
         << list;
 
     b.Child(second, b.Person("Three", "Grey"));
     list = sections.BuildSummaryChildrenList(dad);
-    EXPECT_EQ(Count(list, "\\i With\\i0 : "), 2u);
-    EXPECT_EQ(Count(list, "\\par \\i With"), 1u);
+    EXPECT_EQ(Occurrences(list, "\\i With\\i0 : "), 2u);
+    EXPECT_EQ(Occurrences(list, "\\par \\i With"), 1u);
 
     // One family: no "With" line, the first child without a line break.
     const RecordId mum = b.Woman("Solo", "Mum");
@@ -215,7 +215,7 @@ TEST_F(SummarySectionsTest, ChildrenListOneFamilyOrSeveral)
     b.Child(only, kay);
     b.Child(only, lee);
     list = sections.BuildSummaryChildrenList(mum);
-    EXPECT_EQ(Count(list, "With"), 0u);
+    EXPECT_EQ(Occurrences(list, "With"), 0u);
     EXPECT_NE(list.find("{{" + Child(kay) + "}}\n{\\line {" + Child(lee) + "}}\n"),
               std::string::npos)
         << list;

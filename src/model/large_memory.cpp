@@ -87,28 +87,32 @@ void UnmapLargeMemory(void* data, size_t mapped)
     munmap(data, mapped);
 }
 
-void ReleaseLargeMemoryPages(void* begin, size_t bytes)
+namespace {
+
+// Gives the advice for the whole pages within [begin, begin + bytes). Advice
+// that fails leaves the pages as they were: for both uses below that is no
+// harm (the pages stay, or fault one by one as without it).
+void AdviseWholePages(void* begin, size_t bytes, int advice)
 {
     static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto start = reinterpret_cast<uintptr_t>(begin);
     const uintptr_t first = (start + pageSize - 1) & ~(pageSize - 1);
     const uintptr_t end = (start + bytes) & ~(pageSize - 1);
-    // Advice that fails leaves the pages where they were, which is no harm.
     if (first < end)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+        madvise(reinterpret_cast<void*>(first), end - first, advice);
+}
+
+} // namespace
+
+void ReleaseLargeMemoryPages(void* begin, size_t bytes)
+{
+    AdviseWholePages(begin, bytes, MADV_DONTNEED);
 }
 
 void PrefaultLargeMemory(void* begin, size_t bytes)
 {
 #ifdef MADV_POPULATE_WRITE
-    static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<uintptr_t>(begin);
-    const uintptr_t first = (start + pageSize - 1) & ~(pageSize - 1);
-    const uintptr_t end = (start + bytes) & ~(pageSize - 1);
-    // Advice that fails (an older kernel) leaves the pages to fault one by
-    // one, as without it.
-    if (first < end)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    AdviseWholePages(begin, bytes, MADV_POPULATE_WRITE);
 #else
     (void)begin;
     (void)bytes;

@@ -1,5 +1,6 @@
 #include "model/database_file.h"
 
+#include "support/gzip_files.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 
@@ -24,15 +25,6 @@ std::string People(int from, int to)
             "<Person ID=\"PERS" + std::to_string(i) + "\"><BirthSex>Male</BirthSex></Person>\r\n";
     }
     return text;
-}
-
-void WriteGzip(const fs::path& path, std::string_view bytes)
-{
-    gzFile file = gzopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    ASSERT_EQ(gzwrite(file, bytes.data(), static_cast<unsigned>(bytes.size())),
-              static_cast<int>(bytes.size()));
-    ASSERT_EQ(gzclose(file), Z_OK);
 }
 
 class DatabaseFileDamageTest : public ::testing::Test

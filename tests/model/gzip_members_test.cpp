@@ -1,6 +1,7 @@
 #include "model/database_file.h"
 #include "model/gzip_members.h"
 
+#include "support/gzip_files.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 
@@ -31,15 +32,6 @@ std::string Gunzip(const fs::path& path)
     EXPECT_EQ(got, 0);
     EXPECT_EQ(gzclose(file), Z_OK);
     return out;
-}
-
-void WriteGzip(const fs::path& path, std::string_view bytes)
-{
-    gzFile file = gzopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    ASSERT_EQ(gzwrite(file, bytes.data(), static_cast<unsigned>(bytes.size())),
-              static_cast<int>(bytes.size()));
-    ASSERT_EQ(gzclose(file), Z_OK);
 }
 
 // Where each member starts, found through the sizes their headers carry.

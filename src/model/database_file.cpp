@@ -28,6 +28,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace kestrin {
 
@@ -76,6 +77,15 @@ bool LooksPlain(const std::filesystem::path& path)
     return text.find("<?XML") != std::string::npos;
 }
 
+// A piece of memory that holds the bytes of a window over a file. Batches
+// handed to the workers keep theirs, so that they are parsed where they were
+// read and never copied; the loading thread alone takes and drops them.
+struct WindowBuffer
+{
+    std::unique_ptr<char[]> Data;
+    size_t Capacity = 0;
+};
+
 // The bytes of the document as the loader needs them: all of them for a
 // document already in memory, or a window over a file that moves on as the
 // items are read, so that a large file is never held whole.
@@ -86,15 +96,22 @@ class DocumentWindow
     // (with its own message in error, or none for the window's).
     using Reader = std::function<long(char* out, size_t max, std::string& error)>;
 
-    explicit DocumentWindow(std::string& whole) : text_(&whole), read_(whole.size()) {}
+    explicit DocumentWindow(std::string& whole)
+        : data_(whole.data()), size_(whole.size()), read_(whole.size())
+    {
+    }
     // readError is the message for a read that fails.
     DocumentWindow(Reader reader, size_t chunk, std::string readError)
-        : text_(&own_), reader_(std::move(reader)), chunk_(std::max<size_t>(chunk, 1)),
-          atEnd_(false), readError_(std::move(readError))
+        : reader_(std::move(reader)), chunk_(std::max<size_t>(chunk, 1)), atEnd_(false),
+          readError_(std::move(readError))
     {
     }
 
-    std::string& Text() { return *text_; }
+    std::string_view Text() const { return {data_, size_}; }
+    char* Data() { return data_; }
+    // What holds the window's bytes now (null for a document in memory):
+    // a batch that keeps it may be parsed after the window has moved on.
+    const std::shared_ptr<WindowBuffer>& Buffer() const { return buffer_; }
     const std::string& Error() const { return error_; }
     // The bytes come out of a compressed file.
     bool Decompressed() const { return decompressed_; }
@@ -102,34 +119,36 @@ class DocumentWindow
     // Where the window starts in the document.
     uint64_t Offset() const { return dropped_; }
     uint64_t BytesRead() const { return read_; }
-    size_t LargestWindow() const { return std::max(largest_, text_->size()); }
+    size_t LargestWindow() const { return std::max(largest_, size_); }
 
     // Drops the bytes before keep (dropped tells how many) and reads more
     // after the rest: at least a chunk, and at least as much as was kept, so
     // that a step that looks at its bytes again after each refill does so a
     // bounded number of times. False when nothing more came: the end of the
-    // file, or an error.
+    // file, or an error. The rest moves to a buffer no batch holds, so the
+    // bytes before keep stay where they are for the batches that hold them.
     bool Refill(size_t keep, size_t& dropped)
     {
         dropped = 0;
         if (atEnd_) {
             return false;
         }
-        own_.erase(0, keep);
+        const size_t used = size_ - keep;
         dropped = keep;
         dropped_ += keep;
-        const size_t used = own_.size();
         const size_t want = std::max(chunk_, used);
         if (read_ + want > MaxDatabaseDocumentSize) {
+            data_ += keep; // batches may still hold the bytes before
+            size_ = used;
             return Stop("the file is too large");
         }
-        own_.resize(used + want);
+        MoveTo(FreeBuffer(used + want), keep, used);
         size_t filled = 0;
         while (filled < want) {
             std::string error;
-            const long got = reader_(own_.data() + used + filled, want - filled, error);
+            const long got = reader_(data_ + used + filled, want - filled, error);
             if (got < 0) {
-                own_.resize(used + filled);
+                size_ = used + filled;
                 read_ += filled;
                 return Stop(error.empty() ? readError_ : std::move(error));
             }
@@ -139,9 +158,9 @@ class DocumentWindow
             }
             filled += static_cast<size_t>(got);
         }
-        own_.resize(used + filled);
+        size_ = used + filled;
         read_ += filled;
-        largest_ = std::max(largest_, own_.size());
+        largest_ = std::max(largest_, size_);
         return filled > 0;
     }
 
@@ -150,7 +169,7 @@ class DocumentWindow
     bool Drain()
     {
         size_t dropped = 0;
-        while (Refill(own_.size(), dropped)) {
+        while (Refill(size_, dropped)) {
         }
         return error_.empty();
     }
@@ -163,8 +182,45 @@ class DocumentWindow
         return false;
     }
 
-    std::string own_;
-    std::string* text_;
+    // Makes buffer (another than the window's) the window's, holding the
+    // used bytes from keep on.
+    void MoveTo(std::shared_ptr<WindowBuffer> buffer, size_t keep, size_t used)
+    {
+        if (used != 0) {
+            std::memcpy(buffer->Data.get(), data_ + keep, used);
+        }
+        buffer_ = std::move(buffer);
+        data_ = buffer_->Data.get();
+        size_ = used;
+    }
+
+    // A buffer of at least bytes that neither the window nor any batch
+    // holds: one made before, or a new one (never zero-filled, as it is
+    // written before it is read). Free ones too small for it go.
+    std::shared_ptr<WindowBuffer> FreeBuffer(size_t bytes)
+    {
+        // Only the loading thread takes and drops these, so a count of one
+        // means only this list holds it.
+        std::erase_if(buffers_, [&](const std::shared_ptr<WindowBuffer>& b) {
+            return b.use_count() == 1 && b->Capacity < bytes;
+        });
+        for (const std::shared_ptr<WindowBuffer>& b : buffers_) {
+            if (b.use_count() == 1) {
+                return b;
+            }
+        }
+        auto made = std::make_shared<WindowBuffer>();
+        made->Data = std::make_unique_for_overwrite<char[]>(bytes);
+        made->Capacity = bytes;
+        PrefaultLargeMemory(made->Data.get(), bytes);
+        buffers_.push_back(made);
+        return made;
+    }
+
+    char* data_ = nullptr;
+    size_t size_ = 0;
+    std::shared_ptr<WindowBuffer> buffer_;
+    std::vector<std::shared_ptr<WindowBuffer>> buffers_; // made, free or not
     Reader reader_;
     size_t chunk_ = 0;
     uint64_t read_ = 0;
@@ -696,8 +752,10 @@ class BatchPool
   public:
     struct Batch
     {
-        std::string Bytes;
-        uint64_t Offset = 0; // where Bytes start in the document
+        char* Bytes = nullptr;
+        size_t Size = 0;
+        std::shared_ptr<WindowBuffer> Source; // holds Bytes (none in memory)
+        uint64_t Offset = 0;                  // where Bytes start in the document
         const SectionInfo* Info = nullptr;
         size_t Items = 0; // in Bytes
         pugi::xml_document Document;
@@ -809,8 +867,7 @@ class BatchPool
             batch.RecordsKind = batch.Info->Kind;
         }
         try {
-            if (const auto failure =
-                    ParseInPlace(batch.Document, batch.Bytes.data(), batch.Bytes.size())) {
+            if (const auto failure = ParseInPlace(batch.Document, batch.Bytes, batch.Size)) {
                 batch.ErrorAt = batch.Offset + failure->At;
                 batch.Error = failure->Why;
                 return;
@@ -1001,9 +1058,9 @@ class DocumentLoader
     // The first byte after the line end and indentation at start.
     size_t ItemStart(size_t start)
     {
-        const std::string& text = window_->Text();
+        const std::string_view text = window_->Text();
         const size_t found = text.find_first_not_of(" \t\r\n", start);
-        return found == std::string::npos ? start : found;
+        return found == std::string_view::npos ? start : found;
     }
 
     static std::string SizeText(size_t bytes)
@@ -1090,7 +1147,6 @@ class DocumentLoader
 
     bool ParseBatch(size_t start, size_t end, size_t items, const SectionInfo& info, bool whole)
     {
-        std::string& bytes = window_->Text();
         // A full batch means a large file: from then on, batches are parsed
         // and made into records on worker threads.
         if (!whole && pool_ == nullptr && workers_ > 0 && end - start >= batchSize_) {
@@ -1099,7 +1155,7 @@ class DocumentLoader
         if (!whole && pool_ != nullptr) {
             return HandOver(start, end, items, info);
         }
-        if (const auto failure = ParseInPlace(document_, bytes.data() + start, end - start)) {
+        if (const auto failure = ParseInPlace(document_, window_->Data() + start, end - start)) {
             return FailAt(window_->Offset() + start + failure->At, failure->Why);
         }
         if (whole) {
@@ -1131,7 +1187,11 @@ class DocumentLoader
                 return false;
             }
         }
-        batch->Bytes.assign(window_->Text(), start, end - start);
+        // Parsed where they are: the batch keeps their buffer, and the
+        // window moves on to another.
+        batch->Bytes = window_->Data() + start;
+        batch->Size = end - start;
+        batch->Source = window_->Buffer();
         batch->Offset = window_->Offset() + start;
         batch->Info = &info;
         batch->Items = items;
@@ -1148,6 +1208,7 @@ class DocumentLoader
         if (batch == nullptr) {
             return std::nullopt;
         }
+        batch->Source.reset(); // its bytes are parsed: the window may reuse them
         if (batch->Failure) {
             std::rethrow_exception(batch->Failure);
         }

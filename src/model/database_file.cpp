@@ -209,10 +209,13 @@ class DocumentWindow
                 return b;
             }
         }
+        // Room to spare, so that a window that keeps a little more than the
+        // last one still fits.
+        const size_t capacity = std::max(bytes, chunk_ + chunk_ / 2);
         auto made = std::make_shared<WindowBuffer>();
-        made->Data = std::make_unique_for_overwrite<char[]>(bytes);
-        made->Capacity = bytes;
-        PrefaultLargeMemory(made->Data.get(), bytes);
+        made->Data = std::make_unique_for_overwrite<char[]>(capacity);
+        made->Capacity = capacity;
+        PrefaultLargeMemory(made->Data.get(), capacity);
         buffers_.push_back(made);
         return made;
     }
@@ -407,7 +410,9 @@ class DocumentScanner
         if (tag.Empty) {
             return Scan::Done;
         }
-        std::vector<std::string_view> open{tag.Name};
+        // The names of the open elements, in a list kept from item to item.
+        std::vector<std::string_view>& open = open_;
+        open.assign(1, tag.Name);
         while (!open.empty()) {
             Next next = Next::StartTag;
             if (const Scan found = Advance(next); found != Scan::Done) {
@@ -519,6 +524,7 @@ class DocumentScanner
     }
 
     std::string_view text_;
+    std::vector<std::string_view> open_;
     size_t pos_ = 0;
     size_t damageAt_ = 0;
     const char* damage_ = "";
@@ -936,6 +942,9 @@ class DocumentLoader
                 }
             }
         }
+        if (read) {
+            InsertHeldLinks();
+        }
         return read;
     }
 
@@ -1251,10 +1260,40 @@ class DocumentLoader
         }
     }
 
+    // Child links that come in the container's order, as in a file this
+    // program wrote, are held back until the last of them and then spliced
+    // in at once, which indexes them in one pass sized from their count:
+    // batch by batch, each link was placed in the indexes by searching.
+    // The store ends the same. False when the batch's links are not such.
+    bool HoldLinks(KindRecords<GenChild, false>& links)
+    {
+        if (!store_.ChildLinks.empty() || !links.Listed.empty()) {
+            return false;
+        }
+        auto& keyed = links.Keyed;
+        if (!keyed.empty() && !heldLinks_.empty() &&
+            keyed.begin()->first < heldLinks_.rbegin()->first) {
+            return false;
+        }
+        heldLinks_.merge(keyed); // after the held ones: their runs move over whole
+        return true;
+    }
+
+    void InsertHeldLinks()
+    {
+        if (!heldLinks_.empty() && !store_.SpliceChildLinks(heldLinks_)) {
+            throw std::bad_alloc(); // no id can have been taken
+        }
+    }
+
     // Moves the records of a batch into the store, in order, and empties
     // the lists (keeping their room for the next batch).
     void InsertRecords(BatchRecords& records)
     {
+        // Links held back go in before the records that come after them.
+        if (records.Links.Keyed.empty() && records.Links.Listed.empty()) {
+            InsertHeldLinks();
+        }
         auto needMemory = [](bool spliced) {
             if (!spliced) {
                 throw std::bad_alloc(); // no id can have been taken
@@ -1274,9 +1313,12 @@ class DocumentLoader
         InsertKeyed(records.Families, store_.Families,
                     [&](auto& keyed) { needMemory(store_.SpliceFamilies(keyed)); });
         InsertAllById(records.Families.Listed, &RecordStore::InsertFamily, store_.Families, "FAMY");
-        InsertKeyed(records.Links, store_.ChildLinks,
-                    [&](auto& keyed) { needMemory(store_.SpliceChildLinks(keyed)); });
-        InsertAll(records.Links.Listed, &RecordStore::InsertChildLink);
+        if (!HoldLinks(records.Links)) {
+            InsertHeldLinks();
+            InsertKeyed(records.Links, store_.ChildLinks,
+                        [&](auto& keyed) { needMemory(store_.SpliceChildLinks(keyed)); });
+            InsertAll(records.Links.Listed, &RecordStore::InsertChildLink);
+        }
         InsertAllById(records.Notes, &RecordStore::InsertNote, store_.Notes, "NOTE");
         InsertAllById(records.Sources, &RecordStore::InsertSource, store_.Sources, "SRCE");
         InsertAll(records.Attachments, &RecordStore::InsertAttachment);
@@ -1358,7 +1400,8 @@ class DocumentLoader
     size_t batchStart_ = std::string::npos;
     size_t batchEnd_ = 0;
     size_t batchItems_ = 0;
-    bool batchFailed_ = false; // a batch taken back did not parse
+    bool batchFailed_ = false;                // a batch taken back did not parse
+    KeyedRecords<GenChild, false> heldLinks_; // see HoldLinks
     // Last, so that its threads end before anything they use goes.
     std::unique_ptr<BatchPool> pool_;
 };

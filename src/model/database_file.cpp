@@ -4,6 +4,7 @@
 #include "model/family_lists.h"
 #include "model/gzip_members.h"
 #include "model/large_memory.h"
+#include "model/ordered_jobs.h"
 #include "model/progress.h"
 #include "model/xml_elements.h"
 #include "model/xml_writer.h"
@@ -1455,10 +1456,87 @@ uint64_t RecordCount(const RecordStore& store)
            store.FamilyAttachments.size() + store.Repositories.size();
 }
 
+size_t SaveWorkers(const DatabaseWriteLimits& limits)
+{
+    if (limits.Workers != DatabaseWriteLimits::DefaultWorkers) {
+        return limits.Workers;
+    }
+    const unsigned processors = std::thread::hardware_concurrency();
+    return std::clamp<size_t>(processors > 1 ? processors - 1 : 1, 1, 4);
+}
+
+// Writes count records from at on worker threads, a piece of records at a
+// time into a text of its own, and hands the texts on through out in
+// order: the records of a section that out has started and written one
+// record of. Making the text took most of a save's time on one thread.
+// False when the file refused a piece; throws what a worker threw.
+template <class Iterator, class Write, class Wrote>
+bool WritePieces(XmlWriter& out, Iterator at, size_t count, Write write, Wrote wrote,
+                 const DatabaseWriteLimits& limits)
+{
+    struct Piece
+    {
+        Iterator First;
+        size_t Count = 0;
+        std::string Text;
+        std::exception_ptr Failure;
+    };
+    // Where the pieces go on, taken once: the workers never look at out.
+    const XmlWriter position([](std::string_view) { return true; }, out);
+    OrderedJobs<Piece> pieces(SaveWorkers(limits), [&position, &write](Piece& piece) {
+        piece.Text.clear();
+        XmlWriter inside(
+            [&piece](std::string_view text) {
+                piece.Text.append(text);
+                return true;
+            },
+            position);
+        Iterator record = piece.First;
+        for (size_t i = 0; i < piece.Count; ++i, ++record) {
+            write(inside, record->second);
+        }
+        inside.Flush();
+    });
+    auto passOldest = [&] {
+        Piece* oldest = pieces.Oldest();
+        if (oldest->Failure) {
+            std::rethrow_exception(oldest->Failure);
+        }
+        out.Pass(oldest->Text);
+        const size_t records = oldest->Count;
+        pieces.Release();
+        if (out.Failed()) {
+            return false;
+        }
+        wrote(records);
+        return true;
+    };
+    const size_t perPiece = std::max<size_t>(limits.PieceRecords, 1);
+    while (count > 0) {
+        Piece* piece = nullptr;
+        while ((piece = pieces.Free()) == nullptr) {
+            if (!passOldest()) {
+                return false;
+            }
+        }
+        piece->First = at;
+        piece->Count = std::min(count, perPiece);
+        std::advance(at, piece->Count);
+        count -= piece->Count;
+        pieces.Submit();
+    }
+    while (pieces.Oldest() != nullptr) {
+        if (!passOldest()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Stops at the first piece the file refused (a full disk): the rest of a
 // large document would be made for nothing.
 void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header,
-                   const ScaledProgress& progress)
+                   const ScaledProgress& progress, const DatabaseWriteLimits& limits)
 {
     out.Declaration("1.0", "UTF-8", "yes");
     out.StartElement("Kestrin");
@@ -1471,40 +1549,57 @@ void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header,
     out.EndElement();
 
     uint64_t written = 0;
-    auto section = [&out, &written, &progress](const char* name, const auto& container,
-                                               auto write) {
-        if (out.Failed()) {
-            return;
-        }
-        out.StartElement(name);
-        for (const auto& [key, record] : container) {
-            write(record);
-            if (out.Failed()) {
-                return;
-            }
+    auto wrote = [&written, &progress](size_t records) {
+        for (; records > 0; --records) {
             if ((++written % ProgressStride) == 0) {
                 progress.At(written);
             }
         }
+    };
+    auto section = [&out, &wrote, &limits](const char* name, const auto& container, auto write) {
+        if (out.Failed()) {
+            return;
+        }
+        out.StartElement(name);
+        auto at = container.begin();
+        // Many records go in pieces, after the first, which closes the
+        // section's start tag here.
+        const size_t all = container.size();
+        const bool pieces = SaveWorkers(limits) != 0 && all >= 4 * limits.PieceRecords;
+        const size_t rest = pieces ? all - 1 : 0;
+        for (size_t here = all - rest; here > 0; --here, ++at) {
+            write(out, at->second);
+            if (out.Failed()) {
+                return;
+            }
+            wrote(1);
+        }
+        if (rest > 0 && !WritePieces(out, at, rest, write, wrote, limits)) {
+            return;
+        }
         out.EndElement();
     };
-    section("Names", store.Names, [&](const GenName& r) { WriteNameElement(out, r); });
+    section("Names", store.Names, [](XmlWriter& w, const GenName& r) { WriteNameElement(w, r); });
     section("PersonalFacts", store.PersonalFacts,
-            [&](const GenFact& r) { WriteFactElement(out, r, false); });
+            [](XmlWriter& w, const GenFact& r) { WriteFactElement(w, r, false); });
     section("FamilyFacts", store.FamilyFacts,
-            [&](const GenFact& r) { WriteFactElement(out, r, true); });
-    section("People", store.People, [&](const GenPerson& r) { WritePersonElement(out, r); });
-    section("Families", store.Families, [&](const GenFamily& r) { WriteFamilyElement(out, r); });
-    section("Children", store.ChildLinks, [&](const GenChild& r) { WriteChildElement(out, r); });
-    section("Notes", store.Notes, [&](const GenNote& r) { WriteNoteElement(out, r); });
-    section("Sources", store.Sources, [&](const GenSource& r) { WriteSourceElement(out, r); });
+            [](XmlWriter& w, const GenFact& r) { WriteFactElement(w, r, true); });
+    section("People", store.People,
+            [](XmlWriter& w, const GenPerson& r) { WritePersonElement(w, r); });
+    section("Families", store.Families,
+            [](XmlWriter& w, const GenFamily& r) { WriteFamilyElement(w, r); });
+    section("Children", store.ChildLinks,
+            [](XmlWriter& w, const GenChild& r) { WriteChildElement(w, r); });
+    section("Notes", store.Notes, [](XmlWriter& w, const GenNote& r) { WriteNoteElement(w, r); });
+    section("Sources", store.Sources,
+            [](XmlWriter& w, const GenSource& r) { WriteSourceElement(w, r); });
     section("PersonalAttachments", store.PersonalAttachments,
-            [&](const GenAttach& r) { WriteAttachmentElement(out, r, false); });
+            [](XmlWriter& w, const GenAttach& r) { WriteAttachmentElement(w, r, false); });
     section("FamilyAttachments", store.FamilyAttachments,
-            [&](const GenAttach& r) { WriteAttachmentElement(out, r, true); });
+            [](XmlWriter& w, const GenAttach& r) { WriteAttachmentElement(w, r, true); });
     if (!store.Repositories.empty()) {
         section("Repositories", store.Repositories,
-                [&](const GenHolder& r) { WriteHolderElement(out, r); });
+                [](XmlWriter& w, const GenHolder& r) { WriteHolderElement(w, r); });
     }
     if (!out.Failed()) {
         out.EndElement();
@@ -1766,7 +1861,8 @@ bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& hea
 }
 
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                     bool compress, std::string* error, Progress* progress, FileStamp* written)
+                     bool compress, std::string* error, Progress* progress, FileStamp* written,
+                     const DatabaseWriteLimits& limits)
 {
     AssignSequentialIds(store);
     NormaliseChildOrders(store);
@@ -1787,12 +1883,12 @@ bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
         GzipMemberWriter members([&file](std::string_view data) { return file.Write(data); });
         XmlWriter out(XmlWriter::Layout::Compact,
                       [&members](std::string_view data) { return members.Write(data); });
-        WriteDocument(out, store, header, scaled);
+        WriteDocument(out, store, header, scaled, limits);
         ok = out.Finish() && members.Finish();
     } else {
         XmlWriter out(XmlWriter::Layout::Plain,
                       [&file](std::string_view data) { return file.Write(data); });
-        WriteDocument(out, store, header, scaled);
+        WriteDocument(out, store, header, scaled, limits);
         ok = out.Finish();
     }
     ok = ok && file.Commit();

@@ -549,6 +549,29 @@ TEST_F(DatabaseFileTest, BatchesReadOnWorkerThreadsGiveWhatTheCallingThreadGives
     }
 }
 
+TEST_F(DatabaseFileTest, SectionsWrittenInPiecesOnWorkerThreadsGiveWhatOneThreadWrites)
+{
+    RecordStore store;
+    GenHeader header;
+    BuildEverything(store, header);
+    StoreBuilder b(store);
+    for (int i = 0; i < 9; ++i) {
+        b.Person("Given" + std::to_string(i), "Surname & Co");
+    }
+    // Pieces of one record and of two, so that a last piece is short.
+    for (const bool compress : {false, true}) {
+        const fs::path here = dir_ / (compress ? "here.kvc" : "here.kvx");
+        ASSERT_TRUE(SaveDatabaseXml(here, store, header, compress, nullptr, nullptr, nullptr,
+                                    {.Workers = 0}));
+        for (const size_t piece : {size_t{1}, size_t{2}}) {
+            const fs::path pieces = dir_ / (compress ? "pieces.kvc" : "pieces.kvx");
+            ASSERT_TRUE(SaveDatabaseXml(pieces, store, header, compress, nullptr, nullptr, nullptr,
+                                        {.PieceRecords = piece, .Workers = 3}));
+            EXPECT_EQ(ReadBytes(pieces), ReadBytes(here)) << compress << piece;
+        }
+    }
+}
+
 TEST_F(DatabaseFileTest, ManyItemsAreReadAcrossParsingPieces)
 {
     RecordStore store;

@@ -143,7 +143,15 @@ class DocumentWindow
             size_ = used;
             return Stop("the file is too large");
         }
-        MoveTo(FreeBuffer(used + want), keep, used);
+        if (buffer_ != nullptr && buffer_.use_count() == 2 && buffer_->Capacity >= used + want) {
+            // Held by this window and the list alone: the rest moves to
+            // its start.
+            std::memmove(buffer_->Data.get(), data_ + keep, used);
+            data_ = buffer_->Data.get();
+            size_ = used;
+        } else {
+            MoveTo(FreeBuffer(used + want), keep, used);
+        }
         size_t filled = 0;
         while (filled < want) {
             std::string error;
@@ -615,7 +623,7 @@ template <class T, bool Unique> struct KindRecords
     std::vector<T> Listed;
     RecordId LastKey = 0;
 
-    void Add(T record)
+    void Add(T&& record)
     {
         const RecordId key = StoreKey(record);
         if (Listed.empty()) {

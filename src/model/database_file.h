@@ -92,7 +92,7 @@ struct DatabaseWriteLimits
     // in order: the same bytes as made on the calling thread (none). By
     // default, one fewer than the processors, at most four (compressing
     // takes threads of its own).
-    size_t PieceRecords = 8192;
+    size_t PieceRecords = 4096;
     static constexpr size_t DefaultWorkers = ~size_t{0};
     size_t Workers = DefaultWorkers;
 };

@@ -4,6 +4,7 @@
 #include "model/family_lists.h"
 #include "model/gzip_members.h"
 #include "model/large_memory.h"
+#include "model/ordered_jobs.h"
 #include "model/progress.h"
 #include "model/xml_elements.h"
 #include "model/xml_writer.h"
@@ -28,6 +29,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace kestrin {
 
@@ -76,6 +78,15 @@ bool LooksPlain(const std::filesystem::path& path)
     return text.find("<?XML") != std::string::npos;
 }
 
+// A piece of memory that holds the bytes of a window over a file. Batches
+// handed to the workers keep theirs, so that they are parsed where they were
+// read and never copied; the loading thread alone takes and drops them.
+struct WindowBuffer
+{
+    std::unique_ptr<char[]> Data;
+    size_t Capacity = 0;
+};
+
 // The bytes of the document as the loader needs them: all of them for a
 // document already in memory, or a window over a file that moves on as the
 // items are read, so that a large file is never held whole.
@@ -86,15 +97,22 @@ class DocumentWindow
     // (with its own message in error, or none for the window's).
     using Reader = std::function<long(char* out, size_t max, std::string& error)>;
 
-    explicit DocumentWindow(std::string& whole) : text_(&whole), read_(whole.size()) {}
+    explicit DocumentWindow(std::string& whole)
+        : data_(whole.data()), size_(whole.size()), read_(whole.size())
+    {
+    }
     // readError is the message for a read that fails.
     DocumentWindow(Reader reader, size_t chunk, std::string readError)
-        : text_(&own_), reader_(std::move(reader)), chunk_(std::max<size_t>(chunk, 1)),
-          atEnd_(false), readError_(std::move(readError))
+        : reader_(std::move(reader)), chunk_(std::max<size_t>(chunk, 1)), atEnd_(false),
+          readError_(std::move(readError))
     {
     }
 
-    std::string& Text() { return *text_; }
+    std::string_view Text() const { return {data_, size_}; }
+    char* Data() { return data_; }
+    // What holds the window's bytes now (null for a document in memory):
+    // a batch that keeps it may be parsed after the window has moved on.
+    const std::shared_ptr<WindowBuffer>& Buffer() const { return buffer_; }
     const std::string& Error() const { return error_; }
     // The bytes come out of a compressed file.
     bool Decompressed() const { return decompressed_; }
@@ -102,34 +120,44 @@ class DocumentWindow
     // Where the window starts in the document.
     uint64_t Offset() const { return dropped_; }
     uint64_t BytesRead() const { return read_; }
-    size_t LargestWindow() const { return std::max(largest_, text_->size()); }
+    size_t LargestWindow() const { return std::max(largest_, size_); }
 
     // Drops the bytes before keep (dropped tells how many) and reads more
     // after the rest: at least a chunk, and at least as much as was kept, so
     // that a step that looks at its bytes again after each refill does so a
     // bounded number of times. False when nothing more came: the end of the
-    // file, or an error.
+    // file, or an error. The rest moves to a buffer no batch holds, so the
+    // bytes before keep stay where they are for the batches that hold them.
     bool Refill(size_t keep, size_t& dropped)
     {
         dropped = 0;
         if (atEnd_) {
             return false;
         }
-        own_.erase(0, keep);
+        const size_t used = size_ - keep;
         dropped = keep;
         dropped_ += keep;
-        const size_t used = own_.size();
         const size_t want = std::max(chunk_, used);
         if (read_ + want > MaxDatabaseDocumentSize) {
+            data_ += keep; // batches may still hold the bytes before
+            size_ = used;
             return Stop("the file is too large");
         }
-        own_.resize(used + want);
+        if (buffer_ != nullptr && buffer_.use_count() == 2 && buffer_->Capacity >= used + want) {
+            // Held by this window and the list alone: the rest moves to
+            // its start.
+            std::memmove(buffer_->Data.get(), data_ + keep, used);
+            data_ = buffer_->Data.get();
+            size_ = used;
+        } else {
+            MoveTo(FreeBuffer(used + want), keep, used);
+        }
         size_t filled = 0;
         while (filled < want) {
             std::string error;
-            const long got = reader_(own_.data() + used + filled, want - filled, error);
+            const long got = reader_(data_ + used + filled, want - filled, error);
             if (got < 0) {
-                own_.resize(used + filled);
+                size_ = used + filled;
                 read_ += filled;
                 return Stop(error.empty() ? readError_ : std::move(error));
             }
@@ -139,9 +167,9 @@ class DocumentWindow
             }
             filled += static_cast<size_t>(got);
         }
-        own_.resize(used + filled);
+        size_ = used + filled;
         read_ += filled;
-        largest_ = std::max(largest_, own_.size());
+        largest_ = std::max(largest_, size_);
         return filled > 0;
     }
 
@@ -150,7 +178,7 @@ class DocumentWindow
     bool Drain()
     {
         size_t dropped = 0;
-        while (Refill(own_.size(), dropped)) {
+        while (Refill(size_, dropped)) {
         }
         return error_.empty();
     }
@@ -163,8 +191,48 @@ class DocumentWindow
         return false;
     }
 
-    std::string own_;
-    std::string* text_;
+    // Makes buffer (another than the window's) the window's, holding the
+    // used bytes from keep on.
+    void MoveTo(std::shared_ptr<WindowBuffer> buffer, size_t keep, size_t used)
+    {
+        if (used != 0) {
+            std::memcpy(buffer->Data.get(), data_ + keep, used);
+        }
+        buffer_ = std::move(buffer);
+        data_ = buffer_->Data.get();
+        size_ = used;
+    }
+
+    // A buffer of at least bytes that neither the window nor any batch
+    // holds: one made before, or a new one (never zero-filled, as it is
+    // written before it is read). Free ones too small for it go.
+    std::shared_ptr<WindowBuffer> FreeBuffer(size_t bytes)
+    {
+        // Only the loading thread takes and drops these, so a count of one
+        // means only this list holds it.
+        std::erase_if(buffers_, [&](const std::shared_ptr<WindowBuffer>& b) {
+            return b.use_count() == 1 && b->Capacity < bytes;
+        });
+        for (const std::shared_ptr<WindowBuffer>& b : buffers_) {
+            if (b.use_count() == 1) {
+                return b;
+            }
+        }
+        // Room to spare, so that a window that keeps a little more than the
+        // last one still fits.
+        const size_t capacity = std::max(bytes, chunk_ + chunk_ / 2);
+        auto made = std::make_shared<WindowBuffer>();
+        made->Data = std::make_unique_for_overwrite<char[]>(capacity);
+        made->Capacity = capacity;
+        PrefaultLargeMemory(made->Data.get(), capacity);
+        buffers_.push_back(made);
+        return made;
+    }
+
+    char* data_ = nullptr;
+    size_t size_ = 0;
+    std::shared_ptr<WindowBuffer> buffer_;
+    std::vector<std::shared_ptr<WindowBuffer>> buffers_; // made, free or not
     Reader reader_;
     size_t chunk_ = 0;
     uint64_t read_ = 0;
@@ -351,7 +419,9 @@ class DocumentScanner
         if (tag.Empty) {
             return Scan::Done;
         }
-        std::vector<std::string_view> open{tag.Name};
+        // The names of the open elements, in a list kept from item to item.
+        std::vector<std::string_view>& open = open_;
+        open.assign(1, tag.Name);
         while (!open.empty()) {
             Next next = Next::StartTag;
             if (const Scan found = Advance(next); found != Scan::Done) {
@@ -463,6 +533,7 @@ class DocumentScanner
     }
 
     std::string_view text_;
+    std::vector<std::string_view> open_;
     size_t pos_ = 0;
     size_t damageAt_ = 0;
     const char* damage_ = "";
@@ -552,7 +623,7 @@ template <class T, bool Unique> struct KindRecords
     std::vector<T> Listed;
     RecordId LastKey = 0;
 
-    void Add(T record)
+    void Add(T&& record)
     {
         const RecordId key = StoreKey(record);
         if (Listed.empty()) {
@@ -696,8 +767,10 @@ class BatchPool
   public:
     struct Batch
     {
-        std::string Bytes;
-        uint64_t Offset = 0; // where Bytes start in the document
+        char* Bytes = nullptr;
+        size_t Size = 0;
+        std::shared_ptr<WindowBuffer> Source; // holds Bytes (none in memory)
+        uint64_t Offset = 0;                  // where Bytes start in the document
         const SectionInfo* Info = nullptr;
         size_t Items = 0; // in Bytes
         pugi::xml_document Document;
@@ -809,8 +882,7 @@ class BatchPool
             batch.RecordsKind = batch.Info->Kind;
         }
         try {
-            if (const auto failure =
-                    ParseInPlace(batch.Document, batch.Bytes.data(), batch.Bytes.size())) {
+            if (const auto failure = ParseInPlace(batch.Document, batch.Bytes, batch.Size)) {
                 batch.ErrorAt = batch.Offset + failure->At;
                 batch.Error = failure->Why;
                 return;
@@ -878,6 +950,9 @@ class DocumentLoader
                     break;
                 }
             }
+        }
+        if (read) {
+            InsertHeldLinks();
         }
         return read;
     }
@@ -1001,9 +1076,9 @@ class DocumentLoader
     // The first byte after the line end and indentation at start.
     size_t ItemStart(size_t start)
     {
-        const std::string& text = window_->Text();
+        const std::string_view text = window_->Text();
         const size_t found = text.find_first_not_of(" \t\r\n", start);
-        return found == std::string::npos ? start : found;
+        return found == std::string_view::npos ? start : found;
     }
 
     static std::string SizeText(size_t bytes)
@@ -1090,7 +1165,6 @@ class DocumentLoader
 
     bool ParseBatch(size_t start, size_t end, size_t items, const SectionInfo& info, bool whole)
     {
-        std::string& bytes = window_->Text();
         // A full batch means a large file: from then on, batches are parsed
         // and made into records on worker threads.
         if (!whole && pool_ == nullptr && workers_ > 0 && end - start >= batchSize_) {
@@ -1099,7 +1173,7 @@ class DocumentLoader
         if (!whole && pool_ != nullptr) {
             return HandOver(start, end, items, info);
         }
-        if (const auto failure = ParseInPlace(document_, bytes.data() + start, end - start)) {
+        if (const auto failure = ParseInPlace(document_, window_->Data() + start, end - start)) {
             return FailAt(window_->Offset() + start + failure->At, failure->Why);
         }
         if (whole) {
@@ -1131,7 +1205,11 @@ class DocumentLoader
                 return false;
             }
         }
-        batch->Bytes.assign(window_->Text(), start, end - start);
+        // Parsed where they are: the batch keeps their buffer, and the
+        // window moves on to another.
+        batch->Bytes = window_->Data() + start;
+        batch->Size = end - start;
+        batch->Source = window_->Buffer();
         batch->Offset = window_->Offset() + start;
         batch->Info = &info;
         batch->Items = items;
@@ -1148,6 +1226,7 @@ class DocumentLoader
         if (batch == nullptr) {
             return std::nullopt;
         }
+        batch->Source.reset(); // its bytes are parsed: the window may reuse them
         if (batch->Failure) {
             std::rethrow_exception(batch->Failure);
         }
@@ -1190,10 +1269,40 @@ class DocumentLoader
         }
     }
 
+    // Child links that come in the container's order, as in a file this
+    // program wrote, are held back until the last of them and then spliced
+    // in at once, which indexes them in one pass sized from their count:
+    // batch by batch, each link was placed in the indexes by searching.
+    // The store ends the same. False when the batch's links are not such.
+    bool HoldLinks(KindRecords<GenChild, false>& links)
+    {
+        if (!store_.ChildLinks.empty() || !links.Listed.empty()) {
+            return false;
+        }
+        auto& keyed = links.Keyed;
+        if (!keyed.empty() && !heldLinks_.empty() &&
+            keyed.begin()->first < heldLinks_.rbegin()->first) {
+            return false;
+        }
+        heldLinks_.merge(keyed); // after the held ones: their runs move over whole
+        return true;
+    }
+
+    void InsertHeldLinks()
+    {
+        if (!heldLinks_.empty() && !store_.SpliceChildLinks(heldLinks_)) {
+            throw std::bad_alloc(); // no id can have been taken
+        }
+    }
+
     // Moves the records of a batch into the store, in order, and empties
     // the lists (keeping their room for the next batch).
     void InsertRecords(BatchRecords& records)
     {
+        // Links held back go in before the records that come after them.
+        if (records.Links.Keyed.empty() && records.Links.Listed.empty()) {
+            InsertHeldLinks();
+        }
         auto needMemory = [](bool spliced) {
             if (!spliced) {
                 throw std::bad_alloc(); // no id can have been taken
@@ -1213,9 +1322,12 @@ class DocumentLoader
         InsertKeyed(records.Families, store_.Families,
                     [&](auto& keyed) { needMemory(store_.SpliceFamilies(keyed)); });
         InsertAllById(records.Families.Listed, &RecordStore::InsertFamily, store_.Families, "FAMY");
-        InsertKeyed(records.Links, store_.ChildLinks,
-                    [&](auto& keyed) { needMemory(store_.SpliceChildLinks(keyed)); });
-        InsertAll(records.Links.Listed, &RecordStore::InsertChildLink);
+        if (!HoldLinks(records.Links)) {
+            InsertHeldLinks();
+            InsertKeyed(records.Links, store_.ChildLinks,
+                        [&](auto& keyed) { needMemory(store_.SpliceChildLinks(keyed)); });
+            InsertAll(records.Links.Listed, &RecordStore::InsertChildLink);
+        }
         InsertAllById(records.Notes, &RecordStore::InsertNote, store_.Notes, "NOTE");
         InsertAllById(records.Sources, &RecordStore::InsertSource, store_.Sources, "SRCE");
         InsertAll(records.Attachments, &RecordStore::InsertAttachment);
@@ -1297,7 +1409,8 @@ class DocumentLoader
     size_t batchStart_ = std::string::npos;
     size_t batchEnd_ = 0;
     size_t batchItems_ = 0;
-    bool batchFailed_ = false; // a batch taken back did not parse
+    bool batchFailed_ = false;                // a batch taken back did not parse
+    KeyedRecords<GenChild, false> heldLinks_; // see HoldLinks
     // Last, so that its threads end before anything they use goes.
     std::unique_ptr<BatchPool> pool_;
 };
@@ -1351,10 +1464,87 @@ uint64_t RecordCount(const RecordStore& store)
            store.FamilyAttachments.size() + store.Repositories.size();
 }
 
+size_t SaveWorkers(const DatabaseWriteLimits& limits)
+{
+    if (limits.Workers != DatabaseWriteLimits::DefaultWorkers) {
+        return limits.Workers;
+    }
+    const unsigned processors = std::thread::hardware_concurrency();
+    return std::clamp<size_t>(processors > 1 ? processors - 1 : 1, 1, 4);
+}
+
+// Writes count records from at on worker threads, a piece of records at a
+// time into a text of its own, and hands the texts on through out in
+// order: the records of a section that out has started and written one
+// record of. Making the text took most of a save's time on one thread.
+// False when the file refused a piece; throws what a worker threw.
+template <class Iterator, class Write, class Wrote>
+bool WritePieces(XmlWriter& out, Iterator at, size_t count, Write write, Wrote wrote,
+                 const DatabaseWriteLimits& limits)
+{
+    struct Piece
+    {
+        Iterator First;
+        size_t Count = 0;
+        std::string Text;
+        std::exception_ptr Failure;
+    };
+    // Where the pieces go on, taken once: the workers never look at out.
+    const XmlWriter position([](std::string_view) { return true; }, out);
+    OrderedJobs<Piece> pieces(SaveWorkers(limits), [&position, &write](Piece& piece) {
+        piece.Text.clear();
+        XmlWriter inside(
+            [&piece](std::string_view text) {
+                piece.Text.append(text);
+                return true;
+            },
+            position);
+        Iterator record = piece.First;
+        for (size_t i = 0; i < piece.Count; ++i, ++record) {
+            write(inside, record->second);
+        }
+        inside.Flush();
+    });
+    auto passOldest = [&] {
+        Piece* oldest = pieces.Oldest();
+        if (oldest->Failure) {
+            std::rethrow_exception(oldest->Failure);
+        }
+        out.Pass(oldest->Text);
+        const size_t records = oldest->Count;
+        pieces.Release();
+        if (out.Failed()) {
+            return false;
+        }
+        wrote(records);
+        return true;
+    };
+    const size_t perPiece = std::max<size_t>(limits.PieceRecords, 1);
+    while (count > 0) {
+        Piece* piece = nullptr;
+        while ((piece = pieces.Free()) == nullptr) {
+            if (!passOldest()) {
+                return false;
+            }
+        }
+        piece->First = at;
+        piece->Count = std::min(count, perPiece);
+        std::advance(at, piece->Count);
+        count -= piece->Count;
+        pieces.Submit();
+    }
+    while (pieces.Oldest() != nullptr) {
+        if (!passOldest()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Stops at the first piece the file refused (a full disk): the rest of a
 // large document would be made for nothing.
 void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header,
-                   const ScaledProgress& progress)
+                   const ScaledProgress& progress, const DatabaseWriteLimits& limits)
 {
     out.Declaration("1.0", "UTF-8", "yes");
     out.StartElement("Kestrin");
@@ -1367,40 +1557,57 @@ void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header,
     out.EndElement();
 
     uint64_t written = 0;
-    auto section = [&out, &written, &progress](const char* name, const auto& container,
-                                               auto write) {
-        if (out.Failed()) {
-            return;
-        }
-        out.StartElement(name);
-        for (const auto& [key, record] : container) {
-            write(record);
-            if (out.Failed()) {
-                return;
-            }
+    auto wrote = [&written, &progress](size_t records) {
+        for (; records > 0; --records) {
             if ((++written % ProgressStride) == 0) {
                 progress.At(written);
             }
         }
+    };
+    auto section = [&out, &wrote, &limits](const char* name, const auto& container, auto write) {
+        if (out.Failed()) {
+            return;
+        }
+        out.StartElement(name);
+        auto at = container.begin();
+        // Many records go in pieces, after the first, which closes the
+        // section's start tag here.
+        const size_t all = container.size();
+        const bool pieces = SaveWorkers(limits) != 0 && all >= 4 * limits.PieceRecords;
+        const size_t rest = pieces ? all - 1 : 0;
+        for (size_t here = all - rest; here > 0; --here, ++at) {
+            write(out, at->second);
+            if (out.Failed()) {
+                return;
+            }
+            wrote(1);
+        }
+        if (rest > 0 && !WritePieces(out, at, rest, write, wrote, limits)) {
+            return;
+        }
         out.EndElement();
     };
-    section("Names", store.Names, [&](const GenName& r) { WriteNameElement(out, r); });
+    section("Names", store.Names, [](XmlWriter& w, const GenName& r) { WriteNameElement(w, r); });
     section("PersonalFacts", store.PersonalFacts,
-            [&](const GenFact& r) { WriteFactElement(out, r, false); });
+            [](XmlWriter& w, const GenFact& r) { WriteFactElement(w, r, false); });
     section("FamilyFacts", store.FamilyFacts,
-            [&](const GenFact& r) { WriteFactElement(out, r, true); });
-    section("People", store.People, [&](const GenPerson& r) { WritePersonElement(out, r); });
-    section("Families", store.Families, [&](const GenFamily& r) { WriteFamilyElement(out, r); });
-    section("Children", store.ChildLinks, [&](const GenChild& r) { WriteChildElement(out, r); });
-    section("Notes", store.Notes, [&](const GenNote& r) { WriteNoteElement(out, r); });
-    section("Sources", store.Sources, [&](const GenSource& r) { WriteSourceElement(out, r); });
+            [](XmlWriter& w, const GenFact& r) { WriteFactElement(w, r, true); });
+    section("People", store.People,
+            [](XmlWriter& w, const GenPerson& r) { WritePersonElement(w, r); });
+    section("Families", store.Families,
+            [](XmlWriter& w, const GenFamily& r) { WriteFamilyElement(w, r); });
+    section("Children", store.ChildLinks,
+            [](XmlWriter& w, const GenChild& r) { WriteChildElement(w, r); });
+    section("Notes", store.Notes, [](XmlWriter& w, const GenNote& r) { WriteNoteElement(w, r); });
+    section("Sources", store.Sources,
+            [](XmlWriter& w, const GenSource& r) { WriteSourceElement(w, r); });
     section("PersonalAttachments", store.PersonalAttachments,
-            [&](const GenAttach& r) { WriteAttachmentElement(out, r, false); });
+            [](XmlWriter& w, const GenAttach& r) { WriteAttachmentElement(w, r, false); });
     section("FamilyAttachments", store.FamilyAttachments,
-            [&](const GenAttach& r) { WriteAttachmentElement(out, r, true); });
+            [](XmlWriter& w, const GenAttach& r) { WriteAttachmentElement(w, r, true); });
     if (!store.Repositories.empty()) {
         section("Repositories", store.Repositories,
-                [&](const GenHolder& r) { WriteHolderElement(out, r); });
+                [](XmlWriter& w, const GenHolder& r) { WriteHolderElement(w, r); });
     }
     if (!out.Failed()) {
         out.EndElement();
@@ -1662,7 +1869,8 @@ bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& hea
 }
 
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                     bool compress, std::string* error, Progress* progress, FileStamp* written)
+                     bool compress, std::string* error, Progress* progress, FileStamp* written,
+                     const DatabaseWriteLimits& limits)
 {
     AssignSequentialIds(store);
     NormaliseChildOrders(store);
@@ -1683,12 +1891,12 @@ bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
         GzipMemberWriter members([&file](std::string_view data) { return file.Write(data); });
         XmlWriter out(XmlWriter::Layout::Compact,
                       [&members](std::string_view data) { return members.Write(data); });
-        WriteDocument(out, store, header, scaled);
+        WriteDocument(out, store, header, scaled, limits);
         ok = out.Finish() && members.Finish();
     } else {
         XmlWriter out(XmlWriter::Layout::Plain,
                       [&file](std::string_view data) { return file.Write(data); });
-        WriteDocument(out, store, header, scaled);
+        WriteDocument(out, store, header, scaled, limits);
         ok = out.Finish();
     }
     ok = ok && file.Commit();

@@ -84,6 +84,19 @@ bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& hea
                           DatabaseLoadResult* result = nullptr,
                           const DatabaseReadLimits& limits = {});
 
+// How the text of a saved database is made.
+struct DatabaseWriteLimits
+{
+    // A section of at least four pieces of this many records has its text
+    // made a piece at a time on this many threads, and the pieces written
+    // in order: the same bytes as made on the calling thread (none). By
+    // default, one fewer than the processors, at most four (compressing
+    // takes threads of its own).
+    size_t PieceRecords = 4096;
+    static constexpr size_t DefaultWorkers = ~size_t{0};
+    size_t Workers = DefaultWorkers;
+};
+
 // Writes the store and header, compressed (as gzip members, see
 // gzip_members.h) or plain. Renumbers the owner-kept
 // records and the children of every family first, and updates the header
@@ -95,7 +108,7 @@ bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& hea
 // written (when given) receives the stamp of the file as it was written.
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
                      bool compress, std::string* error = nullptr, Progress* progress = nullptr,
-                     FileStamp* written = nullptr);
+                     FileStamp* written = nullptr, const DatabaseWriteLimits& limits = {});
 
 // True when the file name asks for the compressed form (.kvc in any case).
 bool IsCompressedDatabaseName(const std::filesystem::path& path);

@@ -13,6 +13,28 @@ XmlWriter::XmlWriter(Layout layout, Sink sink) : layout_(layout), sink_(std::mov
     buffer_.reserve(FlushSize + 4096);
 }
 
+XmlWriter::XmlWriter(Sink sink, const XmlWriter& inside)
+    : layout_(inside.layout_), sink_(std::move(sink)), open_(inside.open_), anything_(true)
+{
+    buffer_.reserve(FlushSize + 4096);
+}
+
+void XmlWriter::Flush()
+{
+    if (!failed_ && !buffer_.empty() && !sink_(buffer_)) {
+        failed_ = true;
+    }
+    buffer_.clear();
+}
+
+void XmlWriter::Pass(std::string_view text)
+{
+    Flush();
+    if (!failed_ && !text.empty() && !sink_(text)) {
+        failed_ = true;
+    }
+}
+
 void XmlWriter::FlushIfLarge()
 {
     if (buffer_.size() >= FlushSize) {

@@ -21,6 +21,11 @@ class XmlWriter
     using Sink = std::function<bool(std::string_view)>;
 
     XmlWriter(Layout layout, Sink sink);
+    // A writer that goes on inside the elements open in another, after
+    // their first child (so none of their start tags is still open), into a
+    // sink of its own: what several such writers write in turn, passed on
+    // through the other, is what the other would have written itself.
+    XmlWriter(Sink sink, const XmlWriter& inside);
 
     // The declaration, with those attributes that are not empty.
     void Declaration(std::string_view version, std::string_view encoding,
@@ -40,6 +45,12 @@ class XmlWriter
     // Writes what is left, the final line end of the plain layout included.
     // False when the sink reported a failure at any time.
     bool Finish();
+    // Hands everything written so far to the sink, without ending it: for
+    // a writer made to go on inside another.
+    void Flush();
+    // Hands text that a writer going on inside this one wrote to the sink,
+    // after what this one wrote before.
+    void Pass(std::string_view text);
     bool Failed() const { return failed_; }
 
   private:

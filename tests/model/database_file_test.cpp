@@ -502,6 +502,11 @@ TEST_F(DatabaseFileTest, BatchesReadOnWorkerThreadsGiveWhatTheCallingThreadGives
     const size_t people = document.find("<Person ");
     ASSERT_NE(people, std::string::npos);
     document.insert(people, "<Person ID=\"PERS1\"><BirthSex>Female</BirthSex></Person>\r\n");
+    // A link of a later family first, so that the links come out of order.
+    const size_t children = document.find("<Child ");
+    ASSERT_NE(children, std::string::npos);
+    document.insert(children, "<Child ID=\"CHLD9\"><PersonID ID=\"PERS1\" />"
+                              "<FamilyID ID=\"FAMY9\" /></Child>\r\n");
     WriteBytes(dir_ / "twice.kvx", document);
     // The same with a stray "<" in the last section, which finding the items
     // tells; and also with attributes without a value in the first, which
@@ -535,9 +540,34 @@ TEST_F(DatabaseFileTest, BatchesReadOnWorkerThreadsGiveWhatTheCallingThreadGives
             }
             EXPECT_EQ(worker.result.DuplicateIds, std::vector<std::string>{"PERS1"});
             EXPECT_EQ(worker.store.CheckIndexes(), "");
+            EXPECT_EQ(here.store.CheckIndexes(), "");
+            EXPECT_EQ(here.store.ChildLinks.size(), 2u);
             ASSERT_TRUE(SaveDatabaseXml(dir_ / "here.kvx", here.store, here.header, false));
             ASSERT_TRUE(SaveDatabaseXml(dir_ / "worker.kvx", worker.store, worker.header, false));
             EXPECT_EQ(ReadBytes(dir_ / "here.kvx"), ReadBytes(dir_ / "worker.kvx")) << batch;
+        }
+    }
+}
+
+TEST_F(DatabaseFileTest, SectionsWrittenInPiecesOnWorkerThreadsGiveWhatOneThreadWrites)
+{
+    RecordStore store;
+    GenHeader header;
+    BuildEverything(store, header);
+    StoreBuilder b(store);
+    for (int i = 0; i < 9; ++i) {
+        b.Person("Given" + std::to_string(i), "Surname & Co");
+    }
+    // Pieces of one record and of two, so that a last piece is short.
+    for (const bool compress : {false, true}) {
+        const fs::path here = dir_ / (compress ? "here.kvc" : "here.kvx");
+        ASSERT_TRUE(SaveDatabaseXml(here, store, header, compress, nullptr, nullptr, nullptr,
+                                    {.Workers = 0}));
+        for (const size_t piece : {size_t{1}, size_t{2}}) {
+            const fs::path pieces = dir_ / (compress ? "pieces.kvc" : "pieces.kvx");
+            ASSERT_TRUE(SaveDatabaseXml(pieces, store, header, compress, nullptr, nullptr, nullptr,
+                                        {.PieceRecords = piece, .Workers = 3}));
+            EXPECT_EQ(ReadBytes(pieces), ReadBytes(here)) << compress << piece;
         }
     }
 }

@@ -739,6 +739,7 @@ size_t CountLines(std::string_view text)
 template <class Work> void RunOnThreads(size_t count, Work work)
 {
     std::vector<std::thread> workers;
+    workers.reserve(count); // no growing, and so no throw, once a thread runs
     size_t started = 1;
     try {
         for (; started < count; ++started) {
@@ -909,6 +910,13 @@ GedcomReadResult GedcomTreeBuilder::BuildTree(GedcomTree& tree, GedcomDecodedTex
     for (auto& part : parts) {
         part->FirstNode = slots;
         slots += part->Slots;
+    }
+    // Node numbers are 32-bit: a text of that many (mostly blank) lines is
+    // read on one thread, which numbers only the lines that are not blank.
+    if (slots >= std::numeric_limits<uint32_t>::max()) {
+        return GedcomTreeBuilder(tree, GedcomNodeSlots(tree.nodes_), text.data(), 0, text.size(),
+                                 progress, text.size())
+            .Build();
     }
     tree.nodes_.Allocate(slots);
     std::atomic<uint64_t> done{0};

@@ -737,9 +737,10 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
     const GedcomReadProgress readProgress = [&](uint64_t done, uint64_t total) {
         bar.Position(static_cast<int>(total == 0 ? 0 : done * 100 / total));
     };
-    GedcomReadResult read = owned != nullptr
-                                ? ReadGedcomTagTree(std::move(*owned), &log, readProgress)
-                                : ReadGedcomTagTree(bytes, &log, readProgress);
+    GedcomReadResult read =
+        owned != nullptr
+            ? ReadGedcomTagTree(std::move(*owned), &log, readProgress, options.TreeSplit)
+            : ReadGedcomTagTree(bytes, &log, readProgress, options.TreeSplit);
     if (owned != nullptr)
         std::string().swap(*owned);
 

@@ -4,6 +4,7 @@
 // only when the file was read, hands them to the open database. A file that
 // cannot be opened or is not GEDCOM changes nothing.
 
+#include "exchange/gedcom_tag_tree.h"
 #include "model/record_store.h"
 #include "model/records.h"
 
@@ -44,6 +45,8 @@ struct GedcomImportOptions
     // the records made from it are not held in full at the same time. 0
     // gives back after every record; SIZE_MAX keeps every line to the end.
     size_t GiveBackStep = size_t(1) << 20;
+    // When the lines of a large file are read on several threads.
+    GedcomTreeSplit TreeSplit;
 };
 
 enum class GedcomImportStatus {

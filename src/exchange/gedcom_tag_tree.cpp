@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <thread>
 
 namespace kestrin {
 
@@ -372,22 +375,83 @@ uint32_t GedcomTree::FindTagId(std::string_view tag) const
     return it == tagIds_.end() ? 0 : it->second;
 }
 
-// Builds a tree from the file's text, one line at a time.
+struct GedcomTreePart;
+
+// The nodes a builder adds: to the tree's own array, which grows as needed,
+// or, for one part of a split text, to the slots of the joined tree's array
+// set aside for that part, as many as it has lines.
+class GedcomNodeSlots
+{
+  public:
+    using NodeData = GedcomTree::NodeData;
+    explicit GedcomNodeSlots(LargeArray<NodeData>& array) : array_(&array) {}
+    GedcomNodeSlots(NodeData* all, size_t first, size_t count)
+        : all_(all), next_(first), end_(first + count), present_(first)
+    {
+    }
+
+    bool OwnArray() const { return array_ != nullptr; }
+    size_t Next() const { return array_ ? array_->Size() : next_; }
+    void PushBack(const NodeData& d)
+    {
+        if (array_) {
+            array_->PushBack(d);
+            return;
+        }
+        assert(next_ < end_);
+        if (next_ == present_)
+            MakePresent();
+        all_[next_++] = d;
+    }
+    NodeData& operator[](size_t index) { return array_ ? (*array_)[index] : all_[index]; }
+
+  private:
+    // As the array does: the pages about to be written are made present in
+    // one call rather than faulted one by one.
+    void MakePresent()
+    {
+        constexpr size_t step = (size_t{2} << 20) / sizeof(NodeData);
+        const size_t upTo = std::min(end_, present_ + step);
+        PrefaultLargeMemory(all_ + present_, (upTo - present_) * sizeof(NodeData));
+        present_ = upTo;
+    }
+
+    LargeArray<NodeData>* array_ = nullptr;
+    NodeData* all_ = nullptr;
+    size_t next_ = 0, end_ = 0, present_ = 0;
+};
+
+// Builds a tree from the lines of text[begin, end), one line at a time. Only
+// that range of the text is read or written, so that the parts of a large
+// text can be built at the same time, each with tags of its own; line
+// offsets and node indices are those of the whole.
 class GedcomTreeBuilder
 {
   public:
-    GedcomTreeBuilder(GedcomTree& tree, GedcomDecodedText decoded,
-                      const GedcomReadProgress& progress)
-        : tree_(tree), progress_(progress)
+    GedcomTreeBuilder(GedcomTree& tree, GedcomNodeSlots slots, char* text, size_t begin, size_t end,
+                      const GedcomReadProgress& progress, uint64_t total,
+                      std::atomic<uint64_t>* done = nullptr)
+        : tree_(tree), nodes_(slots), progress_(progress), text_(text), begin_(begin), end_(end),
+          total_(total), done_(done), lineEnds_(std::string_view(text + begin, end - begin)),
+          pos_(begin), reported_(begin)
     {
-        tree_.text_ = std::move(decoded.Text);
-        lineEnds_ = LineEndScanner(tree_.text_);
-        tree_.charset_ = decoded.Charset;
-        tree_.charValue_ = std::move(decoded.CharValue);
-        tree_.unknownCharValue_ = decoded.UnknownCharValue;
     }
 
     GedcomReadResult Build();
+    // The lines read, blank ones included, and the blank ones among them.
+    int32_t LinesRead() const { return lineCounter_; }
+    uint64_t BlankLines() const { return blankLines_; }
+    // By tag id, the line on which the tag was first met.
+    const std::vector<int32_t>& FirstLineOfTags() const { return firstLineOfTag_; }
+    // Where the next node would have gone.
+    size_t NextNode() const { return nodes_.Next(); }
+
+    static uint32_t LookUpTag(GedcomTree& tree, std::string_view tag);
+    // The tree of a decoded text: on the calling thread for a small one, in
+    // parts on several threads for a large one.
+    static GedcomReadResult BuildTree(GedcomTree& tree, GedcomDecodedText decoded,
+                                      const GedcomReadProgress& progress,
+                                      const GedcomTreeSplit& split);
 
   private:
     enum class LineRead { Line, End, TooLong };
@@ -395,6 +459,9 @@ class GedcomTreeBuilder
     uint32_t InternTag(const LineSpans& spans);
     uint32_t LookUpTag(std::string_view tag);
     uint32_t AddNode(const LineSpans& spans, uint32_t parent, uint32_t tagId);
+    void Report();
+    static GedcomReadResult JoinParts(GedcomTree& tree,
+                                      std::vector<std::unique_ptr<GedcomTreePart>>& parts);
 
     // A tag of up to eight bytes, packed into a number with its length.
     struct CachedTag
@@ -406,21 +473,29 @@ class GedcomTreeBuilder
     static constexpr unsigned TagCacheBits = 8;
 
     GedcomTree& tree_;
+    GedcomNodeSlots nodes_;
     const GedcomReadProgress& progress_;
+    char* const text_;
+    const size_t begin_;
+    const size_t end_;
+    const uint64_t total_;
+    std::atomic<uint64_t>* const done_; // bytes done by every part, when split
     std::array<CachedTag, size_t(1) << TagCacheBits> tagCache_{};
+    std::vector<int32_t> firstLineOfTag_{0};
     LineEndScanner lineEnds_;
     size_t pos_ = 0;
+    size_t reported_ = 0;
     int32_t lineCounter_ = 0;
     uint64_t blankLines_ = 0;
 };
 
 GedcomTreeBuilder::LineRead GedcomTreeBuilder::NextLine(LineSpans& spans)
 {
-    char* const text = tree_.text_.data();
-    const size_t size = tree_.text_.size();
+    char* const text = text_;
+    const size_t size = end_;
     while (pos_ < size) {
         const size_t begin = pos_;
-        const size_t end = lineEnds_.Next(begin);
+        const size_t end = lineEnds_.Next(begin - begin_) + begin_;
         pos_ = end;
         if (pos_ < size) {
             // CR, LF and CR LF all end a line; a last line without one is
@@ -447,14 +522,22 @@ GedcomTreeBuilder::LineRead GedcomTreeBuilder::NextLine(LineSpans& spans)
     return LineRead::End;
 }
 
+uint32_t GedcomTreeBuilder::LookUpTag(GedcomTree& tree, std::string_view tag)
+{
+    if (const auto it = tree.tagIds_.find(tag); it != tree.tagIds_.end())
+        return it->second;
+    const std::string_view kept = tree.tagTexts_.emplace_back(tag);
+    const auto id = uint32_t(tree.tags_.size());
+    tree.tagIds_.emplace(kept, id);
+    tree.tags_.push_back(kept);
+    return id;
+}
+
 uint32_t GedcomTreeBuilder::LookUpTag(std::string_view tag)
 {
-    if (const auto it = tree_.tagIds_.find(tag); it != tree_.tagIds_.end())
-        return it->second;
-    const std::string_view kept = tree_.tagTexts_.emplace_back(tag);
-    const auto id = uint32_t(tree_.tags_.size());
-    tree_.tagIds_.emplace(kept, id);
-    tree_.tags_.push_back(kept);
+    const uint32_t id = LookUpTag(tree_, tag);
+    if (id == firstLineOfTag_.size())
+        firstLineOfTag_.push_back(lineCounter_);
     return id;
 }
 
@@ -464,7 +547,7 @@ uint32_t GedcomTreeBuilder::InternTag(const LineSpans& spans)
     if (length == 0)
         return 0;
     // The line keeps the tag as written; the tree knows it upper-cased.
-    const char* tag = tree_.text_.data() + spans.TagBegin;
+    const char* tag = text_ + spans.TagBegin;
     if (length > sizeof(uint64_t)) {
         std::string upper(tag, length);
         for (char& c : upper)
@@ -497,8 +580,7 @@ uint32_t GedcomTreeBuilder::AddNode(const LineSpans& s, uint32_t parent, uint32_
     d.TagAndLevel = tagId | (uint32_t(s.Level + 1) << GedcomTree::TagIdBits) |
                     (s.PointerLength ? GedcomTree::HasPointer : 0);
     d.Parent = parent;
-    auto& nodes = tree_.nodes_;
-    const auto index = uint32_t(nodes.Size());
+    const auto index = uint32_t(nodes_.Next());
     const size_t valueStart = s.ValueBegin - s.LineBegin;
     if (valueStart < GedcomTree::LongLineMark && s.RawValueLength < GedcomTree::LongLineMark) {
         d.ValueStart = uint16_t(valueStart);
@@ -508,12 +590,23 @@ uint32_t GedcomTreeBuilder::AddNode(const LineSpans& s, uint32_t parent, uint32_
         d.ValueStart = d.RawValueLength = GedcomTree::LongLineMark;
         tree_.longLines_.push_back({index, uint32_t(valueStart), uint32_t(s.RawValueLength)});
     }
-    nodes.PushBack(d);
+    nodes_.PushBack(d);
     // The text is under 4 GiB, so it has fewer blank lines than that.
     auto& runs = tree_.blankRuns_;
     if (blankLines_ != (runs.empty() ? 0 : runs.back().BlankLines))
         runs.push_back(GedcomTree::BlankRun{index, uint32_t(blankLines_)});
     return index;
+}
+
+void GedcomTreeBuilder::Report()
+{
+    uint64_t done = pos_ - begin_;
+    if (done_ != nullptr) {
+        done = done_->fetch_add(pos_ - reported_, std::memory_order_relaxed) + (pos_ - reported_);
+        reported_ = pos_;
+    }
+    if (progress_)
+        progress_(done, total_);
 }
 
 GedcomReadResult GedcomTreeBuilder::Build()
@@ -526,14 +619,17 @@ GedcomReadResult GedcomTreeBuilder::Build()
     };
     // Offsets are 32-bit; line lengths are bounded, so 16-bit lengths hold
     // every part of a line that is read.
-    if (tree_.text_.size() >= std::numeric_limits<uint32_t>::max())
+    if (end_ >= std::numeric_limits<uint32_t>::max())
         return fail(GedcomReadError);
 
-    // Pages the array does not reach cost nothing, and it grows when the
-    // guess is short.
-    const size_t expected = ExpectedLineCount(tree_.text_);
-    tree_.nodes_.Allocate(std::max(tree_.text_.size() / 16, expected + expected / 4) + 2);
-    tree_.nodes_.PushBack(GedcomTree::NodeData{});
+    if (nodes_.OwnArray()) {
+        // Pages the array does not reach cost nothing, and it grows when the
+        // guess is short.
+        const size_t size = end_ - begin_;
+        const size_t expected = ExpectedLineCount(std::string_view(text_ + begin_, size));
+        tree_.nodes_.Allocate(std::max(size / 16, expected + expected / 4) + 2);
+        tree_.nodes_.PushBack(GedcomTree::NodeData{});
+    }
     tree_.tags_.emplace_back();
 
     LineSpans spans;
@@ -555,16 +651,15 @@ GedcomReadResult GedcomTreeBuilder::Build()
     uint32_t last = AddNode(spans, 0, tagId);
     uint64_t lines = 0;
     while ((read = NextLine(spans)) == LineRead::Line) {
-        if (progress_ && (++lines & 0xFFFF) == 0)
-            progress_(pos_, tree_.text_.size());
+        if ((progress_ || done_) && (++lines & 0xFFFF) == 0)
+            Report();
         const int32_t level = spans.Level;
-        auto& nodes = tree_.nodes_;
         tagId = InternTag(spans);
         if (tagId > GedcomTree::MaxTagId)
             return fail(GedcomReadError);
         if (level == current) {
-            const uint32_t node = AddNode(spans, nodes[last].Parent, tagId);
-            nodes[last].NextSibling = node;
+            const uint32_t node = AddNode(spans, nodes_[last].Parent, tagId);
+            nodes_[last].NextSibling = node;
             last = node;
         } else if (level == current + 1 && level < GedcomLevelTooDeep) {
             // The first child is the next node; nothing links to it.
@@ -574,31 +669,274 @@ GedcomReadResult GedcomTreeBuilder::Build()
             return fail(GedcomLevelError);
         } else {
             while (current > level) {
-                last = nodes[last].Parent;
+                last = nodes_[last].Parent;
                 --current;
             }
-            const uint32_t node = AddNode(spans, nodes[last].Parent, tagId);
-            nodes[last].NextSibling = node;
+            const uint32_t node = AddNode(spans, nodes_[last].Parent, tagId);
+            nodes_[last].NextSibling = node;
             last = node;
         }
     }
     if (read == LineRead::TooLong)
         return fail(GedcomLineTooLong);
-    tree_.nodes_.ShrinkToFit();
+    if (nodes_.OwnArray())
+        tree_.nodes_.ShrinkToFit();
     return result;
 }
 
+namespace {
+
+size_t SplitThreads(const GedcomTreeSplit& split)
+{
+    if (split.Threads != 0)
+        return split.Threads;
+    // As the database loader: at most four workers beside the calling
+    // thread, and one processor left to the rest.
+    const unsigned processors = std::thread::hardware_concurrency();
+    return 1 + std::clamp<size_t>(processors > 1 ? processors - 1 : 1, 1, 4);
+}
+
+// Where the parts of a text start when its tree is built on several threads:
+// each part but the first starts with a level-0 line right after a line
+// feed, so that no line of it hangs from a line of an earlier part. There
+// are fewer parts when such lines are few, and one when the file's first
+// line is not of level 0 (the levels of the file are then its own).
+std::vector<size_t> RecordPartStarts(std::string_view text, size_t parts)
+{
+    std::vector<size_t> starts{0};
+    size_t first = 0;
+    while (first < text.size() && IsWhite(text[first]))
+        ++first;
+    if (first + 1 >= text.size() || text[first] != '0' || !IsSeparator(text[first + 1]))
+        return starts;
+    for (size_t i = 1; i < parts; ++i) {
+        const size_t from = std::max(text.size() / parts * i, starts.back() + 1);
+        const size_t lf = text.find("\n0 ", from - 1);
+        if (lf == std::string_view::npos)
+            break;
+        starts.push_back(lf + 1);
+    }
+    return starts;
+}
+
+// The lines of a text as the builder counts them (CR, LF and CR LF each end
+// one), a last line without an end among them: no tree of it has more nodes.
+size_t CountLines(std::string_view text)
+{
+    size_t lines = 0;
+    const size_t size = text.size();
+    for (size_t i = 0; i < size; ++i) {
+        const char c = text[i];
+        lines += size_t(c == '\n' || (c == '\r' && (i + 1 == size || text[i + 1] != '\n')));
+    }
+    const bool ended = size > 0 && (text[size - 1] == '\n' || text[size - 1] == '\r');
+    return lines + (ended ? 0 : 1);
+}
+
+// Runs work(0), ..., work(count - 1) at the same time: the first on the
+// calling thread, the others on threads of their own while threads can be
+// had, the rest after the first on the calling thread too.
+template <class Work> void RunOnThreads(size_t count, Work work)
+{
+    std::vector<std::thread> workers;
+    workers.reserve(count); // no growing, and so no throw, once a thread runs
+    size_t started = 1;
+    try {
+        for (; started < count; ++started) {
+            workers.emplace_back([&work, started] { work(started); });
+        }
+    } catch (const std::system_error&) {
+        // No more threads: this one does the rest.
+    }
+    work(0);
+    for (size_t j = started; j < count; ++j)
+        work(j);
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+} // namespace
+
+// One part of a text split at level-0 lines: its nodes go to slots of the
+// whole tree's array, its tags and line tables to a tree of its own.
+struct GedcomTreePart
+{
+    size_t Begin = 0, End = 0;
+    size_t FirstNode = 0, Slots = 0, Nodes = 0;
+    GedcomTree Tree;
+    GedcomReadResult Result;
+    int32_t Lines = 0;
+    uint64_t BlankLines = 0;
+    std::vector<int32_t> FirstLineOfTags;
+    std::exception_ptr Failure;
+
+    void Build(GedcomTree& whole, const GedcomReadProgress& progress, std::atomic<uint64_t>& done)
+    {
+        try {
+            GedcomTreeBuilder builder(Tree, GedcomNodeSlots(whole.nodes_.Data(), FirstNode, Slots),
+                                      whole.text_.data(), Begin, End, progress, whole.text_.size(),
+                                      &done);
+            Result = builder.Build();
+            Lines = builder.LinesRead();
+            BlankLines = builder.BlankLines();
+            Nodes = builder.NextNode() - FirstNode;
+            FirstLineOfTags = builder.FirstLineOfTags();
+        } catch (...) {
+            Failure = std::current_exception();
+        }
+    }
+};
+
+// Joins the parts, in order, into the tree of the whole text: the same tree,
+// node for node, as one builder going through the whole text makes, or the
+// same error at the same line. The nodes are moved down over the slots that
+// blank lines left free, and take the tag ids of the whole tree.
+GedcomReadResult GedcomTreeBuilder::JoinParts(GedcomTree& tree,
+                                              std::vector<std::unique_ptr<GedcomTreePart>>& parts)
+{
+    GedcomReadResult result;
+    tree.tags_.emplace_back();
+    // The tag ids of each part in the joined tree.
+    std::vector<std::vector<uint32_t>> tagIds(parts.size());
+    int64_t lines = 0;
+    for (size_t j = 0; j < parts.size(); ++j) {
+        GedcomTreePart& part = *parts[j];
+        if (part.Failure)
+            std::rethrow_exception(part.Failure);
+        // The first line whose tag would take an id beyond the limit ends the
+        // reading, unless the part's own error came first.
+        std::vector<uint32_t>& ids = tagIds[j];
+        ids.assign(part.Tree.tags_.size(), 0);
+        int32_t tooManyTags = std::numeric_limits<int32_t>::max();
+        for (uint32_t id = 1; id < ids.size(); ++id) {
+            ids[id] = LookUpTag(tree, part.Tree.tags_[id]);
+            if (ids[id] > GedcomTree::MaxTagId) {
+                tooManyTags = part.FirstLineOfTags[id];
+                break;
+            }
+        }
+        const bool failed = part.Result.ErrorCode != GedcomReadOk;
+        if (failed || tooManyTags != std::numeric_limits<int32_t>::max()) {
+            const bool ownError = failed && part.Result.ErrorLine <= tooManyTags;
+            result.ErrorCode = ownError ? part.Result.ErrorCode : int(GedcomReadError);
+            const int64_t line = lines + (ownError ? part.Result.ErrorLine : tooManyTags);
+            result.ErrorLine =
+                int32_t(std::min<int64_t>(line, std::numeric_limits<int32_t>::max()));
+            return result;
+        }
+        lines += part.Lines;
+    }
+
+    GedcomTree::NodeData* const nodes = tree.nodes_.Data();
+    nodes[0] = GedcomTree::NodeData{};
+    size_t next = 1;         // where the next part's first node goes
+    uint64_t blanks = 0;     // blank lines before the part
+    uint32_t lastRecord = 0; // the last level-0 node so far
+    auto addRun = [&](uint32_t node, uint64_t blankLines) {
+        auto& runs = tree.blankRuns_;
+        if (blankLines != (runs.empty() ? 0 : runs.back().BlankLines))
+            runs.push_back(GedcomTree::BlankRun{node, uint32_t(blankLines)});
+    };
+    for (size_t j = 0; j < parts.size(); ++j) {
+        GedcomTreePart& part = *parts[j];
+        GedcomTree& from = part.Tree;
+        const std::vector<uint32_t>& ids = tagIds[j];
+        const size_t down = part.FirstNode - next;
+        const auto first = uint32_t(next);
+        if (lastRecord != 0)
+            nodes[lastRecord].NextSibling = first;
+        // Downwards only, so the nodes not yet moved are never written over.
+        for (size_t i = part.FirstNode; i < part.FirstNode + part.Nodes; ++i) {
+            GedcomTree::NodeData d = nodes[i];
+            d.TagAndLevel =
+                (d.TagAndLevel & ~GedcomTree::MaxTagId) | ids[d.TagAndLevel & GedcomTree::MaxTagId];
+            if (d.Parent != 0)
+                d.Parent -= uint32_t(down);
+            else
+                lastRecord = uint32_t(i - down);
+            if (d.NextSibling != 0)
+                d.NextSibling -= uint32_t(down);
+            nodes[i - down] = d;
+        }
+        for (const GedcomTree::LongLine& line : from.longLines_)
+            tree.longLines_.push_back(
+                {uint32_t(line.Node - down), line.ValueStart, line.RawValueLength});
+        const auto& runs = from.blankRuns_;
+        const bool runAtFirst = !runs.empty() && runs.front().FirstNode == part.FirstNode;
+        addRun(first, blanks + (runAtFirst ? runs.front().BlankLines : 0));
+        for (size_t r = runAtFirst ? 1 : 0; r < runs.size(); ++r)
+            addRun(uint32_t(runs[r].FirstNode - down), blanks + runs[r].BlankLines);
+        blanks += part.BlankLines;
+        next += part.Nodes;
+    }
+    tree.nodes_.Written(next);
+    tree.nodes_.ShrinkToFit();
+    return result;
+}
+
+GedcomReadResult GedcomTreeBuilder::BuildTree(GedcomTree& tree, GedcomDecodedText decoded,
+                                              const GedcomReadProgress& progress,
+                                              const GedcomTreeSplit& split)
+{
+    tree.text_ = std::move(decoded.Text);
+    tree.charset_ = decoded.Charset;
+    tree.charValue_ = std::move(decoded.CharValue);
+    tree.unknownCharValue_ = decoded.UnknownCharValue;
+    std::string& text = tree.text_;
+    const size_t threads = SplitThreads(split);
+    const std::vector<size_t> starts = text.size() >= split.MinBytes && threads > 1 &&
+                                               text.size() < std::numeric_limits<uint32_t>::max()
+                                           ? RecordPartStarts(text, threads)
+                                           : std::vector<size_t>{0};
+    if (starts.size() < 2) {
+        return GedcomTreeBuilder(tree, GedcomNodeSlots(tree.nodes_), text.data(), 0, text.size(),
+                                 progress, text.size())
+            .Build();
+    }
+
+    std::vector<std::unique_ptr<GedcomTreePart>> parts;
+    for (size_t j = 0; j < starts.size(); ++j) {
+        parts.push_back(std::make_unique<GedcomTreePart>());
+        parts.back()->Begin = starts[j];
+        parts.back()->End = j + 1 < starts.size() ? starts[j + 1] : text.size();
+    }
+    // Each part has as many slots as lines, so the nodes lie nearly where
+    // they end up; pages no node reaches are never touched.
+    RunOnThreads(parts.size(), [&](size_t j) {
+        GedcomTreePart& part = *parts[j];
+        part.Slots = CountLines(std::string_view(text).substr(part.Begin, part.End - part.Begin));
+    });
+    size_t slots = 1;
+    for (auto& part : parts) {
+        part->FirstNode = slots;
+        slots += part->Slots;
+    }
+    // Node numbers are 32-bit: a text of that many (mostly blank) lines is
+    // read on one thread, which numbers only the lines that are not blank.
+    if (slots >= std::numeric_limits<uint32_t>::max()) {
+        return GedcomTreeBuilder(tree, GedcomNodeSlots(tree.nodes_), text.data(), 0, text.size(),
+                                 progress, text.size())
+            .Build();
+    }
+    tree.nodes_.Allocate(slots);
+    std::atomic<uint64_t> done{0};
+    const GedcomReadProgress none;
+    RunOnThreads(parts.size(),
+                 [&](size_t j) { parts[j]->Build(tree, j == 0 ? progress : none, done); });
+    return JoinParts(tree, parts);
+}
+
 GedcomReadResult ReadGedcomTagTree(std::string_view fileBytes, GedcomImportLog* log,
-                                   const GedcomReadProgress& progress)
+                                   const GedcomReadProgress& progress, const GedcomTreeSplit& split)
 {
     std::string copy = ReserveLargeString(fileBytes.size());
     PrefaultLargeMemory(copy.data(), fileBytes.size());
     copy.append(fileBytes);
-    return ReadGedcomTagTree(std::move(copy), log, progress);
+    return ReadGedcomTagTree(std::move(copy), log, progress, split);
 }
 
 GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log,
-                                   const GedcomReadProgress& progress)
+                                   const GedcomReadProgress& progress, const GedcomTreeSplit& split)
 {
     auto tree = std::make_unique<GedcomTree>();
     GedcomDecodedText decoded = DecodeGedcomFile(std::move(fileBytes));
@@ -629,7 +967,8 @@ GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log
                                  " " + decoded.FirstReplacedLineText + "\n");
         decodeNotes += '\n';
     }
-    GedcomReadResult result = GedcomTreeBuilder(*tree, std::move(decoded), progress).Build();
+    GedcomReadResult result =
+        GedcomTreeBuilder::BuildTree(*tree, std::move(decoded), progress, split);
     if (result.ErrorCode != GedcomReadOk) {
         if (log)
             log->LogReadError(result.ErrorCode, result.ErrorLine);
@@ -662,9 +1001,19 @@ std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path
     if (ok) {
         bytes = ReserveLargeString(size_t(size));
         PrefaultLargeMemory(bytes.data(), size_t(size));
-        bytes.resize(size_t(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-             (!wholeFile || std::fgetc(file) == EOF);
+        // Read through a small buffer that stays in the cache and appended:
+        // sizing the string first would write the whole file's worth of
+        // zeros only to overwrite them.
+        constexpr size_t pieceBytes = size_t(256) * 1024;
+        const auto piece = std::make_unique_for_overwrite<char[]>(pieceBytes);
+        std::setvbuf(file, nullptr, _IONBF, 0);
+        while (ok && bytes.size() < size_t(size)) {
+            const size_t want = std::min(pieceBytes, size_t(size) - bytes.size());
+            const size_t got = std::fread(piece.get(), 1, want, file);
+            bytes.append(piece.get(), got);
+            ok = got == want;
+        }
+        ok = ok && (!wholeFile || std::fgetc(file) == EOF);
     }
     ok = ok && !std::ferror(file);
     std::fclose(file);

@@ -138,6 +138,8 @@ class GedcomTree
   private:
     friend class TagNode;
     friend class GedcomTreeBuilder;
+    friend class GedcomNodeSlots;
+    friend struct GedcomTreePart;
 
     // 20 bytes a line. What a line's place in the file tells is not stored:
     // a node's first child, when it has one, is the next node; its line
@@ -265,15 +267,29 @@ struct GedcomReadResult
 // Called now and then while a tree is built, with bytes done and total.
 using GedcomReadProgress = std::function<void(uint64_t done, uint64_t total)>;
 
+// How the tree of a large file is built on several threads: the text is cut
+// at level-0 lines into parts whose trees are built at the same time and
+// then joined, to the same tree one thread makes.
+struct GedcomTreeSplit
+{
+    // Texts shorter than this are read on the calling thread alone.
+    size_t MinBytes = size_t(8) << 20;
+    // Threads in all, the calling one among them; 0 takes one fewer than the
+    // processors, at most five.
+    size_t Threads = 0;
+};
+
 // Reads a whole GEDCOM file, given as its bytes in any of the character sets
 // the header may name, into a tree; a UTF-8 file's bytes become the tree's
 // text without a copy when they are moved in. A fatal error is written to the
 // import log when one is given.
 GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log = nullptr,
-                                   const GedcomReadProgress& progress = {});
+                                   const GedcomReadProgress& progress = {},
+                                   const GedcomTreeSplit& split = {});
 // The same from bytes the caller keeps: they are copied first.
 GedcomReadResult ReadGedcomTagTree(std::string_view fileBytes, GedcomImportLog* log = nullptr,
-                                   const GedcomReadProgress& progress = {});
+                                   const GedcomReadProgress& progress = {},
+                                   const GedcomTreeSplit& split = {});
 inline GedcomReadResult ReadGedcomTagTree(const char* fileBytes, GedcomImportLog* log = nullptr,
                                           const GedcomReadProgress& progress = {})
 {

@@ -108,6 +108,14 @@ template <class T> class LargeArray
 
     T& operator[](size_t index) { return data_[index]; }
     const T& operator[](size_t index) const { return data_[index]; }
+    // The elements, for a writer that fills the room in an order of its own
+    // and then says with Written how many from the start hold values.
+    T* Data() { return data_; }
+    void Written(size_t size)
+    {
+        size_ = size;
+        present_ = std::max(present_, size);
+    }
     size_t Size() const { return size_; }
     size_t Capacity() const { return capacity_; }
 

@@ -3,6 +3,9 @@
 
 #include "gedcom_import_fixture.h"
 
+#include "model/database_file.h"
+#include "support/test_helpers.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -125,6 +128,39 @@ TEST_F(GedcomFilesTest, LargerFileKeepsItsNumbers)
     EXPECT_NE(store_.People.Find(1), nullptr);
     EXPECT_NE(store_.People.Find(3010), nullptr);
     EXPECT_EQ(store_.CheckIndexes(), "");
+}
+
+// A file read on several threads gives the store and the log that one
+// thread gives: the same records under the same numbers, and the same
+// problems in the same order.
+TEST_F(GedcomFilesTest, SplitReadingImportsTheSameStoreAndLog)
+{
+    std::ifstream in(TestData() / "royal92.ged", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A few lines the import logs, in the middle and near the end.
+    bytes.insert(bytes.find("\n0 ", bytes.size() / 2) + 1, "0 @I9001@ INDI\n1 ZZZZ odd\n");
+    bytes.insert(bytes.find("\n0 ", bytes.size() * 9 / 10) + 1, "0 BOGUS\n1 DATE 30 FEB\n");
+    auto importWith = [&](size_t threads, const std::string& name) {
+        fs::create_directories(folder_ / name);
+        GedcomImportLog log(folder_ / name / "IMPORT_ERR.TXT");
+        GedcomImportOptions options;
+        options.Log = &log;
+        options.TreeSplit = {0, threads};
+        RecordStore store;
+        NullProgress progress;
+        const GedcomImportResult result =
+            ImportGedcomBytes(bytes, "royal.ged", store, progress, options);
+        EXPECT_TRUE(result.Ok());
+        EXPECT_GT(result.ProblemCount, 0);
+        const fs::path saved = folder_ / name / "store.kvx";
+        EXPECT_TRUE(SaveDatabaseXml(saved, store, store.Header, false));
+        return std::pair(ReadBytes(saved), ReadBytes(log.Path()));
+    };
+    const auto [oneStore, oneLog] = importWith(1, "one");
+    const auto [splitStore, splitLog] = importWith(4, "split");
+    EXPECT_GT(oneStore.size(), 100000u);
+    EXPECT_EQ(splitStore, oneStore);
+    EXPECT_EQ(splitLog, oneLog);
 }
 
 } // namespace

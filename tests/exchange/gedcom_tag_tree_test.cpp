@@ -424,6 +424,59 @@ TEST(GedcomTagTree, RealFilesRead)
     EXPECT_FALSE(ReadGedcomFileBytes(dir / "no such file.ged"));
 }
 
+// A large file is built in parts on several threads; the tree must be the
+// one a single thread makes, line numbers and errors included.
+TEST(GedcomTagTree, SplitBuildMatchesOneThread)
+{
+    std::ifstream in(std::filesystem::path(KESTRIN_TESTDATA_DIR) / "gedcom" / "royal92.ged",
+                     std::ios::binary);
+    const std::string royal((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(royal.size(), 100000u);
+    // Blank lines before every record and inside them (so at the ends of
+    // parts), CR LF ends, a value too long for the compact node, and "@@".
+    auto replaceAll = [](std::string text, std::string_view from, std::string_view to) {
+        for (size_t at = text.find(from); at != std::string::npos;
+             at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    std::string blanks = replaceAll(royal, "\n0 ", "\n\n0 ");
+    blanks = replaceAll(blanks, "\n1 BIRT", "\n \n1 BIRT");
+    const size_t middle = blanks.find("\n0 ", blanks.size() / 2);
+    blanks.insert(middle + 1, "0 @N900@ NOTE a@@b " + std::string(70000, 'x') + "\n1 CONT end\n");
+    std::string levelJump = royal;
+    levelJump.insert(levelJump.find("\n0 ", royal.size() * 7 / 8) + 1, "0 @X1@ INDI\n2 NAME x\n");
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"plain", royal, false},
+        {"blank lines and a long line", blanks, false},
+        {"CR LF", replaceAll(blanks, "\n", "\r\n"), false},
+        {"level error in a late part", levelJump, true},
+        {"first line not of level 0", "1 HEAD\n" + royal, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GedcomReadResult one = ReadGedcomTagTree(c.text, nullptr, {}, {0, 1});
+        EXPECT_EQ(one.ErrorCode != GedcomReadOk, c.fails);
+        for (const size_t threads : {4}) {
+            const GedcomReadResult split = ReadGedcomTagTree(c.text, nullptr, {}, {0, threads});
+            EXPECT_EQ(split.ErrorCode, one.ErrorCode);
+            EXPECT_EQ(split.ErrorLine, one.ErrorLine);
+            ASSERT_EQ(bool(split.Tree), bool(one.Tree));
+            if (!one.Tree)
+                continue;
+            EXPECT_EQ(split.Tree->NodeCount(), one.Tree->NodeCount());
+            EXPECT_EQ(split.Tree->Last().LineNumber(), one.Tree->Last().LineNumber());
+            EXPECT_EQ(Dump(split.Tree->First()), Dump(one.Tree->First()));
+        }
+    }
+}
+
 TEST(GedcomTagTree, TortureTestAnselLettersArrive)
 {
     const std::filesystem::path file =

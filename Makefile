@@ -8,7 +8,7 @@ RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
-# Files compiled together in the test tree's unity build.
+# Files compiled together in the unity builds of `make run` and `make test`.
 UNITY_BATCH := 8
 
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
@@ -27,10 +27,12 @@ deps:
 	@scripts/install-deps
 
 # The program as `make run` starts it: optimised, without debug information
-# (it doubles the compile and link time; the test tree has line tables).
+# (it doubles the compile and link time; the test tree has line tables), and
+# compiled in batches of files as the test tree is (half the time).
 $(RELEASE_DIR)/build.ninja:
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DKESTRIN_TESTS=OFF
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DKESTRIN_TESTS=OFF \
+	  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=$(UNITY_BATCH)
 
 # The first build says how long it takes, once (the figure is the README's).
 build: deps
@@ -54,8 +56,8 @@ endif
 # sanitizers' reports), and the program's libraries shared, so that the test
 # programs stay small and link quickly. Each library and test program is
 # compiled in batches of files (a unity build): most of a file's compile time
-# goes on headers its neighbours include too. The release tree compiles every
-# file alone, so a file that leans on another's includes still fails there.
+# goes on headers its neighbours include too. The bench tree compiles every
+# file alone: a file that leans on another's includes fails there.
 $(TEST_DIR)/build.ninja:
 	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) $(TEST_FLAGS) -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKESTRIN_SANITIZE=ON -DKESTRIN_SHARED_LIBS=ON \

@@ -19,32 +19,27 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 3007;
-constexpr int MinWidth = 342;
-constexpr int MaxWidth = 600;
-constexpr int MinHeight = 256;
-constexpr int MaxHeight = 260;
+constexpr int AttachEditHelpTopic = 3007;
+constexpr int AttachEditMinWidth = 342;
+constexpr int AttachEditMaxWidth = 600;
+constexpr int AttachEditMinHeight = 256;
+constexpr int AttachEditMaxHeight = 260;
 // The names selection of the people picker: several people, "Select".
 constexpr int NamesPickerMode = 13;
 constexpr std::string_view SectionName = "EditAtchForm";
 
-QString ToQ(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 } // namespace
 
 TAttachEditDlg::TAttachEditDlg(Database& database, QWidget* parent)
-    : RecordEditor(database, SectionName, HelpTopic, false, parent),
+    : RecordEditor(database, SectionName, AttachEditHelpTopic, false, parent),
       ui_(std::make_unique<Ui::TAttachEditDlg>())
 {
     ui_->setupUi(this);
-    setMinimumWidth(Scaled(MinWidth));
-    setMaximumWidth(Scaled(MaxWidth));
-    setMinimumHeight(Scaled(MinHeight));
-    setMaximumHeight(Scaled(MaxHeight));
-    resize(Scaled(MinWidth), Scaled(MinHeight));
+    setMinimumWidth(Scaled(AttachEditMinWidth));
+    setMaximumWidth(Scaled(AttachEditMaxWidth));
+    setMinimumHeight(Scaled(AttachEditMinHeight));
+    setMaximumHeight(Scaled(AttachEditMaxHeight));
+    resize(Scaled(AttachEditMinWidth), Scaled(AttachEditMinHeight));
 
     QFont small = ui_->FilenameMemo->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -91,11 +86,11 @@ void TAttachEditDlg::showEvent(QShowEvent* event)
 void TAttachEditDlg::ShowWorkingCopy()
 {
     // The memo shows line breaks; a stored CR LF pair is one break too.
-    ui_->AttachEditMemo->setPlainText(ToQ(DetailFromMemo(Working.Detail)));
+    ui_->AttachEditMemo->setPlainText(ToQString(DetailFromMemo(Working.Detail)));
     FormResize();
     QStringList lines;
     for (const std::string& line : AttachFileLines(Working))
-        lines.append(ToQ(line));
+        lines.append(ToQString(line));
     ui_->FilenameMemo->setText(lines.join('\n'));
     ShowEvidence();
 }
@@ -138,7 +133,7 @@ void TAttachEditDlg::PickPersonButtonClick()
     caret.setPosition(caret.selectionStart());
     const NAMEMULTIMAP& names = Data().Store().Names;
     for (const auto& [id, person] : picker.Selection) {
-        caret.insertText(ToQ(GetPersonName(&names, id) + " "));
+        caret.insertText(ToQString(GetPersonName(&names, id) + " "));
         memo.setTextCursor(caret);
         QApplication::processEvents();
     }

@@ -17,8 +17,8 @@ namespace kestrin {
 namespace {
 
 constexpr int DialogHeight = 132;
-constexpr int MinWidth = 220;
-constexpr int MaxWidth = 600;
+constexpr int AutotextEditMinWidth = 220;
+constexpr int AutotextEditMaxWidth = 600;
 
 } // namespace
 
@@ -28,8 +28,9 @@ TAutotextEditDlg::TAutotextEditDlg(QWidget* parent)
     ui->setupUi(this);
     // Resizable in width only.
     const int height = ScaleToScreen(DialogHeight, this);
-    setMinimumSize(ScaleToScreen(MinWidth, this), height);
-    setMaximumSize(std::max(MaxWidth, ScaleToScreen(MinWidth, this)), height);
+    setMinimumSize(ScaleToScreen(AutotextEditMinWidth, this), height);
+    setMaximumSize(std::max(AutotextEditMaxWidth, ScaleToScreen(AutotextEditMinWidth, this)),
+                   height);
     ui->ShortcutEdit->installEventFilter(this);
     connect(ui->OKBtn, &QPushButton::clicked, this, &TAutotextEditDlg::OKBtnClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &TAutotextEditDlg::reject);

@@ -9,6 +9,7 @@
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 
+#include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "ui_child_edit_dlg.h"
 
@@ -16,12 +17,7 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 3006;
-
-QString ToQ(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+constexpr int ChildEditHelpTopic = 3006;
 
 void SetLabelColour(QLabel& label, const RgbColour& colour)
 {
@@ -33,7 +29,7 @@ void SetLabelColour(QLabel& label, const RgbColour& colour)
 } // namespace
 
 TChildEditDlg::TChildEditDlg(Database& database, QWidget* parent)
-    : RecordEditor(database, "EditChildForm", HelpTopic, false, parent),
+    : RecordEditor(database, "EditChildForm", ChildEditHelpTopic, false, parent),
       ui_(std::make_unique<Ui::ChildEditDlg>())
 {
     ui_->setupUi(this);
@@ -68,8 +64,10 @@ void TChildEditDlg::showEvent(QShowEvent* event)
         FillCodeList(*f.Relation2ComboBox, Relations());
         LanguageChanged = false;
     }
-    f.Relation1ComboBox->setToolTip(ToQ(Relations().Hint(f.Relation1ComboBox->currentIndex())));
-    f.Relation2ComboBox->setToolTip(ToQ(Relations().Hint(f.Relation2ComboBox->currentIndex())));
+    f.Relation1ComboBox->setToolTip(
+        ToQString(Relations().Hint(f.Relation1ComboBox->currentIndex())));
+    f.Relation2ComboBox->setToolTip(
+        ToQString(Relations().Hint(f.Relation2ComboBox->currentIndex())));
     RecordEditor::showEvent(event);
     if (Edited == nullptr)
         return;
@@ -88,7 +86,7 @@ void TChildEditDlg::showEvent(QShowEvent* event)
     SourceID = link.SourceID;
     ShowEvidence();
     f.ChildGroupBox->setTitle(
-        ToQ(GetGeneralStr("STR_PERSONID") + ":" + std::to_string(link.PersonID)));
+        ToQString(GetGeneralStr("STR_PERSONID") + ":" + std::to_string(link.PersonID)));
     ShownLink = link;
     f.Relation1ComboBox->setFocus();
 }
@@ -105,8 +103,8 @@ void TChildEditDlg::ShowPerson(QLabel& label, RecordId personId, bool undefinedW
     const FontTextMeasurer measurer(label.fontMetrics());
     const int width = std::max(label.width(), label.minimumWidth());
     label.setText(
-        ToQ(measurer.TextWidth(name) > width ? FitTextToWidth(name, measurer, width) : name));
-    label.setToolTip(ToQ(name));
+        ToQString(measurer.TextWidth(name) > width ? FitTextToWidth(name, measurer, width) : name));
+    label.setToolTip(ToQString(name));
     SetLabelColour(label, SexColour(person != nullptr ? person->BirthSex : -1));
 }
 
@@ -120,12 +118,12 @@ void TChildEditDlg::ShowEvidence()
 
 void TChildEditDlg::Relation1ComboBoxSelect(int index)
 {
-    ui_->Relation1ComboBox->setToolTip(ToQ(Relations().Hint(index)));
+    ui_->Relation1ComboBox->setToolTip(ToQString(Relations().Hint(index)));
 }
 
 void TChildEditDlg::Relation2ComboBoxSelect(int index)
 {
-    ui_->Relation2ComboBox->setToolTip(ToQ(Relations().Hint(index)));
+    ui_->Relation2ComboBox->setToolTip(ToQString(Relations().Hint(index)));
 }
 
 void TChildEditDlg::ChildNoteSpeedButtonClick()

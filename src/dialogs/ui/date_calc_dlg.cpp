@@ -10,6 +10,7 @@
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
+#include "model/ui/qt_text.h"
 #include "model/ui/screen_clamp.h"
 #include "model/ui/window_made.h"
 #include "text/text_tables.h"
@@ -23,19 +24,14 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 3014;
+constexpr int DateCalcHelpTopic = 3014;
 constexpr std::string_view Section = "DateCalcForm";
 constexpr int FormWidth = 516;
-constexpr int MinHeight = 365;
+constexpr int DateCalcMinHeight = 365;
 constexpr int HeightWithPane = 481;
 constexpr int HeightWithoutPane = 371;
 constexpr int ButtonMargin = 36;
 constexpr int PaneBottomGap = 45;
-
-QString ToQ(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Shows the day's lists in the pane: a bold heading per non-empty list, then
 // its entries, as RTF through the windows' one RTF reader.
@@ -140,7 +136,7 @@ void TDateCalcDlg::SaveSettings()
 void TDateCalcDlg::ApplyLayout()
 {
     Ui::DateCalcDlg& f = *ui_;
-    setMinimumHeight(MinHeight);
+    setMinimumHeight(DateCalcMinHeight);
     f.OTDLabel->setVisible(onThisDay_);
     f.OTDRichEdit->setVisible(onThisDay_);
     if (onThisDay_) {
@@ -218,7 +214,7 @@ void TDateCalcDlg::done(int result)
 void TDateCalcDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == ::Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(DateCalcHelpTopic);
         return;
     }
     if (FormShortCut(*event))
@@ -274,9 +270,9 @@ CalcParts TDateCalcDlg::Read(const DateFields& fields)
 
 void TDateCalcDlg::Write(const DateFields& fields, const CalcFieldTexts& texts)
 {
-    fields.Year->setText(ToQ(texts.Year));
-    fields.Month->setText(ToQ(texts.Month));
-    fields.Day->setText(ToQ(texts.Day));
+    fields.Year->setText(ToQString(texts.Year));
+    fields.Month->setText(ToQString(texts.Month));
+    fields.Day->setText(ToQString(texts.Day));
 }
 
 void TDateCalcDlg::StartClearButtonClick()
@@ -388,12 +384,12 @@ void TDateCalcDlg::ShowConversions()
 {
     Ui::DateCalcDlg& f = *ui_;
     const DateConversions shown = ComputeConversions(ConvertDate);
-    f.JulianDayDisplay->setText(ToQ(shown.JulianDay));
+    f.JulianDayDisplay->setText(ToQString(shown.JulianDay));
     const std::array<QLineEdit*, 8> displays = {
         f.GregorianDisplay, f.JulianDisplay,  f.HebrewDisplay,  f.IndianDisplay,
         f.CopticDisplay,    f.IslamicDisplay, f.PersianDisplay, f.FrenchDisplay};
     for (size_t i = 0; i < displays.size(); ++i)
-        displays[i]->setText(ToQ(shown.Calendars[i]));
+        displays[i]->setText(ToQString(shown.Calendars[i]));
     if (onThisDay_ && shown.GregorianMonth != 0)
         ShowOnThisDay(shown.GregorianMonth, shown.GregorianDay);
 }
@@ -403,7 +399,7 @@ void TDateCalcDlg::ShowOnThisDay(int32_t month, int32_t day)
     const OnThisDayRead read = LoadOnThisDayForDay(OnThisDayFilePath(), month, day, lists_);
     const std::string problem = OnThisDayReadProblem(read);
     if (!problem.empty()) {
-        ui_->OTDRichEdit->setPlainText(ToQ(problem));
+        ui_->OTDRichEdit->setPlainText(ToQString(problem));
         return;
     }
     ShowDayLists(*ui_->OTDRichEdit, lists_);

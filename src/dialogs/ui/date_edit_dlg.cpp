@@ -8,6 +8,7 @@
 #include "model/message_box.h"
 #include "text/text_tables.h"
 
+#include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "ui_date_edit_dlg.h"
 
@@ -23,14 +24,9 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 3003;
+constexpr int DateEditHelpTopic = 3003;
 constexpr int RangeHeight = 325;
 constexpr int SingleHeight = 203;
-
-QString ToQ(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 } // namespace
 
@@ -153,14 +149,14 @@ void TDateEditDlg::FirstShowInitialisation()
     for (PartControls& part : parts_) {
         part.CalendarBox->clear();
         for (const CodeRow& row : calendars.Rows())
-            part.CalendarBox->insertItem(row.Code, ToQ(row.String));
+            part.CalendarBox->insertItem(row.Code, ToQString(row.String));
         part.CalendarBox->setCurrentIndex(0);
-        part.CalendarBox->setToolTip(ToQ(calendars.Hint(0)));
-        part.Month->setToolTip(ToQ(GetMsgStr("HINT_MONTHEDIT")));
+        part.CalendarBox->setToolTip(ToQString(calendars.Hint(0)));
+        part.Month->setToolTip(ToQString(GetMsgStr("HINT_MONTHEDIT")));
         for (QAbstractButton* button : part.Modifier->buttons()) {
             const int code = part.Modifier->id(button);
-            button->setText(ToQ(modifiers.Label(code)));
-            button->setToolTip(ToQ(modifiers.Hint(code)));
+            button->setText(ToQString(modifiers.Label(code)));
+            button->setToolTip(ToQString(modifiers.Hint(code)));
         }
         part.Modifier->button(0)->setChecked(true);
     }
@@ -211,16 +207,16 @@ void TDateEditDlg::FormActivate()
 void TDateEditDlg::ShowPart(PartControls& part, const DateVal& value)
 {
     const DatePartEntry entry = EntryOfPart(value);
-    part.Day->setText(ToQ(entry.Day));
-    part.Month->setText(ToQ(entry.Month));
-    part.Year->setText(ToQ(entry.Year));
+    part.Day->setText(ToQString(entry.Day));
+    part.Month->setText(ToQString(entry.Month));
+    part.Year->setText(ToQString(entry.Year));
     if (QAbstractButton* button = part.Modifier->button(entry.Modifier))
         button->setChecked(true);
     else
         part.Modifier->button(0)->setChecked(true);
     const bool known = Calendars().IsValidCode(entry.Calendar);
     part.CalendarBox->setCurrentIndex(known ? entry.Calendar : 0);
-    part.CalendarBox->setToolTip(ToQ(Calendars().Hint(part.CalendarBox->currentIndex())));
+    part.CalendarBox->setToolTip(ToQString(Calendars().Hint(part.CalendarBox->currentIndex())));
 }
 
 void TDateEditDlg::LoadControls()
@@ -239,9 +235,10 @@ void TDateEditDlg::UpdateRangeLayout()
     const bool range = ui_->DateRangeCheckBox->isChecked();
     const int height = Scaled(range ? RangeHeight : SingleHeight);
     ui_->EndDateGroupBox->setVisible(range);
-    ui_->StartDateGroupBox->setTitle(ToQ(GetGeneralStr(range ? "STR_STARTDATE" : "STR_DATE")));
+    ui_->StartDateGroupBox->setTitle(
+        ToQString(GetGeneralStr(range ? "STR_STARTDATE" : "STR_DATE")));
     ui_->StartDateGroupBox->setToolTip(
-        ToQ(GetGeneralStr(range ? "STR_STARTDATERNGE" : "STR_SINGLEDATE")));
+        ToQString(GetGeneralStr(range ? "STR_STARTDATERNGE" : "STR_SINGLEDATE")));
     const int buttonTop = height - Scaled(35);
     ui_->OKBtn->move(ui_->OKBtn->x(), buttonTop);
     ui_->CancelBtn->move(ui_->CancelBtn->x(), buttonTop);
@@ -263,7 +260,7 @@ void TDateEditDlg::BuildMonthMenu(PartControls& part, int calendar)
     part.MonthMenu->clear();
     const std::vector<std::string> items = MonthMenuItems(calendar);
     for (size_t position = 0; position < items.size(); ++position) {
-        QAction* action = part.MonthMenu->addAction(ToQ(items[position]));
+        QAction* action = part.MonthMenu->addAction(ToQString(items[position]));
         const int month = static_cast<int>(position);
         connect(action, &QAction::triggered, this,
                 [this, &part, month] { MonthMenuItemClick(part, month); });
@@ -280,7 +277,7 @@ void TDateEditDlg::MonthMenuItemClick(PartControls& part, int position)
 void TDateEditDlg::CalendarSelect(PartControls& part)
 {
     const int calendar = part.CalendarBox->currentIndex();
-    part.CalendarBox->setToolTip(ToQ(Calendars().Hint(calendar)));
+    part.CalendarBox->setToolTip(ToQString(Calendars().Hint(calendar)));
     BuildMonthMenu(part, calendar);
 }
 
@@ -340,9 +337,9 @@ void TDateEditDlg::CalendarPick(PartControls& part)
         QApplication::beep();
         return;
     }
-    part.Day->setText(ToQ(entry.Day));
-    part.Month->setText(ToQ(entry.Month));
-    part.Year->setText(ToQ(entry.Year));
+    part.Day->setText(ToQString(entry.Day));
+    part.Month->setText(ToQString(entry.Month));
+    part.Year->setText(ToQString(entry.Year));
 }
 
 DatePartEntry TDateEditDlg::EntryOf(const PartControls& part) const
@@ -399,7 +396,7 @@ void TDateEditDlg::OKBtnClick()
 void TDateEditDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == ::Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(DateEditHelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);

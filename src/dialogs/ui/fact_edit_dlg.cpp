@@ -20,16 +20,11 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 3001;
-constexpr int MinWidth = 342;
-constexpr int MaxWidth = 600;
+constexpr int FactEditHelpTopic = 3001;
+constexpr int FactEditMinWidth = 342;
+constexpr int FactEditMaxWidth = 600;
 constexpr int PlainHeight = 258;
 constexpr int UserTypeHeight = 279;
-
-QString ToQ(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 const CodeTable& FactTypes(bool family)
 {
@@ -46,17 +41,17 @@ int EditPosition(const QList<uint>& chars, int position)
 } // namespace
 
 TFactEditDlg::TFactEditDlg(Database& database, QWidget* parent)
-    : RecordEditor(database, FactEditorSection, HelpTopic, true, parent),
+    : RecordEditor(database, FactEditorSection, FactEditHelpTopic, true, parent),
       ui_(std::make_unique<Ui::FactEditDlg>()), userTypes_(database)
 {
     ui_->setupUi(this);
     quickPick_ = new QMenu(this);
     quickPick_->setObjectName("QuickPickPopupMenu");
-    setMinimumWidth(Scaled(MinWidth));
-    setMaximumWidth(Scaled(MaxWidth));
+    setMinimumWidth(Scaled(FactEditMinWidth));
+    setMaximumWidth(Scaled(FactEditMaxWidth));
     setMinimumHeight(Scaled(PlainHeight));
     setMaximumHeight(Scaled(UserTypeHeight));
-    resize(Scaled(MinWidth), Scaled(UserTypeHeight));
+    resize(Scaled(FactEditMinWidth), Scaled(UserTypeHeight));
 
     Ui::FactEditDlg& f = *ui_;
     connect(f.FactComboBox, &QComboBox::activated, this, &TFactEditDlg::FactComboBoxSelect);
@@ -120,11 +115,11 @@ void TFactEditDlg::showEvent(QShowEvent* event)
     ui_->UserTypeLU->clear();
     QStringList names;
     for (const std::string& name : userTypes_.List().Items())
-        names.append(ToQ(name));
+        names.append(ToQString(name));
     ui_->UserTypeLU->addItems(names);
     ShowWorkingCopy();
     if (Working.Type == -1)
-        ui_->FactComboBox->setToolTip(ToQ(GetGeneralStr("STR_FACTTYPEOF")));
+        ui_->FactComboBox->setToolTip(ToQString(GetGeneralStr("STR_FACTTYPEOF")));
     SetUserTypeMode(ShowsUserType());
     RecordEditor::showEvent(event);
 }
@@ -140,7 +135,7 @@ void TFactEditDlg::FillFactTypeList()
 {
     ui_->FactComboBox->clear();
     for (const CodeRow& row : FactTypes(IsFamily()).Rows())
-        ui_->FactComboBox->insertItem(row.Code, ToQ(row.String));
+        ui_->FactComboBox->insertItem(row.Code, ToQString(row.String));
 }
 
 void TFactEditDlg::BuildQuickPickMenu()
@@ -148,7 +143,7 @@ void TFactEditDlg::BuildQuickPickMenu()
     quickPick_->clear();
     const CodeTable& types = FactTypes(IsFamily());
     for (const int32_t type : QuickPickFactTypes(IsFamily())) {
-        QAction* item = quickPick_->addAction(ToQ(types.Label(type)));
+        QAction* item = quickPick_->addAction(ToQString(types.Label(type)));
         item->setData(type);
         connect(item, &QAction::triggered, this, [this, type] { QuickPickItemClick(type); });
     }
@@ -158,10 +153,10 @@ void TFactEditDlg::ShowWorkingCopy()
 {
     Ui::FactEditDlg& f = *ui_;
     const CodeTable& types = FactTypes(IsFamily());
-    f.FactComboBox->setToolTip(ToQ(GetGeneralStr("STR_FACTTYPEOF")));
+    f.FactComboBox->setToolTip(ToQString(GetGeneralStr("STR_FACTTYPEOF")));
     if (types.IsValidCode(Working.Type)) {
         f.FactComboBox->setCurrentIndex(Working.Type);
-        f.FactComboBox->setToolTip(ToQ(types.Hint(Working.Type)));
+        f.FactComboBox->setToolTip(ToQString(types.Hint(Working.Type)));
     } else {
         f.FactComboBox->setCurrentIndex(-1);
     }
@@ -170,14 +165,14 @@ void TFactEditDlg::ShowWorkingCopy()
         f.PlaceEdit->clear();
         f.DateEdit->clear();
     } else {
-        f.PlaceEdit->setText(ToQ(Working.Place));
+        f.PlaceEdit->setText(ToQString(Working.Place));
         ShowDateText(*f.DateEdit, Working.Date, true);
     }
-    f.DetailEdit->setText(ToQ(Working.Detail));
+    f.DetailEdit->setText(ToQString(Working.Detail));
     f.UserTypeLU->setEditText(QString());
     if (ShowsUserType()) {
-        f.DetailEdit->setText(ToQ(Working.GetDetailText()));
-        f.UserTypeLU->setEditText(ToQ(Working.GetUserType()));
+        f.DetailEdit->setText(ToQString(Working.GetDetailText()));
+        f.UserTypeLU->setEditText(ToQString(Working.GetUserType()));
     }
     SelectCode(*f.SuretyComboBox, Surety(), Working.Surety);
     FormResize();
@@ -203,7 +198,7 @@ void TFactEditDlg::SetUndatedState(int32_t type)
     } else {
         Working.Flags &= static_cast<uint16_t>(~UndatedFactFlag);
         if (undatedShown_) {
-            f.PlaceEdit->setText(ToQ(Working.Place));
+            f.PlaceEdit->setText(ToQString(Working.Place));
             ShowDateText(*f.DateEdit, Working.Date, true);
         }
     }
@@ -216,7 +211,7 @@ void TFactEditDlg::SetUserTypeMode(bool on)
     setMinimumHeight(height);
     setMaximumHeight(height);
     resize(width(), height);
-    setMinimumWidth(Scaled(MinWidth));
+    setMinimumWidth(Scaled(FactEditMinWidth));
     for (QWidget* control : std::initializer_list<QWidget*>{ui_->UserTypeLU, ui_->UserTypeLabel,
                                                             ui_->UserTypeTip, ui_->UserFactTip})
         control->setVisible(on);
@@ -250,7 +245,7 @@ void TFactEditDlg::ShowEvidence()
 void TFactEditDlg::FactComboBoxSelect(int index)
 {
     Working.Type = index;
-    ui_->FactComboBox->setToolTip(ToQ(FactTypes(IsFamily()).Hint(index)));
+    ui_->FactComboBox->setToolTip(ToQString(FactTypes(IsFamily()).Hint(index)));
     SetUserTypeMode(IsUserDefinedFactType(index, IsFamily()));
     SetUndatedState(Working.Type);
 }
@@ -268,7 +263,7 @@ void TFactEditDlg::QuickPickItemClick(int type)
     if (IsUserDefinedFactType(Working.Type, IsFamily()))
         Working.Detail = Working.GetDetailText();
     Working.Type = type;
-    ui_->FactComboBox->setToolTip(ToQ(FactTypes(IsFamily()).Hint(type)));
+    ui_->FactComboBox->setToolTip(ToQString(FactTypes(IsFamily()).Hint(type)));
     SetUserTypeMode(IsUserDefinedFactType(type, IsFamily()));
     SetUndatedState(Working.Type);
     ShowWorkingCopy();
@@ -281,14 +276,14 @@ void TFactEditDlg::UserTypeLUAccept(const QString& entry)
 
 void TFactEditDlg::SuretyComboBoxSelect(int index)
 {
-    ui_->SuretyComboBox->setToolTip(ToQ(Surety().Hint(index)));
+    ui_->SuretyComboBox->setToolTip(ToQString(Surety().Hint(index)));
 }
 
 void TFactEditDlg::PlaceBrowseSpeedButtonClick()
 {
     TPickListOfPlacesDlg picker(Data(), this);
     if (picker.exec() == QDialog::Accepted && !picker.ChosenPlace.empty())
-        ui_->PlaceEdit->setText(ToQ(picker.ChosenPlace));
+        ui_->PlaceEdit->setText(ToQString(picker.ChosenPlace));
 }
 
 void TFactEditDlg::DateEditSpeedButtonClick()
@@ -397,7 +392,7 @@ bool TFactEditDlg::KeyHook(QWidget& sender, QKeyEvent& event)
     const int start = EditPosition(chars, expansion->Start);
     const int end = EditPosition(chars, expansion->Start + expansion->Length);
     edit.setSelection(start, end - start);
-    edit.insert(ToQ(expansion->Replacement));
+    edit.insert(ToQString(expansion->Replacement));
     // The key goes on to the autotext service.
     return false;
 }

@@ -3,6 +3,7 @@
 #include "dialogs/editor_rules.h"
 #include "text/text_tables.h"
 
+#include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "ui_file_properties_dlg.h"
 
@@ -14,12 +15,7 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 3008;
-
-QString ToQ(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+constexpr int FilePropertiesHelpTopic = 3008;
 
 std::string FromQ(const QLineEdit& edit)
 {
@@ -29,8 +25,8 @@ std::string FromQ(const QLineEdit& edit)
 } // namespace
 
 TFilePropertiesDlg::TFilePropertiesDlg(Database& database, QWidget* parent)
-    : RecordEditor(database, "EditHeadForm", HelpTopic, false, parent), LoginName(CurrentLoginName),
-      ui_(std::make_unique<Ui::TFilePropertiesDlg>())
+    : RecordEditor(database, "EditHeadForm", FilePropertiesHelpTopic, false, parent),
+      LoginName(CurrentLoginName), ui_(std::make_unique<Ui::TFilePropertiesDlg>())
 {
     ui_->setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -58,29 +54,29 @@ void TFilePropertiesDlg::showEvent(QShowEvent* event)
 {
     Ui::TFilePropertiesDlg& f = *ui_;
     Working = Data().Header();
-    f.NameEdit->setText(ToQ(Working.Researcher));
-    f.AddrLine1Edit->setText(ToQ(Working.AddressLine1));
-    f.AddrLine2Edit->setText(ToQ(Working.AddressLine2));
-    f.AddrLine3Edit->setText(ToQ(Working.AddressLine3));
-    f.AddrLine4Edit->setText(ToQ(Working.AddressLine4));
-    f.AddrLine5Edit->setText(ToQ(Working.AddressLine5));
-    f.PhoneEdit->setText(ToQ(Working.Phone));
-    f.EmailEdit->setText(ToQ(Working.Email));
-    f.URLEdit->setText(ToQ(Working.URL));
-    f.DBInfoEdit->setText(ToQ(Working.DBInfo));
-    f.CopyrightEdit->setText(ToQ(Working.Copyright));
+    f.NameEdit->setText(ToQString(Working.Researcher));
+    f.AddrLine1Edit->setText(ToQString(Working.AddressLine1));
+    f.AddrLine2Edit->setText(ToQString(Working.AddressLine2));
+    f.AddrLine3Edit->setText(ToQString(Working.AddressLine3));
+    f.AddrLine4Edit->setText(ToQString(Working.AddressLine4));
+    f.AddrLine5Edit->setText(ToQString(Working.AddressLine5));
+    f.PhoneEdit->setText(ToQString(Working.Phone));
+    f.EmailEdit->setText(ToQString(Working.Email));
+    f.URLEdit->setText(ToQString(Working.URL));
+    f.DBInfoEdit->setText(ToQString(Working.DBInfo));
+    f.CopyrightEdit->setText(ToQString(Working.Copyright));
 
     std::string login;
     if (Working.Researcher.empty()) {
         login = LoginName ? LoginName() : std::string();
         if (!login.empty())
-            f.NameEdit->setText(ToQ(login));
+            f.NameEdit->setText(ToQString(login));
     }
     if (Working.Copyright.empty())
-        f.CopyrightEdit->setText(
-            ToQ(ComposeDefaultCopyright(GetMsgStr("MSG_COPYRIGHT"), Working.Created.StartDate.Year,
-                                        Working.Created.EndDate.Year, Working.Researcher, login)));
-    f.CommentEdit->setText(ToQ(Working.Comment));
+        f.CopyrightEdit->setText(ToQString(
+            ComposeDefaultCopyright(GetMsgStr("MSG_COPYRIGHT"), Working.Created.StartDate.Year,
+                                    Working.Created.EndDate.Year, Working.Researcher, login)));
+    f.CommentEdit->setText(ToQString(Working.Comment));
 
     const DatabaseCounts counts = CountRecords(Data().Store());
     const std::array<std::size_t, 9> values = {
@@ -90,8 +86,8 @@ void TFilePropertiesDlg::showEvent(QShowEvent* event)
                                            f.Value6, f.Value7, f.Value8, f.Value9};
     for (std::size_t i = 0; i < values.size(); ++i)
         labels[i]->setText(QString::number(values[i]));
-    f.CreatedDate->setText(ToQ(Working.Created.StartDate.GetText()));
-    f.LastSavedDate->setText(ToQ(Working.Created.EndDate.GetText()));
+    f.CreatedDate->setText(ToQString(Working.Created.StartDate.GetText()));
+    f.LastSavedDate->setText(ToQString(Working.Created.EndDate.GetText()));
     Changed = false;
     RecordEditor::showEvent(event);
 }

@@ -16,29 +16,24 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 2011;
-constexpr int DefaultWidth = 500;
-constexpr int DefaultHeight = 350;
-constexpr int MinWidth = 300;
-constexpr int MinHeight = 330;
-constexpr int MaxWidth = 800;
-
-QString ToQ(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+constexpr int HolderEditHelpTopic = 2011;
+constexpr int HolderEditDefaultWidth = 500;
+constexpr int HolderEditDefaultHeight = 350;
+constexpr int HolderEditMinWidth = 300;
+constexpr int HolderEditMinHeight = 330;
+constexpr int HolderEditMaxWidth = 800;
 
 } // namespace
 
 THolderEditDlg::THolderEditDlg(Database& database, QWidget* parent)
-    : RecordEditor(database, "EditRepoForm", HelpTopic, true, parent),
+    : RecordEditor(database, "EditRepoForm", HolderEditHelpTopic, true, parent),
       ui_(std::make_unique<Ui::THolderEditDlg>())
 {
     ui_->setupUi(this);
     Ui::THolderEditDlg& f = *ui_;
-    setMinimumSize(Scaled(MinWidth), Scaled(MinHeight));
-    setMaximumWidth(Scaled(MaxWidth));
-    resize(Scaled(DefaultWidth), Scaled(DefaultHeight));
+    setMinimumSize(Scaled(HolderEditMinWidth), Scaled(HolderEditMinHeight));
+    setMaximumWidth(Scaled(HolderEditMaxWidth));
+    resize(Scaled(HolderEditDefaultWidth), Scaled(HolderEditDefaultHeight));
 
     linkMenu_ = MakeLinkPopupMenu({f.EmailEdit, f.WebSiteEdit});
 
@@ -97,17 +92,17 @@ void THolderEditDlg::showEvent(QShowEvent* event)
 void THolderEditDlg::ShowWorkingCopy()
 {
     Ui::THolderEditDlg& f = *ui_;
-    f.NameEdit->setText(ToQ(Working.Name));
-    f.AbbrevEdit->setText(ToQ(Working.Abbreviation));
-    f.Addr1Edit->setText(ToQ(Working.AddressLine1));
-    f.Addr2Edit->setText(ToQ(Working.AddressLine2));
-    f.Addr3Edit->setText(ToQ(Working.AddressLine3));
-    f.Addr4Edit->setText(ToQ(Working.AddressLine4));
-    f.Addr5Edit->setText(ToQ(Working.AddressLine5));
-    f.PhoneEdit->setText(ToQ(Working.Phone));
-    f.EmailEdit->setText(ToQ(Working.Email));
-    f.WebSiteEdit->setText(ToQ(Working.URL));
-    f.MemoEdit->setPlainText(ToQ(Working.Detail));
+    f.NameEdit->setText(ToQString(Working.Name));
+    f.AbbrevEdit->setText(ToQString(Working.Abbreviation));
+    f.Addr1Edit->setText(ToQString(Working.AddressLine1));
+    f.Addr2Edit->setText(ToQString(Working.AddressLine2));
+    f.Addr3Edit->setText(ToQString(Working.AddressLine3));
+    f.Addr4Edit->setText(ToQString(Working.AddressLine4));
+    f.Addr5Edit->setText(ToQString(Working.AddressLine5));
+    f.PhoneEdit->setText(ToQString(Working.Phone));
+    f.EmailEdit->setText(ToQString(Working.Email));
+    f.WebSiteEdit->setText(ToQString(Working.URL));
+    f.MemoEdit->setPlainText(ToQString(Working.Detail));
     f.RepoGroupBox->setTitle(IdCaption(Working.ID));
 }
 

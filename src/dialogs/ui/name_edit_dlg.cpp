@@ -20,20 +20,15 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 3002;
-constexpr int MinWidth = 318;
-constexpr int MaxWidth = 600;
-constexpr int MinHeight = 359;
-constexpr int MaxHeight = 363;
-constexpr int DefaultWidth = 372;
+constexpr int NameEditHelpTopic = 3002;
+constexpr int NameEditMinWidth = 318;
+constexpr int NameEditMaxWidth = 600;
+constexpr int NameEditMinHeight = 359;
+constexpr int NameEditMaxHeight = 363;
+constexpr int NameEditDefaultWidth = 372;
 // The date box's text is fitted to its width less these pixels.
 constexpr int ShowDateMargin = 20;
 constexpr int ResizeDateMargin = 8;
-
-QString ToQ(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 bool IsSurnameListKey(int key)
 {
@@ -44,15 +39,15 @@ bool IsSurnameListKey(int key)
 } // namespace
 
 TNameEditDlg::TNameEditDlg(Database& database, QWidget* parent)
-    : RecordEditor(database, "EditNameForm", HelpTopic, true, parent),
+    : RecordEditor(database, "EditNameForm", NameEditHelpTopic, true, parent),
       ui_(std::make_unique<Ui::NameEditDlg>())
 {
     ui_->setupUi(this);
-    setMinimumWidth(Scaled(MinWidth));
-    setMaximumWidth(Scaled(MaxWidth));
-    setMinimumHeight(Scaled(MinHeight));
-    setMaximumHeight(Scaled(MaxHeight));
-    resize(Scaled(DefaultWidth), Scaled(MinHeight));
+    setMinimumWidth(Scaled(NameEditMinWidth));
+    setMaximumWidth(Scaled(NameEditMaxWidth));
+    setMinimumHeight(Scaled(NameEditMinHeight));
+    setMaximumHeight(Scaled(NameEditMaxHeight));
+    resize(Scaled(NameEditDefaultWidth), Scaled(NameEditMinHeight));
 
     Ui::NameEditDlg& f = *ui_;
     connect(f.TypeComboBox, &QComboBox::activated, this, &TNameEditDlg::TypeComboBoxSelect);
@@ -106,7 +101,7 @@ void TNameEditDlg::showEvent(QShowEvent* event)
     if (SharedSurnames != nullptr) {
         f.SurnameLUCombo->clear();
         for (const std::string& surname : *SharedSurnames)
-            f.SurnameLUCombo->addItem(ToQ(surname));
+            f.SurnameLUCombo->addItem(ToQString(surname));
     }
     ShowWorkingCopy();
     RecordEditor::showEvent(event);
@@ -119,16 +114,16 @@ void TNameEditDlg::ShowWorkingCopy()
     SelectCode(*f.TypeComboBox, NameTypes(), Working.Type);
     SelectCode(*f.DisplayAsComboBox, NameDisplays(), Working.DisplayAs);
     SelectCode(*f.SuretyComboBox, Surety(), Working.Surety);
-    f.SurnameLUCombo->setEditText(ToQ(Working.Surname));
-    f.GivenNameEdit->setText(ToQ(Working.Given));
-    f.FamiliarNameEdit->setText(ToQ(Working.Familiar));
-    f.TitleEdit->setText(ToQ(Working.Title));
-    f.SuffixEdit->setText(ToQ(Working.Suffix));
+    f.SurnameLUCombo->setEditText(ToQString(Working.Surname));
+    f.GivenNameEdit->setText(ToQString(Working.Given));
+    f.FamiliarNameEdit->setText(ToQString(Working.Familiar));
+    f.TitleEdit->setText(ToQString(Working.Title));
+    f.SuffixEdit->setText(ToQString(Working.Suffix));
     f.PreferredCheckBox->setChecked(Working.IsPreferred);
     ShowDate(ShowDateMargin);
-    f.NameGroupBox->setTitle(Working.PersonID == 0 ? ToQ(GetGeneralStr("STR_UNASSIGNED"))
-                                                   : ToQ(GetGeneralStr("STR_PERSONID") + ":" +
-                                                         std::to_string(Working.PersonID)));
+    f.NameGroupBox->setTitle(Working.PersonID == 0 ? ToQString(GetGeneralStr("STR_UNASSIGNED"))
+                                                   : ToQString(GetGeneralStr("STR_PERSONID") + ":" +
+                                                               std::to_string(Working.PersonID)));
     ShowEvidence();
 }
 
@@ -136,7 +131,7 @@ void TNameEditDlg::ShowDate(int margin)
 {
     QLineEdit& box = *ui_->DateEdit;
     const FontTextMeasurer measurer(box.fontMetrics());
-    box.setText(ToQ(FitTextToWidth(Working.Date.GetText(), measurer, box.width() - margin)));
+    box.setText(ToQString(FitTextToWidth(Working.Date.GetText(), measurer, box.width() - margin)));
 }
 
 void TNameEditDlg::ShowEvidence()
@@ -156,17 +151,17 @@ void TNameEditDlg::resizeEvent(QResizeEvent* event)
 
 void TNameEditDlg::TypeComboBoxSelect(int index)
 {
-    ui_->TypeComboBox->setToolTip(ToQ(NameTypes().Hint(index)));
+    ui_->TypeComboBox->setToolTip(ToQString(NameTypes().Hint(index)));
 }
 
 void TNameEditDlg::SuretyComboBoxSelect(int index)
 {
-    ui_->SuretyComboBox->setToolTip(ToQ(Surety().Hint(index)));
+    ui_->SuretyComboBox->setToolTip(ToQString(Surety().Hint(index)));
 }
 
 void TNameEditDlg::DisplayAsComboBoxSelect(int index)
 {
-    ui_->DisplayAsComboBox->setToolTip(ToQ(NameDisplays().Hint(index)));
+    ui_->DisplayAsComboBox->setToolTip(ToQString(NameDisplays().Hint(index)));
 }
 
 void TNameEditDlg::DateEditSpeedButtonClick()
@@ -186,7 +181,7 @@ void TNameEditDlg::BirthDateSpeedButtonClick()
 void TNameEditDlg::SurnameLUComboExit()
 {
     QComboBox& box = *ui_->SurnameLUCombo;
-    const QString surname = ToQ(ApplySurnameCase(box.currentText().toStdString(), SNFormat));
+    const QString surname = ToQString(ApplySurnameCase(box.currentText().toStdString(), SNFormat));
     box.setEditText(surname);
     // A typed surname joins the list, in its order.
     const QString listed = surname.trimmed();

@@ -11,25 +11,25 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 3004;
-constexpr int DefaultWidth = 545;
-constexpr int DefaultHeight = 375;
-constexpr int MinWidth = 500;
-constexpr int MinHeight = 200;
-constexpr int MaxWidth = 800;
+constexpr int NoteEditHelpTopic = 3004;
+constexpr int NoteEditDefaultWidth = 545;
+constexpr int NoteEditDefaultHeight = 375;
+constexpr int NoteEditMinWidth = 500;
+constexpr int NoteEditMinHeight = 200;
+constexpr int NoteEditMaxWidth = 800;
 
 } // namespace
 
 TNoteEditDlg::TNoteEditDlg(Database& database, QWidget* parent)
-    : RecordEditor(database, "EditNoteForm", HelpTopic, true, parent),
+    : RecordEditor(database, "EditNoteForm", NoteEditHelpTopic, true, parent),
       ui_(std::make_unique<Ui::TNoteEditDlg>())
 {
     ui_->setupUi(this);
     Ui::TNoteEditDlg& f = *ui_;
     tools_ = new RichTextEditor(*this, *f.NoteDetailRichEdit, *f.ToolBarLayout);
-    setMinimumSize(Scaled(MinWidth), Scaled(MinHeight));
-    setMaximumWidth(Scaled(MaxWidth));
-    resize(Scaled(DefaultWidth), Scaled(DefaultHeight));
+    setMinimumSize(Scaled(NoteEditMinWidth), Scaled(NoteEditMinHeight));
+    setMaximumWidth(Scaled(NoteEditMaxWidth));
+    resize(Scaled(NoteEditDefaultWidth), Scaled(NoteEditDefaultHeight));
     connect(f.OkButton, &QPushButton::clicked, this, &TNoteEditDlg::OkButtonClick);
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(f.DateEditSpeedButton, &QPushButton::clicked, this,

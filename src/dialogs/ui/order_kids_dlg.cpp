@@ -16,10 +16,10 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 3020;
-constexpr int MinWidth = 436;
-constexpr int MaxWidth = 750;
-constexpr int MinHeight = 196;
+constexpr int OrderKidsHelpTopic = 3020;
+constexpr int OrderKidsMinWidth = 436;
+constexpr int OrderKidsMaxWidth = 750;
+constexpr int OrderKidsMinHeight = 196;
 
 } // namespace
 
@@ -96,9 +96,9 @@ TOrderKidsDlg::TOrderKidsDlg(Database& database, QWidget* parent)
 {
     ui_->setupUi(this);
     const int dpi = logicalDpiY();
-    setMinimumWidth(MinWidth * dpi / 96);
-    setMaximumWidth(MaxWidth * dpi / 96);
-    setMinimumHeight(MinHeight * dpi / 96);
+    setMinimumWidth(OrderKidsMinWidth * dpi / 96);
+    setMaximumWidth(OrderKidsMaxWidth * dpi / 96);
+    setMinimumHeight(OrderKidsMinHeight * dpi / 96);
 
     model_ = new KidsListModel(database_.Store(), order_.Children, this);
     QTableView* view = ui_->KidsListView;
@@ -225,7 +225,7 @@ void TOrderKidsDlg::OkBtnClick()
 void TOrderKidsDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(OrderKidsHelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);

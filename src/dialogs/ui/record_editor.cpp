@@ -12,6 +12,7 @@
 #include "model/message_box.h"
 #include "model/ui/font_text_measurer.h"
 #include "model/ui/link_at_caret.h"
+#include "model/ui/qt_text.h"
 #include "model/ui/screen_clamp.h"
 #include "model/ui/screen_scale.h"
 #include "pickers/ui/pick_list_of_notes_dlg.h"
@@ -33,11 +34,6 @@
 namespace kestrin {
 
 namespace {
-
-QString ToQ(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // The bullet that marks an evidence button whose record exists.
 QIcon EvidenceBullet()
@@ -98,16 +94,16 @@ void RecordEditor::FillCodeList(QComboBox& list, const CodeTable& table)
 {
     list.clear();
     for (const CodeRow& row : table.Rows())
-        list.insertItem(row.Code, ToQ(row.String));
+        list.insertItem(row.Code, ToQString(row.String));
     list.setCurrentIndex(0);
-    list.setToolTip(ToQ(table.Hint(0)));
+    list.setToolTip(ToQString(table.Hint(0)));
 }
 
 void RecordEditor::SelectCode(QComboBox& list, const CodeTable& table, int code)
 {
     const int row = table.IsValidCode(code) ? code : 0;
     list.setCurrentIndex(row);
-    list.setToolTip(ToQ(table.Hint(row)));
+    list.setToolTip(ToQString(table.Hint(row)));
 }
 
 QString RecordEditor::OwnerCaption(RecordId ownerId, bool family, const QGroupBox& box) const
@@ -119,28 +115,28 @@ QString FittedOwnerCaption(const RecordStore& store, RecordId ownerId, bool fami
                            const QWidget& box)
 {
     if (ownerId == 0)
-        return ToQ(GetGeneralStr("STR_UNASSIGNED"));
+        return ToQString(GetGeneralStr("STR_UNASSIGNED"));
     const FontTextMeasurer measurer(box.fontMetrics());
     const int width = box.width() - 20;
     if (family) {
         const GenFamily* found = FindFamilyById(store.Families, ownerId);
         if (found == nullptr)
             return {};
-        return ToQ(FitCoupleNamesToWidth(GetPreferredName(store.Names, found->PrimeID),
-                                         GetPreferredName(store.Names, found->PartnerID), measurer,
-                                         width));
+        return ToQString(FitCoupleNamesToWidth(GetPreferredName(store.Names, found->PrimeID),
+                                               GetPreferredName(store.Names, found->PartnerID),
+                                               measurer, width));
     }
     std::string name = GetPersonNameStyled(&store.Names, ownerId, name_options::PersonIdWhenShown);
     if (name.empty())
         name = GetGeneralStr("STR_UNDEFINED");
     if (measurer.TextWidth(name) > width)
         name = FitTextToWidth(name, measurer, width);
-    return ToQ(name);
+    return ToQString(name);
 }
 
 QString RecordEditor::IdCaption(RecordId id)
 {
-    return ToQ(GetGeneralStr("STR_GENERICID") + ":" + std::to_string(id));
+    return ToQString(GetGeneralStr("STR_GENERICID") + ":" + std::to_string(id));
 }
 
 QMenu* RecordEditor::MakeLinkPopupMenu(std::initializer_list<QLineEdit*> fields)
@@ -170,11 +166,11 @@ void RecordEditor::ShowDateText(QLineEdit& box, const GenDate& date, bool fitted
 {
     const std::string text = date.GetText();
     if (!fitted) {
-        box.setText(ToQ(text));
+        box.setText(ToQString(text));
         return;
     }
     const FontTextMeasurer measurer(box.fontMetrics());
-    box.setText(ToQ(FitTextToWidth(text, measurer, box.width() - 8)));
+    box.setText(ToQString(FitTextToWidth(text, measurer, box.width() - 8)));
 }
 
 void RecordEditor::EditDate(GenDate& date)

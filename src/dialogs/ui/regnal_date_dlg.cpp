@@ -5,6 +5,7 @@
 #include "model/code_tables.h"
 #include "model/file_utils.h"
 #include "model/message_box.h"
+#include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "ui_regnal_date_dlg.h"
 
@@ -15,17 +16,12 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 3025;
+constexpr int RegnalDateHelpTopic = 3025;
 constexpr int FormHeight = 232;
 constexpr int WidthWithPictures = 240;
 constexpr int WidthWithoutPictures = 234;
 constexpr int ListWidthWithPictures = 147;
 constexpr int ListWidthWithoutPictures = 193;
-
-QString ToQ(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
@@ -54,7 +50,7 @@ void TRegnalDateDlg::FormCreate()
     const QSignalBlocker blockYears(f.YearComboBox);
     LanguageChanged = true;
     for (const ReignRow& row : ReignTable)
-        f.MonarchComboBox->insertItem(row.Index, ToQ(row.Name));
+        f.MonarchComboBox->insertItem(row.Index, ToQString(row.Name));
     f.MonarchComboBox->setCurrentIndex(0);
     ShowReign(0);
     for (int day = 1; day <= 31; ++day)
@@ -75,7 +71,7 @@ void TRegnalDateDlg::showEvent(QShowEvent* event)
         const QSignalBlocker block(f.MonthComboBox);
         f.MonthComboBox->clear();
         for (int32_t month = 1; month <= 12; ++month)
-            f.MonthComboBox->addItem(ToQ(GetMonthAbbrev(0, month, codes::CalendarGregorian)));
+            f.MonthComboBox->addItem(ToQString(GetMonthAbbrev(0, month, codes::CalendarGregorian)));
         f.MonthComboBox->setCurrentIndex(0);
         LanguageChanged = false;
     }
@@ -87,7 +83,7 @@ void TRegnalDateDlg::showEvent(QShowEvent* event)
 void TRegnalDateDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == ::Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(RegnalDateHelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);
@@ -103,9 +99,9 @@ void TRegnalDateDlg::ShowReign(int row)
         return;
     }
     const ReignRow& reign = ReignTable[static_cast<size_t>(row)];
-    f.ReignLabel->setText(ToQ(ReignText(reign)));
-    f.CommentLabel->setText(ToQ(reign.Comment));
-    f.MonarchImage->setToolTip(ToQ(reign.Hint));
+    f.ReignLabel->setText(ToQString(ReignText(reign)));
+    f.CommentLabel->setText(ToQString(reign.Comment));
+    f.MonarchImage->setToolTip(ToQString(reign.Hint));
 }
 
 void TRegnalDateDlg::UpdatePictureLayout()
@@ -130,7 +126,7 @@ void TRegnalDateDlg::AnyValueChange()
     const RegnalResult result = ConvertRegnalSelection(row, f.DayComboBox->currentIndex() + 1,
                                                        f.MonthComboBox->currentIndex() + 1,
                                                        f.YearComboBox->currentIndex() + 1);
-    f.CalendarDate->setText(ToQ(result.Text));
+    f.CalendarDate->setText(ToQString(result.Text));
     QPalette palette = f.CalendarDate->palette();
     palette.setColor(QPalette::Text, result.Error ? QColor(::Qt::red) : QColor(::Qt::black));
     f.CalendarDate->setPalette(palette);
@@ -146,7 +142,7 @@ void TRegnalDateDlg::LoadPicture(int row)
     f.MonarchImage->clear();
     if (row < 0 || row >= static_cast<int>(ReignTable.size()))
         return;
-    const QString key = ToQ(ReignTable[static_cast<size_t>(row)].PictureKey);
+    const QString key = ToQString(ReignTable[static_cast<size_t>(row)].PictureKey);
     const QPixmap picture(QStringLiteral(":/images/monarchs/%1.jpg").arg(key));
     if (picture.isNull())
         return;

@@ -16,22 +16,17 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 3005;
-constexpr int DefaultWidth = 550;
-constexpr int DefaultHeight = 320;
-constexpr int MinWidth = 510;
-constexpr int MinHeight = 220;
-constexpr int MaxWidth = 800;
-
-QString ToQ(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+constexpr int SourceEditHelpTopic = 3005;
+constexpr int SourceEditDefaultWidth = 550;
+constexpr int SourceEditDefaultHeight = 320;
+constexpr int SourceEditMinWidth = 510;
+constexpr int SourceEditMinHeight = 220;
+constexpr int SourceEditMaxWidth = 800;
 
 } // namespace
 
 TSourceEditDlg::TSourceEditDlg(Database& database, QWidget* parent)
-    : RecordEditor(database, "EditSrceForm", HelpTopic, true, parent),
+    : RecordEditor(database, "EditSrceForm", SourceEditHelpTopic, true, parent),
       ui_(std::make_unique<Ui::TSourceEditDlg>())
 {
     ui_->setupUi(this);
@@ -40,9 +35,9 @@ TSourceEditDlg::TSourceEditDlg(Database& database, QWidget* parent)
     tools_->LinkTarget = [this] { return focusWidget(); };
     f.LocationEdit->setToolTip(tr("Location within the source (eg page or record number).\n"
                                   "Also \"identifiers\" such as publisher, ISBN, etc."));
-    setMinimumSize(Scaled(MinWidth), Scaled(MinHeight));
-    setMaximumWidth(Scaled(MaxWidth));
-    resize(Scaled(DefaultWidth), Scaled(DefaultHeight));
+    setMinimumSize(Scaled(SourceEditMinWidth), Scaled(SourceEditMinHeight));
+    setMaximumWidth(Scaled(SourceEditMaxWidth));
+    resize(Scaled(SourceEditDefaultWidth), Scaled(SourceEditDefaultHeight));
     connect(f.OkBtn, &QPushButton::clicked, this, &TSourceEditDlg::OkBtnClick);
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(f.DateEditSpeedButton, &QPushButton::clicked, this,
@@ -107,9 +102,9 @@ void TSourceEditDlg::ShowWorkingCopy()
     LoadMarkupIntoRichEdit(f.SourceDetailRichEdit, Working.Detail);
     ShowDateText(*f.DateEdit, Working.Date, false);
     f.SourceGroupBox->setTitle(IdCaption(Working.ID));
-    f.TitleEdit->setText(ToQ(Working.SourceTitle));
-    f.LocationEdit->setText(ToQ(Working.SourceLocation));
-    f.AuthorEdit->setText(ToQ(Working.SourceAuthor));
+    f.TitleEdit->setText(ToQString(Working.SourceTitle));
+    f.LocationEdit->setText(ToQString(Working.SourceLocation));
+    f.AuthorEdit->setText(ToQString(Working.SourceAuthor));
     ShowHolder();
 }
 

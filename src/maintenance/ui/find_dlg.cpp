@@ -5,6 +5,7 @@
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
+#include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "reports/framework/ui/report_dispatcher.h"
 #include "reports/framework/ui/window_position.h"
@@ -25,8 +26,8 @@ namespace kestrin {
 
 namespace {
 
-constexpr std::string_view SettingsSection = "FindForm";
-constexpr int HelpTopic = 3013;
+constexpr std::string_view FindSettingsSection = "FindForm";
+constexpr int FindHelpTopic = 3013;
 constexpr int PreviewLength = 150;
 
 // The sort state lasts from one show to the next, like the window.
@@ -34,12 +35,7 @@ int SortColumn = 0;
 bool SortAscending = true;
 int LastSortColumn = -1;
 
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-std::span<const KindFields> AllKinds()
+std::span<const KindFields> SearchKinds()
 {
     static const KindFields kinds[SearchKindCount] = {
         {"STR_NAME_PLURAL",
@@ -54,9 +50,9 @@ std::span<const KindFields> AllKinds()
     return kinds;
 }
 
-const KindFields& FieldsOf(int kindIndex)
+const KindFields& SearchKindFields(int kindIndex)
 {
-    return AllKinds()[static_cast<size_t>(kindIndex)];
+    return SearchKinds()[static_cast<size_t>(kindIndex)];
 }
 
 // The hourglass for the length of a command.
@@ -94,11 +90,11 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const
     const GenSearch& result = results_[static_cast<size_t>(index.row())];
     switch (index.column()) {
     case 0:
-        return Text(result.Label);
+        return ToQString(result.Label);
     case 1:
-        return Text(MakeTextPreview(result.Text, PreviewLength));
+        return ToQString(MakeTextPreview(result.Text, PreviewLength));
     default:
-        return Text(result.Date.GetText());
+        return ToQString(result.Date.GetText());
     }
 }
 
@@ -301,7 +297,7 @@ void TFindDlg::FirstShowInitialisation()
     ShowDateLimit();
     {
         Filling filling(filling_);
-        FillKindList(*f.ObjectsCheckListBox, AllKinds());
+        FillKindList(*f.ObjectsCheckListBox, SearchKinds());
     }
     currentKindIndex_ = 0;
     CheckObjectsFromMask(1);
@@ -311,7 +307,7 @@ void TFindDlg::FirstShowInitialisation()
     SelectKindItem(0);
     SetSearchType(false);
     SetSearchCase(false);
-    f.MatchCountLabel->setText(Text(FoundCountText(0)));
+    f.MatchCountLabel->setText(ToQString(FoundCountText(0)));
     LanguageChanged = false;
 }
 
@@ -330,7 +326,7 @@ void TFindDlg::done(int result)
 void TFindDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(FindHelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);
@@ -364,7 +360,7 @@ void TFindDlg::FillAttributeList(int kindIndex, bool enabled)
     QListWidget* list = ui_->AttributesCheckListBox;
     list->clear();
     if (kindIndex >= 0 && kindIndex < SearchKindCount) {
-        FillFieldList(*list, FieldsOf(kindIndex));
+        FillFieldList(*list, SearchKindFields(kindIndex));
     }
     list->setEnabled(enabled);
 }
@@ -425,9 +421,9 @@ void TFindDlg::SearchTypeClick()
 {
     Ui::FindDlg& f = *ui_;
     const bool regex = f.SearchTypeRegex->isChecked();
-    f.WithLabel->setText(Text(GetMsgStr(regex ? "MSG_FIND_MATCH" : "MSG_FIND_CONTAIN")));
+    f.WithLabel->setText(ToQString(GetMsgStr(regex ? "MSG_FIND_MATCH" : "MSG_FIND_CONTAIN")));
     f.WithComboBox->setToolTip(
-        Text(GetMsgStr(regex ? "MSG_FIND_REGEX_HINT" : "MSG_FIND_CONTAIN_HINT")));
+        ToQString(GetMsgStr(regex ? "MSG_FIND_REGEX_HINT" : "MSG_FIND_CONTAIN_HINT")));
     f.WithoutComboBox->setEnabled(!regex);
     f.WithoutLabel->setEnabled(!regex);
     if (!regex)
@@ -468,9 +464,9 @@ void TFindDlg::ShowDateLimit()
     if (dateLimitText_.empty())
         dateLimitText_ = GetMsgStr("MSG_IGNORE_DATES");
     QLineEdit* display = ui_->DateDisplay;
-    display->setText(display->fontMetrics().elidedText(Text(dateLimitText_), Qt::ElideRight,
+    display->setText(display->fontMetrics().elidedText(ToQString(dateLimitText_), Qt::ElideRight,
                                                        std::max(0, display->width() - 8)));
-    display->setToolTip(Text(dateLimitText_));
+    display->setToolTip(ToQString(dateLimitText_));
 }
 
 void TFindDlg::REButtonClick()
@@ -515,7 +511,7 @@ void TFindDlg::ShowOutcome(const SearchOutcome& outcome)
 
 void TFindDlg::ShowCount()
 {
-    ui_->MatchCountLabel->setText(Text(FoundCountText(results_.size())));
+    ui_->MatchCountLabel->setText(ToQString(FoundCountText(results_.size())));
 }
 
 void TFindDlg::NewSearchButtonClick()
@@ -677,23 +673,23 @@ void TFindDlg::LoadSettings()
 {
     const IniFile file = OpenSettingsFile();
     const int dpi = logicalDpiY();
-    resize(file.ReadInteger(SettingsSection, "Width", 480 * dpi / 96),
-           file.ReadInteger(SettingsSection, "Height", 455 * dpi / 96));
-    LoadWindowPosition(*this, file, SettingsSection);
+    resize(file.ReadInteger(FindSettingsSection, "Width", 480 * dpi / 96),
+           file.ReadInteger(FindSettingsSection, "Height", 455 * dpi / 96));
+    LoadWindowPosition(*this, file, FindSettingsSection);
     const int widths[3] = {110, 215, 95};
     for (int c = 0; c < 3; ++c)
         ui_->ResultsListView->setColumnWidth(
-            c, file.ReadInteger(SettingsSection, "ResColW" + std::to_string(c), widths[c]));
+            c, file.ReadInteger(FindSettingsSection, "ResColW" + std::to_string(c), widths[c]));
 }
 
 void TFindDlg::SaveSettings() const
 {
     IniFile file = OpenSettingsFile();
-    file.WriteInteger(SettingsSection, "Height", height());
-    file.WriteInteger(SettingsSection, "Width", width());
-    SaveWindowPosition(*this, file, SettingsSection);
+    file.WriteInteger(FindSettingsSection, "Height", height());
+    file.WriteInteger(FindSettingsSection, "Width", width());
+    SaveWindowPosition(*this, file, FindSettingsSection);
     for (int c = 0; c < 3; ++c)
-        file.WriteInteger(SettingsSection, "ResColW" + std::to_string(c),
+        file.WriteInteger(FindSettingsSection, "ResColW" + std::to_string(c),
                           ui_->ResultsListView->columnWidth(c));
     UpdateSettingsFile(file); // a settings file that cannot be written is left as it is
 }

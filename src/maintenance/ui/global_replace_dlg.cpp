@@ -4,6 +4,7 @@
 #include "model/file_utils.h"
 #include "model/opener.h"
 #include "model/progress.h"
+#include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
@@ -18,19 +19,14 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 3016;
+constexpr int GlobalReplaceHelpTopic = 3016;
 
 // The caution in bold red, the rest plain: there is no undo.
 constexpr std::string_view CautionRtf =
     "{\\cf1\\b CAUTION:}\\b0  Replacements happen without confirmation. Make sure the fields "
     "to replace in and the options are set correctly. There is no undo.";
 
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-std::span<const KindFields> AllKinds()
+std::span<const KindFields> ReplaceKinds()
 {
     static const KindFields kinds[ReplaceKindCount] = {
         {"STR_NAME_PLURAL",
@@ -44,9 +40,9 @@ std::span<const KindFields> AllKinds()
     return kinds;
 }
 
-const KindFields& FieldsOf(int kindIndex)
+const KindFields& ReplaceKindFields(int kindIndex)
 {
-    return AllKinds()[static_cast<size_t>(kindIndex)];
+    return ReplaceKinds()[static_cast<size_t>(kindIndex)];
 }
 
 // The dialog's progress bar as the run's progress; it returns to 0 at the
@@ -148,7 +144,7 @@ void TGlobalReplaceDlg::ApplyDefaults()
     Ui::GlobalReplaceDlg& f = *ui_;
     {
         Filling filling(filling_);
-        FillKindList(*f.ObjectsCheckListBox, AllKinds());
+        FillKindList(*f.ObjectsCheckListBox, ReplaceKinds());
     }
     const ReplaceOptions defaults;
     CheckObjectsFromMask(defaults.Kinds);
@@ -159,14 +155,14 @@ void TGlobalReplaceDlg::ApplyDefaults()
     f.CaseCheckBox->setChecked(defaults.MatchCase);
     f.WholeCheckBox->setChecked(defaults.WholeWords);
     f.LogCheckBox->setChecked(defaults.LogChanges);
-    f.MatchCountLabel->setText(Text(ReplaceCountText(0)));
+    f.MatchCountLabel->setText(ToQString(ReplaceCountText(0)));
     LanguageChanged = false;
 }
 
 void TGlobalReplaceDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(GlobalReplaceHelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);
@@ -186,7 +182,7 @@ void TGlobalReplaceDlg::FillAttributeList(int kindIndex, bool enabled)
     QListWidget* list = ui_->AttributesCheckListBox;
     list->clear();
     if (kindIndex >= 0 && kindIndex < ReplaceKindCount) {
-        FillFieldList(*list, FieldsOf(kindIndex));
+        FillFieldList(*list, ReplaceKindFields(kindIndex));
     }
     list->setEnabled(enabled);
 }
@@ -264,7 +260,7 @@ void TGlobalReplaceDlg::ReplaceBtnClick()
     BarProgress progress(*ui_->ABExtProgressBar1);
     const ReplaceResult result =
         PerformGlobalReplace(database_, options, ProgramOpener(), &progress);
-    ui_->MatchCountLabel->setText(Text(ReplaceCountText(result.Replacements)));
+    ui_->MatchCountLabel->setText(ToQString(ReplaceCountText(result.Replacements)));
     if (result.Replacements > 0)
         replacedAnything_ = true;
 }

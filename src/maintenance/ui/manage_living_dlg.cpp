@@ -18,7 +18,7 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 5006;
+constexpr int ManageLivingHelpTopic = 5006;
 constexpr int ItemHeight = 25;
 
 // The action list: rows 25 pixels high, each text 2 pixels from the left
@@ -120,7 +120,7 @@ void TManageLivingDlg::showEvent(QShowEvent* event)
 void TManageLivingDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(ManageLivingHelpTopic);
         return;
     }
     if (event->key() == Qt::Key_Escape) {

@@ -12,8 +12,8 @@ namespace kestrin {
 
 namespace {
 
-constexpr std::string_view SettingsSection = "UserID";
-constexpr int HelpTopic = 5014;
+constexpr std::string_view UserIdsSettingsSection = "UserID";
+constexpr int UserIdsHelpTopic = 5014;
 
 } // namespace
 
@@ -69,7 +69,7 @@ void TManageUserIDsDlg::showEvent(QShowEvent* event)
 void TManageUserIDsDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(UserIdsHelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);
@@ -92,10 +92,10 @@ void TManageUserIDsDlg::LoadUserIdSettings()
     const IniFile file = OpenSettingsFile();
     const UserIdFormats defaults;
     ui_->PersonFormatEdit->setText(QString::fromStdString(
-        file.ReadString(SettingsSection, "PersonFormat", defaults.PersonFormat)));
+        file.ReadString(UserIdsSettingsSection, "PersonFormat", defaults.PersonFormat)));
     ui_->FamilyFormatEdit->setText(QString::fromStdString(
-        file.ReadString(SettingsSection, "FamilyFormat", defaults.FamilyFormat)));
-    ui_->OverwriteCheckBox->setChecked(file.ReadBool(SettingsSection, "OverWrite", false));
+        file.ReadString(UserIdsSettingsSection, "FamilyFormat", defaults.FamilyFormat)));
+    ui_->OverwriteCheckBox->setChecked(file.ReadBool(UserIdsSettingsSection, "OverWrite", false));
 }
 
 void TManageUserIDsDlg::SaveUserIdSettings() const
@@ -105,10 +105,10 @@ void TManageUserIDsDlg::SaveUserIdSettings() const
     const std::string family = ui_->FamilyFormatEdit->text().toStdString();
     // A format cleared by the user keeps the one stored.
     if (!Trim(person).empty())
-        file.WriteString(SettingsSection, "PersonFormat", person);
+        file.WriteString(UserIdsSettingsSection, "PersonFormat", person);
     if (!Trim(family).empty())
-        file.WriteString(SettingsSection, "FamilyFormat", family);
-    file.WriteInteger(SettingsSection, "OverWrite", Overwrite() ? 1 : 0);
+        file.WriteString(UserIdsSettingsSection, "FamilyFormat", family);
+    file.WriteInteger(UserIdsSettingsSection, "OverWrite", Overwrite() ? 1 : 0);
     UpdateSettingsFile(file); // failures at exit are ignored
 }
 

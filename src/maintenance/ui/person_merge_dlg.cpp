@@ -33,9 +33,9 @@ namespace kestrin {
 
 namespace {
 
-constexpr std::string_view SettingsSection = "MergePeopleForm";
-constexpr int HelpTopic = 3030;
-constexpr int ReferenceMode = 8;
+constexpr std::string_view PersonMergeSettingsSection = "MergePeopleForm";
+constexpr int PersonMergeHelpTopic = 3030;
+constexpr int MergeReferenceMode = 8;
 constexpr int SecondaryMode = 9;
 constexpr int RecordRole = Qt::UserRole;
 constexpr int SortValueRole = Qt::UserRole + 1;
@@ -386,7 +386,7 @@ void TPersonMergeDlg::showEvent(QShowEvent* event)
 void TPersonMergeDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(PersonMergeHelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);
@@ -546,7 +546,7 @@ void TPersonMergeDlg::FillSide(Side& side, const GenPerson& person)
 void TPersonMergeDlg::RefSelectBtnClick()
 {
     ClearMergedData();
-    const RecordId chosen = PickPerson ? PickPerson(ReferenceMode) : 0;
+    const RecordId chosen = PickPerson ? PickPerson(MergeReferenceMode) : 0;
     const GenPerson* person = Person(chosen);
     if (person == nullptr)
         return;
@@ -785,17 +785,17 @@ void TPersonMergeDlg::LoadMergeFormSettings()
 {
     const IniFile file = OpenSettingsFile();
     const int dpi = logicalDpiY();
-    resize(file.ReadInteger(SettingsSection, "Width", 800 * dpi / 96),
-           file.ReadInteger(SettingsSection, "Height", 570 * dpi / 96));
-    LoadWindowPosition(*this, file, SettingsSection);
+    resize(file.ReadInteger(PersonMergeSettingsSection, "Width", 800 * dpi / 96),
+           file.ReadInteger(PersonMergeSettingsSection, "Height", 570 * dpi / 96));
+    LoadWindowPosition(*this, file, PersonMergeSettingsSection);
 }
 
 void TPersonMergeDlg::SaveMergeFormSettings() const
 {
     IniFile file = OpenSettingsFile();
-    file.WriteInteger(SettingsSection, "Height", height());
-    file.WriteInteger(SettingsSection, "Width", width());
-    SaveWindowPosition(*this, file, SettingsSection);
+    file.WriteInteger(PersonMergeSettingsSection, "Height", height());
+    file.WriteInteger(PersonMergeSettingsSection, "Width", width());
+    SaveWindowPosition(*this, file, PersonMergeSettingsSection);
     UpdateSettingsFile(file); // failures at exit are ignored
 }
 

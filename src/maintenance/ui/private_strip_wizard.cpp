@@ -15,7 +15,7 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 5003;
+constexpr int PrivateStripHelpTopic = 5003;
 
 const char* const IntroRtf =
     "This strips facts, evidence, attachments, etc. from people marked as private and from "
@@ -220,7 +220,7 @@ void TPrivateStripWizard::showEvent(QShowEvent* event)
 void TPrivateStripWizard::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(PrivateStripHelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);

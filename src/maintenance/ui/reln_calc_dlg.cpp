@@ -34,9 +34,9 @@ namespace kestrin {
 
 namespace {
 
-constexpr std::string_view SettingsSection = "RelnCalcForm";
-constexpr int HelpTopic = 3032;
-constexpr int ReferenceMode = 8;
+constexpr std::string_view RelationshipSettingsSection = "RelnCalcForm";
+constexpr int RelationshipHelpTopic = 3032;
+constexpr int RelationshipReferenceMode = 8;
 constexpr int RelativeMode = 10;
 
 // The short line that joins the relative's Browse button to the tree.
@@ -397,7 +397,7 @@ void TRelnCalcDlg::done(int result)
 void TRelnCalcDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(RelationshipHelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);
@@ -417,7 +417,7 @@ void TRelnCalcDlg::ShowReferenceName()
 
 void TRelnCalcDlg::CurrentBrowseBtnClick()
 {
-    const RecordId chosen = PickPerson ? PickPerson(ReferenceMode) : 0;
+    const RecordId chosen = PickPerson ? PickPerson(RelationshipReferenceMode) : 0;
     if (chosen == 0 || !database_.Store().People.Contains(chosen))
         return;
     referenceId_ = chosen;
@@ -550,17 +550,18 @@ void TRelnCalcDlg::LoadCalcFormSettings()
     const IniFile file = OpenSettingsFile();
     const int dpi = logicalDpiY();
     const int minimumHeight = 493 * dpi / 96;
-    resize(file.ReadInteger(SettingsSection, "Width", 445 * dpi / 96),
-           std::max(file.ReadInteger(SettingsSection, "Height", minimumHeight), minimumHeight));
-    LoadWindowPosition(*this, file, SettingsSection);
+    resize(file.ReadInteger(RelationshipSettingsSection, "Width", 445 * dpi / 96),
+           std::max(file.ReadInteger(RelationshipSettingsSection, "Height", minimumHeight),
+                    minimumHeight));
+    LoadWindowPosition(*this, file, RelationshipSettingsSection);
 }
 
 void TRelnCalcDlg::SaveCalcFormSettings() const
 {
     IniFile file = OpenSettingsFile();
-    file.WriteInteger(SettingsSection, "Height", height());
-    file.WriteInteger(SettingsSection, "Width", width());
-    SaveWindowPosition(*this, file, SettingsSection);
+    file.WriteInteger(RelationshipSettingsSection, "Height", height());
+    file.WriteInteger(RelationshipSettingsSection, "Width", width());
+    SaveWindowPosition(*this, file, RelationshipSettingsSection);
     UpdateSettingsFile(file); // failures at exit are ignored
 }
 

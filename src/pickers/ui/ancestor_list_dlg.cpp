@@ -31,7 +31,7 @@ int ChartIndexOf(const QObject* button)
     return button->property(ChartIndexProperty).toInt();
 }
 
-QColor ToColour(const RgbColour& colour)
+QColor ToAncestorListColour(const RgbColour& colour)
 {
     return QColor(colour.Red, colour.Green, colour.Blue);
 }
@@ -135,7 +135,8 @@ void TAncestorListDlg::ShowButton(QAbstractButton* button, RecordId personId)
     SetHeldId(button, person ? person->ID : 0);
     button->setEnabled(person != nullptr);
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, ToColour(SexColour(person ? person->BirthSex : 0)));
+    palette.setColor(QPalette::ButtonText,
+                     ToAncestorListColour(SexColour(person ? person->BirthSex : 0)));
     button->setPalette(palette);
     button->setToolTip(QString());
     if (person == nullptr) {

@@ -24,9 +24,9 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 2013;
-constexpr int MinWidth = 580;
-constexpr int MinHeight = 240;
+constexpr int AttachLocateHelpTopic = 2013;
+constexpr int AttachLocateMinWidth = 580;
+constexpr int AttachLocateMinHeight = 240;
 // The relocation rows keep their attachment here.
 constexpr int AttachmentRole = Qt::UserRole + 1;
 
@@ -46,7 +46,7 @@ std::string WithoutDelimiter(std::string folder)
     return folder == "/" || folder == "\\" ? std::string() : folder;
 }
 
-void SetupList(QTableView& list)
+void SetupAttachLocateList(QTableView& list)
 {
     SetOneLineRows(list, 6);
     list.horizontalHeader()->setStretchLastSection(true);
@@ -128,15 +128,16 @@ TAttachLocateDlg::TAttachLocateDlg(Database& database, QWidget* parent)
     : QDialog(parent), database_(database), ui_(std::make_unique<Ui::TAttachLocateDlg>())
 {
     ui_->setupUi(this);
-    setMinimumSize(ScaleToWidget(*this, MinWidth), ScaleToWidget(*this, MinHeight));
+    setMinimumSize(ScaleToWidget(*this, AttachLocateMinWidth),
+                   ScaleToWidget(*this, AttachLocateMinHeight));
     missingModel_ = new MissingModel(database_, missing_, this);
     relocations_ = new QStandardItemModel(0, 3, this);
     relocations_->setHorizontalHeaderLabels(
         {tr("Filename"), tr("Original File Location"), tr("Possible Relocated File")});
     ui_->MissingListView->setModel(missingModel_);
     ui_->RelocationListView->setModel(relocations_);
-    SetupList(*ui_->MissingListView);
-    SetupList(*ui_->RelocationListView);
+    SetupAttachLocateList(*ui_->MissingListView);
+    SetupAttachLocateList(*ui_->RelocationListView);
 
     // The search starts in the user's home folder, never at "/".
     SearchRoot = WithDelimiter(QDir::homePath().toStdString());
@@ -501,7 +502,7 @@ void TAttachLocateDlg::resizeEvent(QResizeEvent* event)
 void TAttachLocateDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(AttachLocateHelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -5,6 +5,7 @@
 #include "model/ini_file.h"
 #include "model/progress.h"
 #include "model/ui/list_view_setup.h"
+#include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "pickers/evidence_picker_logic.h"
 #include "pickers/ui/picker_placement.h"
@@ -20,15 +21,6 @@
 #include <QVBoxLayout>
 
 namespace kestrin {
-
-namespace {
-
-QString ToQ(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 TEvidenceDlg::TEvidenceDlg(Database& database, QWidget* parent)
     : QDialog(parent), database(database)
@@ -94,11 +86,11 @@ QString TEvidenceDlg::Caption(int column) const
 void TEvidenceDlg::SetCaptions()
 {
     const EvidenceCaptions c = kestrin::SetCaptions(EvidenceKind, EvidenceId, !PlaceFacts.empty());
-    setWindowTitle(ToQ(c.Window));
-    list->setToolTip(ToQ(c.Window));
-    groupBox->setTitle(ToQ(c.Group));
-    captions[1] = ToQ(c.IdColumn);
-    captions[2] = ToQ(c.ReferenceColumn);
+    setWindowTitle(ToQString(c.Window));
+    list->setToolTip(ToQString(c.Window));
+    groupBox->setTitle(ToQString(c.Group));
+    captions[1] = ToQString(c.IdColumn);
+    captions[2] = ToQString(c.ReferenceColumn);
     model->headerDataChanged(Qt::Horizontal, 0, 2);
 }
 

@@ -37,8 +37,8 @@ constexpr RgbColour HiliteText{127, 0, 127};
 constexpr RgbColour HiliteBackground{255, 240, 255};
 constexpr RgbColour PlainText{0, 0, 0};
 
-QPushButton* MakeButton(QWidget* parent, const QString& text, const QString& name,
-                        const QString& hint)
+QPushButton* MakeEvidenceButton(QWidget* parent, const QString& text, const QString& name,
+                                const QString& hint)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
@@ -81,14 +81,14 @@ TEvidencePickDlg::TEvidencePickDlg(Database& database, EvidencePickerKind kind, 
     groupLayout->addWidget(splitter, 1);
 
     auto* buttonRow = new QHBoxLayout;
-    evidenceButton = MakeButton(groupBox, names.EvidenceLabel, "EvidenceButton", {});
+    evidenceButton = MakeEvidenceButton(groupBox, names.EvidenceLabel, "EvidenceButton", {});
     countLabel = new QLabel(groupBox);
     countLabel->setObjectName("CountLabel");
     countLabel->setStyleSheet("color: grey");
-    newButton = MakeButton(groupBox, tr("&New"), prefix + "NewSpeedButton", {});
-    deleteButton = MakeButton(groupBox, tr("&Delete"), prefix + "DeleteSpeedButton", {});
-    cleanupButton = MakeButton(groupBox, tr("&Cleanup"), prefix + "CleanupSpeedButton", {});
-    editButton = MakeButton(groupBox, tr("&Edit"), prefix + "EditSpeedButton", {});
+    newButton = MakeEvidenceButton(groupBox, tr("&New"), prefix + "NewSpeedButton", {});
+    deleteButton = MakeEvidenceButton(groupBox, tr("&Delete"), prefix + "DeleteSpeedButton", {});
+    cleanupButton = MakeEvidenceButton(groupBox, tr("&Cleanup"), prefix + "CleanupSpeedButton", {});
+    editButton = MakeEvidenceButton(groupBox, tr("&Edit"), prefix + "EditSpeedButton", {});
     buttonRow->addWidget(evidenceButton);
     buttonRow->addWidget(countLabel);
     buttonRow->addStretch(1);
@@ -98,9 +98,9 @@ TEvidencePickDlg::TEvidencePickDlg(Database& database, EvidencePickerKind kind, 
     layout->addWidget(groupBox, 1);
 
     auto* bottom = new QHBoxLayout;
-    noUseBtn = MakeButton(this, tr("Use None"), "NoUseBtn", {});
-    useBtn = MakeButton(this, tr("Use Selected"), "UseBtn", {});
-    cancelBtn = MakeButton(this, tr("Cancel"), "CancelBtn", {});
+    noUseBtn = MakeEvidenceButton(this, tr("Use None"), "NoUseBtn", {});
+    useBtn = MakeEvidenceButton(this, tr("Use Selected"), "UseBtn", {});
+    cancelBtn = MakeEvidenceButton(this, tr("Cancel"), "CancelBtn", {});
     useBtn->setDefault(true);
     bottom->addStretch(1);
     bottom->addWidget(noUseBtn);

@@ -37,15 +37,15 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 2012;
-constexpr int MinWidth = 400;
-constexpr int MinHeight = 330;
-constexpr int DefaultWidth = 480;
-constexpr std::string_view Section = "MultiAtchForm";
+constexpr int MultiAttachHelpTopic = 2012;
+constexpr int MultiAttachMinWidth = 400;
+constexpr int MultiAttachMinHeight = 330;
+constexpr int MultiAttachDefaultWidth = 480;
+constexpr std::string_view MultiAttachSection = "MultiAtchForm";
 constexpr int PeopleSelectionMode = 14;
 constexpr int FamiliesSelectionMode = 3;
 
-void SetupList(QTableView& list)
+void SetupMultiAttachList(QTableView& list)
 {
     SetOneLineRows(list, 6);
     list.horizontalHeader()->setStretchLastSection(true);
@@ -128,15 +128,16 @@ TMultiAttachDlg::TMultiAttachDlg(Database& database, QWidget* parent)
     : QDialog(parent), database_(database), ui_(std::make_unique<Ui::TMultiAttachDlg>())
 {
     ui_->setupUi(this);
-    setMinimumSize(ScaleToWidget(*this, MinWidth), ScaleToWidget(*this, MinHeight));
+    setMinimumSize(ScaleToWidget(*this, MultiAttachMinWidth),
+                   ScaleToWidget(*this, MultiAttachMinHeight));
     fileRows_ = std::make_unique<FileRows>(files_);
     targetRows_ = std::make_unique<TargetRows>(database_, targets_);
     filesModel_ = std::make_unique<PickerListModel>(*fileRows_);
     targetsModel_ = std::make_unique<PickerListModel>(*targetRows_);
     ui_->AttachmentLV->setModel(filesModel_.get());
     ui_->TargetLV->setModel(targetsModel_.get());
-    SetupList(*ui_->AttachmentLV);
-    SetupList(*ui_->TargetLV);
+    SetupMultiAttachList(*ui_->AttachmentLV);
+    SetupMultiAttachList(*ui_->TargetLV);
     ui_->TargetLV->horizontalHeader()->setSectionsClickable(true);
 
     Ui::TMultiAttachDlg& f = *ui_;
@@ -172,29 +173,32 @@ void TMultiAttachDlg::ReadSettings()
 {
     const IniFile settings = OpenSettingsFile();
     const QRect owner = OwnerArea(parentWidget());
-    const int left =
-        settings.ReadInteger(Section, "Left", owner.left() + (owner.width() - width()) / 2);
-    const int top =
-        settings.ReadInteger(Section, "Top", owner.top() + (owner.height() - height()) / 2);
-    const int width = settings.ReadInteger(Section, "Width", ScaleToWidget(*this, DefaultWidth));
+    const int left = settings.ReadInteger(MultiAttachSection, "Left",
+                                          owner.left() + (owner.width() - width()) / 2);
+    const int top = settings.ReadInteger(MultiAttachSection, "Top",
+                                         owner.top() + (owner.height() - height()) / 2);
+    const int width = settings.ReadInteger(MultiAttachSection, "Width",
+                                           ScaleToWidget(*this, MultiAttachDefaultWidth));
     resize(std::max(width, minimumWidth()), height());
     move(ClampLeftToScreen(left), ClampTopToScreen(top));
-    ui_->AttachmentLV->setColumnWidth(0, settings.ReadInteger(Section, "FileColW0", 110));
-    ui_->AttachmentLV->setColumnWidth(1, settings.ReadInteger(Section, "FileColW1", 200));
-    ui_->TargetLV->setColumnWidth(0, settings.ReadInteger(Section, "TrgtColW0", 60));
-    ui_->TargetLV->setColumnWidth(1, settings.ReadInteger(Section, "TrgtColW1", 250));
+    ui_->AttachmentLV->setColumnWidth(0,
+                                      settings.ReadInteger(MultiAttachSection, "FileColW0", 110));
+    ui_->AttachmentLV->setColumnWidth(1,
+                                      settings.ReadInteger(MultiAttachSection, "FileColW1", 200));
+    ui_->TargetLV->setColumnWidth(0, settings.ReadInteger(MultiAttachSection, "TrgtColW0", 60));
+    ui_->TargetLV->setColumnWidth(1, settings.ReadInteger(MultiAttachSection, "TrgtColW1", 250));
 }
 
 void TMultiAttachDlg::WriteSettings()
 {
     IniFile settings = OpenSettingsFile();
-    settings.WriteInteger(Section, "Left", x());
-    settings.WriteInteger(Section, "Top", y());
-    settings.WriteInteger(Section, "Width", width());
-    settings.WriteInteger(Section, "FileColW0", ui_->AttachmentLV->columnWidth(0));
-    settings.WriteInteger(Section, "FileColW1", ui_->AttachmentLV->columnWidth(1));
-    settings.WriteInteger(Section, "TrgtColW0", ui_->TargetLV->columnWidth(0));
-    settings.WriteInteger(Section, "TrgtColW1", ui_->TargetLV->columnWidth(1));
+    settings.WriteInteger(MultiAttachSection, "Left", x());
+    settings.WriteInteger(MultiAttachSection, "Top", y());
+    settings.WriteInteger(MultiAttachSection, "Width", width());
+    settings.WriteInteger(MultiAttachSection, "FileColW0", ui_->AttachmentLV->columnWidth(0));
+    settings.WriteInteger(MultiAttachSection, "FileColW1", ui_->AttachmentLV->columnWidth(1));
+    settings.WriteInteger(MultiAttachSection, "TrgtColW0", ui_->TargetLV->columnWidth(0));
+    settings.WriteInteger(MultiAttachSection, "TrgtColW1", ui_->TargetLV->columnWidth(1));
     UpdateSettingsFile(settings);
 }
 
@@ -464,7 +468,7 @@ void TMultiAttachDlg::AttachBtnClick()
 void TMultiAttachDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(MultiAttachHelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);

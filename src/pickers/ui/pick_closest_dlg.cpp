@@ -18,7 +18,7 @@ namespace {
 
 constexpr int RowHeight = 16;
 
-QColor ToColour(const RgbColour& colour)
+QColor ToClosestListColour(const RgbColour& colour)
 {
     return QColor(colour.Red, colour.Green, colour.Blue);
 }
@@ -50,7 +50,7 @@ class CloseRelativeDelegate final : public QStyledItemDelegate
         const QColor labelColour =
             selected ? option.palette.highlightedText().color() : QColor(Qt::black);
         const QColor nameColour = selected ? option.palette.highlightedText().color()
-                                           : ToColour(SexColour(text.BirthSex));
+                                           : ToClosestListColour(SexColour(text.BirthSex));
         const int top = option.rect.top() + 1;
         const int height = option.rect.height() - 1;
         const int left = option.rect.left();

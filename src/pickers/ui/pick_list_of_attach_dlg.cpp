@@ -27,12 +27,12 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 2009;
-constexpr int MinWidth = 460;
-constexpr int MinHeight = 306;
+constexpr int AttachListHelpTopic = 2009;
+constexpr int AttachListMinWidth = 460;
+constexpr int AttachListMinHeight = 306;
 constexpr int DefaultHeight = 460;
-constexpr int DefaultWidth = 523;
-constexpr std::string_view Section = "PickAtchForm";
+constexpr int AttachListDefaultWidth = 523;
+constexpr std::string_view AttachListSection = "PickAtchForm";
 constexpr int DefaultColumnWidths[AttachColumnCount] = {55, 120, 70, 75, 135};
 
 QIcon TagMark()
@@ -103,7 +103,8 @@ TPickListOfAttachDlg::TPickListOfAttachDlg(Database& database, QWidget* parent)
     : QDialog(parent), database_(database), ui_(std::make_unique<Ui::TPickListOfAttachDlg>())
 {
     ui_->setupUi(this);
-    setMinimumSize(ScaleToWidget(*this, MinWidth), ScaleToWidget(*this, MinHeight));
+    setMinimumSize(ScaleToWidget(*this, AttachListMinWidth),
+                   ScaleToWidget(*this, AttachListMinHeight));
     model_ = new Model(database_, rows_, this);
     QTableView& list = *ui_->A_AttachListView;
     list.setModel(model_);
@@ -140,33 +141,34 @@ TPickListOfAttachDlg::~TPickListOfAttachDlg()
 void TPickListOfAttachDlg::ReadSettings()
 {
     const IniFile settings = OpenSettingsFile();
-    int height = settings.ReadInteger(Section, "Height", ScaleToWidget(*this, DefaultHeight));
-    if (height < ScaleToWidget(*this, MinHeight))
+    int height =
+        settings.ReadInteger(AttachListSection, "Height", ScaleToWidget(*this, DefaultHeight));
+    if (height < ScaleToWidget(*this, AttachListMinHeight))
         height = ScaleToWidget(*this, DefaultHeight);
-    const int width = settings.ReadInteger(Section, "Width", DefaultWidth);
+    const int width = settings.ReadInteger(AttachListSection, "Width", AttachListDefaultWidth);
     resize(std::max(width, minimumWidth()), height);
     const QRect owner = OwnerArea(parentWidget());
-    const int left =
-        settings.ReadInteger(Section, "Left", owner.left() + (owner.width() - this->width()) / 2);
-    const int top =
-        settings.ReadInteger(Section, "Top", owner.top() + (owner.height() - this->height()) / 2);
+    const int left = settings.ReadInteger(AttachListSection, "Left",
+                                          owner.left() + (owner.width() - this->width()) / 2);
+    const int top = settings.ReadInteger(AttachListSection, "Top",
+                                         owner.top() + (owner.height() - this->height()) / 2);
     move(ClampLeftToScreen(left), ClampTopToScreen(top));
     for (int column = 0; column < AttachColumnCount; ++column) {
         const std::string key = "AtchColW" + std::to_string(column);
         ui_->A_AttachListView->setColumnWidth(
-            column, settings.ReadInteger(Section, key, DefaultColumnWidths[column]));
+            column, settings.ReadInteger(AttachListSection, key, DefaultColumnWidths[column]));
     }
 }
 
 void TPickListOfAttachDlg::WriteSettings()
 {
     IniFile settings = OpenSettingsFile();
-    settings.WriteInteger(Section, "Height", height());
-    settings.WriteInteger(Section, "Width", width());
-    settings.WriteInteger(Section, "Left", x());
-    settings.WriteInteger(Section, "Top", y());
+    settings.WriteInteger(AttachListSection, "Height", height());
+    settings.WriteInteger(AttachListSection, "Width", width());
+    settings.WriteInteger(AttachListSection, "Left", x());
+    settings.WriteInteger(AttachListSection, "Top", y());
     for (int column = 0; column < AttachColumnCount; ++column) {
-        settings.WriteInteger(Section, "AtchColW" + std::to_string(column),
+        settings.WriteInteger(AttachListSection, "AtchColW" + std::to_string(column),
                               ui_->A_AttachListView->columnWidth(column));
     }
     UpdateSettingsFile(settings);
@@ -386,7 +388,7 @@ void TPickListOfAttachDlg::resizeEvent(QResizeEvent* event)
 void TPickListOfAttachDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(AttachListHelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -18,12 +18,12 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 2005;
+constexpr int FamilyListHelpTopic = 2005;
 
 } // namespace
 
 TPickListOfFamiliesDlg::TPickListOfFamiliesDlg(const Database& database, QWidget* parent)
-    : PickListOf(parent, HelpTopic), database(database),
+    : PickListOf(parent, FamilyListHelpTopic), database(database),
       form(std::make_unique<Ui::TPickListOfFamiliesDlg>())
 {
     form->setupUi(this);

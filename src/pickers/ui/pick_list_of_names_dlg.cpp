@@ -14,12 +14,12 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 2006;
+constexpr int NameListHelpTopic = 2006;
 
 } // namespace
 
 TPickListOfNamesDlg::TPickListOfNamesDlg(const Database& database, QWidget* parent)
-    : PickListOf(parent, HelpTopic), database(database),
+    : PickListOf(parent, NameListHelpTopic), database(database),
       form(std::make_unique<Ui::TPickListOfNamesDlg>())
 {
     form->setupUi(this);

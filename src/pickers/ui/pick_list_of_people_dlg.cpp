@@ -17,12 +17,12 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 2004;
+constexpr int PeopleListHelpTopic = 2004;
 
 } // namespace
 
 TPickListOfPeopleDlg::TPickListOfPeopleDlg(const Database& database, QWidget* parent)
-    : PickListOf(parent, HelpTopic), database(database),
+    : PickListOf(parent, PeopleListHelpTopic), database(database),
       form(std::make_unique<Ui::TPickListOfPeopleDlg>())
 {
     form->setupUi(this);

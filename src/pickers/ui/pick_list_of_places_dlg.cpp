@@ -34,7 +34,7 @@ const ListFormLayout& PlaceFormLayout()
     return layout;
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& text, const char* name)
+QPushButton* MakePlaceButton(QWidget* parent, const QString& text, const char* name)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
@@ -56,7 +56,7 @@ TPickListOfPlacesDlg::TPickListOfPlacesDlg(Database& database, QWidget* parent)
     filterCombo->addItems({tr("Show all places"), tr("Place matches...")});
     filterEdit = new QLineEdit(this);
     filterEdit->setObjectName("PlaceFilterEdit");
-    auto* apply = MakeButton(this, tr("&Apply Filter"), "ApplyFilterButton");
+    auto* apply = MakePlaceButton(this, tr("&Apply Filter"), "ApplyFilterButton");
     filterRow->addWidget(filterCombo);
     filterRow->addWidget(filterEdit, 1);
     filterRow->addWidget(apply);
@@ -67,12 +67,12 @@ TPickListOfPlacesDlg::TPickListOfPlacesDlg(Database& database, QWidget* parent)
     layout->addWidget(list, 1);
 
     auto* middle = new QHBoxLayout;
-    referencesButton = MakeButton(this, tr("References..."), "ReferencesButton");
+    referencesButton = MakePlaceButton(this, tr("References..."), "ReferencesButton");
     referencesButton->setToolTip(tr("Show where the selected place is used"));
     countLabel = new QLabel(this);
     countLabel->setObjectName("CountLabel");
     countLabel->setStyleSheet("color: grey");
-    editButton = MakeButton(this, tr("&Edit"), "EditSpeedButton");
+    editButton = MakePlaceButton(this, tr("&Edit"), "EditSpeedButton");
     editButton->setToolTip(tr("Edit selected place"));
     middle->addWidget(referencesButton);
     middle->addWidget(countLabel);
@@ -81,8 +81,8 @@ TPickListOfPlacesDlg::TPickListOfPlacesDlg(Database& database, QWidget* parent)
     layout->addLayout(middle);
 
     auto* bottom = new QHBoxLayout;
-    useBtn = MakeButton(this, tr("Use"), "UseBtn");
-    cancelBtn = MakeButton(this, tr("Cancel"), "CancelBtn");
+    useBtn = MakePlaceButton(this, tr("Use"), "UseBtn");
+    cancelBtn = MakePlaceButton(this, tr("Cancel"), "CancelBtn");
     bottom->addStretch(1);
     bottom->addWidget(useBtn);
     bottom->addWidget(cancelBtn);

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<QString> Rows(const QTreeWidget* list)
+std::vector<QString> AutotextRows(const QTreeWidget* list)
 {
     std::vector<QString> rows;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -63,8 +63,8 @@ class AutotextPageTest : public QObject
             auto* list = dlg.findChild<QTreeWidget*>("Autotxt_ListView");
             auto* edit = dlg.findChild<QPushButton*>("Autotxt_EditSpeedButton");
             auto* remove = dlg.findChild<QPushButton*>("Autotxt_DeleteSpeedButton");
-            QCOMPARE(Rows(list), (std::vector<QString>{"BMD=Births, Marriages and Deaths",
-                                                       "RO=Record Office"}));
+            QCOMPARE(AutotextRows(list), (std::vector<QString>{"BMD=Births, Marriages and Deaths",
+                                                               "RO=Record Office"}));
             QCOMPARE(list->columnWidth(0), 70);
             QVERIFY(!edit->isEnabled() && !remove->isEnabled());
 
@@ -93,15 +93,15 @@ class AutotextPageTest : public QObject
             QVERIFY(edit->isEnabled() && remove->isEnabled());
             answers.push_back(Autotext{"BDM", "Births, Deaths and Marriages"});
             dlg.Autotxt_EditSpeedButtonClick();
-            QCOMPARE(Rows(list)[0], QString("BDM=Births, Deaths and Marriages"));
+            QCOMPARE(AutotextRows(list)[0], QString("BDM=Births, Deaths and Marriages"));
 
             // Delete asks; Yes removes the row.
             list->setCurrentItem(list->topLevelItem(1));
             messages.Answer(MrYes);
             dlg.Autotxt_DeleteSpeedButtonClick();
             QCOMPARE(messages.LastText(), std::string("Delete the autotext \"RO\"?"));
-            QCOMPARE(Rows(list), (std::vector<QString>{"BDM=Births, Deaths and Marriages",
-                                                       "GRO=General Register Office"}));
+            QCOMPARE(AutotextRows(list), (std::vector<QString>{"BDM=Births, Deaths and Marriages",
+                                                               "GRO=General Register Office"}));
         }
         // Written at destruction, in list order.
         const IniFile settings = OpenSettingsFile();

@@ -26,7 +26,7 @@ using namespace kestrin;
 
 namespace {
 
-void Select(TRegnalDateDlg& dialog, int monarch, int day, int month, int year)
+void SelectRegnalDate(TRegnalDateDlg& dialog, int monarch, int day, int month, int year)
 {
     dialog.findChild<QComboBox*>("MonarchComboBox")->setCurrentIndex(monarch);
     dialog.findChild<QComboBox*>("DayComboBox")->setCurrentIndex(day - 1);
@@ -69,7 +69,7 @@ class DateToolsTest : public QObject
         QCOMPARE(dialog.findChild<QComboBox*>("YearComboBox")->count(), 70);
         QCOMPARE(dialog.findChild<QComboBox*>("MonthComboBox")->itemText(0), QString("Jan"));
 
-        Select(dialog, 10, 31, 4, 3);
+        SelectRegnalDate(dialog, 10, 31, 4, 3);
         QVERIFY(!dialog.ResultDate.IsSet());
         QCOMPARE(Text(dialog, "CalendarDate"), QString("Day not valid for the selected month"));
         dialog.findChild<QPushButton*>("OKBtn")->click();
@@ -77,7 +77,7 @@ class DateToolsTest : public QObject
         QCOMPARE(messages.LastText(), std::string("Please select a valid date"));
         QCOMPARE(messages.Messages().back().Kind, int(MkError));
 
-        Select(dialog, 0, 25, 12, 1);
+        SelectRegnalDate(dialog, 0, 25, 12, 1);
         QCOMPARE(Text(dialog, "CalendarDate"), QString("Calendar date: 25 Dec 1066 (Julian)"));
         QCOMPARE(dialog.findChild<QLabel*>("ReignLabel")->text(),
                  QString("14 Oct 1066 - 9 Sep 1087"));
@@ -109,7 +109,7 @@ class DateToolsTest : public QObject
         calculator.show();
         QTimer::singleShot(0, &calculator, [&calculator] {
             TRegnalDateDlg& regnal = calculator.RegnalConverter();
-            Select(regnal, 39, 22, 1, 64);
+            SelectRegnalDate(regnal, 39, 22, 1, 64);
             regnal.findChild<QPushButton*>("OKBtn")->click();
         });
         calculator.RegnalButtonClick();

@@ -33,9 +33,9 @@ constexpr int32_t Birth = 5, Caste = 8, Death = 17, UserDefined = 39;
 constexpr int32_t Marriage = 6, Witness = 14;
 
 // A small database: a person with parents, a wife and facts to edit.
-struct Fixture
+struct FactEditFixture
 {
-    Fixture()
+    FactEditFixture()
     {
         RecordStore fresh;
         StoreBuilder b(fresh);
@@ -70,7 +70,7 @@ struct Fixture
     const GenFact* witness = nullptr;
 };
 
-void Open(TFactEditDlg& dialog, const GenFact* stored)
+void OpenFactEdit(TFactEditDlg& dialog, const GenFact* stored)
 {
     dialog.Edited = *stored;
     dialog.Stored = stored;
@@ -112,7 +112,7 @@ class FactEditDlgTest : public QObject
     void aNewFactNeedsAType()
     {
         ScriptedMessages messages;
-        Fixture data;
+        FactEditFixture data;
         TFactEditDlg dialog(data.database);
         OpenNew(dialog, data.me, false);
         auto* types = Control<QComboBox>(dialog, "FactComboBox");
@@ -144,10 +144,10 @@ class FactEditDlgTest : public QObject
 
     void anUnchangedFactNeverMarksTheDatabase()
     {
-        Fixture data;
+        FactEditFixture data;
         TFactEditDlg dialog(data.database);
         for (const GenFact* stored : {data.birth, data.caste, data.userFact, data.witness}) {
-            Open(dialog, stored);
+            OpenFactEdit(dialog, stored);
             dialog.OKBtnClick();
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
             QVERIFY(!data.database.Modified());
@@ -158,9 +158,9 @@ class FactEditDlgTest : public QObject
 
     void okWritesAChangedFactBack()
     {
-        Fixture data;
+        FactEditFixture data;
         TFactEditDlg dialog(data.database);
-        Open(dialog, data.birth);
+        OpenFactEdit(dialog, data.birth);
         Edit(dialog, "PlaceEdit")->setText("Bradford");
         Edit(dialog, "DetailEdit")->setText("at home");
         dialog.OKBtnClick();
@@ -171,7 +171,7 @@ class FactEditDlgTest : public QObject
 
         // Cancel after changes leaves Edited and the store alone.
         data.database.SetModified(false);
-        Open(dialog, data.birth);
+        OpenFactEdit(dialog, data.birth);
         Edit(dialog, "PlaceEdit")->setText("Hull");
         Control<QPushButton>(dialog, "CancelBtn")->click();
         QCOMPARE(dialog.Edited.Place, std::string("Bradford"));
@@ -181,10 +181,10 @@ class FactEditDlgTest : public QObject
 
     void userTypesShowApartAndJoinAtOk()
     {
-        Fixture data;
+        FactEditFixture data;
         TFactEditDlg dialog(data.database);
         QCOMPARE(dialog.UserTypes().Items(), (std::vector<std::string>{"Guild", "Tribe", "guild"}));
-        Open(dialog, data.userFact);
+        OpenFactEdit(dialog, data.userFact);
         auto* userType = Control<QComboBox>(dialog, "UserTypeLU");
         QVERIFY(userType->isVisible());
         QCOMPARE(dialog.height(), Scaled(dialog, 279));
@@ -199,7 +199,7 @@ class FactEditDlgTest : public QObject
                  (std::vector<std::string>{"Clan", "Guild", "Tribe", "guild"}));
 
         // Choosing another type in the list stores the detail box alone.
-        Open(dialog, data.userFact);
+        OpenFactEdit(dialog, data.userFact);
         dialog.FactComboBoxSelect(Birth);
         QVERIFY(!userType->isVisible());
         dialog.OKBtnClick();
@@ -209,9 +209,9 @@ class FactEditDlgTest : public QObject
 
     void quickPickRemovesTheMarkerAndReplacesTypedValues()
     {
-        Fixture data;
+        FactEditFixture data;
         TFactEditDlg dialog(data.database);
-        Open(dialog, data.userFact);
+        OpenFactEdit(dialog, data.userFact);
         QCOMPARE(dialog.QuickPickPopupMenu().actions().size(), 6);
         dialog.QuickPickPopupMenu().actions()[0]->trigger(); // Birth
         QCOMPARE(Edit(dialog, "DetailEdit")->text(), QString("Lakota"));
@@ -219,7 +219,7 @@ class FactEditDlgTest : public QObject
         QCOMPARE(data.userFact->Detail, std::string("Lakota"));
 
         // Alt+Q opens the menu; Birth brings back the place the fact had.
-        Open(dialog, data.birth);
+        OpenFactEdit(dialog, data.birth);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         Edit(dialog, "PlaceEdit")->setText("Paris");
         QTest::keyClick(Edit(dialog, "PlaceEdit"), Qt::Key_Q, Qt::AltModifier);
@@ -232,9 +232,9 @@ class FactEditDlgTest : public QObject
     void undatedTypesKeepAStoredPlaceUntilConfirmed()
     {
         ScriptedMessages messages;
-        Fixture data;
+        FactEditFixture data;
         TFactEditDlg dialog(data.database);
-        Open(dialog, data.birth);
+        OpenFactEdit(dialog, data.birth);
         dialog.FactComboBoxSelect(Caste);
         QVERIFY(!Edit(dialog, "PlaceEdit")->isEnabled());
         QVERIFY(Edit(dialog, "PlaceEdit")->text().isEmpty());
@@ -262,7 +262,7 @@ class FactEditDlgTest : public QObject
         QVERIFY(data.birth->Date.IsSet());
 
         // Yes drops them.
-        Open(dialog, data.birth);
+        OpenFactEdit(dialog, data.birth);
         messages.Answer(MrYes);
         dialog.OKBtnClick();
         QCOMPARE(data.birth->Place, std::string());
@@ -284,7 +284,7 @@ class FactEditDlgTest : public QObject
 
     void codeWordsExpandOnPlainF3Only()
     {
-        Fixture data;
+        FactEditFixture data;
         TFactEditDlg dialog(data.database);
         OpenNew(dialog, data.me, false);
         dialog.FactComboBoxSelect(Death);
@@ -305,7 +305,7 @@ class FactEditDlgTest : public QObject
 
     void cancelAfterChangingTheNoteLeavesEdited()
     {
-        Fixture data;
+        FactEditFixture data;
         TFactEditDlg dialog(data.database);
         GenFact withNote = *data.birth;
         withNote.NoteID = data.note;
@@ -334,7 +334,7 @@ class FactEditDlgTest : public QObject
             QVERIFY(UpdateSettingsFile(settings));
         }
         {
-            Fixture data;
+            FactEditFixture data;
             TFactEditDlg dialog(data.database);
             dialog.move(40, 30);
         }

@@ -21,9 +21,9 @@ using namespace kestrin;
 
 namespace {
 
-struct Fixture
+struct FamilyWizardFixture
 {
-    Fixture()
+    FamilyWizardFixture()
     {
         RecordStore fresh;
         StoreBuilder b(fresh);
@@ -60,7 +60,7 @@ class FamilyWizardDlgTest : public QObject
 
     void walksThroughBrowseNextBackAndFinish()
     {
-        Fixture data;
+        FamilyWizardFixture data;
         TFamilyWizardDlg wizard(data.database);
         std::deque<RecordId> picks = {data.john, 0, data.mary};
         wizard.ChoosePerson = [&] {
@@ -119,7 +119,7 @@ class FamilyWizardDlgTest : public QObject
 
     void clearEmptiesAPlace()
     {
-        Fixture data;
+        FamilyWizardFixture data;
         TFamilyWizardDlg wizard(data.database);
         wizard.FirstPersonID = data.john;
         wizard.SecondPersonID = data.john;
@@ -139,7 +139,7 @@ class FamilyWizardDlgTest : public QObject
     // intact through the RTF reader.
     void composedPagesKeepNamesIntact()
     {
-        Fixture data;
+        FamilyWizardFixture data;
         const RecordStore& store = data.database.Store();
         const QString given = QString::fromUtf8("Zo\xC3\xA9 {x}");
         const std::pair<RecordId, RecordId> pairs[] = {

@@ -23,9 +23,9 @@ using namespace kestrin;
 
 namespace {
 
-struct Fixture
+struct HolderEditFixture
 {
-    Fixture()
+    HolderEditFixture()
     {
         RecordStore fresh;
         StoreBuilder b(fresh);
@@ -46,7 +46,7 @@ struct Fixture
     RecordId person = 0, repository = 0;
 };
 
-void Open(THolderEditDlg& dialog, const GenHolder& stored)
+void OpenHolderEdit(THolderEditDlg& dialog, const GenHolder& stored)
 {
     dialog.Edited = stored;
     dialog.Stored = &stored;
@@ -96,7 +96,7 @@ class HolderPropertiesDlgTest : public QObject
              [](THolderEditDlg& d) { QTest::keyClicks(Edit(d, "PhoneEdit"), "1|2"); }, true},
         };
         for (const Case& c : cases) {
-            Fixture data;
+            HolderEditFixture data;
             {
                 EditScope scope(data.database);
                 GenHolder& stored = scope.Edit(data.Stored());
@@ -105,7 +105,7 @@ class HolderPropertiesDlgTest : public QObject
             }
             data.database.SetModified(false);
             THolderEditDlg dialog(data.database);
-            Open(dialog, data.Stored());
+            OpenHolderEdit(dialog, data.Stored());
             QVERIFY2(!dialog.Changed, c.what);
             c.edit(dialog);
             dialog.OkButtonClick();
@@ -118,9 +118,9 @@ class HolderPropertiesDlgTest : public QObject
 
     void repositoryShowsItsFieldsAndCancelKeepsEdited()
     {
-        Fixture data;
+        HolderEditFixture data;
         THolderEditDlg dialog(data.database);
-        Open(dialog, data.Stored());
+        OpenHolderEdit(dialog, data.Stored());
         QCOMPARE(Control<QGroupBox>(dialog, "RepoGroupBox")->title(),
                  QString("ID:%1").arg(data.repository));
         QCOMPARE(Edit(dialog, "NameEdit")->text(), QString("County Archive"));
@@ -141,9 +141,9 @@ class HolderPropertiesDlgTest : public QObject
 
     void pickAPersonKeepsWhatWasTyped()
     {
-        Fixture data;
+        HolderEditFixture data;
         THolderEditDlg dialog(data.database);
-        Open(dialog, data.Stored());
+        OpenHolderEdit(dialog, data.Stored());
         QTest::keyClicks(Edit(dialog, "Addr1Edit"), "1 Mill Lane");
         Control<QPlainTextEdit>(dialog, "MemoEdit")->setPlainText("memo");
         const RecordId person = data.person;
@@ -176,7 +176,7 @@ class HolderPropertiesDlgTest : public QObject
 
     void propertiesFillDefaultsAndStoreThemWithoutAChange()
     {
-        Fixture data;
+        HolderEditFixture data;
         {
             EditScope scope(data.database);
             GenHeader& header = scope.Header();
@@ -229,7 +229,7 @@ class HolderPropertiesDlgTest : public QObject
     void settingsKeepTheRepositorySizeAndThePropertiesPlace()
     {
         {
-            Fixture data;
+            HolderEditFixture data;
             THolderEditDlg holder(data.database);
             holder.resize(holder.minimumWidth() + 40, holder.minimumHeight() + 30);
             TFilePropertiesDlg properties(data.database);

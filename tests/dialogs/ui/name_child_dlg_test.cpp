@@ -22,9 +22,9 @@ using namespace kestrin;
 
 namespace {
 
-struct Fixture
+struct NameChildFixture
 {
-    Fixture()
+    NameChildFixture()
     {
         RecordStore fresh;
         StoreBuilder b(fresh);
@@ -73,7 +73,7 @@ class NameChildDlgTest : public QObject
 
     void nameEditorShowsAndStoresTheName()
     {
-        Fixture data;
+        NameChildFixture data;
         std::vector<std::string> surnames = {"Brown", "Smith"};
         TNameEditDlg dialog(data.database);
         dialog.SharedSurnames = &surnames;
@@ -133,7 +133,7 @@ class NameChildDlgTest : public QObject
 
     void childEditorEditsTheLinkInPlace()
     {
-        Fixture data;
+        NameChildFixture data;
         TChildEditDlg dialog(data.database);
 
         // A one-parent family: the missing side is undefined and disabled.
@@ -172,7 +172,7 @@ class NameChildDlgTest : public QObject
 
     void orderDialogEnablesItsMoves()
     {
-        Fixture data;
+        NameChildFixture data;
         TOrderKidsDlg dialog(data.database);
         ChildInfoList children;
         ListFamilyChildren(data.database.Store(), children, data.family, ChildSortByOrdinal);

@@ -32,9 +32,9 @@ using namespace kestrin;
 
 namespace {
 
-struct Fixture
+struct NoteSourceFixture
 {
-    Fixture()
+    NoteSourceFixture()
     {
         RecordStore fresh;
         StoreBuilder b(fresh);
@@ -110,7 +110,7 @@ class NoteSourceEditDlgTest : public QObject
              true, "x <b>open</b>"},
         };
         for (const Case& c : cases) {
-            Fixture data;
+            NoteSourceFixture data;
             TNoteEditDlg dialog(data.database);
             dialog.Edited = data.Note();
             dialog.Stored = &data.Note();
@@ -127,7 +127,7 @@ class NoteSourceEditDlgTest : public QObject
 
     void sourceChangesCountTitleCaseAndCancelKeepsEdited()
     {
-        Fixture data;
+        NoteSourceFixture data;
         TSourceEditDlg dialog(data.database);
         dialog.Edited = data.Source();
         dialog.Stored = &data.Source();
@@ -154,7 +154,7 @@ class NoteSourceEditDlgTest : public QObject
 
     void dateButtonTakesOnlyAnOkAndOffersNoRange()
     {
-        Fixture data;
+        NoteSourceFixture data;
         TSourceEditDlg dialog(data.database);
         dialog.Edited = data.Source();
         dialog.show();
@@ -182,7 +182,7 @@ class NoteSourceEditDlgTest : public QObject
 
     void repositoryButtonResultsAndLook()
     {
-        Fixture data;
+        NoteSourceFixture data;
         GenHolder other;
         other.ID = 77;
         TSourceEditDlg dialog(data.database);
@@ -219,7 +219,7 @@ class NoteSourceEditDlgTest : public QObject
 
     void toolButtonsFollowTheFocus()
     {
-        Fixture data;
+        NoteSourceFixture data;
         TSourceEditDlg source(data.database);
         source.Edited = data.Source();
         source.show();
@@ -253,7 +253,7 @@ class NoteSourceEditDlgTest : public QObject
 
     void clearStylesLeavesOtherFormatting()
     {
-        Fixture data;
+        NoteSourceFixture data;
         TNoteEditDlg note(data.database);
         note.Edited.Detail = "<b><i>styled</i></b>";
         note.show();
@@ -299,7 +299,7 @@ class NoteSourceEditDlgTest : public QObject
         QFETCH(bool, matchCase);
         QFETCH(int, found);
         ScriptedMessages messages;
-        Fixture data;
+        NoteSourceFixture data;
         TNoteEditDlg note(data.database);
         note.show();
         QTextEdit* control = Control<QTextEdit>(note, "NoteDetailRichEdit");
@@ -366,7 +366,7 @@ class NoteSourceEditDlgTest : public QObject
         QFETCH(QString, result);
         QFETCH(int, count);
         ScriptedMessages messages;
-        Fixture data;
+        NoteSourceFixture data;
         TNoteEditDlg note(data.database);
         note.show();
         QTextEdit* control = Control<QTextEdit>(note, "NoteDetailRichEdit");
@@ -394,7 +394,7 @@ class NoteSourceEditDlgTest : public QObject
     void replaceTakesTheSelectionAndEmptyFindDoesNothing()
     {
         ScriptedMessages messages;
-        Fixture data;
+        NoteSourceFixture data;
         TNoteEditDlg note(data.database);
         note.show();
         QTextEdit* control = Control<QTextEdit>(note, "NoteDetailRichEdit");

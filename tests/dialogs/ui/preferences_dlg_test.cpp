@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<QString> Rows(QTreeWidget* list)
+std::vector<QString> TreeRowTexts(QTreeWidget* list)
 {
     std::vector<QString> rows;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -40,7 +40,7 @@ std::vector<QString> Rows(QTreeWidget* list)
     return rows;
 }
 
-void Select(QTreeWidget* list, int row)
+void SelectTreeRow(QTreeWidget* list, int row)
 {
     list->setFocus();
     list->setCurrentItem(list->topLevelItem(row));
@@ -257,7 +257,7 @@ class PreferencesDlgTest : public QObject
         auto* remove = Control<QPushButton>(dlg, "Custom_RemoveSpeedButton");
         auto* edit = Control<QPushButton>(dlg, "Custom_EditSpeedButton");
         QVERIFY(!remove->isEnabled() && !edit->isEnabled());
-        Select(tools, 0);
+        SelectTreeRow(tools, 0);
         QVERIFY(remove->isEnabled() && edit->isEnabled());
         QCOMPARE(TPreferencesDlg::FullPath(Edit(dlg, "CustomDisplay")),
                  QString::fromStdString(program.string()));
@@ -267,8 +267,8 @@ class PreferencesDlgTest : public QObject
         Control<QPushButton>(dlg, "OKBtn")->setFocus(Qt::TabFocusReason);
         QVERIFY(!remove->isEnabled());
         Control<QPushButton>(dlg, "Custom_CleanupSpeedButton")->click();
-        QCOMPARE(Rows(tools), std::vector<QString>{"My=Viewer"});
-        Select(tools, 0);
+        QCOMPARE(TreeRowTexts(tools), std::vector<QString>{"My=Viewer"});
+        SelectTreeRow(tools, 0);
         messages.Answer(MrNo);
         remove->click();
         QCOMPARE(tools->topLevelItemCount(), 1);
@@ -307,15 +307,15 @@ class PreferencesDlgTest : public QObject
         auto* newButton = Control<QPushButton>(dlg, "Exc_NewSpeedButton");
         for (int i = 0; i < 4; ++i)
             newButton->click();
-        QCOMPARE(Rows(list), (std::vector<QString>{"Abbot", "McDonald", "van Dyke"}));
+        QCOMPARE(TreeRowTexts(list), (std::vector<QString>{"Abbot", "McDonald", "van Dyke"}));
         // Seen at once, before OK.
         QCOMPARE(dlg.GetSurnameException("MCDONALD"), std::string("McDonald"));
         list->header()->sectionClicked(0);
-        QCOMPARE(Rows(list), (std::vector<QString>{"van Dyke", "McDonald", "Abbot"}));
+        QCOMPARE(TreeRowTexts(list), (std::vector<QString>{"van Dyke", "McDonald", "Abbot"}));
         list->header()->sectionClicked(0);
-        QCOMPARE(Rows(list).front(), QString("Abbot"));
+        QCOMPARE(TreeRowTexts(list).front(), QString("Abbot"));
 
-        Select(list, 0);
+        SelectTreeRow(list, 0);
         QVERIFY(Control<QPushButton>(dlg, "Exc_DeleteSpeedButton")->isEnabled());
         messages.Answer(MrYes);
         Control<QPushButton>(dlg, "Exc_DeleteSpeedButton")->click();

@@ -3,6 +3,7 @@
 #include "support/qtest_registry.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
+#include "support/widget_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,14 +18,6 @@ using namespace kestrin;
 namespace fs = std::filesystem;
 
 namespace {
-
-template <class W> W* C(QObject& window, const char* name)
-{
-    W* widget = window.findChild<W*>(QLatin1String(name));
-    if (widget == nullptr)
-        qFatal("no control %s", name);
-    return widget;
-}
 
 QStringList Texts(const QListWidget& list)
 {
@@ -58,30 +51,32 @@ class GlobalReplaceDlgTest : public QObject
         TGlobalReplaceDlg dlg(db);
         dlg.show();
         QCOMPARE(
-            Texts(*C<QListWidget>(dlg, "ObjectsCheckListBox")),
+            Texts(*Control<QListWidget>(dlg, "ObjectsCheckListBox")),
             (QStringList{"Names", "Facts", "Notes", "Sources", "Attachments", "Repositories"}));
-        QCOMPARE(Ticks(*C<QListWidget>(dlg, "ObjectsCheckListBox")),
+        QCOMPARE(Ticks(*Control<QListWidget>(dlg, "ObjectsCheckListBox")),
                  (QList<bool>{0, 1, 0, 0, 0, 0}));
-        QCOMPARE(Texts(*C<QListWidget>(dlg, "AttributesCheckListBox")),
+        QCOMPARE(Texts(*Control<QListWidget>(dlg, "AttributesCheckListBox")),
                  (QStringList{"Facts", "Type", "Place", "Detail"}));
-        QCOMPARE(Ticks(*C<QListWidget>(dlg, "AttributesCheckListBox"), 1), (QList<bool>{0, 1, 0}));
-        QVERIFY(C<QListWidget>(dlg, "AttributesCheckListBox")->isEnabled());
-        QVERIFY(C<QCheckBox>(dlg, "CaseCheckBox")->isChecked() &&
-                C<QCheckBox>(dlg, "WholeCheckBox")->isChecked() &&
-                C<QCheckBox>(dlg, "LogCheckBox")->isChecked());
-        QCOMPARE(C<QLabel>(dlg, "MatchCountLabel")->text(), QString("0 replacements done"));
-        QCOMPARE(C<QProgressBar>(dlg, "ABExtProgressBar1")->format(), QString("Progress - %p%"));
+        QCOMPARE(Ticks(*Control<QListWidget>(dlg, "AttributesCheckListBox"), 1),
+                 (QList<bool>{0, 1, 0}));
+        QVERIFY(Control<QListWidget>(dlg, "AttributesCheckListBox")->isEnabled());
+        QVERIFY(Control<QCheckBox>(dlg, "CaseCheckBox")->isChecked() &&
+                Control<QCheckBox>(dlg, "WholeCheckBox")->isChecked() &&
+                Control<QCheckBox>(dlg, "LogCheckBox")->isChecked());
+        QCOMPARE(Control<QLabel>(dlg, "MatchCountLabel")->text(), QString("0 replacements done"));
+        QCOMPARE(Control<QProgressBar>(dlg, "ABExtProgressBar1")->format(),
+                 QString("Progress - %p%"));
 
         // Choices last from one show to the next: sources with their author.
-        C<QListWidget>(dlg, "ObjectsCheckListBox")->item(3)->setCheckState(Qt::Checked);
-        C<QListWidget>(dlg, "ObjectsCheckListBox")->setCurrentRow(3);
-        QCOMPARE(Texts(*C<QListWidget>(dlg, "AttributesCheckListBox")),
+        Control<QListWidget>(dlg, "ObjectsCheckListBox")->item(3)->setCheckState(Qt::Checked);
+        Control<QListWidget>(dlg, "ObjectsCheckListBox")->setCurrentRow(3);
+        QCOMPARE(Texts(*Control<QListWidget>(dlg, "AttributesCheckListBox")),
                  (QStringList{"Sources", "Title", "Location", "Author", "Detail"}));
-        C<QListWidget>(dlg, "AttributesCheckListBox")->item(3)->setCheckState(Qt::Checked);
+        Control<QListWidget>(dlg, "AttributesCheckListBox")->item(3)->setCheckState(Qt::Checked);
         // Unticking the kind disables its list but keeps its mask.
-        C<QListWidget>(dlg, "ObjectsCheckListBox")->item(3)->setCheckState(Qt::Unchecked);
-        QVERIFY(!C<QListWidget>(dlg, "AttributesCheckListBox")->isEnabled());
-        C<QCheckBox>(dlg, "CaseCheckBox")->setChecked(false);
+        Control<QListWidget>(dlg, "ObjectsCheckListBox")->item(3)->setCheckState(Qt::Unchecked);
+        QVERIFY(!Control<QListWidget>(dlg, "AttributesCheckListBox")->isEnabled());
+        Control<QCheckBox>(dlg, "CaseCheckBox")->setChecked(false);
         dlg.hide();
         dlg.show();
         ReplaceOptions options = dlg.Options();
@@ -110,26 +105,26 @@ class GlobalReplaceDlgTest : public QObject
         db.SetModified(false);
         TGlobalReplaceDlg dlg(db);
         dlg.show();
-        C<QCheckBox>(dlg, "LogCheckBox")->setChecked(false);
+        Control<QCheckBox>(dlg, "LogCheckBox")->setChecked(false);
         // An empty search text runs nothing.
         dlg.ReplaceBtnClick();
         QVERIFY(!dlg.ReplacedAnything());
 
-        C<QComboBox>(dlg, "FindComboBox")->setEditText("Hill");
-        C<QComboBox>(dlg, "ReplaceComboBox")->setEditText("Vale");
+        Control<QComboBox>(dlg, "FindComboBox")->setEditText("Hill");
+        Control<QComboBox>(dlg, "ReplaceComboBox")->setEditText("Vale");
         dlg.ReplaceBtnClick();
-        QCOMPARE(C<QLabel>(dlg, "MatchCountLabel")->text(), QString("1 replacement done"));
+        QCOMPARE(Control<QLabel>(dlg, "MatchCountLabel")->text(), QString("1 replacement done"));
         QVERIFY(dlg.ReplacedAnything());
         QVERIFY(db.Modified());
-        QCOMPARE(C<QProgressBar>(dlg, "ABExtProgressBar1")->value(), 0);
-        C<QComboBox>(dlg, "FindComboBox")->setEditText("Oak");
+        QCOMPARE(Control<QProgressBar>(dlg, "ABExtProgressBar1")->value(), 0);
+        Control<QComboBox>(dlg, "FindComboBox")->setEditText("Oak");
         dlg.ReplaceBtnClick();
-        C<QComboBox>(dlg, "FindComboBox")->setEditText("Hill");
+        Control<QComboBox>(dlg, "FindComboBox")->setEditText("Hill");
         dlg.ReplaceBtnClick();
-        QCOMPARE(C<QLabel>(dlg, "MatchCountLabel")->text(), QString("0 replacements done"));
-        QCOMPARE(C<QComboBox>(dlg, "FindComboBox")->count(), 2);
-        QCOMPARE(C<QComboBox>(dlg, "FindComboBox")->itemText(0), QString("Hill"));
-        QCOMPARE(C<QComboBox>(dlg, "FindComboBox")->itemText(1), QString("Oak"));
+        QCOMPARE(Control<QLabel>(dlg, "MatchCountLabel")->text(), QString("0 replacements done"));
+        QCOMPARE(Control<QComboBox>(dlg, "FindComboBox")->count(), 2);
+        QCOMPARE(Control<QComboBox>(dlg, "FindComboBox")->itemText(0), QString("Hill"));
+        QCOMPARE(Control<QComboBox>(dlg, "FindComboBox")->itemText(1), QString("Oak"));
         QCOMPARE(db.Store().PersonalFacts.begin()->second.Place, std::string("Vale Vale"));
     }
 

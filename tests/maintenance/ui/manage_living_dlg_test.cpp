@@ -6,6 +6,7 @@
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
+#include "support/widget_controls.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -19,14 +20,6 @@ using namespace kestrin;
 namespace fs = std::filesystem;
 
 namespace {
-
-template <class W> W* C(QObject& window, const char* name)
-{
-    W* widget = window.findChild<W*>(QLatin1String(name));
-    if (widget == nullptr)
-        qFatal("no control %s", name);
-    return widget;
-}
 
 // Stops the check once it has seen the first people.
 class AbortingProgress final : public Progress
@@ -66,7 +59,7 @@ class ManageLivingDlgTest : public QObject
     {
         TManageLivingDlg dlg(db_);
         dlg.show();
-        auto* choice = C<QListWidget>(dlg, "ManageChoice");
+        auto* choice = Control<QListWidget>(dlg, "ManageChoice");
         QCOMPARE(choice->currentRow(), 0);
         const struct
         {
@@ -82,11 +75,11 @@ class ManageLivingDlgTest : public QObject
         };
         for (const auto& c : cases) {
             choice->setCurrentRow(c.Row);
-            QCOMPARE(C<QSpinBox>(dlg, "BirthSpinEdit")->isEnabled(), c.Living);
-            QCOMPARE(C<QSpinBox>(dlg, "DescSpinEdit")->isEnabled(), c.Living);
-            QCOMPARE(C<QCheckBox>(dlg, "KeepPrivCheckBox")->isEnabled(), c.Options);
-            QVERIFY(C<QFrame>(dlg, "LivingPanel")->isEnabled()); // the panel itself stays
-            QCOMPARE(C<QPlainTextEdit>(dlg, "TipMemo")->toPlainText(), QString(c.Tip));
+            QCOMPARE(Control<QSpinBox>(dlg, "BirthSpinEdit")->isEnabled(), c.Living);
+            QCOMPARE(Control<QSpinBox>(dlg, "DescSpinEdit")->isEnabled(), c.Living);
+            QCOMPARE(Control<QCheckBox>(dlg, "KeepPrivCheckBox")->isEnabled(), c.Options);
+            QVERIFY(Control<QFrame>(dlg, "LivingPanel")->isEnabled()); // the panel itself stays
+            QCOMPARE(Control<QPlainTextEdit>(dlg, "TipMemo")->toPlainText(), QString(c.Tip));
         }
         const struct
         {
@@ -98,12 +91,12 @@ class ManageLivingDlgTest : public QObject
                      {"UnionSpinEdit", 50, 95, 75},
                      {"DescSpinEdit", 3, 6, 4}};
         for (const auto& s : spins) {
-            auto* spin = C<QSpinBox>(dlg, s.Name);
+            auto* spin = Control<QSpinBox>(dlg, s.Name);
             QCOMPARE(spin->minimum(), s.Min);
             QCOMPARE(spin->maximum(), s.Max);
             QCOMPARE(spin->value(), s.Start);
         }
-        C<QSpinBox>(dlg, "BirthSpinEdit")->setValue(95);
+        Control<QSpinBox>(dlg, "BirthSpinEdit")->setValue(95);
         choice->setCurrentRow(2);
         dlg.hide();
         dlg.show();
@@ -127,7 +120,7 @@ class ManageLivingDlgTest : public QObject
             return answer;
         };
         auto marked = [&](RecordId id) { return id < shownMarks.size() && shownMarks[id] != 0; };
-        auto* execute = C<QPushButton>(dlg, "ExecuteBtn");
+        auto* execute = Control<QPushButton>(dlg, "ExecuteBtn");
 
         // Privatise: the old and the kept private are not offered.
         answer = std::vector<RecordId>{young_};
@@ -150,7 +143,7 @@ class ManageLivingDlgTest : public QObject
         QVERIFY(messages.Messages().empty());
 
         // Tag deceased: only the old are offered.
-        C<QListWidget>(dlg, "ManageChoice")->setCurrentRow(2);
+        Control<QListWidget>(dlg, "ManageChoice")->setCurrentRow(2);
         answer = std::vector<RecordId>{old_};
         execute->click();
         QCOMPARE(shownMode, 15);
@@ -159,7 +152,7 @@ class ManageLivingDlgTest : public QObject
         QCOMPARE(messages.LastText(), std::string("1 tagged as \"deceased\"."));
 
         // Clear all asks first.
-        C<QListWidget>(dlg, "ManageChoice")->setCurrentRow(1);
+        Control<QListWidget>(dlg, "ManageChoice")->setCurrentRow(1);
         messages.Answer(MrNo);
         execute->click();
         QVERIFY(db_.Store().People.Find(private_)->IsPrivate);
@@ -190,7 +183,7 @@ class ManageLivingDlgTest : public QObject
             return std::optional<std::vector<RecordId>>(std::vector<RecordId>{young_});
         };
         dlg.show();
-        C<QPushButton>(dlg, "ExecuteBtn")->click();
+        Control<QPushButton>(dlg, "ExecuteBtn")->click();
         QVERIFY(progress.Started);
         QVERIFY(!picked);
         QCOMPARE(messages.LastText(),

@@ -4,6 +4,7 @@
 #include "support/qtest_registry.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
+#include "support/widget_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,18 +17,6 @@
 
 using namespace kestrin;
 namespace fs = std::filesystem;
-
-namespace {
-
-template <class W> W* C(QObject& window, const char* name)
-{
-    W* widget = window.findChild<W*>(QLatin1String(name));
-    if (widget == nullptr)
-        qFatal("no control %s", name);
-    return widget;
-}
-
-} // namespace
 
 class ManageUserIDsDlgTest : public QObject
 {
@@ -48,14 +37,14 @@ class ManageUserIDsDlgTest : public QObject
         }
         TManageUserIDsDlg dlg(db);
         dlg.show();
-        QCOMPARE(C<QLineEdit>(dlg, "PersonFormatEdit")->text(), QString("P0#_$"));
-        QCOMPARE(C<QTextBrowser>(dlg, "PersonalPreviewRE")->toPlainText().trimmed(),
+        QCOMPARE(Control<QLineEdit>(dlg, "PersonFormatEdit")->text(), QString("P0#_$"));
+        QCOMPARE(Control<QTextBrowser>(dlg, "PersonalPreviewRE")->toPlainText().trimmed(),
                  QString("Preview: P05_SMITH"));
-        QCOMPARE(C<QTextBrowser>(dlg, "FamilyPreviewRE")->toPlainText().trimmed(),
+        QCOMPARE(Control<QTextBrowser>(dlg, "FamilyPreviewRE")->toPlainText().trimmed(),
                  QString("Preview: F01_BROWN"));
-        C<QLineEdit>(dlg, "PersonFormatEdit")->clear();
-        QTest::keyClicks(C<QLineEdit>(dlg, "PersonFormatEdit"), "<#>");
-        QCOMPARE(C<QTextBrowser>(dlg, "PersonalPreviewRE")->toPlainText().trimmed(),
+        Control<QLineEdit>(dlg, "PersonFormatEdit")->clear();
+        QTest::keyClicks(Control<QLineEdit>(dlg, "PersonFormatEdit"), "<#>");
+        QCOMPARE(Control<QTextBrowser>(dlg, "PersonalPreviewRE")->toPlainText().trimmed(),
                  QString("Preview: <5>"));
         QCOMPARE(dlg.MakeUserID(3, false), std::string("<3>"));
     }
@@ -65,9 +54,9 @@ class ManageUserIDsDlgTest : public QObject
         Database db;
         {
             TManageUserIDsDlg dlg(db);
-            C<QLineEdit>(dlg, "PersonFormatEdit")->setText("X#");
-            C<QLineEdit>(dlg, "FamilyFormatEdit")->setText("  ");
-            C<QCheckBox>(dlg, "OverwriteCheckBox")->setChecked(true);
+            Control<QLineEdit>(dlg, "PersonFormatEdit")->setText("X#");
+            Control<QLineEdit>(dlg, "FamilyFormatEdit")->setText("  ");
+            Control<QCheckBox>(dlg, "OverwriteCheckBox")->setChecked(true);
         }
         const IniFile file = OpenSettingsFile();
         QCOMPARE(file.ReadString("UserID", "PersonFormat", ""), std::string("X#"));
@@ -75,8 +64,8 @@ class ManageUserIDsDlgTest : public QObject
         QCOMPARE(file.ReadInteger("UserID", "OverWrite", 0), 1);
 
         TManageUserIDsDlg again(db);
-        QCOMPARE(C<QLineEdit>(again, "PersonFormatEdit")->text(), QString("X#"));
-        QCOMPARE(C<QLineEdit>(again, "FamilyFormatEdit")->text(), QString("F0#_$"));
+        QCOMPARE(Control<QLineEdit>(again, "PersonFormatEdit")->text(), QString("X#"));
+        QCOMPARE(Control<QLineEdit>(again, "FamilyFormatEdit")->text(), QString("F0#_$"));
         QVERIFY(again.Overwrite());
     }
 

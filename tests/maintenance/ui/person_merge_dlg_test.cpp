@@ -4,6 +4,7 @@
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
+#include "support/widget_controls.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
 
@@ -17,14 +18,6 @@ using namespace kestrin;
 namespace fs = std::filesystem;
 
 namespace {
-
-template <class W> W* C(QObject& window, const char* name)
-{
-    W* widget = window.findChild<W*>(QLatin1String(name));
-    if (widget == nullptr)
-        qFatal("no control %s", name);
-    return widget;
-}
 
 QStringList Column(QTreeWidget* list, int column)
 {
@@ -73,30 +66,30 @@ class PersonMergeDlgTest : public QObject
         TPersonMergeDlg dlg(db);
         dlg.PickPerson = [&p](int mode) { return mode == 8 ? p.ann : p.bob; };
         dlg.show();
-        QVERIFY(!C<QPushButton>(dlg, "DupCopyBtn")->isEnabled());
+        QVERIFY(!Control<QPushButton>(dlg, "DupCopyBtn")->isEnabled());
         dlg.RefSelectBtnClick();
         dlg.DupSelectBtnClick();
-        QCOMPARE(C<QLabel>(dlg, "RefPIDLabel")->text(), QString("PID:%1").arg(p.ann));
-        QCOMPARE(C<QLabel>(dlg, "MergePIDLabel")->text(), QString("PID:%1").arg(p.ann));
-        QVERIFY(C<QPushButton>(dlg, "DupCopyBtn")->isEnabled());
-        auto* mergedNames = C<QTreeWidget>(dlg, "MergeNamesLV");
-        auto* mergedFacts = C<QTreeWidget>(dlg, "MergeFactsLV");
+        QCOMPARE(Control<QLabel>(dlg, "RefPIDLabel")->text(), QString("PID:%1").arg(p.ann));
+        QCOMPARE(Control<QLabel>(dlg, "MergePIDLabel")->text(), QString("PID:%1").arg(p.ann));
+        QVERIFY(Control<QPushButton>(dlg, "DupCopyBtn")->isEnabled());
+        auto* mergedNames = Control<QTreeWidget>(dlg, "MergeNamesLV");
+        auto* mergedFacts = Control<QTreeWidget>(dlg, "MergeFactsLV");
 
         // Shift on the reference side copies every row, ticked or not.
         dlg.RefCopyBtnClick(true);
         QCOMPARE(mergedNames->topLevelItemCount(), 2);
         QCOMPARE(mergedFacts->topLevelItemCount(), 3);
         // Without Shift only the ticked rows, which are unticked after.
-        auto* refNames = C<QTreeWidget>(dlg, "RefNamesLV");
+        auto* refNames = Control<QTreeWidget>(dlg, "RefNamesLV");
         refNames->topLevelItem(1)->setCheckState(0, Qt::Checked);
-        QTest::mouseClick(C<QPushButton>(dlg, "RefCopyBtn"), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(dlg, "RefCopyBtn"), Qt::LeftButton);
         QCOMPARE(Column(mergedNames, 0).last(), QString("Oak, Annie"));
         QCOMPARE(mergedNames->topLevelItemCount(), 3);
         QCOMPARE(refNames->topLevelItem(1)->checkState(0), Qt::Unchecked);
 
         // The secondary side copies only ticked rows, and asks first when
         // the sexes differ (unknown is a sex of its own): No copies nothing.
-        auto* dupNames = C<QTreeWidget>(dlg, "DupNamesLV");
+        auto* dupNames = Control<QTreeWidget>(dlg, "DupNamesLV");
         dupNames->topLevelItem(1)->setCheckState(0, Qt::Checked);
         messages.Answer(MrNo);
         dlg.DupCopyBtnClick();
@@ -141,7 +134,7 @@ class PersonMergeDlgTest : public QObject
         QCOMPARE(dlg.SecondaryId(), p.ann);
 
         dlg.RefCopyBtnClick(true);
-        C<QCheckBox>(dlg, "DeleteDupCB")->setChecked(true);
+        Control<QCheckBox>(dlg, "DeleteDupCB")->setChecked(true);
         messages.Answer(MrNo);
         dlg.MergeBtnClick();
         QVERIFY(!db.Modified());
@@ -158,7 +151,7 @@ class PersonMergeDlgTest : public QObject
                            std::string("Oak, Bob [") + std::to_string(p.bob) + "]"));
         // The window is ready for the next pair.
         QCOMPARE(dlg.ReferenceId(), RecordId{0});
-        QCOMPARE(C<QTreeWidget>(dlg, "MergeNamesLV")->topLevelItemCount(), 0);
+        QCOMPARE(Control<QTreeWidget>(dlg, "MergeNamesLV")->topLevelItemCount(), 0);
         QCOMPARE(db.Store().CheckIndexes(), std::string());
     }
 

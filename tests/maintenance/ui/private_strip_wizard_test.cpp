@@ -5,6 +5,7 @@
 #include "support/qtest_registry.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
+#include "support/widget_controls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -20,17 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <class W> W* C(QObject& window, const char* name)
+std::set<int32_t> Ticked(QWidget& wizard)
 {
-    W* widget = window.findChild<W*>(QLatin1String(name));
-    if (widget == nullptr)
-        qFatal("no control %s", name);
-    return widget;
-}
-
-std::set<int32_t> Ticked(QObject& wizard)
-{
-    auto* list = C<QListWidget>(wizard, "StripFacts_CLB");
+    auto* list = Control<QListWidget>(wizard, "StripFacts_CLB");
     std::set<int32_t> codes;
     for (int row = 0; row < list->count(); ++row) {
         if (list->item(row)->checkState() == Qt::Checked)
@@ -62,20 +55,20 @@ class PrivateStripWizardTest : public QObject
         Database db;
         TPrivateStripWizard wizard(db);
         wizard.show();
-        auto* pages = C<QStackedWidget>(wizard, "Notebook1");
-        auto* back = C<QPushButton>(wizard, "BackBtn");
-        auto* next = C<QPushButton>(wizard, "NextBtn");
-        auto* strip = C<QPushButton>(wizard, "StripBtn");
+        auto* pages = Control<QStackedWidget>(wizard, "Notebook1");
+        auto* back = Control<QPushButton>(wizard, "BackBtn");
+        auto* next = Control<QPushButton>(wizard, "NextBtn");
+        auto* strip = Control<QPushButton>(wizard, "StripBtn");
         QCOMPARE(pages->currentIndex(), 0);
         QVERIFY(!back->isEnabled() && next->isEnabled() && !strip->isEnabled());
-        QVERIFY(C<QPushButton>(wizard, "CancelBtn")->isDefault());
+        QVERIFY(Control<QPushButton>(wizard, "CancelBtn")->isDefault());
         next->click();
         QCOMPARE(pages->currentIndex(), 1);
         QVERIFY(back->isEnabled() && !next->isEnabled() && strip->isEnabled());
         back->click();
         QCOMPARE(pages->currentIndex(), 0);
         QVERIFY(!back->isEnabled() && next->isEnabled() && !strip->isEnabled());
-        QCOMPARE(C<QListWidget>(wizard, "StripFacts_CLB")->count(), 41);
+        QCOMPARE(Control<QListWidget>(wizard, "StripFacts_CLB")->count(), 41);
     }
 
     void presetsAddToTheTicksAndClearEmptiesThem()
@@ -84,25 +77,25 @@ class PrivateStripWizardTest : public QObject
         TPrivateStripWizard wizard(db);
         wizard.show();
         // Strip all: the choice of facts is off.
-        QVERIFY(C<QRadioButton>(wizard, "RB_StripAll")->isChecked());
-        QVERIFY(!C<QGroupBox>(wizard, "OptionsGroupBox")->isEnabled());
-        C<QRadioButton>(wizard, "RB_StripSome")->click();
-        QVERIFY(C<QGroupBox>(wizard, "OptionsGroupBox")->isEnabled());
-        QVERIFY(C<QToolButton>(wizard, "Birth_SB")->isEnabled());
+        QVERIFY(Control<QRadioButton>(wizard, "RB_StripAll")->isChecked());
+        QVERIFY(!Control<QGroupBox>(wizard, "OptionsGroupBox")->isEnabled());
+        Control<QRadioButton>(wizard, "RB_StripSome")->click();
+        QVERIFY(Control<QGroupBox>(wizard, "OptionsGroupBox")->isEnabled());
+        QVERIFY(Control<QToolButton>(wizard, "Birth_SB")->isEnabled());
 
-        C<QToolButton>(wizard, "Death_SB")->click();
+        Control<QToolButton>(wizard, "Death_SB")->click();
         QCOMPARE(Ticked(wizard), PrivacyDeathFactTypes);
-        C<QToolButton>(wizard, "Birth_SB")->click();
+        Control<QToolButton>(wizard, "Birth_SB")->click();
         std::set<int32_t> both = PrivacyDeathFactTypes;
         both.insert(PrivacyBirthFactTypes.begin(), PrivacyBirthFactTypes.end());
         QCOMPARE(Ticked(wizard), both);
-        C<QToolButton>(wizard, "ID_SB")->click();
+        Control<QToolButton>(wizard, "ID_SB")->click();
         QVERIFY(Ticked(wizard).contains(24));
         // A tick by hand counts for the run.
-        auto* list = C<QListWidget>(wizard, "StripFacts_CLB");
+        auto* list = Control<QListWidget>(wizard, "StripFacts_CLB");
         list->item(33)->setCheckState(Qt::Checked);
         QVERIFY(wizard.Options().FactTypes.contains(33));
-        C<QToolButton>(wizard, "Clear_SB")->click();
+        Control<QToolButton>(wizard, "Clear_SB")->click();
         QVERIFY(Ticked(wizard).empty());
         QVERIFY(wizard.Options().FactTypes.empty());
     }
@@ -113,16 +106,16 @@ class PrivateStripWizardTest : public QObject
         Database db;
         TPrivateStripWizard wizard(db);
         wizard.show();
-        QVERIFY(C<QRadioButton>(wizard, "RB_StripSome")->isChecked());
+        QVERIFY(Control<QRadioButton>(wizard, "RB_StripSome")->isChecked());
         QCOMPARE(Ticked(wizard), (std::set<int32_t>{5, 17}));
-        C<QToolButton>(wizard, "ID_SB")->click();
-        C<QCheckBox>(wizard, "NameStripCheckBox")->setChecked(true);
-        C<QRadioButton>(wizard, "RB_StripAll")->click();
-        C<QPushButton>(wizard, "CancelBtn")->click();
+        Control<QToolButton>(wizard, "ID_SB")->click();
+        Control<QCheckBox>(wizard, "NameStripCheckBox")->setChecked(true);
+        Control<QRadioButton>(wizard, "RB_StripAll")->click();
+        Control<QPushButton>(wizard, "CancelBtn")->click();
         QCOMPARE(wizard.result(), int(QDialog::Rejected));
         QCOMPARE(Ticked(wizard), (std::set<int32_t>{5, 17}));
-        QVERIFY(!C<QCheckBox>(wizard, "NameStripCheckBox")->isChecked());
-        QVERIFY(C<QRadioButton>(wizard, "RB_StripSome")->isChecked());
+        QVERIFY(!Control<QCheckBox>(wizard, "NameStripCheckBox")->isChecked());
+        QVERIFY(Control<QRadioButton>(wizard, "RB_StripSome")->isChecked());
     }
 
     void aRunWithoutPrivatePeopleChangesNothingButKeepsTheChoices()
@@ -136,9 +129,9 @@ class PrivateStripWizardTest : public QObject
         db.SetModified(false);
         TPrivateStripWizard wizard(db);
         wizard.show();
-        C<QRadioButton>(wizard, "RB_StripSome")->click();
-        C<QToolButton>(wizard, "Birth_SB")->click();
-        C<QCheckBox>(wizard, "KeepUnusedCheckBox")->setChecked(true);
+        Control<QRadioButton>(wizard, "RB_StripSome")->click();
+        Control<QToolButton>(wizard, "Birth_SB")->click();
+        Control<QCheckBox>(wizard, "KeepUnusedCheckBox")->setChecked(true);
         const StripResult result = wizard.StripPrivateData();
         QCOMPARE(result.PrivatePeople, 0);
         QVERIFY(!wizard.IsStripped());

@@ -5,6 +5,7 @@
 #include "support/qtest_registry.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
+#include "support/widget_controls.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -16,14 +17,6 @@ using namespace kestrin;
 namespace fs = std::filesystem;
 
 namespace {
-
-template <class W> W* C(QObject& window, const char* name)
-{
-    W* widget = window.findChild<W*>(QLatin1String(name));
-    if (widget == nullptr)
-        qFatal("no control %s", name);
-    return widget;
-}
 
 // Amy and Ben are first cousins; Zed is nobody's relative; fillers are
 // extra unrelated people to reach a size.
@@ -71,9 +64,9 @@ class RelnCalcDlgTest : public QObject
         TRelnCalcDlg dlg(db);
         dlg.SetReference(db.Store().People.Find(f.amy));
         dlg.show();
-        auto* report = C<QPushButton>(dlg, "ReportBtn");
-        auto* lines = C<QTableView>(dlg, "LODListView");
-        auto* sentence = C<QTextBrowser>(dlg, "BloodRelnRichEdit");
+        auto* report = Control<QPushButton>(dlg, "ReportBtn");
+        auto* lines = Control<QTableView>(dlg, "LODListView");
+        auto* sentence = Control<QTextBrowser>(dlg, "BloodRelnRichEdit");
         RecordId pick = 0;
         dlg.PickPerson = [&pick](int mode) { return mode == 10 ? pick : 0; };
 
@@ -96,7 +89,7 @@ class RelnCalcDlgTest : public QObject
         QCOMPARE(lines->model()->index(2, 2).data().toString(), QString("Ash, Ben"));
         QVERIFY(lines->model()->index(0, 0).data(Qt::FontRole).value<QFont>().bold());
         // The relative's node is selected in the tree.
-        auto* tree = C<QTreeView>(dlg, "AllPeopleTreeView");
+        auto* tree = Control<QTreeView>(dlg, "AllPeopleTreeView");
         QVERIFY(tree->currentIndex().data().toString().startsWith("Ash, Ben"));
 
         // Exchanging swaps the two and calculates again.
@@ -122,7 +115,7 @@ class RelnCalcDlgTest : public QObject
         }
         TRelnCalcDlg dlg(db);
         dlg.show();
-        const QAbstractItemModel* model = C<QTreeView>(dlg, "AllPeopleTreeView")->model();
+        const QAbstractItemModel* model = Control<QTreeView>(dlg, "AllPeopleTreeView")->model();
         QStringList groups;
         for (int i = 0; i < model->rowCount(); ++i)
             groups << model->index(i, 0).data().toString();
@@ -148,7 +141,7 @@ class RelnCalcDlgTest : public QObject
             dlg.show();
             dlg.PossibleBrowseBtnClick();
             QCOMPARE(shown, db.Store().People.size() > 1000 ? 1 : 0);
-            QCOMPARE(C<QTableView>(dlg, "LODListView")->model()->rowCount(), 3);
+            QCOMPARE(Control<QTableView>(dlg, "LODListView")->model()->rowCount(), 3);
         }
 
         // Abort pressed while the walks run: nothing is shown.
@@ -161,9 +154,9 @@ class RelnCalcDlgTest : public QObject
         dlg.SetReference(db.Store().People.Find(f.amy));
         dlg.show();
         dlg.PossibleBrowseBtnClick();
-        QVERIFY(C<QTextBrowser>(dlg, "BloodRelnRichEdit")->toPlainText().isEmpty());
-        QCOMPARE(C<QTableView>(dlg, "LODListView")->model()->rowCount(), 0);
-        QVERIFY(!C<QPushButton>(dlg, "ReportBtn")->isEnabled());
+        QVERIFY(Control<QTextBrowser>(dlg, "BloodRelnRichEdit")->toPlainText().isEmpty());
+        QCOMPARE(Control<QTableView>(dlg, "LODListView")->model()->rowCount(), 0);
+        QVERIFY(!Control<QPushButton>(dlg, "ReportBtn")->isEnabled());
         QVERIFY(!AnimationAborted());
     }
 

@@ -12,7 +12,7 @@
 namespace kestrin {
 
 namespace {
-constexpr int HelpTopic = 3021;
+constexpr int AuditReportHelpTopic = 3021;
 }
 
 TAuditRptDialog::TAuditRptDialog(QWidget* parent)
@@ -95,7 +95,7 @@ void TAuditRptDialog::showEvent(QShowEvent* event)
 void TAuditRptDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(AuditReportHelpTopic);
         return;
     }
     if (event->key() == Qt::Key_Escape) {

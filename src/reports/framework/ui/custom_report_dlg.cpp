@@ -17,7 +17,7 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 3028;
+constexpr int CustomReportHelpTopic = 3028;
 constexpr int IdRole = Qt::UserRole;
 constexpr int PartRole = Qt::UserRole + 1;
 
@@ -157,7 +157,7 @@ void TCustomReportDlg::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(CustomReportHelpTopic);
         return;
     }
     if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier)) {

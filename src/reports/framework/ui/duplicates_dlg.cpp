@@ -14,7 +14,7 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 3029;
+constexpr int DuplicatesHelpTopic = 3029;
 const QColor TickedRowColour(211, 231, 211);
 
 void Tint(QFrame* panel, bool ticked)
@@ -125,7 +125,7 @@ void TDuplicatesDlg::showEvent(QShowEvent* event)
 void TDuplicatesDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(DuplicatesHelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -18,7 +18,7 @@ namespace kestrin {
 
 namespace {
 
-constexpr int HelpTopic = 3011;
+constexpr int ReportTemplateHelpTopic = 3011;
 
 QColor ToQColor(uint32_t colour)
 {
@@ -215,7 +215,7 @@ void TReportTemplateForm::showEvent(QShowEvent* event)
 void TReportTemplateForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(HelpTopic);
+        ShowContextHelp(ReportTemplateHelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);

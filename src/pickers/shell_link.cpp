@@ -132,20 +132,19 @@ std::optional<std::string> ReadLinkInfo(const Bytes& bytes, size_t at, size_t& n
     next = end;
     const bool unicode = *headerSize >= 0x24;
 
-    auto text = [&](uint32_t ansiOffset,
-                    std::optional<uint32_t> unicodeOffset) -> std::optional<std::string> {
-        if (unicodeOffset && *unicodeOffset != 0)
-            return bytes.Utf16Z(at + *unicodeOffset, end);
+    // A Unicode offset of 0 (or none in the block) means the ANSI text.
+    auto text = [&](uint32_t ansiOffset, uint32_t unicodeOffset) -> std::optional<std::string> {
+        if (unicodeOffset != 0)
+            return bytes.Utf16Z(at + unicodeOffset, end);
         return bytes.AnsiZ(at + ansiOffset, end);
     };
 
     const auto suffixOffset = bytes.U32(at + 0x18);
-    const std::optional<uint32_t> suffixOffsetUnicode =
-        unicode ? bytes.U32(at + 0x20) : std::optional<uint32_t>();
+    const uint32_t suffixOffsetUnicode = unicode ? bytes.U32(at + 0x20).value_or(0) : 0;
     if (!suffixOffset)
         return std::nullopt;
     std::string suffix;
-    if (*suffixOffset != 0 || (suffixOffsetUnicode && *suffixOffsetUnicode != 0)) {
+    if (*suffixOffset != 0 || suffixOffsetUnicode != 0) {
         const auto read = text(*suffixOffset, suffixOffsetUnicode);
         if (!read)
             return std::nullopt;
@@ -178,8 +177,7 @@ std::optional<std::string> ReadLinkInfo(const Bytes& bytes, size_t at, size_t& n
     }
     if ((*flags & VolumeIDAndLocalBasePath) != 0) {
         const auto baseOffset = bytes.U32(at + 0x10);
-        const std::optional<uint32_t> baseOffsetUnicode =
-            unicode ? bytes.U32(at + 0x1C) : std::optional<uint32_t>();
+        const uint32_t baseOffsetUnicode = unicode ? bytes.U32(at + 0x1C).value_or(0) : 0;
         if (!baseOffset)
             return std::nullopt;
         const auto base = text(*baseOffset, baseOffsetUnicode);

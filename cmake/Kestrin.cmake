@@ -9,6 +9,19 @@ else()
   set(KESTRIN_LIBRARY_TYPE STATIC)
 endif()
 
+# moc reads every header a source includes, to learn its macros. The
+# standard library's and the system's headers (the compiler's own include
+# folders) define none that moc needs, and reading them was half of moc's
+# time: moc runs through a small script that leaves those folders out.
+get_target_property(KESTRIN_MOC_REAL Qt6::moc LOCATION)
+set(KESTRIN_MOC_SKIPPED "--no-folder-to-skip")
+foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+  string(APPEND KESTRIN_MOC_SKIPPED "|'-I${dir}'")
+endforeach()
+configure_file("${CMAKE_CURRENT_LIST_DIR}/moc-lean.sh.in" "${PROJECT_BINARY_DIR}/moc-lean" @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(KESTRIN_MOC "${PROJECT_BINARY_DIR}/moc-lean")
+
 # kestrin_engine_library(NAME DIR [DEPS ...])
 # A library of every .cpp directly in DIR. Engine code gets no Qt
 # include path, so a stray Qt include fails to compile.
@@ -34,7 +47,7 @@ function(kestrin_ui_library name dir)
     set(sources "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
   endif()
   add_library(${name} ${KESTRIN_LIBRARY_TYPE} ${sources})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON
+  set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOMOC_EXECUTABLE "${KESTRIN_MOC}" AUTOUIC ON
     AUTOUIC_SEARCH_PATHS "${PROJECT_SOURCE_DIR}/resources/forms")
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC Qt6::Widgets ${ARGN})

@@ -35,8 +35,25 @@ struct MenuItem
     std::vector<std::string> absent = {};
 };
 
-// Runs each item from its menu action into a file of its own, then reads
-// every file with unrtf and with LibreOffice; inEvery must show in all.
+// A document and what LibreOffice must show of it. A start of LibreOffice
+// costs seconds, so the documents of every slot are read in one start by
+// the last slot.
+struct OfficeCheck
+{
+    std::string Item;
+    std::string Rtf;
+    std::vector<std::string> Texts;
+    std::vector<std::string> Absent;
+};
+
+std::vector<OfficeCheck>& PendingOfficeChecks()
+{
+    static std::vector<OfficeCheck> checks;
+    return checks;
+}
+
+// Runs each item from its menu action into a file of its own, reads every
+// file with unrtf and leaves it for LibreOffice; inEvery must show in all.
 void RunToReadableDocuments(ReportDispatcher& reports, ScriptedFileDialogs& dialogs,
                             const std::filesystem::path& folder, const std::vector<MenuItem>& items,
                             const std::string& inEvery = {})
@@ -48,27 +65,23 @@ void RunToReadableDocuments(ReportDispatcher& reports, ScriptedFileDialogs& dial
         reports.RegisterSender(actions.back().get());
     }
     reports.UpdateSenders();
-    std::vector<std::string> documents;
     for (size_t i = 0; i < actions.size(); ++i) {
         QVERIFY2(actions[i]->isEnabled(), items[i].name);
         const auto target = folder / (std::string(items[i].name) + ".rtf");
         dialogs.Choose(target);
         reports.DispatchReportCommand(actions[i].get());
         QVERIFY2(std::filesystem::exists(target), items[i].name);
-        documents.push_back(test::ReadWholeFile(target));
-    }
-    std::vector<std::string> office;
-    QVERIFY(test::LibreOfficeVisibleText(documents, office));
-    for (size_t i = 0; i < documents.size(); ++i) {
+        OfficeCheck check{items[i].name, test::ReadWholeFile(target), items[i].texts,
+                          items[i].absent};
+        if (!inEvery.empty())
+            check.Texts.push_back(inEvery);
         std::string unrtf;
-        QVERIFY(test::UnrtfVisibleText(documents[i], unrtf));
-        for (const std::string* visible : {&unrtf, &office[i]}) {
-            QVERIFY2(visible->find(inEvery) != std::string::npos, items[i].name);
-            for (const std::string& text : items[i].texts)
-                QVERIFY2(visible->find(text) != std::string::npos, visible->c_str());
-            for (const std::string& text : items[i].absent)
-                QVERIFY2(visible->find(text) == std::string::npos, visible->c_str());
-        }
+        QVERIFY(test::UnrtfVisibleText(check.Rtf, unrtf));
+        for (const std::string& text : check.Texts)
+            QVERIFY2(unrtf.find(text) != std::string::npos, unrtf.c_str());
+        for (const std::string& text : check.Absent)
+            QVERIFY2(unrtf.find(text) == std::string::npos, unrtf.c_str());
+        PendingOfficeChecks().push_back(std::move(check));
     }
 }
 
@@ -536,6 +549,26 @@ class ReportMenuItemsTest : public QObject
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(run.Messages.LastText(), std::string());
+    }
+
+    // Every document the slots above wrote, read by LibreOffice.
+    void libreOfficeReadsEveryDocument()
+    {
+        const std::vector<OfficeCheck>& checks = PendingOfficeChecks();
+        QVERIFY(!checks.empty());
+        std::vector<std::string> documents;
+        for (const OfficeCheck& check : checks)
+            documents.push_back(check.Rtf);
+        std::vector<std::string> office;
+        QVERIFY(test::LibreOfficeVisibleText(documents, office));
+        for (size_t i = 0; i < checks.size(); ++i) {
+            for (const std::string& text : checks[i].Texts)
+                QVERIFY2(office[i].find(text) != std::string::npos,
+                         (checks[i].Item + ": " + office[i]).c_str());
+            for (const std::string& text : checks[i].Absent)
+                QVERIFY2(office[i].find(text) == std::string::npos,
+                         (checks[i].Item + ": " + office[i]).c_str());
+        }
     }
 };
 

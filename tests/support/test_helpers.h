@@ -11,11 +11,42 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
+#include <vector>
 
 namespace kestrin {
 
+// The folders MakeTempDir made, removed with everything in them when the
+// test program ends. A child process the program forked leaves them alone.
+class TempDirsOfProcess
+{
+  public:
+    static void Add(const std::filesystem::path& dir)
+    {
+        static TempDirsOfProcess made;
+        made.dirs_.push_back(dir);
+    }
+    TempDirsOfProcess(const TempDirsOfProcess&) = delete;
+    TempDirsOfProcess& operator=(const TempDirsOfProcess&) = delete;
+    ~TempDirsOfProcess()
+    {
+        if (::getpid() != owner_)
+            return;
+        for (const std::filesystem::path& dir : dirs_) {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    }
+
+  private:
+    TempDirsOfProcess() = default;
+    pid_t owner_ = ::getpid();
+    std::vector<std::filesystem::path> dirs_;
+};
+
 // A new empty folder of its own under the system's temporary folder, so that
-// test programs running side by side never share one.
+// test programs running side by side never share one; removed when the
+// program ends.
 inline std::filesystem::path MakeTempDir(std::string_view prefix)
 {
     std::string pattern =
@@ -23,6 +54,7 @@ inline std::filesystem::path MakeTempDir(std::string_view prefix)
     if (::mkdtemp(pattern.data()) == nullptr) {
         return {};
     }
+    TempDirsOfProcess::Add(pattern);
     return pattern;
 }
 

@@ -11,6 +11,7 @@
 #include "model/clock.h"
 #include "model/progress.h"
 #include "support/store_builder.h"
+#include "support/test_helpers.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -20,9 +21,14 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace kestrin {
 namespace {
@@ -43,14 +49,17 @@ fs::path FindProgram(std::string_view name)
     return {};
 }
 
-// Starts gramps with an argument list (no shell) and HOME in the work
-// folder, converting in to out; answers the process id.
-pid_t StartGramps(const fs::path& program, const fs::path& work, const fs::path& in,
-                  const fs::path& out)
+// Starts a program with an argument list (no shell), HOME in the work
+// folder and its output in gramps.log there; answers the process id.
+pid_t StartInWork(const std::vector<std::string>& args, const fs::path& work)
 {
     const fs::path home = work / "home";
     fs::create_directories(home);
     const fs::path log = work / "gramps.log";
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("HOME", home.c_str(), 1);
@@ -62,20 +71,44 @@ pid_t StartGramps(const fs::path& program, const fs::path& work, const fs::path&
             dup2(fd, 1);
             dup2(fd, 2);
         }
-        const std::string programText = program.string();
-        const std::string inText = in.string();
-        const std::string outText = out.string();
-        char* argv[] = {const_cast<char*>(programText.c_str()),
-                        const_cast<char*>("-y"),
-                        const_cast<char*>("-i"),
-                        const_cast<char*>(inText.c_str()),
-                        const_cast<char*>("-e"),
-                        const_cast<char*>(outText.c_str()),
-                        nullptr};
-        execv(programText.c_str(), argv);
+        execv(argv[0], argv.data());
         _exit(127);
     }
     return pid;
+}
+
+// Starts gramps converting in to out.
+pid_t StartGramps(const fs::path& program, const fs::path& work, const fs::path& in,
+                  const fs::path& out)
+{
+    return StartInWork({program.string(), "-y", "-i", in.string(), "-e", out.string()}, work);
+}
+
+// Starts gramps_convert.py converting each pair (in, out) in one start of
+// Gramps, with the interpreter the gramps program names on its first line.
+pid_t StartGrampsBatch(const fs::path& program, const fs::path& work,
+                       const std::vector<std::pair<fs::path, fs::path>>& pairs)
+{
+    std::ifstream script(program);
+    std::string first;
+    std::getline(script, first);
+    if (!first.starts_with("#!"))
+        return -1;
+    std::vector<std::string> args;
+    std::istringstream words(first.substr(2));
+    for (std::string word; words >> word;)
+        args.push_back(word);
+    if (args.empty())
+        return -1;
+    const char* source = std::getenv("KESTRIN_SOURCE_DIR");
+    args.push_back((fs::path(source != nullptr ? source : KESTRIN_SOURCE_DIR_DEFAULT) / "tests" /
+                    "exchange" / "gramps_convert.py")
+                       .string());
+    for (const auto& [in, out] : pairs) {
+        args.push_back(in.string());
+        args.push_back(out.string());
+    }
+    return StartInWork(args, work);
 }
 
 int WaitForGramps(pid_t pid)
@@ -314,28 +347,24 @@ TEST_F(GrampsPeerTest, ReadsOurExportOfEachSampleLikeTheOriginal)
         jobs.push_back(std::move(job));
     }
 
-    // Gramps reads both, a few at a time, each in a folder of its own.
-    struct Run
-    {
-        fs::path In;
-        fs::path Out;
-        fs::path Work;
-    };
-    std::vector<Run> runs;
+    // Gramps reads both, in three processes side by side, each starting
+    // Gramps once for its share of the files.
+    constexpr size_t Processes = 3;
+    std::vector<std::vector<std::pair<fs::path, fs::path>>> shares(Processes);
+    size_t next = 0;
     for (const Job& job : jobs) {
-        runs.push_back({job.Original, job.Work / "original.gramps", job.Work / "original"});
-        runs.push_back({job.Exported, job.Work / "exported.gramps", job.Work / "exported"});
+        shares[next++ % Processes].emplace_back(job.Original, job.Work / "original.gramps");
+        shares[next++ % Processes].emplace_back(job.Exported, job.Work / "exported.gramps");
     }
-    constexpr size_t AtOnce = 3;
-    for (size_t first = 0; first < runs.size(); first += AtOnce) {
-        std::vector<pid_t> started;
-        for (size_t i = first; i < std::min(runs.size(), first + AtOnce); ++i) {
-            fs::create_directories(runs[i].Work);
-            started.push_back(StartGramps(gramps_, runs[i].Work, runs[i].In, runs[i].Out));
-        }
-        for (const pid_t pid : started)
-            EXPECT_EQ(WaitForGramps(pid), 0);
+    std::vector<pid_t> started;
+    for (size_t i = 0; i < Processes; ++i) {
+        const fs::path work = work_ / ("gramps-" + std::to_string(i));
+        fs::create_directories(work);
+        started.push_back(StartGrampsBatch(gramps_, work, shares[i]));
     }
+    for (size_t i = 0; i < Processes; ++i)
+        EXPECT_EQ(WaitForGramps(started[i]), 0)
+            << ReadBytes(work_ / ("gramps-" + std::to_string(i)) / "gramps.log");
 
     // The events Gramps cannot find alike in both, and why.
     struct Exception

@@ -1,5 +1,6 @@
 #include "dialogs/family_wizard.h"
 
+#include "model/code_tables.h"
 #include "support/store_builder.h"
 
 #include <gtest/gtest.h>

@@ -519,6 +519,7 @@ void GedcomImporter::ReadRunOnWorker(RecordRun& run) const
     reader.sourceIds_ = sourceIds_;
     reader.SourceSystem = SourceSystem;
     reader.OwnExportVersion = OwnExportVersion;
+    reader.ReserveRun(run);
     constexpr size_t lookAhead = 4;
     TagNode ahead = run.First;
     for (size_t i = 0; i < lookAhead && ahead; ++i)
@@ -544,6 +545,36 @@ void GedcomImporter::ReadRunOnWorker(RecordRun& run) const
         }
         run.StepEnds.push_back(run.Steps.size());
     }
+}
+
+void GedcomImporter::ReserveRun(RecordRun& run)
+{
+    // The store takes the run's storage over with its records, and a block
+    // filled in part would stay so: the names and facts the run will make,
+    // counted from the lines that can make them, fill one block each.
+    const bool ftwOrFtm = SourceSystem == "FTW" || SourceSystem == "FTM";
+    const bool broskeep = SourceSystem == "BROSKEEP";
+    std::array<size_t, 3> lines{};
+    TagNode n = run.First;
+    for (size_t i = 0; i < run.Count; ++i, n = n.NextSibling()) {
+        const std::string_view tag = n.Tag();
+        const bool person = tag == "INDI";
+        if (!person && tag != "FAM")
+            continue;
+        for (TagNode c = n.FirstChild(); c; c = c.NextSibling()) {
+            const std::string_view t = c.Tag();
+            if (person && (t == "NAME" || (t == "ALIA" && (ftwOrFtm || broskeep)) ||
+                           (t == "_AKAN" && broskeep))) {
+                ++lines[0];
+            } else if (t != "TITL" && t != "NOTE" && t != "SOUR" && t != "OBJE" &&
+                       FindFactRule(t, !person).Kind != FactRule::Unsupported) {
+                ++lines[person ? 1 : 2];
+            }
+        }
+    }
+    run.Names.reserve(lines[0]);
+    run.PersonalFacts.reserve(lines[1]);
+    run.FamilyFacts.reserve(lines[2]);
 }
 
 bool GedcomImporter::TakeRun(RecordRun& run)

@@ -167,6 +167,7 @@ class GedcomImporter
     struct RunStep;
     bool ReadRecordsOnWorkers(size_t workers);
     void ReadRunOnWorker(RecordRun& run) const;
+    void ReserveRun(RecordRun& run);
     bool TakeRun(RecordRun& run);
     bool TakeStep(RunStep& step, TagNode record, size_t k);
     // The end of pass 2, once every record is read: the couples' order and

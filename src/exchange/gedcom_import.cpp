@@ -688,17 +688,6 @@ void GedcomImporter::DeferLink(TagNode line, RecordId& id, bool note)
     id = (*sourceIds_)[index];
 }
 
-void GedcomImporter::RecordMoved(size_t firstStep, const void* from, void* to, size_t size)
-{
-    const auto begin = reinterpret_cast<uintptr_t>(from);
-    for (size_t i = firstStep; i < run_->Steps.size(); ++i) {
-        RecordId*& field = run_->Steps[i].Field;
-        const auto at = reinterpret_cast<uintptr_t>(field);
-        if (field != nullptr && at >= begin && at < begin + size)
-            field = reinterpret_cast<RecordId*>(static_cast<char*>(to) + (at - begin));
-    }
-}
-
 RecordId GedcomImporter::NewRecordId(ImportIdKind kind)
 {
     if (run_ == nullptr)

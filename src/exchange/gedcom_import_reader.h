@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -183,7 +182,7 @@ class GedcomImporter
     void DeferLink(TagNode line, RecordId& id, bool note);
     // Steps made since firstStep that fill a field of from fill the same
     // field of to, where the record was moved.
-    void RecordMoved(size_t firstStep, const void* from, void* to, size_t size);
+    template <class Record> void RecordMoved(size_t firstStep, const Record& from, Record& to);
     RecordId NewRecordId(ImportIdKind kind);
     NAMEMULTIMAP::Map& NamesOut();
     FACTMULTIMAP::Map& FactsOut(bool family);
@@ -324,5 +323,17 @@ struct GedcomImporter::RecordRun
     bool Failed = false;          // the last record read could not be made
     std::exception_ptr Failure;
 };
+
+template <class Record>
+void GedcomImporter::RecordMoved(size_t firstStep, const Record& from, Record& to)
+{
+    const auto begin = reinterpret_cast<uintptr_t>(&from);
+    for (size_t i = firstStep; i < run_->Steps.size(); ++i) {
+        RecordId*& field = run_->Steps[i].Field;
+        const auto at = reinterpret_cast<uintptr_t>(field);
+        if (at >= begin && at < begin + sizeof(Record))
+            field = reinterpret_cast<RecordId*>(reinterpret_cast<uintptr_t>(&to) + (at - begin));
+    }
+}
 
 } // namespace kestrin

@@ -131,7 +131,7 @@ bool GedcomImporter::ReadFactLine(TagNode line, RecordId ownerId, bool family)
     FACTMULTIMAP::Map& facts = FactsOut(family);
     const auto placed = facts.emplace_hint(facts.end(), ownerId, std::move(fact));
     if (run_ != nullptr)
-        RecordMoved(firstStep, &fact, &placed->second, sizeof(fact));
+        RecordMoved(firstStep, fact, placed->second);
     return true;
 }
 

@@ -48,6 +48,7 @@ void GedcomImporter::LinkSource(TagNode line, RecordId& sourceId, const ImportCo
 
 void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex)
 {
+    // Which partner comes first follows the file's order.
     if (run_ != nullptr) {
         RunStep& step = run_->Steps.emplace_back();
         step.What = RunStep::Couple;
@@ -68,6 +69,8 @@ void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex)
 bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc,
                                   int32_t ordinal)
 {
+    // A link may be made by the child's FAMC or the family's CHIL line,
+    // whichever comes first in the file.
     if (run_ != nullptr) {
         RunStep& step = run_->Steps.emplace_back();
         step.What = RunStep::ChildLink;
@@ -195,7 +198,8 @@ void GedcomImporter::LogUnusedMediaRecords()
 bool GedcomImporter::ReadAttachment(TagNode obje, RecordId ownerId, bool family)
 {
     if (run_ != nullptr) {
-        // The first use of a shared OBJE record is logged in full.
+        // Which use of a shared OBJE record is its first (logged in full)
+        // and the attachment's number follow the file's order.
         RunStep& step = run_->Steps.emplace_back();
         step.What = RunStep::Attachment;
         step.Line = obje;
@@ -362,7 +366,7 @@ bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
         NAMEMULTIMAP::Map& names = NamesOut();
         const auto placed = names.emplace_hint(names.end(), personId, std::move(name));
         if (run_ != nullptr)
-            RecordMoved(firstStep, &name, &placed->second, sizeof(name));
+            RecordMoved(firstStep, name, placed->second);
         return true;
     };
 

@@ -5,12 +5,14 @@
 #include "exchange/gedcom_import_reader.h"
 #include "exchange/gedcom_log.h"
 #include "model/large_memory.h"
+#include "model/ordered_jobs.h"
 #include "model/progress.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -105,6 +107,12 @@ std::string GedcomImporter::ContextText(const ImportContext& context)
 
 void GedcomImporter::Log(int code, TagNode node, const ImportContext& context)
 {
+    if (run_ != nullptr) {
+        RunStep& step = run_->Steps.emplace_back();
+        step.What = RunStep::Problem;
+        step.Text = log_.ProblemText(code, node, ContextText(context));
+        return;
+    }
     ++problems_;
     log_.LogImportProblem(code, node, ContextText(context));
 }
@@ -141,6 +149,12 @@ void GedcomImporter::LogDateKeptAsText(TagNode dateLine, const ImportContext& co
 
 void GedcomImporter::LogText(std::string_view text)
 {
+    if (run_ != nullptr) {
+        RunStep& step = run_->Steps.emplace_back();
+        step.What = RunStep::Written;
+        step.Text = text;
+        return;
+    }
     ++problems_;
     log_.LogText(text);
 }
@@ -347,16 +361,68 @@ bool GedcomImporter::CreateImportRecords()
     return true;
 }
 
+bool GedcomImporter::ReadRecord(TagNode n, size_t k)
+{
+    const std::string_view tag = n.Tag();
+    const uint32_t index = k < recordOf_.size() ? recordOf_[k] : NoRecord;
+    if (tag == "INDI") {
+        if (index != NoRecord && !ReadIndividualRecord(n, index))
+            return false;
+    } else if (tag == "FAM") {
+        if (index != NoRecord && !ReadFamilyRecord(n, index))
+            return false;
+    } else if (tag == "SOUR") {
+        if (index != NoRecord)
+            ReadSourceRecord(n, index);
+    } else if (tag == "REPO") {
+        if (index != NoRecord)
+            ReadRepositoryRecord(n, index);
+    } else if (tag == "SUBM") {
+        ReadSubmitterRecord(n);
+    } else if (tag == "SUBN") {
+        LogNotImported(n, "submission records are not kept");
+    } else if (tag == "HEAD" || tag == "NOTE" || tag == "OBJE" || tag == "TRLR") {
+        // read in pass 1, or not read at all
+    } else {
+        Log(GedcomUnknownLevel0Tag, n, {});
+    }
+    return true;
+}
+
+bool GedcomImporter::IdsSufficeForWorkers() const
+{
+    // Each line makes one record at most; the largest id stays below the
+    // mark of a link not yet made.
+    const auto lines = static_cast<int64_t>(tree_.NodeCount());
+    for (const ImportIdKind kind :
+         {ImportIdKind::Names, ImportIdKind::ChildLinks, ImportIdKind::PersonalFacts,
+          ImportIdKind::FamilyFacts, ImportIdKind::Notes, ImportIdKind::Sources,
+          ImportIdKind::PersonalAttachments, ImportIdKind::FamilyAttachments}) {
+        if (staging_.IdSet(kind).Largest() + lines >=
+            static_cast<int64_t>(std::numeric_limits<RecordId>::max()))
+            return false;
+    }
+    return true;
+}
+
 bool GedcomImporter::ReadImportRecords()
 {
     size_t count = recordOf_.size();
+    firstLink_.resize(staging_.People.size());
+    const size_t threads = GedcomSplitThreads(options_.RecordSplit);
+    const bool large = tree_.First() && tree_.TextBetween(tree_.First(), tree_.Last()) >=
+                                            options_.RecordSplit.MinBytes;
+    if (large && threads > 1 && IdsSufficeForWorkers()) {
+        if (!ReadRecordsOnWorkers(threads - 1))
+            return false;
+        return FinishReadRecords();
+    }
     size_t k = 0;
     // The pointers of a large file name records all over memory; asking for
     // the label slots of the records a few ahead lets those cache misses
     // overlap with the reading of the current one.
     // Two records ahead, those slots are in the cache, and the records that
     // the pointers lead to are asked for in turn.
-    firstLink_.resize(staging_.People.size());
     constexpr size_t lookAhead = 4;
     constexpr size_t resolveAhead = 2;
     TagNode ahead = tree_.First();
@@ -379,31 +445,273 @@ bool GedcomImporter::ReadImportRecords()
             PrefetchTargets(near, nearK < recordOf_.size() ? recordOf_[nearK] : NoRecord);
             near = near.NextSibling();
         }
-        const std::string_view tag = n.Tag();
-        const uint32_t index = k < recordOf_.size() ? recordOf_[k] : NoRecord;
-        if (tag == "INDI") {
-            if (index != NoRecord && !ReadIndividualRecord(n, index))
-                return false;
-        } else if (tag == "FAM") {
-            if (index != NoRecord && !ReadFamilyRecord(n, index))
-                return false;
-        } else if (tag == "SOUR") {
-            if (index != NoRecord)
-                ReadSourceRecord(n, index);
-        } else if (tag == "REPO") {
-            if (index != NoRecord)
-                ReadRepositoryRecord(n, index);
-        } else if (tag == "SUBM") {
-            ReadSubmitterRecord(n);
-        } else if (tag == "SUBN") {
-            LogNotImported(n, "submission records are not kept");
-        } else if (tag == "HEAD" || tag == "NOTE" || tag == "OBJE" || tag == "TRLR") {
-            // read in pass 1, or not read at all
-        } else {
-            Log(GedcomUnknownLevel0Tag, n, {});
-        }
+        if (!ReadRecord(n, k))
+            return false;
         GiveBackRead(n, next, k);
     }
+    return FinishReadRecords();
+}
+
+bool GedcomImporter::ReadRecordsOnWorkers(size_t workers)
+{
+    // Workers find labelled notes and sources by these ids: the calling
+    // thread adds notes and sources while they read.
+    std::vector<RecordId> noteIds, sourceIds;
+    noteIds.reserve(staging_.Notes.size());
+    for (const GenNote& note : staging_.Notes)
+        noteIds.push_back(note.ID);
+    sourceIds.reserve(staging_.Sources.size());
+    for (const GenSource& source : staging_.Sources)
+        sourceIds.push_back(source.ID);
+    noteIds_ = &noteIds;
+    sourceIds_ = &sourceIds;
+    struct Forget
+    {
+        GedcomImporter& importer;
+        ~Forget() { importer.noteIds_ = importer.sourceIds_ = nullptr; }
+    } forget{*this};
+
+    // Runs of at most this many records or bytes of text: small enough that
+    // every worker is busy, large enough that handing them over costs
+    // little; about a hundred of them to a worker in a smaller text.
+    constexpr size_t runRecords = 2048;
+    const size_t runBytes =
+        std::clamp(tree_.TextBetween(tree_.First(), tree_.Last()) / (100 * workers),
+                   size_t(4) << 10, size_t(512) << 10);
+    OrderedJobs<RecordRun> jobs(workers, [this](RecordRun& run) { ReadRunOnWorker(run); });
+    TagNode n = tree_.First();
+    size_t k = 0;
+    while (true) {
+        for (RecordRun* run; n && (run = jobs.Free()) != nullptr;) {
+            run->First = n;
+            run->FirstK = k;
+            run->Count = 0;
+            const TagNode start = n;
+            do {
+                n = n.NextSibling();
+                ++run->Count;
+                ++k;
+            } while (n && run->Count < runRecords && tree_.TextBetween(start, n) < runBytes);
+            jobs.Submit();
+        }
+        RecordRun* run = jobs.Oldest();
+        if (run == nullptr)
+            return true;
+        const bool taken = TakeRun(*run);
+        jobs.Release();
+        if (!taken)
+            return false;
+    }
+}
+
+void GedcomImporter::ReadRunOnWorker(RecordRun& run) const
+{
+    run.Steps.clear();
+    run.StepEnds.clear();
+    run.Names.clear();
+    run.PersonalFacts.clear();
+    run.FamilyFacts.clear();
+    run.Made = {};
+    run.Failed = false;
+    GedcomImporter reader(tree_, staging_, header_, log_, options_);
+    reader.run_ = &run;
+    reader.noteIds_ = noteIds_;
+    reader.sourceIds_ = sourceIds_;
+    reader.SourceSystem = SourceSystem;
+    reader.OwnExportVersion = OwnExportVersion;
+    reader.ReserveRun(run);
+    constexpr size_t lookAhead = 4;
+    TagNode ahead = run.First;
+    for (size_t i = 0; i < lookAhead && ahead; ++i)
+        ahead = ahead.NextSibling();
+    TagNode n = run.First;
+    for (size_t i = 0; i < run.Count; ++i, n = n.NextSibling()) {
+        if (ahead) {
+            PrefetchLabels(ahead);
+            ahead = ahead.NextSibling();
+        }
+        const size_t k = run.FirstK + i;
+        const std::string_view tag = n.Tag();
+        const uint32_t index = k < recordOf_.size() ? recordOf_[k] : NoRecord;
+        if (tag == "INDI" || tag == "FAM") {
+            if (index != NoRecord && !(tag == "INDI" ? reader.ReadIndividualRecord(n, index)
+                                                     : reader.ReadFamilyRecord(n, index))) {
+                run.Failed = true;
+                run.StepEnds.push_back(run.Steps.size());
+                return;
+            }
+        } else if (tag != "HEAD" && tag != "NOTE" && tag != "OBJE" && tag != "TRLR") {
+            run.Steps.emplace_back().What = RunStep::Record;
+        }
+        run.StepEnds.push_back(run.Steps.size());
+    }
+}
+
+void GedcomImporter::ReserveRun(RecordRun& run)
+{
+    // The store takes the run's storage over with its records, and a block
+    // filled in part would stay so: the names and facts the run will make,
+    // counted from the lines that can make them, fill one block each.
+    const bool ftwOrFtm = SourceSystem == "FTW" || SourceSystem == "FTM";
+    const bool broskeep = SourceSystem == "BROSKEEP";
+    std::array<size_t, 3> lines{};
+    TagNode n = run.First;
+    for (size_t i = 0; i < run.Count; ++i, n = n.NextSibling()) {
+        const std::string_view tag = n.Tag();
+        const bool person = tag == "INDI";
+        if (!person && tag != "FAM")
+            continue;
+        for (TagNode c = n.FirstChild(); c; c = c.NextSibling()) {
+            const std::string_view t = c.Tag();
+            if (person && (t == "NAME" || (t == "ALIA" && (ftwOrFtm || broskeep)) ||
+                           (t == "_AKAN" && broskeep))) {
+                ++lines[0];
+            } else if (t != "TITL" && t != "NOTE" && t != "SOUR" && t != "OBJE" &&
+                       FindFactRule(t, !person).Kind != FactRule::Unsupported) {
+                ++lines[person ? 1 : 2];
+            }
+        }
+    }
+    run.Names.reserve(lines[0]);
+    run.PersonalFacts.reserve(lines[1]);
+    run.FamilyFacts.reserve(lines[2]);
+}
+
+bool GedcomImporter::TakeRun(RecordRun& run)
+{
+    if (run.Failure)
+        std::rethrow_exception(run.Failure);
+    // The run's names and facts take the numbers one thread would have
+    // given them at this point.
+    auto numbers = [&](ImportIdKind kind, size_t made) {
+        const auto before = static_cast<RecordId>(staging_.IdSet(kind).Largest());
+        for (size_t i = 0; i < made; ++i)
+            staging_.NextId(kind);
+        return before;
+    };
+    const RecordId names = numbers(ImportIdKind::Names, run.Made[0]);
+    const RecordId personalFacts = numbers(ImportIdKind::PersonalFacts, run.Made[1]);
+    const RecordId familyFacts = numbers(ImportIdKind::FamilyFacts, run.Made[2]);
+    staging_.Names.merge(run.Names, [&](GenName& name) { name.ID += names; });
+    staging_.PersonalFacts.merge(run.PersonalFacts,
+                                 [&](GenFact& fact) { fact.ID += personalFacts; });
+    staging_.FamilyFacts.merge(run.FamilyFacts, [&](GenFact& fact) { fact.ID += familyFacts; });
+
+    const size_t count = std::max<size_t>(recordOf_.size(), 1);
+    TagNode n = run.First;
+    size_t step = 0;
+    for (size_t i = 0; i < run.StepEnds.size(); ++i) {
+        const size_t k = run.FirstK + i;
+        const TagNode next = n.NextSibling(); // before n may be given back
+        if (OnRecord)
+            OnRecord(2, static_cast<int>(k * 100 / count));
+        for (; step < run.StepEnds[i]; ++step) {
+            if (!TakeStep(run.Steps[step], n, k))
+                return false;
+        }
+        if (run.Failed && i + 1 == run.StepEnds.size())
+            return false;
+        GiveBackRead(n, next, k);
+        n = next;
+    }
+    return true;
+}
+
+bool GedcomImporter::TakeStep(RunStep& step, TagNode record, size_t k)
+{
+    switch (step.What) {
+    case RunStep::Problem:
+        ++problems_;
+        if (!step.Text.empty())
+            log_.LogText(step.Text);
+        return true;
+    case RunStep::Written:
+        LogText(step.Text);
+        return true;
+    case RunStep::Couple:
+        TakeCouplePlace(step.First, step.Second);
+        return true;
+    case RunStep::Husband:
+        if (husbandOf_.size() <= step.First)
+            husbandOf_.resize(staging_.Families.size(), 0);
+        if (husbandOf_[step.First] == 0)
+            husbandOf_[step.First] = step.Owner;
+        return true;
+    case RunStep::ChildLink:
+        return AddChildLink(step.First, step.Second, step.Line, step.Ordinal);
+    case RunStep::NoteLink:
+        *step.Field = ReadNoteLink(step.Line);
+        return true;
+    case RunStep::SourceLink:
+        *step.Field = ReadSourceCitation(step.Line);
+        return true;
+    case RunStep::Citation:
+        ReadSourceCitation(step.Line);
+        return true;
+    case RunStep::Attachment:
+        return ReadAttachment(step.Line, step.Owner, step.Family);
+    case RunStep::Record:
+        return ReadRecord(record, k);
+    }
+    return true;
+}
+
+void GedcomImporter::DeferLink(TagNode line, RecordId& id, bool note)
+{
+    // A link that only names a record is read here; one that makes a
+    // record (or, for a source, adds to one) is left to the calling thread,
+    // and until then the id is a mark that says a link was made.
+    constexpr RecordId pending = std::numeric_limits<RecordId>::max();
+    const std::string_view pointer = line.Pointer();
+    if (note && !pointer.empty()) {
+        const uint32_t index = staging_.NoteLabels.Find(pointer);
+        id = index == LabelIndex::None ? 0 : (*noteIds_)[index];
+        if (id != 0)
+            LogChildren(line, {"GED_PRSNOTE", {}, id});
+        return;
+    }
+    RunStep& step = run_->Steps.emplace_back();
+    step.Line = line;
+    if (note || pointer.empty()) {
+        step.What = note ? RunStep::NoteLink : RunStep::SourceLink;
+        step.Field = &id;
+        id = pending;
+        return;
+    }
+    const uint32_t index = staging_.SourceLabels.Find(pointer);
+    if (index == LabelIndex::None) {
+        run_->Steps.pop_back();
+        id = 0;
+        return;
+    }
+    step.What = RunStep::Citation;
+    id = (*sourceIds_)[index];
+}
+
+RecordId GedcomImporter::NewRecordId(ImportIdKind kind)
+{
+    if (run_ == nullptr)
+        return staging_.NextId(kind);
+    const size_t slot = kind == ImportIdKind::Names           ? 0
+                        : kind == ImportIdKind::PersonalFacts ? 1
+                                                              : 2;
+    return static_cast<RecordId>(++run_->Made[slot]);
+}
+
+NAMEMULTIMAP::Map& GedcomImporter::NamesOut()
+{
+    return run_ != nullptr ? run_->Names : staging_.Names;
+}
+
+FACTMULTIMAP::Map& GedcomImporter::FactsOut(bool family)
+{
+    if (run_ != nullptr)
+        return family ? run_->FamilyFacts : run_->PersonalFacts;
+    return family ? staging_.FamilyFacts : staging_.PersonalFacts;
+}
+
+bool GedcomImporter::FinishReadRecords()
+{
     LogUnusedMediaRecords();
     // The husband a family names is its prime, whoever's FAMS line came
     // first, so that a file read back keeps the couple it was written with.

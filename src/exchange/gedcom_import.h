@@ -47,6 +47,10 @@ struct GedcomImportOptions
     size_t GiveBackStep = size_t(1) << 20;
     // When the lines of a large file are read on several threads.
     GedcomTreeSplit TreeSplit;
+    // When the people and families of a large file are read on several
+    // threads (MinBytes counts the text of the file's lines); CaseSurname
+    // is then called from those threads.
+    GedcomTreeSplit RecordSplit;
 };
 
 enum class GedcomImportStatus {

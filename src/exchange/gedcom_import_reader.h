@@ -9,7 +9,9 @@
 #include "exchange/gedcom_staging.h"
 #include "exchange/gedcom_tag_tree.h"
 
+#include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -156,6 +158,35 @@ class GedcomImporter
     bool OlderOwnVersion() const;
 
   private:
+    // Pass 2 on worker threads: each reads a run of records into its own
+    // records and a list of steps that only the calling thread may take
+    // (those that touch what other records share), which it then takes in
+    // file order, so that the outcome is the one thread's.
+    struct RecordRun;
+    struct RunStep;
+    bool ReadRecordsOnWorkers(size_t workers);
+    void ReadRunOnWorker(RecordRun& run) const;
+    void ReserveRun(RecordRun& run);
+    bool TakeRun(RecordRun& run);
+    bool TakeStep(RunStep& step, TagNode record, size_t k);
+    // The end of pass 2, once every record is read: the couples' order and
+    // the links' parents.
+    bool FinishReadRecords();
+    // Whether no record number of pass 2 can run out however the records
+    // are read: then workers can number their own and fail nowhere.
+    bool IdsSufficeForWorkers() const;
+    // Pass 2 of one level-0 record: false when the file cannot be imported.
+    bool ReadRecord(TagNode n, size_t k);
+    // A note or source link read later on the calling thread; the id is
+    // that of a link already made until then.
+    void DeferLink(TagNode line, RecordId& id, bool note);
+    // Steps made since firstStep that fill a field of from fill the same
+    // field of to, where the record was moved.
+    template <class Record> void RecordMoved(size_t firstStep, const Record& from, Record& to);
+    RecordId NewRecordId(ImportIdKind kind);
+    NAMEMULTIMAP::Map& NamesOut();
+    FACTMULTIMAP::Map& FactsOut(bool family);
+
     uint32_t PersonIndexByLabel(std::string_view label) const;
     uint32_t FamilyIndexByLabel(std::string_view label) const;
     // Sizes the staging for the level-0 records from root on; answers how
@@ -242,6 +273,67 @@ class GedcomImporter
     bool endsWithTrailer_ = false;
     // Per tag, personal [0] and family [1]; the tags live in the tree.
     std::unordered_map<std::string_view, FactRule> factRules_[2];
+    // Set in the importer of a worker: where its records and steps go, and
+    // the ids of the labelled notes and sources as pass 1 made them.
+    RecordRun* run_ = nullptr;
+    const std::vector<RecordId>* noteIds_ = nullptr;
+    const std::vector<RecordId>* sourceIds_ = nullptr;
 };
+
+// One step of a record read on a worker that the calling thread takes.
+struct GedcomImporter::RunStep
+{
+    enum Kind : uint8_t {
+        Problem,    // a logged problem: Text, empty when the log shows none
+        Written,    // a text of the log of its own
+        Couple,     // TakeCouplePlace(First, Second)
+        Husband,    // the family First's first HUSB names the person Owner
+        ChildLink,  // AddChildLink(First, Second, Line, Ordinal)
+        NoteLink,   // *Field = ReadNoteLink(Line)
+        SourceLink, // *Field = ReadSourceCitation(Line)
+        Citation,   // ReadSourceCitation(Line), its id known already
+        Attachment, // ReadAttachment(Line, Owner, Family)
+        Record,     // the whole record, read as one thread reads it
+    };
+    Kind What = Problem;
+    bool Family = false;
+    uint32_t First = 0;
+    uint32_t Second = 0;
+    int32_t Ordinal = 0;
+    RecordId Owner = 0;
+    TagNode Line;
+    RecordId* Field = nullptr;
+    std::string Text;
+};
+
+// The level-0 records First .. First + Count - 1 (numbered from FirstK) as
+// a worker read them: names and facts numbered from 1 in the order they were
+// made, and the steps of each record (StepEnds: where each record's end).
+struct GedcomImporter::RecordRun
+{
+    TagNode First;
+    size_t FirstK = 0;
+    size_t Count = 0;
+    std::vector<RunStep> Steps;
+    std::vector<size_t> StepEnds;
+    NAMEMULTIMAP::Map Names;
+    FACTMULTIMAP::Map PersonalFacts;
+    FACTMULTIMAP::Map FamilyFacts;
+    std::array<size_t, 3> Made{}; // names, personal facts, family facts
+    bool Failed = false;          // the last record read could not be made
+    std::exception_ptr Failure;
+};
+
+template <class Record>
+void GedcomImporter::RecordMoved(size_t firstStep, const Record& from, Record& to)
+{
+    const auto begin = reinterpret_cast<uintptr_t>(&from);
+    for (size_t i = firstStep; i < run_->Steps.size(); ++i) {
+        RecordId*& field = run_->Steps[i].Field;
+        const auto at = reinterpret_cast<uintptr_t>(field);
+        if (at >= begin && at < begin + sizeof(Record))
+            field = reinterpret_cast<RecordId*>(reinterpret_cast<uintptr_t>(&to) + (at - begin));
+    }
+}
 
 } // namespace kestrin

@@ -229,14 +229,14 @@ std::string GedcomImportLog::Message(int code, std::string_view lineNumber, TagN
     }
 }
 
-void GedcomImportLog::LogImportProblem(int code, TagNode node, std::string_view context)
+std::string GedcomImportLog::ProblemText(int code, TagNode node, std::string_view context) const
 {
     if (code == 0)
-        return;
+        return {};
     const std::string lineNumber = node ? std::to_string(node.LineNumber()) : std::string("0");
     std::string message = Message(code, lineNumber, node);
     if (message.empty())
-        return;
+        return {};
     const bool takesContext = code <= GedcomUnsupportedTag && code >= GedcomAnnunciationDate;
     if (takesContext && !context.empty()) {
         message = std::string(context) + " -\n" + message;
@@ -248,7 +248,14 @@ void GedcomImportLog::LogImportProblem(int code, TagNode node, std::string_view 
         message += TagNodeChainText(node.FirstChild());
         message += "\n";
     }
-    WriteProblem(message);
+    return message;
+}
+
+void GedcomImportLog::LogImportProblem(int code, TagNode node, std::string_view context)
+{
+    const std::string message = ProblemText(code, node, context);
+    if (!message.empty())
+        WriteProblem(message);
 }
 
 void GedcomImportLog::LogReadError(int code, int32_t lineNumber)

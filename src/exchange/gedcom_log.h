@@ -98,6 +98,9 @@ class GedcomImportLog final : public GedcomLogFile
     // One problem; the node is the offending line, the context says which
     // record was being read. Code 0 writes nothing.
     void LogImportProblem(int code, TagNode node, std::string_view context);
+    // The text LogImportProblem writes, empty when it writes nothing; reads
+    // nothing of the log but its texts, so any thread may ask.
+    std::string ProblemText(int code, TagNode node, std::string_view context) const;
     // A fatal reading error, which has only a line number.
     void LogReadError(int code, int32_t lineNumber);
     // A text of its own, written unchanged.

@@ -115,20 +115,23 @@ bool GedcomImporter::ReadFactLine(TagNode line, RecordId ownerId, bool family)
         rule.Kind == FactRule::ReadAsEven ? std::string_view("EVEN") : tag;
 
     GenFact fact;
-    fact.ID = staging_.NextId(family ? ImportIdKind::FamilyFacts : ImportIdKind::PersonalFacts);
+    fact.ID = NewRecordId(family ? ImportIdKind::FamilyFacts : ImportIdKind::PersonalFacts);
     if (fact.ID == 0)
         return false;
     fact.ReferenceID = ownerId;
     fact.Type = type;
     if (family)
         fact.Flags |= GenFact::FamilyFactFlag;
+    const size_t firstStep = run_ != nullptr ? run_->Steps.size() : 0;
     ReadEventStructure(line, fact, family, readAs);
     if (rule.Kind == FactRule::Vendor)
         fact.Detail = fact.BuildUserTypeDetail(VendorUserType(tag, fact, family));
     else if (rule.Kind == FactRule::AncestralFile)
         fact.Detail = fact.BuildUserTypeDetail(GedcomAncestralFileLabel);
-    auto& facts = family ? staging_.FamilyFacts : staging_.PersonalFacts;
-    facts.emplace_hint(facts.end(), ownerId, std::move(fact));
+    FACTMULTIMAP::Map& facts = FactsOut(family);
+    const auto placed = facts.emplace_hint(facts.end(), ownerId, std::move(fact));
+    if (run_ != nullptr)
+        RecordMoved(firstStep, fact, placed->second);
     return true;
 }
 

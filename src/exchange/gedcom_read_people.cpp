@@ -28,7 +28,10 @@ void GedcomImporter::LinkNote(TagNode line, RecordId& noteId, const ImportContex
         Log(GedcomMultipleNotes, line, context);
         return;
     }
-    noteId = ReadNoteLink(line);
+    if (run_ != nullptr)
+        DeferLink(line, noteId, true);
+    else
+        noteId = ReadNoteLink(line);
 }
 
 void GedcomImporter::LinkSource(TagNode line, RecordId& sourceId, const ImportContext& context)
@@ -37,11 +40,22 @@ void GedcomImporter::LinkSource(TagNode line, RecordId& sourceId, const ImportCo
         Log(GedcomMultipleSources, line, context);
         return;
     }
-    sourceId = ReadSourceCitation(line);
+    if (run_ != nullptr)
+        DeferLink(line, sourceId, false);
+    else
+        sourceId = ReadSourceCitation(line);
 }
 
 void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex)
 {
+    // Which partner comes first follows the file's order.
+    if (run_ != nullptr) {
+        RunStep& step = run_->Steps.emplace_back();
+        step.What = RunStep::Couple;
+        step.First = familyIndex;
+        step.Second = personIndex;
+        return;
+    }
     if (familyIndex == NoRecord || personIndex == NoRecord)
         return;
     GenFamily& family = staging_.Families[familyIndex];
@@ -55,6 +69,17 @@ void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex)
 bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc,
                                   int32_t ordinal)
 {
+    // A link may be made by the child's FAMC or the family's CHIL line,
+    // whichever comes first in the file.
+    if (run_ != nullptr) {
+        RunStep& step = run_->Steps.emplace_back();
+        step.What = RunStep::ChildLink;
+        step.First = personIndex;
+        step.Second = familyIndex;
+        step.Line = famc;
+        step.Ordinal = ordinal;
+        return true;
+    }
     if (personIndex == NoRecord || familyIndex == NoRecord)
         return true;
     const RecordId familyId = staging_.Families.KeyAt(familyIndex);
@@ -172,6 +197,16 @@ void GedcomImporter::LogUnusedMediaRecords()
 
 bool GedcomImporter::ReadAttachment(TagNode obje, RecordId ownerId, bool family)
 {
+    if (run_ != nullptr) {
+        // Which use of a shared OBJE record is its first (logged in full)
+        // and the attachment's number follow the file's order.
+        RunStep& step = run_->Steps.emplace_back();
+        step.What = RunStep::Attachment;
+        step.Line = obje;
+        step.Owner = ownerId;
+        step.Family = family;
+        return true;
+    }
     // An OBJE pointer is read through the record it names, as if that
     // record's lines stood under the pointer.
     TagNode body = obje;
@@ -319,15 +354,19 @@ bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
 
     auto newName = [&](TagNode line, bool preferred, int32_t aliasType) {
         GenName name;
-        name.ID = staging_.NextId(ImportIdKind::Names);
+        name.ID = NewRecordId(ImportIdKind::Names);
         if (name.ID == 0)
             return false;
         name.PersonID = personId;
         name.IsPreferred = preferred;
+        const size_t firstStep = run_ != nullptr ? run_->Steps.size() : 0;
         ReadNameStructure(line, name, personId);
         if (aliasType >= 0)
             name.Type = aliasType;
-        staging_.Names.emplace_hint(staging_.Names.end(), personId, std::move(name));
+        NAMEMULTIMAP::Map& names = NamesOut();
+        const auto placed = names.emplace_hint(names.end(), personId, std::move(name));
+        if (run_ != nullptr)
+            RecordMoved(firstStep, name, placed->second);
         return true;
     };
 
@@ -392,7 +431,12 @@ bool GedcomImporter::ReadFamilyRecord(TagNode fam, uint32_t familyIndex)
             const uint32_t personIndex = PersonIndexByLabel(c.Pointer());
             TakeCouplePlace(familyIndex, personIndex);
             LogChildren(c, context);
-            if (tag == "HUSB" && personIndex != NoRecord) {
+            if (tag == "HUSB" && personIndex != NoRecord && run_ != nullptr) {
+                RunStep& step = run_->Steps.emplace_back();
+                step.What = RunStep::Husband;
+                step.First = familyIndex;
+                step.Owner = staging_.People.KeyAt(personIndex);
+            } else if (tag == "HUSB" && personIndex != NoRecord) {
                 if (husbandOf_.size() <= familyIndex)
                     husbandOf_.resize(staging_.Families.size(), 0);
                 if (husbandOf_[familyIndex] == 0)

@@ -696,6 +696,15 @@ size_t SplitThreads(const GedcomTreeSplit& split)
     return 1 + std::clamp<size_t>(processors > 1 ? processors - 1 : 1, 1, 4);
 }
 
+} // namespace
+
+size_t GedcomSplitThreads(const GedcomTreeSplit& split)
+{
+    return SplitThreads(split);
+}
+
+namespace {
+
 // Where the parts of a text start when its tree is built on several threads:
 // each part but the first starts with a level-0 line right after a line
 // feed, so that no line of it hangs from a line of an earlier part. There

@@ -278,6 +278,8 @@ struct GedcomTreeSplit
     // processors, at most five.
     size_t Threads = 0;
 };
+// The threads a split uses, the calling one among them.
+size_t GedcomSplitThreads(const GedcomTreeSplit& split);
 
 // Reads a whole GEDCOM file, given as its bytes in any of the character sets
 // the header may name, into a tree; a UTF-8 file's bytes become the tree's

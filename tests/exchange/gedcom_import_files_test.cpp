@@ -130,9 +130,116 @@ TEST_F(GedcomFilesTest, LargerFileKeepsItsNumbers)
     EXPECT_EQ(store_.CheckIndexes(), "");
 }
 
+// Where two texts part, with a little of each from there; empty when they
+// are the same (a full comparison of texts this long is too much to show).
+std::string FirstDifference(std::string_view a, std::string_view b)
+{
+    if (a == b)
+        return {};
+    const size_t at = static_cast<size_t>(
+        std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first -
+        a.begin());
+    return "at " + std::to_string(at) + ": \"" + std::string(a.substr(at, 80)) + "\" / \"" +
+           std::string(b.substr(at, 80)) + "\"";
+}
+
+// Records that reach every step the calling thread takes for a worker: links
+// that make notes and sources or add to them, shared and unused media, child
+// links from both sides, adoptions, titles, a repeated label, faulty lines.
+std::string KnottyRecords(int i)
+{
+    std::string text = R"(0 @N{n}@ NOTE A shared note {n}
+1 CONT second line
+0 @S{n}@ SOUR
+1 TITL Source {n}
+1 REPO @R{n}@
+2 CALN shelf {n}
+0 @R{n}@ REPO
+1 NAME Archive {n}
+0 @M{n}@ OBJE
+1 FILE photo{n}.jpg
+1 TITL Photo {n}
+1 ZZZZ odd
+0 @M{n}x@ OBJE
+1 FORM gif
+0 @M{n}u@ OBJE
+1 FILE unused.jpg
+0 @X{n}@ INDI
+1 NAME Ann /Test{n}/
+2 NOTE inline name note
+2 SOUR @S{n}@
+3 PAGE p. {n}
+3 QUAY 2
+2 SOUR second source on the name
+1 TITL Duchess
+1 SEX F
+1 BIRT
+2 DATE 30 FEB 1900
+2 PLAC Somewhere
+2 SOUR inline citation {n}
+3 TEXT cited text
+2 NOTE @N{n}@
+2 NOTE second note
+1 _MDCL cough
+1 OBJE @M{n}@
+1 OBJE @M{n}@
+1 OBJE
+2 FILE inline{n}.png
+1 OBJE
+2 TITL no file
+1 NOTE inline person note {n}
+2 CONC  more
+1 SOUR @S{m}@
+2 PAGE 12
+1 FAMC @Y{n}@
+2 PEDI adopted
+2 NOTE link note
+1 ADOP
+2 FAMC @Y{n}@
+3 ADOP BOTH
+1 FAMS @Y{n}@
+1 RESN locked
+0 @X{n}b@ INDI
+1 NAME Bob /Test{n}/
+1 SEX M
+1 FAMS @Y{n}@
+1 FAMC @Y{n}@
+2 PEDI foster
+0 @Y{n}@ FAM
+1 HUSB @X{n}b@
+1 WIFE @X{n}@
+1 CHIL @X{n}@
+2 _FREL Natural
+1 CHIL @X{n}b@
+1 MARR
+2 DATE ABT 1920
+2 NOTE marriage note
+1 NOTE family note
+1 NOTE @N{n}@
+1 OBJE @M{n}x@
+1 SOUR @S{n}@
+2 DATA
+3 TEXT data text
+0 @X{n}@ INDI
+1 NAME Duplicate /Label/
+1 ZZZZ in a repeated label
+0 SUBN
+1 ZZZZ x
+0 BOGUS{n}
+)";
+    // {n} is this block's number, {m} the next block's (the last one names
+    // a source that no block has).
+    for (const auto& [marker, number] : {std::pair("{n}", i), std::pair("{m}", i + 1)}) {
+        for (size_t at; (at = text.find(marker)) != std::string::npos;)
+            text.replace(at, 3, std::to_string(number));
+    }
+    return text;
+}
+
 // A file read on several threads gives the store and the log that one
 // thread gives: the same records under the same numbers, and the same
-// problems in the same order.
+// problems in the same order, whether its lines or its records are read on
+// several threads.
 TEST_F(GedcomFilesTest, SplitReadingImportsTheSameStoreAndLog)
 {
     std::ifstream in(TestData() / "royal92.ged", std::ios::binary);
@@ -140,27 +247,38 @@ TEST_F(GedcomFilesTest, SplitReadingImportsTheSameStoreAndLog)
     // A few lines the import logs, in the middle and near the end.
     bytes.insert(bytes.find("\n0 ", bytes.size() / 2) + 1, "0 @I9001@ INDI\n1 ZZZZ odd\n");
     bytes.insert(bytes.find("\n0 ", bytes.size() * 9 / 10) + 1, "0 BOGUS\n1 DATE 30 FEB\n");
-    auto importWith = [&](size_t threads, const std::string& name) {
+    for (int i = 1; i <= 16; ++i)
+        bytes.insert(bytes.find("\n0 ", bytes.size() * i / 17) + 1, KnottyRecords(i));
+    auto importWith = [&](size_t lineThreads, size_t recordThreads, const std::string& name) {
         fs::create_directories(folder_ / name);
         GedcomImportLog log(folder_ / name / "IMPORT_ERR.TXT");
         GedcomImportOptions options;
         options.Log = &log;
-        options.TreeSplit = {0, threads};
+        options.TreeSplit = {0, lineThreads};
+        options.RecordSplit = {0, recordThreads};
         RecordStore store;
         NullProgress progress;
         const GedcomImportResult result =
             ImportGedcomBytes(bytes, "royal.ged", store, progress, options);
         EXPECT_TRUE(result.Ok());
         EXPECT_GT(result.ProblemCount, 0);
+        EXPECT_EQ(store.CheckIndexes(), "");
         const fs::path saved = folder_ / name / "store.kvx";
         EXPECT_TRUE(SaveDatabaseXml(saved, store, store.Header, false));
         return std::pair(ReadBytes(saved), ReadBytes(log.Path()));
     };
-    const auto [oneStore, oneLog] = importWith(1, "one");
-    const auto [splitStore, splitLog] = importWith(4, "split");
+    const auto [oneStore, oneLog] = importWith(1, 1, "one");
     EXPECT_GT(oneStore.size(), 100000u);
-    EXPECT_EQ(splitStore, oneStore);
-    EXPECT_EQ(splitLog, oneLog);
+    const struct
+    {
+        size_t LineThreads, RecordThreads;
+    } cases[] = {{4, 1}, {1, 2}, {4, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.LineThreads << " " << c.RecordThreads);
+        const auto [store, log] = importWith(c.LineThreads, c.RecordThreads, "split");
+        EXPECT_EQ(FirstDifference(store, oneStore), "");
+        EXPECT_EQ(FirstDifference(log, oneLog), "");
+    }
 }
 
 } // namespace

@@ -1702,6 +1702,47 @@ long ReadSome(int fd, char* out, size_t max)
     }
 }
 
+// Loads a document read straight from the file. Without required, none
+// when the file is no regular one (zlib then reports on it).
+std::optional<bool> LoadPlain(const std::filesystem::path& path, RecordStore& store,
+                              GenHeader& header, DatabaseLoadResult& report,
+                              const DatabaseReadLimits& limits, const ScaledProgress& scaled,
+                              bool required, const char* readError)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (!required) {
+            return std::nullopt;
+        }
+        report.Error = CannotOpenText();
+        return false;
+    }
+    const std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
+        ::close(*f);
+        delete f;
+    });
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (!required) {
+            return std::nullopt;
+        }
+        report.Error = "not a readable file";
+        return false;
+    }
+    uint64_t done = 0;
+    DocumentWindow window(
+        [fd, &done, &scaled](char* out, size_t max, std::string&) -> long {
+            const long got = ReadSome(fd, out, max);
+            done += got > 0 ? static_cast<uint64_t>(got) : 0;
+            scaled.At(done);
+            return got;
+        },
+        limits.ReadChunk, readError);
+    return LoadWindow(window, store, header, report, limits);
+}
+
 // Loads a compressed file written as members that carry their sizes, with
 // the members inflated on worker threads unless the limits ask for none;
 // none when the file is not one.
@@ -1761,39 +1802,20 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
     std::error_code sizeError;
     const uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
     const ScaledProgress scaled(progress, "MSG_DB_LOADING", sizeError ? 0 : fileSize);
-    // Only where the caller left the threads to the loader. (A plain file
-    // whose declaration starts it takes the compressed way, which hands it
-    // on as it stands.)
+    // Only where the caller left the threads to the loader.
     const bool small = given.Workers == DatabaseReadLimits::DefaultWorkers && !sizeError &&
                        fileSize * (StartsAsGzipFile(path) ? CompressionRatio : 1) <= SmallFileText;
     const DatabaseReadLimits limits = small ? SmallFileLimits(given) : given;
-    if (LooksPlain(path)) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            report.Error = CannotOpenText();
-            return false;
+    // A plain document reaches zlib when its declaration starts it, and zlib
+    // would hand it on as it stands through a buffer of its own: a regular
+    // file that is not gzip is read here alike, with zlib's read message.
+    const bool plain = LooksPlain(path);
+    if (plain || !StartsAsGzipFile(path)) {
+        if (const std::optional<bool> loaded = LoadPlain(
+                path, store, header, report, limits, scaled, plain,
+                plain ? "cannot read the file" : "the compressed data is damaged or cut short")) {
+            return *loaded;
         }
-        const std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
-            ::close(*f);
-            delete f;
-        });
-        struct stat st
-        {
-        };
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            report.Error = "not a readable file";
-            return false;
-        }
-        uint64_t done = 0;
-        DocumentWindow window(
-            [fd, &done, &scaled](char* out, size_t max, std::string&) -> long {
-                const long got = ReadSome(fd, out, max);
-                done += got > 0 ? static_cast<uint64_t>(got) : 0;
-                scaled.At(done);
-                return got;
-            },
-            limits.ReadChunk, "cannot read the file");
-        return LoadWindow(window, store, header, report, limits);
     }
     if (const std::optional<bool> loaded =
             LoadMembers(path, store, header, report, limits, scaled)) {

@@ -1426,8 +1426,9 @@ class DocumentLoader
             const std::string_view text = window_->Text();
             ItemBoundary stop =
                 FindItemBoundary(text, pos, std::min(pos + batchSize_, text.size()), info);
-            if (stop.At == std::string_view::npos) {
-                // Less than a batch may be left of the section.
+            if (stop.At == std::string_view::npos && refilled) {
+                // No item starts a batch on in a window just read: less
+                // than a batch may be left of the section.
                 stop = FindItemBoundary(text, pos, pos, info, true);
             }
             if (stop.At == std::string_view::npos) {

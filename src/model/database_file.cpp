@@ -1412,9 +1412,10 @@ class DocumentLoader
     // in pieces of about a batch, each cut at a guessed item boundary, so
     // that the workers find the items as well as parse them. Leaves the
     // scanner where reading goes on item by item, with every piece taken
-    // back: at the section's end; where a piece was not as guessed (the
-    // section is read from its start); or where no boundary is found in a
-    // window just read (an item of many megabytes, the end of the file).
+    // back: at the section's end; at the start of the first piece that was
+    // not as guessed (the section's end inside it, damage, a guess inside a
+    // comment); or where no boundary is found in a window just read (an item
+    // of many megabytes, the end of the file).
     // False when the load fails.
     bool HandOverPieces(DocumentScanner& scanner, const SectionInfo& info)
     {

@@ -887,6 +887,10 @@ class BatchPool
         bool FirstOfRun = false;
         size_t Stop = 0;
         size_t MaxItem = 0;
+        // What finding the items gave, by whichever worker did.
+        size_t First = 0; // where the first starts
+        size_t Found = 0;
+        bool ItemsSound = false;
         bool Unverified = false;
         // Where the bytes did not parse, and why; or what the worker threw.
         std::optional<uint64_t> ErrorAt;
@@ -902,6 +906,7 @@ class BatchPool
         }
         done_.assign(slots_.size(), false);
         chain_.assign(slots_.size(), Chain::Sound);
+        finding_.assign(slots_.size(), Finding::Done);
         threads_.reserve(workers_);
         try {
             for (size_t i = 0; i < workers_; ++i) {
@@ -932,7 +937,9 @@ class BatchPool
             const std::lock_guard lock(mutex_);
             const size_t slot = submitted_ % slots_.size();
             done_[slot] = false;
-            chain_[slot] = slots_[slot]->Piece ? Chain::Unknown : Chain::Sound;
+            const bool piece = slots_[slot]->Piece;
+            chain_[slot] = piece ? Chain::Unknown : Chain::Sound;
+            finding_[slot] = piece ? Finding::Waiting : Finding::Done;
             ++submitted_;
         }
         changed_.notify_all();
@@ -1010,45 +1017,72 @@ class BatchPool
             *slots_[slot] = {};
         }
     }
-    // Finds the items of piece n and, once the piece before it is known
-    // to stop where this one starts, narrows its bytes to them. False when
-    // it is left unverified.
+    // Waits until piece n and the pieces before it in its run are known to
+    // stop where the next starts, and then narrows its bytes to its items.
+    // Meanwhile it finds the items of the oldest piece no worker has begun
+    // on, so that a worker still parsing holds no piece after it up. False
+    // when it is left unverified.
     bool Verify(Batch& batch, size_t n)
     {
-        batch.Failure = nullptr;
-        size_t first = 0;
-        size_t items = 0;
-        bool sound = false;
-        try {
-            sound = ScanPiece(std::string_view(batch.Bytes, batch.Size), batch.Stop, batch.MaxItem,
-                              first, items);
-        } catch (...) {
-            batch.Failure = std::current_exception();
-        }
-        {
-            std::unique_lock lock(mutex_);
-            if (!batch.FirstOfRun) {
-                // One taken back was sound (its slot may be another's now):
-                // one that was not is only dropped with all after it.
-                const size_t before = (n + slots_.size() - 1) % slots_.size();
-                changed_.wait(lock, [&] {
-                    return stopping_ || n - 1 < released_ || chain_[before] != Chain::Unknown;
-                });
-                sound =
-                    sound && !stopping_ && (n - 1 < released_ || chain_[before] == Chain::Sound);
+        std::unique_lock lock(mutex_);
+        while (!stopping_ && chain_[n % slots_.size()] == Chain::Unknown) {
+            size_t m = released_;
+            while (m <= n && finding_[m % slots_.size()] != Finding::Waiting) {
+                ++m;
             }
-            chain_[n % slots_.size()] = sound ? Chain::Sound : Chain::Broken;
+            if (m > n) {
+                changed_.wait(lock);
+                continue;
+            }
+            const size_t slot = m % slots_.size();
+            finding_[slot] = Finding::Running;
+            lock.unlock();
+            Batch& piece = *slots_[slot];
+            bool sound = false;
+            try {
+                sound = ScanPiece(std::string_view(piece.Bytes, piece.Size), piece.Stop,
+                                  piece.MaxItem, piece.First, piece.Found);
+            } catch (const std::bad_alloc&) {
+                // Reading item by item meets the want of memory again.
+            }
+            lock.lock();
+            piece.ItemsSound = sound;
+            finding_[slot] = Finding::Done;
+            SettleChains();
+            changed_.notify_all();
         }
-        changed_.notify_all();
+        const bool sound = !stopping_ && chain_[n % slots_.size()] == Chain::Sound;
+        lock.unlock();
         batch.Unverified = !sound;
         if (!sound) {
             return false;
         }
-        batch.Bytes += first;
-        batch.Offset += first;
-        batch.Size = batch.Stop - first;
-        batch.Items = items;
+        batch.Bytes += batch.First;
+        batch.Offset += batch.First;
+        batch.Size = batch.Stop - batch.First;
+        batch.Items = batch.Found;
         return true;
+    }
+
+    // Tells, in order, whether each piece whose items are found and whose
+    // run is known up to it is sound. One taken back was sound (its slot
+    // may be another's now): one that was not is only dropped with all
+    // after it.
+    void SettleChains()
+    {
+        for (size_t m = released_; m < submitted_; ++m) {
+            const size_t slot = m % slots_.size();
+            if (chain_[slot] != Chain::Unknown) {
+                continue;
+            }
+            if (finding_[slot] != Finding::Done) {
+                return;
+            }
+            const Batch& piece = *slots_[slot];
+            const bool after = piece.FirstOfRun || m == released_ ||
+                               chain_[(m - 1) % slots_.size()] == Chain::Sound;
+            chain_[slot] = piece.ItemsSound && after ? Chain::Sound : Chain::Broken;
+        }
     }
 
     static void Make(Batch& batch)
@@ -1092,6 +1126,9 @@ class BatchPool
     // guessed; batches that are no pieces are sound.
     enum class Chain : char { Unknown, Sound, Broken };
     std::vector<Chain> chain_;
+    // By slot: whether a piece's items are being found, or are found.
+    enum class Finding : char { Waiting, Running, Done };
+    std::vector<Finding> finding_;
     size_t submitted_ = 0;
     size_t released_ = 0;
     bool stopping_ = false;

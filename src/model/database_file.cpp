@@ -968,6 +968,18 @@ class BatchPool
         changed_.notify_all();
     }
 
+    // Whether a piece handed over is known not to be as guessed.
+    bool Broken()
+    {
+        const std::lock_guard lock(mutex_);
+        for (size_t n = released_; n < submitted_; ++n) {
+            if (chain_[n % slots_.size()] == Chain::Broken) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Takes back every batch handed over, unread, once its worker is done
     // with it.
     void DropAll()
@@ -1464,9 +1476,10 @@ class DocumentLoader
             const std::string_view text = window_->Text();
             ItemBoundary stop =
                 FindItemBoundary(text, pos, std::min(pos + batchSize_, text.size()), info);
-            if (stop.At == std::string_view::npos && refilled) {
-                // No item starts a batch on in a window just read: less
-                // than a batch may be left of the section.
+            if (stop.At == std::string_view::npos &&
+                (refilled || text.size() - std::min(pos + batchSize_, text.size()) >= batchSize_)) {
+                // No item starts a batch on, with a batch's worth of bytes
+                // to look at: less than a batch may be left of the section.
                 stop = FindItemBoundary(text, pos, pos, info, true);
             }
             if (stop.At == std::string_view::npos) {
@@ -1480,6 +1493,9 @@ class DocumentLoader
                 continue;
             }
             refilled = false;
+            if (pool_->Broken()) {
+                break; // the pieces from the one not as guessed on go
+            }
             if (!HandOverPiece(pos, stop.At, info, first)) {
                 return false;
             }

@@ -9,7 +9,7 @@ TEST_DIR := build/test
 BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
 # Files compiled together in the unity builds of `make run` and `make test`.
-UNITY_BATCH := 8
+UNITY_BATCH := 16
 
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 # CI treats warnings as errors in the test build. The optimised builds are

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
 
 namespace kestrin {
 
@@ -153,6 +154,12 @@ void AddRecentFile(std::vector<std::string>& recent, const std::string& path)
     recent.insert(recent.begin(), path);
     if (recent.size() > MaxRecentFiles)
         recent.resize(MaxRecentFiles);
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
 }
 
 void DropMissingRecentFiles(std::vector<std::string>& recent,

@@ -86,6 +86,8 @@ inline constexpr std::size_t MaxRecentFiles = 6;
 // The path moves to the front (it is listed once, compared exactly); the
 // list keeps at most MaxRecentFiles entries.
 void AddRecentFile(std::vector<std::string>& recent, const std::string& path);
+// Whether path names a regular file (false when it cannot be read).
+bool FileExists(const std::string& path);
 // Drops the entries for which exists is false.
 void DropMissingRecentFiles(std::vector<std::string>& recent,
                             const std::function<bool(const std::string&)>& exists);

@@ -123,6 +123,7 @@ inline constexpr int32_t PersonalBirth = 5;
 inline constexpr int32_t PersonalDeath = 17;
 inline constexpr int32_t PersonalUserDefined = 39;
 inline constexpr int32_t FamilyMarriage = 6;
+inline constexpr int32_t FamilyUnion = 12;
 inline constexpr int32_t FamilyUserDefined = 13;
 
 inline constexpr int32_t RelationBiological = 0;

@@ -6,7 +6,7 @@ namespace kestrin {
 
 namespace {
 
-constexpr size_t MaxCodeLength = 10;
+constexpr size_t CaverphoneCodeLength = 10;
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {
@@ -131,7 +131,7 @@ std::string CaverphoneCode(std::string_view name)
     ReplaceAll(t, "2", "");
     ReplaceEnd(t, "3", "A");
     ReplaceAll(t, "3", "");
-    return t.substr(0, MaxCodeLength);
+    return t.substr(0, CaverphoneCodeLength);
 }
 
 } // namespace kestrin

@@ -59,7 +59,7 @@ std::u32string_view StripBlanks(std::u32string_view text)
 
 // Case folding for the equality test: ASCII plus the Latin-1 letters, which
 // is what names hold in practice.
-char32_t FoldCase(char32_t c)
+char32_t FoldCodePoint(char32_t c)
 {
     if (IsAsciiUpper(c))
         return c + 32;
@@ -72,7 +72,7 @@ bool EqualIgnoringCase(std::u32string_view a, std::u32string_view b)
 {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(),
-                      [](char32_t x, char32_t y) { return FoldCase(x) == FoldCase(y); });
+                      [](char32_t x, char32_t y) { return FoldCodePoint(x) == FoldCodePoint(y); });
 }
 
 double& ThresholdValue()

@@ -6,7 +6,7 @@ namespace kestrin {
 
 namespace {
 
-constexpr size_t MaxCodeLength = 6;
+constexpr size_t NysiisMaxCodeLength = 6;
 
 bool IsNysiisVowel(char32_t c)
 {
@@ -111,7 +111,7 @@ std::string NysiisEncode(std::u32string text)
         code.resize(code.size() - 2);
     if (code.size() > 1 && code.back() == U'A')
         code.pop_back();
-    return FromChars(std::u32string_view(code).substr(0, MaxCodeLength));
+    return FromChars(std::u32string_view(code).substr(0, NysiisMaxCodeLength));
 }
 
 } // namespace

@@ -178,7 +178,7 @@ size_t PrevPos(std::string_view text, size_t pos)
 }
 
 // Case folding for telling suggestions apart: ASCII and the Latin-1 letters.
-std::string FoldCase(std::string_view text)
+std::string FoldWord(std::string_view text)
 {
     std::string folded;
     size_t pos = 0;
@@ -193,9 +193,9 @@ std::string FoldCase(std::string_view text)
 
 void AddSuggestion(std::vector<std::string>& list, const std::string& word)
 {
-    const std::string folded = FoldCase(word);
+    const std::string folded = FoldWord(word);
     if (std::none_of(list.begin(), list.end(),
-                     [&](const std::string& held) { return FoldCase(held) == folded; }))
+                     [&](const std::string& held) { return FoldWord(held) == folded; }))
         list.push_back(word);
 }
 

@@ -14,9 +14,6 @@ namespace {
 
 // Option bits of the names in the list.
 constexpr uint16_t EvidenceNameOptions = 6;
-// The fact types whose label is the user's own type name.
-constexpr int32_t UserPersonalFactType = 39;
-constexpr int32_t UserFamilyFactType = 13;
 
 // The records of one owner kind sorted by key, and within a key in the
 // order the container holds them.
@@ -68,7 +65,7 @@ std::string FamilyName(const RecordStore& store, RecordId id)
 std::string FactTypeLabel(const GenFact& fact)
 {
     const bool family = fact.IsFamilyFact();
-    const int32_t userType = family ? UserFamilyFactType : UserPersonalFactType;
+    const int32_t userType = family ? codes::FamilyUserDefined : codes::PersonalUserDefined;
     if (fact.Type == userType) {
         std::string own = fact.GetUserType();
         if (!own.empty())

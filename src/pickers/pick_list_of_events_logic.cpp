@@ -18,8 +18,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr int32_t UserPersonalFactType = 39;
-constexpr int32_t UserFamilyFactType = 13;
 // Name options of the list's names.
 constexpr uint16_t PersonNameOptions = 22;
 constexpr uint16_t PartnerNameOptions = 7;
@@ -84,7 +82,8 @@ std::string EventTypeText(const ChronoEntry& entry)
         return GetGeneralStr("STR_NAMING");
     const bool family = IsFamilyEvent(entry.Code);
     const int32_t type = family ? entry.Code - FamilyEventBase : entry.Code;
-    if (entry.Fact != nullptr && type == (family ? UserFamilyFactType : UserPersonalFactType)) {
+    if (entry.Fact != nullptr &&
+        type == (family ? codes::FamilyUserDefined : codes::PersonalUserDefined)) {
         std::string own = entry.Fact->GetUserType();
         if (!own.empty())
             return own;
@@ -377,8 +376,8 @@ void EventRows::Sort(int column)
         const ChronoEntry& e = list[i];
         dates[i] = DateSortValue(e);
         if (column == EventTypeColumn) {
-            const bool userType =
-                e.Code == UserPersonalFactType || e.Code == FamilyEventBase + UserFamilyFactType;
+            const bool userType = e.Code == codes::PersonalUserDefined ||
+                                  e.Code == FamilyEventBase + codes::FamilyUserDefined;
             if (userType) {
                 std::string key = TextSortKey(EventTypeText(e));
                 groupOf[i] = group(userTypes, key, [&] { return key; });

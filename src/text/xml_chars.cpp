@@ -4,7 +4,7 @@ namespace kestrin {
 
 namespace {
 
-constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
 
 } // namespace
 
@@ -58,7 +58,7 @@ NonXmlRepair ReplaceNonXmlChars(std::string& text)
         out.append(text, done, at - done);
         if (repair.Count++ == 0)
             repair.FirstAt = out.size();
-        out += Replacement;
+        out += ReplacementCharacter;
         done = at + NonXmlLength(text, at);
         at = FindNonXmlChar(text, done);
     }

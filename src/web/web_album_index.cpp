@@ -15,8 +15,8 @@ namespace kestrin {
 
 namespace {
 
-constexpr uint16_t SortNameOptions = name_options::Familiar | name_options::TitleSuffix;
-constexpr uint16_t ShownNameOptions = name_options::BoldSurname | SortNameOptions;
+constexpr uint16_t AlbumSortNameOptions = name_options::Familiar | name_options::TitleSuffix;
+constexpr uint16_t ShownNameOptions = name_options::BoldSurname | AlbumSortNameOptions;
 constexpr uint16_t CoupleOptions = ShownNameOptions | name_options::ManFirst;
 
 constexpr uint8_t Male = 1;
@@ -36,7 +36,7 @@ std::shared_ptr<const WebAlbumPages> AlbumPagesOf(const WebContext& context)
 
 std::string SortKeyOf(const GenName* name)
 {
-    return name != nullptr ? name->GetText(SortNameOptions) : std::string();
+    return name != nullptr ? name->GetText(AlbumSortNameOptions) : std::string();
 }
 
 std::string AlbumLine(char kind, RecordId id, std::string_view extension, std::string_view nameHtml)

@@ -15,9 +15,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr uint16_t LinkedName = name_options::BoldSurname | name_options::Familiar |
-                                name_options::TitleSuffix | name_options::Link;
-
 // The cell pairs of the chart: blank, a line going on down, the corner of
 // a father (the line comes up to him) and of a mother (it goes down).
 constexpr std::string_view BB =
@@ -32,12 +29,6 @@ constexpr std::string_view BD =
 // About what a row holds besides its cell pairs: the row tags, the data
 // cell, a linked name and its dates.
 constexpr size_t RowTextAllowance = 256;
-
-std::string DateHtml(const DateMap& dates, RecordId owner)
-{
-    const auto found = dates.find(owner);
-    return found == dates.end() ? std::string() : found->second.GetMarkupText(MarkupHtml);
-}
 
 // Writes the chart's rows from the ancestor list, which holds each ancestor
 // before his father's line and then his mother's: the father's rows go
@@ -93,7 +84,7 @@ class AncestorRows
     std::string PersonName(RecordId person) const
     {
         const GenName* name = GetPreferredName(context_.Store.Names, person);
-        return name != nullptr ? name->FormatText(MarkupHtml, LinkedName) : std::string();
+        return name != nullptr ? name->FormatText(MarkupHtml, LinkedNameOptions) : std::string();
     }
 
   private:

@@ -26,7 +26,7 @@ void ReplaceAll(std::string& text, std::string_view marker, std::string_view val
     }
 }
 
-bool AppendBlock(std::string& sheet, std::string_view signature, std::string_view resource)
+bool AppendCssBlock(std::string& sheet, std::string_view signature, std::string_view resource)
 {
     if (sheet.find(signature) != std::string::npos)
         return false;
@@ -101,7 +101,7 @@ std::string BuildStyleSheet(const WebStyle& style)
 
 bool AppendStatsStyles(std::string& sheet, const WebStyle& style)
 {
-    if (!AppendBlock(sheet, "barTable", "STATSCSS"))
+    if (!AppendCssBlock(sheet, "barTable", "STATSCSS"))
         return false;
     ReplaceAll(sheet, "@COLOR3@", ColourToHex(style.OddRowColour));
     ReplaceAll(sheet, "@COLOR4@", ColourToHex(style.BarColour));
@@ -110,7 +110,7 @@ bool AppendStatsStyles(std::string& sheet, const WebStyle& style)
 
 bool AppendPeopleListStyles(std::string& sheet, const WebStyle& style)
 {
-    if (!AppendBlock(sheet, "ppll_keyname", "PPLLISTCSS"))
+    if (!AppendCssBlock(sheet, "ppll_keyname", "PPLLISTCSS"))
         return false;
     ReplaceAll(sheet, "@COLOR1@", ColourToHex(style.KeyColour));
     return true;
@@ -118,12 +118,12 @@ bool AppendPeopleListStyles(std::string& sheet, const WebStyle& style)
 
 bool AppendGenDateStyles(std::string& sheet, const WebStyle&)
 {
-    return AppendBlock(sheet, "SPAN.gen_date", "GENDATECSS");
+    return AppendCssBlock(sheet, "SPAN.gen_date", "GENDATECSS");
 }
 
 bool AppendNavBarStyles(std::string& sheet, const WebStyle&)
 {
-    return AppendBlock(sheet, "horiz_navbar", "NAVBARCSS");
+    return AppendCssBlock(sheet, "horiz_navbar", "NAVBARCSS");
 }
 
 bool WriteStyleSheetAndImages(const std::filesystem::path& folder, const WebSettings& settings)

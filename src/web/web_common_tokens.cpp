@@ -28,8 +28,6 @@ constexpr int MaxKeywordSurnames = 200;
 constexpr int32_t GregorianCalendar = 0;
 
 constexpr uint16_t PlainNameOptions = name_options::Familiar | name_options::TitleSuffix;
-constexpr uint16_t LinkedNameOptions = name_options::BoldSurname | name_options::Familiar |
-                                       name_options::TitleSuffix | name_options::Link;
 
 std::string PersonName(const WebContext& context, RecordId person, uint16_t options)
 {
@@ -210,6 +208,12 @@ void InstallCommonWebTokens(WebTokenHandlers& handlers)
     handlers.Set(T::NAVBAR, [](WebContext& context, uint32_t, int32_t pageType) {
         return BuildNavBar(pageType, context.Settings.PageExtension());
     });
+}
+
+std::string DateHtml(const DateMap& dates, RecordId owner)
+{
+    const auto found = dates.find(owner);
+    return found == dates.end() ? std::string() : found->second.GetMarkupText(MarkupHtml);
 }
 
 } // namespace kestrin

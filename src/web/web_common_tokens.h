@@ -5,8 +5,10 @@
 // people, the generation date and the navigation bar.
 
 #include "model/clock.h"
+#include "model/display_texts.h"
 #include "web/web_context.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,15 @@ namespace kestrin {
 // five META tokens, COUPLENAMES, LNK_COUPLENAMES, GENDATE_L, GENDATE_S and
 // NAVBAR.
 void InstallCommonWebTokens(WebTokenHandlers& handlers);
+
+// The options of a name that links to its person's page, and of a couple's
+// names linked so.
+inline constexpr uint16_t LinkedNameOptions = name_options::BoldSurname | name_options::Familiar |
+                                              name_options::TitleSuffix | name_options::Link;
+inline constexpr uint16_t LinkedCoupleOptions = LinkedNameOptions | name_options::ManFirst;
+
+// The owner's date in dates as HTML; "" when it has none.
+std::string DateHtml(const DateMap& dates, RecordId owner);
 
 // A meta tag: the prefix up to the opening quote of CONTENT, the text as
 // HTML (quotes and markup escaped, so nothing stored becomes a tag, an

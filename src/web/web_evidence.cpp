@@ -10,6 +10,7 @@
 #include "text/text_tables.h"
 #include "web/template_engine.h"
 #include "web/web_assets.h"
+#include "web/web_common_tokens.h"
 #include "web/web_files.h"
 #include "web/web_name_index.h"
 
@@ -22,10 +23,6 @@
 namespace kestrin {
 
 namespace {
-
-constexpr uint16_t LinkedName = name_options::BoldSurname | name_options::Familiar |
-                                name_options::TitleSuffix | name_options::Link;
-constexpr uint16_t LinkedCouple = LinkedName | name_options::ManFirst;
 
 // The fact types whose user's own name stands in the detail.
 constexpr int32_t UserDefinedPersonalFact = 39;
@@ -46,12 +43,12 @@ std::string GeneralHtml(std::string_view key)
 
 std::string PersonHtml(const WebContext& context, RecordId person)
 {
-    return FormatPersonName(&context.Store.Names, person, MarkupHtml, LinkedName);
+    return FormatPersonName(&context.Store.Names, person, MarkupHtml, LinkedNameOptions);
 }
 
 std::string CoupleHtml(const WebContext& context, RecordId family)
 {
-    return FormatFamilyName(context.Store, family, MarkupHtml, LinkedCouple);
+    return FormatFamilyName(context.Store, family, MarkupHtml, LinkedCoupleOptions);
 }
 
 // The kind text of a fact: its type's label, or the user's own type name.
@@ -154,7 +151,7 @@ WebEvidence UseOf(const WebContext& context, const RecordStore::Citation& citati
     }
     case CitingKind::Name: {
         const GenName* name = std::get<GenName*>(citation.Record);
-        return {name->ID, GeneralHtml("STR_NAME"), name->FormatText(MarkupHtml, LinkedName)};
+        return {name->ID, GeneralHtml("STR_NAME"), name->FormatText(MarkupHtml, LinkedNameOptions)};
     }
     case CitingKind::PersonalFact: {
         const GenFact* fact = std::get<GenFact*>(citation.Record);

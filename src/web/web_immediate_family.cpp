@@ -23,10 +23,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr uint16_t MemberName = name_options::BoldSurname | name_options::Familiar |
-                                name_options::TitleSuffix | name_options::Link;
-constexpr uint16_t CoupleName = MemberName | name_options::ManFirst;
-
 constexpr int32_t BirthRelation = 0;
 constexpr int32_t UnknownRelation = 6;
 // Relation codes above this one all read "Other".
@@ -47,16 +43,10 @@ std::string LabelHtml(std::string_view key)
     return EscapeHtml(GetGeneralStr(key));
 }
 
-std::string DateHtml(const DateMap& dates, RecordId owner)
-{
-    const auto found = dates.find(owner);
-    return found == dates.end() ? std::string() : found->second.GetMarkupText(MarkupHtml);
-}
-
 std::string RelativeName(const WebContext& context, RecordId person)
 {
     const GenName* name = GetPreferredName(context.Store.Names, person);
-    return name != nullptr ? name->FormatText(MarkupHtml, MemberName) : std::string();
+    return name != nullptr ? name->FormatText(MarkupHtml, LinkedNameOptions) : std::string();
 }
 
 void AppendParentLine(std::string& out, std::string_view label, std::string_view heading)
@@ -173,7 +163,8 @@ std::string FactDetail(const GenFact& fact)
 
 std::string FormatCoupleHeading(WebContext& context, const GenFamily& family, bool withUnionDate)
 {
-    std::string heading = FormatFamilyName(context.Store, family.ID, MarkupHtml, CoupleName);
+    std::string heading =
+        FormatFamilyName(context.Store, family.ID, MarkupHtml, LinkedCoupleOptions);
     if (withUnionDate) {
         PrepareRunDates(context);
         const std::string date = DateHtml(context.UnionStarts, family.ID);

@@ -21,10 +21,8 @@ namespace kestrin {
 
 namespace {
 
-constexpr uint16_t SortNameOptions =
+constexpr uint16_t IndexSortNameOptions =
     name_options::SurnameFirst | name_options::Familiar | name_options::TitleSuffix;
-constexpr uint16_t LinkedNameOptions = name_options::BoldSurname | name_options::Familiar |
-                                       name_options::TitleSuffix | name_options::Link;
 
 // The plain forms of the characters 192 to 255, "" for the two signs that
 // are no letters.
@@ -48,7 +46,7 @@ std::string Text(std::string_view key)
     return EscapeHtml(GetGeneralStr(key));
 }
 
-std::string DateHtml(const WebIndexDates::List& dates, RecordId id)
+std::string IndexDateHtml(const WebIndexDates::List& dates, RecordId id)
 {
     const GenDate& date = WebIndexDates::Find(dates, id);
     return date.IsSet() ? date.GetMarkupText(MarkupHtml) : std::string();
@@ -99,8 +97,8 @@ void AppendLetterEntry(std::string& out, const WebContext& context, const WebInd
     out += entry.Name->FormatText(MarkupHtml, LinkedNameOptions);
     out += "</span>";
 
-    const std::string birth = DateHtml(dates.Births, id);
-    const std::string death = DateHtml(dates.Deaths, id);
+    const std::string birth = IndexDateHtml(dates.Births, id);
+    const std::string death = IndexDateHtml(dates.Deaths, id);
     if (!birth.empty() || !death.empty()) {
         out += "<span class=\"letr_bddate\"> [";
         if (!birth.empty()) {
@@ -126,7 +124,7 @@ void AppendLetterEntry(std::string& out, const WebContext& context, const WebInd
             out += FormatPersonName(&context.Store.Names, OtherPartner(*family, id), MarkupHtml,
                                     LinkedNameOptions);
             out += "</span>";
-            const std::string married = DateHtml(dates.UnionStarts, family->ID);
+            const std::string married = IndexDateHtml(dates.UnionStarts, family->ID);
             if (!married.empty()) {
                 out += words.Married;
                 out += married;
@@ -203,7 +201,7 @@ WebNameIndex BuildNameIndexList(const RecordStore& store)
         if (entry.Name != nullptr) {
             entry.Upper = UpperSurname(entry.Name->Surname);
             entry.Letter = IndexLetter(entry.Name->Surname);
-            entry.SortKey = IndexKey(TrimLeft(entry.Name->GetText(SortNameOptions)));
+            entry.SortKey = IndexKey(TrimLeft(entry.Name->GetText(IndexSortNameOptions)));
         }
         index.Entries.push_back(std::move(entry));
     }

@@ -128,9 +128,9 @@ void AppendHeading(std::string& out, std::string_view key)
 }
 
 template <size_t N>
-void AppendBlock(WebContext& context, std::string& out, const std::array<int32_t, N>& order,
-                 std::map<int32_t, std::vector<const DetailRow*>>& byType,
-                 std::string_view headingKey)
+void AppendFactBlock(WebContext& context, std::string& out, const std::array<int32_t, N>& order,
+                     std::map<int32_t, std::vector<const DetailRow*>>& byType,
+                     std::string_view headingKey)
 {
     bool headed = false;
     for (const int32_t type : order) {
@@ -206,8 +206,8 @@ std::string ExpandPerDataToken(WebContext& context, RecordId personId)
         byType[row.Type].push_back(&row);
 
     std::string out = "<table border=\"0\" cellspacing=\"0\">";
-    AppendBlock(context, out, LifeFactOrder, byType, "STR_LFACT_PLURAL");
-    AppendBlock(context, out, OtherFactOrder, byType, "STR_OTHFACT_PLURAL");
+    AppendFactBlock(context, out, LifeFactOrder, byType, "STR_LFACT_PLURAL");
+    AppendFactBlock(context, out, OtherFactOrder, byType, "STR_OTHFACT_PLURAL");
     out += BuildOtherNamesRows(context, personId);
     out += BuildPersonEvidenceRow(context, personId);
     cited = {};

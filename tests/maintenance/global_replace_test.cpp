@@ -52,7 +52,7 @@ TEST(ReplaceInText, ReplacesLeftToRightWithoutSearchingInsertedText)
     }
 }
 
-class CountingProgress final : public Progress
+class PositionProgress final : public Progress
 {
   public:
     void Start(std::string_view, int maximum, bool) override { Maximum = maximum; }
@@ -131,7 +131,7 @@ TEST_F(GlobalReplace, WritesItsLogExactly)
     options.Kinds = 63;
     options.Masks = {15, 7, 1, 15, 1, 7};
     options.WholeWords = false;
-    CountingProgress progress;
+    PositionProgress progress;
     const ReplaceResult result = PerformGlobalReplace(db, options, opener, &progress);
     // Oakley, Oak; Oak Hill; type, place and detail of the own fact; Oak
     // Church; Oak and oak are told apart in the note; the source; the
@@ -193,7 +193,7 @@ TEST_F(GlobalReplace, AMaskOfNothingOrNoHitChangesNothing)
 {
     int notices = 0;
     Subscription listening = db.Subscribe([&](const ChangeNotice&) { ++notices; });
-    CountingProgress progress;
+    PositionProgress progress;
     options.Kinds = 63;
     options.Masks = {0, 0, 0, 0, 0, 0};
     ReplaceResult result = PerformGlobalReplace(db, options, opener, &progress);

@@ -14,10 +14,10 @@ namespace kestrin {
 namespace {
 
 // Aborts once the position reaches a given result.
-class CountingProgress final : public Progress
+class SearchProgress final : public Progress
 {
   public:
-    explicit CountingProgress(int abortAt = -1) : abortAt_(abortAt) {}
+    explicit SearchProgress(int abortAt = -1) : abortAt_(abortAt) {}
     void Start(std::string_view text, int maximum, bool canAbort) override
     {
         StartText = std::string(text);
@@ -134,18 +134,18 @@ TEST_F(SearchReport, ProgressAboveFourHundredAndAbortMarksTheDocument)
 {
     const GenNote* note = &store.Notes.begin()->second;
     results.assign(400, MakeSearchResult(store, note, GenSearch::NoteKind));
-    CountingProgress quiet;
+    SearchProgress quiet;
     EXPECT_FALSE(Build(quiet).Aborted);
     EXPECT_EQ(quiet.Maximum, 0);
 
     results.push_back(results.back());
-    CountingProgress shown;
+    SearchProgress shown;
     EXPECT_FALSE(Build(shown).Aborted);
     EXPECT_EQ(shown.StartText, "Search Report (401 items)");
     EXPECT_EQ(shown.LastText, "Search Report (400 of 401 items)");
     EXPECT_TRUE(shown.CanAbort);
 
-    CountingProgress aborting(3);
+    SearchProgress aborting(3);
     const ReportDocument document = Build(aborting);
     EXPECT_TRUE(document.Aborted);
     EXPECT_NE(document.Text.find(TextToRtf(GetMsgStr("MSG_RPT_INCOMPLETE"))), std::string::npos);

@@ -9,7 +9,7 @@
 namespace kestrin {
 namespace {
 
-DateVal Part(int32_t calendar, int32_t year, int32_t month, int32_t day)
+DateVal InCalendar(int32_t calendar, int32_t year, int32_t month, int32_t day)
 {
     DateVal part;
     part.Calendar = calendar;
@@ -82,7 +82,7 @@ TEST(Calendar, AnchorDatesHoldBothWays)
     for (const Anchor& a : anchors) {
         SCOPED_TRACE(testing::Message() << "calendar " << a.Calendar << " " << a.Year << "-"
                                         << a.Month << "-" << a.Day);
-        EXPECT_EQ(DateValToDayNumber(Part(a.Calendar, a.Year, a.Month, a.Day)), a.DayNumber);
+        EXPECT_EQ(DateValToDayNumber(InCalendar(a.Calendar, a.Year, a.Month, a.Day)), a.DayNumber);
         EXPECT_EQ(ToDate(a.DayNumber, a.Calendar), (Ymd{a.Year, a.Month, a.Day}));
     }
 }
@@ -90,7 +90,7 @@ TEST(Calendar, AnchorDatesHoldBothWays)
 TEST(Calendar, UserAndUnknownCalendarsFollowGregorianRules)
 {
     for (int32_t calendar : {codes::CalendarUser, codes::CalendarUnknown}) {
-        EXPECT_EQ(DateValToDayNumber(Part(calendar, 2000, 1, 1)), 2451545);
+        EXPECT_EQ(DateValToDayNumber(InCalendar(calendar, 2000, 1, 1)), 2451545);
         EXPECT_EQ(ToDate(2451545, calendar), (Ymd{2000, 1, 1}));
     }
 }
@@ -118,7 +118,7 @@ void CheckMonthsRoundTrip(int32_t calendar, int32_t firstYear, int32_t lastYear)
                 order.push_back(m);
         }
         for (const int32_t month : order) {
-            const int32_t first = DateValToDayNumber(Part(calendar, year, month, 1));
+            const int32_t first = DateValToDayNumber(InCalendar(calendar, year, month, 1));
             ASSERT_NE(first, 0) << calendar << " " << year << "-" << month;
             ASSERT_EQ(ToDate(first, calendar), (Ymd{year, month, 1})) << "calendar " << calendar;
             if (previousLast != 0) {
@@ -145,7 +145,7 @@ void CheckMonthsRoundTrip(int32_t calendar, int32_t firstYear, int32_t lastYear)
             }
             ASSERT_EQ(probe.Month, month);
             ASSERT_EQ(probe.Year, year);
-            ASSERT_EQ(DateValToDayNumber(Part(calendar, year, month, probe.Day)), lastDay);
+            ASSERT_EQ(DateValToDayNumber(InCalendar(calendar, year, month, probe.Day)), lastDay);
             ASSERT_GE(probe.Day, 5);
             ASSERT_LE(probe.Day, 31);
             previousLast = lastDay;
@@ -167,14 +167,14 @@ TEST(Calendar, FirstAndLastDayOfEveryMonthRoundTrip)
 
 TEST(Calendar, CountsOnBeyondTheMonth)
 {
-    EXPECT_EQ(DateValToDayNumber(Part(codes::CalendarGregorian, 1900, 2, 31)),
-              DateValToDayNumber(Part(codes::CalendarGregorian, 1900, 3, 3)));
-    EXPECT_EQ(DateValToDayNumber(Part(codes::CalendarGregorian, 1900, 3, 0)),
-              DateValToDayNumber(Part(codes::CalendarGregorian, 1900, 2, 28)));
-    EXPECT_EQ(DateValToDayNumber(Part(codes::CalendarGregorian, 1900, 13, 1)),
-              DateValToDayNumber(Part(codes::CalendarGregorian, 1901, 1, 1)));
-    EXPECT_EQ(DateValToDayNumber(Part(codes::CalendarFrench, 3, 14, 1)),
-              DateValToDayNumber(Part(codes::CalendarFrench, 4, 1, 1)));
+    EXPECT_EQ(DateValToDayNumber(InCalendar(codes::CalendarGregorian, 1900, 2, 31)),
+              DateValToDayNumber(InCalendar(codes::CalendarGregorian, 1900, 3, 3)));
+    EXPECT_EQ(DateValToDayNumber(InCalendar(codes::CalendarGregorian, 1900, 3, 0)),
+              DateValToDayNumber(InCalendar(codes::CalendarGregorian, 1900, 2, 28)));
+    EXPECT_EQ(DateValToDayNumber(InCalendar(codes::CalendarGregorian, 1900, 13, 1)),
+              DateValToDayNumber(InCalendar(codes::CalendarGregorian, 1901, 1, 1)));
+    EXPECT_EQ(DateValToDayNumber(InCalendar(codes::CalendarFrench, 3, 14, 1)),
+              DateValToDayNumber(InCalendar(codes::CalendarFrench, 4, 1, 1)));
 }
 
 TEST(Calendar, HebrewYearsAndMonths)
@@ -185,11 +185,12 @@ TEST(Calendar, HebrewYearsAndMonths)
     EXPECT_EQ(GetMonthName(5760, 13, codes::CalendarHebrew), "Adar II");
     EXPECT_EQ(GetMonthName(5761, 12, codes::CalendarHebrew), "Adar I");
     // A month the year lacks has no day number rather than some other day.
-    EXPECT_EQ(DateValToDayNumber(Part(codes::CalendarHebrew, 5761, 13, 1)), 0);
+    EXPECT_EQ(DateValToDayNumber(InCalendar(codes::CalendarHebrew, 5761, 13, 1)), 0);
     // Year lengths are always one of the six the calendar allows.
     for (int32_t year = 1; year < 7000; ++year) {
-        const int32_t length = DateValToDayNumber(Part(codes::CalendarHebrew, year + 1, 7, 1)) -
-                               DateValToDayNumber(Part(codes::CalendarHebrew, year, 7, 1));
+        const int32_t length =
+            DateValToDayNumber(InCalendar(codes::CalendarHebrew, year + 1, 7, 1)) -
+            DateValToDayNumber(InCalendar(codes::CalendarHebrew, year, 7, 1));
         ASSERT_TRUE(length == 353 || length == 354 || length == 355 || length == 383 ||
                     length == 384 || length == 385)
             << year << ": " << length;
@@ -199,50 +200,50 @@ TEST(Calendar, HebrewYearsAndMonths)
 TEST(Calendar, ShortYearEndsAndComplementaryDays)
 {
     // French year 3 has six complementary days, year 4 five.
-    const int32_t year3 = DateValToDayNumber(Part(codes::CalendarFrench, 3, 13, 1));
+    const int32_t year3 = DateValToDayNumber(InCalendar(codes::CalendarFrench, 3, 13, 1));
     EXPECT_EQ(ToDate(year3 + 5, codes::CalendarFrench), (Ymd{3, 13, 6}));
-    const int32_t year4 = DateValToDayNumber(Part(codes::CalendarFrench, 4, 13, 1));
+    const int32_t year4 = DateValToDayNumber(InCalendar(codes::CalendarFrench, 4, 13, 1));
     EXPECT_EQ(ToDate(year4 + 5, codes::CalendarFrench), (Ymd{5, 1, 1}));
 
     // Coptic: the day before 1 Thoth 1717 is the fifth closing day of 1716;
     // 1715 has six.
     EXPECT_EQ(ToDate(2451798, codes::CalendarCoptic), (Ymd{1716, 13, 5}));
-    const int32_t coptic1715 = DateValToDayNumber(Part(codes::CalendarCoptic, 1715, 13, 1));
+    const int32_t coptic1715 = DateValToDayNumber(InCalendar(codes::CalendarCoptic, 1715, 13, 1));
     EXPECT_EQ(ToDate(coptic1715 + 5, codes::CalendarCoptic), (Ymd{1715, 13, 6}));
     EXPECT_EQ(GetMonthName(1716, 13, codes::CalendarCoptic), "???");
     EXPECT_EQ(GetMonthsInYear(1716, codes::CalendarCoptic), 12);
 
     // Islamic: after the 29th of month 12 of a common year comes 1 Muharram.
     // (1421 is year 11 of its cycle, 1420 year 10.)
-    const int32_t common = DateValToDayNumber(Part(codes::CalendarIslamic, 1421, 12, 29));
+    const int32_t common = DateValToDayNumber(InCalendar(codes::CalendarIslamic, 1421, 12, 29));
     EXPECT_EQ(ToDate(common + 1, codes::CalendarIslamic), (Ymd{1422, 1, 1}));
-    const int32_t leap = DateValToDayNumber(Part(codes::CalendarIslamic, 1420, 12, 29));
+    const int32_t leap = DateValToDayNumber(InCalendar(codes::CalendarIslamic, 1420, 12, 29));
     EXPECT_EQ(ToDate(leap + 1, codes::CalendarIslamic), (Ymd{1420, 12, 30}));
 }
 
 TEST(Calendar, PersianTableBounds)
 {
-    const int32_t last = DateValToDayNumber(Part(codes::CalendarPersian, 2326, 12, 29));
+    const int32_t last = DateValToDayNumber(InCalendar(codes::CalendarPersian, 2326, 12, 29));
     ASSERT_NE(last, 0);
     EXPECT_EQ(ToDate(last, codes::CalendarPersian), (Ymd{2326, 12, 29}));
-    EXPECT_EQ(DateValToDayNumber(Part(codes::CalendarPersian, 2327, 1, 1)), 0);
-    EXPECT_EQ(DateValToDayNumber(Part(codes::CalendarPersian, 6000, 5, 5)), 0);
-    EXPECT_EQ(DateValToDayNumber(Part(codes::CalendarPersian, -1097, 1, 1)), 0);
+    EXPECT_EQ(DateValToDayNumber(InCalendar(codes::CalendarPersian, 2327, 1, 1)), 0);
+    EXPECT_EQ(DateValToDayNumber(InCalendar(codes::CalendarPersian, 6000, 5, 5)), 0);
+    EXPECT_EQ(DateValToDayNumber(InCalendar(codes::CalendarPersian, -1097, 1, 1)), 0);
 
     // Beyond the table there is no Persian date at all: every output is 0.
-    const int32_t beyond = DateValToDayNumber(Part(codes::CalendarGregorian, 3000, 1, 1));
+    const int32_t beyond = DateValToDayNumber(InCalendar(codes::CalendarGregorian, 3000, 1, 1));
     int32_t year = 7;
     int32_t month = 7;
     int32_t day = 7;
     EXPECT_FALSE(DayNumberToDate(beyond, year, month, day, codes::CalendarPersian));
     EXPECT_EQ((Ymd{year, month, day}), (Ymd{0, 0, 0}));
-    const int32_t before = DateValToDayNumber(Part(codes::CalendarPersian, -1096, 1, 1)) - 1;
+    const int32_t before = DateValToDayNumber(InCalendar(codes::CalendarPersian, -1096, 1, 1)) - 1;
     EXPECT_FALSE(DayNumberToDate(before, year, month, day, codes::CalendarPersian));
 }
 
 TEST(Calendar, IndianJanuaryFallsInTheSakaYearBegunTheMarchBefore)
 {
-    const Ymd date = ToDate(DateValToDayNumber(Part(codes::CalendarGregorian, 2001, 1, 15)),
+    const Ymd date = ToDate(DateValToDayNumber(InCalendar(codes::CalendarGregorian, 2001, 1, 15)),
                             codes::CalendarIndian);
     EXPECT_EQ(date.Year, 1922);
     EXPECT_TRUE(date.Month == 10 || date.Month == 11) << date;
@@ -250,8 +251,8 @@ TEST(Calendar, IndianJanuaryFallsInTheSakaYearBegunTheMarchBefore)
 
 TEST(Calendar, UnknownCalendarCode)
 {
-    EXPECT_EQ(DateValToDayNumber(Part(10, 2000, 1, 1)), 0);
-    EXPECT_EQ(DateValToDayNumber(Part(-1, 2000, 1, 1)), 0);
+    EXPECT_EQ(DateValToDayNumber(InCalendar(10, 2000, 1, 1)), 0);
+    EXPECT_EQ(DateValToDayNumber(InCalendar(-1, 2000, 1, 1)), 0);
     int32_t year = 5;
     int32_t month = 6;
     int32_t day = 7;
@@ -296,10 +297,10 @@ TEST(Calendar, HostileNumbersGiveNoDayRatherThanOverflow)
                                 1000000,   INT32_MAX - 1, INT32_MAX};
     for (int32_t calendar = 0; calendar <= 9; ++calendar) {
         for (const int32_t big : extremes) {
-            EXPECT_EQ(DateValToDayNumber(Part(calendar, big, 1, 1)), 0)
+            EXPECT_EQ(DateValToDayNumber(InCalendar(calendar, big, 1, 1)), 0)
                 << calendar << " year " << big;
-            const int32_t n = DateValToDayNumber(Part(calendar, 1900, big, 1));
-            const int32_t m = DateValToDayNumber(Part(calendar, 1900, 1, big));
+            const int32_t n = DateValToDayNumber(InCalendar(calendar, 1900, big, 1));
+            const int32_t m = DateValToDayNumber(InCalendar(calendar, 1900, 1, big));
             EXPECT_TRUE(n >= 0 && n <= MaxDayNumber);
             EXPECT_TRUE(m >= 0 && m <= MaxDayNumber);
             int32_t year = 0;

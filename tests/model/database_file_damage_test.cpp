@@ -15,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const Prolog = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n";
-
 std::string People(int from, int to)
 {
     std::string text;
@@ -62,7 +60,8 @@ TEST_F(DatabaseFileDamageTest, DamagedLargeDocumentsAreRefusedWhereTheDamageIs)
 {
     // Good records before the damage, and more than the window can hold
     // after it, so that reading on to the end would show.
-    const std::string before = std::string(Prolog) + "<Kestrin><People>" + People(1, 100);
+    const std::string before =
+        std::string(DatabaseFileProlog) + "<Kestrin><People>" + People(1, 100);
     const std::string after = People(100, 450000) + "</People></Kestrin>\r\n";
     const std::string longText(3 << 20, 'x');
     struct Case
@@ -161,7 +160,7 @@ TEST_F(DatabaseFileDamageTest, CompressedFileThatInflatesPastTheLimitStopsEarly)
 {
     // 64 MB of one text in a file of a few dozen kilobytes.
     const std::string document =
-        std::string(Prolog) + "<Kestrin><Notes><Note ID=\"NOTE1\"><Detail>" +
+        std::string(DatabaseFileProlog) + "<Kestrin><Notes><Note ID=\"NOTE1\"><Detail>" +
         std::string(size_t{64} << 20, 'a') + "</Detail></Note></Notes></Kestrin>";
     WriteGzip(dir_ / "bomb.kvc", document);
     ASSERT_LT(fs::file_size(dir_ / "bomb.kvc"), size_t{1} << 20);

@@ -310,12 +310,10 @@ TEST_F(DatabaseFileTest, SaveStopsSoonAfterTheDiskIsFull)
     EXPECT_LE(progress.StepsWhenFull, 3) << "of " << progress.Steps;
 }
 
-const char* const Prolog = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n";
-
 TEST_F(DatabaseFileTest, BrokenFilesAreRefusedAndTheOpenDatabaseStays)
 {
     const std::string good =
-        std::string(Prolog) +
+        std::string(DatabaseFileProlog) +
         "<Kestrin><People><Person ID=\"PERS1\"><BirthSex>Male</BirthSex></Person>"
         "</People></Kestrin>";
     struct Case
@@ -323,7 +321,7 @@ TEST_F(DatabaseFileTest, BrokenFilesAreRefusedAndTheOpenDatabaseStays)
         std::string name;
         std::string contents;
     };
-    std::string deep = std::string(Prolog) + "<Kestrin><People><Person ID=\"PERS2\">";
+    std::string deep = std::string(DatabaseFileProlog) + "<Kestrin><People><Person ID=\"PERS2\">";
     for (int i = 0; i < 100; ++i) {
         deep += "<a>";
     }
@@ -334,14 +332,14 @@ TEST_F(DatabaseFileTest, BrokenFilesAreRefusedAndTheOpenDatabaseStays)
     const Case cases[] = {
         {"truncated", good.substr(0, good.size() - 12)},
         {"no root end", good.substr(0, good.size() - 10)},
-        {"mismatched",
-         std::string(Prolog) + "<Kestrin><People><Person ID=\"PERS2\"></People></Kestrin>"},
-        {"other root", std::string(Prolog) + "<Gramps><People /></Gramps>"},
+        {"mismatched", std::string(DatabaseFileProlog) +
+                           "<Kestrin><People><Person ID=\"PERS2\"></People></Kestrin>"},
+        {"other root", std::string(DatabaseFileProlog) + "<Gramps><People /></Gramps>"},
         {"empty", ""},
         {"garbage", std::string(300, '\x01')},
         {"too deep", deep},
         {"bad inside item",
-         std::string(Prolog) +
+         std::string(DatabaseFileProlog) +
              "<Kestrin><People><Person ID=\"PERS2\" <x/></Person></People></Kestrin>"},
     };
     RecordStore store;
@@ -381,7 +379,7 @@ struct Loaded
 
 void LoadText(Loaded& loaded, const fs::path& path, std::string_view body, bool declaration = true)
 {
-    WriteBytes(path, (declaration ? std::string(Prolog) : std::string()) + "<Kestrin>" +
+    WriteBytes(path, (declaration ? std::string(DatabaseFileProlog) : std::string()) + "<Kestrin>" +
                          std::string(body) + "</Kestrin>\r\n");
     loaded.ok = LoadDatabaseXml(path, loaded.store, loaded.header, &loaded.result);
 }

@@ -13,9 +13,9 @@
 namespace kestrin {
 namespace {
 
-using Twin = std::unordered_map<uint32_t, std::vector<int*>>;
+using ListsTwin = std::unordered_map<uint32_t, std::vector<int*>>;
 
-void ExpectSame(const IdLists<int>& lists, const Twin& twin)
+void ExpectSameLists(const IdLists<int>& lists, const ListsTwin& twin)
 {
     size_t nonEmpty = 0;
     for (const auto& [key, list] : twin) {
@@ -38,7 +38,7 @@ TEST(IdLists, RandomEditsMatchAMapOfVectors)
     auto pick = [&](uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng); };
     std::vector<int> values(64);
     IdLists<int> lists;
-    Twin twin;
+    ListsTwin twin;
     for (int step = 0; step < 20000; ++step) {
         // Mostly small ids, sometimes huge ones, and ids the array grows
         // over once enough lists exist.
@@ -58,9 +58,9 @@ TEST(IdLists, RandomEditsMatchAMapOfVectors)
             list.erase(std::find(list.begin(), list.end(), value));
         }
         if (step % 997 == 0)
-            ExpectSame(lists, twin);
+            ExpectSameLists(lists, twin);
     }
-    ExpectSame(lists, twin);
+    ExpectSameLists(lists, twin);
     EXPECT_TRUE(lists.Find(0).empty());
     EXPECT_TRUE(lists.Find(4100000000u).empty());
 

@@ -21,10 +21,10 @@ struct Item
     std::string Text; // long enough to live on the heap: leaks show
 };
 
-using Twin = std::multimap<uint32_t, const Item*>;
+using RecordsTwin = std::multimap<uint32_t, const Item*>;
 
 // Both in the same order, each record where the twin says it is.
-void ExpectSame(const KeyedRecords<Item>& records, const Twin& twin)
+void ExpectSameRecords(const KeyedRecords<Item>& records, const RecordsTwin& twin)
 {
     ASSERT_EQ(records.size(), twin.size());
     auto it = records.begin();
@@ -51,13 +51,13 @@ TEST(KeyedRecords, RandomEditsMatchAMultimap)
             return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng);
         };
         KeyedRecords<Item> records;
-        Twin twin;
+        RecordsTwin twin;
         int serial = 0;
         auto anyEntry = [&] {
             return std::next(twin.begin(), pick(static_cast<uint32_t>(twin.size())));
         };
         // The position of the record the twin's entry names.
-        auto positionOf = [&](Twin::iterator entry) {
+        auto positionOf = [&](RecordsTwin::iterator entry) {
             auto at = records.lower_bound(entry->first);
             while (&at->second != entry->second)
                 ++at;
@@ -99,19 +99,19 @@ TEST(KeyedRecords, RandomEditsMatchAMultimap)
                     twin.emplace(key, item);
             }
             if (step % 97 == 0)
-                ExpectSame(records, twin);
+                ExpectSameRecords(records, twin);
             const uint32_t probe = pick(keys);
             ASSERT_EQ(records.count(probe), twin.count(probe));
             ASSERT_EQ(records.contains(probe), twin.contains(probe));
         }
-        ExpectSame(records, twin);
+        ExpectSameRecords(records, twin);
         // Emptied again in random order: runs go as their last record does.
         for (int step = 0; !twin.empty(); ++step) {
             auto victim = anyEntry();
             records.erase(positionOf(victim));
             twin.erase(victim);
             if (step % 101 == 0)
-                ExpectSame(records, twin);
+                ExpectSameRecords(records, twin);
         }
         EXPECT_TRUE(records.empty());
         EXPECT_EQ(records.begin(), records.end());

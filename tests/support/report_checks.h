@@ -2,12 +2,14 @@
 
 // Running report generators in tests: a context over a store with a fixed
 // date, a progress window that records what it is told and can press Abort,
-// and the cells of a document's data rows read back.
+// the cells of a document's data rows read back, and counts of what a
+// document holds.
 
 #include "model/clock.h"
 #include "model/progress.h"
 #include "reports/framework/report_context.h"
 
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +102,40 @@ inline std::vector<std::string> FirstCells(std::string_view rtf)
     for (const auto& row : DataRows(rtf))
         firsts.push_back(row.empty() ? std::string() : row.front());
     return firsts;
+}
+
+// Every data row with its cells joined by "|".
+inline std::vector<std::string> JoinedDataRows(std::string_view rtf)
+{
+    std::vector<std::string> rows;
+    for (const auto& cells : DataRows(rtf)) {
+        std::string row;
+        for (size_t i = 0; i < cells.size(); ++i)
+            row += (i > 0 ? "|" : "") + cells[i];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// How often part occurs in text, overlapping occurrences included.
+inline size_t Occurrences(std::string_view text, std::string_view part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The numbers of a numbered list's entries (Ahnentafel and progeny reports)
+// in document order.
+inline std::vector<int> EntryNumbers(const std::string& rtf)
+{
+    static const std::regex entry(R"(\\li500\\fi-500\{(\d+)\\tab)");
+    std::vector<int> numbers;
+    for (auto it = std::sregex_iterator(rtf.begin(), rtf.end(), entry);
+         it != std::sregex_iterator(); ++it)
+        numbers.push_back(std::stoi((*it)[1]));
+    return numbers;
 }
 
 } // namespace kestrin::test

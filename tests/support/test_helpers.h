@@ -78,6 +78,10 @@ inline std::string ReadBytes(const std::filesystem::path& path)
     return text.str();
 }
 
+// The first line of a database file as the program writes it.
+inline constexpr const char* DatabaseFileProlog =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n";
+
 inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

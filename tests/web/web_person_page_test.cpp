@@ -147,17 +147,6 @@ TEST_F(WebPersonPages, AbortSeenByAWalkLeavesThePageUnwritten)
     SetAnimationAborted(false);
 }
 
-// The walks' clock: every reading is a minute later.
-class RacingClock final : public Clock
-{
-  public:
-    ClockDateTime Now() const override { return {2024, 1, 1, 0, 0, 0, 0}; }
-    int64_t TickMs() const override { return tick_ += 60'000; }
-
-  private:
-    mutable int64_t tick_ = 0;
-};
-
 TEST_F(WebPersonPages, WalkPastItsTimeLimitIsNotedAndCounted)
 {
     InstallWebTokenHandlers(run.Context.Handlers);

@@ -13,6 +13,18 @@
 
 namespace kestrin {
 
+// The clock of walks that check their time limit: every reading is a minute
+// later.
+class RacingClock final : public Clock
+{
+  public:
+    ClockDateTime Now() const override { return {2024, 1, 1, 0, 0, 0, 0}; }
+    int64_t TickMs() const override { return tick_ += 60'000; }
+
+  private:
+    mutable int64_t tick_ = 0;
+};
+
 struct WebTestRun
 {
     explicit WebTestRun(WebSettings settings = {}, std::filesystem::path folder = {})

@@ -33,12 +33,6 @@ namespace {
 
 constexpr int SurnameLookupSize = 50;
 
-bool FileExists(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
 // Runs a database read or write under the wait cursor with the progress
 // window, which keeps the window painted through a large file.
 template <class Operation> CommandResult WithFileProgress(QWidget* owner, Operation operation)

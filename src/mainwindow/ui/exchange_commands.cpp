@@ -64,12 +64,6 @@ void OfferLog(bool problems, bool logWriteFailed, const std::string& logError,
         ProgramOpener().OpenFile(log);
 }
 
-bool FileExists(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
 } // namespace
 
 void ExchangeCommands::GEDCOMImportClick()

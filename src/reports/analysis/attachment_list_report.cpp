@@ -16,7 +16,7 @@ namespace {
 // Family names in the sort key: the man first, names with options 6.
 constexpr uint16_t FamilyKeyOptions = 0x2006;
 
-constexpr std::string_view RowStart =
+constexpr std::string_view AttachmentRowStart =
     "\\trowd\\trpaddft3\\trpaddt28\\trpaddfl3\\trpaddl28\\trpaddfb3\\trpaddb28\\trpaddfr3"
     "\\trpaddr28\n";
 
@@ -25,7 +25,7 @@ std::string HeaderRow()
     constexpr std::string_view Cell =
         "\\clbrdrt\\brdrs\\brdrw10\\brdrcf8\\clbrdrb\\brdrs\\brdrw10\\brdrcf8\\clcbpat11";
     std::string out = "\\trowd\\trhdr";
-    out += RowStart.substr(6);
+    out += AttachmentRowStart.substr(6);
     for (const int edge : {200, 4400, 9630})
         out += fmt::format("{}\\cellx{}\n", Cell, edge);
     out += "\\pard\\intbl\\fs18 \\ql{ }\\cell\n";
@@ -41,7 +41,7 @@ std::string HeaderRow()
 std::string DataRow(std::string_view fileCell, std::string_view detailCell, int shade)
 {
     const std::string shaded = fmt::format("\\clbrdrb\\brdrs\\brdrw10\\brdrcf8\\clcbpat{}", shade);
-    std::string out(RowStart);
+    std::string out(AttachmentRowStart);
     out += "\\cellx200\n";
     out += shaded + "\\cellx4400\n";
     out += shaded + "\\cellx9630\n";

@@ -32,7 +32,7 @@ std::string_view StripedRowStart(bool odd)
     return odd ? Odd : Even;
 }
 
-void Cell(std::string& out, std::string_view rtf)
+void AuditCell(std::string& out, std::string_view rtf)
 {
     out += "\\pard\\intbl\\fs18 {";
     out += rtf;
@@ -57,11 +57,11 @@ void AuditRun::WriteRow(std::string& out, std::string_view kind, RecordId id, st
 {
     out += StripedRowStart(rows_ % 2 != 0);
     ++rows_;
-    Cell(out, TextToRtf(kind));
-    Cell(out, std::to_string(id));
-    Cell(out, name);
-    Cell(out, TextToRtf(issue));
-    Cell(out, info);
+    AuditCell(out, TextToRtf(kind));
+    AuditCell(out, std::to_string(id));
+    AuditCell(out, name);
+    AuditCell(out, TextToRtf(issue));
+    AuditCell(out, info);
     out += "\\row\n";
 }
 

@@ -485,7 +485,7 @@ class DuplicateCollector
     DuplicateGroups result_;
 };
 
-std::string_view RowStart(bool odd)
+std::string_view DuplicateRowStart(bool odd)
 {
     static constexpr std::string_view Even =
         "\\trowd\\trpaddft3\\trpaddt28\\trpaddfl3\\trpaddl28\\trpaddfb3\\trpaddb28\\trpaddfr3"
@@ -508,7 +508,7 @@ std::string_view RowStart(bool odd)
     return odd ? Odd : Even;
 }
 
-void Cell(std::string& out, std::string_view align, std::string_view rtf)
+void DuplicateCell(std::string& out, std::string_view align, std::string_view rtf)
 {
     out += "\\pard\\intbl\\fs18 ";
     out += align;
@@ -607,13 +607,14 @@ ReportDocument BuildDuplicatesReport(ReportContext& context, const DuplicateMatc
                 note = true;
             return TextToRtf(date->GetText());
         };
-        std::string out(RowStart(odd));
-        Cell(out, "\\ql", std::to_string(id));
-        Cell(out, "\\ql", row.Name != nullptr ? row.Name->FormatText(1, 7) : std::string());
-        Cell(out, "\\qr", dateText(row.Birth, birthNote));
-        Cell(out, "\\qr", dateText(row.Death, deathNote));
-        Cell(out, "\\ql", parents);
-        Cell(out, "\\ql", PartnersText(store, id));
+        std::string out(DuplicateRowStart(odd));
+        DuplicateCell(out, "\\ql", std::to_string(id));
+        DuplicateCell(out, "\\ql",
+                      row.Name != nullptr ? row.Name->FormatText(1, 7) : std::string());
+        DuplicateCell(out, "\\qr", dateText(row.Birth, birthNote));
+        DuplicateCell(out, "\\qr", dateText(row.Death, deathNote));
+        DuplicateCell(out, "\\ql", parents);
+        DuplicateCell(out, "\\ql", PartnersText(store, id));
         out += "\\row\n";
         writer.Raw(out);
         ProcessPendingEvents();

@@ -62,7 +62,7 @@ std::string NoteSourceLine(RecordId noteId, RecordId sourceId)
 }
 
 // A text of several lines starts on the line after its label.
-std::string DetailValue(std::string_view markedUp)
+std::string LabelledDetail(std::string_view markedUp)
 {
     std::string text = MarkupToPlainText(markedUp, true);
     if (text.find('\n') != std::string::npos)
@@ -469,7 +469,7 @@ std::string CopyTextBuilder::BuildEvidenceText() const
         text += separator;
         text += Gen("STR_NOTE_ID") + ": " + std::to_string(id) + "    " + Gen("STR_DATE") + ": " +
                 DateOrDots(note->Date) + "\n";
-        text += Gen("STR_DETAIL") + ": " + DetailValue(note->Detail) + "\n";
+        text += Gen("STR_DETAIL") + ": " + LabelledDetail(note->Detail) + "\n";
         separator = entrySeparator_;
     }
     for (RecordId id : sourceIds_) {
@@ -482,7 +482,7 @@ std::string CopyTextBuilder::BuildEvidenceText() const
         text += Gen("STR_SOURCE_TITLE") + ": " + source->SourceTitle + "\n";
         text += Gen("STR_SOURCE_LOCN") + ": " + source->SourceLocation + "\n";
         text += Gen("STR_AUTHOR") + ": " + source->SourceAuthor + "\n";
-        text += Gen("STR_DETAIL") + ": " + DetailValue(source->Detail) + "\n";
+        text += Gen("STR_DETAIL") + ": " + LabelledDetail(source->Detail) + "\n";
         const GenHolder* holder =
             source->HolderID == 0 ? nullptr : store_.Repositories.Find(source->HolderID);
         if (holder != nullptr)

@@ -61,7 +61,7 @@ std::string ParentLabel(int32_t code)
 
 // ---- Facts ------------------------------------------------------------------
 
-std::string DetailValue(const GenFact& fact, bool withPlace)
+std::string FactDetailValue(const GenFact& fact, bool withPlace)
 {
     const std::string userType = fact.GetUserType();
     const std::string detail = fact.GetDetailText();
@@ -113,10 +113,10 @@ void FillFactCell(const RecordStore& store, RecordId owner, bool family, CustomC
             value = fact.Place;
             break;
         case 3:
-            value = DetailValue(fact, false);
+            value = FactDetailValue(fact, false);
             break;
         case 4:
-            value = DetailValue(fact, true);
+            value = FactDetailValue(fact, true);
             break;
         case 5:
             if (!family) {
@@ -136,7 +136,7 @@ void FillFactCell(const RecordStore& store, RecordId owner, bool family, CustomC
         case 0:
             // The undated types (caste, cause of death ...) hold their value in
             // the detail: shown as a detail column shows it.
-            value = DetailValue(fact, false);
+            value = FactDetailValue(fact, false);
             break;
         default:
             break;

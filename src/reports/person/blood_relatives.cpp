@@ -21,9 +21,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr std::string_view RowPadding =
-    "\\trpaddft3\\trpaddt28\\trpaddfl3\\trpaddl28\\trpaddfb3\\trpaddb28\\trpaddfr3\\trpaddr28\n";
-
 std::string LineOfDescentLetter(int32_t side)
 {
     switch (side) {
@@ -389,7 +386,7 @@ ReportDocument BuildBloodRelativesReport(ReportContext& context, RecordId refere
         RtfPortrait, FormatMsgWithRtf("MSG_RLTV_BASIC",
                                       FormatPersonName(&store.Names, referenceId, MarkupRtf, 6)));
     std::string header = "\\trowd\\trql\\trhdr";
-    header += RowPadding;
+    header += TableRowPadding;
     for (const int edge : {600, 3725, 6225, 6505, 9630})
         fmt::format_to(std::back_inserter(header),
                        "\\clbrdrt\\brdrs\\brdrw10\\brdrcf8\\clbrdrb\\brdrs\\brdrw10\\brdrcf8"
@@ -422,7 +419,7 @@ ReportDocument BuildBloodRelativesReport(ReportContext& context, RecordId refere
                 continue;
             const std::string shade = rows++ % 2 == 0 ? "9" : "10";
             std::string row = "\\trowd\\trql";
-            row += RowPadding;
+            row += TableRowPadding;
             for (const int edge : {600, 3725, 6225, 6505, 9630})
                 fmt::format_to(std::back_inserter(row),
                                "\\clbrdrb\\brdrs\\brdrw10\\brdrcf8\\clcbpat{}\\cellx{}\n", shade,
@@ -487,7 +484,7 @@ ReportDocument BuildRelativesCauseOfDeathReport(ReportContext& context, RecordId
         return text;
     };
     std::string header = "\\trowd\\trhdr";
-    header += RowPadding;
+    header += TableRowPadding;
     header += cellDefinitions(
         "\\clbrdrt\\brdrs\\brdrw10\\brdrcf8\\clbrdrb\\brdrs\\brdrw10\\brdrcf8\\clcbpat11");
     for (const Column& column : columns)
@@ -536,7 +533,7 @@ ReportDocument BuildRelativesCauseOfDeathReport(ReportContext& context, RecordId
             const std::string common =
                 isReference ? "" : CommonAncestorName(store, relation, includeIds);
             std::string row = "\\trowd";
-            row += RowPadding;
+            row += TableRowPadding;
             row += rows++ % 2 == 0 ? evenCells : oddCells;
             row += "\\pard\\intbl\\fs18 \\ql{" + std::to_string(candidate.ID) +
                    "}\\cell\n\\pard\\intbl\\fs18 \\ql{" +

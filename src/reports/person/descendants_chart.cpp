@@ -15,7 +15,7 @@ namespace kestrin {
 namespace {
 
 // Plain options for the title and the back-references of partner rows.
-constexpr uint16_t PlainNameOptions = 6;
+constexpr uint16_t ChartNameOptions = 6;
 
 // Small italic dates after a name, or nothing without dates.
 std::string LifeDates(const RecordStore& store, RecordId personId)
@@ -154,7 +154,7 @@ ReportDocument BuildDescendantsChartReport(ReportContext& context, RecordId pers
 
     const std::string title = FormatMsgWithRtf(
         "MSG_DESC_FOR",
-        person != nullptr ? FormatPersonName(&context.Store.Names, person->ID, 1, PlainNameOptions)
+        person != nullptr ? FormatPersonName(&context.Store.Names, person->ID, 1, ChartNameOptions)
                           : std::string());
     RtfWriter writer = context.StartDocumentRtfTitle(orientation, title);
     ChartWriter chart(context, writer, generations);
@@ -171,7 +171,7 @@ ReportDocument BuildDescendantsChartReport(ReportContext& context, RecordId pers
         std::string text = chart.PersonText(entry.Person);
         if (entry.Number == 1) {
             const GenPerson* descendant = FindDescendantEntry(entries, i + 1, entry.Generation);
-            const std::string name = chart.Name(descendant, PlainNameOptions);
+            const std::string name = chart.Name(descendant, ChartNameOptions);
             if (name.empty())
                 text = "\\i " + TextToRtf(GetGeneralStr("STR_PARTNEROTHER1")) + ": \\i0 " + text;
             else

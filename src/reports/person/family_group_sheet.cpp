@@ -19,20 +19,8 @@ namespace kestrin {
 
 namespace {
 
-constexpr int32_t UnionType = 12;
-
 constexpr SummaryColumn UnionColumns[] = {{1810}, {3440, true, true}, {9630}};
 constexpr SummaryColumn ChildColumns[] = {{400}, {1900}, {3440, true, true}, {9630}};
-
-std::string General(std::string_view key)
-{
-    return TextToRtf(GetGeneralStr(key));
-}
-
-std::string PlaceDetailTitle()
-{
-    return TextToRtf(GetGeneralStr("STR_PLACE") + "/" + GetGeneralStr("STR_DETAIL"));
-}
 
 // A message filled with arguments that are RTF already: the message's own
 // words are escaped and checked against the English text, never used as
@@ -187,7 +175,7 @@ std::string SheetWriter::Body(RecordId familyId)
         // Put together piece by piece: no looked-up text is used as a format.
         if (!evidenceEmpty())
             body += "\\par ";
-        body += "\\pard\\plain\\fs18\n\\b " + General("STR_NOTE") + ":\\b0  " +
+        body += "\\pard\\plain\\fs18\n\\b " + GeneralRtf("STR_NOTE") + ":\\b0  " +
                 TextToRtf(reference) + "\\par \\pard\\plain\\fs20\n";
     }
     if (sections_.PictureCount > 0)
@@ -201,7 +189,8 @@ std::string SheetWriter::UnionFactsTable(const GenFamily& family)
     bool hasUnion = false;
     for (const auto& [owner, fact] : store_.FamilyFacts.Range(family.ID)) {
         facts.push_back(&fact);
-        hasUnion = hasUnion || fact.Type == codes::FamilyMarriage || fact.Type == UnionType;
+        hasUnion =
+            hasUnion || fact.Type == codes::FamilyMarriage || fact.Type == codes::FamilyUnion;
     }
     std::vector<GenFact> own;
     own.reserve(3);
@@ -213,7 +202,7 @@ std::string SheetWriter::UnionFactsTable(const GenFamily& family)
         own.push_back(std::move(fact));
     };
     if (!hasUnion)
-        addOwn(UnionType);
+        addOwn(codes::FamilyUnion);
     if (family.PrimeID == 0 || family.PartnerID == 0)
         addOwn(SheetUndefinedPartnerType);
     if (!family.UserID.empty())
@@ -225,16 +214,16 @@ std::string SheetWriter::UnionFactsTable(const GenFamily& family)
     for (const int32_t type : SheetUnionFactOrder) {
         for (const GenFact* fact : FactsOfType(facts, type)) {
             if (table.empty()) {
-                const std::string titles[] = {General("STR_FACT_UNION"), General("STR_DATE"),
-                                              PlaceDetailTitle()};
+                const std::string titles[] = {GeneralRtf("STR_FACT_UNION"), GeneralRtf("STR_DATE"),
+                                              PlaceDetailTitleRtf()};
                 table = SummaryKeyRowRtf("Summary Facts Table", UnionColumns, titles, true);
             }
             const bool isOwn = std::any_of(own.begin(), own.end(),
                                            [fact](const GenFact& o) { return &o == fact; });
             if (isOwn && type == SheetUndefinedPartnerType) {
-                table += UnionRow(General("STR_PARTNER"), {}, {}, General("STR_UNDEFINED"));
+                table += UnionRow(GeneralRtf("STR_PARTNER"), {}, {}, GeneralRtf("STR_UNDEFINED"));
             } else if (isOwn && type == SheetUserIdType) {
-                table += UnionRow(General("STR_USERID"), {}, {}, TextToRtf(family.UserID));
+                table += UnionRow(GeneralRtf("STR_USERID"), {}, {}, TextToRtf(family.UserID));
             } else {
                 table +=
                     UnionRow(SummarySections::FactLabel(*fact),
@@ -258,7 +247,7 @@ std::string SheetWriter::AgesRows(const GenFamily& family)
         std::swap(firstAge, secondAge);
     std::string value;
     if (firstAge.empty() && secondAge.empty()) {
-        value = General("STR_UNKNOWN");
+        value = GeneralRtf("STR_UNKNOWN");
     } else {
         const uint16_t options = name_options::Familiar | sections_.IndexOption();
         for (const auto& [id, age] : {std::pair{first_, firstAge}, std::pair{second_, secondAge}}) {
@@ -270,9 +259,9 @@ std::string SheetWriter::AgesRows(const GenFamily& family)
             value += name + ": " + (age.empty() ? std::string("---") : TextToRtf(age));
         }
     }
-    std::string rows = UnionRow(General("STR_AGE_OPTPLURAL"), {}, {}, value);
+    std::string rows = UnionRow(GeneralRtf("STR_AGE_OPTPLURAL"), {}, {}, value);
     if (!together.empty())
-        rows += UnionRow(General("STR_YRSTOGETHER"), {}, {}, TextToRtf(together));
+        rows += UnionRow(GeneralRtf("STR_YRSTOGETHER"), {}, {}, TextToRtf(together));
     return rows;
 }
 
@@ -290,7 +279,7 @@ std::string SheetWriter::ChildBlock(const GenChild& link)
                         letter + "}\\tab {\\b {" +
                         (child != nullptr ? PreferredName(childId) : "") + "}\\b0 " +
                         sections_.InlineMarker(link.NoteID, link.SourceID) + "}\\tab {" +
-                        General("STR_PIDABBREV") + ": " + std::to_string(childId) + "}\\par\n";
+                        GeneralRtf("STR_PIDABBREV") + ": " + std::to_string(childId) + "}\\par\n";
     block += "\\pard\\plain\\fs18\n";
     block += ChildFactsTable(childId);
     block += ChildUnionRows(childId);
@@ -316,7 +305,7 @@ std::string SheetWriter::ChildBlock(const GenChild& link)
             parent.Relation = TextToRtf(Relations().Label(slot->Type));
             needsRows = needsRows || slot->Type != codes::RelationBiological;
         } else {
-            parent.Relation = General("STR_UNKNOWN");
+            parent.Relation = GeneralRtf("STR_UNKNOWN");
         }
         parents.push_back(std::move(parent));
     }
@@ -358,7 +347,7 @@ std::string SheetWriter::ChildFactsTable(RecordId personId)
         for (const GenFact* fact : FactsOfType(facts, type)) {
             if (table.empty()) {
                 const std::string titles[] = {
-                    {}, General("STR_KIDFACT"), General("STR_DATE"), PlaceDetailTitle()};
+                    {}, GeneralRtf("STR_KIDFACT"), GeneralRtf("STR_DATE"), PlaceDetailTitleRtf()};
                 table = SummaryKeyRowRtf("Child Facts Table", ChildColumns, titles, true);
             }
             table += ChildRow(SummarySections::FactLabel(*fact), TextToRtf(fact->Date.GetText()),
@@ -380,7 +369,7 @@ std::string SheetWriter::ChildUnionRows(RecordId personId)
     for (const GenFamily* family : PartnerFamiliesByUnionDate(store_, personId)) {
         const RecordId partner = family->PrimeID == personId ? family->PartnerID : family->PrimeID;
         const std::string partnerText =
-            partner == 0 ? General("STR_NDEFPARTNR")
+            partner == 0 ? GeneralRtf("STR_NDEFPARTNR")
                          : FormatPersonName(&store_.Names, partner, MarkupRtf, partnerOptions);
         std::string idText;
         if (withIds) {
@@ -389,7 +378,7 @@ std::string SheetWriter::ChildUnionRows(RecordId personId)
         }
         const GenFact* unionFact = nullptr;
         for (const auto& [owner, fact] : store_.FamilyFacts.Range(family->ID)) {
-            if (fact.Type == codes::FamilyMarriage || fact.Type == UnionType) {
+            if (fact.Type == codes::FamilyMarriage || fact.Type == codes::FamilyUnion) {
                 unionFact = &fact;
                 break;
             }
@@ -400,10 +389,10 @@ std::string SheetWriter::ChildUnionRows(RecordId personId)
                              SummarySections::PlaceAndDetail(unionFact->Place, unionFact->Detail) +
                                  idText);
         } else {
-            rows += ChildRow(TextToRtf(FamilyFacts().Label(UnionType)), {},
+            rows += ChildRow(TextToRtf(FamilyFacts().Label(codes::FamilyUnion)), {},
                              "\\i " + TextToRtf(GetMsgStr("MSG_NODETAILS")) + "\\i0 " + idText);
         }
-        rows += ChildRow(General("STR_PARTNER"), {}, partnerText);
+        rows += ChildRow(GeneralRtf("STR_PARTNER"), {}, partnerText);
     }
     return rows;
 }
@@ -417,14 +406,6 @@ void WriteSheet(RtfWriter& writer, SummarySections& sections, std::string_view s
     writer.Raw(BuildFamilyGroupSheetBody(sections, familyId));
 }
 
-RtfWriter OpenDocument(const ReportContext& context)
-{
-    RtfWriter writer(context.Settings, RtfPortrait);
-    if (context.Output)
-        writer.StreamTo(context.Output);
-    return writer;
-}
-
 } // namespace
 
 std::string BuildFamilyGroupSheetBody(SummarySections& sections, RecordId familyId)
@@ -435,7 +416,7 @@ std::string BuildFamilyGroupSheetBody(SummarySections& sections, RecordId family
 ReportDocument BuildFamilyGroupSheetReport(ReportContext& context, RecordId familyId)
 {
     SummarySections sections(context.Store, context.Settings, context.DatabaseFolder);
-    RtfWriter writer = OpenDocument(context);
+    RtfWriter writer = OpenPortraitDocument(context);
     WriteSheet(writer, sections, context.SubTitle, familyId);
     context.FinishDocument(writer, false);
     return ReportDocument(writer.Take());
@@ -446,7 +427,7 @@ ReportDocument BuildFamilyGroupSheets(ReportContext& context, const std::vector<
 {
     WaitCursorGuard cursor;
     SummarySections sections(context.Store, context.Settings, context.DatabaseFolder);
-    RtfWriter writer = OpenDocument(context);
+    RtfWriter writer = OpenPortraitDocument(context);
     ReportLoop loop(context.Progress, families.size(), FamilyGroupSheetsProgressThreshold,
                     "MSG_NMBRFGS", "MSG_PRGRSFGS");
     for (size_t i = 0; i < families.size(); ++i) {

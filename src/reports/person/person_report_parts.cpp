@@ -102,4 +102,22 @@ std::string FormatRtfMessage(std::string_view key, std::string_view argument)
     return FormatChecked(RtfText(key), *english, argument);
 }
 
+std::string GeneralRtf(std::string_view key)
+{
+    return TextToRtf(GetGeneralStr(key));
+}
+
+std::string PlaceDetailTitleRtf()
+{
+    return TextToRtf(GetGeneralStr("STR_PLACE") + "/" + GetGeneralStr("STR_DETAIL"));
+}
+
+RtfWriter OpenPortraitDocument(const ReportContext& context)
+{
+    RtfWriter writer(context.Settings, RtfPortrait);
+    if (context.Output)
+        writer.StreamTo(context.Output);
+    return writer;
+}
+
 } // namespace kestrin

@@ -16,7 +16,7 @@ namespace kestrin {
 
 namespace {
 
-constexpr uint16_t PlainNameOptions = 6;
+constexpr uint16_t DigestNameOptions = 6;
 constexpr uint8_t DigestFlags = digest_flags::UnderlineType;
 
 std::vector<RecordId> CollectDigestPeople(const RecordStore& store, const DigestOptions& options,
@@ -40,8 +40,8 @@ std::vector<RecordId> CollectDigestPeople(const RecordStore& store, const Digest
         std::vector<std::pair<std::string, RecordId>> keyed;
         keyed.reserve(people.size());
         for (const RecordId id : people)
-            keyed.emplace_back(TextSortKey(GetPersonNameStyled(&store.Names, id, PlainNameOptions)),
-                               id);
+            keyed.emplace_back(
+                TextSortKey(GetPersonNameStyled(&store.Names, id, DigestNameOptions)), id);
         std::stable_sort(keyed.begin(), keyed.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (size_t i = 0; i < keyed.size(); ++i)
@@ -65,7 +65,7 @@ class DigestWriter
           nameOptions_(static_cast<uint16_t>(
               7 | (context.Settings.Option(RptWordProcessorIndex) ? 0x400 : 0))),
           partnerOptions_(ReportNameOptions(context.Settings).Person),
-          plainOptions_(includeIds_ ? 14 : PlainNameOptions)
+          plainOptions_(includeIds_ ? 14 : DigestNameOptions)
     {
     }
 

@@ -23,14 +23,6 @@ void WritePersonBlock(RtfWriter& writer, SummarySections& sections, std::string_
     writer.Raw(sections.BuildPersonSummaryBody(personId, 0, true));
 }
 
-RtfWriter OpenDocument(const ReportContext& context)
-{
-    RtfWriter writer(context.Settings, RtfPortrait);
-    if (context.Output)
-        writer.StreamTo(context.Output);
-    return writer;
-}
-
 // The loop of every run over several people: a page break between two
 // summaries, none after the last; the progress window above the threshold,
 // whose Abort ends the run before the next person.
@@ -40,7 +32,7 @@ ReportDocument WriteSummaries(ReportContext& context, const ReportSettings& sett
 {
     WaitCursorGuard cursor;
     SummarySections sections(context.Store, settings, context.DatabaseFolder);
-    RtfWriter writer = OpenDocument(context);
+    RtfWriter writer = OpenPortraitDocument(context);
     ReportLoop loop(context.Progress, people.size(), PersonalSummariesProgressThreshold,
                     "MSG_NMBRPSUM", "MSG_PRGRSPSUM");
     for (size_t k = 0; k < people.size(); ++k) {
@@ -73,7 +65,7 @@ std::vector<RecordId> PeopleByName(const RecordStore& store)
 ReportDocument BuildPersonalSummaryReport(ReportContext& context, RecordId personId)
 {
     SummarySections sections(context.Store, context.Settings, context.DatabaseFolder);
-    RtfWriter writer = OpenDocument(context);
+    RtfWriter writer = OpenPortraitDocument(context);
     WritePersonBlock(writer, sections, context.SubTitle, personId);
     context.FinishDocument(writer, false);
     return ReportDocument(writer.Take());

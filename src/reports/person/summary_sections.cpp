@@ -17,18 +17,9 @@ namespace kestrin {
 
 namespace {
 
-constexpr std::string_view RowPadding =
-    "\\trpaddft3\\trpaddt28\\trpaddfl3\\trpaddl28\\trpaddfb3\\trpaddb28\\trpaddfr3\\trpaddr28\n";
 constexpr std::string_view TopRule = "\\clbrdrt\\brdrs\\brdrw10\\brdrcf8";
 constexpr std::string_view BottomRule = "\\clbrdrb\\brdrs\\brdrw10\\brdrcf8";
 constexpr std::string_view CellPadding = "\\clpadfr3\\clpadr142";
-
-constexpr int32_t UnionType = 12;
-
-std::string General(std::string_view key)
-{
-    return TextToRtf(GetGeneralStr(key));
-}
 
 std::string Kin(std::string_view key)
 {
@@ -40,11 +31,6 @@ std::string Msg(std::string_view key)
     return TextToRtf(GetMsgStr(key));
 }
 
-std::string PlaceDetailTitle()
-{
-    return TextToRtf(GetGeneralStr("STR_PLACE") + "/" + GetGeneralStr("STR_DETAIL"));
-}
-
 std::string DateText(const GenDate& date)
 {
     return TextToRtf(date.GetText());
@@ -54,7 +40,7 @@ std::string DateText(const GenDate& date)
 const GenFact* FirstUnionFact(const RecordStore& store, RecordId familyId)
 {
     for (const auto& [owner, fact] : store.FamilyFacts.Range(familyId)) {
-        if (fact.Type == codes::FamilyMarriage || fact.Type == UnionType)
+        if (fact.Type == codes::FamilyMarriage || fact.Type == codes::FamilyUnion)
             return &fact;
     }
     return nullptr;
@@ -87,7 +73,7 @@ std::string SummaryKeyRowRtf(std::string_view tableName, std::span<const Summary
     std::string row = "{\\*\\nevracomment ";
     row += tableName;
     row += "}\n\\trowd\\trhdr";
-    row += RowPadding;
+    row += TableRowPadding;
     for (const SummaryColumn& column : columns) {
         if (topRule)
             row += TopRule;
@@ -112,7 +98,7 @@ std::string SummaryDataRowRtf(std::span<const SummaryColumn> columns,
                               std::span<const std::string> cells)
 {
     std::string row = "\\trowd";
-    row += RowPadding;
+    row += TableRowPadding;
     for (const SummaryColumn& column : columns) {
         row += BottomRule;
         if (column.Padded)
@@ -196,7 +182,7 @@ std::string SummarySections::PartnerName(const GenFamily& family, RecordId perso
 {
     const RecordId partner = family.PrimeID == personId ? family.PartnerID : family.PrimeID;
     if (partner == 0)
-        return General("STR_NDEFPARTNR");
+        return GeneralRtf("STR_NDEFPARTNR");
     return FormatPersonName(&store_.Names, partner, MarkupRtf, ParentNameOptions());
 }
 
@@ -233,13 +219,13 @@ std::string SummarySections::MarkerText(RecordId noteId, RecordId sourceId)
     std::string text;
     if (noteId != 0) {
         NoteIds.insert(noteId);
-        text = General("STR_NOTEABBREV") + std::to_string(noteId);
+        text = GeneralRtf("STR_NOTEABBREV") + std::to_string(noteId);
     }
     if (sourceId != 0) {
         SourceIds.insert(sourceId);
         if (!text.empty())
             text += ',';
-        text += General("STR_SOURCEABBREV") + std::to_string(sourceId);
+        text += GeneralRtf("STR_SOURCEABBREV") + std::to_string(sourceId);
     }
     return text;
 }
@@ -274,9 +260,9 @@ std::string SummarySections::BuildSummaryNameBanner(RecordId personId)
     banner += name + "\\b0 " + RaisedMarker(person->NoteID, person->SourceID);
     banner += "}\\tab\\par \\pard\\fs18\\cbpat7\\cb7\\tx3100\\tqr\\tx9580\\brdrb\\brdrs\\brdrw15\n"
               "\\fi58{";
-    banner += General("STR_NAMETITLE") + ": " + title + "}\\tab{";
-    banner += General("STR_NAMESUFFIX") + ": " + suffix + "}\\tab{";
-    banner += General("STR_PIDABBREV") + ": " + std::to_string(personId);
+    banner += GeneralRtf("STR_NAMETITLE") + ": " + title + "}\\tab{";
+    banner += GeneralRtf("STR_NAMESUFFIX") + ": " + suffix + "}\\tab{";
+    banner += GeneralRtf("STR_PIDABBREV") + ": " + std::to_string(personId);
     banner += "}\n\\par \\pard\\plain\\fs18\n";
     return banner;
 }
@@ -290,15 +276,15 @@ std::string SummarySections::FactRow(const GenFact& fact, bool own)
     // when a damaged file gave it one of their codes.
     switch (own ? fact.Type : codes::PersonalBirth) {
     case SummaryBirthSexType:
-        label = General("STR_BIRTHSEX");
+        label = GeneralRtf("STR_BIRTHSEX");
         detail = fact.Detail; // escaped when the row was made
         break;
     case SummaryUserIdType:
-        label = General("STR_USERID");
+        label = GeneralRtf("STR_USERID");
         detail = fact.Detail;
         break;
     case SummaryDeathAgeType:
-        label = General("STR_DEATHAGE");
+        label = GeneralRtf("STR_DEATHAGE");
         detail = fact.Detail;
         break;
     default:
@@ -340,7 +326,7 @@ std::string SummarySections::BuildSummaryFactsTable(RecordId personId)
         addOwn(codes::PersonalDeath, {});
     static constexpr std::string_view SexKeys[] = {"STR_UNKNOWN", "STR_BIRTHSEX_MALE",
                                                    "STR_BIRTHSEX_FEMALE", "STR_BIRTHSEX_INTERSEX"};
-    addOwn(SummaryBirthSexType, General(SexKeys[person->BirthSex <= 3 ? person->BirthSex : 0]));
+    addOwn(SummaryBirthSexType, GeneralRtf(SexKeys[person->BirthSex <= 3 ? person->BirthSex : 0]));
     if (!person->UserID.empty())
         addOwn(SummaryUserIdType, TextToRtf(person->UserID));
     const std::string deathAge = FormatAgeAtDeath(store_, personId);
@@ -358,8 +344,9 @@ std::string SummarySections::BuildSummaryFactsTable(RecordId personId)
         for (const int32_t type : order) {
             for (const GenFact* fact : FactsOfType(facts, type)) {
                 if (!keyWritten) {
-                    const std::string titles[] = {General(firstPart ? "STR_LFACT" : "STR_OTHFACT"),
-                                                  General("STR_DATE"), PlaceDetailTitle()};
+                    const std::string titles[] = {
+                        GeneralRtf(firstPart ? "STR_LFACT" : "STR_OTHFACT"), GeneralRtf("STR_DATE"),
+                        PlaceDetailTitleRtf()};
                     table += SummaryKeyRowRtf("Summary Facts Table", Columns, titles, firstPart);
                     keyWritten = true;
                 }
@@ -382,9 +369,9 @@ std::string SummarySections::BuildSummaryNamesTable(RecordId personId)
         return {};
     static constexpr SummaryColumn Columns[] = {{2620}, {3900}, {5030},
                                                 {6710}, {8000}, {9630, true}};
-    const std::string titles[] = {General("STR_NAME"),         General("STR_TYPE"),
-                                  General("STR_NAMETITLE"),    General("STR_NAMESUFFIX"),
-                                  General("STR_NAMEFAMILIAR"), General("STR_DATE")};
+    const std::string titles[] = {GeneralRtf("STR_NAME"),         GeneralRtf("STR_TYPE"),
+                                  GeneralRtf("STR_NAMETITLE"),    GeneralRtf("STR_NAMESUFFIX"),
+                                  GeneralRtf("STR_NAMEFAMILIAR"), GeneralRtf("STR_DATE")};
     std::string table = SummaryKeyRowRtf("Summary Names Table", Columns, titles, true);
     const GenName* preferred = GetPreferredName(store_.Names, personId);
     for (const auto& [owner, name] : store_.Names.Range(personId)) {
@@ -413,8 +400,8 @@ std::string SummarySections::BuildSummaryParentsTable(RecordId personId, bool he
     if (families.empty())
         return {};
     static constexpr SummaryColumn Columns[] = {{600}, {3670}, {5115}, {8185}, {9630}};
-    const std::string titles[] = {General("STR_FIDABBREV"), Kin("REL_P"), Kin("REL_RELATIONSHIP"),
-                                  Kin("REL_P"), Kin("REL_RELATIONSHIP")};
+    const std::string titles[] = {GeneralRtf("STR_FIDABBREV"), Kin("REL_P"),
+                                  Kin("REL_RELATIONSHIP"), Kin("REL_P"), Kin("REL_RELATIONSHIP")};
     std::string table = SummaryKeyRowRtf("Summary Parents Table", Columns, titles, true);
     const auto sexOf = [this](RecordId id) {
         const GenPerson* person = store_.People.Find(id);
@@ -433,7 +420,7 @@ std::string SummarySections::BuildSummaryParentsTable(RecordId personId, bool he
         }
         const auto parent = [this](RecordId id) {
             if (id == 0 || !store_.People.Contains(id))
-                return General("STR_NDEFPARENT");
+                return GeneralRtf("STR_NDEFPARENT");
             return FormatPersonName(&store_.Names, id, MarkupRtf, ParentNameOptions());
         };
         const auto relation = [](uint32_t code) {
@@ -463,8 +450,8 @@ std::string SummarySections::BuildSummaryPartnersTable(RecordId personId, Record
     if (families.empty())
         return {};
     static constexpr SummaryColumn Columns[] = {{600}, {3753}, {5115, true, true}, {9630}};
-    const std::string titles[] = {General("STR_FIDABBREV"), General("STR_PARTNER"),
-                                  General("STR_UNIONDATE"), PlaceDetailTitle()};
+    const std::string titles[] = {GeneralRtf("STR_FIDABBREV"), GeneralRtf("STR_PARTNER"),
+                                  GeneralRtf("STR_UNIONDATE"), PlaceDetailTitleRtf()};
     std::string table = SummaryKeyRowRtf("Summary Partners Table", Columns, titles, true);
     for (const GenFamily* family : families) {
         std::string date;
@@ -522,11 +509,11 @@ std::string SummarySections::BuildSummaryChildrenList(RecordId personId)
             if (birth.IsSet() || death.IsSet()) {
                 child += "{ - ";
                 if (birth.IsSet())
-                    child += General("STR_BORNABBREV") + ":" + DateText(birth);
+                    child += GeneralRtf("STR_BORNABBREV") + ":" + DateText(birth);
                 if (birth.IsSet() && death.IsSet())
                     child += ", ";
                 if (death.IsSet())
-                    child += General("STR_DIEDABBREV") + ":" + DateText(death);
+                    child += GeneralRtf("STR_DIEDABBREV") + ":" + DateText(death);
                 child += "}";
             }
             text += firstChild && !several ? "{{" + child + "}}\n" : "{\\line {" + child + "}}\n";
@@ -543,7 +530,7 @@ std::string SummarySections::BuildSummaryChildrenList(RecordId personId)
 std::string SummarySections::BuildNoteEndnotes() const
 {
     std::string text;
-    const std::string abbreviation = General("STR_NOTEABBREV");
+    const std::string abbreviation = GeneralRtf("STR_NOTEABBREV");
     for (const RecordId id : NoteIds) {
         const GenNote* note = store_.Notes.Find(id);
         if (note == nullptr)
@@ -551,7 +538,7 @@ std::string SummarySections::BuildNoteEndnotes() const
         std::string datePart;
         const std::string date = note->Date.GetText();
         if (!date.empty())
-            datePart = "\\b " + General("STR_DATE") + ": \\b0 " + TextToRtf(date) + " ";
+            datePart = "\\b " + GeneralRtf("STR_DATE") + ": \\b0 " + TextToRtf(date) + " ";
         text += "{" + abbreviation + std::to_string(id) + ".\\tab }{" + datePart +
                 "}{\\b Detail:\\b0  " + EndnoteDetail(note->Detail) + "}\\par\n";
     }
@@ -561,14 +548,14 @@ std::string SummarySections::BuildNoteEndnotes() const
 std::string SummarySections::BuildSourceEndnotes() const
 {
     std::string text;
-    const std::string abbreviation = General("STR_SOURCEABBREV");
+    const std::string abbreviation = GeneralRtf("STR_SOURCEABBREV");
     for (const RecordId id : SourceIds) {
         const GenSource* source = store_.Sources.Find(id);
         if (source == nullptr)
             continue;
         text += SummaryEndnoteParagraph;
         text += "{" + abbreviation + std::to_string(id) + ".\\tab }{\\b " +
-                General("STR_SOURCE_TITLE") + "\\b0: " + TextToRtf(source->SourceTitle) +
+                GeneralRtf("STR_SOURCE_TITLE") + "\\b0: " + TextToRtf(source->SourceTitle) +
                 "}\\par\n";
         text += "\\pard\\plain \\tx599\\li600\\ri0\\lin600\\rin0\\fs16\n";
         std::string heldBy;
@@ -583,7 +570,7 @@ std::string SummarySections::BuildSourceEndnotes() const
             {"STR_HELDBY", heldBy}};
         for (const auto& [key, value] : lines) {
             if (!value.empty())
-                text += "{\\b " + General(key) + ":\\b0  " + value + "}\\par\n";
+                text += "{\\b " + GeneralRtf(key) + ":\\b0  " + value + "}\\par\n";
         }
     }
     return text;
@@ -622,9 +609,9 @@ std::string SummarySections::BuildPictureBlock(std::span<const GenAttach* const>
         if (picture->SourceID != 0) {
             SourceIds.insert(picture->SourceID);
             const std::string reference =
-                General("STR_SOURCEABBREV") + std::to_string(picture->SourceID);
+                GeneralRtf("STR_SOURCEABBREV") + std::to_string(picture->SourceID);
             if (caption.empty())
-                caption = General("STR_SOURCE") + ": " + reference;
+                caption = GeneralRtf("STR_SOURCE") + ": " + reference;
             else
                 caption += "{\\super{\\~" + reference + "}}";
         }

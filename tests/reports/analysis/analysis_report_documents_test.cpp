@@ -30,14 +30,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct NamedReport
+struct AnalysisCase
 {
     std::string Name;
     std::function<ReportDocument(ReportContext&)> Build;
 };
 
 // One historical event with every kind of character.
-std::span<const std::unique_ptr<GenFact>> HistoricalEvents()
+std::span<const std::unique_ptr<GenFact>> HostileHistoricalEvents()
 {
     static const std::vector<std::unique_ptr<GenFact>> events = [] {
         std::vector<std::unique_ptr<GenFact>> list;
@@ -51,7 +51,7 @@ std::span<const std::unique_ptr<GenFact>> HistoricalEvents()
     return events;
 }
 
-std::vector<NamedReport> AllReports()
+std::vector<AnalysisCase> AnalysisCases()
 {
     return {
         {"personal_events",
@@ -60,7 +60,7 @@ std::vector<NamedReport> AllReports()
          }},
         {"person_in_history",
          [](ReportContext& c) {
-             c.HistoricalFacts = HistoricalEvents();
+             c.HistoricalFacts = HostileHistoricalEvents();
              return BuildPersonalChronologyReport(c, true, ChronologyAllPeople, 0, {});
          }},
         {"who_where_when",
@@ -113,7 +113,7 @@ TEST(AnalysisReportDocuments, GoldenDocuments)
     store.Header.DBInfo = "Grey family";
     store.Header.Researcher = "Jo Grey";
     const bool update = std::getenv("KESTRIN_UPDATE_GOLDEN") != nullptr;
-    for (const NamedReport& report : AllReports()) {
+    for (const AnalysisCase& report : AnalysisCases()) {
         ReportContext context = run.Context(store);
         const std::string rtf = report.Build(context).Text;
         test::ExpectMatchesGolden(rtf, "analysis", report.Name, update);
@@ -151,12 +151,12 @@ TEST(AnalysisReportDocuments, GoldenFindings)
     DuplicateMatchOptions duplicates;
     duplicates.BlankBirth = true;
     duplicates.SurnameMatch = DuplicateMatchOptions::SoundAlike;
-    const NamedReport reports[] = {
+    const AnalysisCase reports[] = {
         {"audit_findings", [&](ReportContext& c) { return BuildAuditReport(c, audit); }},
         {"duplicates_findings",
          [&](ReportContext& c) { return BuildDuplicatesReport(c, duplicates); }},
     };
-    for (const NamedReport& report : reports) {
+    for (const AnalysisCase& report : reports) {
         ReportContext context = run.Context(store);
         const std::string rtf = report.Build(context).Text;
         test::ExpectWellFormedRtf(rtf, report.Name);
@@ -183,14 +183,14 @@ TEST(AnalysisReportDocuments, HostileRecordsAndLanguageComeThroughIntact)
     for (const bool hostileLanguage : {false, true}) {
         if (hostileLanguage)
             test::ApplyHostileLanguage();
-        std::vector<NamedReport> reports = AllReports();
+        std::vector<AnalysisCase> reports = AnalysisCases();
         reports.push_back({"selected_fact_user", userFact});
         // The typed place in the title, matched whatever the letter case.
         reports.push_back({"who_where_when_place", [](ReportContext& c) {
                                return BuildWhoWhereWhenReport(c, WhoWhereWhenAllPeople,
                                                               " z\xC3\xBCrich {ch}", {}, {});
                            }});
-        for (const NamedReport& report : reports) {
+        for (const AnalysisCase& report : reports) {
             ReportContext context = run.Context(store);
             documents.push_back(report.Build(context).Text);
             names.push_back(report.Name + (hostileLanguage ? " (language)" : ""));

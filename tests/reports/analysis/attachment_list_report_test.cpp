@@ -14,7 +14,7 @@ namespace {
 
 // The document in short: "[owner]" for each bar, "file|detail|shade" for
 // each row.
-std::vector<std::string> Outline(std::string_view rtf)
+std::vector<std::string> AttachmentOutline(std::string_view rtf)
 {
     std::vector<std::string> lines;
     const std::string_view bar = "\\cbpat5\\cb5\\brdrb\\brdrs\\brdrw10\\brdrcf8{";
@@ -48,7 +48,7 @@ class AttachmentList : public ::testing::Test
     std::vector<std::string> Run()
     {
         ReportContext context = run.Context(store);
-        return Outline(BuildAttachmentListReport(context).Text);
+        return AttachmentOutline(BuildAttachmentListReport(context).Text);
     }
     std::string Person(RecordId id, uint16_t options = 7)
     {

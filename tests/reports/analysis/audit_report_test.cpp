@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // "kind id issue" of every row.
-std::vector<std::string> Rows(std::string_view rtf)
+std::vector<std::string> AuditRows(std::string_view rtf)
 {
     std::vector<std::string> rows;
     for (const auto& row : test::DataRows(rtf))
@@ -75,7 +75,7 @@ TEST(AuditReport, PassesInOrderShadedByOneCounterWithDatabaseRowsFirst)
         "N 0 Unused notes",        "S 0 Unused sources",
         "R 0 Unused repositories",
     };
-    EXPECT_EQ(Rows(document.Text), expected);
+    EXPECT_EQ(AuditRows(document.Text), expected);
     EXPECT_EQ(Shades(document.Text), "909090909");
     EXPECT_EQ(test::DataRows(document.Text)[6][4], "Note IDs: 1");
     EXPECT_NE(document.Text.find(RtfText("RTF_FNAUDIT") + "\\pard\\plain\\fs20\n\\par \\par "
@@ -97,8 +97,8 @@ TEST(AuditReport, NoDatabaseNameOnlyWhenTheHeaderHasNone)
         ReportContext context = run.Context(store);
         context.SubTitle.clear();
         const std::string rtf = BuildAuditReport(context, Quiet()).Text;
-        EXPECT_EQ(Rows(rtf), named ? std::vector<std::string>{}
-                                   : std::vector<std::string>{" 0 No database name"});
+        EXPECT_EQ(AuditRows(rtf), named ? std::vector<std::string>{}
+                                        : std::vector<std::string>{" 0 No database name"});
         EXPECT_NE(rtf.find("\\trhdr"), std::string::npos);
     }
 }
@@ -174,7 +174,7 @@ TEST(AuditReport, ProgressRuleAndAbort)
     AuditThresholds options;
     const ReportDocument document = BuildAuditReport(context, options);
     EXPECT_TRUE(document.Aborted);
-    EXPECT_EQ(Rows(document.Text),
+    EXPECT_EQ(AuditRows(document.Text),
               (std::vector<std::string>{" 0 No researcher name", " 0 No database name",
                                         "P 1 Unknown birth sex", "P 2 Unknown birth sex",
                                         "P 3 Unknown birth sex"}));

@@ -27,7 +27,7 @@ GenDate ChronologyDate(int16_t type, DateVal start, DateVal end = {})
 }
 
 // "shade|heading|date|event|who|age" for each data row.
-std::vector<std::string> Rows(const std::string& rtf)
+std::vector<std::string> ChronologyRows(const std::string& rtf)
 {
     std::vector<std::string> rows;
     size_t at = 0;
@@ -124,10 +124,10 @@ TEST_F(Chronology, ModesHeadingsShadingAndFootnotes)
         ReportContext context = run.Context(one);
         const std::string rtf = BuildChronologyReport(context, c.mode).Text;
         std::vector<std::string> rows;
-        for (const std::string& row : Rows(rtf))
+        for (const std::string& row : ChronologyRows(rtf))
             rows.push_back(row.substr(0, row.find("|Census")));
         EXPECT_EQ(rows, c.rows) << c.what;
-        for (const std::string& row : Rows(rtf))
+        for (const std::string& row : ChronologyRows(rtf))
             EXPECT_TRUE(row.ends_with("|Census|" + who + "|")) << c.what << row;
         EXPECT_EQ(Has(rtf, "Date ranges display"), c.rangeNote) << c.what;
         EXPECT_EQ(Has(rtf, "non-Gregorian"), c.calendarNote) << c.what;
@@ -163,7 +163,7 @@ TEST_F(Chronology, AgesCouplesAndIds)
         const std::string bo = name("Ben", "Bo", ben, ids);
         const std::string ash = name("Ann", "Ash", ann, ids);
         std::vector<std::string> rows;
-        for (const std::string& row : Rows(Run(ChronologyAllDates)))
+        for (const std::string& row : ChronologyRows(Run(ChronologyAllDates)))
             rows.push_back(row.substr(row.find('|', row.find('|', row.find('|') + 1) + 1) + 1));
         const std::string fid = ids ? " [FID:\\~" + std::to_string(family) + "]" : "";
         const std::string widowFid = ids ? " [FID:\\~" + std::to_string(widow) + "]" : "";

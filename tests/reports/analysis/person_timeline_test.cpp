@@ -13,8 +13,8 @@ namespace kestrin {
 namespace {
 
 // "event|date|place/detail|age" for every entry.
-std::vector<std::string> Outline(const RecordStore& store, const PersonTimeline& timeline,
-                                 RecordId personId)
+std::vector<std::string> TimelineOutline(const RecordStore& store, const PersonTimeline& timeline,
+                                         RecordId personId)
 {
     std::vector<std::string> lines;
     for (const TimelineEntry& entry : timeline) {
@@ -113,7 +113,7 @@ TEST_F(FamilyTimeline, ListsOwnFamilyAndRelativesEventsInDateOrder)
         "Birth of daughter|\xC2\xB1 "
         "2 Feb 1965|Cole, Cat|",
     };
-    EXPECT_EQ(Outline(store, timeline, ann), expected);
+    EXPECT_EQ(TimelineOutline(store, timeline, ann), expected);
     // Each entry keeps the record it stands for: the relative's own fact.
     for (const TimelineEntry& entry : timeline) {
         if (entry.EventCode == timeline::DeathOfFather) {
@@ -141,7 +141,7 @@ TEST_F(FamilyTimeline, IndexGivesTheSameTimelines)
             PersonTimeline indexed;
             ASSERT_TRUE(BuildPersonTimeline(store, plain, id, {ids, nullptr, nullptr}));
             ASSERT_TRUE(BuildPersonTimeline(store, indexed, id, {ids, nullptr, &index}));
-            EXPECT_EQ(Outline(store, indexed, id), Outline(store, plain, id)) << id;
+            EXPECT_EQ(TimelineOutline(store, indexed, id), TimelineOutline(store, plain, id)) << id;
             ASSERT_EQ(indexed.size(), plain.size());
             for (size_t i = 0; i < plain.size(); ++i)
                 EXPECT_EQ(indexed[i].OriginFact, plain[i].OriginFact) << id;

@@ -17,7 +17,7 @@ namespace {
 
 // The document in short: "[place]" for each group bar, then "event|date"
 // for each of its rows.
-std::vector<std::string> Outline(std::string_view rtf)
+std::vector<std::string> PlacesOutline(std::string_view rtf)
 {
     std::vector<std::string> lines;
     const std::string_view barStart = "\\cbpat5\\cb5\\brdrb\\brdrs\\brdrw10\\brdrcf8{\\b ";
@@ -97,7 +97,7 @@ TEST_F(Places, PlacesAreGroupedTrimmedOrderedByCharacterAndInverted)
         for (const auto& group : c.groups)
             expected.insert(expected.end(), group.begin(), group.end());
         ReportContext context = run.Context(store);
-        EXPECT_EQ(Outline(BuildPlacesReport(context, c.inverted).Text), expected)
+        EXPECT_EQ(PlacesOutline(BuildPlacesReport(context, c.inverted).Text), expected)
             << "inverted " << c.inverted;
     }
 }

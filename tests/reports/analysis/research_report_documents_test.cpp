@@ -24,13 +24,13 @@
 namespace kestrin {
 namespace {
 
-struct NamedReport
+struct ResearchCase
 {
     std::string Name;
     std::function<ReportDocument(ReportContext&)> Build;
 };
 
-std::vector<NamedReport> AllReports()
+std::vector<ResearchCase> ResearchCases()
 {
     return {
         {"evidence_person",
@@ -91,7 +91,7 @@ TEST(ResearchReportDocuments, GoldenDocuments)
     store.Header.Researcher = "Jo Grey";
 
     const bool update = std::getenv("KESTRIN_UPDATE_GOLDEN") != nullptr;
-    for (const NamedReport& report : AllReports()) {
+    for (const ResearchCase& report : ResearchCases()) {
         ReportContext context = run.Context(store);
         const std::string rtf = report.Build(context).Text;
         test::ExpectWellFormedRtf(rtf, report.Name);
@@ -106,10 +106,10 @@ TEST(ResearchReportDocuments, EmptyStoreGivesCompleteDocuments)
     test::ReportRun run;
     RecordStore store;
     store.Header.DBInfo = "Empty tree";
-    std::vector<NamedReport> reports = AllReports();
+    std::vector<ResearchCase> reports = ResearchCases();
     reports.push_back(
         {"evidence_other", [](ReportContext& c) { return BuildEvidenceReport(c, 0); }});
-    for (const NamedReport& report : reports) {
+    for (const ResearchCase& report : reports) {
         ReportContext context = run.Context(store);
         const std::string rtf = report.Build(context).Text;
         test::ExpectWellFormedRtf(rtf, report.Name);
@@ -154,7 +154,7 @@ TEST(ResearchReportDocuments, HostileRecordsAndLanguageComeThroughIntact)
     for (const bool hostileLanguage : {false, true}) {
         if (hostileLanguage)
             test::ApplyHostileLanguage();
-        for (const NamedReport& report : AllReports()) {
+        for (const ResearchCase& report : ResearchCases()) {
             ReportContext context = run.Context(store);
             documents.push_back(report.Build(context).Text);
             names.push_back(report.Name + (hostileLanguage ? " (language)" : ""));

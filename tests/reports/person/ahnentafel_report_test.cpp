@@ -15,16 +15,6 @@
 namespace kestrin {
 namespace {
 
-std::vector<int> EntryNumbers(const std::string& rtf)
-{
-    static const std::regex entry(R"(\\li500\\fi-500\{(\d+)\\tab)");
-    std::vector<int> numbers;
-    for (auto it = std::sregex_iterator(rtf.begin(), rtf.end(), entry);
-         it != std::sregex_iterator(); ++it)
-        numbers.push_back(std::stoi((*it)[1]));
-    return numbers;
-}
-
 // The paragraph of an ancestor number.
 std::string Paragraph(const std::string& rtf, int number)
 {
@@ -83,7 +73,7 @@ TEST_F(AhnentafelReport, NumbersHeadingsAndUnionFacts)
 {
     for (const bool narrative : {false, true}) {
         const std::string rtf = Chart(sam, 0, narrative);
-        EXPECT_EQ(EntryNumbers(rtf), (std::vector<int>{1, 2, 3, 4, 5, 6, 10, 11, 12, 13}));
+        EXPECT_EQ(test::EntryNumbers(rtf), (std::vector<int>{1, 2, 3, 4, 5, 6, 10, 11, 12, 13}));
         std::vector<size_t> headings;
         for (const char* heading : {" Generation I ", " Generation II (Parents) ",
                                     " Generation III (Grandparents) ", " Generation IV "})
@@ -131,7 +121,7 @@ TEST_F(AhnentafelReport, GenerationLimits)
     };
     for (const Case& c : cases) {
         const std::string rtf = Chart(sam, c.generations, false);
-        EXPECT_EQ(EntryNumbers(rtf), c.entries) << c.generations;
+        EXPECT_EQ(test::EntryNumbers(rtf), c.entries) << c.generations;
         const std::string note = c.footnote == 0 ? "limited to a maximum"
                                                  : "limited to a maximum of " +
                                                        std::to_string(c.footnote) + " generations.";
@@ -154,7 +144,7 @@ TEST_F(AhnentafelReport, AllGenerationsStopAtTwentyFour)
     }
     ReportContext context = run.Context(line);
     const std::string rtf = BuildAhnentafelReport(context, base, 0, false).Text;
-    EXPECT_EQ(EntryNumbers(rtf).size(), 25u);
+    EXPECT_EQ(test::EntryNumbers(rtf).size(), 25u);
     EXPECT_NE(rtf.find("{\\b 24\\b0 , G}"), std::string::npos);
     EXPECT_EQ(rtf.find("{\\b 25\\b0 , G}"), std::string::npos);
     EXPECT_NE(rtf.find("limited to a maximum of 25 generations."), std::string::npos);
@@ -166,7 +156,7 @@ TEST_F(AhnentafelReport, RunsInARowAndMissingPerson)
 {
     const RecordId alone = b.Person("Al", "One");
     const std::string first = Chart(alone, 0, true);
-    EXPECT_EQ(EntryNumbers(first), std::vector<int>{1});
+    EXPECT_EQ(test::EntryNumbers(first), std::vector<int>{1});
     for (const std::string& rtf : {first, Chart(sam, 0, true)})
         EXPECT_NE(rtf.find("{\\tab  Generation I \\tab }"), std::string::npos);
     EXPECT_EQ(Chart(sam, 0, true), Chart(sam, 0, true));
@@ -213,7 +203,7 @@ TEST_F(AhnentafelReport, ProgressThreshold)
         test::RecordingProgress progress;
         ReportContext context = run.Context(tree, &progress);
         const std::string rtf = BuildAhnentafelReport(context, base, 0, false).Text;
-        EXPECT_EQ(EntryNumbers(rtf).size(), ancestors + 1);
+        EXPECT_EQ(test::EntryNumbers(rtf).size(), ancestors + 1);
         EXPECT_EQ(progress.Starts, ancestors > 500 ? 1 : 0) << ancestors;
     }
 }

@@ -24,29 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Rows(const std::string& rtf)
-{
-    std::vector<std::string> rows;
-    for (const auto& cells : test::DataRows(rtf)) {
-        std::string row;
-        for (size_t i = 0; i < cells.size(); ++i)
-            row += (i > 0 ? "|" : "") + cells[i];
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-bool Has(const std::vector<std::string>& rows, const std::string& row)
+bool HasRow(const std::vector<std::string>& rows, const std::string& row)
 {
     return std::find(rows.begin(), rows.end(), row) != rows.end();
-}
-
-size_t Count(std::string_view text, std::string_view part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 class FamilyGroupSheetTest : public ::testing::Test
@@ -104,7 +84,7 @@ TEST_F(FamilyGroupSheetTest, PartnersUnionFactsAndAges)
     const std::string label5 = "\\b " + FamilyFacts().Label(5) + "\\b0";
     const std::string label6 = "\\b " + FamilyFacts().Label(6) + "\\b0";
     const std::string label13 = "\\b " + FamilyFacts().Label(13) + "\\b0";
-    const std::vector<std::string> rows = Rows(sheet);
+    const std::vector<std::string> rows = test::JoinedDataRows(sheet);
     const auto at = [&](const std::string& prefix) {
         for (size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].rfind(prefix, 0) == 0)
@@ -118,7 +98,7 @@ TEST_F(FamilyGroupSheetTest, PartnersUnionFactsAndAges)
     EXPECT_LT(at(label13), rows.size());
     EXPECT_EQ(at("\\b Partner\\b0"), rows.size());
     // Mum's other family is listed apart from the sheet's own.
-    EXPECT_EQ(Count(sheet, "Other Partners"), 1u);
+    EXPECT_EQ(test::Occurrences(sheet, "Other Partners"), 1u);
 
     // Only a second partner: one summary, the union table starts with the
     // undefined partner, a blank union row, no age known.
@@ -126,15 +106,15 @@ TEST_F(FamilyGroupSheetTest, PartnersUnionFactsAndAges)
     EXPECT_EQ(Banner(lone, dad), std::string::npos);
     EXPECT_NE(Banner(lone, mum), std::string::npos);
     // The other family of the partner is listed apart from the sheet's own.
-    EXPECT_EQ(Count(lone, "Other Partners"), 1u);
-    const std::vector<std::string> loneRows = Rows(lone);
+    EXPECT_EQ(test::Occurrences(lone, "Other Partners"), 1u);
+    const std::vector<std::string> loneRows = test::JoinedDataRows(lone);
     const auto first = std::find_if(loneRows.begin(), loneRows.end(), [](const std::string& row) {
         return row.rfind("\\b Partner\\b0", 0) == 0;
     });
     ASSERT_NE(first, loneRows.end());
     EXPECT_EQ(*first, "\\b Partner\\b0||Undefined");
     EXPECT_EQ(*(first + 1), "\\b " + FamilyFacts().Label(12) + "\\b0||");
-    EXPECT_TRUE(Has(loneRows, "\\b Age(s)\\b0||Unknown"));
+    EXPECT_TRUE(HasRow(loneRows, "\\b Age(s)\\b0||Unknown"));
     EXPECT_TRUE(Sheet(999).empty());
 }
 
@@ -154,28 +134,28 @@ TEST_F(FamilyGroupSheetTest, ChildrenGetFactsUnionsAndRelationshipsWhereNotByBir
 
     for (const uint32_t options : {0u, RptIncludeIds}) {
         const std::string sheet = Sheet(family, options);
-        const std::vector<std::string> rows = Rows(sheet);
+        const std::vector<std::string> rows = test::JoinedDataRows(sheet);
         const std::string relation = "|\\b Relationship\\b0||";
         EXPECT_EQ(
             std::count_if(rows.begin(), rows.end(),
                           [&](const std::string& row) { return row.rfind(relation, 0) == 0; }),
             2);
-        EXPECT_TRUE(Has(rows, relation + "To " + Name(dad) + ": " + Relations().Label(0)));
-        EXPECT_TRUE(Has(rows, relation + "To " + Name(mum) + ": " + Relations().Label(1)));
+        EXPECT_TRUE(HasRow(rows, relation + "To " + Name(dad) + ": " + Relations().Label(0)));
+        EXPECT_TRUE(HasRow(rows, relation + "To " + Name(mum) + ": " + Relations().Label(1)));
         // The adopted child's rows come before the birth child's header.
         EXPECT_LT(sheet.rfind("\\b Relationship\\b0"),
                   sheet.find("{PID: " + std::to_string(born) + "}\\par"));
         EXPECT_NE(sheet.find("{F}\\tab {\\b {" + Name(adopted) + "}"), std::string::npos);
         EXPECT_NE(sheet.find("{M}\\tab {\\b {" + Name(born) + "}"), std::string::npos);
         // Every child has Birth and Death rows.
-        EXPECT_EQ(Count(sheet, "Child Facts Table"), 2u);
-        EXPECT_TRUE(Has(rows, "|\\b Birth\\b0|" + DayDate(1905).GetText() + "|"));
-        EXPECT_TRUE(Has(rows, "|\\b Death\\b0||"));
+        EXPECT_EQ(test::Occurrences(sheet, "Child Facts Table"), 2u);
+        EXPECT_TRUE(HasRow(rows, "|\\b Birth\\b0|" + DayDate(1905).GetText() + "|"));
+        EXPECT_TRUE(HasRow(rows, "|\\b Death\\b0||"));
         const std::string id = options != 0 ? " [FID:\\~" + std::to_string(union_) + "]" : "";
-        EXPECT_TRUE(Has(rows, "|\\b Union\\b0||\\i No details recorded\\i0 " + id)) << sheet;
+        EXPECT_TRUE(HasRow(rows, "|\\b Union\\b0||\\i No details recorded\\i0 " + id)) << sheet;
         const uint16_t partnerOptions = options != 0 ? 14 : 6;
-        EXPECT_TRUE(Has(rows, "|\\b Partner\\b0||" +
-                                  FormatPersonName(&store.Names, husband, 1, partnerOptions)));
+        EXPECT_TRUE(HasRow(rows, "|\\b Partner\\b0||" +
+                                     FormatPersonName(&store.Names, husband, 1, partnerOptions)));
     }
     const RecordId empty = b.Family(b.Man("No", "Kids"), 0);
     EXPECT_NE(Sheet(empty).find("No children recorded for this family.\\par "), std::string::npos);
@@ -211,15 +191,15 @@ TEST_F(FamilyGroupSheetTest, EvidenceByOptionAndPictures)
                              "Summaries") != std::string::npos,
                   c.Reference)
             << sheet;
-        EXPECT_EQ(Count(sheet, "INCLUDEPICTURE"), 1u);
+        EXPECT_EQ(test::Occurrences(sheet, "INCLUDEPICTURE"), 1u);
         EXPECT_NE(sheet.find("{\\b Picture\\b0}"), std::string::npos);
     }
 
     TagPicture(dad, false);
     TagPicture(mum, false);
     const std::string three = Sheet(family);
-    EXPECT_EQ(Count(three, "INCLUDEPICTURE"), 3u);
-    EXPECT_EQ(Count(three, "\\par \\par {\\field"), 2u);
+    EXPECT_EQ(test::Occurrences(three, "INCLUDEPICTURE"), 3u);
+    EXPECT_EQ(test::Occurrences(three, "\\par \\par {\\field"), 2u);
     EXPECT_NE(three.find("{\\b Pictures\\b0}"), std::string::npos);
     // Partners first, the family last.
     EXPECT_LT(three.find(std::to_string(dad) + "p.png"), three.find(std::to_string(mum) + "p.png"));

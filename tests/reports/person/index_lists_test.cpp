@@ -25,7 +25,7 @@ std::string Id(RecordId id)
     return std::to_string(id);
 }
 
-bool Has(const std::string& rtf, std::string_view text)
+bool HasText(const std::string& rtf, std::string_view text)
 {
     return rtf.find(text) != std::string::npos;
 }
@@ -89,9 +89,9 @@ TEST_F(IndexLists, PersonRowsShadeByParityAndShowSexParentsAndSubstituteNotes)
     EXPECT_EQ(rows[1][2], "F");
     EXPECT_EQ(rows[4][5] + rows[4][6], "");
     EXPECT_LT(rtf.find("clcbpat9"), rtf.find("clcbpat10"));
-    EXPECT_TRUE(Has(rtf, GetMsgStr("RTF_FNSUBSTITUTE_BASIC")));
-    EXPECT_TRUE(Has(rtf, GetMsgStr("RTF_FNSUBSTITUTE_BIRTH")));
-    EXPECT_FALSE(Has(rtf, GetMsgStr("RTF_FNSUBSTITUTE_DEATH")));
+    EXPECT_TRUE(HasText(rtf, GetMsgStr("RTF_FNSUBSTITUTE_BASIC")));
+    EXPECT_TRUE(HasText(rtf, GetMsgStr("RTF_FNSUBSTITUTE_BIRTH")));
+    EXPECT_FALSE(HasText(rtf, GetMsgStr("RTF_FNSUBSTITUTE_DEATH")));
 }
 
 // Families: a woman prime goes second; one-sex couples switch the headings;
@@ -124,8 +124,8 @@ TEST_F(IndexLists, FamilyOrdersHeadingsAndUnionNotes)
         ReportContext context = run.Context(store);
         const std::string rtf = BuildFamilyIndexReport(context, c.order).Text;
         EXPECT_EQ(test::FirstCells(rtf), c.ids) << "order " << c.order;
-        EXPECT_TRUE(Has(rtf, "{\\b Male Partner\\b0}")) << c.order;
-        EXPECT_FALSE(Has(rtf, GetMsgStr("RTF_FNEXPLAIN_UNION")));
+        EXPECT_TRUE(HasText(rtf, "{\\b Male Partner\\b0}")) << c.order;
+        EXPECT_FALSE(HasText(rtf, GetMsgStr("RTF_FNEXPLAIN_UNION")));
     }
     ReportContext context = run.Context(store);
     EXPECT_EQ(test::DataRows(BuildFamilyIndexReport(context, 0).Text)[1][2], Id(carl));
@@ -134,13 +134,13 @@ TEST_F(IndexLists, FamilyOrdersHeadingsAndUnionNotes)
     b.FamilyFact(b.Family(adam, carl), 5, DayDate(1950));
     for (const int order : {1, 3}) {
         const std::string rtf = BuildFamilyIndexReport(context, order).Text;
-        EXPECT_TRUE(Has(rtf, "{\\b Partner 1\\b0}"));
-        EXPECT_TRUE(Has(rtf, "{\\b Partner 2\\b0}"));
-        EXPECT_TRUE(Has(rtf, "{\\b Union Date{\\super{\\~*}}\\b0}"));
+        EXPECT_TRUE(HasText(rtf, "{\\b Partner 1\\b0}"));
+        EXPECT_TRUE(HasText(rtf, "{\\b Partner 2\\b0}"));
+        EXPECT_TRUE(HasText(rtf, "{\\b Union Date{\\super{\\~*}}\\b0}"));
         EXPECT_TRUE(
-            Has(rtf, GetMsgStr("RTF_FNEXPLAIN_UNION") + GetMsgStr("RTF_FNSUBSTITUTE_MARRY")));
+            HasText(rtf, GetMsgStr("RTF_FNEXPLAIN_UNION") + GetMsgStr("RTF_FNSUBSTITUTE_MARRY")));
         const std::string title = order == 1 ? "Partner 1" : "Marriage Date";
-        EXPECT_TRUE(Has(rtf, "(Order: " + title + ")")) << order;
+        EXPECT_TRUE(HasText(rtf, "(Order: " + title + ")")) << order;
     }
 }
 
@@ -149,7 +149,7 @@ TEST_F(IndexLists, NameIndexOrdersNamelessRecordsAndTheSeveralNamesNote)
     const RecordId zoe = b.Person("Bob", "Baker");
     const RecordId amy = b.Person("Al", "Able");
     ReportContext context = run.Context(store);
-    EXPECT_FALSE(Has(BuildNameIndexReport(context, 0).Text, GetMsgStr("RTF_FNNAMESID_BASIC")));
+    EXPECT_FALSE(HasText(BuildNameIndexReport(context, 0).Text, GetMsgStr("RTF_FNNAMESID_BASIC")));
 
     GenName& married = b.Name(zoe, "Bob", "Young");
     married.Title = "Dr {x}";
@@ -167,7 +167,7 @@ TEST_F(IndexLists, NameIndexOrdersNamelessRecordsAndTheSeveralNamesNote)
     for (const Case& c : cases) {
         const std::string rtf = BuildNameIndexReport(context, c.order).Text;
         EXPECT_EQ(test::FirstCells(rtf), c.ids) << c.order;
-        EXPECT_TRUE(Has(rtf, GetMsgStr("RTF_FNNAMESID_BASIC")));
+        EXPECT_TRUE(HasText(rtf, GetMsgStr("RTF_FNNAMESID_BASIC")));
     }
     const auto rows = test::DataRows(BuildNameIndexReport(context, 0).Text);
     EXPECT_EQ(rows[1][2], NameTypes().Abbreviation(3));
@@ -205,7 +205,7 @@ TEST_F(IndexLists, ResearchListsChooseTheirPeopleInNameOrder)
         ReportContext context = run.Context(store);
         const std::string rtf = BuildResearchListReport(context, c.kind).Text;
         EXPECT_EQ(test::FirstCells(rtf), c.ids) << c.kind;
-        EXPECT_TRUE(Has(rtf, "{\\b " + TextToRtf(c.title) + "\\b0}")) << c.kind;
+        EXPECT_TRUE(HasText(rtf, "{\\b " + TextToRtf(c.title) + "\\b0}")) << c.kind;
         EXPECT_EQ(test::DataRows(rtf)[0].size(), 5u);
     }
 }

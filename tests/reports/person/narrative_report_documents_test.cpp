@@ -25,15 +25,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct NamedReport
+struct NarrativeCase
 {
     std::string Name;
     std::function<ReportDocument(ReportContext&, RecordId person)> Build;
 };
 
-std::vector<NamedReport> AllReports()
+std::vector<NarrativeCase> NarrativeCases()
 {
-    std::vector<NamedReport> reports;
+    std::vector<NarrativeCase> reports;
     for (const bool narrative : {false, true}) {
         const std::string style = narrative ? "narrative" : "concise";
         reports.push_back({"progeny_" + style, [narrative](ReportContext& c, RecordId person) {
@@ -81,7 +81,7 @@ TEST(NarrativeReportDocuments, GoldenDocuments)
     store.Header.DBInfo = "Grey family";
     store.Header.Researcher = "Jo Grey";
     const bool update = std::getenv("KESTRIN_UPDATE_GOLDEN") != nullptr;
-    for (const NamedReport& report : AllReports()) {
+    for (const NarrativeCase& report : NarrativeCases()) {
         if (report.Name == "personal_digest_1")
             continue;
         ReportContext context = run.Context(store);
@@ -111,7 +111,7 @@ TEST(NarrativeReportDocuments, HostileRecordsAndLanguageComeThroughIntact)
     for (const bool hostileLanguage : {false, true}) {
         if (hostileLanguage)
             test::ApplyHostileLanguage();
-        for (const NamedReport& report : AllReports()) {
+        for (const NarrativeCase& report : NarrativeCases()) {
             ReportContext context = run.Context(store);
             const RecordId subject =
                 report.Name.rfind("ahnen", 0) == 0 ? test::HostileChildId : test::HostileManId;
@@ -124,7 +124,7 @@ TEST(NarrativeReportDocuments, HostileRecordsAndLanguageComeThroughIntact)
 
     std::vector<std::string> office;
     ASSERT_TRUE(test::LibreOfficeVisibleText(documents, office));
-    const size_t perLanguage = AllReports().size();
+    const size_t perLanguage = NarrativeCases().size();
     for (size_t i = 0; i < documents.size(); ++i) {
         std::string unrtf;
         ASSERT_TRUE(test::UnrtfVisibleText(documents[i], unrtf)) << names[i];

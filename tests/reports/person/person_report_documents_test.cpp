@@ -26,16 +26,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct NamedReport
+struct PersonReportCase
 {
     std::string Name;
     std::function<ReportDocument(ReportContext&, RecordId person)> Build;
 };
 
 // Every report of this library in every order or kind.
-std::vector<NamedReport> AllReports()
+std::vector<PersonReportCase> PersonReportCases()
 {
-    std::vector<NamedReport> reports;
+    std::vector<PersonReportCase> reports;
     for (int order = 0; order < 4; ++order) {
         reports.push_back(
             {"person_index_" + std::to_string(order),
@@ -81,7 +81,7 @@ TEST(PersonReportDocuments, GoldenDocuments)
     const bool update = std::getenv("KESTRIN_UPDATE_GOLDEN") != nullptr;
     const std::vector<std::string> goldens = {"person_index_1", "family_index_3", "name_index_0",
                                               "research_list_0", "descendants_chart"};
-    for (const NamedReport& report : AllReports()) {
+    for (const PersonReportCase& report : PersonReportCases()) {
         if (std::find(goldens.begin(), goldens.end(), report.Name) == goldens.end())
             continue;
         ReportContext context = run.Context(store);
@@ -95,7 +95,7 @@ TEST(PersonReportDocuments, EmptyStoreGivesCompleteDocuments)
 {
     test::ReportRun run;
     RecordStore store;
-    for (const NamedReport& report : AllReports()) {
+    for (const PersonReportCase& report : PersonReportCases()) {
         ReportContext context = run.Context(store);
         const ReportDocument document = report.Build(context, 1);
         test::ExpectWellFormedRtf(document.Text, report.Name);
@@ -118,7 +118,7 @@ TEST(PersonReportDocuments, HostileRecordsAndLanguageComeThroughIntact)
     for (const bool hostileLanguage : {false, true}) {
         if (hostileLanguage)
             test::ApplyHostileLanguage();
-        for (const NamedReport& report : AllReports()) {
+        for (const PersonReportCase& report : PersonReportCases()) {
             ReportContext context = run.Context(store);
             documents.push_back(report.Build(context, test::HostileManId).Text);
             names.push_back(report.Name + (hostileLanguage ? " (language)" : ""));
@@ -134,7 +134,7 @@ TEST(PersonReportDocuments, HostileRecordsAndLanguageComeThroughIntact)
 
     std::vector<std::string> office;
     ASSERT_TRUE(test::LibreOfficeVisibleText(documents, office));
-    const size_t perLanguage = AllReports().size();
+    const size_t perLanguage = PersonReportCases().size();
     for (size_t i = 0; i < documents.size(); ++i) {
         std::string unrtf;
         ASSERT_TRUE(test::UnrtfVisibleText(documents[i], unrtf)) << names[i];

@@ -17,14 +17,6 @@
 namespace kestrin {
 namespace {
 
-size_t Count(std::string_view text, std::string_view part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 // How often each person's summary title appears.
 std::map<RecordId, int> Titles(const std::string& rtf)
 {
@@ -76,10 +68,10 @@ TEST_F(PersonalSummariesTest, LinesSummariseEachPersonOnceWithPageBreaksBetween)
         EXPECT_EQ(titles.size(), descendants ? 10u : 9u) << descendants;
         for (const auto& [id, count] : titles)
             EXPECT_EQ(count, 1) << id;
-        EXPECT_EQ(Count(rtf, "\\page "), titles.size() - 1);
+        EXPECT_EQ(test::Occurrences(rtf, "\\page "), titles.size() - 1);
         EXPECT_EQ(rtf.find("\\page \\par {\\footer"), std::string::npos);
         // Children are listed in a descendant line only; the settings stay.
-        EXPECT_EQ(Count(rtf, "{\\b Children\\b0}") > 0, descendants);
+        EXPECT_EQ(test::Occurrences(rtf, "{\\b Children\\b0}") > 0, descendants);
         EXPECT_EQ(context.Settings.ReportOptions, 0u);
     }
 }
@@ -114,7 +106,7 @@ TEST_F(PersonalSummariesTest, ProgressWindowAboveFiftySubjects)
         EXPECT_EQ(progress.Starts, c.Start.empty() ? 0 : 1) << c.Count << c.Sheets;
         EXPECT_EQ(progress.StartText, c.Start);
         EXPECT_EQ(progress.Texts.empty() ? std::string() : progress.Texts.front(), c.First);
-        EXPECT_EQ(Count(document.Text, "\\page "), c.Count - 1);
+        EXPECT_EQ(test::Occurrences(document.Text, "\\page "), c.Count - 1);
     }
 }
 
@@ -137,8 +129,8 @@ TEST_F(PersonalSummariesTest, AllInNameOrderAndTheFiliationList)
     b.Child(b.Family(b.Man("Foster", "Dad"), 0), third); // two families: listed
     EXPECT_EQ(CollectFiliationPeople(store), (std::vector<RecordId>{second, third}));
     const std::string rtf = BuildFiliationReport(context).Text;
-    EXPECT_EQ(Count(rtf, "Summary Parents Table"), 2u);
-    EXPECT_EQ(Count(rtf, "\\page "), 0u);
+    EXPECT_EQ(test::Occurrences(rtf, "Summary Parents Table"), 2u);
+    EXPECT_EQ(test::Occurrences(rtf, "\\page "), 0u);
     EXPECT_EQ(rtf.find("Nothing to report"), std::string::npos);
 }
 

@@ -15,24 +15,6 @@ namespace kestrin {
 namespace {
 
 // The entry numbers of a chart in document order.
-std::vector<int> EntryNumbers(const std::string& rtf)
-{
-    static const std::regex entry(R"(\\li500\\fi-500\{(\d+)\\tab)");
-    std::vector<int> numbers;
-    for (auto it = std::sregex_iterator(rtf.begin(), rtf.end(), entry);
-         it != std::sregex_iterator(); ++it)
-        numbers.push_back(std::stoi((*it)[1]));
-    return numbers;
-}
-
-size_t Count(const std::string& text, std::string_view what)
-{
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
-}
-
 // Adam and Eve have Bob, Cat and the adopted Dan (who has a child of his
 // own); Bob's son Carl marries Cat's daughter Dora, whose son Ed has Fay;
 // Bob's son Cid has 53 children without a partner.
@@ -89,10 +71,11 @@ TEST_F(ProgenyReport, NumbersLabelsAndFootnotes)
     // Ed is met through Carl (7) and again through Dora (61): he keeps 61,
     // and his entry is written once. Dora, also Carl's partner, is written
     // at her partner entry beside Carl, before Cid.
-    EXPECT_EQ(EntryNumbers(rtf), (std::vector<int>{1, 2, 3, 4, 6, 5, 61}));
+    EXPECT_EQ(test::EntryNumbers(rtf), (std::vector<int>{1, 2, 3, 4, 6, 5, 61}));
     for (const char* heading :
          {" Generation I ", " Generation II ", " Generation III ", " Generation IV "})
-        EXPECT_EQ(Count(rtf, std::string("{\\tab ") + heading + "\\tab }"), 1u) << heading;
+        EXPECT_EQ(test::Occurrences(rtf, std::string("{\\tab ") + heading + "\\tab }"), 1u)
+            << heading;
     EXPECT_EQ(rtf.find(" Generation V "), std::string::npos);
     // Children with entries of their own get "+"; the adopted child 0 and
     // the relation sentence with the footnote mark.
@@ -143,7 +126,7 @@ TEST_F(ProgenyReport, GenerationLimits)
     };
     for (const Case& c : cases) {
         const std::string rtf = Chart(adam, c.generations, false);
-        EXPECT_EQ(EntryNumbers(rtf), c.entries) << c.generations;
+        EXPECT_EQ(test::EntryNumbers(rtf), c.entries) << c.generations;
         const size_t note = rtf.find("limited to a maximum of ");
         if (c.footnote == 0) {
             EXPECT_EQ(note, std::string::npos) << c.generations;
@@ -184,7 +167,7 @@ TEST_F(ProgenyReport, NarrativeStyleAndSourceReferences)
     EXPECT_NE(narrative.find("They had 1 child\\~-"), std::string::npos);
     EXPECT_NE(narrative.find("{\\tab +2.a\\tab {{{Bob \\b First\\b0 }}.}}"), std::string::npos)
         << "brief form for a child with an entry";
-    EXPECT_EQ(EntryNumbers(narrative), EntryNumbers(Chart(adam, 0, false)));
+    EXPECT_EQ(test::EntryNumbers(narrative), test::EntryNumbers(Chart(adam, 0, false)));
 
     // No marks without the option, and never in the concise style.
     EXPECT_EQ(Chart(adam, 0, false).find("Source References"), std::string::npos);

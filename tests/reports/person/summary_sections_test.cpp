@@ -26,26 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // The data rows of a fragment, each as its cells joined by "|".
-std::vector<std::string> Rows(const std::string& rtf)
-{
-    std::vector<std::string> rows;
-    for (const auto& cells : test::DataRows(rtf)) {
-        std::string row;
-        for (size_t i = 0; i < cells.size(); ++i)
-            row += (i > 0 ? "|" : "") + cells[i];
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-size_t Occurrences(std::string_view text, std::string_view part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 // A folder of its own for files the pictures name, removed afterwards.
 class PictureFolder
 {
@@ -126,10 +106,10 @@ TEST_F(SummarySectionsTest, FactsTableAddsItsOwnRowsAndOrdersFactsByTypeThenDate
     };
     for (const Case& c : cases) {
         const std::string table = sections.BuildSummaryFactsTable(c.Person);
-        EXPECT_EQ(Rows(table), c.Expected) << c.Person;
+        EXPECT_EQ(test::JoinedDataRows(table), c.Expected) << c.Person;
         EXPECT_EQ(table.rfind(SummarySectionTitleRtf("Facts", SummaryTitleRule::None), 0), 0u);
         // The second key row only when other facts follow.
-        EXPECT_EQ(Occurrences(table, "Other Fact"), c.Person == full ? 1u : 0u);
+        EXPECT_EQ(test::Occurrences(table, "Other Fact"), c.Person == full ? 1u : 0u);
     }
     EXPECT_TRUE(sections.BuildSummaryFactsTable(999).empty());
 }
@@ -150,18 +130,19 @@ TEST_F(SummarySectionsTest, NamesParentsAndPartners)
 
     SummarySections sections = Sections();
     EXPECT_TRUE(sections.BuildSummaryNamesTable(dad).empty());
-    const std::vector<std::string> names = Rows(sections.BuildSummaryNamesTable(kid));
+    const std::vector<std::string> names =
+        test::JoinedDataRows(sections.BuildSummaryNamesTable(kid));
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0].rfind("\\i ", 0), 0u) << names[0];
     EXPECT_NE(names[1].find(NameTypes().Label(3)), std::string::npos);
     EXPECT_EQ(names[1].find("\\i "), std::string::npos);
 
     const auto name = [&](RecordId id) { return FormatPersonName(&store.Names, id, 1, 7); };
-    EXPECT_EQ(Rows(sections.BuildSummaryParentsTable(kid, true)),
+    EXPECT_EQ(test::JoinedDataRows(sections.BuildSummaryParentsTable(kid, true)),
               (std::vector<std::string>{std::to_string(parents) + "|" + name(dad) + "|" +
                                         Relations().Label(1) + "|" + name(mum) + "|" +
                                         Relations().Label(0)}));
-    EXPECT_EQ(Rows(sections.BuildSummaryParentsTable(other, false)),
+    EXPECT_EQ(test::JoinedDataRows(sections.BuildSummaryParentsTable(other, false)),
               (std::vector<std::string>{std::to_string(loneFamily) + "|Undefined parent|" +
                                         Relations().Label(0) + "|" + name(lone) + "|" +
                                         Relations().Label(0)}));
@@ -171,7 +152,7 @@ TEST_F(SummarySectionsTest, NamesParentsAndPartners)
 
     const std::string partners = sections.BuildSummaryPartnersTable(lone, 0);
     EXPECT_NE(partners.find("Partners"), std::string::npos);
-    EXPECT_EQ(Rows(partners),
+    EXPECT_EQ(test::JoinedDataRows(partners),
               (std::vector<std::string>{std::to_string(loneFamily) + "|Undefined partner||"}));
     // A sheet leaves its own family out: nothing else, no section.
     EXPECT_TRUE(sections.BuildSummaryPartnersTable(lone, loneFamily).empty());
@@ -179,8 +160,9 @@ TEST_F(SummarySectionsTest, NamesParentsAndPartners)
     b.FamilyFact(second, 6, DayDate(1930), "York");
     const std::string others = sections.BuildSummaryPartnersTable(lone, loneFamily);
     EXPECT_NE(others.find("Other Partners"), std::string::npos);
-    EXPECT_EQ(Rows(others), (std::vector<std::string>{std::to_string(second) + "|" + name(dad) +
-                                                      "|" + DayDate(1930).GetText() + "|York"}));
+    EXPECT_EQ(test::JoinedDataRows(others),
+              (std::vector<std::string>{std::to_string(second) + "|" + name(dad) + "|" +
+                                        DayDate(1930).GetText() + "|York"}));
 }
 
 TEST_F(SummarySectionsTest, ChildrenListOneFamilyOrSeveral)
@@ -197,15 +179,15 @@ TEST_F(SummarySectionsTest, ChildrenListOneFamilyOrSeveral)
 
     SummarySections sections = Sections(RptChildrenInSummaries);
     std::string list = sections.BuildSummaryChildrenList(dad);
-    EXPECT_EQ(Occurrences(list, "With"), 1u) << list;
+    EXPECT_EQ(test::Occurrences(list, "With"), 1u) << list;
     EXPECT_NE(list.find("{\\line {" + Child(kid1) + "{ - b:" + DayDate(1901).GetText() + "}}}"),
               std::string::npos)
         << list;
 
     b.Child(second, b.Person("Three", "Grey"));
     list = sections.BuildSummaryChildrenList(dad);
-    EXPECT_EQ(Occurrences(list, "\\i With\\i0 : "), 2u);
-    EXPECT_EQ(Occurrences(list, "\\par \\i With"), 1u);
+    EXPECT_EQ(test::Occurrences(list, "\\i With\\i0 : "), 2u);
+    EXPECT_EQ(test::Occurrences(list, "\\par \\i With"), 1u);
 
     // One family: no "With" line, the first child without a line break.
     const RecordId mum = b.Woman("Solo", "Mum");
@@ -215,7 +197,7 @@ TEST_F(SummarySectionsTest, ChildrenListOneFamilyOrSeveral)
     b.Child(only, kay);
     b.Child(only, lee);
     list = sections.BuildSummaryChildrenList(mum);
-    EXPECT_EQ(Occurrences(list, "With"), 0u);
+    EXPECT_EQ(test::Occurrences(list, "With"), 0u);
     EXPECT_NE(list.find("{{" + Child(kay) + "}}\n{\\line {" + Child(lee) + "}}\n"),
               std::string::npos)
         << list;

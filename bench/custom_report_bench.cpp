@@ -46,7 +46,7 @@ void RunCustomReport(benchmark::State& state, size_t people)
     for (auto _ : state) {
         ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
         ReportDocument document = BuildCustomReport(
-            context, definition, ids, [&](RecordStore& s, RecordId id, CustomCell& cell) {
+            context, definition, ids, [&](const RecordStore& s, RecordId id, CustomCell& cell) {
                 FillCustomCell(s, id, false, options, cell);
             });
         bytes = document.Text.size();

@@ -79,7 +79,7 @@ void BM_TranslateWindowMadeLater(benchmark::State& state)
     IniFile file(path);
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = std::make_unique<TPreferencesDlg>(nullptr, database);
+        auto window = std::make_unique<TPreferencesDlg>(database);
         state.ResumeTiming();
         ProcessFormSection(file, LanguageFileMode::Apply, *window);
         state.PauseTiming();

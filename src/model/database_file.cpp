@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <fcntl.h>
 #include <fstream>
@@ -172,33 +171,6 @@ class DocumentWindow
         read_ += filled;
         largest_ = std::max(largest_, size_);
         return filled > 0;
-    }
-
-    // Puts bytes that went before the window back in front of it: before
-    // holds them in order, up to where the window starts.
-    void Prepend(const std::vector<std::string_view>& before)
-    {
-        size_t total = 0;
-        for (const std::string_view bytes : before) {
-            total += bytes.size();
-        }
-        if (total == 0) {
-            return;
-        }
-        const std::shared_ptr<WindowBuffer> buffer = FreeBuffer(total + size_);
-        char* out = buffer->Data.get();
-        for (const std::string_view bytes : before) {
-            std::memcpy(out, bytes.data(), bytes.size());
-            out += bytes.size();
-        }
-        if (size_ != 0) {
-            std::memcpy(out, data_, size_);
-        }
-        buffer_ = buffer;
-        data_ = buffer_->Data.get();
-        size_ += total;
-        dropped_ -= total;
-        largest_ = std::max(largest_, size_);
     }
 
     // After the document: reads what is left of the file, so that an error
@@ -786,77 +758,6 @@ void ReadRecords(const pugi::xml_document& document, const SectionInfo& info, si
     }
 }
 
-// Whether the items of a section from the start of text, an item boundary,
-// end exactly at stop (the end of the last), each whole and sound and none
-// longer than maxItem, as reading them one by one would find them; first
-// is the start of the first of them, and items how many there are. Anything
-// else (the section's end, damage, a stop inside an item) is for reading
-// item by item to tell.
-bool ScanPiece(std::string_view text, size_t stop, size_t maxItem, size_t& first, size_t& items)
-{
-    DocumentScanner scanner(text);
-    items = 0;
-    while (scanner.Position() < stop) {
-        const size_t start = scanner.Position();
-        DocumentScanner::Next next = DocumentScanner::Next::StartTag;
-        if (scanner.Advance(next) != Scan::Done || next == DocumentScanner::Next::EndTag) {
-            return false;
-        }
-        const size_t itemStart = scanner.Position();
-        DocumentScanner::Tag item;
-        if (scanner.ReadStartTag(item) != Scan::Done ||
-            scanner.SkipElementContent(item) != Scan::Done ||
-            scanner.Position() - start > maxItem) {
-            return false;
-        }
-        if (items++ == 0) {
-            first = itemStart;
-        }
-    }
-    return scanner.Position() == stop && items > 0;
-}
-
-// A place where one item of the section may end and the next begin, or the
-// section end: after a '>', then only white space up to the tag. Found
-// without reading what comes before, so it is only a guess until the items
-// before it are read (ScanPiece).
-struct ItemBoundary
-{
-    size_t At = std::string_view::npos; // none found in the text
-    bool SectionEnds = false;
-};
-
-ItemBoundary FindItemBoundary(std::string_view text, size_t after, size_t from,
-                              const SectionInfo& info, bool endOnly = false)
-{
-    const std::string_view item = endOnly ? std::string_view() : info.Item;
-    for (size_t lt = text.find('<', from); lt != std::string_view::npos;
-         lt = text.find('<', lt + 1)) {
-        const std::string_view rest = text.substr(lt + 1);
-        const bool ends = rest.starts_with('/') && rest.substr(1).starts_with(info.Name);
-        const size_t nameSize = ends ? info.Name.size() + 1 : item.size();
-        if (!ends && (endOnly || !rest.starts_with(item))) {
-            continue;
-        }
-        if (rest.size() <= nameSize) {
-            break; // the window ends before the name does
-        }
-        const char c = rest[nameSize];
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '>' && (ends || c != '/')) {
-            continue;
-        }
-        size_t at = lt;
-        while (at > after && (text[at - 1] == ' ' || text[at - 1] == '\t' || text[at - 1] == '\r' ||
-                              text[at - 1] == '\n')) {
-            --at;
-        }
-        if (at > after && text[at - 1] == '>') {
-            return {at, ends};
-        }
-    }
-    return {};
-}
-
 // Batches of items parsed and made into records on worker threads, while the
 // loading thread goes on finding the next batches and takes the records back
 // in document order. For a large file, finding the items, parsing them and
@@ -875,23 +776,6 @@ class BatchPool
         pugi::xml_document Document;
         BatchRecords Records;
         Section RecordsKind = Section::Unknown; // the kind its lists have room for
-        // A piece whose items the worker finds itself: Bytes hold the text
-        // from an item boundary to the end of the window (Size), and the
-        // items go up to Stop. The first piece of a run starts where the
-        // items were read up to; each other one where the one before it
-        // stops, which only that one's reading confirms: until it does, its
-        // bytes are left as they are. Unverified when the items were not
-        // as guessed, or the piece before it was not; its records are then
-        // none and its bytes untouched.
-        bool Piece = false;
-        bool FirstOfRun = false;
-        size_t Stop = 0;
-        size_t MaxItem = 0;
-        // What finding the items gave, by whichever worker did.
-        size_t First = 0; // where the first starts
-        size_t Found = 0;
-        bool ItemsSound = false;
-        bool Unverified = false;
         // Where the bytes did not parse, and why; or what the worker threw.
         std::optional<uint64_t> ErrorAt;
         const char* Error = "";
@@ -905,8 +789,6 @@ class BatchPool
             slots_.push_back(std::make_unique<Batch>());
         }
         done_.assign(slots_.size(), false);
-        chain_.assign(slots_.size(), Chain::Sound);
-        finding_.assign(slots_.size(), Finding::Done);
         threads_.reserve(workers_);
         try {
             for (size_t i = 0; i < workers_; ++i) {
@@ -935,11 +817,7 @@ class BatchPool
     {
         {
             const std::lock_guard lock(mutex_);
-            const size_t slot = submitted_ % slots_.size();
-            done_[slot] = false;
-            const bool piece = slots_[slot]->Piece;
-            chain_[slot] = piece ? Chain::Unknown : Chain::Sound;
-            finding_[slot] = piece ? Finding::Waiting : Finding::Done;
+            done_[submitted_ % slots_.size()] = false;
             ++submitted_;
         }
         changed_.notify_all();
@@ -968,38 +846,6 @@ class BatchPool
         changed_.notify_all();
     }
 
-    // Whether a piece handed over is known not to be as guessed.
-    bool Broken()
-    {
-        const std::lock_guard lock(mutex_);
-        for (size_t n = released_; n < submitted_; ++n) {
-            if (chain_[n % slots_.size()] == Chain::Broken) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Takes back every batch handed over, unread, once its worker is done
-    // with it.
-    void DropAll()
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] {
-            for (size_t n = released_; n < submitted_; ++n) {
-                if (!done_[n % slots_.size()]) {
-                    return false;
-                }
-            }
-            return true;
-        });
-        for (; released_ < submitted_; ++released_) {
-            slots_[released_ % slots_.size()]->Source.reset();
-        }
-        lock.unlock();
-        changed_.notify_all();
-    }
-
   private:
     // Worker w makes batches w, w + workers, w + 2 * workers and so on, in
     // two slots of its own: the memory of a slot's document is then always
@@ -1015,10 +861,7 @@ class BatchPool
                 }
             }
             const size_t slot = n % slots_.size();
-            Batch& batch = *slots_[slot];
-            if (!batch.Piece || Verify(batch, n)) {
-                Make(batch);
-            }
+            Make(*slots_[slot]);
             {
                 const std::lock_guard lock(mutex_);
                 done_[slot] = true;
@@ -1029,74 +872,6 @@ class BatchPool
             *slots_[slot] = {};
         }
     }
-    // Waits until piece n and the pieces before it in its run are known to
-    // stop where the next starts, and then narrows its bytes to its items.
-    // Meanwhile it finds the items of the oldest piece no worker has begun
-    // on, so that a worker still parsing holds no piece after it up. False
-    // when it is left unverified.
-    bool Verify(Batch& batch, size_t n)
-    {
-        std::unique_lock lock(mutex_);
-        while (!stopping_ && chain_[n % slots_.size()] == Chain::Unknown) {
-            size_t m = released_;
-            while (m <= n && finding_[m % slots_.size()] != Finding::Waiting) {
-                ++m;
-            }
-            if (m > n) {
-                changed_.wait(lock);
-                continue;
-            }
-            const size_t slot = m % slots_.size();
-            finding_[slot] = Finding::Running;
-            lock.unlock();
-            Batch& piece = *slots_[slot];
-            bool sound = false;
-            try {
-                sound = ScanPiece(std::string_view(piece.Bytes, piece.Size), piece.Stop,
-                                  piece.MaxItem, piece.First, piece.Found);
-            } catch (const std::bad_alloc&) {
-                // Reading item by item meets the want of memory again.
-            }
-            lock.lock();
-            piece.ItemsSound = sound;
-            finding_[slot] = Finding::Done;
-            SettleChains();
-            changed_.notify_all();
-        }
-        const bool sound = !stopping_ && chain_[n % slots_.size()] == Chain::Sound;
-        lock.unlock();
-        batch.Unverified = !sound;
-        if (!sound) {
-            return false;
-        }
-        batch.Bytes += batch.First;
-        batch.Offset += batch.First;
-        batch.Size = batch.Stop - batch.First;
-        batch.Items = batch.Found;
-        return true;
-    }
-
-    // Tells, in order, whether each piece whose items are found and whose
-    // run is known up to it is sound. One taken back was sound (its slot
-    // may be another's now): one that was not is only dropped with all
-    // after it.
-    void SettleChains()
-    {
-        for (size_t m = released_; m < submitted_; ++m) {
-            const size_t slot = m % slots_.size();
-            if (chain_[slot] != Chain::Unknown) {
-                continue;
-            }
-            if (finding_[slot] != Finding::Done) {
-                return;
-            }
-            const Batch& piece = *slots_[slot];
-            const bool after = piece.FirstOfRun || m == released_ ||
-                               chain_[(m - 1) % slots_.size()] == Chain::Sound;
-            chain_[slot] = piece.ItemsSound && after ? Chain::Sound : Chain::Broken;
-        }
-    }
-
     static void Make(Batch& batch)
     {
         batch.ErrorAt.reset();
@@ -1134,13 +909,6 @@ class BatchPool
     const size_t workers_;
     std::vector<std::unique_ptr<Batch>> slots_; // two for each worker, taken in turn
     std::vector<bool> done_;                    // by slot: its records are made
-    // By slot: whether a piece and every one before it in its run are as
-    // guessed; batches that are no pieces are sound.
-    enum class Chain : char { Unknown, Sound, Broken };
-    std::vector<Chain> chain_;
-    // By slot: whether a piece's items are being found, or are found.
-    enum class Finding : char { Waiting, Running, Done };
-    std::vector<Finding> finding_;
     size_t submitted_ = 0;
     size_t released_ = 0;
     bool stopping_ = false;
@@ -1351,14 +1119,7 @@ class DocumentLoader
         // Collect consecutive items into batches and parse each in place.
         batchStart_ = std::string::npos;
         batchEnd_ = 0;
-        bool speculate = true;
         while (true) {
-            if (speculate && pool_ != nullptr && batchStart_ == std::string::npos) {
-                speculate = false;
-                if (!HandOverPieces(scanner, *info)) {
-                    return false;
-                }
-            }
             keep_ = batchStart_ != std::string::npos ? batchStart_ : scanner.Position();
             DocumentScanner::Next next = DocumentScanner::Next::StartTag;
             size_t itemStart = 0;
@@ -1452,126 +1213,7 @@ class DocumentLoader
         batch->Offset = window_->Offset() + start;
         batch->Info = &info;
         batch->Items = items;
-        batch->Piece = false;
         pool_->Submit();
-        return true;
-    }
-
-    // Hands the section's items from the scanner's position to the workers
-    // in pieces of about a batch, each cut at a guessed item boundary, so
-    // that the workers find the items as well as parse them. Leaves the
-    // scanner where reading goes on item by item, with every piece taken
-    // back: at the section's end; at the start of the first piece that was
-    // not as guessed (the section's end inside it, damage, a guess inside a
-    // comment); or where no boundary is found in a window just read (an item
-    // of many megabytes, the end of the file).
-    // False when the load fails.
-    bool HandOverPieces(DocumentScanner& scanner, const SectionInfo& info)
-    {
-        size_t pos = scanner.Position();
-        bool first = true;
-        bool refilled = false;
-        bool more = true;
-        while (more) {
-            const std::string_view text = window_->Text();
-            ItemBoundary stop =
-                FindItemBoundary(text, pos, std::min(pos + batchSize_, text.size()), info);
-            if (stop.At == std::string_view::npos &&
-                (refilled || text.size() - std::min(pos + batchSize_, text.size()) >= batchSize_)) {
-                // No item starts a batch on, with a batch's worth of bytes
-                // to look at: less than a batch may be left of the section.
-                stop = FindItemBoundary(text, pos, pos, info, true);
-            }
-            if (stop.At == std::string_view::npos) {
-                if (refilled) {
-                    break;
-                }
-                size_t dropped = 0;
-                more = window_->Refill(pos, dropped);
-                pos -= dropped;
-                refilled = true;
-                continue;
-            }
-            refilled = false;
-            if (pool_->Broken()) {
-                break; // the pieces from the one not as guessed on go
-            }
-            if (!HandOverPiece(pos, stop.At, info, first)) {
-                return false;
-            }
-            if (unverified_) {
-                return FallBack(scanner);
-            }
-            result_.BytesScanned += stop.At - pos;
-            first = false;
-            pos = stop.At;
-            more = !stop.SectionEnds;
-        }
-        keep_ = pos;
-        scanner.Rebind(window_->Text(), pos);
-        while (!pieces_.empty()) {
-            if (!TakeBack(true).value_or(true)) {
-                return false;
-            }
-            if (unverified_) {
-                return FallBack(scanner);
-            }
-        }
-        return true;
-    }
-
-    // Hands over the piece of items from start to stop, first taking back
-    // the oldest batch when every one is handed over. False when that one
-    // did not parse; unverified_ tells when it was a piece not as guessed.
-    bool HandOverPiece(size_t start, size_t stop, const SectionInfo& info, bool first)
-    {
-        BatchPool::Batch* batch = nullptr;
-        while ((batch = pool_->Free()) == nullptr) {
-            if (!TakeBack(true).value_or(true)) {
-                return false;
-            }
-            if (unverified_) {
-                return true;
-            }
-        }
-        const std::string_view text = window_->Text();
-        batch->Bytes = window_->Data() + start;
-        batch->Size = text.size() - start;
-        batch->Source = window_->Buffer();
-        batch->Offset = window_->Offset() + start;
-        batch->Info = &info;
-        batch->Items = 0;
-        batch->Piece = true;
-        batch->FirstOfRun = first;
-        batch->Stop = stop - start;
-        batch->MaxItem = maxItem_;
-        batch->Unverified = false;
-        pieces_.push_back(
-            {batch->Source, std::string_view(batch->Bytes, stop - start), batch->Offset});
-        pool_->Submit();
-        return true;
-    }
-
-    // After a piece that was not as guessed: the pieces from it on are
-    // dropped unread (their bytes are as they were), the window takes back
-    // their bytes, and the scanner goes on from where that piece starts.
-    bool FallBack(DocumentScanner& scanner)
-    {
-        const std::deque<PieceBytes> dropped = std::move(pieces_);
-        pieces_.clear();
-        pool_->DropAll();
-        unverified_ = false;
-        const uint64_t from = dropped.front().Offset;
-        std::vector<std::string_view> before;
-        for (const PieceBytes& piece : dropped) {
-            if (piece.Offset < window_->Offset()) {
-                before.push_back(piece.Bytes.substr(
-                    0, std::min<uint64_t>(piece.Bytes.size(), window_->Offset() - piece.Offset)));
-            }
-        }
-        window_->Prepend(before);
-        keep_ = static_cast<size_t>(from - window_->Offset());
-        scanner.Rebind(window_->Text(), keep_);
         return true;
     }
 
@@ -1583,13 +1225,6 @@ class DocumentLoader
         BatchPool::Batch* batch = pool_->Oldest();
         if (batch == nullptr) {
             return std::nullopt;
-        }
-        if (batch->Piece) {
-            if (batch->Unverified) {
-                unverified_ = true; // kept for FallBack
-                return true;
-            }
-            pieces_.pop_front();
         }
         batch->Source.reset(); // its bytes are parsed: the window may reuse them
         if (batch->Failure) {
@@ -1776,16 +1411,6 @@ class DocumentLoader
     size_t batchItems_ = 0;
     bool batchFailed_ = false;                // a batch taken back did not parse
     KeyedRecords<GenChild, false> heldLinks_; // see HoldLinks
-    // The pieces handed over and not yet taken back, oldest first: their
-    // bytes, held, and where they start in the document.
-    struct PieceBytes
-    {
-        std::shared_ptr<WindowBuffer> Source;
-        std::string_view Bytes;
-        uint64_t Offset = 0;
-    };
-    std::deque<PieceBytes> pieces_;
-    bool unverified_ = false; // the oldest piece was not as guessed
     // Last, so that its threads end before anything they use goes.
     std::unique_ptr<BatchPool> pool_;
 };
@@ -2077,47 +1702,6 @@ long ReadSome(int fd, char* out, size_t max)
     }
 }
 
-// Loads a document read straight from the file. Without required, none
-// when the file is no regular one (zlib then reports on it).
-std::optional<bool> LoadPlain(const std::filesystem::path& path, RecordStore& store,
-                              GenHeader& header, DatabaseLoadResult& report,
-                              const DatabaseReadLimits& limits, const ScaledProgress& scaled,
-                              bool required, const char* readError)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (!required) {
-            return std::nullopt;
-        }
-        report.Error = CannotOpenText();
-        return false;
-    }
-    const std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
-        ::close(*f);
-        delete f;
-    });
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (!required) {
-            return std::nullopt;
-        }
-        report.Error = "not a readable file";
-        return false;
-    }
-    uint64_t done = 0;
-    DocumentWindow window(
-        [fd, &done, &scaled](char* out, size_t max, std::string&) -> long {
-            const long got = ReadSome(fd, out, max);
-            done += got > 0 ? static_cast<uint64_t>(got) : 0;
-            scaled.At(done);
-            return got;
-        },
-        limits.ReadChunk, readError);
-    return LoadWindow(window, store, header, report, limits);
-}
-
 // Loads a compressed file written as members that carry their sizes, with
 // the members inflated on worker threads unless the limits ask for none;
 // none when the file is not one.
@@ -2177,20 +1761,39 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
     std::error_code sizeError;
     const uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
     const ScaledProgress scaled(progress, "MSG_DB_LOADING", sizeError ? 0 : fileSize);
-    // Only where the caller left the threads to the loader.
+    // Only where the caller left the threads to the loader. (A plain file
+    // whose declaration starts it takes the compressed way, which hands it
+    // on as it stands.)
     const bool small = given.Workers == DatabaseReadLimits::DefaultWorkers && !sizeError &&
                        fileSize * (StartsAsGzipFile(path) ? CompressionRatio : 1) <= SmallFileText;
     const DatabaseReadLimits limits = small ? SmallFileLimits(given) : given;
-    // A plain document reaches zlib when its declaration starts it, and zlib
-    // would hand it on as it stands through a buffer of its own: a regular
-    // file that is not gzip is read here alike, with zlib's read message.
-    const bool plain = LooksPlain(path);
-    if (plain || !StartsAsGzipFile(path)) {
-        if (const std::optional<bool> loaded = LoadPlain(
-                path, store, header, report, limits, scaled, plain,
-                plain ? "cannot read the file" : "the compressed data is damaged or cut short")) {
-            return *loaded;
+    if (LooksPlain(path)) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            report.Error = CannotOpenText();
+            return false;
         }
+        const std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* f) {
+            ::close(*f);
+            delete f;
+        });
+        struct stat st
+        {
+        };
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            report.Error = "not a readable file";
+            return false;
+        }
+        uint64_t done = 0;
+        DocumentWindow window(
+            [fd, &done, &scaled](char* out, size_t max, std::string&) -> long {
+                const long got = ReadSome(fd, out, max);
+                done += got > 0 ? static_cast<uint64_t>(got) : 0;
+                scaled.At(done);
+                return got;
+            },
+            limits.ReadChunk, "cannot read the file");
+        return LoadWindow(window, store, header, report, limits);
     }
     if (const std::optional<bool> loaded =
             LoadMembers(path, store, header, report, limits, scaled)) {

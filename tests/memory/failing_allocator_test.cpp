@@ -188,15 +188,12 @@ TEST_F(FailingAllocatorTest, LoadThatRunsOutOfMemoryFailsAndChangesNothing)
     RecordStore family;
     GenHeader familyHeader;
     BuildFamily(family);
-    // Read on the calling thread, and in batches of one item found, parsed
-    // and made into records on worker threads (which may run out of memory
-    // too), also while the window moves on in small reads.
+    // Read on the calling thread, and in batches of one item parsed and made
+    // into records on worker threads (which may run out of memory too).
     const DatabaseReadLimits here{.ReadChunk = 4096, .Workers = 0};
     const DatabaseReadLimits worker{.ReadChunk = 4096, .BatchSize = 1, .Workers = 2};
-    const DatabaseReadLimits moving{.ReadChunk = 200, .BatchSize = 1, .Workers = 2};
-    for (const auto& [name, limits] :
-         {std::pair{"family.kvx", here}, std::pair{"family.kvc", here},
-          std::pair{"family.kvx", worker}, std::pair{"family.kvx", moving}}) {
+    for (const auto& [name, limits] : {std::pair{"family.kvx", here}, std::pair{"family.kvc", here},
+                                       std::pair{"family.kvx", worker}}) {
         ASSERT_TRUE(SaveDatabaseXml(dir_ / name, family, familyHeader,
                                     fs::path(name).extension() == ".kvc"));
         RecordStore whole;
@@ -210,12 +207,9 @@ TEST_F(FailingAllocatorTest, LoadThatRunsOutOfMemoryFailsAndChangesNothing)
         // so a failure passed over would go unnoticed), and for good.
         for (const bool once : {true, false}) {
             for (long count = 0; count < needed; ++count) {
-                const std::string what =
-                    std::string(name) +
-                    (limits.BatchSize == 1
-                         ? " (workers, reads of " + std::to_string(limits.ReadChunk) + ")"
-                         : "") +
-                    (once ? " once at " : " from ") + std::to_string(count);
+                const std::string what = std::string(name) +
+                                         (limits.BatchSize == 1 ? " (workers)" : "") +
+                                         (once ? " once at " : " from ") + std::to_string(count);
                 const fs::path path = dir_ / name;
                 DatabaseLoadResult result;
                 bool loaded = false;

@@ -505,10 +505,6 @@ TEST_F(DatabaseFileTest, BatchesReadOnWorkerThreadsGiveWhatTheCallingThreadGives
     ASSERT_NE(children, std::string::npos);
     document.insert(children, "<Child ID=\"CHLD9\"><PersonID ID=\"PERS1\" />"
                               "<FamilyID ID=\"FAMY9\" /></Child>\r\n");
-    // What looks like the start of a person inside a comment: a worker that
-    // takes it for one finds its items do not end there.
-    document.insert(document.find("<Person ", people + 10),
-                    "<!-- not a person>\r\n<Person ID=\"PERS7\"> -->\r\n");
     WriteBytes(dir_ / "twice.kvx", document);
     // The same with a stray "<" in the last section, which finding the items
     // tells; and also with attributes without a value in the first, which
@@ -520,25 +516,19 @@ TEST_F(DatabaseFileTest, BatchesReadOnWorkerThreadsGiveWhatTheCallingThreadGives
     damaged.replace(damaged.find("<Given>"), 7, "<Given x>");
     WriteBytes(dir_ / "unparsable.kvx", damaged);
 
-    // Batches of an item or two, and of a few, handed to the workers; read
-    // whole, and in reads so small that the window moves on while workers
-    // hold the items before it.
-    for (const auto& [batch, chunk] :
-         {std::pair{size_t{1}, size_t{16} << 20}, std::pair{size_t{700}, size_t{16} << 20},
-          std::pair{size_t{1}, size_t{300}}, std::pair{size_t{700}, size_t{300}}}) {
+    // Batches of an item or two, and of a few, handed to the workers.
+    for (const size_t batch : {size_t{1}, size_t{700}}) {
         for (const char* name : {"twice.kvx", "damaged.kvx", "unparsable.kvx"}) {
             Loaded here;
             Loaded worker;
             here.ok = LoadDatabaseXml(dir_ / name, here.store, here.header, &here.result,
-                                      {.ReadChunk = chunk, .BatchSize = batch, .Workers = 0});
+                                      {.BatchSize = batch, .Workers = 0});
             worker.ok = LoadDatabaseXml(dir_ / name, worker.store, worker.header, &worker.result,
-                                        {.ReadChunk = chunk, .BatchSize = batch, .Workers = 3});
-            ASSERT_EQ(here.ok, worker.ok) << name << batch << " " << chunk;
-            EXPECT_EQ(here.result.Error, worker.result.Error) << name << batch << " " << chunk;
-            EXPECT_EQ(here.result.ErrorOffset, worker.result.ErrorOffset)
-                << name << batch << " " << chunk;
-            EXPECT_EQ(here.result.DuplicateIds, worker.result.DuplicateIds)
-                << name << batch << " " << chunk;
+                                        {.BatchSize = batch, .Workers = 3});
+            ASSERT_EQ(here.ok, worker.ok) << name << batch;
+            EXPECT_EQ(here.result.Error, worker.result.Error) << name << batch;
+            EXPECT_EQ(here.result.ErrorOffset, worker.result.ErrorOffset) << name << batch;
+            EXPECT_EQ(here.result.DuplicateIds, worker.result.DuplicateIds) << name << batch;
             if (!here.ok) {
                 EXPECT_NE(here.result.Error.find(std::string(name) == "damaged.kvx" ? "malformed"
                                                                                     : "attribute"),

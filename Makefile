@@ -3,7 +3,7 @@
 
 JOBS ?= $(shell nproc)
 # What the first `make run` takes on a two-core machine (see the README).
-FIRST_BUILD_MINUTES := 7
+FIRST_BUILD_MINUTES := 5
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench

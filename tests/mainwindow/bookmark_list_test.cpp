@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ struct ListCase
     std::vector<std::string> Added;
     std::vector<std::string> Expected;
 };
+
+// Names the case in the test's name rather than its bytes.
+void PrintTo(const ListCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class Bookmarks : public ::testing::TestWithParam<ListCase>
 {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@ struct Case
     std::vector<std::string> Entries;
     int32_t Index;
 };
+
+// Names the case in the test's name rather than its bytes.
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class History : public ::testing::TestWithParam<Case>
 {

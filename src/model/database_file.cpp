@@ -762,160 +762,41 @@ void ReadRecords(const pugi::xml_document& document, const SectionInfo& info, si
 // loading thread goes on finding the next batches and takes the records back
 // in document order. For a large file, finding the items, parsing them and
 // making records each take a good part of the time; this way they overlap.
-class BatchPool
+// Each worker makes its batches in slots of its own, so that the memory of a
+// slot's document is always taken and given back on one thread.
+struct Batch
 {
-  public:
-    struct Batch
-    {
-        char* Bytes = nullptr;
-        size_t Size = 0;
-        std::shared_ptr<WindowBuffer> Source; // holds Bytes (none in memory)
-        uint64_t Offset = 0;                  // where Bytes start in the document
-        const SectionInfo* Info = nullptr;
-        size_t Items = 0; // in Bytes
-        pugi::xml_document Document;
-        BatchRecords Records;
-        Section RecordsKind = Section::Unknown; // the kind its lists have room for
-        // Where the bytes did not parse, and why; or what the worker threw.
-        std::optional<uint64_t> ErrorAt;
-        const char* Error = "";
-        std::exception_ptr Failure;
-    };
-
-    // Throws std::system_error when no thread can be started.
-    explicit BatchPool(size_t workers) : workers_(std::max<size_t>(workers, 1))
-    {
-        for (size_t i = 0; i < 2 * workers_; ++i) {
-            slots_.push_back(std::make_unique<Batch>());
-        }
-        done_.assign(slots_.size(), false);
-        threads_.reserve(workers_);
-        try {
-            for (size_t i = 0; i < workers_; ++i) {
-                threads_.emplace_back([this, i] { Work(i); });
-            }
-        } catch (...) {
-            Stop();
-            throw;
-        }
-    }
-    ~BatchPool() { Stop(); }
-    BatchPool(const BatchPool&) = delete;
-    BatchPool& operator=(const BatchPool&) = delete;
-
-    // The batch to fill next, or null while every one is handed over and not
-    // yet taken back.
-    Batch* Free()
-    {
-        const std::lock_guard lock(mutex_);
-        return submitted_ - released_ < slots_.size() ? slots_[submitted_ % slots_.size()].get()
-                                                      : nullptr;
-    }
-
-    // Hands over the batch Free gave.
-    void Submit()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            done_[submitted_ % slots_.size()] = false;
-            ++submitted_;
-        }
-        changed_.notify_all();
-    }
-
-    // The oldest batch handed over, once its records are made (waiting for
-    // them); null when none is.
-    Batch* Oldest()
-    {
-        std::unique_lock lock(mutex_);
-        if (released_ == submitted_) {
-            return nullptr;
-        }
-        const size_t slot = released_ % slots_.size();
-        changed_.wait(lock, [&] { return done_[slot]; });
-        return slots_[slot].get();
-    }
-
-    // The batch Oldest gave is taken back.
-    void Release()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            ++released_;
-        }
-        changed_.notify_all();
-    }
-
-  private:
-    // Worker w makes batches w, w + workers, w + 2 * workers and so on, in
-    // two slots of its own: the memory of a slot's document is then always
-    // taken and given back on one thread, and the allocator can reuse it.
-    void Work(size_t w)
-    {
-        for (size_t n = w;; n += workers_) {
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return stopping_ || submitted_ > n; });
-                if (stopping_) {
-                    break;
-                }
-            }
-            const size_t slot = n % slots_.size();
-            Make(*slots_[slot]);
-            {
-                const std::lock_guard lock(mutex_);
-                done_[slot] = true;
-            }
-            changed_.notify_all();
-        }
-        for (size_t slot = w; slot < slots_.size(); slot += workers_) {
-            *slots_[slot] = {};
-        }
-    }
-    static void Make(Batch& batch)
-    {
-        batch.ErrorAt.reset();
-        batch.Failure = nullptr;
-        // The lists of another kind go: they would only hold on to memory.
-        if (batch.RecordsKind != batch.Info->Kind) {
-            batch.Records = BatchRecords{};
-            batch.RecordsKind = batch.Info->Kind;
-        }
-        try {
-            if (const auto failure = ParseInPlace(batch.Document, batch.Bytes, batch.Size)) {
-                batch.ErrorAt = batch.Offset + failure->At;
-                batch.Error = failure->Why;
-                return;
-            }
-            ReadRecords(batch.Document, *batch.Info, batch.Items, batch.Records);
-        } catch (...) {
-            batch.Failure = std::current_exception();
-        }
-    }
-
-    void Stop()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        for (std::thread& thread : threads_) {
-            thread.join();
-        }
-        threads_.clear();
-    }
-
-    const size_t workers_;
-    std::vector<std::unique_ptr<Batch>> slots_; // two for each worker, taken in turn
-    std::vector<bool> done_;                    // by slot: its records are made
-    size_t submitted_ = 0;
-    size_t released_ = 0;
-    bool stopping_ = false;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::thread> threads_;
+    char* Bytes = nullptr;
+    size_t Size = 0;
+    std::shared_ptr<WindowBuffer> Source; // holds Bytes (none in memory)
+    uint64_t Offset = 0;                  // where Bytes start in the document
+    const SectionInfo* Info = nullptr;
+    size_t Items = 0; // in Bytes
+    pugi::xml_document Document;
+    BatchRecords Records;
+    Section RecordsKind = Section::Unknown; // the kind its lists have room for
+    // Where the bytes did not parse, and why; or what the worker threw.
+    std::optional<uint64_t> ErrorAt;
+    const char* Error = "";
+    std::exception_ptr Failure;
 };
+using BatchPool = OrderedJobs<Batch>;
+
+void MakeBatchRecords(Batch& batch)
+{
+    batch.ErrorAt.reset();
+    // The lists of another kind go: they would only hold on to memory.
+    if (batch.RecordsKind != batch.Info->Kind) {
+        batch.Records = BatchRecords{};
+        batch.RecordsKind = batch.Info->Kind;
+    }
+    if (const auto failure = ParseInPlace(batch.Document, batch.Bytes, batch.Size)) {
+        batch.ErrorAt = batch.Offset + failure->At;
+        batch.Error = failure->Why;
+        return;
+    }
+    ReadRecords(batch.Document, *batch.Info, batch.Items, batch.Records);
+}
 
 size_t WorkersFor(const DatabaseReadLimits& limits)
 {
@@ -1188,7 +1069,8 @@ class DocumentLoader
     void StartPool()
     {
         try {
-            pool_ = std::make_unique<BatchPool>(workers_);
+            pool_ =
+                std::make_unique<BatchPool>(workers_, MakeBatchRecords, JobTurns::WorkerOwnsSlots);
         } catch (const std::system_error&) {
             // No thread to be had: the batches are read here.
         }
@@ -1199,7 +1081,7 @@ class DocumentLoader
     // one is handed over. False when that one did not parse.
     bool HandOver(size_t start, size_t end, size_t items, const SectionInfo& info)
     {
-        BatchPool::Batch* batch = nullptr;
+        Batch* batch = nullptr;
         while ((batch = pool_->Free()) == nullptr) {
             if (!TakeBack(true).value_or(true)) {
                 return false;
@@ -1222,7 +1104,7 @@ class DocumentLoader
     // when it did not parse. Throws what its worker threw.
     std::optional<bool> TakeBack(bool insert)
     {
-        BatchPool::Batch* batch = pool_->Oldest();
+        Batch* batch = pool_->Oldest();
         if (batch == nullptr) {
             return std::nullopt;
         }

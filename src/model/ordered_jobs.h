@@ -16,15 +16,29 @@
 
 namespace kestrin {
 
-// Jobs handed over in turn to a fixed number of slots, done by whichever
-// worker is free, taken back oldest first. Without workers each job is done
-// as it is handed over.
+// Which worker does a job.
+enum class JobTurns {
+    AnyFreeWorker,
+    // Worker w does jobs w, w + workers, w + 2 * workers and so on, in two
+    // slots of its own that it empties when it ends: the memory a slot's job
+    // holds is then always taken and given back on one thread, and the
+    // allocator can reuse it. Every worker must start (a job of a missing
+    // one would never be done): the constructor throws std::system_error
+    // when one cannot.
+    WorkerOwnsSlots,
+};
+
+// Jobs handed over in turn to a fixed number of slots, two for each worker,
+// taken back oldest first. Without workers each job is done as it is handed
+// over.
 template <class Job> class OrderedJobs
 {
   public:
     // Job has a member Failure (std::exception_ptr) that receives what work
     // throws.
-    OrderedJobs(size_t workers, std::function<void(Job&)> work) : work_(std::move(work))
+    OrderedJobs(size_t workers, std::function<void(Job&)> work,
+                JobTurns turns = JobTurns::AnyFreeWorker)
+        : work_(std::move(work))
     {
         slots_.resize(std::max<size_t>(2 * workers, 1));
         for (auto& slot : slots_) {
@@ -34,9 +48,20 @@ template <class Job> class OrderedJobs
         threads_.reserve(workers);
         for (size_t i = 0; i < workers; ++i) {
             try {
-                threads_.emplace_back([this] { Work(); });
+                if (turns == JobTurns::AnyFreeWorker) {
+                    threads_.emplace_back([this] { Work(); });
+                } else {
+                    threads_.emplace_back([this, i, workers] { WorkOwnSlots(i, workers); });
+                }
             } catch (const std::system_error&) {
-                break; // fewer threads do the same work
+                if (turns == JobTurns::AnyFreeWorker) {
+                    break; // fewer threads do the same work
+                }
+                Stop();
+                throw;
+            } catch (...) {
+                Stop(); // a started thread must be joined before it goes
+                throw;
             }
         }
     }
@@ -113,6 +138,29 @@ template <class Job> class OrderedJobs
                 done_[slot] = true;
             }
             changed_.notify_all();
+        }
+    }
+
+    void WorkOwnSlots(size_t w, size_t workers)
+    {
+        for (size_t n = w;; n += workers) {
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stopping_ || submitted_ > n; });
+                if (stopping_) {
+                    break;
+                }
+            }
+            const size_t slot = n % slots_.size();
+            Run(*slots_[slot]);
+            {
+                const std::lock_guard lock(mutex_);
+                done_[slot] = true;
+            }
+            changed_.notify_all();
+        }
+        for (size_t slot = w; slot < slots_.size(); slot += workers) {
+            *slots_[slot] = {};
         }
     }
 

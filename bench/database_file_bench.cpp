@@ -6,6 +6,7 @@
 
 #include "model/database_file.h"
 #include "model/progress.h"
+#include "model/xml_scanner.h"
 #include "support/bench_files.h"
 #include "support/generated_store.h"
 
@@ -17,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace kestrin {
 namespace {
@@ -203,6 +206,46 @@ void BM_LoadDamaged(benchmark::State& state)
     fs::remove(damaged);
 }
 
+// Finding the end of every item of a saved file in memory, the way the
+// loader cuts it into batches: the careful scan alone (second argument 0),
+// or the quick pass first (1). Counts items; scans the section tags alike.
+void BM_FindItemEnds(benchmark::State& state)
+{
+    const auto people = static_cast<size_t>(state.range(0));
+    const bool quick = state.range(1) != 0;
+    std::ifstream in(SavedBenchFile(people, false), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    size_t items = 0;
+    for (auto _ : state) {
+        items = 0;
+        DocumentScanner scanner(text);
+        DocumentScanner::Tag root;
+        if (scanner.SkipProlog() != Scan::Done || scanner.ReadStartTag(root) != Scan::Done) {
+            state.SkipWithError("no root");
+            return;
+        }
+        DocumentScanner::Next next = DocumentScanner::Next::StartTag;
+        while (scanner.Advance(next) == Scan::Done && next == DocumentScanner::Next::StartTag) {
+            DocumentScanner::Tag section;
+            scanner.ReadStartTag(section);
+            while (scanner.Advance(next) == Scan::Done && next == DocumentScanner::Next::StartTag) {
+                DocumentScanner::Tag item;
+                scanner.ReadStartTag(item);
+                const Scan found =
+                    quick ? scanner.SkipItemContent(item) : scanner.SkipElementContent(item);
+                if (found != Scan::Done) {
+                    state.SkipWithError("an item did not end");
+                    return;
+                }
+                ++items;
+            }
+            scanner.ReadEndTag(section.Name);
+        }
+    }
+    state.counters["items"] = static_cast<double>(items);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
 // Saves run first so that the loads find their files.
 BENCHMARK(BM_Save)
     ->Args({10000, 0})
@@ -237,6 +280,7 @@ BENCHMARK(BM_LoadProgress)
     ->Args({1000000, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_FindItemEnds)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDamaged)
     ->Args({1000000, 1})
     ->Args({1000000, 50})

@@ -7,6 +7,7 @@
 #include "model/ordered_jobs.h"
 #include "model/progress.h"
 #include "model/xml_elements.h"
+#include "model/xml_scanner.h"
 #include "model/xml_writer.h"
 #include "text/text_tables.h"
 
@@ -35,8 +36,6 @@ namespace kestrin {
 
 namespace {
 
-// Nesting deeper than this is not a database file.
-constexpr size_t MaxDepth = 64;
 constexpr unsigned ParseOptions =
     (pugi::parse_default & ~pugi::parse_escapes & ~pugi::parse_wconv_attribute) |
     pugi::parse_fragment;
@@ -87,26 +86,160 @@ struct WindowBuffer
     size_t Capacity = 0;
 };
 
+// Reads more of a file in its own words: at most max bytes into out; how
+// many, 0 at the end, -1 on error (with its own message in error, or none).
+// position is set to how far into the file the reading has come, which
+// measures progress.
+using FileReader =
+    std::function<long(char* out, size_t max, std::string& error, uint64_t& position)>;
+
+// What one read of a chunk brought.
+struct ReadChunk
+{
+    std::shared_ptr<WindowBuffer> Buffer; // the bytes, from ReadHeadroom on
+    size_t Size = 0;
+    uint64_t Position = 0; // in the file, after the chunk
+    bool End = false;      // nothing more comes: the file ended, or failed
+    bool Failed = false;   // with Error, the reader's own message (or none)
+    std::string Error;
+    std::exception_ptr Thrown;
+};
+
+// Room kept before a chunk read ahead, for the end of the window before it
+// (an unfinished batch), which is copied there rather than the chunk after it.
+size_t ReadHeadroom(size_t chunk)
+{
+    return chunk / 2;
+}
+
+// Reads a chunk of a file at most max bytes long into out, as FileReader
+// says, until it is full or the file ends or fails.
+void ReadInto(const FileReader& reader, char* out, size_t max, ReadChunk& chunk)
+{
+    while (chunk.Size < max) {
+        std::string error;
+        const long got = reader(out + chunk.Size, max - chunk.Size, error, chunk.Position);
+        if (got < 0) {
+            chunk.End = true;
+            chunk.Failed = true;
+            chunk.Error = std::move(error);
+            return;
+        }
+        if (got == 0) {
+            chunk.End = true;
+            return;
+        }
+        chunk.Size += static_cast<size_t>(got);
+    }
+}
+
+// Reads the next chunk of a file on a thread of its own, into a buffer the
+// window gives it, while the loading thread goes on with the chunk before:
+// reading a large file (and copying the text out of a compressed one's
+// members) then costs the loading thread nothing but a wait, if any.
+class ReadAhead
+{
+  public:
+    // Throws std::system_error when no thread can be had.
+    ReadAhead(const FileReader& reader, size_t chunk)
+        : reader_(reader), chunk_(chunk), thread_([this] { Run(); })
+    {
+    }
+    ~ReadAhead()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    // Starts reading the next chunk into buffer, from ReadHeadroom on.
+    void Fill(std::shared_ptr<WindowBuffer> buffer)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            target_ = std::move(buffer);
+        }
+        changed_.notify_all();
+    }
+
+    // The chunk the last Fill started, once it is read.
+    ReadChunk Take()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return ready_.has_value(); });
+        ReadChunk chunk = std::move(*ready_);
+        ready_.reset();
+        return chunk;
+    }
+
+  private:
+    void Run()
+    {
+        while (true) {
+            ReadChunk chunk;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stopping_ || target_ != nullptr; });
+                if (stopping_) {
+                    return;
+                }
+                chunk.Buffer = std::move(target_);
+                target_.reset();
+            }
+            try {
+                ReadInto(reader_, chunk.Buffer->Data.get() + ReadHeadroom(chunk_), chunk_, chunk);
+            } catch (...) {
+                chunk.End = true;
+                chunk.Thrown = std::current_exception();
+            }
+            {
+                const std::lock_guard lock(mutex_);
+                ready_ = std::move(chunk);
+            }
+            changed_.notify_all();
+        }
+    }
+
+    const FileReader& reader_;
+    size_t chunk_;
+    std::shared_ptr<WindowBuffer> target_;
+    std::optional<ReadChunk> ready_;
+    bool stopping_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread thread_; // last: it runs on the members above
+};
+
 // The bytes of the document as the loader needs them: all of them for a
 // document already in memory, or a window over a file that moves on as the
 // items are read, so that a large file is never held whole.
 class DocumentWindow
 {
   public:
-    // Reads at most max bytes into out: how many, 0 at the end, -1 on error
-    // (with its own message in error, or none for the window's).
-    using Reader = std::function<long(char* out, size_t max, std::string& error)>;
+    // Told, on the window's thread, how far into the file reading has come.
+    using ReachedFn = std::function<void(uint64_t position)>;
 
     explicit DocumentWindow(std::string& whole)
         : data_(whole.data()), size_(whole.size()), read_(whole.size())
     {
     }
-    // readError is the message for a read that fails.
-    DocumentWindow(Reader reader, size_t chunk, std::string readError)
-        : reader_(std::move(reader)), chunk_(std::max<size_t>(chunk, 1)), atEnd_(false),
+    // readError is the message for a read that fails. With readAhead the
+    // file is read a chunk ahead on a thread of its own.
+    DocumentWindow(FileReader reader, ReachedFn reached, size_t chunk, std::string readError,
+                   bool readAhead)
+        : reader_(std::move(reader)), reached_(std::move(reached)),
+          chunk_(std::max<size_t>(chunk, 1)), atEnd_(false), readAhead_(readAhead),
           readError_(std::move(readError))
     {
     }
+    ~DocumentWindow() { StopReading(); }
+    DocumentWindow(const DocumentWindow&) = delete;
+    DocumentWindow& operator=(const DocumentWindow&) = delete;
 
     std::string_view Text() const { return {data_, size_}; }
     char* Data() { return data_; }
@@ -143,35 +276,23 @@ class DocumentWindow
             size_ = used;
             return Stop("the file is too large");
         }
-        if (buffer_ != nullptr && buffer_.use_count() == 2 && buffer_->Capacity >= used + want) {
-            // Held by this window and the list alone: the rest moves to
-            // its start.
-            std::memmove(buffer_->Data.get(), data_ + keep, used);
-            data_ = buffer_->Data.get();
-            size_ = used;
-        } else {
-            MoveTo(FreeBuffer(used + want), keep, used);
+        ReadChunk last = readAhead_ && StartReadAhead() ? TakeAhead(keep, used, want)
+                                                        : ReadHere(keep, used, want);
+        if (last.Thrown) {
+            std::rethrow_exception(last.Thrown);
         }
-        size_t filled = 0;
-        while (filled < want) {
-            std::string error;
-            const long got = reader_(data_ + used + filled, want - filled, error);
-            if (got < 0) {
-                size_ = used + filled;
-                read_ += filled;
-                return Stop(error.empty() ? readError_ : std::move(error));
-            }
-            if (got == 0) {
-                atEnd_ = true;
-                break;
-            }
-            filled += static_cast<size_t>(got);
-        }
-        size_ = used + filled;
+        const size_t filled = size_ - used;
         read_ += filled;
         largest_ = std::max(largest_, size_);
+        if (last.Failed) {
+            return Stop(last.Error.empty() ? readError_ : std::move(last.Error));
+        }
+        atEnd_ = last.End;
         return filled > 0;
     }
+
+    // No more is read ahead: the file may be closed.
+    void StopReading() { ahead_.reset(); }
 
     // After the document: reads what is left of the file, so that an error
     // further on (a damaged end of a compressed stream) is still found.
@@ -191,24 +312,109 @@ class DocumentWindow
         return false;
     }
 
-    // Makes buffer (another than the window's) the window's, holding the
-    // used bytes from keep on.
-    void MoveTo(std::shared_ptr<WindowBuffer> buffer, size_t keep, size_t used)
+    // Reads want bytes after the used ones from keep on, on this thread.
+    ReadChunk ReadHere(size_t keep, size_t used, size_t want)
+    {
+        if (buffer_ != nullptr && buffer_.use_count() == 2 && buffer_->Capacity >= used + want) {
+            // Held by this window and the list alone: the rest moves to
+            // its start.
+            std::memmove(buffer_->Data.get(), data_ + keep, used);
+            data_ = buffer_->Data.get();
+            size_ = used;
+        } else {
+            MoveTo(FreeBuffer(used + want), 0, keep, used);
+        }
+        ReadChunk chunk;
+        ReadInto(
+            [&](char* out, size_t max, std::string& error, uint64_t& position) {
+                const long got = reader_(out, max, error, position);
+                if (reached_) {
+                    reached_(position);
+                }
+                return got;
+            },
+            data_ + used, want, chunk);
+        size_ = used + chunk.Size;
+        return chunk;
+    }
+
+    bool StartReadAhead()
+    {
+        if (ahead_ == nullptr) {
+            try {
+                ahead_ = std::make_unique<ReadAhead>(reader_, chunk_);
+            } catch (const std::system_error&) {
+                readAhead_ = false; // no thread to be had: read here
+                return false;
+            }
+            ahead_->Fill(FreeBuffer(AheadCapacity()));
+        }
+        return true;
+    }
+
+    size_t AheadCapacity() const { return ReadHeadroom(chunk_) + chunk_; }
+
+    // Takes the chunks read ahead that make want bytes after the used ones
+    // from keep on (one, unless more was kept than fits before it), and has
+    // the next one read meanwhile.
+    ReadChunk TakeAhead(size_t keep, size_t used, size_t want)
+    {
+        ReadChunk chunk = ahead_->Take();
+        if (!chunk.End) {
+            ahead_->Fill(FreeBuffer(AheadCapacity()));
+        }
+        const size_t headroom = ReadHeadroom(chunk_);
+        if (used <= headroom) {
+            // The rest goes just before the chunk, in the room left for it.
+            MoveTo(chunk.Buffer, headroom - used, keep, used);
+            size_ = used + chunk.Size;
+            TellReached(chunk);
+            return chunk;
+        }
+        // More was kept than fits there: the rest and as many chunks as it
+        // takes are copied into a buffer large enough.
+        MoveTo(FreeBuffer(used + want + chunk_), 0, keep, used);
+        while (true) {
+            std::memcpy(data_ + size_, chunk.Buffer->Data.get() + headroom, chunk.Size);
+            size_ += chunk.Size;
+            TellReached(chunk);
+            if (chunk.End || size_ - used >= want) {
+                return chunk;
+            }
+            chunk = ahead_->Take();
+            if (!chunk.End) {
+                ahead_->Fill(FreeBuffer(AheadCapacity()));
+            }
+        }
+    }
+
+    void TellReached(const ReadChunk& chunk) const
+    {
+        if (reached_) {
+            reached_(chunk.Position);
+        }
+    }
+
+    // Makes buffer the window's, holding the used bytes from keep on at
+    // offset at.
+    void MoveTo(std::shared_ptr<WindowBuffer> buffer, size_t at, size_t keep, size_t used)
     {
         if (used != 0) {
-            std::memcpy(buffer->Data.get(), data_ + keep, used);
+            std::memmove(buffer->Data.get() + at, data_ + keep, used);
         }
         buffer_ = std::move(buffer);
-        data_ = buffer_->Data.get();
+        data_ = buffer_->Data.get() + at;
         size_ = used;
     }
 
-    // A buffer of at least bytes that neither the window nor any batch
-    // holds: one made before, or a new one (never zero-filled, as it is
-    // written before it is read). Free ones too small for it go.
+    // A buffer of at least bytes that neither the window, nor any batch, nor
+    // the reading ahead holds: one made before, or a new one (never
+    // zero-filled, as it is written before it is read). Free ones too small
+    // for it go.
     std::shared_ptr<WindowBuffer> FreeBuffer(size_t bytes)
     {
-        // Only the loading thread takes and drops these, so a count of one
+        // Only the loading thread takes and drops these but for the one
+        // being read ahead into, which the reading holds: a count of one
         // means only this list holds it.
         std::erase_if(buffers_, [&](const std::shared_ptr<WindowBuffer>& b) {
             return b.use_count() == 1 && b->Capacity < bytes;
@@ -220,7 +426,7 @@ class DocumentWindow
         }
         // Room to spare, so that a window that keeps a little more than the
         // last one still fits.
-        const size_t capacity = std::max(bytes, chunk_ + chunk_ / 2);
+        const size_t capacity = std::max(bytes, chunk_ + ReadHeadroom(chunk_));
         auto made = std::make_shared<WindowBuffer>();
         made->Data = std::make_unique_for_overwrite<char[]>(capacity);
         made->Capacity = capacity;
@@ -233,312 +439,18 @@ class DocumentWindow
     size_t size_ = 0;
     std::shared_ptr<WindowBuffer> buffer_;
     std::vector<std::shared_ptr<WindowBuffer>> buffers_; // made, free or not
-    Reader reader_;
+    FileReader reader_;
+    ReachedFn reached_;
     size_t chunk_ = 0;
     uint64_t read_ = 0;
     uint64_t dropped_ = 0;
     size_t largest_ = 0;
     bool atEnd_ = true;
+    bool readAhead_ = false;
     bool decompressed_ = false;
     std::string readError_;
     std::string error_;
-};
-
-// Finding the pieces of the document without building a tree of it.
-
-// What one look at the window found: the piece is whole (Done), the window
-// ends before it could be told (More), or the bytes are not what a database
-// file holds (Damaged, with the place and reason kept by the scanner).
-enum class Scan { Done, More, Damaged };
-
-class DocumentScanner
-{
-  public:
-    explicit DocumentScanner(std::string_view text) : text_(text) {}
-
-    // Skips the declaration, comments, processing instructions and a
-    // document type (never interpreted) up to the root's start tag.
-    Scan SkipProlog()
-    {
-        switch (Starts("\xEF\xBB\xBF")) {
-        case Match::Yes:
-            pos_ += 3;
-            break;
-        case Match::Partly:
-            return Scan::More;
-        case Match::No:
-            break;
-        }
-        while (true) {
-            SkipSpace();
-            if (pos_ >= text_.size()) {
-                return Scan::More;
-            }
-            if (text_[pos_] != '<') {
-                return Damaged(pos_, "it is not an XML document");
-            }
-            if (pos_ + 1 >= text_.size()) {
-                return Scan::More;
-            }
-            Scan skipped = Scan::Done;
-            if (text_[pos_ + 1] == '?') {
-                skipped = SkipPast(2, "?>", "a declaration");
-            } else if (const Match comment = Starts("<!--"); comment != Match::No) {
-                skipped = comment == Match::Partly ? Scan::More : SkipPast(4, "-->", "a comment");
-            } else if (const Match doctype = Starts("<!DOCTYPE"); doctype != Match::No) {
-                skipped = doctype == Match::Partly ? Scan::More : SkipDoctype();
-            } else {
-                return Scan::Done;
-            }
-            if (skipped != Scan::Done) {
-                return skipped;
-            }
-        }
-    }
-
-    struct Tag
-    {
-        std::string_view Name;
-        size_t Start = 0; // the '<'
-        size_t ContentStart = 0;
-        bool Empty = false; // closed by "/>"
-    };
-
-    // Reads the start tag at the current position.
-    Scan ReadStartTag(Tag& tag)
-    {
-        if (pos_ >= text_.size()) {
-            return Scan::More;
-        }
-        if (text_[pos_] != '<') {
-            return Damaged(pos_, "a tag is malformed");
-        }
-        tag.Start = pos_;
-        size_t p = pos_ + 1;
-        const size_t nameStart = p;
-        while (p < text_.size() && !IsNameEnd(text_[p])) {
-            ++p;
-        }
-        if (p >= text_.size()) {
-            return Awaiting(pos_, "a tag");
-        }
-        if (p == nameStart) {
-            return Damaged(pos_, "a tag is malformed");
-        }
-        tag.Name = text_.substr(nameStart, p - nameStart);
-        char quote = 0;
-        size_t quoteStart = 0;
-        for (; p < text_.size(); ++p) {
-            const char c = text_[p];
-            if (c == '<') {
-                // Never part of a tag, not even of a quoted value.
-                return Damaged(quote != 0 ? quoteStart : tag.Start,
-                               quote != 0 ? "a value in quotes is not closed"
-                                          : "a tag is malformed");
-            }
-            if (quote != 0) {
-                if (c == quote) {
-                    quote = 0;
-                }
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-                quoteStart = p;
-            } else if (c == '>') {
-                tag.Empty = text_[p - 1] == '/';
-                pos_ = p + 1;
-                tag.ContentStart = pos_;
-                return Scan::Done;
-            }
-        }
-        return quote != 0 ? Awaiting(quoteStart, "a value in quotes")
-                          : Awaiting(tag.Start, "a tag");
-    }
-
-    enum class Next { StartTag, EndTag };
-
-    // Moves over text, comments, CDATA and processing instructions to the
-    // next start or end tag, and says which it is.
-    Scan Advance(Next& next)
-    {
-        while (true) {
-            const size_t lt = text_.find('<', pos_);
-            if (lt == std::string_view::npos) {
-                pos_ = text_.size();
-                return Scan::More;
-            }
-            pos_ = lt;
-            if (pos_ + 1 >= text_.size()) {
-                return Scan::More;
-            }
-            const char second = text_[pos_ + 1];
-            Scan skipped = Scan::Done;
-            if (second == '/') {
-                next = Next::EndTag;
-                return Scan::Done;
-            }
-            if (second == '?') {
-                skipped = SkipPast(2, "?>", "a processing instruction");
-            } else if (second != '!') {
-                next = Next::StartTag;
-                return Scan::Done;
-            } else if (const Match comment = Starts("<!--"); comment != Match::No) {
-                skipped = comment == Match::Partly ? Scan::More : SkipPast(4, "-->", "a comment");
-            } else if (const Match cdata = Starts("<![CDATA["); cdata != Match::No) {
-                skipped =
-                    cdata == Match::Partly ? Scan::More : SkipPast(9, "]]>", "a CDATA section");
-            } else {
-                return Damaged(pos_, "a declaration is out of place");
-            }
-            if (skipped != Scan::Done) {
-                return skipped;
-            }
-        }
-    }
-
-    // Reads the end tag at the current position, which must close name.
-    Scan ReadEndTag(std::string_view name)
-    {
-        const size_t gt = text_.find('>', pos_);
-        if (gt == std::string_view::npos) {
-            return Scan::More;
-        }
-        std::string_view found = text_.substr(pos_ + 2, gt - pos_ - 2);
-        while (!found.empty() && IsSpace(found.back())) {
-            found.remove_suffix(1);
-        }
-        if (found != name) {
-            return Damaged(pos_, "elements are not properly nested");
-        }
-        pos_ = gt + 1;
-        return Scan::Done;
-    }
-
-    // Moves past the end of the element whose start tag was just read.
-    Scan SkipElementContent(const Tag& tag)
-    {
-        if (tag.Empty) {
-            return Scan::Done;
-        }
-        // The names of the open elements, in a list kept from item to item.
-        std::vector<std::string_view>& open = open_;
-        open.assign(1, tag.Name);
-        while (!open.empty()) {
-            Next next = Next::StartTag;
-            if (const Scan found = Advance(next); found != Scan::Done) {
-                return found;
-            }
-            if (next == Next::EndTag) {
-                if (const Scan closed = ReadEndTag(open.back()); closed != Scan::Done) {
-                    return closed;
-                }
-                open.pop_back();
-                continue;
-            }
-            Tag inner;
-            if (const Scan read = ReadStartTag(inner); read != Scan::Done) {
-                return read;
-            }
-            if (!inner.Empty) {
-                if (open.size() >= MaxDepth) {
-                    return Damaged(inner.Start, "elements are nested too deeply");
-                }
-                open.push_back(inner.Name);
-            }
-        }
-        return Scan::Done;
-    }
-
-    size_t Position() const { return pos_; }
-    // Where the damage was found, and what it is.
-    size_t DamageAt() const { return damageAt_; }
-    const char* Damage() const { return damage_; }
-    // What was still open when the window ended (null when only the element
-    // was), and where it started.
-    const char* Unfinished() const { return unfinished_; }
-    size_t UnfinishedAt() const { return unfinishedAt_; }
-
-    // Goes on over another text (a window that has moved) from pos.
-    void Rebind(std::string_view text, size_t pos)
-    {
-        text_ = text;
-        pos_ = pos;
-        unfinished_ = nullptr;
-    }
-
-  private:
-    enum class Match { Yes, No, Partly };
-
-    static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-    static bool IsNameEnd(char c) { return IsSpace(c) || c == '/' || c == '>' || c == '<'; }
-
-    // Whether the text at the position starts with prefix; Partly when the
-    // window ends within what would match.
-    Match Starts(std::string_view prefix) const
-    {
-        const std::string_view rest = text_.substr(pos_);
-        if (rest.starts_with(prefix)) {
-            return Match::Yes;
-        }
-        return rest.size() < prefix.size() && prefix.starts_with(rest) ? Match::Partly : Match::No;
-    }
-
-    Scan Damaged(size_t at, const char* what)
-    {
-        damageAt_ = at;
-        damage_ = what;
-        return Scan::Damaged;
-    }
-
-    Scan Awaiting(size_t at, const char* what)
-    {
-        unfinishedAt_ = at;
-        unfinished_ = what;
-        return Scan::More;
-    }
-
-    void SkipSpace()
-    {
-        while (pos_ < text_.size() && IsSpace(text_[pos_])) {
-            ++pos_;
-        }
-    }
-
-    // Moves past the first end after the opening bytes at the position.
-    // Only the end of the window can be told from here: an item too long or
-    // a file cut short is the caller's to judge.
-    Scan SkipPast(size_t opening, std::string_view end, const char* what)
-    {
-        const size_t found = text_.find(end, pos_ + opening);
-        if (found == std::string_view::npos) {
-            return Awaiting(pos_, what);
-        }
-        pos_ = found + end.size();
-        return Scan::Done;
-    }
-
-    Scan SkipDoctype()
-    {
-        int brackets = 0;
-        for (size_t p = pos_; p < text_.size(); ++p) {
-            if (text_[p] == '[') {
-                ++brackets;
-            } else if (text_[p] == ']') {
-                --brackets;
-            } else if (text_[p] == '>' && brackets <= 0) {
-                pos_ = p + 1;
-                return Scan::Done;
-            }
-        }
-        return Awaiting(pos_, "a document type");
-    }
-
-    std::string_view text_;
-    std::vector<std::string_view> open_;
-    size_t pos_ = 0;
-    size_t damageAt_ = 0;
-    const char* damage_ = "";
-    size_t unfinishedAt_ = 0;
-    const char* unfinished_ = nullptr;
+    std::unique_ptr<ReadAhead> ahead_; // last: its thread reads through reader_
 };
 
 // The sections of the database file and what their items are.
@@ -804,7 +716,7 @@ size_t WorkersFor(const DatabaseReadLimits& limits)
         return limits.Workers;
     }
     const unsigned processors = std::thread::hardware_concurrency();
-    return std::clamp<size_t>(processors > 1 ? processors - 1 : 1, 1, 4);
+    return std::clamp<size_t>(processors > 1 ? processors - 1 : 1, 1, 6);
 }
 
 class DocumentLoader
@@ -1015,7 +927,7 @@ class DocumentLoader
                 DocumentScanner::Tag item;
                 itemStart = scanner.Position();
                 const Scan read = scanner.ReadStartTag(item);
-                return read == Scan::Done ? scanner.SkipElementContent(item) : read;
+                return read == Scan::Done ? scanner.SkipItemContent(item) : read;
             });
             if (!stepped) {
                 return false;
@@ -1352,7 +1264,7 @@ size_t SaveWorkers(const DatabaseWriteLimits& limits)
         return limits.Workers;
     }
     const unsigned processors = std::thread::hardware_concurrency();
-    return std::clamp<size_t>(processors > 1 ? processors - 1 : 1, 1, 4);
+    return std::clamp<size_t>(processors > 1 ? processors - 1 : 1, 1, 6);
 }
 
 // Writes count records from at on worker threads, a piece of records at a
@@ -1533,13 +1445,14 @@ bool ReadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header,
 bool LoadWindow(DocumentWindow& window, RecordStore& store, GenHeader& header,
                 DatabaseLoadResult& report, const DatabaseReadLimits& limits)
 {
-    // What the read cost, whichever way it ends.
+    // What the read cost, whichever way it ends; and the file may be closed.
     struct Costs
     {
         DocumentWindow& Window;
         DatabaseLoadResult& Report;
         ~Costs()
         {
+            Window.StopReading();
             Report.BytesRead = Window.BytesRead();
             Report.LargestWindow = Window.LargestWindow();
         }
@@ -1584,6 +1497,13 @@ long ReadSome(int fd, char* out, size_t max)
     }
 }
 
+// A large file is read a chunk ahead on a thread of its own, unless the
+// limits ask for no threads.
+bool ReadsAhead(const DatabaseReadLimits& limits)
+{
+    return limits.Workers != 0;
+}
+
 // Loads a compressed file written as members that carry their sizes, with
 // the members inflated on worker threads unless the limits ask for none;
 // none when the file is not one.
@@ -1607,15 +1527,16 @@ std::optional<bool> LoadMembers(const std::filesystem::path& path, RecordStore& 
     GzipMemberReader members([fd](char* out, size_t max) { return ReadSome(fd, out, max); },
                              limits.Workers == 0 ? 0 : GzipInflateWorkers());
     DocumentWindow window(
-        [&members, &scaled](char* out, size_t max, std::string& error) -> long {
+        [&members](char* out, size_t max, std::string& error, uint64_t& position) -> long {
             const long got = members.Read(out, max);
-            scaled.At(members.FileBytes());
+            position = members.FileBytes();
             if (got < 0) {
                 error = members.Error();
             }
             return got;
         },
-        limits.ReadChunk, "the compressed data is damaged or cut short");
+        [&scaled](uint64_t position) { scaled.At(position); }, limits.ReadChunk,
+        "the compressed data is damaged or cut short", ReadsAhead(limits));
     window.SetDecompressed(true);
     return LoadWindow(window, store, header, report, limits);
 }
@@ -1666,15 +1587,16 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
             report.Error = "not a readable file";
             return false;
         }
-        uint64_t done = 0;
         DocumentWindow window(
-            [fd, &done, &scaled](char* out, size_t max, std::string&) -> long {
+            [fd, done = uint64_t{0}](char* out, size_t max, std::string&,
+                                     uint64_t& position) mutable -> long {
                 const long got = ReadSome(fd, out, max);
                 done += got > 0 ? static_cast<uint64_t>(got) : 0;
-                scaled.At(done);
+                position = done;
                 return got;
             },
-            limits.ReadChunk, "cannot read the file");
+            [&scaled](uint64_t position) { scaled.At(position); }, limits.ReadChunk,
+            "cannot read the file", ReadsAhead(limits));
         return LoadWindow(window, store, header, report, limits);
     }
     if (const std::optional<bool> loaded =
@@ -1693,12 +1615,10 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
     std::unique_ptr<gzFile_s, int (*)(gzFile)> closer(file, gzclose);
     gzbuffer(file, 1 << 17);
     DocumentWindow window(
-        [file, &scaled](char* out, size_t max, std::string&) -> long {
+        [file](char* out, size_t max, std::string&, uint64_t& position) -> long {
             const int got =
                 gzread(file, out, static_cast<unsigned>(std::min<size_t>(max, 1u << 30)));
-            if (scaled.Active()) {
-                scaled.At(static_cast<uint64_t>(std::max<z_off_t>(gzoffset(file), 0)));
-            }
+            position = static_cast<uint64_t>(std::max<z_off_t>(gzoffset(file), 0));
             if (got < 0) {
                 return -1;
             }
@@ -1711,7 +1631,8 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
             }
             return got;
         },
-        limits.ReadChunk, "the compressed data is damaged or cut short");
+        [&scaled](uint64_t position) { scaled.At(position); }, limits.ReadChunk,
+        "the compressed data is damaged or cut short", ReadsAhead(limits));
     // zlib hands on a file that is not gzip as it stands.
     window.SetDecompressed(gzdirect(file) == 0);
     bool ok = LoadWindow(window, store, header, report, limits);

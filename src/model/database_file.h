@@ -50,16 +50,19 @@ struct DatabaseReadLimits
     // Far above any real record.
     size_t MaxItemSize = size_t{64} << 20;
     // Items are parsed in batches of about this many bytes, so that no
-    // document tree of the whole file is ever built.
-    size_t BatchSize = size_t{4} << 20;
+    // document tree of the whole file is ever built. (Twice as large, the
+    // batches that workers hold at once took 100 MB more of a
+    // 1,000,000-person load, for no less time.)
+    size_t BatchSize = size_t{2} << 20;
     // A file of more than one batch has its batches parsed and made into
     // records on this many threads while the calling thread finds the next
     // ones. With none, all is done on the calling thread, with the same
-    // result. By default, one fewer than the processors, at most four: the
+    // result. By default, one fewer than the processors, at most six: the
     // workers build the records in the store's own containers, which the
-    // calling thread splices in whole, so they do most of the work. The members of a
-    // compressed file are inflated on threads of their own unless this is
-    // none. By default a small file (up to some 24 MB of text) is read
+    // calling thread splices in whole, so they do most of the work. With
+    // workers, the file is read a chunk ahead on a thread of its own, and
+    // the members of a compressed file are inflated on threads of their
+    // own. By default a small file (up to some 24 MB of text) is read
     // wholly on the calling thread, in small pieces, whatever the sizes
     // above.
     static constexpr size_t DefaultWorkers = ~size_t{0};
@@ -90,7 +93,7 @@ struct DatabaseWriteLimits
     // A section of at least four pieces of this many records has its text
     // made a piece at a time on this many threads, and the pieces written
     // in order: the same bytes as made on the calling thread (none). By
-    // default, one fewer than the processors, at most four (compressing
+    // default, one fewer than the processors, at most six (compressing
     // takes threads of its own).
     size_t PieceRecords = 4096;
     static constexpr size_t DefaultWorkers = ~size_t{0};

@@ -51,10 +51,9 @@ class DatabaseFileDamageTest : public ::testing::Test
 // Small limits stand in for the real ones, so that documents of a few
 // megabytes show what files of gigabytes would do.
 constexpr DatabaseReadLimits Limits{.ReadChunk = size_t{64} << 10, .MaxItemSize = size_t{1} << 20};
-// The window never holds more than twice a parsing piece (4 MB) and two
-// items, plus a chunk.
-constexpr uint64_t WindowBound =
-    2 * ((uint64_t{4} << 20) + 2 * Limits.MaxItemSize) + Limits.ReadChunk;
+// The window never holds more than twice a parsing piece and two items,
+// plus a chunk.
+constexpr uint64_t WindowBound = 2 * (Limits.BatchSize + 2 * Limits.MaxItemSize) + Limits.ReadChunk;
 
 TEST_F(DatabaseFileDamageTest, DamagedLargeDocumentsAreRefusedWhereTheDamageIs)
 {
@@ -140,10 +139,18 @@ TEST_F(DatabaseFileDamageTest, DocumentCutShortInsideAnItemIsScannedOnce)
     };
     for (const Case& c : cases) {
         WriteBytes(dir_ / "cut.kvx", c.document);
-        for (const size_t chunk : {size_t{1}, size_t{61}, size_t{4096}}) {
+        // Read on this thread, and a chunk ahead on another (with workers).
+        const DatabaseReadLimits readings[] = {
+            {.ReadChunk = 1},
+            {.ReadChunk = 61},
+            {.ReadChunk = 4096},
+            {.ReadChunk = 61, .Workers = 2},
+            {.ReadChunk = 4096, .Workers = 2},
+        };
+        for (const DatabaseReadLimits& limits : readings) {
+            const size_t chunk = limits.ReadChunk;
             DatabaseLoadResult result;
-            EXPECT_FALSE(
-                LoadDatabaseXml(dir_ / "cut.kvx", store_, header_, &result, {.ReadChunk = chunk}))
+            EXPECT_FALSE(LoadDatabaseXml(dir_ / "cut.kvx", store_, header_, &result, limits))
                 << c.name;
             EXPECT_NE(result.Error.find(c.reason), std::string::npos)
                 << c.name << ": " << result.Error;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace kestrin {
 namespace {
@@ -23,7 +24,11 @@ class RecordingProgress final : public Progress
         CanAbort = canAbort;
     }
     void SetText(std::string_view) override {}
-    void SetPosition(int position) override { Positions.push_back(position); }
+    void SetPosition(int position) override
+    {
+        Positions.push_back(position);
+        OtherThread = OtherThread || std::this_thread::get_id() != Thread;
+    }
     bool Aborted() const override { return false; }
     void Finish() override { ++Finishes; }
 
@@ -33,6 +38,9 @@ class RecordingProgress final : public Progress
     bool CanAbort = true;
     std::string Text;
     std::vector<int> Positions;
+    // A window is told only on its own thread.
+    std::thread::id Thread = std::this_thread::get_id();
+    bool OtherThread = false;
 };
 
 // Positions climb and stay within the run.
@@ -46,6 +54,7 @@ void ExpectOrderlyRun(const RecordingProgress& progress)
     EXPECT_TRUE(std::is_sorted(progress.Positions.begin(), progress.Positions.end()));
     EXPECT_GE(progress.Positions.front(), 0);
     EXPECT_LE(progress.Positions.back(), progress.Maximum);
+    EXPECT_FALSE(progress.OtherThread);
 }
 
 TEST(DatabaseProgress, OpenSaveAndCopyReportWithoutAbort)
@@ -63,13 +72,20 @@ TEST(DatabaseProgress, OpenSaveAndCopyReportWithoutAbort)
         ASSERT_TRUE(database.SaveAs(dir / name, &saving).Ok());
         ExpectOrderlyRun(saving);
 
-        Database reread;
-        RecordingProgress loading;
-        ASSERT_TRUE(reread.Open(dir / name, {size_t{4096}, size_t{1} << 20}, &loading).Ok());
-        ExpectOrderlyRun(loading);
-        EXPECT_GT(loading.Positions.size(), 2u) << name;
-        EXPECT_EQ(loading.Positions.back(), loading.Maximum) << name;
-        EXPECT_EQ(reread.Store().People.size(), 5000u);
+        // Read on the loading thread, and a chunk ahead on another.
+        for (const size_t workers : {DatabaseReadLimits::DefaultWorkers, size_t{2}}) {
+            Database reread;
+            RecordingProgress loading;
+            ASSERT_TRUE(reread
+                            .Open(dir / name,
+                                  {.ReadChunk = 4096, .MaxItemSize = 1 << 20, .Workers = workers},
+                                  &loading)
+                            .Ok());
+            ExpectOrderlyRun(loading);
+            EXPECT_GT(loading.Positions.size(), 2u) << name;
+            EXPECT_EQ(loading.Positions.back(), loading.Maximum) << name;
+            EXPECT_EQ(reread.Store().People.size(), 5000u);
+        }
     }
     RecordingProgress copying;
     ASSERT_TRUE(database.WriteCopy(dir / "c.kvc", true, &copying).Ok());

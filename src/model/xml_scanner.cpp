@@ -113,9 +113,10 @@ class MarkedText
   private:
     void Mark()
     {
-        marks_ = end_ - block_ >= 64
-                     ? MarkBlock(block_)
-                     : MarkBytes(block_, static_cast<size_t>(std::max<ptrdiff_t>(end_ - block_, 0)));
+        marks_ =
+            end_ - block_ >= 64
+                ? MarkBlock(block_)
+                : MarkBytes(block_, static_cast<size_t>(std::max<ptrdiff_t>(end_ - block_, 0)));
     }
 
     const char* block_;

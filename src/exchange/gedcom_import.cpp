@@ -1184,7 +1184,7 @@ GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordSto
         // The bytes are read once, into the memory the tree keeps as its
         // text; as many as the file had when it was opened.
         try {
-            bytes = ReadGedcomFileBytes(path, false);
+            bytes = ReadGedcomFileBytes(path, false, GedcomSplitThreads(options.TreeSplit));
         } catch (const std::bad_alloc&) {
             bytes.reset();
         }

@@ -302,9 +302,10 @@ inline GedcomReadResult ReadGedcomTagTree(const char* fileBytes, GedcomImportLog
 // tree; nothing when the file cannot be read or is too large for a tree
 // (4 GiB and more). A file found longer than its size said when it was
 // opened (one that grew meanwhile, or a kernel file of size 0) is refused
-// when wholeFile is set; otherwise the bytes it had then are read.
+// when wholeFile is set; otherwise the bytes it had then are read. A large
+// file is read on up to threads threads, the calling one among them.
 std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path,
-                                               bool wholeFile = true);
+                                               bool wholeFile = true, size_t threads = 1);
 
 // Frees a tree; nothing for null. Freeing never recurses, however deep or
 // long the tree.

@@ -119,4 +119,13 @@ void PrefaultLargeMemory(void* begin, size_t bytes)
 #endif
 }
 
+void PrefaultAndTouchLargeMemory(void* begin, size_t bytes)
+{
+    PrefaultLargeMemory(begin, bytes);
+    static const auto pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const auto* bytesOf = static_cast<const volatile unsigned char*>(begin);
+    for (size_t at = 0; at < bytes; at += pageSize)
+        (void)bytesOf[at];
+}
+
 } // namespace kestrin

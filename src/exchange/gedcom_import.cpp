@@ -107,6 +107,8 @@ std::string GedcomImporter::ContextText(const ImportContext& context)
 
 void GedcomImporter::Log(int code, TagNode node, const ImportContext& context)
 {
+    if (muted_)
+        return;
     if (run_ != nullptr) {
         RunStep& step = run_->Steps.emplace_back();
         step.What = RunStep::Problem;
@@ -149,6 +151,8 @@ void GedcomImporter::LogDateKeptAsText(TagNode dateLine, const ImportContext& co
 
 void GedcomImporter::LogText(std::string_view text)
 {
+    if (muted_)
+        return;
     if (run_ != nullptr) {
         RunStep& step = run_->Steps.emplace_back();
         step.What = RunStep::Written;
@@ -465,10 +469,18 @@ bool GedcomImporter::ReadRecordsOnWorkers(size_t workers)
         sourceIds.push_back(source.ID);
     noteIds_ = &noteIds;
     sourceIds_ = &sourceIds;
+    // Giving lines back costs the system more than it seems (every
+    // processor forgets the pages), so workers do it.
+    std::vector<std::pair<TagNode, TagNode>> giveBack;
+    giveBackQueue_ = &giveBack;
     struct Forget
     {
         GedcomImporter& importer;
-        ~Forget() { importer.noteIds_ = importer.sourceIds_ = nullptr; }
+        ~Forget()
+        {
+            importer.noteIds_ = importer.sourceIds_ = nullptr;
+            importer.giveBackQueue_ = nullptr;
+        }
     } forget{*this};
 
     // Runs of at most this many records or bytes of text: small enough that
@@ -486,6 +498,8 @@ bool GedcomImporter::ReadRecordsOnWorkers(size_t workers)
             run->First = n;
             run->FirstK = k;
             run->Count = 0;
+            run->GiveBack.swap(giveBack);
+            giveBack.clear();
             const TagNode start = n;
             do {
                 n = n.NextSibling();
@@ -495,8 +509,11 @@ bool GedcomImporter::ReadRecordsOnWorkers(size_t workers)
             jobs.Submit();
         }
         RecordRun* run = jobs.Oldest();
-        if (run == nullptr)
+        if (run == nullptr) {
+            for (const auto& [from, to] : giveBack)
+                GiveBack(from, to);
             return true;
+        }
         const bool taken = TakeRun(*run);
         jobs.Release();
         if (!taken)
@@ -506,6 +523,10 @@ bool GedcomImporter::ReadRecordsOnWorkers(size_t workers)
 
 void GedcomImporter::ReadRunOnWorker(RecordRun& run) const
 {
+    for (const auto& [from, to] : run.GiveBack)
+        GiveBack(from, to);
+    run.GiveBack.clear();
+    run.ReadLater.clear();
     run.Steps.clear();
     run.StepEnds.clear();
     run.Names.clear();
@@ -533,6 +554,7 @@ void GedcomImporter::ReadRunOnWorker(RecordRun& run) const
         const size_t k = run.FirstK + i;
         const std::string_view tag = n.Tag();
         const uint32_t index = k < recordOf_.size() ? recordOf_[k] : NoRecord;
+        run.ReadLater.push_back(tag == "INDI" && ReadInPass3(n));
         if (tag == "INDI" || tag == "FAM") {
             if (index != NoRecord && !(tag == "INDI" ? reader.ReadIndividualRecord(n, index)
                                                      : reader.ReadFamilyRecord(n, index))) {
@@ -600,21 +622,48 @@ bool GedcomImporter::TakeRun(RecordRun& run)
     const size_t count = std::max<size_t>(recordOf_.size(), 1);
     TagNode n = run.First;
     size_t step = 0;
+    // The records the steps change lie all over memory: each is asked for
+    // a few steps before it is needed.
+    constexpr size_t prefetchAhead = 8;
     for (size_t i = 0; i < run.StepEnds.size(); ++i) {
         const size_t k = run.FirstK + i;
         const TagNode next = n.NextSibling(); // before n may be given back
         if (OnRecord)
             OnRecord(2, static_cast<int>(k * 100 / count));
         for (; step < run.StepEnds[i]; ++step) {
+            if (step + prefetchAhead < run.Steps.size())
+                PrefetchTarget(run.Steps[step + prefetchAhead]);
             if (!TakeStep(run.Steps[step], n, k))
                 return false;
         }
         if (run.Failed && i + 1 == run.StepEnds.size())
             return false;
-        GiveBackRead(n, next, k);
+        GiveBackRead(n, next, k, run.ReadLater[i]);
         n = next;
     }
     return true;
+}
+
+void GedcomImporter::PrefetchTarget(const RunStep& step) const
+{
+    switch (step.What) {
+    case RunStep::Couple:
+        __builtin_prefetch(step.Target);
+        return;
+    case RunStep::ChildLink:
+        if (step.First < firstLink_.size())
+            __builtin_prefetch(&firstLink_[step.First]);
+        if (step.First != NoRecord)
+            staging_.People.PrefetchKey(step.First);
+        if (step.Second != NoRecord)
+            staging_.Families.PrefetchKey(step.Second);
+        return;
+    case RunStep::Citation:
+        __builtin_prefetch(&staging_.Sources[step.First]);
+        return;
+    default:
+        return;
+    }
 }
 
 bool GedcomImporter::TakeStep(RunStep& step, TagNode record, size_t k)
@@ -645,9 +694,13 @@ bool GedcomImporter::TakeStep(RunStep& step, TagNode record, size_t k)
     case RunStep::SourceLink:
         *step.Field = ReadSourceCitation(step.Line);
         return true;
-    case RunStep::Citation:
-        ReadSourceCitation(step.Line);
+    case RunStep::Citation: {
+        // The worker told what the citation logs, in the steps after this.
+        muted_ = true;
+        ReadCitationLines(step.Line, staging_.Sources[step.First]);
+        muted_ = false;
         return true;
+    }
     case RunStep::Attachment:
         return ReadAttachment(step.Line, step.Owner, step.Family);
     case RunStep::Record:
@@ -685,7 +738,14 @@ void GedcomImporter::DeferLink(TagNode line, RecordId& id, bool note)
         return;
     }
     step.What = RunStep::Citation;
+    step.First = index;
     id = (*sourceIds_)[index];
+    // What a citation adds to its source depends on the citations before
+    // it, and the calling thread adds it; what it logs does not, and is
+    // logged here, into a source of no use.
+    GenSource scratch;
+    scratch.ID = id;
+    ReadCitationLines(line, scratch);
 }
 
 RecordId GedcomImporter::NewRecordId(ImportIdKind kind)
@@ -751,27 +811,32 @@ bool GedcomImporter::FinishReadRecords()
     return true;
 }
 
-void GedcomImporter::GiveBackRead(TagNode record, TagNode next, size_t k)
+bool GedcomImporter::ReadInPass3(TagNode person)
+{
+    for (TagNode c = person.FirstChild(); c; c = c.NextSibling()) {
+        if (c.Tag() == "ADOP" || c.Tag() == "TITL")
+            return true;
+    }
+    return false;
+}
+
+void GedcomImporter::GiveBackRead(TagNode record, TagNode next, size_t k, int readLater)
 {
     // Kept: the first record, which the log may quote when the file is
     // refused; media records, which attachments read from anywhere; and the
     // people that pass 3 reads again.
     const std::string_view tag = record.Tag();
-    bool readLater = k == 0 || tag == "OBJE";
-    if (tag == "INDI" && k < recordOf_.size() && recordOf_[k] != NoRecord) {
-        bool pass3 = false;
-        for (TagNode c = record.FirstChild(); c && !pass3; c = c.NextSibling())
-            pass3 = c.Tag() == "ADOP" || c.Tag() == "TITL";
-        if (pass3) {
-            adoptionsAndTitles_.emplace_back(k, record);
-            readLater = true;
-        }
+    bool kept = k == 0 || tag == "OBJE";
+    if (tag == "INDI" && k < recordOf_.size() && recordOf_[k] != NoRecord &&
+        (readLater < 0 ? ReadInPass3(record) : readLater != 0)) {
+        adoptionsAndTitles_.emplace_back(k, record);
+        kept = true;
     }
     if (!GiveBack)
         return;
-    if (readLater) {
+    if (kept) {
         if (giveBackFrom_)
-            GiveBack(giveBackFrom_, record);
+            GiveBackLines(giveBackFrom_, record);
         giveBackFrom_ = {};
         return;
     }
@@ -779,9 +844,17 @@ void GedcomImporter::GiveBackRead(TagNode record, TagNode next, size_t k)
         giveBackFrom_ = record;
     // The last record stays: the log may quote the file's last line.
     if (next && tree_.TextBetween(giveBackFrom_, next) >= GiveBackStep) {
-        GiveBack(giveBackFrom_, next);
+        GiveBackLines(giveBackFrom_, next);
         giveBackFrom_ = {};
     }
+}
+
+void GedcomImporter::GiveBackLines(TagNode from, TagNode to)
+{
+    if (giveBackQueue_ != nullptr)
+        giveBackQueue_->emplace_back(from, to);
+    else
+        GiveBack(from, to);
 }
 
 void GedcomImporter::PrefetchLabels(TagNode record) const

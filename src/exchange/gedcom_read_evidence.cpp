@@ -210,6 +210,12 @@ RecordId GedcomImporter::ReadSourceCitation(TagNode sour)
     if (index == LabelIndex::None)
         return 0;
     GenSource& source = staging_.Sources[index];
+    ReadCitationLines(sour, source);
+    return source.ID;
+}
+
+void GedcomImporter::ReadCitationLines(TagNode sour, GenSource& source)
+{
     const ImportContext context{"GED_PRSCITESRC", {}, source.ID};
     for (TagNode c = sour.FirstChild(); c; c = c.NextSibling()) {
         const std::string_view tag = c.Tag();
@@ -241,7 +247,6 @@ RecordId GedcomImporter::ReadSourceCitation(TagNode sour)
             Log(GedcomUnsupportedTag, c, context);
         }
     }
-    return source.ID;
 }
 
 RecordId GedcomImporter::ReadRepositoryCitation(TagNode repo)

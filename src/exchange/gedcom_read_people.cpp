@@ -54,6 +54,8 @@ void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex)
         step.What = RunStep::Couple;
         step.First = familyIndex;
         step.Second = personIndex;
+        if (familyIndex != NoRecord)
+            step.Target = &staging_.Families[familyIndex];
         return;
     }
     if (familyIndex == NoRecord || personIndex == NoRecord)

@@ -80,6 +80,7 @@ template <class Map> class StagedRecords
     // array: pointers of a large file reach records all over memory, and
     // most of them need no more than this.
     RecordId KeyAt(size_t index) const { return keys_[index]; }
+    void PrefetchKey(size_t index) const { __builtin_prefetch(keys_.data() + index); }
     void reserve(size_t count)
     {
         at_.reserve(count);

@@ -648,7 +648,8 @@ void GedcomImporter::PrefetchTarget(const RunStep& step) const
 {
     switch (step.What) {
     case RunStep::Couple:
-        __builtin_prefetch(step.Target);
+        if (step.Target != nullptr)
+            __builtin_prefetch(&static_cast<const GenFamily*>(step.Target)->PrimeID);
         return;
     case RunStep::ChildLink:
         if (step.First < firstLink_.size())
@@ -678,7 +679,7 @@ bool GedcomImporter::TakeStep(RunStep& step, TagNode record, size_t k)
         LogText(step.Text);
         return true;
     case RunStep::Couple:
-        TakeCouplePlace(step.First, step.Second);
+        TakeCouplePlace(step.First, step.Second, static_cast<GenFamily*>(step.Target));
         return true;
     case RunStep::Husband:
         if (husbandOf_.size() <= step.First)
@@ -689,7 +690,7 @@ bool GedcomImporter::TakeStep(RunStep& step, TagNode record, size_t k)
     case RunStep::ChildLink:
         return AddChildLink(step.First, step.Second, step.Line, step.Ordinal);
     case RunStep::NoteLink:
-        *step.Field = ReadNoteLink(step.Line);
+        *step.Field = ReadNoteLink(step.Line, &step.Text);
         return true;
     case RunStep::SourceLink:
         *step.Field = ReadSourceCitation(step.Line);
@@ -729,6 +730,8 @@ void GedcomImporter::DeferLink(TagNode line, RecordId& id, bool note)
         step.What = note ? RunStep::NoteLink : RunStep::SourceLink;
         step.Field = &id;
         id = pending;
+        if (note)
+            step.Text = JoinContinuedValue(line, "\n"); // the new note's text
         return;
     }
     const uint32_t index = staging_.SourceLabels.Find(pointer);

@@ -123,7 +123,8 @@ class GedcomImporter
     void ReadNoteRecord(TagNode note, GenNote& record);
     void ReadSourceRecord(TagNode sour, uint32_t sourceIndex);
     void ReadRepositoryRecord(TagNode repo, uint32_t holderIndex);
-    RecordId ReadNoteLink(TagNode note);
+    // detail, when given, is the note's text, joined already.
+    RecordId ReadNoteLink(TagNode note, std::string* detail = nullptr);
     RecordId ReadSourceCitation(TagNode sour);
     // The lines below a citation of a labelled source, added to it.
     void ReadCitationLines(TagNode sour, GenSource& source);
@@ -213,7 +214,8 @@ class GedcomImporter
         enum { Table, Vendor, ReadAsEven, AncestralFile, Unsupported } Kind = Unsupported;
     };
     FactRule FindFactRule(std::string_view tag, bool family);
-    void TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex);
+    // family, when given, is the family at familyIndex.
+    void TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex, GenFamily* family = nullptr);
     // ordinal is the link's place among its family's CHIL lines, 0 for a
     // link that only a FAMC line names.
     bool AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc, int32_t ordinal);
@@ -301,10 +303,10 @@ struct GedcomImporter::RunStep
     enum Kind : uint8_t {
         Problem,    // a logged problem: Text, empty when the log shows none
         Written,    // a text of the log of its own
-        Couple,     // TakeCouplePlace(First, Second)
+        Couple,     // TakeCouplePlace(First, Second, Target)
         Husband,    // the family First's first HUSB names the person Owner
         ChildLink,  // AddChildLink(First, Second, Line, Ordinal)
-        NoteLink,   // *Field = ReadNoteLink(Line)
+        NoteLink,   // *Field = ReadNoteLink(Line, Text)
         SourceLink, // *Field = ReadSourceCitation(Line)
         Citation,   // ReadCitationLines(Line) for the source First, logged already
         Attachment, // ReadAttachment(Line, Owner, Family)
@@ -320,7 +322,7 @@ struct GedcomImporter::RunStep
     RecordId* Field = nullptr;
     // The record the step changes, when the worker knows it: the calling
     // thread asks for it a few steps before.
-    const void* Target = nullptr;
+    void* Target = nullptr;
     std::string Text;
 };
 

@@ -153,7 +153,7 @@ void GedcomImporter::ReadRepositoryRecord(TagNode repo, uint32_t holderIndex)
         holder.URL = urls;
 }
 
-RecordId GedcomImporter::ReadNoteLink(TagNode note)
+RecordId GedcomImporter::ReadNoteLink(TagNode note, std::string* detail)
 {
     const std::string_view pointer = note.Pointer();
     if (!pointer.empty()) {
@@ -167,7 +167,7 @@ RecordId GedcomImporter::ReadNoteLink(TagNode note)
     record.ID = staging_.NextId(ImportIdKind::Notes);
     if (record.ID == 0)
         return 0;
-    record.Detail = JoinContinuedValue(note, "\n");
+    record.Detail = detail != nullptr ? std::move(*detail) : JoinContinuedValue(note, "\n");
     const RecordId id = record.ID;
     staging_.Notes.push_back(std::move(record));
     // A note link is its text; sources and the like below it are logged.

@@ -46,7 +46,7 @@ void GedcomImporter::LinkSource(TagNode line, RecordId& sourceId, const ImportCo
         sourceId = ReadSourceCitation(line);
 }
 
-void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex)
+void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex, GenFamily* known)
 {
     // Which partner comes first follows the file's order.
     if (run_ != nullptr) {
@@ -60,7 +60,7 @@ void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex)
     }
     if (familyIndex == NoRecord || personIndex == NoRecord)
         return;
-    GenFamily& family = staging_.Families[familyIndex];
+    GenFamily& family = known != nullptr ? *known : staging_.Families[familyIndex];
     const RecordId person = staging_.People.KeyAt(personIndex);
     if (family.PrimeID == 0 && person != family.PartnerID)
         family.PrimeID = person;

@@ -1051,10 +1051,10 @@ std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path
     if (end < 0 || uint64_t(end) > std::numeric_limits<uint32_t>::max())
         return std::nullopt;
     const auto size = size_t(end);
-    // The file is read straight into the string, in parts of at least
-    // 8 MiB, each on a thread of its own that first touches the pages its
-    // part goes to (see PrefaultAndTouchLargeMemory); sizing the string
-    // between the two steps only writes zeros to pages already touched.
+    // The file is read in parts of at least 8 MiB, each on a thread of its
+    // own that first touches the pages its part goes to (see
+    // PrefaultAndTouchLargeMemory); sizing the string between the two steps
+    // only writes zeros to pages already touched.
     constexpr size_t minPartBytes = size_t(8) << 20;
     constexpr size_t pageBytes = 4096;
     const size_t parts = std::clamp<size_t>(size / minPartBytes, 1, std::max<size_t>(threads, 1));
@@ -1069,17 +1069,23 @@ std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path
         PrefaultAndTouchLargeMemory(bytes.data() + begin, partEnd - begin);
     });
     bytes.resize(size);
+    // Each part goes through a small buffer that stays in the cache: the
+    // system copies into it several times faster than into the string.
+    constexpr size_t pieceBytes = size_t(256) * 1024;
     std::atomic<bool> ok{true};
     RunOnThreads(parts, [&](size_t j) {
         auto [at, partEnd] = partOf(j);
+        const auto piece = std::make_unique_for_overwrite<char[]>(pieceBytes);
         while (at < partEnd) {
-            const ssize_t got = ::pread(fd, bytes.data() + at, partEnd - at, off_t(at));
+            const ssize_t got =
+                ::pread(fd, piece.get(), std::min(pieceBytes, partEnd - at), off_t(at));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0) {
                 ok = false; // an error, or the file became shorter
                 return;
             }
+            std::memcpy(bytes.data() + at, piece.get(), size_t(got));
             at += size_t(got);
         }
     });

@@ -302,8 +302,11 @@ size_t GedcomImporter::ReserveStaging(TagNode root)
             ++holders;
         }
     }
-    staging_.People.reserve(people);
-    staging_.Families.reserve(families);
+    // The people and families, counted, fill one piece of storage each,
+    // whose pages threads touch at once (see PrefaultAndTouchLargeMemory).
+    const size_t touchThreads = GedcomSplitThreads(options_.RecordSplit);
+    staging_.People.reserve(people, touchThreads);
+    staging_.Families.reserve(families, touchThreads);
     staging_.Notes.reserve(notes);
     staging_.Sources.reserve(sources);
     staging_.Repositories.reserve(holders);

@@ -81,10 +81,14 @@ template <class Map> class StagedRecords
     // most of them need no more than this.
     RecordId KeyAt(size_t index) const { return keys_[index]; }
     void PrefetchKey(size_t index) const { __builtin_prefetch(keys_.data() + index); }
-    void reserve(size_t count)
+    // Room for count records; with touchThreads, their storage is made
+    // at once, its pages touched on that many threads.
+    void reserve(size_t count, size_t touchThreads = 0)
     {
         at_.reserve(count);
         keys_.reserve(count);
+        if (touchThreads > 0)
+            nodes_.reserve(count, touchThreads);
     }
 
     // Adds a record under its store key; null when a unique map already

@@ -39,6 +39,9 @@ void PrefaultLargeMemory(void* begin, size_t bytes);
 // machines a page's first touch costs several microseconds even once it is
 // present, a cost that threads touching parts of a buffer share out.
 void PrefaultAndTouchLargeMemory(void* begin, size_t bytes);
+// The same on up to threads threads, the calling one among them, each
+// taking a part of at least 4 MiB.
+void PrefaultAndTouchLargeMemory(void* begin, size_t bytes, size_t threads);
 
 // Hands the memory the allocator holds free back to the system. The
 // program's allocator keeps pages freed in a run for a moment, so that the

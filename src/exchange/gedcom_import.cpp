@@ -288,7 +288,16 @@ size_t GedcomImporter::ReserveStaging(TagNode root)
     // from growing by copies. Most people are the child of one family: as
     // many links as people is the guess.
     size_t people = 0, families = 0, notes = 0, sources = 0, holders = 0, records = 0;
-    for (TagNode n = root; n; n = n.NextSibling(), ++records) {
+    if (tree_.HasRecordList() && root == tree_.First()) {
+        // Counted as the tree was built.
+        people = tree_.RecordsWithTag("INDI");
+        families = tree_.RecordsWithTag("FAM");
+        notes = tree_.RecordsWithTag("NOTE");
+        sources = tree_.RecordsWithTag("SOUR");
+        holders = tree_.RecordsWithTag("REPO");
+        records = tree_.RecordListSize();
+    }
+    for (TagNode n = records == 0 ? root : TagNode(); n; n = n.NextSibling(), ++records) {
         const std::string_view tag = n.Tag();
         if (tag == "INDI") {
             ++people;
@@ -496,6 +505,7 @@ bool GedcomImporter::ReadRecordsOnWorkers(size_t workers)
     OrderedJobs<RecordRun> jobs(workers, [this](RecordRun& run) { ReadRunOnWorker(run); });
     TagNode n = tree_.First();
     size_t k = 0;
+    const size_t listed = tree_.HasRecordList() ? tree_.RecordListSize() : 0;
     while (true) {
         for (RecordRun* run; n && (run = jobs.Free()) != nullptr;) {
             run->First = n;
@@ -504,11 +514,28 @@ bool GedcomImporter::ReadRecordsOnWorkers(size_t workers)
             run->GiveBack.swap(giveBack);
             giveBack.clear();
             const TagNode start = n;
-            do {
-                n = n.NextSibling();
-                ++run->Count;
-                ++k;
-            } while (n && run->Count < runRecords && tree_.TextBetween(start, n) < runBytes);
+            if (listed != 0) {
+                // The run ends at the first record at least runBytes on, found
+                // by halving rather than by walking every record.
+                size_t low = k + 1;
+                size_t high = std::min(k + runRecords, listed);
+                while (low < high) {
+                    const size_t middle = low + (high - low) / 2;
+                    if (tree_.TextBetween(start, tree_.RecordAt(middle)) < runBytes)
+                        low = middle + 1;
+                    else
+                        high = middle;
+                }
+                run->Count = low - k;
+                k = low;
+                n = k < listed ? tree_.RecordAt(k) : TagNode();
+            } else {
+                do {
+                    n = n.NextSibling();
+                    ++run->Count;
+                    ++k;
+                } while (n && run->Count < runRecords && tree_.TextBetween(start, n) < runBytes);
+            }
             jobs.Submit();
         }
         RecordRun* run = jobs.Oldest();

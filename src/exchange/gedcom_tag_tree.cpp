@@ -373,6 +373,12 @@ void GedcomTree::ReleaseLines(TagNode from, TagNode to)
 #endif
 }
 
+size_t GedcomTree::RecordsWithTag(std::string_view tag) const
+{
+    const uint32_t id = FindTagId(tag);
+    return id != 0 && id < recordsByTag_.size() ? recordsByTag_[id] : 0;
+}
+
 uint32_t GedcomTree::FindTagId(std::string_view tag) const
 {
     if (tag.empty())
@@ -844,6 +850,7 @@ GedcomReadResult GedcomTreeBuilder::JoinParts(GedcomTree& tree,
 
     GedcomTree::NodeData* const nodes = tree.nodes_.Data();
     nodes[0] = GedcomTree::NodeData{};
+    tree.recordsByTag_.assign(tree.tags_.size(), 0);
     size_t next = 1;         // where the next part's first node goes
     uint64_t blanks = 0;     // blank lines before the part
     uint32_t lastRecord = 0; // the last level-0 node so far
@@ -865,10 +872,13 @@ GedcomReadResult GedcomTreeBuilder::JoinParts(GedcomTree& tree,
             GedcomTree::NodeData d = nodes[i];
             d.TagAndLevel =
                 (d.TagAndLevel & ~GedcomTree::MaxTagId) | ids[d.TagAndLevel & GedcomTree::MaxTagId];
-            if (d.Parent != 0)
+            if (d.Parent != 0) {
                 d.Parent -= uint32_t(down);
-            else
+            } else {
                 lastRecord = uint32_t(i - down);
+                tree.records_.push_back(lastRecord);
+                ++tree.recordsByTag_[d.TagAndLevel & GedcomTree::MaxTagId];
+            }
             if (d.NextSibling != 0)
                 d.NextSibling -= uint32_t(down);
             nodes[i - down] = d;

@@ -123,6 +123,15 @@ class GedcomTree
 
     // The interned id of a tag, 0 when no line of the file has it.
     uint32_t FindTagId(std::string_view tag) const;
+    // A tree built in parts on several threads also lists its level-0
+    // lines (the siblings of First(), in order), which a reader may then
+    // take without walking from one to the next, and counts them by tag;
+    // HasRecordList() says whether it does.
+    bool HasRecordList() const { return !records_.empty(); }
+    size_t RecordListSize() const { return records_.size(); }
+    TagNode RecordAt(size_t k) const { return Node(records_[k]); }
+    // How many level-0 lines have that tag (with a record list only).
+    size_t RecordsWithTag(std::string_view tag) const;
 
     // Gives the memory of the lines from `from` up to `to` (not included)
     // back to the system, as far as it fills whole pages; nothing may read
@@ -201,6 +210,8 @@ class GedcomTree
     std::string text_;
     LargeArray<NodeData> nodes_; // nodes_[0] stands for "no node"
     std::vector<BlankRun> blankRuns_;
+    std::vector<uint32_t> records_;      // the level-0 nodes, when listed
+    std::vector<size_t> recordsByTag_;   // by tag id, when listed
     std::vector<LongLine> longLines_;    // by node
     std::vector<std::string_view> tags_; // tags_[0] is the empty tag
     std::unordered_map<std::string_view, uint32_t> tagIds_;

@@ -511,6 +511,17 @@ TEST(GedcomTagTree, SplitBuildMatchesOneThread)
             EXPECT_EQ(split.Tree->NodeCount(), one.Tree->NodeCount());
             EXPECT_EQ(split.Tree->Last().LineNumber(), one.Tree->Last().LineNumber());
             EXPECT_EQ(Dump(split.Tree->First()), Dump(one.Tree->First()));
+            // The list of level-0 lines a split tree keeps is its sibling
+            // chain, counted by tag.
+            ASSERT_TRUE(split.Tree->HasRecordList());
+            size_t k = 0, people = 0;
+            for (TagNode n = split.Tree->First(); n; n = n.NextSibling(), ++k) {
+                ASSERT_LT(k, split.Tree->RecordListSize());
+                EXPECT_TRUE(split.Tree->RecordAt(k) == n);
+                people += n.Tag() == "INDI";
+            }
+            EXPECT_EQ(k, split.Tree->RecordListSize());
+            EXPECT_EQ(split.Tree->RecordsWithTag("INDI"), people);
         }
     }
 }

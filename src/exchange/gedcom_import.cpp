@@ -319,7 +319,16 @@ size_t GedcomImporter::ReserveStaging(TagNode root)
     staging_.Notes.reserve(notes);
     staging_.Sources.reserve(sources);
     staging_.Repositories.reserve(holders);
-    staging_.ChildLinks.reserve(people);
+    // A link is made by a child's FAMC line, its family's CHIL line or both:
+    // with the lines counted, the larger count is the guess, its storage
+    // made at once as the people's; otherwise as many links as people.
+    const size_t links = tree_.HasRecordList() && root == tree_.First()
+                             ? std::max(tree_.LinesWithTag("CHIL"), tree_.LinesWithTag("FAMC"))
+                             : 0;
+    if (links != 0)
+        staging_.ChildLinks.reserve(links, touchThreads);
+    else
+        staging_.ChildLinks.reserve(people);
     firstLink_.reserve(people);
     staging_.PersonLabels.Reserve(people);
     staging_.FamilyLabels.Reserve(families);

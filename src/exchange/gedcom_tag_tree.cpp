@@ -379,6 +379,12 @@ size_t GedcomTree::RecordsWithTag(std::string_view tag) const
     return id != 0 && id < recordsByTag_.size() ? recordsByTag_[id] : 0;
 }
 
+size_t GedcomTree::LinesWithTag(std::string_view tag) const
+{
+    const uint32_t id = FindTagId(tag);
+    return id != 0 && id < linesByTag_.size() ? linesByTag_[id] : 0;
+}
+
 uint32_t GedcomTree::FindTagId(std::string_view tag) const
 {
     if (tag.empty())
@@ -851,6 +857,7 @@ GedcomReadResult GedcomTreeBuilder::JoinParts(GedcomTree& tree,
     GedcomTree::NodeData* const nodes = tree.nodes_.Data();
     nodes[0] = GedcomTree::NodeData{};
     tree.recordsByTag_.assign(tree.tags_.size(), 0);
+    tree.linesByTag_.assign(tree.tags_.size(), 0);
     size_t next = 1;         // where the next part's first node goes
     uint64_t blanks = 0;     // blank lines before the part
     uint32_t lastRecord = 0; // the last level-0 node so far
@@ -870,14 +877,15 @@ GedcomReadResult GedcomTreeBuilder::JoinParts(GedcomTree& tree,
         // Downwards only, so the nodes not yet moved are never written over.
         for (size_t i = part.FirstNode; i < part.FirstNode + part.Nodes; ++i) {
             GedcomTree::NodeData d = nodes[i];
-            d.TagAndLevel =
-                (d.TagAndLevel & ~GedcomTree::MaxTagId) | ids[d.TagAndLevel & GedcomTree::MaxTagId];
+            const uint32_t tagId = ids[d.TagAndLevel & GedcomTree::MaxTagId];
+            d.TagAndLevel = (d.TagAndLevel & ~GedcomTree::MaxTagId) | tagId;
+            ++tree.linesByTag_[tagId];
             if (d.Parent != 0) {
                 d.Parent -= uint32_t(down);
             } else {
                 lastRecord = uint32_t(i - down);
                 tree.records_.push_back(lastRecord);
-                ++tree.recordsByTag_[d.TagAndLevel & GedcomTree::MaxTagId];
+                ++tree.recordsByTag_[tagId];
             }
             if (d.NextSibling != 0)
                 d.NextSibling -= uint32_t(down);

@@ -130,8 +130,10 @@ class GedcomTree
     bool HasRecordList() const { return !records_.empty(); }
     size_t RecordListSize() const { return records_.size(); }
     TagNode RecordAt(size_t k) const { return Node(records_[k]); }
-    // How many level-0 lines have that tag (with a record list only).
+    // How many level-0 lines, and how many lines in all, have that tag
+    // (with a record list only).
     size_t RecordsWithTag(std::string_view tag) const;
+    size_t LinesWithTag(std::string_view tag) const;
 
     // Gives the memory of the lines from `from` up to `to` (not included)
     // back to the system, as far as it fills whole pages; nothing may read
@@ -212,6 +214,7 @@ class GedcomTree
     std::vector<BlankRun> blankRuns_;
     std::vector<uint32_t> records_;      // the level-0 nodes, when listed
     std::vector<size_t> recordsByTag_;   // by tag id, when listed
+    std::vector<size_t> linesByTag_;     // by tag id, when listed
     std::vector<LongLine> longLines_;    // by node
     std::vector<std::string_view> tags_; // tags_[0] is the empty tag
     std::unordered_map<std::string_view, uint32_t> tagIds_;

@@ -512,7 +512,7 @@ TEST(GedcomTagTree, SplitBuildMatchesOneThread)
             EXPECT_EQ(split.Tree->Last().LineNumber(), one.Tree->Last().LineNumber());
             EXPECT_EQ(Dump(split.Tree->First()), Dump(one.Tree->First()));
             // The list of level-0 lines a split tree keeps is its sibling
-            // chain, counted by tag.
+            // chain, counted by tag, as its lines are.
             ASSERT_TRUE(split.Tree->HasRecordList());
             size_t k = 0, people = 0;
             for (TagNode n = split.Tree->First(); n; n = n.NextSibling(), ++k) {
@@ -522,6 +522,19 @@ TEST(GedcomTagTree, SplitBuildMatchesOneThread)
             }
             EXPECT_EQ(k, split.Tree->RecordListSize());
             EXPECT_EQ(split.Tree->RecordsWithTag("INDI"), people);
+            size_t dates = 0;
+            std::vector<TagNode> open{split.Tree->First()};
+            while (!open.empty()) {
+                const TagNode n = open.back();
+                open.pop_back();
+                dates += n.Tag() == "DATE";
+                if (n.NextSibling())
+                    open.push_back(n.NextSibling());
+                if (n.FirstChild())
+                    open.push_back(n.FirstChild());
+            }
+            EXPECT_GT(dates, 0u);
+            EXPECT_EQ(split.Tree->LinesWithTag("DATE"), dates);
         }
     }
 }

@@ -795,6 +795,9 @@ struct GedcomTreePart
     int32_t Lines = 0;
     uint64_t BlankLines = 0;
     std::vector<int32_t> FirstLineOfTags;
+    // By the part's own tag ids: its lines, and its level-0 lines.
+    std::vector<size_t> LinesByTag, RecordsByTag;
+    size_t Records = 0;
     std::exception_ptr Failure;
 
     void Build(GedcomTree& whole, const GedcomReadProgress& progress, std::atomic<uint64_t>& done)
@@ -808,6 +811,18 @@ struct GedcomTreePart
             BlankLines = builder.BlankLines();
             Nodes = builder.NextNode() - FirstNode;
             FirstLineOfTags = builder.FirstLineOfTags();
+            // Counted here, on the part's thread, for the joined tree.
+            LinesByTag.assign(Tree.tags_.size(), 0);
+            RecordsByTag.assign(Tree.tags_.size(), 0);
+            const GedcomTree::NodeData* const nodes = whole.nodes_.Data();
+            for (size_t i = FirstNode; i < FirstNode + Nodes; ++i) {
+                const uint32_t tag = nodes[i].TagAndLevel & GedcomTree::MaxTagId;
+                ++LinesByTag[tag];
+                if (nodes[i].Parent == 0) {
+                    ++RecordsByTag[tag];
+                    ++Records;
+                }
+            }
         } catch (...) {
             Failure = std::current_exception();
         }
@@ -858,6 +873,15 @@ GedcomReadResult GedcomTreeBuilder::JoinParts(GedcomTree& tree,
     nodes[0] = GedcomTree::NodeData{};
     tree.recordsByTag_.assign(tree.tags_.size(), 0);
     tree.linesByTag_.assign(tree.tags_.size(), 0);
+    size_t records = 0;
+    for (size_t j = 0; j < parts.size(); ++j) {
+        for (size_t id = 0; id < tagIds[j].size(); ++id) {
+            tree.linesByTag_[tagIds[j][id]] += parts[j]->LinesByTag[id];
+            tree.recordsByTag_[tagIds[j][id]] += parts[j]->RecordsByTag[id];
+        }
+        records += parts[j]->Records;
+    }
+    tree.records_.reserve(records);
     size_t next = 1;         // where the next part's first node goes
     uint64_t blanks = 0;     // blank lines before the part
     uint32_t lastRecord = 0; // the last level-0 node so far
@@ -877,15 +901,13 @@ GedcomReadResult GedcomTreeBuilder::JoinParts(GedcomTree& tree,
         // Downwards only, so the nodes not yet moved are never written over.
         for (size_t i = part.FirstNode; i < part.FirstNode + part.Nodes; ++i) {
             GedcomTree::NodeData d = nodes[i];
-            const uint32_t tagId = ids[d.TagAndLevel & GedcomTree::MaxTagId];
-            d.TagAndLevel = (d.TagAndLevel & ~GedcomTree::MaxTagId) | tagId;
-            ++tree.linesByTag_[tagId];
+            d.TagAndLevel =
+                (d.TagAndLevel & ~GedcomTree::MaxTagId) | ids[d.TagAndLevel & GedcomTree::MaxTagId];
             if (d.Parent != 0) {
                 d.Parent -= uint32_t(down);
             } else {
                 lastRecord = uint32_t(i - down);
                 tree.records_.push_back(lastRecord);
-                ++tree.recordsByTag_[tagId];
             }
             if (d.NextSibling != 0)
                 d.NextSibling -= uint32_t(down);

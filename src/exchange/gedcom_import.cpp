@@ -352,9 +352,16 @@ bool GedcomImporter::CreateImportRecords()
     TagNode ahead = root;
     for (int i = 0; i < lookAhead && ahead; ++i)
         ahead = ahead.NextSibling();
+    // With the records listed, their nodes and lines are asked for further
+    // ahead still.
+    const bool listed = tree_.HasRecordList() && root == tree_.First();
     for (TagNode n = root; n; n = n.NextSibling(), ++k) {
         if (OnRecord)
             OnRecord(1, static_cast<int>(k * 100 / count));
+        if (listed) {
+            tree_.PrefetchRecord(k + 3 * lookAhead);
+            tree_.PrefetchRecordText(k + 2 * lookAhead);
+        }
         if (ahead) {
             if (GedcomStaging::LabelMap* labels = LabelledKindOf(ahead.Tag()).Labels)
                 labels->Prefetch(ahead.Xref());
@@ -662,10 +669,11 @@ bool GedcomImporter::TakeRun(RecordRun& run)
     TagNode n = run.First;
     size_t step = 0;
     // The records the steps change lie all over memory: each is asked for
-    // a few steps before it is needed.
+    // a few steps before it is needed, as are the nodes of the records.
     constexpr size_t prefetchAhead = 8;
     for (size_t i = 0; i < run.StepEnds.size(); ++i) {
         const size_t k = run.FirstK + i;
+        tree_.PrefetchRecord(k + prefetchAhead);
         const TagNode next = n.NextSibling(); // before n may be given back
         if (OnRecord)
             OnRecord(2, static_cast<int>(k * 100 / count));

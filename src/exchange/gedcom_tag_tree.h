@@ -130,6 +130,18 @@ class GedcomTree
     bool HasRecordList() const { return !records_.empty(); }
     size_t RecordListSize() const { return records_.size(); }
     TagNode RecordAt(size_t k) const { return Node(records_[k]); }
+    // Asks for the node of the listed record k, or for the start of its
+    // line (once its node is at hand), when there is one.
+    void PrefetchRecord(size_t k) const
+    {
+        if (k < records_.size())
+            __builtin_prefetch(&nodes_[records_[k]]);
+    }
+    void PrefetchRecordText(size_t k) const
+    {
+        if (k < records_.size())
+            __builtin_prefetch(text_.data() + nodes_[records_[k]].LineOffset);
+    }
     // How many level-0 lines, and how many lines in all, have that tag
     // (with a record list only).
     size_t RecordsWithTag(std::string_view tag) const;

@@ -772,8 +772,9 @@ template <class Work> void RunOnThreads(size_t count, Work work)
         for (; started < count; ++started) {
             workers.emplace_back([&work, started] { work(started); });
         }
-    } catch (const std::system_error&) {
-        // No more threads: this one does the rest.
+    } catch (...) {
+        // No more threads (or no memory to start one): this one does the
+        // rest.
     }
     work(0);
     for (size_t j = started; j < count; ++j)

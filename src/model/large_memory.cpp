@@ -146,8 +146,9 @@ void PrefaultAndTouchLargeMemory(void* begin, size_t bytes, size_t threads)
     try {
         for (; j < parts; ++j)
             helpers.emplace_back(touchPart, j);
-    } catch (const std::system_error&) {
-        // No more threads: this one does the rest.
+    } catch (...) {
+        // No more threads (or no memory to start one): this one does the
+        // rest.
     }
     touchPart(0);
     for (size_t rest = j; rest < parts; ++rest)

@@ -82,10 +82,10 @@ bool IsGedcomWhite(unsigned char c)
 // UTF-8 in which a stray byte is read as its Windows-1252 character, so the
 // valid characters around it are not garbled.
 // strayAt is the offset in the result of the first such byte.
-std::string LenientUtf8(std::string bytes, size_t& strays, size_t& strayAt)
+std::string LenientUtf8(std::string bytes, size_t& strays, size_t& strayAt, bool valid)
 {
     strays = 0;
-    if (IsValidUtf8(bytes))
+    if (valid)
         return bytes;
     std::string out = ReserveLargeString(bytes.size() + bytes.size() / 8);
     size_t pos = 0;
@@ -120,9 +120,9 @@ std::string Win1252TextToUtf8(std::string_view bytes)
 }
 
 // The legacy rule: UTF-8 when valid, otherwise Windows-1252.
-std::string LegacyText(std::string bytes)
+std::string LegacyText(std::string bytes, bool valid)
 {
-    if (IsValidUtf8(bytes))
+    if (valid)
         return bytes;
     return Win1252TextToUtf8(bytes);
 }
@@ -236,18 +236,28 @@ std::string FindGedcomCharValue(std::string_view bytes)
 
 namespace {
 
-GedcomDecodedText DecodeBytes(std::string bytes, size_t& strays, size_t& strayAt)
+// unchanged says whether the text is the bytes as they were (but for a
+// byte-order mark).
+GedcomDecodedText DecodeBytes(std::string bytes, size_t& strays, size_t& strayAt,
+                              const GedcomByteScan* scan, bool& unchanged)
 {
     GedcomDecodedText result;
     auto startsWith = [&](std::string_view prefix) {
         return std::string_view(bytes).substr(0, prefix.size()) == prefix;
     };
+    // A byte-order mark is valid UTF-8 on its own, so the scan holds
+    // without it.
+    auto validUtf8 = [&] {
+        unchanged = scan ? scan->ValidUtf8 : IsValidUtf8(bytes);
+        return unchanged;
+    };
+    unchanged = false;
 
     if (startsWith("\xEF\xBB\xBF")) {
         result.Charset = GedcomCharset::Utf8;
         bytes.erase(0, 3);
         result.CharValue = FindGedcomCharValue(bytes);
-        result.Text = LenientUtf8(std::move(bytes), strays, strayAt);
+        result.Text = LenientUtf8(std::move(bytes), strays, strayAt, validUtf8());
         return result;
     }
     bool utf16 = false;
@@ -277,7 +287,7 @@ GedcomDecodedText DecodeBytes(std::string bytes, size_t& strays, size_t& strayAt
         result.Text = AnselToUtf8(bytes);
     } else if (name == "UTF-8" || name == "UTF8") {
         result.Charset = GedcomCharset::Utf8;
-        result.Text = LenientUtf8(std::move(bytes), strays, strayAt);
+        result.Text = LenientUtf8(std::move(bytes), strays, strayAt, validUtf8());
     } else if (name == "ANSI" || name == "WINDOWS-1252" || name == "CP1252" || name == "WINDOWS" ||
                name == "IBM WINDOWS" || name == "ISO-8859-1" || name == "LATIN1") {
         result.Charset = GedcomCharset::Win1252;
@@ -287,7 +297,7 @@ GedcomDecodedText DecodeBytes(std::string bytes, size_t& strays, size_t& strayAt
         // Files that say ASCII (or UNICODE without being UTF-16) often hold
         // UTF-8 or Windows-1252 bytes all the same.
         result.Charset = GedcomCharset::Ascii;
-        result.Text = LegacyText(std::move(bytes));
+        result.Text = LegacyText(std::move(bytes), validUtf8());
     } else {
         result.Charset = GedcomCharset::Win1252;
         result.UnknownCharValue = true;
@@ -322,11 +332,14 @@ std::string GedcomLineTextAt(std::string_view text, size_t offset)
     return std::string(text.substr(begin, end - begin));
 }
 
-GedcomDecodedText DecodeGedcomFile(std::string bytes)
+GedcomDecodedText DecodeGedcomFile(std::string bytes, const GedcomByteScan* scan)
 {
     size_t strays = 0;
     size_t strayAt = 0;
-    GedcomDecodedText result = DecodeBytes(std::move(bytes), strays, strayAt);
+    bool unchanged = false;
+    GedcomDecodedText result = DecodeBytes(std::move(bytes), strays, strayAt, scan, unchanged);
+    if (scan != nullptr && unchanged && !scan->HasNonXmlChar)
+        return result;
     // Only the rare file with such bytes or characters pays for finding
     // their line.
     if (strays > 0) {

@@ -56,11 +56,21 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
 // The CHAR value of the header of an 8-bit (or UTF-8) file, or empty.
 std::string FindGedcomCharValue(std::string_view bytes);
 
+// What a look over a file's bytes found, for a caller that looked before
+// decoding (a large file, on several threads): whether they are valid UTF-8,
+// and whether they hold a character XML 1.0 cannot.
+struct GedcomByteScan
+{
+    bool ValidUtf8 = false;
+    bool HasNonXmlChar = true;
+};
+
 // Works out the character set from the byte-order mark, the shape of the
 // first bytes (UTF-16 without a mark) and the header's CHAR line, and
 // converts the file to UTF-8. A file that is UTF-8 already is taken over
-// without a copy. Characters XML 1.0 cannot hold become U+FFFD.
-GedcomDecodedText DecodeGedcomFile(std::string bytes);
+// without a copy. Characters XML 1.0 cannot hold become U+FFFD. With a
+// scan of the bytes, those checks are not made again.
+GedcomDecodedText DecodeGedcomFile(std::string bytes, const GedcomByteScan* scan = nullptr);
 
 // Output side: true when every character of text is a Latin-1 character
 // outside 0x80-0x9F, which every reader of `1 CHAR ANSI` takes alike (some

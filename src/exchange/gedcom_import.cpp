@@ -107,6 +107,8 @@ std::string GedcomImporter::ContextText(const ImportContext& context)
 
 void GedcomImporter::Log(int code, TagNode node, const ImportContext& context)
 {
+    if (muted_)
+        return;
     if (run_ != nullptr) {
         RunStep& step = run_->Steps.emplace_back();
         step.What = RunStep::Problem;
@@ -149,6 +151,8 @@ void GedcomImporter::LogDateKeptAsText(TagNode dateLine, const ImportContext& co
 
 void GedcomImporter::LogText(std::string_view text)
 {
+    if (muted_)
+        return;
     if (run_ != nullptr) {
         RunStep& step = run_->Steps.emplace_back();
         step.What = RunStep::Written;
@@ -284,7 +288,16 @@ size_t GedcomImporter::ReserveStaging(TagNode root)
     // from growing by copies. Most people are the child of one family: as
     // many links as people is the guess.
     size_t people = 0, families = 0, notes = 0, sources = 0, holders = 0, records = 0;
-    for (TagNode n = root; n; n = n.NextSibling(), ++records) {
+    if (tree_.HasRecordList() && root == tree_.First()) {
+        // Counted as the tree was built.
+        people = tree_.RecordsWithTag("INDI");
+        families = tree_.RecordsWithTag("FAM");
+        notes = tree_.RecordsWithTag("NOTE");
+        sources = tree_.RecordsWithTag("SOUR");
+        holders = tree_.RecordsWithTag("REPO");
+        records = tree_.RecordListSize();
+    }
+    for (TagNode n = records == 0 ? root : TagNode(); n; n = n.NextSibling(), ++records) {
         const std::string_view tag = n.Tag();
         if (tag == "INDI") {
             ++people;
@@ -298,12 +311,24 @@ size_t GedcomImporter::ReserveStaging(TagNode root)
             ++holders;
         }
     }
-    staging_.People.reserve(people);
-    staging_.Families.reserve(families);
+    // The people and families, counted, fill one piece of storage each,
+    // whose pages threads touch at once (see PrefaultAndTouchLargeMemory).
+    const size_t touchThreads = GedcomSplitThreads(options_.RecordSplit);
+    staging_.People.reserve(people, touchThreads);
+    staging_.Families.reserve(families, touchThreads);
     staging_.Notes.reserve(notes);
     staging_.Sources.reserve(sources);
     staging_.Repositories.reserve(holders);
-    staging_.ChildLinks.reserve(people);
+    // A link is made by a child's FAMC line, its family's CHIL line or both:
+    // with the lines counted, the larger count is the guess, its storage
+    // made at once as the people's; otherwise as many links as people.
+    const size_t links = tree_.HasRecordList() && root == tree_.First()
+                             ? std::max(tree_.LinesWithTag("CHIL"), tree_.LinesWithTag("FAMC"))
+                             : 0;
+    if (links != 0)
+        staging_.ChildLinks.reserve(links, touchThreads);
+    else
+        staging_.ChildLinks.reserve(people);
     firstLink_.reserve(people);
     staging_.PersonLabels.Reserve(people);
     staging_.FamilyLabels.Reserve(families);
@@ -327,9 +352,16 @@ bool GedcomImporter::CreateImportRecords()
     TagNode ahead = root;
     for (int i = 0; i < lookAhead && ahead; ++i)
         ahead = ahead.NextSibling();
+    // With the records listed, their nodes and lines are asked for further
+    // ahead still.
+    const bool listed = tree_.HasRecordList() && root == tree_.First();
     for (TagNode n = root; n; n = n.NextSibling(), ++k) {
         if (OnRecord)
             OnRecord(1, static_cast<int>(k * 100 / count));
+        if (listed) {
+            tree_.PrefetchRecord(k + 3 * lookAhead);
+            tree_.PrefetchRecordText(k + 2 * lookAhead);
+        }
         if (ahead) {
             if (GedcomStaging::LabelMap* labels = LabelledKindOf(ahead.Tag()).Labels)
                 labels->Prefetch(ahead.Xref());
@@ -465,10 +497,18 @@ bool GedcomImporter::ReadRecordsOnWorkers(size_t workers)
         sourceIds.push_back(source.ID);
     noteIds_ = &noteIds;
     sourceIds_ = &sourceIds;
+    // Giving lines back costs the system more than it seems (every
+    // processor forgets the pages), so workers do it.
+    std::vector<std::pair<TagNode, TagNode>> giveBack;
+    giveBackQueue_ = &giveBack;
     struct Forget
     {
         GedcomImporter& importer;
-        ~Forget() { importer.noteIds_ = importer.sourceIds_ = nullptr; }
+        ~Forget()
+        {
+            importer.noteIds_ = importer.sourceIds_ = nullptr;
+            importer.giveBackQueue_ = nullptr;
+        }
     } forget{*this};
 
     // Runs of at most this many records or bytes of text: small enough that
@@ -481,22 +521,45 @@ bool GedcomImporter::ReadRecordsOnWorkers(size_t workers)
     OrderedJobs<RecordRun> jobs(workers, [this](RecordRun& run) { ReadRunOnWorker(run); });
     TagNode n = tree_.First();
     size_t k = 0;
+    const size_t listed = tree_.HasRecordList() ? tree_.RecordListSize() : 0;
     while (true) {
         for (RecordRun* run; n && (run = jobs.Free()) != nullptr;) {
             run->First = n;
             run->FirstK = k;
             run->Count = 0;
+            run->GiveBack.swap(giveBack);
+            giveBack.clear();
             const TagNode start = n;
-            do {
-                n = n.NextSibling();
-                ++run->Count;
-                ++k;
-            } while (n && run->Count < runRecords && tree_.TextBetween(start, n) < runBytes);
+            if (listed != 0) {
+                // The run ends at the first record at least runBytes on, found
+                // by halving rather than by walking every record.
+                size_t low = k + 1;
+                size_t high = std::min(k + runRecords, listed);
+                while (low < high) {
+                    const size_t middle = low + (high - low) / 2;
+                    if (tree_.TextBetween(start, tree_.RecordAt(middle)) < runBytes)
+                        low = middle + 1;
+                    else
+                        high = middle;
+                }
+                run->Count = low - k;
+                k = low;
+                n = k < listed ? tree_.RecordAt(k) : TagNode();
+            } else {
+                do {
+                    n = n.NextSibling();
+                    ++run->Count;
+                    ++k;
+                } while (n && run->Count < runRecords && tree_.TextBetween(start, n) < runBytes);
+            }
             jobs.Submit();
         }
         RecordRun* run = jobs.Oldest();
-        if (run == nullptr)
+        if (run == nullptr) {
+            for (const auto& [from, to] : giveBack)
+                GiveBack(from, to);
             return true;
+        }
         const bool taken = TakeRun(*run);
         jobs.Release();
         if (!taken)
@@ -506,6 +569,10 @@ bool GedcomImporter::ReadRecordsOnWorkers(size_t workers)
 
 void GedcomImporter::ReadRunOnWorker(RecordRun& run) const
 {
+    for (const auto& [from, to] : run.GiveBack)
+        GiveBack(from, to);
+    run.GiveBack.clear();
+    run.ReadLater.clear();
     run.Steps.clear();
     run.StepEnds.clear();
     run.Names.clear();
@@ -533,6 +600,7 @@ void GedcomImporter::ReadRunOnWorker(RecordRun& run) const
         const size_t k = run.FirstK + i;
         const std::string_view tag = n.Tag();
         const uint32_t index = k < recordOf_.size() ? recordOf_[k] : NoRecord;
+        run.ReadLater.push_back(tag == "INDI" && ReadInPass3(n));
         if (tag == "INDI" || tag == "FAM") {
             if (index != NoRecord && !(tag == "INDI" ? reader.ReadIndividualRecord(n, index)
                                                      : reader.ReadFamilyRecord(n, index))) {
@@ -600,21 +668,50 @@ bool GedcomImporter::TakeRun(RecordRun& run)
     const size_t count = std::max<size_t>(recordOf_.size(), 1);
     TagNode n = run.First;
     size_t step = 0;
+    // The records the steps change lie all over memory: each is asked for
+    // a few steps before it is needed, as are the nodes of the records.
+    constexpr size_t prefetchAhead = 8;
     for (size_t i = 0; i < run.StepEnds.size(); ++i) {
         const size_t k = run.FirstK + i;
+        tree_.PrefetchRecord(k + prefetchAhead);
         const TagNode next = n.NextSibling(); // before n may be given back
         if (OnRecord)
             OnRecord(2, static_cast<int>(k * 100 / count));
         for (; step < run.StepEnds[i]; ++step) {
+            if (step + prefetchAhead < run.Steps.size())
+                PrefetchTarget(run.Steps[step + prefetchAhead]);
             if (!TakeStep(run.Steps[step], n, k))
                 return false;
         }
         if (run.Failed && i + 1 == run.StepEnds.size())
             return false;
-        GiveBackRead(n, next, k);
+        GiveBackRead(n, next, k, run.ReadLater[i]);
         n = next;
     }
     return true;
+}
+
+void GedcomImporter::PrefetchTarget(const RunStep& step) const
+{
+    switch (step.What) {
+    case RunStep::Couple:
+        if (step.Target != nullptr)
+            __builtin_prefetch(&static_cast<const GenFamily*>(step.Target)->PrimeID);
+        return;
+    case RunStep::ChildLink:
+        if (step.First < firstLink_.size())
+            __builtin_prefetch(&firstLink_[step.First]);
+        if (step.First != NoRecord)
+            staging_.People.PrefetchKey(step.First);
+        if (step.Second != NoRecord)
+            staging_.Families.PrefetchKey(step.Second);
+        return;
+    case RunStep::Citation:
+        __builtin_prefetch(&staging_.Sources[step.First]);
+        return;
+    default:
+        return;
+    }
 }
 
 bool GedcomImporter::TakeStep(RunStep& step, TagNode record, size_t k)
@@ -629,7 +726,7 @@ bool GedcomImporter::TakeStep(RunStep& step, TagNode record, size_t k)
         LogText(step.Text);
         return true;
     case RunStep::Couple:
-        TakeCouplePlace(step.First, step.Second);
+        TakeCouplePlace(step.First, step.Second, static_cast<GenFamily*>(step.Target));
         return true;
     case RunStep::Husband:
         if (husbandOf_.size() <= step.First)
@@ -640,14 +737,18 @@ bool GedcomImporter::TakeStep(RunStep& step, TagNode record, size_t k)
     case RunStep::ChildLink:
         return AddChildLink(step.First, step.Second, step.Line, step.Ordinal);
     case RunStep::NoteLink:
-        *step.Field = ReadNoteLink(step.Line);
+        *step.Field = ReadNoteLink(step.Line, &step.Text);
         return true;
     case RunStep::SourceLink:
         *step.Field = ReadSourceCitation(step.Line);
         return true;
-    case RunStep::Citation:
-        ReadSourceCitation(step.Line);
+    case RunStep::Citation: {
+        // The worker told what the citation logs, in the steps after this.
+        muted_ = true;
+        ReadCitationLines(step.Line, staging_.Sources[step.First]);
+        muted_ = false;
         return true;
+    }
     case RunStep::Attachment:
         return ReadAttachment(step.Line, step.Owner, step.Family);
     case RunStep::Record:
@@ -676,6 +777,8 @@ void GedcomImporter::DeferLink(TagNode line, RecordId& id, bool note)
         step.What = note ? RunStep::NoteLink : RunStep::SourceLink;
         step.Field = &id;
         id = pending;
+        if (note)
+            step.Text = JoinContinuedValue(line, "\n"); // the new note's text
         return;
     }
     const uint32_t index = staging_.SourceLabels.Find(pointer);
@@ -685,7 +788,14 @@ void GedcomImporter::DeferLink(TagNode line, RecordId& id, bool note)
         return;
     }
     step.What = RunStep::Citation;
+    step.First = index;
     id = (*sourceIds_)[index];
+    // What a citation adds to its source depends on the citations before
+    // it, and the calling thread adds it; what it logs does not, and is
+    // logged here, into a source of no use.
+    GenSource scratch;
+    scratch.ID = id;
+    ReadCitationLines(line, scratch);
 }
 
 RecordId GedcomImporter::NewRecordId(ImportIdKind kind)
@@ -751,27 +861,32 @@ bool GedcomImporter::FinishReadRecords()
     return true;
 }
 
-void GedcomImporter::GiveBackRead(TagNode record, TagNode next, size_t k)
+bool GedcomImporter::ReadInPass3(TagNode person)
+{
+    for (TagNode c = person.FirstChild(); c; c = c.NextSibling()) {
+        if (c.Tag() == "ADOP" || c.Tag() == "TITL")
+            return true;
+    }
+    return false;
+}
+
+void GedcomImporter::GiveBackRead(TagNode record, TagNode next, size_t k, int readLater)
 {
     // Kept: the first record, which the log may quote when the file is
     // refused; media records, which attachments read from anywhere; and the
     // people that pass 3 reads again.
     const std::string_view tag = record.Tag();
-    bool readLater = k == 0 || tag == "OBJE";
-    if (tag == "INDI" && k < recordOf_.size() && recordOf_[k] != NoRecord) {
-        bool pass3 = false;
-        for (TagNode c = record.FirstChild(); c && !pass3; c = c.NextSibling())
-            pass3 = c.Tag() == "ADOP" || c.Tag() == "TITL";
-        if (pass3) {
-            adoptionsAndTitles_.emplace_back(k, record);
-            readLater = true;
-        }
+    bool kept = k == 0 || tag == "OBJE";
+    if (tag == "INDI" && k < recordOf_.size() && recordOf_[k] != NoRecord &&
+        (readLater < 0 ? ReadInPass3(record) : readLater != 0)) {
+        adoptionsAndTitles_.emplace_back(k, record);
+        kept = true;
     }
     if (!GiveBack)
         return;
-    if (readLater) {
+    if (kept) {
         if (giveBackFrom_)
-            GiveBack(giveBackFrom_, record);
+            GiveBackLines(giveBackFrom_, record);
         giveBackFrom_ = {};
         return;
     }
@@ -779,9 +894,17 @@ void GedcomImporter::GiveBackRead(TagNode record, TagNode next, size_t k)
         giveBackFrom_ = record;
     // The last record stays: the log may quote the file's last line.
     if (next && tree_.TextBetween(giveBackFrom_, next) >= GiveBackStep) {
-        GiveBack(giveBackFrom_, next);
+        GiveBackLines(giveBackFrom_, next);
         giveBackFrom_ = {};
     }
+}
+
+void GedcomImporter::GiveBackLines(TagNode from, TagNode to)
+{
+    if (giveBackQueue_ != nullptr)
+        giveBackQueue_->emplace_back(from, to);
+    else
+        GiveBack(from, to);
 }
 
 void GedcomImporter::PrefetchLabels(TagNode record) const
@@ -1184,7 +1307,7 @@ GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordSto
         // The bytes are read once, into the memory the tree keeps as its
         // text; as many as the file had when it was opened.
         try {
-            bytes = ReadGedcomFileBytes(path, false);
+            bytes = ReadGedcomFileBytes(path, false, GedcomSplitThreads(options.TreeSplit));
         } catch (const std::bad_alloc&) {
             bytes.reset();
         }

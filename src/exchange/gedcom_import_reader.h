@@ -123,8 +123,11 @@ class GedcomImporter
     void ReadNoteRecord(TagNode note, GenNote& record);
     void ReadSourceRecord(TagNode sour, uint32_t sourceIndex);
     void ReadRepositoryRecord(TagNode repo, uint32_t holderIndex);
-    RecordId ReadNoteLink(TagNode note);
+    // detail, when given, is the note's text, joined already.
+    RecordId ReadNoteLink(TagNode note, std::string* detail = nullptr);
     RecordId ReadSourceCitation(TagNode sour);
+    // The lines below a citation of a labelled source, added to it.
+    void ReadCitationLines(TagNode sour, GenSource& source);
     RecordId ReadRepositoryCitation(TagNode repo);
 
     // The single-link rule: the first line that yields a record sets the
@@ -169,6 +172,7 @@ class GedcomImporter
     void ReserveRun(RecordRun& run);
     bool TakeRun(RecordRun& run);
     bool TakeStep(RunStep& step, TagNode record, size_t k);
+    void PrefetchTarget(const RunStep& step) const;
     // The end of pass 2, once every record is read: the couples' order and
     // the links' parents.
     bool FinishReadRecords();
@@ -210,7 +214,8 @@ class GedcomImporter
         enum { Table, Vendor, ReadAsEven, AncestralFile, Unsupported } Kind = Unsupported;
     };
     FactRule FindFactRule(std::string_view tag, bool family);
-    void TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex);
+    // family, when given, is the family at familyIndex.
+    void TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex, GenFamily* family = nullptr);
     // ordinal is the link's place among its family's CHIL lines, 0 for a
     // link that only a FAMC line names.
     bool AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc, int32_t ordinal);
@@ -232,7 +237,13 @@ class GedcomImporter
     // After pass 2 has read record k (next is the one after it): whether a
     // later step reads it again, and if not, whether the run of such
     // records can go back.
-    void GiveBackRead(TagNode record, TagNode next, size_t k);
+    // readLater: whether pass 3 reads the record again, when known (-1 when
+    // not).
+    void GiveBackRead(TagNode record, TagNode next, size_t k, int readLater = -1);
+    // Whether pass 3 reads the person again (adoptions, titles).
+    static bool ReadInPass3(TagNode person);
+    // Gives the lines back now, or, while workers read, has a worker do so.
+    void GiveBackLines(TagNode from, TagNode to);
 
     const GedcomTree& tree_;
     GedcomStaging& staging_;
@@ -278,6 +289,12 @@ class GedcomImporter
     RecordRun* run_ = nullptr;
     const std::vector<RecordId>* noteIds_ = nullptr;
     const std::vector<RecordId>* sourceIds_ = nullptr;
+    // Nothing is logged: the calling thread reads again what a worker
+    // logged already.
+    bool muted_ = false;
+    // While workers read: the lines to give back, which the next run hands
+    // to a worker.
+    std::vector<std::pair<TagNode, TagNode>>* giveBackQueue_ = nullptr;
 };
 
 // One step of a record read on a worker that the calling thread takes.
@@ -286,12 +303,12 @@ struct GedcomImporter::RunStep
     enum Kind : uint8_t {
         Problem,    // a logged problem: Text, empty when the log shows none
         Written,    // a text of the log of its own
-        Couple,     // TakeCouplePlace(First, Second)
+        Couple,     // TakeCouplePlace(First, Second, Target)
         Husband,    // the family First's first HUSB names the person Owner
         ChildLink,  // AddChildLink(First, Second, Line, Ordinal)
-        NoteLink,   // *Field = ReadNoteLink(Line)
+        NoteLink,   // *Field = ReadNoteLink(Line, Text)
         SourceLink, // *Field = ReadSourceCitation(Line)
-        Citation,   // ReadSourceCitation(Line), its id known already
+        Citation,   // ReadCitationLines(Line) for the source First, logged already
         Attachment, // ReadAttachment(Line, Owner, Family)
         Record,     // the whole record, read as one thread reads it
     };
@@ -303,6 +320,9 @@ struct GedcomImporter::RunStep
     RecordId Owner = 0;
     TagNode Line;
     RecordId* Field = nullptr;
+    // The record the step changes, when the worker knows it: the calling
+    // thread asks for it a few steps before.
+    void* Target = nullptr;
     std::string Text;
 };
 
@@ -320,7 +340,11 @@ struct GedcomImporter::RecordRun
     FACTMULTIMAP::Map PersonalFacts;
     FACTMULTIMAP::Map FamilyFacts;
     std::array<size_t, 3> Made{}; // names, personal facts, family facts
-    bool Failed = false;          // the last record read could not be made
+    // Per record: whether pass 3 reads it again.
+    std::vector<char> ReadLater;
+    // Lines of earlier runs that the worker gives back before it reads.
+    std::vector<std::pair<TagNode, TagNode>> GiveBack;
+    bool Failed = false; // the last record read could not be made
     std::exception_ptr Failure;
 };
 

@@ -153,7 +153,7 @@ void GedcomImporter::ReadRepositoryRecord(TagNode repo, uint32_t holderIndex)
         holder.URL = urls;
 }
 
-RecordId GedcomImporter::ReadNoteLink(TagNode note)
+RecordId GedcomImporter::ReadNoteLink(TagNode note, std::string* detail)
 {
     const std::string_view pointer = note.Pointer();
     if (!pointer.empty()) {
@@ -167,7 +167,7 @@ RecordId GedcomImporter::ReadNoteLink(TagNode note)
     record.ID = staging_.NextId(ImportIdKind::Notes);
     if (record.ID == 0)
         return 0;
-    record.Detail = JoinContinuedValue(note, "\n");
+    record.Detail = detail != nullptr ? std::move(*detail) : JoinContinuedValue(note, "\n");
     const RecordId id = record.ID;
     staging_.Notes.push_back(std::move(record));
     // A note link is its text; sources and the like below it are logged.
@@ -210,6 +210,12 @@ RecordId GedcomImporter::ReadSourceCitation(TagNode sour)
     if (index == LabelIndex::None)
         return 0;
     GenSource& source = staging_.Sources[index];
+    ReadCitationLines(sour, source);
+    return source.ID;
+}
+
+void GedcomImporter::ReadCitationLines(TagNode sour, GenSource& source)
+{
     const ImportContext context{"GED_PRSCITESRC", {}, source.ID};
     for (TagNode c = sour.FirstChild(); c; c = c.NextSibling()) {
         const std::string_view tag = c.Tag();
@@ -241,7 +247,6 @@ RecordId GedcomImporter::ReadSourceCitation(TagNode sour)
             Log(GedcomUnsupportedTag, c, context);
         }
     }
-    return source.ID;
 }
 
 RecordId GedcomImporter::ReadRepositoryCitation(TagNode repo)

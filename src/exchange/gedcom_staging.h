@@ -80,10 +80,15 @@ template <class Map> class StagedRecords
     // array: pointers of a large file reach records all over memory, and
     // most of them need no more than this.
     RecordId KeyAt(size_t index) const { return keys_[index]; }
-    void reserve(size_t count)
+    void PrefetchKey(size_t index) const { __builtin_prefetch(keys_.data() + index); }
+    // Room for count records; with touchThreads, their storage is made
+    // at once, its pages touched on that many threads.
+    void reserve(size_t count, size_t touchThreads = 0)
     {
         at_.reserve(count);
         keys_.reserve(count);
+        if (touchThreads > 0)
+            nodes_.reserve(count, touchThreads);
     }
 
     // Adds a record under its store key; null when a unique map already

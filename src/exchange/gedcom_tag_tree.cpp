@@ -5,11 +5,17 @@
 #include "text/formatter.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
+#include "text/win1252.h"
+#include "text/xml_chars.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -365,6 +371,18 @@ void GedcomTree::ReleaseLines(TagNode from, TagNode to)
     std::fill(&nodes_[first], &nodes_[first] + (end - first),
               NodeData{0, 0, 0, GivenBackMark, 0, 0});
 #endif
+}
+
+size_t GedcomTree::RecordsWithTag(std::string_view tag) const
+{
+    const uint32_t id = FindTagId(tag);
+    return id != 0 && id < recordsByTag_.size() ? recordsByTag_[id] : 0;
+}
+
+size_t GedcomTree::LinesWithTag(std::string_view tag) const
+{
+    const uint32_t id = FindTagId(tag);
+    return id != 0 && id < linesByTag_.size() ? linesByTag_[id] : 0;
 }
 
 uint32_t GedcomTree::FindTagId(std::string_view tag) const
@@ -754,8 +772,9 @@ template <class Work> void RunOnThreads(size_t count, Work work)
         for (; started < count; ++started) {
             workers.emplace_back([&work, started] { work(started); });
         }
-    } catch (const std::system_error&) {
-        // No more threads: this one does the rest.
+    } catch (...) {
+        // No more threads (or no memory to start one): this one does the
+        // rest.
     }
     work(0);
     for (size_t j = started; j < count; ++j)
@@ -777,6 +796,9 @@ struct GedcomTreePart
     int32_t Lines = 0;
     uint64_t BlankLines = 0;
     std::vector<int32_t> FirstLineOfTags;
+    // By the part's own tag ids: its lines, and its level-0 lines.
+    std::vector<size_t> LinesByTag, RecordsByTag;
+    size_t Records = 0;
     std::exception_ptr Failure;
 
     void Build(GedcomTree& whole, const GedcomReadProgress& progress, std::atomic<uint64_t>& done)
@@ -790,6 +812,18 @@ struct GedcomTreePart
             BlankLines = builder.BlankLines();
             Nodes = builder.NextNode() - FirstNode;
             FirstLineOfTags = builder.FirstLineOfTags();
+            // Counted here, on the part's thread, for the joined tree.
+            LinesByTag.assign(Tree.tags_.size(), 0);
+            RecordsByTag.assign(Tree.tags_.size(), 0);
+            const GedcomTree::NodeData* const nodes = whole.nodes_.Data();
+            for (size_t i = FirstNode; i < FirstNode + Nodes; ++i) {
+                const uint32_t tag = nodes[i].TagAndLevel & GedcomTree::MaxTagId;
+                ++LinesByTag[tag];
+                if (nodes[i].Parent == 0) {
+                    ++RecordsByTag[tag];
+                    ++Records;
+                }
+            }
         } catch (...) {
             Failure = std::current_exception();
         }
@@ -838,6 +872,17 @@ GedcomReadResult GedcomTreeBuilder::JoinParts(GedcomTree& tree,
 
     GedcomTree::NodeData* const nodes = tree.nodes_.Data();
     nodes[0] = GedcomTree::NodeData{};
+    tree.recordsByTag_.assign(tree.tags_.size(), 0);
+    tree.linesByTag_.assign(tree.tags_.size(), 0);
+    size_t records = 0;
+    for (size_t j = 0; j < parts.size(); ++j) {
+        for (size_t id = 0; id < tagIds[j].size(); ++id) {
+            tree.linesByTag_[tagIds[j][id]] += parts[j]->LinesByTag[id];
+            tree.recordsByTag_[tagIds[j][id]] += parts[j]->RecordsByTag[id];
+        }
+        records += parts[j]->Records;
+    }
+    tree.records_.reserve(records);
     size_t next = 1;         // where the next part's first node goes
     uint64_t blanks = 0;     // blank lines before the part
     uint32_t lastRecord = 0; // the last level-0 node so far
@@ -859,10 +904,12 @@ GedcomReadResult GedcomTreeBuilder::JoinParts(GedcomTree& tree,
             GedcomTree::NodeData d = nodes[i];
             d.TagAndLevel =
                 (d.TagAndLevel & ~GedcomTree::MaxTagId) | ids[d.TagAndLevel & GedcomTree::MaxTagId];
-            if (d.Parent != 0)
+            if (d.Parent != 0) {
                 d.Parent -= uint32_t(down);
-            else
+            } else {
                 lastRecord = uint32_t(i - down);
+                tree.records_.push_back(lastRecord);
+            }
             if (d.NextSibling != 0)
                 d.NextSibling -= uint32_t(down);
             nodes[i - down] = d;
@@ -944,11 +991,44 @@ GedcomReadResult ReadGedcomTagTree(std::string_view fileBytes, GedcomImportLog* 
     return ReadGedcomTagTree(std::move(copy), log, progress, split);
 }
 
+namespace {
+
+// Looks over a large file's bytes on several threads, in parts that start
+// after a line feed: no UTF-8 character, and none that XML cannot hold,
+// spans one, so the parts answer for the whole.
+GedcomByteScan ScanBytes(std::string_view bytes, size_t threads)
+{
+    std::vector<size_t> starts{0};
+    for (size_t j = 1; j < threads; ++j) {
+        const size_t feed = bytes.find('\n', std::max(starts.back(), j * (bytes.size() / threads)));
+        if (feed == std::string_view::npos)
+            break;
+        starts.push_back(feed + 1);
+    }
+    std::vector<char> valid(starts.size()), nonXml(starts.size());
+    RunOnThreads(starts.size(), [&](size_t j) {
+        const size_t end = j + 1 < starts.size() ? starts[j + 1] : bytes.size();
+        const std::string_view part = bytes.substr(starts[j], end - starts[j]);
+        valid[j] = IsValidUtf8(part);
+        nonXml[j] = FindNonXmlChar(part) != std::string_view::npos;
+    });
+    GedcomByteScan scan;
+    scan.ValidUtf8 = std::find(valid.begin(), valid.end(), 0) == valid.end();
+    scan.HasNonXmlChar = std::find(nonXml.begin(), nonXml.end(), 1) != nonXml.end();
+    return scan;
+}
+
+} // namespace
+
 GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log,
                                    const GedcomReadProgress& progress, const GedcomTreeSplit& split)
 {
     auto tree = std::make_unique<GedcomTree>();
-    GedcomDecodedText decoded = DecodeGedcomFile(std::move(fileBytes));
+    const size_t threads = SplitThreads(split);
+    std::optional<GedcomByteScan> scan;
+    if (threads > 1 && fileBytes.size() >= split.MinBytes)
+        scan = ScanBytes(fileBytes, threads);
+    GedcomDecodedText decoded = DecodeGedcomFile(std::move(fileBytes), scan ? &*scan : nullptr);
     // What decoding changed is said once the tree stands; the texts are
     // taken before the tree takes the decoded text over.
     std::string decodeNotes;
@@ -997,37 +1077,66 @@ GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log
     return result;
 }
 
-std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path, bool wholeFile)
+std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path, bool wholeFile,
+                                               size_t threads)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    std::string bytes;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && uint64_t(size) <= std::numeric_limits<uint32_t>::max() &&
-         std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes = ReserveLargeString(size_t(size));
-        PrefaultLargeMemory(bytes.data(), size_t(size));
-        // Read through a small buffer that stays in the cache and appended:
-        // sizing the string first would write the whole file's worth of
-        // zeros only to overwrite them.
-        constexpr size_t pieceBytes = size_t(256) * 1024;
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    if (end < 0 || uint64_t(end) > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    const auto size = size_t(end);
+    // The file is read in parts of at least 8 MiB, each on a thread of its
+    // own that first touches the pages its part goes to (see
+    // PrefaultAndTouchLargeMemory); sizing the string between the two steps
+    // only writes zeros to pages already touched.
+    constexpr size_t minPartBytes = size_t(8) << 20;
+    constexpr size_t pageBytes = 4096;
+    const size_t parts = std::clamp<size_t>(size / minPartBytes, 1, std::max<size_t>(threads, 1));
+    const size_t partBytes = (size / parts + pageBytes - 1) & ~(pageBytes - 1);
+    std::string bytes = ReserveLargeString(size);
+    auto partOf = [&](size_t j) {
+        const size_t begin = std::min(size, j * partBytes);
+        return std::pair(begin, j + 1 == parts ? size : std::min(size, begin + partBytes));
+    };
+    RunOnThreads(parts, [&](size_t j) {
+        const auto [begin, partEnd] = partOf(j);
+        PrefaultAndTouchLargeMemory(bytes.data() + begin, partEnd - begin);
+    });
+    bytes.resize(size);
+    // Each part goes through a small buffer that stays in the cache: the
+    // system copies into it several times faster than into the string.
+    constexpr size_t pieceBytes = size_t(256) * 1024;
+    std::atomic<bool> ok{true};
+    RunOnThreads(parts, [&](size_t j) {
+        auto [at, partEnd] = partOf(j);
         const auto piece = std::make_unique_for_overwrite<char[]>(pieceBytes);
-        std::setvbuf(file, nullptr, _IONBF, 0);
-        while (ok && bytes.size() < size_t(size)) {
-            const size_t want = std::min(pieceBytes, size_t(size) - bytes.size());
-            const size_t got = std::fread(piece.get(), 1, want, file);
-            bytes.append(piece.get(), got);
-            ok = got == want;
+        while (at < partEnd) {
+            const ssize_t got =
+                ::pread(fd, piece.get(), std::min(pieceBytes, partEnd - at), off_t(at));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                ok = false; // an error, or the file became shorter
+                return;
+            }
+            std::memcpy(bytes.data() + at, piece.get(), size_t(got));
+            at += size_t(got);
         }
-        ok = ok && (!wholeFile || std::fgetc(file) == EOF);
-    }
-    ok = ok && !std::ferror(file);
-    std::fclose(file);
+    });
     if (!ok)
         return std::nullopt;
+    if (wholeFile) {
+        char more = 0;
+        if (::pread(fd, &more, 1, off_t(size)) != 0)
+            return std::nullopt;
+    }
     return bytes;
 }
 

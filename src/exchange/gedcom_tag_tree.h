@@ -123,6 +123,29 @@ class GedcomTree
 
     // The interned id of a tag, 0 when no line of the file has it.
     uint32_t FindTagId(std::string_view tag) const;
+    // A tree built in parts on several threads also lists its level-0
+    // lines (the siblings of First(), in order), which a reader may then
+    // take without walking from one to the next, and counts them by tag;
+    // HasRecordList() says whether it does.
+    bool HasRecordList() const { return !records_.empty(); }
+    size_t RecordListSize() const { return records_.size(); }
+    TagNode RecordAt(size_t k) const { return Node(records_[k]); }
+    // Asks for the node of the listed record k, or for the start of its
+    // line (once its node is at hand), when there is one.
+    void PrefetchRecord(size_t k) const
+    {
+        if (k < records_.size())
+            __builtin_prefetch(&nodes_[records_[k]]);
+    }
+    void PrefetchRecordText(size_t k) const
+    {
+        if (k < records_.size())
+            __builtin_prefetch(text_.data() + nodes_[records_[k]].LineOffset);
+    }
+    // How many level-0 lines, and how many lines in all, have that tag
+    // (with a record list only).
+    size_t RecordsWithTag(std::string_view tag) const;
+    size_t LinesWithTag(std::string_view tag) const;
 
     // Gives the memory of the lines from `from` up to `to` (not included)
     // back to the system, as far as it fills whole pages; nothing may read
@@ -201,6 +224,9 @@ class GedcomTree
     std::string text_;
     LargeArray<NodeData> nodes_; // nodes_[0] stands for "no node"
     std::vector<BlankRun> blankRuns_;
+    std::vector<uint32_t> records_;      // the level-0 nodes, when listed
+    std::vector<size_t> recordsByTag_;   // by tag id, when listed
+    std::vector<size_t> linesByTag_;     // by tag id, when listed
     std::vector<LongLine> longLines_;    // by node
     std::vector<std::string_view> tags_; // tags_[0] is the empty tag
     std::unordered_map<std::string_view, uint32_t> tagIds_;
@@ -302,9 +328,10 @@ inline GedcomReadResult ReadGedcomTagTree(const char* fileBytes, GedcomImportLog
 // tree; nothing when the file cannot be read or is too large for a tree
 // (4 GiB and more). A file found longer than its size said when it was
 // opened (one that grew meanwhile, or a kernel file of size 0) is refused
-// when wholeFile is set; otherwise the bytes it had then are read.
+// when wholeFile is set; otherwise the bytes it had then are read. A large
+// file is read on up to threads threads, the calling one among them.
 std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path,
-                                               bool wholeFile = true);
+                                               bool wholeFile = true, size_t threads = 1);
 
 // Frees a tree; nothing for null. Freeing never recurses, however deep or
 // long the tree.

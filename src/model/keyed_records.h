@@ -379,8 +379,10 @@ template <class T, bool Unique = false> class KeyedRecords
     }
 
     // Room for count more records in one piece of storage, for a container
-    // about to take that many: no slot is left over to hold memory.
-    void reserve(size_t count) { storage_.Reserve(count); }
+    // about to take that many: no slot is left over to hold memory. With
+    // more than one thread, they touch its pages at once (see
+    // PrefaultAndTouchLargeMemory).
+    void reserve(size_t count, size_t touchThreads = 1) { storage_.Reserve(count, touchThreads); }
 
     void swap(KeyedRecords& other) noexcept
     {
@@ -437,14 +439,14 @@ template <class T, bool Unique = false> class KeyedRecords
             return reinterpret_cast<value_type*>(blocks_.back() + used_++);
         }
 
-        void Reserve(size_t count)
+        void Reserve(size_t count, size_t touchThreads = 1)
         {
             if (capacity_ - used_ >= count)
                 return;
-            NewBlock(count);
+            NewBlock(count, touchThreads);
         }
 
-        void NewBlock(size_t count)
+        void NewBlock(size_t count, size_t touchThreads = 1)
         {
             GrowFor(blocks_);
             const size_t bytes = count * sizeof(Slot);
@@ -454,7 +456,9 @@ template <class T, bool Unique = false> class KeyedRecords
             capacity_ = count;
             // A large store fills its blocks one after another: their pages
             // are made present in one call rather than faulted one by one.
-            if (bytes >= PrefaultBytes)
+            if (bytes >= PrefaultBytes && touchThreads > 1)
+                PrefaultAndTouchLargeMemory(blocks_.back(), bytes, touchThreads);
+            else if (bytes >= PrefaultBytes)
                 PrefaultLargeMemory(blocks_.back(), bytes);
         }
 

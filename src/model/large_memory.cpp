@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace kestrin {
 
@@ -117,6 +119,42 @@ void PrefaultLargeMemory(void* begin, size_t bytes)
     (void)begin;
     (void)bytes;
 #endif
+}
+
+void PrefaultAndTouchLargeMemory(void* begin, size_t bytes)
+{
+    PrefaultLargeMemory(begin, bytes);
+    static const auto pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const auto* bytesOf = static_cast<const volatile unsigned char*>(begin);
+    for (size_t at = 0; at < bytes; at += pageSize)
+        (void)bytesOf[at];
+}
+
+void PrefaultAndTouchLargeMemory(void* begin, size_t bytes, size_t threads)
+{
+    constexpr size_t minPartBytes = size_t(4) << 20;
+    const size_t parts = std::clamp<size_t>(bytes / minPartBytes, 1, std::max<size_t>(threads, 1));
+    const size_t partBytes = bytes / parts;
+    auto* const first = static_cast<unsigned char*>(begin);
+    auto touchPart = [=](size_t j) {
+        const size_t from = j * partBytes;
+        PrefaultAndTouchLargeMemory(first + from, j + 1 == parts ? bytes - from : partBytes);
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(parts);
+    size_t j = 1;
+    try {
+        for (; j < parts; ++j)
+            helpers.emplace_back(touchPart, j);
+    } catch (...) {
+        // No more threads (or no memory to start one): this one does the
+        // rest.
+    }
+    touchPart(0);
+    for (size_t rest = j; rest < parts; ++rest)
+        touchPart(rest);
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 } // namespace kestrin

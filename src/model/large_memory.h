@@ -35,6 +35,13 @@ void ReleaseLargeMemoryPages(void* begin, size_t bytes);
 // for each page, which costs several times more on a virtual machine. The
 // content stays as it was; where the system cannot, nothing happens.
 void PrefaultLargeMemory(void* begin, size_t bytes);
+// The same, and one byte of each page is read as well: on some virtual
+// machines a page's first touch costs several microseconds even once it is
+// present, a cost that threads touching parts of a buffer share out.
+void PrefaultAndTouchLargeMemory(void* begin, size_t bytes);
+// The same on up to threads threads, the calling one among them, each
+// taking a part of at least 4 MiB.
+void PrefaultAndTouchLargeMemory(void* begin, size_t bytes, size_t threads);
 
 // Hands the memory the allocator holds free back to the system. The
 // program's allocator keeps pages freed in a run for a moment, so that the

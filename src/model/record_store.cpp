@@ -127,6 +127,15 @@ bool RecordStore::SpliceIndexed(Map& target, Map& source, Index indexRecord)
     }
 }
 
+size_t RecordStore::PersonListRoom(size_t lists) const
+{
+    // The lists are kept by person id, in an array up to the largest id
+    // when the ids are dense enough (see IdLists): sized for that id at
+    // once, the array is not moved as it grows to it.
+    const size_t largest = People.items.empty() ? 0 : People.items.rbegin()->first;
+    return std::max(lists, std::min(largest, 4 * (lists + 1) + 1024));
+}
+
 bool RecordStore::SplicePeople(PERSONMAP::Map& people)
 {
     // People are only indexed as citing records, and that index is built on
@@ -148,7 +157,8 @@ bool RecordStore::SpliceFamilies(FAMILYMAP::Map& families)
 {
     if (Families.items.empty()) {
         try {
-            index.familiesByPartner.Reserve(index.familiesByPartner.size() + 2 * families.size());
+            index.familiesByPartner.Reserve(
+                PersonListRoom(index.familiesByPartner.size() + 2 * families.size()));
         } catch (const std::bad_alloc&) {
             // grows as it goes instead
         }
@@ -177,8 +187,8 @@ bool RecordStore::SpliceChildLinks(CHILDMULTIMAP::Map& links)
     try {
         // Sized once: rehashing a map of a million people's lists on the way
         // would move every entry again and again.
-        index.linksByChild.Reserve(ChildLinks.items.size());
-        index.linksByParent.Reserve(ChildLinks.items.size());
+        index.linksByChild.Reserve(PersonListRoom(ChildLinks.items.size()));
+        index.linksByParent.Reserve(PersonListRoom(ChildLinks.items.size()));
         for (auto& [key, link] : ChildLinks.items) {
             AppendLink(index, &link);
             CiteAll(CitingKind::ChildLink, &link, link.NoteID, link.SourceID);

@@ -503,6 +503,8 @@ class RecordStore
     Indexes BuildIndexes(bool withCitations) const;
     // Adds a link at the end of its lists: callers go in container order.
     static void AppendLink(Indexes& into, GenChild* link);
+    // Room for an index of about that many lists by person id.
+    size_t PersonListRoom(size_t lists) const;
     // After memory ran out half-way through indexing: the indexes built
     // again from the records, or empty when even that fails.
     void RebuildIndexesAfterFailure();

@@ -220,6 +220,8 @@ std::string KnottyRecords(int i)
 1 SOUR @S{n}@
 2 DATA
 3 TEXT data text
+3 DATE 31 FEB 1901
+3 ZZZZ odd
 0 @X{n}@ INDI
 1 NAME Duplicate /Label/
 1 ZZZZ in a repeated label
@@ -249,13 +251,15 @@ TEST_F(GedcomFilesTest, SplitReadingImportsTheSameStoreAndLog)
     bytes.insert(bytes.find("\n0 ", bytes.size() * 9 / 10) + 1, "0 BOGUS\n1 DATE 30 FEB\n");
     for (int i = 1; i <= 16; ++i)
         bytes.insert(bytes.find("\n0 ", bytes.size() * i / 17) + 1, KnottyRecords(i));
-    auto importWith = [&](size_t lineThreads, size_t recordThreads, const std::string& name) {
+    auto importWith = [&](size_t lineThreads, size_t recordThreads, size_t giveBackStep,
+                          const std::string& name) {
         fs::create_directories(folder_ / name);
         GedcomImportLog log(folder_ / name / "IMPORT_ERR.TXT");
         GedcomImportOptions options;
         options.Log = &log;
         options.TreeSplit = {0, lineThreads};
         options.RecordSplit = {0, recordThreads};
+        options.GiveBackStep = giveBackStep;
         RecordStore store;
         NullProgress progress;
         const GedcomImportResult result =
@@ -267,15 +271,20 @@ TEST_F(GedcomFilesTest, SplitReadingImportsTheSameStoreAndLog)
         EXPECT_TRUE(SaveDatabaseXml(saved, store, store.Header, false));
         return std::pair(ReadBytes(saved), ReadBytes(log.Path()));
     };
-    const auto [oneStore, oneLog] = importWith(1, 1, "one");
+    constexpr size_t step = size_t(1) << 20;
+    const auto [oneStore, oneLog] = importWith(1, 1, step, "one");
     EXPECT_GT(oneStore.size(), 100000u);
+    // Lines given back after every record: by the calling thread, or by
+    // workers while they read.
     const struct
     {
-        size_t LineThreads, RecordThreads;
-    } cases[] = {{4, 1}, {1, 2}, {4, 5}};
+        size_t LineThreads, RecordThreads, GiveBackStep;
+    } cases[] = {{4, 1, step}, {1, 2, step}, {4, 5, step}, {1, 1, 0}, {4, 3, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.LineThreads << " " << c.RecordThreads);
-        const auto [store, log] = importWith(c.LineThreads, c.RecordThreads, "split");
+        SCOPED_TRACE(testing::Message()
+                     << c.LineThreads << " " << c.RecordThreads << " " << c.GiveBackStep);
+        const auto [store, log] =
+            importWith(c.LineThreads, c.RecordThreads, c.GiveBackStep, "split");
         EXPECT_EQ(FirstDifference(store, oneStore), "");
         EXPECT_EQ(FirstDifference(log, oneLog), "");
     }

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -424,6 +426,28 @@ TEST(GedcomTagTree, RealFilesRead)
     EXPECT_FALSE(ReadGedcomFileBytes(dir / "no such file.ged"));
 }
 
+// A large file is read in parts on several threads: every byte arrives in
+// its place, whatever the share of the last part.
+TEST(GedcomTagTree, LargeFileReadOnThreads)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestrin-read-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    const std::filesystem::path file = dir / "large.ged";
+    std::string bytes(size_t(25) << 20, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    bytes.resize(bytes.size() - 12345); // parts that are not all of one size
+    std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    for (const size_t threads : {1, 3, 8}) {
+        SCOPED_TRACE(threads);
+        const std::optional<std::string> read = ReadGedcomFileBytes(file, true, threads);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(*read == bytes);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // A large file is built in parts on several threads; the tree must be the
 // one a single thread makes, line numbers and errors included.
 TEST(GedcomTagTree, SplitBuildMatchesOneThread)
@@ -446,6 +470,15 @@ TEST(GedcomTagTree, SplitBuildMatchesOneThread)
     blanks.insert(middle + 1, "0 @N900@ NOTE a@@b " + std::string(70000, 'x') + "\n1 CONT end\n");
     std::string levelJump = royal;
     levelJump.insert(levelJump.find("\n0 ", royal.size() * 7 / 8) + 1, "0 @X1@ INDI\n2 NAME x\n");
+    // As UTF-8, the bytes are looked over in parts before they are decoded:
+    // a byte that is no UTF-8, or a character XML cannot hold, in a late
+    // part must be found as one thread finds it.
+    const std::string utf8 = replaceAll(royal, "1 CHAR ANSEL", "1 CHAR UTF-8");
+    auto late = [&](std::string_view bytes) {
+        std::string text = utf8;
+        text.insert(text.find("\n1 NAME ", text.size() * 3 / 4) + 9, bytes);
+        return text;
+    };
     struct Case
     {
         const char* name;
@@ -458,6 +491,10 @@ TEST(GedcomTagTree, SplitBuildMatchesOneThread)
         {"CR LF", replaceAll(blanks, "\n", "\r\n"), false},
         {"level error in a late part", levelJump, true},
         {"first line not of level 0", "1 HEAD\n" + royal, true},
+        {"UTF-8", utf8, false},
+        {"UTF-8 with a stray byte in a late part", late("\xE9"), false},
+        {"UTF-8 with a control character in a late part", late("\x01"), false},
+        {"UTF-8 with a character cut short", late("\xC3 "), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -470,9 +507,34 @@ TEST(GedcomTagTree, SplitBuildMatchesOneThread)
             ASSERT_EQ(bool(split.Tree), bool(one.Tree));
             if (!one.Tree)
                 continue;
+            EXPECT_EQ(split.Tree->Charset(), one.Tree->Charset());
             EXPECT_EQ(split.Tree->NodeCount(), one.Tree->NodeCount());
             EXPECT_EQ(split.Tree->Last().LineNumber(), one.Tree->Last().LineNumber());
             EXPECT_EQ(Dump(split.Tree->First()), Dump(one.Tree->First()));
+            // The list of level-0 lines a split tree keeps is its sibling
+            // chain, counted by tag, as its lines are.
+            ASSERT_TRUE(split.Tree->HasRecordList());
+            size_t k = 0, people = 0;
+            for (TagNode n = split.Tree->First(); n; n = n.NextSibling(), ++k) {
+                ASSERT_LT(k, split.Tree->RecordListSize());
+                EXPECT_TRUE(split.Tree->RecordAt(k) == n);
+                people += n.Tag() == "INDI";
+            }
+            EXPECT_EQ(k, split.Tree->RecordListSize());
+            EXPECT_EQ(split.Tree->RecordsWithTag("INDI"), people);
+            size_t dates = 0;
+            std::vector<TagNode> open{split.Tree->First()};
+            while (!open.empty()) {
+                const TagNode n = open.back();
+                open.pop_back();
+                dates += n.Tag() == "DATE";
+                if (n.NextSibling())
+                    open.push_back(n.NextSibling());
+                if (n.FirstChild())
+                    open.push_back(n.FirstChild());
+            }
+            EXPECT_GT(dates, 0u);
+            EXPECT_EQ(split.Tree->LinesWithTag("DATE"), dates);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "exchange/gedcom_tag_tree.h"
 
 #include "exchange/gedcom_log.h"
+#include "model/run_on_threads.h"
 #include "text/byte_scan.h"
 #include "text/formatter.h"
 #include "text/str_utils.h"
@@ -708,8 +709,8 @@ size_t SplitThreads(const GedcomTreeSplit& split)
 {
     if (split.Threads != 0)
         return split.Threads;
-    // As the database loader: at most four workers beside the calling
-    // thread, and one processor left to the rest.
+    // At most four workers beside the calling thread, and one processor
+    // left to the rest.
     const unsigned processors = std::thread::hardware_concurrency();
     return 1 + std::clamp<size_t>(processors > 1 ? processors - 1 : 1, 1, 4);
 }
@@ -758,29 +759,6 @@ size_t CountLines(std::string_view text)
     }
     const bool ended = size > 0 && (text[size - 1] == '\n' || text[size - 1] == '\r');
     return lines + (ended ? 0 : 1);
-}
-
-// Runs work(0), ..., work(count - 1) at the same time: the first on the
-// calling thread, the others on threads of their own while threads can be
-// had, the rest after the first on the calling thread too.
-template <class Work> void RunOnThreads(size_t count, Work work)
-{
-    std::vector<std::thread> workers;
-    workers.reserve(count); // no growing, and so no throw, once a thread runs
-    size_t started = 1;
-    try {
-        for (; started < count; ++started) {
-            workers.emplace_back([&work, started] { work(started); });
-        }
-    } catch (...) {
-        // No more threads (or no memory to start one): this one does the
-        // rest.
-    }
-    work(0);
-    for (size_t j = started; j < count; ++j)
-        work(j);
-    for (std::thread& worker : workers)
-        worker.join();
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "model/large_memory.h"
 
+#include "model/run_on_threads.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 namespace kestrin {
 
@@ -140,21 +140,7 @@ void PrefaultAndTouchLargeMemory(void* begin, size_t bytes, size_t threads)
         const size_t from = j * partBytes;
         PrefaultAndTouchLargeMemory(first + from, j + 1 == parts ? bytes - from : partBytes);
     };
-    std::vector<std::thread> helpers;
-    helpers.reserve(parts);
-    size_t j = 1;
-    try {
-        for (; j < parts; ++j)
-            helpers.emplace_back(touchPart, j);
-    } catch (...) {
-        // No more threads (or no memory to start one): this one does the
-        // rest.
-    }
-    touchPart(0);
-    for (size_t rest = j; rest < parts; ++rest)
-        touchPart(rest);
-    for (std::thread& helper : helpers)
-        helper.join();
+    RunOnThreads(parts, touchPart);
 }
 
 } // namespace kestrin

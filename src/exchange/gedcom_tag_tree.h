@@ -301,7 +301,7 @@ struct GedcomTreeSplit
     // Texts shorter than this are read on the calling thread alone.
     size_t MinBytes = size_t(8) << 20;
     // Threads in all, the calling one among them; 0 takes one fewer than the
-    // processors, at most five.
+    // processors, at most seven.
     size_t Threads = 0;
 };
 // The threads a split uses, the calling one among them.

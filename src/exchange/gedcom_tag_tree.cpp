@@ -709,9 +709,9 @@ size_t SplitThreads(const GedcomTreeSplit& split)
 {
     if (split.Threads != 0)
         return split.Threads;
-    // At most six workers beside the calling thread, as when loading a
-    // database, and one processor left to the rest. (With four, the
-    // workers held up a 1,000,000-person import by a tenth.)
+    // At most six workers beside the calling thread, and one processor left
+    // to the rest. (With four, the workers held up a 1,000,000-person import
+    // by a tenth.)
     const unsigned processors = std::thread::hardware_concurrency();
     return 1 + std::clamp<size_t>(processors > 1 ? processors - 1 : 1, 1, 6);
 }

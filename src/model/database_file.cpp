@@ -716,7 +716,7 @@ size_t WorkersFor(const DatabaseReadLimits& limits)
         return limits.Workers;
     }
     const unsigned processors = std::thread::hardware_concurrency();
-    return std::clamp<size_t>(processors > 1 ? processors - 1 : 1, 1, 6);
+    return std::clamp<size_t>(processors > 1 ? processors - 1 : 1, 1, 7);
 }
 
 class DocumentLoader

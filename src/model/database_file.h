@@ -57,7 +57,7 @@ struct DatabaseReadLimits
     // A file of more than one batch has its batches parsed and made into
     // records on this many threads while the calling thread finds the next
     // ones. With none, all is done on the calling thread, with the same
-    // result. By default, one fewer than the processors, at most six: the
+    // result. By default, one fewer than the processors, at most seven: the
     // workers build the records in the store's own containers, which the
     // calling thread splices in whole, so they do most of the work. With
     // workers, the file is read a chunk ahead on a thread of its own, and

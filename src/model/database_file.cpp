@@ -102,7 +102,7 @@ struct ReadChunk
     bool End = false;      // nothing more comes: the file ended, or failed
     bool Failed = false;   // with Error, the reader's own message (or none)
     std::string Error;
-    std::exception_ptr Thrown;
+    std::exception_ptr Failure; // what reading threw
 };
 
 // Room kept before a chunk read ahead, for the end of the window before it
@@ -132,88 +132,6 @@ void ReadInto(const FileReader& reader, char* out, size_t max, ReadChunk& chunk)
         chunk.Size += static_cast<size_t>(got);
     }
 }
-
-// Reads the next chunk of a file on a thread of its own, into a buffer the
-// window gives it, while the loading thread goes on with the chunk before:
-// reading a large file (and copying the text out of a compressed one's
-// members) then costs the loading thread nothing but a wait, if any.
-class ReadAhead
-{
-  public:
-    // Throws std::system_error when no thread can be had.
-    ReadAhead(const FileReader& reader, size_t chunk)
-        : reader_(reader), chunk_(chunk), thread_([this] { Run(); })
-    {
-    }
-    ~ReadAhead()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
-    ReadAhead(const ReadAhead&) = delete;
-    ReadAhead& operator=(const ReadAhead&) = delete;
-
-    // Starts reading the next chunk into buffer, from ReadHeadroom on.
-    void Fill(std::shared_ptr<WindowBuffer> buffer)
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            target_ = std::move(buffer);
-        }
-        changed_.notify_all();
-    }
-
-    // The chunk the last Fill started, once it is read.
-    ReadChunk Take()
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return ready_.has_value(); });
-        ReadChunk chunk = std::move(*ready_);
-        ready_.reset();
-        return chunk;
-    }
-
-  private:
-    void Run()
-    {
-        while (true) {
-            ReadChunk chunk;
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return stopping_ || target_ != nullptr; });
-                if (stopping_) {
-                    return;
-                }
-                chunk.Buffer = std::move(target_);
-                target_.reset();
-            }
-            try {
-                ReadInto(reader_, chunk.Buffer->Data.get() + ReadHeadroom(chunk_), chunk_, chunk);
-            } catch (...) {
-                chunk.End = true;
-                chunk.Thrown = std::current_exception();
-            }
-            {
-                const std::lock_guard lock(mutex_);
-                ready_ = std::move(chunk);
-            }
-            changed_.notify_all();
-        }
-    }
-
-    const FileReader& reader_;
-    size_t chunk_;
-    std::shared_ptr<WindowBuffer> target_;
-    std::optional<ReadChunk> ready_;
-    bool stopping_ = false;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::thread thread_; // last: it runs on the members above
-};
 
 // The bytes of the document as the loader needs them: all of them for a
 // document already in memory, or a window over a file that moves on as the
@@ -276,10 +194,9 @@ class DocumentWindow
             size_ = used;
             return Stop("the file is too large");
         }
-        ReadChunk last = readAhead_ && StartReadAhead() ? TakeAhead(keep, used, want)
-                                                        : ReadHere(keep, used, want);
-        if (last.Thrown) {
-            std::rethrow_exception(last.Thrown);
+        ReadChunk last = readAhead_ ? TakeAhead(keep, used, want) : ReadHere(keep, used, want);
+        if (last.Failure) {
+            std::rethrow_exception(last.Failure);
         }
         const size_t filled = size_ - used;
         read_ += filled;
@@ -338,18 +255,38 @@ class DocumentWindow
         return chunk;
     }
 
-    bool StartReadAhead()
+    // Has the next chunk read into buffer, from ReadHeadroom on: by a thread
+    // of its own, while the loading thread goes on with the chunk before, so
+    // that reading a large file (and copying the text out of a compressed
+    // one's members) costs the loading thread nothing but a wait, if any.
+    // (With no thread to be had, it is read at once.)
+    void ReadAheadInto(std::shared_ptr<WindowBuffer> buffer)
     {
         if (ahead_ == nullptr) {
-            try {
-                ahead_ = std::make_unique<ReadAhead>(reader_, chunk_);
-            } catch (const std::system_error&) {
-                readAhead_ = false; // no thread to be had: read here
-                return false;
-            }
-            ahead_->Fill(FreeBuffer(AheadCapacity()));
+            ahead_ = std::make_unique<OrderedJobs<ReadChunk>>(1, [this](ReadChunk& chunk) {
+                ReadInto(reader_, chunk.Buffer->Data.get() + ReadHeadroom(chunk_), chunk_, chunk);
+            });
         }
-        return true;
+        ReadChunk* next = ahead_->Free(); // the one before was taken back
+        *next = ReadChunk{};
+        next->Buffer = std::move(buffer);
+        ahead_->Submit();
+    }
+
+    // The chunk read ahead, once it is read; the one after it is read
+    // meanwhile.
+    ReadChunk NextAhead()
+    {
+        if (ahead_ == nullptr) {
+            ReadAheadInto(FreeBuffer(AheadCapacity()));
+        }
+        ReadChunk chunk = std::move(*ahead_->Oldest());
+        ahead_->Release();
+        chunk.End = chunk.End || chunk.Failure != nullptr;
+        if (!chunk.End) {
+            ReadAheadInto(FreeBuffer(AheadCapacity()));
+        }
+        return chunk;
     }
 
     size_t AheadCapacity() const { return ReadHeadroom(chunk_) + chunk_; }
@@ -359,10 +296,7 @@ class DocumentWindow
     // the next one read meanwhile.
     ReadChunk TakeAhead(size_t keep, size_t used, size_t want)
     {
-        ReadChunk chunk = ahead_->Take();
-        if (!chunk.End) {
-            ahead_->Fill(FreeBuffer(AheadCapacity()));
-        }
+        ReadChunk chunk = NextAhead();
         const size_t headroom = ReadHeadroom(chunk_);
         if (used <= headroom) {
             // The rest goes just before the chunk, in the room left for it.
@@ -381,10 +315,7 @@ class DocumentWindow
             if (chunk.End || size_ - used >= want) {
                 return chunk;
             }
-            chunk = ahead_->Take();
-            if (!chunk.End) {
-                ahead_->Fill(FreeBuffer(AheadCapacity()));
-            }
+            chunk = NextAhead();
         }
     }
 
@@ -450,7 +381,7 @@ class DocumentWindow
     bool decompressed_ = false;
     std::string readError_;
     std::string error_;
-    std::unique_ptr<ReadAhead> ahead_; // last: its thread reads through reader_
+    std::unique_ptr<OrderedJobs<ReadChunk>> ahead_; // last: its thread reads through reader_
 };
 
 // The sections of the database file and what their items are.

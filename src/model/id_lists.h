@@ -60,6 +60,14 @@ template <class T> class IdLists
         return it != sparse_.end() ? it->second.Items() : std::span<T* const>{};
     }
 
+    // Starts loading the slot of an id's list, for a caller about to add to
+    // it: building an index of a large store reads slots all over memory.
+    void Prefetch(Key key) const
+    {
+        if (key < dense_.capacity())
+            __builtin_prefetch(dense_.data() + key, 1);
+    }
+
     // Adds a pointer at a position in an id's list (at most its length).
     // Throws std::bad_alloc, changing nothing, when memory runs out.
     void Insert(Key key, size_t at, T* item) { InsertInto(ListOf(key), at, item); }
@@ -205,8 +213,9 @@ template <class T> class IdLists
         if (key < dense_.size())
             return dense_[key];
         // The array pays while it holds more than a quarter as many lists
-        // as slots: a list in the hash map costs about four slots.
-        if (key <= 4 * (keys_ + 1) + 1024) {
+        // as slots: a list in the hash map costs about four slots. Room
+        // reserved for it was judged so by the caller.
+        if (key < dense_.capacity() || key <= 4 * (keys_ + 1) + 1024) {
             Grow(size_t{key} + 1);
             return dense_[key];
         }

@@ -164,6 +164,28 @@ bool RecordStore::SpliceFamilies(FAMILYMAP::Map& families)
         }
     }
     ReserveUndo(families.size());
+    if (Families.items.empty() && index.familiesByPartner.size() == 0) {
+        // Into a store without families: their partners' lists are built in
+        // one pass in container order, as for child links below.
+        NotifyEverything();
+        Families.items.swap(families);
+        for (auto& [id, family] : Families.items)
+            LogInserted(StoreContainer::Families, &family);
+        try {
+            AppendAllFamilies(index, Families.items);
+            if (index.citationsBuilt) {
+                for (auto& [id, family] : Families.items)
+                    CiteAll(CitingKind::Family, &family, family.NoteID, family.SourceID);
+            }
+            return true;
+        } catch (const std::bad_alloc&) {
+            if (undo != nullptr)
+                undo->spliceFailed = true;
+            else
+                RebuildIndexesAfterFailure();
+            return false;
+        }
+    }
     return SpliceIndexed(Families.items, families, [this](GenFamily& f) {
         LogInserted(StoreContainer::Families, &f);
         IndexFamily(&f);

@@ -503,6 +503,10 @@ class RecordStore
     Indexes BuildIndexes(bool withCitations) const;
     // Adds a link at the end of its lists: callers go in container order.
     static void AppendLink(Indexes& into, GenChild* link);
+    // Every family added at the end of its partners' lists in container
+    // order, as BuildIndexes does; throws std::bad_alloc when memory runs
+    // out.
+    static void AppendAllFamilies(Indexes& into, FAMILYMAP::Map& families);
     // Room for an index of about that many lists by person id.
     size_t PersonListRoom(size_t lists) const;
     // After memory ran out half-way through indexing: the indexes built

@@ -242,6 +242,33 @@ void RecordStore::AppendLink(Indexes& into, GenChild* link)
         into.linksByParent.Append(p2, link);
 }
 
+void RecordStore::AppendAllFamilies(Indexes& into, FAMILYMAP::Map& families)
+{
+    // The partners' slots lie all over a large store's index, and waiting
+    // for them one after another made indexing two million people's
+    // families take three times as long as a million's: the slots of the
+    // family a few ahead are asked for first.
+    constexpr int ahead = 8;
+    auto prefetch = [&into](const GenFamily& family) {
+        into.familiesByPartner.Prefetch(family.PrimeID);
+        into.familiesByPartner.Prefetch(family.PartnerID);
+    };
+    auto next = families.begin();
+    for (int i = 0; i < ahead && next != families.end(); ++i, ++next)
+        prefetch(next->second);
+    for (auto& [id, family] : families) {
+        if (next != families.end()) {
+            prefetch(next->second);
+            ++next;
+        }
+        auto [a, b] = DistinctKeys(family.PrimeID, family.PartnerID);
+        if (a != 0)
+            into.familiesByPartner.Append(a, &family);
+        if (b != 0)
+            into.familiesByPartner.Append(b, &family);
+    }
+}
+
 void RecordStore::RebuildIndexesAfterFailure()
 {
     try {

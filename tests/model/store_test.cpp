@@ -362,6 +362,45 @@ TEST(RecordStore, SplicedRecordsAreIndexedAndKeepTheirAddresses)
     }
 }
 
+TEST(RecordStore, SplicedFamiliesListTheirPartnersInIdOrder)
+{
+    // Enough families for the pass over an empty store to read ahead, with
+    // partners shared, missing, given twice, and out of the people's order.
+    for (const bool filled : {false, true}) {
+        RecordStore store;
+        StoreBuilder b(store);
+        if (filled)
+            b.Family(b.Man("Old", "Dad"), 0);
+        const RecordId base = store.People.MaxId() + 1;
+        const RecordId fam = store.Families.MaxId() + 1;
+        PERSONMAP::Map people;
+        for (RecordId id = base; id < base + 5; ++id)
+            people[id].ID = id;
+        FAMILYMAP::Map families;
+        for (RecordId i = 0; i < 20; ++i) {
+            GenFamily& family = families[fam + i];
+            family.ID = fam + i;
+            family.PrimeID = i % 7 == 3 ? 0 : base + 4 - i % 5;
+            family.PartnerID = i % 4 == 0 ? family.PrimeID : base + i % 3;
+        }
+        ASSERT_TRUE(store.SplicePeople(people));
+        ASSERT_TRUE(store.SpliceFamilies(families));
+        EXPECT_CONSISTENT(store);
+        for (RecordId person = base; person < base + 5; ++person) {
+            std::vector<RecordId> expected;
+            for (RecordId i = 0; i < 20; ++i) {
+                const GenFamily& family = *store.Families.Find(fam + i);
+                if (family.PrimeID == person || family.PartnerID == person)
+                    expected.push_back(family.ID);
+            }
+            std::vector<RecordId> listed;
+            for (const GenFamily* family : store.FamiliesOfPartner(person))
+                listed.push_back(family->ID);
+            EXPECT_EQ(listed, expected) << "person " << person << (filled ? ", filled" : "");
+        }
+    }
+}
+
 TEST(RecordStore, IndexesListLinksAndFamiliesInContainerOrder)
 {
     Couple c;

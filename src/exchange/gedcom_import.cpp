@@ -7,6 +7,7 @@
 #include "model/large_memory.h"
 #include "model/ordered_jobs.h"
 #include "model/progress.h"
+#include "model/run_on_threads.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
 
@@ -115,6 +116,11 @@ void GedcomImporter::Log(int code, TagNode node, const ImportContext& context)
         step.Text = log_.ProblemText(code, node, ContextText(context));
         return;
     }
+    if (held_ != nullptr) {
+        held_->push_back({heldRecord_, HeldLine::Problem, 0,
+                          log_.ProblemText(code, node, ContextText(context))});
+        return;
+    }
     ++problems_;
     log_.LogImportProblem(code, node, ContextText(context));
 }
@@ -157,6 +163,10 @@ void GedcomImporter::LogText(std::string_view text)
         RunStep& step = run_->Steps.emplace_back();
         step.What = RunStep::Written;
         step.Text = text;
+        return;
+    }
+    if (held_ != nullptr) {
+        held_->push_back({heldRecord_, HeldLine::Written, 0, std::string(text)});
         return;
     }
     ++problems_;
@@ -260,8 +270,12 @@ std::optional<uint32_t> GedcomImporter::CreateLabelled(TagNode record)
     }
     // A second record with a label already used is a record of its own with
     // the id it was given; pointers keep naming the first.
-    if (!labels->Insert(label, index))
-        LogDuplicateLabel(record, tag, id);
+    if (!labels->Insert(label, index)) {
+        if (held_ != nullptr)
+            held_->push_back({heldRecord_, HeldLine::Duplicate, id, {}});
+        else
+            LogDuplicateLabel(record, tag, id);
+    }
     return index;
 }
 
@@ -355,6 +369,9 @@ bool GedcomImporter::CreateImportRecords()
     // With the records listed, their nodes and lines are asked for further
     // ahead still.
     const bool listed = tree_.HasRecordList() && root == tree_.First();
+    if (listed && GedcomSplitThreads(options_.RecordSplit) > 1 &&
+        tree_.TextBetween(root, tree_.Last()) >= options_.RecordSplit.MinBytes)
+        return CreateRecordsSideBySide(count);
     for (TagNode n = root; n; n = n.NextSibling(), ++k) {
         if (OnRecord)
             OnRecord(1, static_cast<int>(k * 100 / count));
@@ -367,30 +384,141 @@ bool GedcomImporter::CreateImportRecords()
                 labels->Prefetch(ahead.Xref());
             ahead = ahead.NextSibling();
         }
-        const std::string_view tag = n.Tag();
-        endsWithTrailer_ = tag == "TRLR";
-        if (tag == "HEAD") {
-            ReadHeaderRecord(n);
-            continue;
-        }
-        if (tag == "OBJE") {
-            RememberMediaRecord(n);
-            continue;
-        }
-        if (tag != "INDI" && tag != "FAM" && tag != "NOTE" && tag != "SOUR" && tag != "REPO")
-            continue;
-        const std::optional<uint32_t> created = CreateLabelled(n);
-        if (!created)
+        if (!CreateRecord(n, k))
             return false;
-        const uint32_t index = *created;
-        recordOf_[k] = index;
-        if (tag == "NOTE") {
-            ReadNoteRecord(n, staging_.Notes[index]);
-        } else if (tag == "REPO") {
-            staging_.Repositories[index].Detail = JoinContinuedValue(n, "\n");
-        }
     }
     return true;
+}
+
+bool GedcomImporter::CreateRecord(TagNode n, size_t k)
+{
+    const std::string_view tag = n.Tag();
+    endsWithTrailer_ = tag == "TRLR";
+    if (tag == "HEAD") {
+        ReadHeaderRecord(n);
+        return true;
+    }
+    if (tag == "OBJE") {
+        RememberMediaRecord(n);
+        return true;
+    }
+    if (tag != "INDI" && tag != "FAM" && tag != "NOTE" && tag != "SOUR" && tag != "REPO")
+        return true;
+    const std::optional<uint32_t> created = CreateLabelled(n);
+    if (!created)
+        return false;
+    const uint32_t index = *created;
+    recordOf_[k] = index;
+    if (tag == "NOTE") {
+        ReadNoteRecord(n, staging_.Notes[index]);
+    } else if (tag == "REPO") {
+        staging_.Repositories[index].Detail = JoinContinuedValue(n, "\n");
+    }
+    return true;
+}
+
+bool GedcomImporter::CreateRecordsSideBySide(size_t count)
+{
+    // Each kind of record has its own numbers, labels and staging list, so
+    // people, families and the rest are made apart, each in file order, as
+    // one thread makes them. A part ends at the first record it cannot make
+    // (ends[part]); nothing after the first such record is logged.
+    std::vector<HeldLine> held[3];
+    size_t ends[3] = {count, count, count};
+    std::exception_ptr failures[3];
+    auto makePart = [&](size_t part) {
+        try {
+            if (part == 0) {
+                held_ = &held[0];
+                for (size_t k = 0; k < count; ++k) {
+                    if (OnRecord)
+                        OnRecord(1, static_cast<int>(k * 100 / count));
+                    tree_.PrefetchRecord(k + 16);
+                    tree_.PrefetchRecordText(k + 8);
+                    const TagNode n = tree_.RecordAt(k);
+                    const std::string_view tag = n.Tag();
+                    heldRecord_ = k;
+                    if (tag != "INDI" && tag != "FAM" && !CreateRecord(n, k)) {
+                        ends[0] = k;
+                        break;
+                    }
+                }
+                held_ = nullptr;
+                return;
+            }
+            const std::string_view wanted = part == 1 ? "INDI" : "FAM";
+            GedcomStaging::LabelMap& labels =
+                part == 1 ? staging_.PersonLabels : staging_.FamilyLabels;
+            GedcomImporter maker(tree_, staging_, header_, log_, options_);
+            maker.held_ = &held[part];
+            constexpr size_t ahead = 8;
+            for (size_t k = 0; k < count; ++k) {
+                tree_.PrefetchRecord(k + 3 * ahead);
+                tree_.PrefetchRecordText(k + 2 * ahead);
+                if (k + ahead < count) {
+                    const TagNode next = tree_.RecordAt(k + ahead);
+                    if (next.Tag() == wanted)
+                        labels.Prefetch(next.Xref());
+                }
+                const TagNode n = tree_.RecordAt(k);
+                if (n.Tag() != wanted)
+                    continue;
+                maker.heldRecord_ = k;
+                const std::optional<uint32_t> created = maker.CreateLabelled(n);
+                if (!created) {
+                    ends[part] = k;
+                    return;
+                }
+                recordOf_[k] = *created;
+            }
+        } catch (...) {
+            failures[part] = std::current_exception();
+            ends[part] = 0;
+        }
+    };
+    RunOnThreads(3, makePart);
+    held_ = nullptr;
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    const size_t end = std::min({ends[0], ends[1], ends[2]});
+    std::vector<HeldLine> lines;
+    lines.reserve(held[0].size() + held[1].size() + held[2].size());
+    for (std::vector<HeldLine>& part : held)
+        std::move(part.begin(), part.end(), std::back_inserter(lines));
+    // A record's lines all come from one part, in the order it logged them.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const HeldLine& a, const HeldLine& b) { return a.Record < b.Record; });
+    LogHeldLines(lines, end);
+    endsWithTrailer_ = tree_.RecordAt(count - 1).Tag() == "TRLR";
+    return end == count;
+}
+
+void GedcomImporter::LogHeldLines(std::vector<HeldLine>& lines, size_t end)
+{
+    for (HeldLine& line : lines) {
+        if (line.Record >= end)
+            break;
+        switch (line.What) {
+        case HeldLine::Problem:
+            ++problems_;
+            if (!line.Text.empty())
+                log_.LogText(line.Text);
+            break;
+        case HeldLine::Written:
+            LogText(line.Text);
+            break;
+        case HeldLine::ExportedFrom:
+            log_.SetExportedFromText(line.Text);
+            break;
+        case HeldLine::Duplicate: {
+            const TagNode record = tree_.RecordAt(line.Record);
+            LogDuplicateLabel(record, record.Tag(), line.Id);
+            break;
+        }
+        }
+    }
 }
 
 bool GedcomImporter::ReadRecord(TagNode n, size_t k)
@@ -1000,7 +1128,10 @@ void GedcomImporter::ReadHeaderRecord(TagNode head)
     // A header that names no system gives no line in the log.
     if (!SourceSystem.empty())
         ExportedFromText = FormatStr(TextTable::Msg, "GED_EXPFROM", SourceSystem, product, version);
-    log_.SetExportedFromText(ExportedFromText);
+    if (held_ != nullptr)
+        held_->push_back({heldRecord_, HeldLine::ExportedFrom, 0, ExportedFromText});
+    else
+        log_.SetExportedFromText(ExportedFromText);
 }
 
 void GedcomImporter::ReadSubmitterRecord(TagNode subm)

@@ -234,6 +234,26 @@ class GedcomImporter
     // record of another kind, nothing when it could not be made.
     std::optional<uint32_t> CreateLabelled(TagNode record);
     void LogDuplicateLabel(TagNode record, std::string_view kind, RecordId id);
+    // Pass 1 for one record: its labelled record made and, for a note or a
+    // repository, read; false when it could not be made.
+    bool CreateRecord(TagNode record, size_t k);
+    // Pass 1 of a large file whose records are listed: people and families
+    // are made on threads of their own while the calling thread makes the
+    // rest. What each logs is held and then logged in file order.
+    bool CreateRecordsSideBySide(size_t count);
+    // What is logged while held: a problem (Text, empty when the log shows
+    // none), a text of its own, the header's "exported from" line, or a
+    // duplicate label (logged from the record and Id).
+    struct HeldLine
+    {
+        enum Kind : uint8_t { Problem, Written, ExportedFrom, Duplicate };
+        size_t Record = 0;
+        Kind What = Problem;
+        RecordId Id = 0;
+        std::string Text;
+    };
+    // Logs the lines of records before the record end, in record order.
+    void LogHeldLines(std::vector<HeldLine>& lines, size_t end);
     // After pass 2 has read record k (next is the one after it): whether a
     // later step reads it again, and if not, whether the run of such
     // records can go back.
@@ -292,6 +312,10 @@ class GedcomImporter
     // Nothing is logged: the calling thread reads again what a worker
     // logged already.
     bool muted_ = false;
+    // Set while pass 1 runs on several threads: what this importer logs
+    // goes here, as lines of the record heldRecord_.
+    std::vector<HeldLine>* held_ = nullptr;
+    size_t heldRecord_ = 0;
     // While workers read: the lines to give back, which the next run hands
     // to a worker.
     std::vector<std::pair<TagNode, TagNode>>* giveBackQueue_ = nullptr;

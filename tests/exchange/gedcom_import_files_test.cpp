@@ -145,7 +145,8 @@ std::string FirstDifference(std::string_view a, std::string_view b)
 
 // Records that reach every step the calling thread takes for a worker: links
 // that make notes and sources or add to them, shared and unused media, child
-// links from both sides, adoptions, titles, a repeated label, faulty lines.
+// links from both sides, adoptions, titles, repeated labels, faulty lines,
+// and lines logged as the records are made, by kinds of records made apart.
 std::string KnottyRecords(int i)
 {
     std::string text = R"(0 @N{n}@ NOTE A shared note {n}
@@ -225,6 +226,10 @@ std::string KnottyRecords(int i)
 0 @X{n}@ INDI
 1 NAME Duplicate /Label/
 1 ZZZZ in a repeated label
+0 @N{n}z@ NOTE A note with a line logged as the records are made
+1 ZZZZ odd
+0 @Y{n}@ FAM
+1 ZZZZ in a repeated family label
 0 SUBN
 1 ZZZZ x
 0 BOGUS{n}

@@ -2,9 +2,10 @@
 // so it takes over malloc and operator new for the whole process). A large
 // database is millions of small records, and mimalloc builds them with less
 // allocator time than the C library's heap. It runs on ordinary pages: with
-// its large-page option, the kernel's zeroing and compacting of huge pages
-// made building a million-person store more than twice as slow and kept the
-// memory of a load's passing buffers, for look-ups only a little faster.
+// its large-page option every partly used stretch of its memory is held
+// whole, and a two-million-person import peaked at 2.8 GB instead of 2.0.
+// Only the blocks of a large store's records, which are filled whole, are
+// put on huge pages (see TakeRecordBlock).
 //
 // Pages freed in the middle of a load or an import stay with it for a
 // while: the run asks for as much again soon, and each page handed back and

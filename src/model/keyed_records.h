@@ -450,8 +450,10 @@ template <class T, bool Unique = false> class KeyedRecords
         {
             GrowFor(blocks_);
             const size_t bytes = count * sizeof(Slot);
-            blocks_.push_back(
-                static_cast<Slot*>(::operator new(bytes, std::align_val_t(alignof(Slot)))));
+            void* block = TakeRecordBlock(bytes);
+            if (block == nullptr)
+                block = ::operator new(bytes, std::align_val_t(alignof(Slot)));
+            blocks_.push_back(static_cast<Slot*>(block));
             used_ = 0;
             capacity_ = count;
             // A large store fills its blocks one after another: their pages
@@ -500,8 +502,10 @@ template <class T, bool Unique = false> class KeyedRecords
         // Frees every block; the records in them must have been destroyed.
         void Release() noexcept
         {
-            for (Slot* block : blocks_)
-                ::operator delete(block, std::align_val_t(alignof(Slot)));
+            for (Slot* block : blocks_) {
+                if (!GiveRecordBlock(block))
+                    ::operator delete(block, std::align_val_t(alignof(Slot)));
+            }
             blocks_.clear();
             blocks_.shrink_to_fit();
             free_ = nullptr;
@@ -518,6 +522,7 @@ template <class T, bool Unique = false> class KeyedRecords
             alignas(value_type) std::byte Record[sizeof(value_type)];
             FreeSlot Free;
         };
+        static_assert(alignof(Slot) <= RecordBlockAlignment);
 
         std::vector<Slot*> blocks_;
         value_type* free_ = nullptr;

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 namespace kestrin {
@@ -87,6 +90,135 @@ void SetFreeMemoryReturner(void (*returner)())
 void UnmapLargeMemory(void* data, size_t mapped)
 {
     munmap(data, mapped);
+}
+
+namespace {
+
+// Blocks are carved from regions of this size in the order they are asked
+// for; a block of more than half a region has a mapping of its own.
+constexpr size_t RegionBytes = size_t{64} << 20;
+
+struct Region
+{
+    size_t Bytes = 0;  // mapped
+    size_t Used = 0;   // carved so far
+    size_t Blocks = 0; // not yet given back
+};
+
+struct RecordRegions
+{
+    std::mutex Mutex;
+    std::map<uintptr_t, Region> ByStart;
+    uintptr_t Current = 0; // the region blocks are carved from, 0 when none
+    // How many regions there are: a store of ordinary blocks gives them
+    // back without taking the lock.
+    std::atomic<size_t> Count{0};
+};
+
+RecordRegions& Regions()
+{
+    // Never destroyed: a store may outlive static destruction.
+    static auto* regions = new RecordRegions;
+    return *regions;
+}
+
+// A mapping starting on a huge-page boundary, asked to be backed by huge
+// pages; 0 when there is none.
+uintptr_t MapHugeAligned(size_t bytes)
+{
+    const size_t mapped = bytes + MappingStep;
+    void* raw = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return 0;
+    const auto start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + MappingStep - 1) & ~(MappingStep - 1);
+    if (aligned != start)
+        munmap(raw, aligned - start);
+    const uintptr_t end = start + mapped;
+    if (end != aligned + bytes)
+        munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
+#ifdef MADV_HUGEPAGE
+    // Without huge pages (or with them turned off) the advice fails and the
+    // mapping is ordinary memory.
+    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+#endif
+    return aligned;
+}
+
+} // namespace
+
+void* TakeRecordBlock(size_t bytes)
+{
+    if (bytes < MinRecordBlockBytes)
+        return nullptr;
+    bytes = (bytes + RecordBlockAlignment - 1) & ~(RecordBlockAlignment - 1);
+    RecordRegions& regions = Regions();
+    const std::lock_guard lock(regions.Mutex);
+    if (bytes > RegionBytes / 2) {
+        const size_t mapped = MappingSize(bytes);
+        const uintptr_t start = MapHugeAligned(mapped);
+        if (start == 0)
+            return nullptr;
+        regions.ByStart[start] = {mapped, mapped, 1};
+        regions.Count = regions.ByStart.size();
+        return reinterpret_cast<void*>(start);
+    }
+    Region* current = regions.Current != 0 ? &regions.ByStart.at(regions.Current) : nullptr;
+    if (current == nullptr || current->Bytes - current->Used < bytes) {
+        const uintptr_t start = MapHugeAligned(RegionBytes);
+        if (start == 0)
+            return nullptr;
+        if (current != nullptr && current->Blocks == 0) {
+            munmap(reinterpret_cast<void*>(regions.Current), current->Bytes);
+            regions.ByStart.erase(regions.Current);
+            regions.Count = regions.ByStart.size();
+        }
+        current = &regions.ByStart[start];
+        *current = {RegionBytes, 0, 0};
+        regions.Current = start;
+        regions.Count = regions.ByStart.size();
+    }
+    void* block = reinterpret_cast<void*>(regions.Current + current->Used);
+    current->Used += bytes;
+    ++current->Blocks;
+    return block;
+}
+
+bool GiveRecordBlock(void* block)
+{
+    const auto at = reinterpret_cast<uintptr_t>(block);
+    RecordRegions& regions = Regions();
+    if (regions.Count.load(std::memory_order_relaxed) == 0)
+        return false;
+    const std::lock_guard lock(regions.Mutex);
+    auto it = regions.ByStart.upper_bound(at);
+    if (it == regions.ByStart.begin())
+        return false;
+    --it;
+    Region& region = it->second;
+    if (at >= it->first + region.Bytes)
+        return false;
+    if (--region.Blocks != 0)
+        return true;
+    if (it->first == regions.Current) {
+        // Carved again from the start: its pages are there already.
+        region.Used = 0;
+        return true;
+    }
+    munmap(reinterpret_cast<void*>(it->first), region.Bytes);
+    regions.ByStart.erase(it);
+    regions.Count = regions.ByStart.size();
+    return true;
+}
+
+size_t RecordBlockRegions()
+{
+    RecordRegions& regions = Regions();
+    const std::lock_guard lock(regions.Mutex);
+    size_t holding = 0;
+    for (const auto& [start, region] : regions.ByStart)
+        holding += region.Blocks != 0;
+    return holding;
 }
 
 namespace {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace kestrin {
 namespace {
@@ -41,6 +45,50 @@ TEST(LargeMemory, PrefaultingKeepsWhatIsThere)
         wrong += bytes[i] != (i < (size_t(1) << 20) ? static_cast<unsigned char>(i * 7) : 0);
     EXPECT_EQ(wrong, 0u);
     UnmapLargeMemory(bytes, mapped);
+}
+
+TEST(RecordBlocks, RegionsGoBackWithTheirLastBlock)
+{
+    const size_t before = RecordBlockRegions();
+    EXPECT_EQ(TakeRecordBlock(MinRecordBlockBytes - 1), nullptr);
+    int elsewhere = 0;
+    EXPECT_FALSE(GiveRecordBlock(&elsewhere));
+
+    // Two regions, the first filled by four blocks, and a block too large
+    // for a region that gets a mapping of its own.
+    constexpr size_t MiB = size_t(1) << 20;
+    const size_t sizes[] = {
+        MinRecordBlockBytes, 3 * MinRecordBlockBytes + 5, 40 * MiB, 20 * MiB, 30 * MiB, 20 * MiB};
+    std::vector<unsigned char*> blocks;
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        auto* block = static_cast<unsigned char*>(TakeRecordBlock(sizes[i]));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % RecordBlockAlignment, 0u);
+        std::memset(block, static_cast<int>(i + 1), sizes[i]);
+        blocks.push_back(block);
+    }
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const unsigned char* block = blocks[i];
+        const size_t wrong = static_cast<size_t>(
+            std::count_if(block, block + sizes[i], [i](unsigned char c) { return c != i + 1; }));
+        EXPECT_EQ(wrong, 0u) << "block " << i;
+    }
+    EXPECT_EQ(RecordBlockRegions(), before + 3);
+
+    // The region blocks are carved from stays, empty; the full one and the
+    // large block's go.
+    EXPECT_TRUE(GiveRecordBlock(blocks[5]));
+    EXPECT_EQ(RecordBlockRegions(), before + 2);
+    for (const size_t i : {3, 0, 4})
+        EXPECT_TRUE(GiveRecordBlock(blocks[i]));
+    EXPECT_EQ(RecordBlockRegions(), before + 2);
+    EXPECT_TRUE(GiveRecordBlock(blocks[1]));
+    EXPECT_TRUE(GiveRecordBlock(blocks[2]));
+    EXPECT_EQ(RecordBlockRegions(), before);
+    // The empty region is carved again from its start.
+    void* again = TakeRecordBlock(MinRecordBlockBytes);
+    EXPECT_EQ(again, blocks[5]);
+    EXPECT_TRUE(GiveRecordBlock(again));
 }
 
 } // namespace

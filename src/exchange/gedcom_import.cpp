@@ -1364,7 +1364,8 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
     staging.SourceLabels.Clear();
     staging.RepositoryLabels.Clear();
     FreeTagTree(read.Tree);
-    log.Close();
+    // The log is written out while the records are stored.
+    log.CloseSoon();
 
     // The import finishes its log whatever the outcome; finishing it again
     // answers the same and writes nothing.

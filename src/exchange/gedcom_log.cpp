@@ -6,6 +6,7 @@
 #include "text/text_tables.h"
 
 #include <cstdio>
+#include <system_error>
 
 namespace kestrin {
 
@@ -119,6 +120,7 @@ void GedcomLogFile::Fail(std::string_view what)
 
 void GedcomLogFile::WriteProblem(std::string_view text)
 {
+    EndClosing();
     ++problemCount_;
     finished_ = false;
     if (!writer_) {
@@ -138,11 +140,41 @@ void GedcomLogFile::WriteProblem(std::string_view text)
 
 void GedcomLogFile::Close()
 {
+    EndClosing();
     if (!writer_)
         return;
     if (writer_->Failed() || !writer_->Commit())
         Fail(writer_->Error());
     writer_.reset();
+}
+
+void GedcomLogFile::CloseSoon()
+{
+    EndClosing();
+    if (!writer_)
+        return;
+    try {
+        closing_ = std::thread([this, writer = writer_.get()] {
+            if (writer->Failed() || !writer->Commit()) {
+                closeError_ = writer->Error();
+                closeFailed_ = true;
+            }
+        });
+    } catch (const std::system_error&) {
+        Close(); // no thread to be had: here, then
+    }
+}
+
+void GedcomLogFile::EndClosing()
+{
+    if (!closing_.joinable())
+        return;
+    closing_.join();
+    writer_.reset();
+    if (closeFailed_)
+        Fail(closeError_);
+    closeFailed_ = false;
+    closeError_.clear();
 }
 
 bool GedcomLogFile::Finish()

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace kestrin {
 
@@ -51,6 +52,10 @@ class GedcomLogFile
     void Reset();
     // Closes the log if it is open, putting it in place of the old one.
     void Close();
+    // The same on a thread of its own, for a caller with other work to do
+    // meanwhile: whatever comes next (Close, Finish, Reset, a problem) waits
+    // for it, and only then do WriteFailed and Error tell how it went.
+    void CloseSoon();
     // Whether problems were found; writes the clean log when none were.
     // Finishing again before the next Reset answers the same and writes
     // nothing, so a finished log of problems is never made clean.
@@ -73,9 +78,14 @@ class GedcomLogFile
 
   private:
     void Fail(std::string_view what);
+    // Waits for a CloseSoon under way and takes its outcome.
+    void EndClosing();
 
     std::filesystem::path path_;
     std::unique_ptr<AtomicFileWriter> writer_;
+    std::thread closing_;
+    std::string closeError_; // set by the closing thread when it failed
+    bool closeFailed_ = false;
     int problemCount_ = 0;
     bool finished_ = false;
     bool finishedWithProblems_ = false;

@@ -116,6 +116,41 @@ TEST_F(GedcomLogTest, ImportProblemsShowTheirLines)
         << "Finish keeps the problems";
 }
 
+TEST_F(GedcomLogTest, ALogClosedOnAThreadEndsAsOneClosedAtOnce)
+{
+    // The same problems closed both ways; then a log that cannot be put in
+    // place, since a folder holding a file stands where it goes.
+    fs::create_directories(folder_ / "held" / "IMPORT_ERR.TXT");
+    std::ofstream(folder_ / "held" / "IMPORT_ERR.TXT" / "keep") << "x";
+    std::string closedAtOnce;
+    for (const char* place : {"now", "soon", "held"}) {
+        SCOPED_TRACE(place);
+        fs::create_directories(folder_ / place);
+        GedcomImportLog log(folder_ / place / "IMPORT_ERR.TXT");
+        log.Reset();
+        log.SetFileName("royal.ged");
+        log.LogText("first\n");
+        log.LogText("second\n");
+        if (std::string(place) == "now")
+            log.Close();
+        else
+            log.CloseSoon();
+        EXPECT_TRUE(log.Finish());
+        EXPECT_EQ(log.ProblemCount(), 2);
+        if (std::string(place) == "held") {
+            EXPECT_TRUE(log.WriteFailed());
+            EXPECT_FALSE(log.Error().empty());
+            EXPECT_TRUE(fs::exists(folder_ / place / "IMPORT_ERR.TXT" / "keep"));
+        } else if (std::string(place) == "now") {
+            closedAtOnce = Read(log.Path());
+            EXPECT_NE(closedAtOnce.find("first\nsecond\n"), std::string::npos);
+        } else {
+            EXPECT_FALSE(log.WriteFailed());
+            EXPECT_EQ(Read(log.Path()), closedAtOnce);
+        }
+    }
+}
+
 TEST_F(GedcomLogTest, ReaderWritesItsFatalErrors)
 {
     GedcomImportLog log(folder_ / "IMPORT_ERR.TXT");

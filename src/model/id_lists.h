@@ -7,6 +7,8 @@
 // id's list goes in a hash map. A list of one pointer is kept in place, a
 // longer one in an array of its own.
 
+#include "model/large_memory.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -249,7 +251,7 @@ template <class T> class IdLists
 
     static constexpr Key NoKey = ~Key{0};
 
-    std::vector<List> dense_;
+    std::vector<List, RecordBlockAllocator<List>> dense_;
     std::unordered_map<Key, List> sparse_;
     Key sparseLowest_ = NoKey; // no id below it is in the hash map
     size_t keys_ = 0;

@@ -100,9 +100,9 @@ constexpr size_t RegionBytes = size_t{64} << 20;
 
 struct Region
 {
-    size_t Bytes = 0;  // mapped
-    size_t Used = 0;   // carved so far
-    size_t Blocks = 0; // not yet given back
+    size_t Bytes = 0;                   // mapped
+    size_t Used = 0;                    // carved so far
+    std::map<uintptr_t, size_t> Blocks; // not yet given back, by start: their sizes
 };
 
 struct RecordRegions
@@ -159,7 +159,7 @@ void* TakeRecordBlock(size_t bytes)
         const uintptr_t start = MapHugeAligned(mapped);
         if (start == 0)
             return nullptr;
-        regions.ByStart[start] = {mapped, mapped, 1};
+        regions.ByStart[start] = {mapped, mapped, {{start, mapped}}};
         regions.Count = regions.ByStart.size();
         return reinterpret_cast<void*>(start);
     }
@@ -168,20 +168,20 @@ void* TakeRecordBlock(size_t bytes)
         const uintptr_t start = MapHugeAligned(RegionBytes);
         if (start == 0)
             return nullptr;
-        if (current != nullptr && current->Blocks == 0) {
+        if (current != nullptr && current->Blocks.empty()) {
             munmap(reinterpret_cast<void*>(regions.Current), current->Bytes);
             regions.ByStart.erase(regions.Current);
             regions.Count = regions.ByStart.size();
         }
         current = &regions.ByStart[start];
-        *current = {RegionBytes, 0, 0};
+        *current = {RegionBytes, 0, {}};
         regions.Current = start;
         regions.Count = regions.ByStart.size();
     }
-    void* block = reinterpret_cast<void*>(regions.Current + current->Used);
+    const uintptr_t block = regions.Current + current->Used;
     current->Used += bytes;
-    ++current->Blocks;
-    return block;
+    current->Blocks[block] = bytes;
+    return reinterpret_cast<void*>(block);
 }
 
 bool GiveRecordBlock(void* block)
@@ -198,8 +198,16 @@ bool GiveRecordBlock(void* block)
     Region& region = it->second;
     if (at >= it->first + region.Bytes)
         return false;
-    if (--region.Blocks != 0)
+    const auto given = region.Blocks.find(at);
+    if (given == region.Blocks.end())
+        return true; // not a block's start: kept rather than freed wrongly
+    const size_t bytes = given->second;
+    region.Blocks.erase(given);
+    if (!region.Blocks.empty()) {
+        // The region stays for its other blocks; this one's pages go back.
+        ReleaseLargeMemoryPages(block, bytes);
         return true;
+    }
     if (it->first == regions.Current) {
         // Carved again from the start: its pages are there already.
         region.Used = 0;
@@ -217,7 +225,7 @@ size_t RecordBlockRegions()
     const std::lock_guard lock(regions.Mutex);
     size_t holding = 0;
     for (const auto& [start, region] : regions.ByStart)
-        holding += region.Blocks != 0;
+        holding += !region.Blocks.empty();
     return holding;
 }
 

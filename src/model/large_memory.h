@@ -80,6 +80,35 @@ bool GiveRecordBlock(void* block);
 // How many regions hold blocks now (for the tests).
 size_t RecordBlockRegions();
 
+// An allocator for a large array of a store that is read and written all
+// over, such as an index by id: a large one lies on a record block, and so on
+// huge pages, which spare a walk through the page tables at nearly every
+// access; a small one is ordinary memory.
+template <class T> struct RecordBlockAllocator
+{
+    using value_type = T;
+    static_assert(alignof(T) <= RecordBlockAlignment);
+
+    RecordBlockAllocator() = default;
+    template <class U> RecordBlockAllocator(const RecordBlockAllocator<U>&) noexcept {}
+
+    T* allocate(size_t count)
+    {
+        if (void* block = TakeRecordBlock(count * sizeof(T)))
+            return static_cast<T*>(block);
+        return static_cast<T*>(::operator new(count * sizeof(T)));
+    }
+    void deallocate(T* items, size_t) noexcept
+    {
+        if (!GiveRecordBlock(items))
+            ::operator delete(items);
+    }
+    friend bool operator==(const RecordBlockAllocator&, const RecordBlockAllocator&)
+    {
+        return true;
+    }
+};
+
 // An empty string with room for capacity bytes.
 std::string ReserveLargeString(size_t capacity);
 

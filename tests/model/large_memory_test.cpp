@@ -89,6 +89,29 @@ TEST(RecordBlocks, RegionsGoBackWithTheirLastBlock)
     void* again = TakeRecordBlock(MinRecordBlockBytes);
     EXPECT_EQ(again, blocks[5]);
     EXPECT_TRUE(GiveRecordBlock(again));
+
+    // A block given back while its region stays reads as zeros, its
+    // neighbours as they were.
+    auto* first = static_cast<unsigned char*>(TakeRecordBlock(MinRecordBlockBytes));
+    auto* second = static_cast<unsigned char*>(TakeRecordBlock(MinRecordBlockBytes));
+    std::memset(first, 1, MinRecordBlockBytes);
+    std::memset(second, 2, MinRecordBlockBytes);
+    EXPECT_TRUE(GiveRecordBlock(first));
+    EXPECT_EQ(first[MinRecordBlockBytes / 2], 0);
+    EXPECT_EQ(std::count(second, second + MinRecordBlockBytes, 2),
+              static_cast<std::ptrdiff_t>(MinRecordBlockBytes));
+    EXPECT_TRUE(GiveRecordBlock(second));
+    EXPECT_EQ(RecordBlockRegions(), before);
+
+    // Arrays on them: a large one from a region, a small one not.
+    {
+        std::vector<uint64_t, RecordBlockAllocator<uint64_t>> large(MinRecordBlockBytes);
+        std::vector<uint64_t, RecordBlockAllocator<uint64_t>> small(16, 7);
+        EXPECT_EQ(RecordBlockRegions(), before + 1);
+        large.back() = 5;
+        EXPECT_EQ(large.back() + small.back(), 12u);
+    }
+    EXPECT_EQ(RecordBlockRegions(), before);
 }
 
 } // namespace

@@ -97,6 +97,7 @@ namespace {
 // Blocks are carved from regions of this size in the order they are asked
 // for; a block of more than half a region has a mapping of its own.
 constexpr size_t RegionBytes = size_t{64} << 20;
+constexpr size_t ReleaseBlockFrom = MappingStep;
 
 struct Region
 {
@@ -204,8 +205,12 @@ bool GiveRecordBlock(void* block)
     const size_t bytes = given->second;
     region.Blocks.erase(given);
     if (!region.Blocks.empty()) {
-        // The region stays for its other blocks; this one's pages go back.
-        ReleaseLargeMemoryPages(block, bytes);
+        // The region stays for its other blocks; a large block's pages go
+        // back (an index that grew leaves its old arrays so). Not a small
+        // one's: a store closed gives back thousands of blocks, and a call
+        // for each cost a third of a second.
+        if (bytes >= ReleaseBlockFrom)
+            ReleaseLargeMemoryPages(block, bytes);
         return true;
     }
     if (it->first == regions.Current) {

@@ -90,14 +90,14 @@ TEST(RecordBlocks, RegionsGoBackWithTheirLastBlock)
     EXPECT_EQ(again, blocks[5]);
     EXPECT_TRUE(GiveRecordBlock(again));
 
-    // A block given back while its region stays reads as zeros, its
+    // A large block given back while its region stays reads as zeros, its
     // neighbours as they were.
-    auto* first = static_cast<unsigned char*>(TakeRecordBlock(MinRecordBlockBytes));
+    auto* first = static_cast<unsigned char*>(TakeRecordBlock(4 * MiB));
     auto* second = static_cast<unsigned char*>(TakeRecordBlock(MinRecordBlockBytes));
-    std::memset(first, 1, MinRecordBlockBytes);
+    std::memset(first, 1, 4 * MiB);
     std::memset(second, 2, MinRecordBlockBytes);
     EXPECT_TRUE(GiveRecordBlock(first));
-    EXPECT_EQ(first[MinRecordBlockBytes / 2], 0);
+    EXPECT_EQ(first[2 * MiB], 0);
     EXPECT_EQ(std::count(second, second + MinRecordBlockBytes, 2),
               static_cast<std::ptrdiff_t>(MinRecordBlockBytes));
     EXPECT_TRUE(GiveRecordBlock(second));

@@ -109,6 +109,25 @@ void RecordStore::SpliceFacts(FACTMULTIMAP::Map& facts, bool family)
     NotifyEverything();
 }
 
+template <class Map, class IndexAll>
+bool RecordStore::SpliceIntoEmpty(Map& target, Map& source, StoreContainer container,
+                                  IndexAll indexAll)
+{
+    target.swap(source);
+    for (auto& [key, record] : target)
+        LogInserted(container, &record);
+    try {
+        indexAll();
+        return true;
+    } catch (const std::bad_alloc&) {
+        if (undo != nullptr)
+            undo->spliceFailed = true;
+        else
+            RebuildIndexesAfterFailure();
+        return false;
+    }
+}
+
 template <class Map, class Index>
 bool RecordStore::SpliceIndexed(Map& target, Map& source, Index indexRecord)
 {
@@ -168,23 +187,13 @@ bool RecordStore::SpliceFamilies(FAMILYMAP::Map& families)
         // Into a store without families: their partners' lists are built in
         // one pass in container order, as for child links below.
         NotifyEverything();
-        Families.items.swap(families);
-        for (auto& [id, family] : Families.items)
-            LogInserted(StoreContainer::Families, &family);
-        try {
+        return SpliceIntoEmpty(Families.items, families, StoreContainer::Families, [this] {
             AppendAllFamilies(index, Families.items);
             if (index.citationsBuilt) {
                 for (auto& [id, family] : Families.items)
                     CiteAll(CitingKind::Family, &family, family.NoteID, family.SourceID);
             }
-            return true;
-        } catch (const std::bad_alloc&) {
-            if (undo != nullptr)
-                undo->spliceFailed = true;
-            else
-                RebuildIndexesAfterFailure();
-            return false;
-        }
+        });
     }
     return SpliceIndexed(Families.items, families, [this](GenFamily& f) {
         LogInserted(StoreContainer::Families, &f);
@@ -203,10 +212,7 @@ bool RecordStore::SpliceChildLinks(CHILDMULTIMAP::Map& links)
     }
     // Into a store without links: the link indexes are built in one pass in
     // container order, which is the order they keep.
-    ChildLinks.items.swap(links);
-    for (auto& [key, link] : ChildLinks.items)
-        LogInserted(StoreContainer::ChildLinks, &link);
-    try {
+    return SpliceIntoEmpty(ChildLinks.items, links, StoreContainer::ChildLinks, [this] {
         // Sized once: rehashing a map of a million people's lists on the way
         // would move every entry again and again.
         index.linksByChild.Reserve(PersonListRoom(ChildLinks.items.size()));
@@ -215,14 +221,7 @@ bool RecordStore::SpliceChildLinks(CHILDMULTIMAP::Map& links)
             AppendLink(index, &link);
             CiteAll(CitingKind::ChildLink, &link, link.NoteID, link.SourceID);
         }
-        return true;
-    } catch (const std::bad_alloc&) {
-        if (undo != nullptr)
-            undo->spliceFailed = true;
-        else
-            RebuildIndexesAfterFailure();
-        return false;
-    }
+    });
 }
 
 GenPerson* RecordStore::InsertPerson(GenPerson person)

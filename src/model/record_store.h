@@ -486,6 +486,10 @@ class RecordStore
     // that arrived; false when a node's key was taken or indexing ran out of
     // memory (the indexes are then rebuilt from the records).
     template <class Map, class Index> bool SpliceIndexed(Map& target, Map& source, Index index);
+    // Moves every node of source into the empty target and indexes them
+    // all with indexAll; false when that ran out of memory (as above).
+    template <class Map, class IndexAll>
+    bool SpliceIntoEmpty(Map& target, Map& source, StoreContainer container, IndexAll indexAll);
     void UnciteAll(CitingKind kind, CitingRecord record, RecordId noteId, RecordId sourceId);
 
     struct Indexes

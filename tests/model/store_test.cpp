@@ -305,19 +305,33 @@ TEST(RecordStore, SwapExchangesRecordsAndIndexes)
     EXPECT_CONSISTENT(loaded);
 }
 
+// A store, empty or with a family of its own, and people with the next ids
+// to splice into it.
+struct SpliceTarget
+{
+    SpliceTarget(bool filled, RecordId newPeople)
+    {
+        StoreBuilder b(store);
+        if (filled)
+            b.Child(b.Family(b.Man("Old", "Dad"), 0), b.Person("Old", "Kid"));
+        base = store.People.MaxId() + 1;
+        fam = store.Families.MaxId() + 1;
+        for (RecordId id = base; id < base + newPeople; ++id)
+            people[id].ID = id;
+    }
+
+    RecordStore store;
+    RecordId base = 0;
+    RecordId fam = 0;
+    PERSONMAP::Map people;
+};
+
 TEST(RecordStore, SplicedRecordsAreIndexedAndKeepTheirAddresses)
 {
     // Into an empty store and into one with records of its own.
     for (const bool filled : {false, true}) {
-        RecordStore store;
-        StoreBuilder b(store);
-        if (filled)
-            b.Child(b.Family(b.Man("Old", "Dad"), 0), b.Person("Old", "Kid"));
-        const RecordId base = store.People.MaxId() + 1;
-        const RecordId fam = store.Families.MaxId() + 1;
-        PERSONMAP::Map people;
-        for (RecordId id = base; id < base + 3; ++id)
-            people[id].ID = id;
+        SpliceTarget target(filled, 3);
+        auto& [store, base, fam, people] = target;
         FAMILYMAP::Map families;
         GenFamily& family = families[fam];
         family.ID = fam;
@@ -367,15 +381,8 @@ TEST(RecordStore, SplicedFamiliesListTheirPartnersInIdOrder)
     // Enough families for the pass over an empty store to read ahead, with
     // partners shared, missing, given twice, and out of the people's order.
     for (const bool filled : {false, true}) {
-        RecordStore store;
-        StoreBuilder b(store);
-        if (filled)
-            b.Family(b.Man("Old", "Dad"), 0);
-        const RecordId base = store.People.MaxId() + 1;
-        const RecordId fam = store.Families.MaxId() + 1;
-        PERSONMAP::Map people;
-        for (RecordId id = base; id < base + 5; ++id)
-            people[id].ID = id;
+        SpliceTarget target(filled, 5);
+        auto& [store, base, fam, people] = target;
         FAMILYMAP::Map families;
         for (RecordId i = 0; i < 20; ++i) {
             GenFamily& family = families[fam + i];

@@ -120,11 +120,7 @@ bool RecordStore::SpliceIntoEmpty(Map& target, Map& source, StoreContainer conta
         indexAll();
         return true;
     } catch (const std::bad_alloc&) {
-        if (undo != nullptr)
-            undo->spliceFailed = true;
-        else
-            RebuildIndexesAfterFailure();
-        return false;
+        return SpliceRanOutOfMemory();
     }
 }
 
@@ -136,14 +132,19 @@ bool RecordStore::SpliceIndexed(Map& target, Map& source, Index indexRecord)
         // A record whose key was taken is dropped.
         return target.merge(source, indexRecord);
     } catch (const std::bad_alloc&) {
-        // Under an undo log every record that arrived is logged, and taking
-        // it out of the indexes again needs no memory.
-        if (undo != nullptr)
-            undo->spliceFailed = true;
-        else
-            RebuildIndexesAfterFailure();
-        return false;
+        return SpliceRanOutOfMemory();
     }
+}
+
+bool RecordStore::SpliceRanOutOfMemory()
+{
+    // Under an undo log every record that arrived is logged, and taking it
+    // out of the indexes again needs no memory.
+    if (undo != nullptr)
+        undo->spliceFailed = true;
+    else
+        RebuildIndexesAfterFailure();
+    return false;
 }
 
 size_t RecordStore::PersonListRoom(size_t lists) const

@@ -490,6 +490,9 @@ class RecordStore
     // all with indexAll; false when that ran out of memory (as above).
     template <class Map, class IndexAll>
     bool SpliceIntoEmpty(Map& target, Map& source, StoreContainer container, IndexAll indexAll);
+    // After memory ran out in a splice: the undo log undoes it, or the
+    // indexes are rebuilt from the records. Answers false.
+    bool SpliceRanOutOfMemory();
     void UnciteAll(CitingKind kind, CitingRecord record, RecordId noteId, RecordId sourceId);
 
     struct Indexes

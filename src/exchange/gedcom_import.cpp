@@ -155,6 +155,13 @@ void GedcomImporter::LogDateKeptAsText(TagNode dateLine, const ImportContext& co
     LogText(text);
 }
 
+void GedcomImporter::LogProblemText(std::string_view text)
+{
+    ++problems_;
+    if (!text.empty())
+        log_.LogText(text);
+}
+
 void GedcomImporter::LogText(std::string_view text)
 {
     if (muted_)
@@ -369,8 +376,7 @@ bool GedcomImporter::CreateImportRecords()
     // With the records listed, their nodes and lines are asked for further
     // ahead still.
     const bool listed = tree_.HasRecordList() && root == tree_.First();
-    if (listed && GedcomSplitThreads(options_.RecordSplit) > 1 &&
-        tree_.TextBetween(root, tree_.Last()) >= options_.RecordSplit.MinBytes)
+    if (listed && ReadsOnThreads())
         return CreateRecordsSideBySide(count);
     for (TagNode n = root; n; n = n.NextSibling(), ++k) {
         if (OnRecord)
@@ -502,9 +508,7 @@ void GedcomImporter::LogHeldLines(std::vector<HeldLine>& lines, size_t end)
             break;
         switch (line.What) {
         case HeldLine::Problem:
-            ++problems_;
-            if (!line.Text.empty())
-                log_.LogText(line.Text);
+            LogProblemText(line.Text);
             break;
         case HeldLine::Written:
             LogText(line.Text);
@@ -549,6 +553,12 @@ bool GedcomImporter::ReadRecord(TagNode n, size_t k)
     return true;
 }
 
+bool GedcomImporter::ReadsOnThreads() const
+{
+    return GedcomSplitThreads(options_.RecordSplit) > 1 && tree_.First() &&
+           tree_.TextBetween(tree_.First(), tree_.Last()) >= options_.RecordSplit.MinBytes;
+}
+
 bool GedcomImporter::IdsSufficeForWorkers() const
 {
     // Each line makes one record at most; the largest id stays below the
@@ -569,11 +579,8 @@ bool GedcomImporter::ReadImportRecords()
 {
     size_t count = recordOf_.size();
     firstLink_.resize(staging_.People.size());
-    const size_t threads = GedcomSplitThreads(options_.RecordSplit);
-    const bool large = tree_.First() && tree_.TextBetween(tree_.First(), tree_.Last()) >=
-                                            options_.RecordSplit.MinBytes;
-    if (large && threads > 1 && IdsSufficeForWorkers()) {
-        if (!ReadRecordsOnWorkers(threads - 1))
+    if (ReadsOnThreads() && IdsSufficeForWorkers()) {
+        if (!ReadRecordsOnWorkers(GedcomSplitThreads(options_.RecordSplit) - 1))
             return false;
         return FinishReadRecords();
     }
@@ -846,9 +853,7 @@ bool GedcomImporter::TakeStep(RunStep& step, TagNode record, size_t k)
 {
     switch (step.What) {
     case RunStep::Problem:
-        ++problems_;
-        if (!step.Text.empty())
-            log_.LogText(step.Text);
+        LogProblemText(step.Text);
         return true;
     case RunStep::Written:
         LogText(step.Text);

@@ -149,6 +149,9 @@ class GedcomImporter
     void LogDateChanged(TagNode dateLine, std::string_view readAs, const ImportContext& context);
     static std::string ContextText(const ImportContext& context);
     void LogText(std::string_view text);
+    // Counts a problem whose text was made before (by a worker, or while
+    // held) and logs the text, which is empty when the log shows none.
+    void LogProblemText(std::string_view text);
 
     // Outcome of reading a DATE line. Incomplete: the value held text that
     // gave no date ("190X"); callers treat it as rejected and log it.
@@ -176,6 +179,9 @@ class GedcomImporter
     // The end of pass 2, once every record is read: the couples' order and
     // the links' parents.
     bool FinishReadRecords();
+    // Whether the file is large enough, and threads are to be had, for
+    // its records to be made and read on several threads.
+    bool ReadsOnThreads() const;
     // Whether no record number of pass 2 can run out however the records
     // are read: then workers can number their own and fail nowhere.
     bool IdsSufficeForWorkers() const;

@@ -510,6 +510,8 @@ class RecordStore
     Indexes BuildIndexes(bool withCitations) const;
     // Adds a link at the end of its lists: callers go in container order.
     static void AppendLink(Indexes& into, GenChild* link);
+    // Adds a family at the end of its partners' lists, likewise.
+    static void AppendFamily(Indexes& into, GenFamily* family);
     // Every family added at the end of its partners' lists in container
     // order, as BuildIndexes does; throws std::bad_alloc when memory runs
     // out.

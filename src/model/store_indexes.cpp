@@ -261,12 +261,17 @@ void RecordStore::AppendAllFamilies(Indexes& into, FAMILYMAP::Map& families)
             prefetch(next->second);
             ++next;
         }
-        auto [a, b] = DistinctKeys(family.PrimeID, family.PartnerID);
-        if (a != 0)
-            into.familiesByPartner.Append(a, &family);
-        if (b != 0)
-            into.familiesByPartner.Append(b, &family);
+        AppendFamily(into, &family);
     }
+}
+
+void RecordStore::AppendFamily(Indexes& into, GenFamily* family)
+{
+    auto [a, b] = DistinctKeys(family->PrimeID, family->PartnerID);
+    if (a != 0)
+        into.familiesByPartner.Append(a, family);
+    if (b != 0)
+        into.familiesByPartner.Append(b, family);
 }
 
 void RecordStore::RebuildIndexesAfterFailure()
@@ -283,14 +288,8 @@ RecordStore::Indexes RecordStore::BuildIndexes(bool withCitations) const
     Indexes built;
     for (const auto& [key, link] : ChildLinks)
         AppendLink(built, const_cast<GenChild*>(&link));
-    for (const auto& [id, family] : Families) {
-        auto* f = const_cast<GenFamily*>(&family);
-        auto [a, b] = DistinctKeys(family.PrimeID, family.PartnerID);
-        if (a != 0)
-            built.familiesByPartner.Append(a, f);
-        if (b != 0)
-            built.familiesByPartner.Append(b, f);
-    }
+    for (const auto& [id, family] : Families)
+        AppendFamily(built, const_cast<GenFamily*>(&family));
     if (withCitations)
         BuildCitations(built);
     return built;

@@ -861,48 +861,70 @@ GedcomReadResult GedcomTreeBuilder::JoinParts(GedcomTree& tree,
         }
         records += parts[j]->Records;
     }
-    tree.records_.reserve(records);
-    size_t next = 1;         // where the next part's first node goes
-    uint64_t blanks = 0;     // blank lines before the part
-    uint32_t lastRecord = 0; // the last level-0 node so far
+    // Where each part's nodes and records go in the joined tree.
+    std::vector<size_t> firstOf(parts.size()), recordsBefore(parts.size());
+    size_t next = 1; // where the next part's first node goes
+    bool inPlace = true;
+    for (size_t j = 0, listed = 0; j < parts.size(); ++j) {
+        firstOf[j] = next;
+        recordsBefore[j] = listed;
+        inPlace = inPlace && parts[j]->FirstNode == next;
+        next += parts[j]->Nodes;
+        listed += parts[j]->Records;
+    }
+    tree.records_.resize(records);
+    auto joinNodes = [&](size_t j) {
+        const GedcomTreePart& part = *parts[j];
+        const std::vector<uint32_t>& ids = tagIds[j];
+        const size_t down = part.FirstNode - firstOf[j];
+        uint32_t* record = tree.records_.data() + recordsBefore[j];
+        // Downwards only, so the nodes not yet moved are never written over.
+        for (size_t i = part.FirstNode; i < part.FirstNode + part.Nodes; ++i) {
+            GedcomTree::NodeData d = nodes[i];
+            d.TagAndLevel =
+                (d.TagAndLevel & ~GedcomTree::MaxTagId) | ids[d.TagAndLevel & GedcomTree::MaxTagId];
+            if (d.Parent != 0)
+                d.Parent -= uint32_t(down);
+            else
+                *record++ = uint32_t(i - down);
+            if (d.NextSibling != 0)
+                d.NextSibling -= uint32_t(down);
+            nodes[i - down] = d;
+        }
+    };
+    // Without blank lines no node moves, and each part's nodes are renumbered
+    // where they lie, on a thread of their own; otherwise the parts move
+    // down in order.
+    if (inPlace) {
+        RunOnThreads(parts.size(), joinNodes);
+    } else {
+        for (size_t j = 0; j < parts.size(); ++j)
+            joinNodes(j);
+    }
+    // The last record of each part leads on to the next part's first.
+    for (size_t j = 1; j < parts.size(); ++j) {
+        if (recordsBefore[j] != 0)
+            nodes[tree.records_[recordsBefore[j] - 1]].NextSibling = uint32_t(firstOf[j]);
+    }
+    uint64_t blanks = 0; // blank lines before the part
     auto addRun = [&](uint32_t node, uint64_t blankLines) {
         auto& runs = tree.blankRuns_;
         if (blankLines != (runs.empty() ? 0 : runs.back().BlankLines))
             runs.push_back(GedcomTree::BlankRun{node, uint32_t(blankLines)});
     };
     for (size_t j = 0; j < parts.size(); ++j) {
-        GedcomTreePart& part = *parts[j];
-        GedcomTree& from = part.Tree;
-        const std::vector<uint32_t>& ids = tagIds[j];
-        const size_t down = part.FirstNode - next;
-        const auto first = uint32_t(next);
-        if (lastRecord != 0)
-            nodes[lastRecord].NextSibling = first;
-        // Downwards only, so the nodes not yet moved are never written over.
-        for (size_t i = part.FirstNode; i < part.FirstNode + part.Nodes; ++i) {
-            GedcomTree::NodeData d = nodes[i];
-            d.TagAndLevel =
-                (d.TagAndLevel & ~GedcomTree::MaxTagId) | ids[d.TagAndLevel & GedcomTree::MaxTagId];
-            if (d.Parent != 0) {
-                d.Parent -= uint32_t(down);
-            } else {
-                lastRecord = uint32_t(i - down);
-                tree.records_.push_back(lastRecord);
-            }
-            if (d.NextSibling != 0)
-                d.NextSibling -= uint32_t(down);
-            nodes[i - down] = d;
-        }
+        const GedcomTreePart& part = *parts[j];
+        const GedcomTree& from = part.Tree;
+        const size_t down = part.FirstNode - firstOf[j];
         for (const GedcomTree::LongLine& line : from.longLines_)
             tree.longLines_.push_back(
                 {uint32_t(line.Node - down), line.ValueStart, line.RawValueLength});
         const auto& runs = from.blankRuns_;
         const bool runAtFirst = !runs.empty() && runs.front().FirstNode == part.FirstNode;
-        addRun(first, blanks + (runAtFirst ? runs.front().BlankLines : 0));
+        addRun(uint32_t(firstOf[j]), blanks + (runAtFirst ? runs.front().BlankLines : 0));
         for (size_t r = runAtFirst ? 1 : 0; r < runs.size(); ++r)
             addRun(uint32_t(runs[r].FirstNode - down), blanks + runs[r].BlankLines);
         blanks += part.BlankLines;
-        next += part.Nodes;
     }
     tree.nodes_.Written(next);
     tree.nodes_.ShrinkToFit();

@@ -337,15 +337,19 @@ size_t GedcomImporter::ReserveStaging(TagNode root)
     const size_t touchThreads = GedcomSplitThreads(options_.RecordSplit);
     staging_.People.reserve(people, touchThreads);
     staging_.Families.reserve(families, touchThreads);
-    staging_.Notes.reserve(notes);
-    staging_.Sources.reserve(sources);
+    // Each NOTE or SOUR line, at any level, may make a note or source of
+    // its own: with the lines counted, there is room for all of them, which
+    // takes memory only as records fill it, and no record is moved when the
+    // vector grows.
+    const bool linesCounted = tree_.HasRecordList() && root == tree_.First();
+    staging_.Notes.reserve(linesCounted ? tree_.LinesWithTag("NOTE") : notes);
+    staging_.Sources.reserve(linesCounted ? tree_.LinesWithTag("SOUR") : sources);
     staging_.Repositories.reserve(holders);
     // A link is made by a child's FAMC line, its family's CHIL line or both:
     // with the lines counted, the larger count is the guess, its storage
     // made at once as the people's; otherwise as many links as people.
-    const size_t links = tree_.HasRecordList() && root == tree_.First()
-                             ? std::max(tree_.LinesWithTag("CHIL"), tree_.LinesWithTag("FAMC"))
-                             : 0;
+    const size_t links =
+        linesCounted ? std::max(tree_.LinesWithTag("CHIL"), tree_.LinesWithTag("FAMC")) : 0;
     if (links != 0)
         staging_.ChildLinks.reserve(links, touchThreads);
     else

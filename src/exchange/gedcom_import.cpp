@@ -636,6 +636,9 @@ bool GedcomImporter::ReadRecordsOnWorkers(size_t workers)
         sourceIds.push_back(source.ID);
     noteIds_ = &noteIds;
     sourceIds_ = &sourceIds;
+    // A couple's line is a person's FAMS or a family's HUSB or WIFE.
+    couples_.reserve(tree_.LinesWithTag("FAMS") + tree_.LinesWithTag("HUSB") +
+                     tree_.LinesWithTag("WIFE"));
     // Giving lines back costs the system more than it seems (every
     // processor forgets the pages), so workers do it.
     std::vector<std::pair<TagNode, TagNode>> giveBack;
@@ -833,10 +836,6 @@ bool GedcomImporter::TakeRun(RecordRun& run)
 void GedcomImporter::PrefetchTarget(const RunStep& step) const
 {
     switch (step.What) {
-    case RunStep::Couple:
-        if (step.Target != nullptr)
-            __builtin_prefetch(&static_cast<const GenFamily*>(step.Target)->PrimeID);
-        return;
     case RunStep::ChildLink:
         if (step.First < firstLink_.size())
             __builtin_prefetch(&firstLink_[step.First]);
@@ -863,7 +862,8 @@ bool GedcomImporter::TakeStep(RunStep& step, TagNode record, size_t k)
         LogText(step.Text);
         return true;
     case RunStep::Couple:
-        TakeCouplePlace(step.First, step.Second, static_cast<GenFamily*>(step.Target));
+        if (step.First != NoRecord && step.Second != NoRecord)
+            couples_.emplace_back(step.First, step.Second);
         return true;
     case RunStep::Husband:
         if (husbandOf_.size() <= step.First)
@@ -957,9 +957,30 @@ FACTMULTIMAP::Map& GedcomImporter::FactsOut(bool family)
     return family ? staging_.FamilyFacts : staging_.PersonalFacts;
 }
 
+void GedcomImporter::PlaceCouples()
+{
+    // Each family's couple lines come in file order; the threads that read
+    // the records take a share of the families each, and so write to a part
+    // of memory each instead of one family after another all over it.
+    if (couples_.empty())
+        return;
+    const size_t families = staging_.Families.size();
+    const size_t threads = GedcomSplitThreads(options_.RecordSplit);
+    RunOnThreads(threads, [&](size_t j) {
+        const size_t from = families * j / threads;
+        const size_t to = families * (j + 1) / threads;
+        for (const auto& [family, person] : couples_) {
+            if (family >= from && family < to)
+                TakeCouplePlace(family, person);
+        }
+    });
+    couples_ = {};
+}
+
 bool GedcomImporter::FinishReadRecords()
 {
     LogUnusedMediaRecords();
+    PlaceCouples();
     // The husband a family names is its prime, whoever's FAMS line came
     // first, so that a file read back keeps the couple it was written with.
     for (size_t i = 0; i < husbandOf_.size(); ++i) {

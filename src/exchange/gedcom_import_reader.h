@@ -179,6 +179,8 @@ class GedcomImporter
     // The end of pass 2, once every record is read: the couples' order and
     // the links' parents.
     bool FinishReadRecords();
+    // Places the couples' lines that workers read (couples_).
+    void PlaceCouples();
     // Whether the file is large enough, and threads are to be had, for
     // its records to be made and read on several threads.
     bool ReadsOnThreads() const;
@@ -220,8 +222,7 @@ class GedcomImporter
         enum { Table, Vendor, ReadAsEven, AncestralFile, Unsupported } Kind = Unsupported;
     };
     FactRule FindFactRule(std::string_view tag, bool family);
-    // family, when given, is the family at familyIndex.
-    void TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex, GenFamily* family = nullptr);
+    void TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex);
     // ordinal is the link's place among its family's CHIL lines, 0 for a
     // link that only a FAMC line names.
     bool AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc, int32_t ordinal);
@@ -299,6 +300,9 @@ class GedcomImporter
     // Per family (by staging index) the person its first HUSB line names,
     // 0 when none.
     std::vector<RecordId> husbandOf_;
+    // The couples' lines read on workers, as (family, person) staging
+    // indexes in file order: placed when every record has been read.
+    std::vector<std::pair<uint32_t, uint32_t>> couples_;
     struct MediaRecord
     {
         TagNode Record;
@@ -333,7 +337,7 @@ struct GedcomImporter::RunStep
     enum Kind : uint8_t {
         Problem,    // a logged problem: Text, empty when the log shows none
         Written,    // a text of the log of its own
-        Couple,     // TakeCouplePlace(First, Second, Target)
+        Couple,     // TakeCouplePlace(First, Second), once every record is read
         Husband,    // the family First's first HUSB names the person Owner
         ChildLink,  // AddChildLink(First, Second, Line, Ordinal)
         NoteLink,   // *Field = ReadNoteLink(Line, Text)
@@ -350,9 +354,6 @@ struct GedcomImporter::RunStep
     RecordId Owner = 0;
     TagNode Line;
     RecordId* Field = nullptr;
-    // The record the step changes, when the worker knows it: the calling
-    // thread asks for it a few steps before.
-    void* Target = nullptr;
     std::string Text;
 };
 

@@ -46,7 +46,7 @@ void GedcomImporter::LinkSource(TagNode line, RecordId& sourceId, const ImportCo
         sourceId = ReadSourceCitation(line);
 }
 
-void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex, GenFamily* known)
+void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex)
 {
     // Which partner comes first follows the file's order.
     if (run_ != nullptr) {
@@ -54,13 +54,11 @@ void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex,
         step.What = RunStep::Couple;
         step.First = familyIndex;
         step.Second = personIndex;
-        if (familyIndex != NoRecord)
-            step.Target = &staging_.Families[familyIndex];
         return;
     }
     if (familyIndex == NoRecord || personIndex == NoRecord)
         return;
-    GenFamily& family = known != nullptr ? *known : staging_.Families[familyIndex];
+    GenFamily& family = staging_.Families[familyIndex];
     const RecordId person = staging_.People.KeyAt(personIndex);
     if (family.PrimeID == 0 && person != family.PartnerID)
         family.PrimeID = person;

@@ -203,6 +203,10 @@ std::string KnottyRecords(int i)
 0 @X{n}b@ INDI
 1 NAME Bob /Test{n}/
 1 SEX M
+1 SOUR @S{n}@
+2 DATA
+3 DATE 2 MAR 1902
+2 PAGE
 1 FAMS @Y{n}@
 1 FAMC @Y{n}@
 2 PEDI foster

@@ -66,11 +66,12 @@ class ReturnFreeMemoryAtEnd
 // whole, and mostly live as long as the store: carved one after another from
 // regions backed by the system's huge pages where it has them. Touching a
 // million people's records page by page for the first time is a large part
-// of a load or an import on this kind of virtual machine; on huge pages a
-// load took a sixth less time and an import a little less, with the same
-// peak. Blocks below MinRecordBlockBytes are not served (nullptr): the caller
-// takes ordinary memory. A region goes back to the system when its last
-// block does.
+// of a load or an import on this kind of virtual machine. On huge pages a
+// load took a quarter less time when another run had just freed the memory,
+// and an eighth less from memory the system had not handed out for some
+// seconds; an import a little less; the peak stayed the same. Blocks below
+// MinRecordBlockBytes are not served (nullptr): the caller takes ordinary
+// memory. A region goes back to the system when its last block does.
 constexpr size_t MinRecordBlockBytes = size_t{128} << 10;
 // Blocks start on a multiple of this.
 constexpr size_t RecordBlockAlignment = 64;

@@ -221,7 +221,7 @@ GedcomImporter::LabelledKind GedcomImporter::LabelledKindOf(std::string_view tag
     return {};
 }
 
-std::optional<uint32_t> GedcomImporter::CreateLabelled(TagNode record)
+std::optional<uint32_t> GedcomImporter::CreateLabelled(TagNode record, bool withLabel)
 {
     const std::string_view tag = record.Tag();
     const std::string_view label = record.Xref();
@@ -277,7 +277,7 @@ std::optional<uint32_t> GedcomImporter::CreateLabelled(TagNode record)
     }
     // A second record with a label already used is a record of its own with
     // the id it was given; pointers keep naming the first.
-    if (!labels->Insert(label, index)) {
+    if (withLabel && !labels->Insert(label, index)) {
         if (held_ != nullptr)
             held_->push_back({heldRecord_, HeldLine::Duplicate, id, {}});
         else
@@ -431,14 +431,56 @@ bool GedcomImporter::CreateRecordsSideBySide(size_t count)
 {
     // Each kind of record has its own numbers, labels and staging list, so
     // people, families and the rest are made apart, each in file order, as
-    // one thread makes them. A part ends at the first record it cannot make
-    // (ends[part]); nothing after the first such record is logged.
-    std::vector<HeldLine> held[3];
-    size_t ends[3] = {count, count, count};
-    std::exception_ptr failures[3];
+    // one thread makes them; the people's and the families' labels are
+    // stored by threads of their own, a record's index being its place among
+    // the records of its kind. A part ends at the first record it cannot
+    // make (ends[part]); nothing after the first such record is logged.
+    constexpr size_t parts = 5;
+    std::vector<HeldLine> held[parts];
+    size_t ends[parts] = {count, count, count, count, count};
+    std::exception_ptr failures[parts];
+    auto makeRecords = [&](size_t part, std::string_view wanted) {
+        GedcomImporter maker(tree_, staging_, header_, log_, options_);
+        maker.held_ = &held[part];
+        for (size_t k = 0; k < count; ++k) {
+            tree_.PrefetchRecord(k + 24);
+            tree_.PrefetchRecordText(k + 16);
+            const TagNode n = tree_.RecordAt(k);
+            if (n.Tag() != wanted)
+                continue;
+            maker.heldRecord_ = k;
+            const std::optional<uint32_t> created = maker.CreateLabelled(n, false);
+            if (!created) {
+                ends[part] = k;
+                return;
+            }
+            recordOf_[k] = *created;
+        }
+    };
+    auto storeLabels = [&](size_t part, std::string_view wanted, GedcomStaging::LabelMap& labels) {
+        constexpr size_t ahead = 8;
+        uint32_t index = 0;
+        for (size_t k = 0; k < count; ++k) {
+            tree_.PrefetchRecord(k + 3 * ahead);
+            tree_.PrefetchRecordText(k + 2 * ahead);
+            if (k + ahead < count) {
+                const TagNode next = tree_.RecordAt(k + ahead);
+                if (next.Tag() == wanted)
+                    labels.Prefetch(next.Xref());
+            }
+            const TagNode n = tree_.RecordAt(k);
+            if (n.Tag() != wanted)
+                continue;
+            // The record's id is looked up once every part has finished.
+            if (!labels.Insert(n.Xref(), index))
+                held[part].push_back({k, HeldLine::Duplicate, index, {}});
+            ++index;
+        }
+    };
     auto makePart = [&](size_t part) {
         try {
-            if (part == 0) {
+            switch (part) {
+            case 0:
                 held_ = &held[0];
                 for (size_t k = 0; k < count; ++k) {
                     if (OnRecord)
@@ -454,47 +496,41 @@ bool GedcomImporter::CreateRecordsSideBySide(size_t count)
                     }
                 }
                 held_ = nullptr;
-                return;
-            }
-            const std::string_view wanted = part == 1 ? "INDI" : "FAM";
-            GedcomStaging::LabelMap& labels =
-                part == 1 ? staging_.PersonLabels : staging_.FamilyLabels;
-            GedcomImporter maker(tree_, staging_, header_, log_, options_);
-            maker.held_ = &held[part];
-            constexpr size_t ahead = 8;
-            for (size_t k = 0; k < count; ++k) {
-                tree_.PrefetchRecord(k + 3 * ahead);
-                tree_.PrefetchRecordText(k + 2 * ahead);
-                if (k + ahead < count) {
-                    const TagNode next = tree_.RecordAt(k + ahead);
-                    if (next.Tag() == wanted)
-                        labels.Prefetch(next.Xref());
-                }
-                const TagNode n = tree_.RecordAt(k);
-                if (n.Tag() != wanted)
-                    continue;
-                maker.heldRecord_ = k;
-                const std::optional<uint32_t> created = maker.CreateLabelled(n);
-                if (!created) {
-                    ends[part] = k;
-                    return;
-                }
-                recordOf_[k] = *created;
+                break;
+            case 1:
+                makeRecords(part, "INDI");
+                break;
+            case 2:
+                makeRecords(part, "FAM");
+                break;
+            case 3:
+                storeLabels(part, "INDI", staging_.PersonLabels);
+                break;
+            default:
+                storeLabels(part, "FAM", staging_.FamilyLabels);
+                break;
             }
         } catch (...) {
             failures[part] = std::current_exception();
             ends[part] = 0;
         }
     };
-    RunOnThreads(3, makePart);
+    RunOnThreads(parts, makePart);
     held_ = nullptr;
     for (const std::exception_ptr& failure : failures) {
         if (failure)
             std::rethrow_exception(failure);
     }
     const size_t end = std::min({ends[0], ends[1], ends[2]});
+    for (HeldLine& line : held[3])
+        line.Id = line.Record < end ? staging_.People[line.Id].ID : 0;
+    for (HeldLine& line : held[4])
+        line.Id = line.Record < end ? staging_.Families[line.Id].ID : 0;
     std::vector<HeldLine> lines;
-    lines.reserve(held[0].size() + held[1].size() + held[2].size());
+    size_t heldCount = 0;
+    for (const std::vector<HeldLine>& part : held)
+        heldCount += part.size();
+    lines.reserve(heldCount);
     for (std::vector<HeldLine>& part : held)
         std::move(part.begin(), part.end(), std::back_inserter(lines));
     // A record's lines all come from one part, in the order it logged them.

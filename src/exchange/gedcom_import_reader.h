@@ -238,8 +238,9 @@ class GedcomImporter
     const GenPerson* PersonById(RecordId id);
     // Stages a level-0 record under its label (a duplicate label gets a
     // record of its own): its index in its staging list, NoRecord for a
-    // record of another kind, nothing when it could not be made.
-    std::optional<uint32_t> CreateLabelled(TagNode record);
+    // record of another kind, nothing when it could not be made. Without
+    // withLabel, the label is left for the caller to store.
+    std::optional<uint32_t> CreateLabelled(TagNode record, bool withLabel = true);
     void LogDuplicateLabel(TagNode record, std::string_view kind, RecordId id);
     // Pass 1 for one record: its labelled record made and, for a note or a
     // repository, read; false when it could not be made.

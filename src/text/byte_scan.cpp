@@ -93,6 +93,44 @@ size_t SkipAscii(std::string_view text, size_t pos)
     return SkipAsciiPlain(text, pos);
 }
 
+size_t FindNonXmlLeadPlain(std::string_view text, size_t pos)
+{
+    for (; pos < text.size(); ++pos) {
+        const auto b = static_cast<unsigned char>(text[pos]);
+        if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0xED || b == 0xEF)
+            return pos;
+    }
+    return pos;
+}
+
+size_t FindNonXmlLead(std::string_view text, size_t pos)
+{
+    // Every file read and written passes through here; a byte at a time
+    // took a fifth of a second of a million-person import.
+#if defined(__SSE2__)
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i ed = _mm_set1_epi8(static_cast<char>(0xED));
+    const __m128i ef = _mm_set1_epi8(static_cast<char>(0xEF));
+    while (pos < text.size() && text.size() - pos >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(bytes, lastControl), lastControl);
+        const __m128i allowed =
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, tab),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+        const __m128i hits =
+            _mm_or_si128(_mm_andnot_si128(allowed, control),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, ed), _mm_cmpeq_epi8(bytes, ef)));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0)
+            return pos + size_t(std::countr_zero(mask));
+        pos += 16;
+    }
+#endif
+    return FindNonXmlLeadPlain(text, pos);
+}
+
 size_t BytesBeforeBlankPlain(uint64_t word)
 {
     for (size_t i = 0; i < 8; ++i) {

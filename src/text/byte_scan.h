@@ -1,9 +1,10 @@
 #pragma once
 
 // The byte scans that whole files pass through: line ends, runs of ASCII,
-// and the blank after a GEDCOM tag. Each fast form looks at several bytes at
-// once; its plain twin beside it says what it answers, and a test holds the
-// two equal on random input.
+// bytes that may start a character XML cannot hold, and the blank after a
+// GEDCOM tag. Each fast form looks at several bytes at once; its plain twin
+// beside it says what it answers, and a test holds the two equal on random
+// input.
 
 #include <bit>
 #include <cstddef>
@@ -50,6 +51,13 @@ class LineEndScanner
 // The first byte at or after pos that is not ASCII, or text.size().
 size_t SkipAscii(std::string_view text, size_t pos);
 size_t SkipAsciiPlain(std::string_view text, size_t pos);
+
+// The first byte at or after pos that may start a character XML cannot
+// hold, or text.size(): a control byte other than tab, line feed and
+// carriage return, or 0xED or 0xEF (which lead the surrogates and U+FFFE,
+// U+FFFF, as well as characters XML takes).
+size_t FindNonXmlLead(std::string_view text, size_t pos);
+size_t FindNonXmlLeadPlain(std::string_view text, size_t pos);
 
 namespace byte_scan_detail {
 inline constexpr uint64_t LowBits = 0x0101010101010101;

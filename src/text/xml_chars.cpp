@@ -1,5 +1,7 @@
 #include "text/xml_chars.h"
 
+#include "text/byte_scan.h"
+
 namespace kestrin {
 
 namespace {
@@ -34,11 +36,7 @@ bool IsXmlChar(char32_t cp)
 
 size_t FindNonXmlChar(std::string_view text, size_t from)
 {
-    for (size_t i = from; i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        // Most bytes are printable ASCII or start no character in question.
-        if (b >= 0x20 && b != 0xED && b != 0xEF)
-            continue;
+    for (size_t i = FindNonXmlLead(text, from); i < text.size(); i = FindNonXmlLead(text, i + 1)) {
         if (NonXmlLength(text, i) != 0)
             return i;
     }

@@ -12,7 +12,8 @@ namespace {
 // scans look for, so that hits fall at every offset within a word.
 std::string RandomText(std::mt19937& random, size_t size)
 {
-    static const std::string alphabet = "ab z\t\r\nAZ@09\x7f\x80\xc3\xa9\xff";
+    static const std::string alphabet =
+        std::string("ab z\t\r\nAZ@09\x7f\x80\xc3\xa9\xff\x01\x1f\xed\xef", 21) + '\0';
     std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
     std::uniform_int_distribution<int> mostlyPlain(0, 15);
     std::string text(size, 'x');
@@ -33,6 +34,8 @@ TEST(ByteScan, FastScansAnswerAsThePlainOnes)
         for (size_t pos = 0; pos <= text.size(); ++pos) {
             ASSERT_EQ(FindLineEnd(text, pos), FindLineEndPlain(text, pos)) << round << " " << pos;
             ASSERT_EQ(SkipAscii(text, pos), SkipAsciiPlain(text, pos)) << round << " " << pos;
+            ASSERT_EQ(FindNonXmlLead(text, pos), FindNonXmlLeadPlain(text, pos))
+                << round << " " << pos;
             // The scanner only goes forward: ask it from each line's start.
             if (pos == scanned) {
                 const size_t end = scanner.Next(pos);

@@ -1389,6 +1389,7 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
         GedcomImporter importer(*read.Tree, staging, newHeader, log, options);
         importer.OnRecord = [&](int pass, int percent) { bar.Position(pass * 100 + percent); };
         if (options.GiveBackStep != SIZE_MAX) {
+            read.Tree->LendReleasedLines();
             importer.GiveBack = [&](TagNode from, TagNode to) {
                 read.Tree->ReleaseLines(from, to);
             };

@@ -354,6 +354,20 @@ int32_t TagNode::LineNumber() const
     return tree_->LineNumberOf(index_);
 }
 
+GedcomTree::~GedcomTree()
+{
+    if (textLent_)
+        EndLargeStringLoan(std::move(text_));
+}
+
+void GedcomTree::LendReleasedLines()
+{
+    if (!textLent_)
+        LendLargeString(text_);
+    textLent_ = true;
+    nodes_.Lend();
+}
+
 void GedcomTree::ReleaseLines(TagNode from, TagNode to)
 {
     assert(from.tree_ == this && to.tree_ == this);
@@ -363,9 +377,9 @@ void GedcomTree::ReleaseLines(TagNode from, TagNode to)
         return;
     const size_t textBegin = nodes_[first].LineOffset;
     const size_t textEnd = nodes_[end].LineOffset;
-    ReleaseLargeMemoryPages(text_.data() + textBegin, textEnd - textBegin);
+    RecycleLargeMemoryPages(text_.data() + textBegin, textEnd - textBegin);
 #ifdef NDEBUG
-    ReleaseLargeMemoryPages(&nodes_[first], (end - first) * sizeof(NodeData));
+    nodes_.Recycle(first, end - first);
 #else
     // Checked builds keep the nodes, marked, so that any reading of a line
     // given back fails at once.

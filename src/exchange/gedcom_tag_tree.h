@@ -108,6 +108,11 @@ class TagNode
 class GedcomTree
 {
   public:
+    GedcomTree() = default;
+    ~GedcomTree();
+    GedcomTree(const GedcomTree&) = delete;
+    GedcomTree& operator=(const GedcomTree&) = delete;
+
     // The node of the file's first line; its later siblings are the other
     // lines of its level (normally the level-0 records).
     TagNode First() const { return Node(nodes_.Size() > 1 ? 1 : 0); }
@@ -152,6 +157,9 @@ class GedcomTree
     // those lines again. A reader that is done with the records before the
     // one it reads keeps the tree from holding the whole file to the end.
     void ReleaseLines(TagNode from, TagNode to);
+    // From here on, the lines' memory that ReleaseLines gives up carries
+    // record blocks next instead of going back (see LendLargeMemory).
+    void LendReleasedLines();
     // The bytes of text of the lines from `from` up to `to` (not included).
     size_t TextBetween(TagNode from, TagNode to) const
     {
@@ -222,6 +230,7 @@ class GedcomTree
     }
 
     std::string text_;
+    bool textLent_ = false;
     LargeArray<NodeData> nodes_; // nodes_[0] stands for "no node"
     std::vector<BlankRun> blankRuns_;
     std::vector<uint32_t> records_;      // the level-0 nodes, when listed

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 namespace kestrin {
 
@@ -104,13 +105,23 @@ struct Region
     size_t Bytes = 0;                   // mapped
     size_t Used = 0;                    // carved so far
     std::map<uintptr_t, size_t> Blocks; // not yet given back, by start: their sizes
+    // A lent mapping (see LendLargeMemory) is carved from the stretches its
+    // owner gave up, and from blocks given back while the loan lasts: Spare,
+    // by start, their sizes. A stretch too small for any block is left out.
+    bool Lent = false;
+    std::map<uintptr_t, size_t> Spare;
+    // The string whose bytes the region is (see LendLargeString), once its
+    // loan has ended: freed with the region rather than unmapped.
+    std::string Held;
 };
 
 struct RecordRegions
 {
     std::mutex Mutex;
     std::map<uintptr_t, Region> ByStart;
-    uintptr_t Current = 0; // the region blocks are carved from, 0 when none
+    std::vector<uintptr_t> Lent; // the lent regions' starts
+    size_t SpareBytes = 0;       // in all their spare stretches
+    uintptr_t Current = 0;       // the region blocks are carved from, 0 when none
     // How many regions there are: a store of ordinary blocks gives them
     // back without taking the lock.
     std::atomic<size_t> Count{0};
@@ -146,6 +157,109 @@ uintptr_t MapHugeAligned(size_t bytes)
     return aligned;
 }
 
+// Gives a region's memory back and forgets the region. A string it holds
+// is handed to doomed, to be freed once the lock is let go.
+void DropRegion(RecordRegions& regions, std::map<uintptr_t, Region>::iterator it,
+                std::string& doomed)
+{
+    if (it->second.Held.empty())
+        munmap(reinterpret_cast<void*>(it->first), it->second.Bytes);
+    else
+        doomed.swap(it->second.Held);
+    regions.ByStart.erase(it);
+    regions.Count = regions.ByStart.size();
+}
+
+// The region that holds address at, or nullptr.
+std::map<uintptr_t, Region>::iterator RegionAt(RecordRegions& regions, uintptr_t at)
+{
+    auto it = regions.ByStart.upper_bound(at);
+    if (it == regions.ByStart.begin())
+        return regions.ByStart.end();
+    --it;
+    return at < it->first + it->second.Bytes ? it : regions.ByStart.end();
+}
+
+// Spare stretches beyond this many bytes go back to the system instead: a
+// reader gives up more than the blocks take at times, and what waits to be
+// carved counts in the peak.
+constexpr size_t MaxSpareBytes = size_t{64} << 20;
+
+// Adds [begin, begin + bytes) to a lent region's spare stretches, joined with
+// the stretches it touches; false, adding nothing, when there are enough.
+bool AddSpare(RecordRegions& regions, Region& region, uintptr_t begin, size_t bytes)
+{
+    if (regions.SpareBytes + bytes > MaxSpareBytes)
+        return false;
+    auto next = region.Spare.lower_bound(begin);
+    if (next != region.Spare.end() && next->first == begin + bytes) {
+        bytes += next->second;
+        regions.SpareBytes -= next->second;
+        next = region.Spare.erase(next);
+    }
+    if (next != region.Spare.begin()) {
+        const auto before = std::prev(next);
+        if (before->first + before->second == begin) {
+            begin = before->first;
+            bytes += before->second;
+            regions.SpareBytes -= before->second;
+            region.Spare.erase(before);
+        }
+    }
+    if (bytes >= MinRecordBlockBytes) {
+        region.Spare[begin] = bytes;
+        regions.SpareBytes += bytes;
+    }
+    return true;
+}
+
+// A lent region's owner is done with it: a region without blocks goes at
+// once; otherwise the blocks keep it, and every page between them goes back.
+void EndLoan(RecordRegions& regions, std::map<uintptr_t, Region>::iterator it)
+{
+    const uintptr_t start = it->first;
+    regions.Lent.erase(std::find(regions.Lent.begin(), regions.Lent.end(), start));
+    Region& region = it->second;
+    region.Lent = false;
+    for (const auto& [stretch, bytes] : region.Spare)
+        regions.SpareBytes -= bytes;
+    region.Spare.clear();
+    if (region.Blocks.empty()) {
+        std::string doomed;
+        DropRegion(regions, it, doomed);
+        return;
+    }
+    uintptr_t from = start;
+    for (const auto& [block, bytes] : region.Blocks) {
+        ReleaseLargeMemoryPages(reinterpret_cast<void*>(from), block - from);
+        from = block + bytes;
+    }
+    ReleaseLargeMemoryPages(reinterpret_cast<void*>(from), start + region.Bytes - from);
+}
+
+// A block carved from a lent region's spare stretches, 0 when none is large
+// enough.
+uintptr_t TakeSpare(RecordRegions& regions, size_t bytes)
+{
+    for (const uintptr_t start : regions.Lent) {
+        Region& region = regions.ByStart.at(start);
+        for (auto it = region.Spare.begin(); it != region.Spare.end(); ++it) {
+            if (it->second < bytes)
+                continue;
+            const auto [block, size] = *it;
+            region.Spare.erase(it);
+            regions.SpareBytes -= size;
+            if (size - bytes >= MinRecordBlockBytes) {
+                region.Spare[block + bytes] = size - bytes;
+                regions.SpareBytes += size - bytes;
+            }
+            region.Blocks[block] = bytes;
+            return block;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 void* TakeRecordBlock(size_t bytes)
@@ -155,12 +269,14 @@ void* TakeRecordBlock(size_t bytes)
     bytes = (bytes + RecordBlockAlignment - 1) & ~(RecordBlockAlignment - 1);
     RecordRegions& regions = Regions();
     const std::lock_guard lock(regions.Mutex);
+    if (const uintptr_t block = TakeSpare(regions, bytes))
+        return reinterpret_cast<void*>(block);
     if (bytes > RegionBytes / 2) {
         const size_t mapped = MappingSize(bytes);
         const uintptr_t start = MapHugeAligned(mapped);
         if (start == 0)
             return nullptr;
-        regions.ByStart[start] = {mapped, mapped, {{start, mapped}}};
+        regions.ByStart[start] = {mapped, mapped, {{start, mapped}}, false, {}, {}};
         regions.Count = regions.ByStart.size();
         return reinterpret_cast<void*>(start);
     }
@@ -175,7 +291,7 @@ void* TakeRecordBlock(size_t bytes)
             regions.Count = regions.ByStart.size();
         }
         current = &regions.ByStart[start];
-        *current = {RegionBytes, 0, {}};
+        *current = {RegionBytes, 0, {}, false, {}, {}};
         regions.Current = start;
         regions.Count = regions.ByStart.size();
     }
@@ -191,19 +307,25 @@ bool GiveRecordBlock(void* block)
     RecordRegions& regions = Regions();
     if (regions.Count.load(std::memory_order_relaxed) == 0)
         return false;
+    std::string doomed; // declared first: freed after the lock is let go
     const std::lock_guard lock(regions.Mutex);
-    auto it = regions.ByStart.upper_bound(at);
-    if (it == regions.ByStart.begin())
+    const auto it = RegionAt(regions, at);
+    if (it == regions.ByStart.end())
         return false;
-    --it;
     Region& region = it->second;
-    if (at >= it->first + region.Bytes)
-        return false;
     const auto given = region.Blocks.find(at);
     if (given == region.Blocks.end())
         return true; // not a block's start: kept rather than freed wrongly
     const size_t bytes = given->second;
     region.Blocks.erase(given);
+    if (region.Lent && AddSpare(regions, region, at, bytes))
+        return true;
+    if (region.Lent) {
+        // Whole pages only: the block's neighbours may share its first and
+        // last.
+        ReleaseLargeMemoryPages(block, bytes);
+        return true;
+    }
     if (!region.Blocks.empty()) {
         // The region stays for its other blocks; a large block's pages go
         // back (an index that grew leaves its old arrays so). Not a small
@@ -218,10 +340,89 @@ bool GiveRecordBlock(void* block)
         region.Used = 0;
         return true;
     }
-    munmap(reinterpret_cast<void*>(it->first), region.Bytes);
-    regions.ByStart.erase(it);
-    regions.Count = regions.ByStart.size();
+    DropRegion(regions, it, doomed);
     return true;
+}
+
+void LendLargeMemory(void* data, size_t mapped)
+{
+    const auto start = reinterpret_cast<uintptr_t>(data);
+    RecordRegions& regions = Regions();
+    const std::lock_guard lock(regions.Mutex);
+    Region& region = regions.ByStart[start];
+    region = {mapped, mapped, {}, true, {}, {}};
+    regions.Lent.push_back(start);
+    regions.Count = regions.ByStart.size();
+}
+
+namespace {
+
+// The whole pages of a string's room: where its region starts, and how long
+// it is (0 when it holds no whole page).
+std::pair<uintptr_t, size_t> StringPages(const std::string& text)
+{
+    static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(text.data());
+    const uintptr_t first = (start + pageSize - 1) & ~(pageSize - 1);
+    const uintptr_t end = (start + text.capacity()) & ~(pageSize - 1);
+    return {first, first < end ? end - first : 0};
+}
+
+} // namespace
+
+void LendLargeString(std::string& text)
+{
+    const auto [first, bytes] = StringPages(text);
+    if (bytes != 0)
+        LendLargeMemory(reinterpret_cast<void*>(first), bytes);
+}
+
+void EndLargeStringLoan(std::string&& text)
+{
+    const auto [first, bytes] = StringPages(text);
+    RecordRegions& regions = Regions();
+    {
+        const std::lock_guard lock(regions.Mutex);
+        const auto it = regions.ByStart.find(first);
+        if (bytes != 0 && it != regions.ByStart.end() && it->second.Lent) {
+            it->second.Held = std::move(text);
+            EndLoan(regions, it);
+            return;
+        }
+    }
+    std::string().swap(text);
+}
+
+void RecycleLargeMemoryPages(void* begin, size_t bytes)
+{
+    static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(begin);
+    const uintptr_t first = (start + pageSize - 1) & ~(pageSize - 1);
+    const uintptr_t end = (start + bytes) & ~(pageSize - 1);
+    if (first >= end)
+        return;
+    RecordRegions& regions = Regions();
+    {
+        const std::lock_guard lock(regions.Mutex);
+        const auto it = RegionAt(regions, first);
+        if (it != regions.ByStart.end() && it->second.Lent &&
+            AddSpare(regions, it->second, first, end - first))
+            return;
+    }
+    ReleaseLargeMemoryPages(begin, bytes);
+}
+
+void UnmapLentLargeMemory(void* data, size_t mapped)
+{
+    const auto start = reinterpret_cast<uintptr_t>(data);
+    RecordRegions& regions = Regions();
+    const std::lock_guard lock(regions.Mutex);
+    const auto it = regions.ByStart.find(start);
+    if (it == regions.ByStart.end() || !it->second.Lent) {
+        munmap(data, mapped);
+        return;
+    }
+    EndLoan(regions, it);
 }
 
 size_t RecordBlockRegions()

@@ -7,6 +7,7 @@
 // compacting huge pages at each first touch.
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <new>
 #include <string>
@@ -82,6 +83,24 @@ bool GiveRecordBlock(void* block);
 // How many regions hold blocks now (for the tests).
 size_t RecordBlockRegions();
 
+// A mapping from MapLargeMemory lent to the record blocks by a reader that
+// fills it first and then gives it up piece by piece as it goes (a GEDCOM
+// file's lines): the pages given up with RecycleLargeMemoryPages carry
+// record blocks next, with no page handed back to the system and no fresh
+// one taken for those blocks, which costs a million-person import several
+// seconds of system time. UnmapLentLargeMemory ends the loan: the pages no
+// block holds go back at once, and the mapping goes with its last block.
+void LendLargeMemory(void* data, size_t mapped);
+// The whole pages within [begin, begin + bytes), whose content is of no
+// more use: within a lent mapping, blocks may be carved from them; elsewhere
+// they go back to the system (see ReleaseLargeMemoryPages).
+void RecycleLargeMemoryPages(void* begin, size_t bytes);
+void UnmapLentLargeMemory(void* data, size_t mapped);
+// The same for a large string's bytes: the string is kept, unchanged, until
+// EndLargeStringLoan takes it back, and then freed with the last block.
+void LendLargeString(std::string& text);
+void EndLargeStringLoan(std::string&& text);
+
 // An allocator for a large array of a store that is read and written all
 // over, such as an index by id: a large one lies on a record block, and so on
 // huge pages, which spare a walk through the page tables at nearly every
@@ -136,8 +155,27 @@ template <class T> class LargeArray
         capacity_ = bytes_ / sizeof(T);
     }
 
+    // Lends the array's mapping to the record blocks (see LendLargeMemory);
+    // it no longer grows or shrinks.
+    void Lend()
+    {
+        if (data_ != nullptr && !lent_)
+            LendLargeMemory(data_, bytes_);
+        lent_ = data_ != nullptr;
+    }
+    // Elements [from, from + count) are of no more use (see
+    // RecycleLargeMemoryPages).
+    void Recycle(size_t from, size_t count)
+    {
+        if (lent_)
+            RecycleLargeMemoryPages(data_ + from, count * sizeof(T));
+        else
+            ReleaseLargeMemoryPages(data_ + from, count * sizeof(T));
+    }
+
     void Swap(LargeArray& other)
     {
+        std::swap(lent_, other.lent_);
         std::swap(data_, other.data_);
         std::swap(size_, other.size_);
         std::swap(present_, other.present_);
@@ -148,7 +186,7 @@ template <class T> class LargeArray
     // Gives back the pages after the last element.
     void ShrinkToFit()
     {
-        if (data_)
+        if (data_ && !lent_)
             bytes_ = ShrinkLargeMemory(data_, bytes_, size_ * sizeof(T));
         capacity_ = bytes_ / sizeof(T);
         present_ = std::min(present_, capacity_);
@@ -190,6 +228,7 @@ template <class T> class LargeArray
 
     void Grow()
     {
+        assert(!lent_);
         const size_t capacity = capacity_ < 1024 ? 1024 : capacity_ * 2;
         if (!data_) {
             data_ = static_cast<T*>(MapLargeMemory(capacity * sizeof(T), bytes_));
@@ -203,8 +242,11 @@ template <class T> class LargeArray
 
     void Release()
     {
-        if (data_)
+        if (data_ && lent_)
+            UnmapLentLargeMemory(data_, bytes_);
+        else if (data_)
             UnmapLargeMemory(data_, bytes_);
+        lent_ = false;
         data_ = nullptr;
         size_ = capacity_ = bytes_ = present_ = 0;
     }
@@ -214,6 +256,7 @@ template <class T> class LargeArray
     size_t capacity_ = 0;
     size_t bytes_ = 0;
     size_t present_ = 0; // elements up to here are on pages made present
+    bool lent_ = false;
 };
 
 } // namespace kestrin

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace kestrin {
@@ -112,6 +113,65 @@ TEST(RecordBlocks, RegionsGoBackWithTheirLastBlock)
         EXPECT_EQ(large.back() + small.back(), 12u);
     }
     EXPECT_EQ(RecordBlockRegions(), before);
+}
+
+// Memory a reader lends: the pages it gives up carry blocks, the rest keeps
+// its content, and the memory goes with the last of owner and blocks.
+TEST(RecordBlocks, LentMemoryCarriesBlocksFromThePagesGivenUp)
+{
+    constexpr size_t MiB = size_t{1} << 20;
+    const size_t before = RecordBlockRegions();
+    auto within = [](const void* block, const void* begin, size_t bytes) {
+        const auto at = reinterpret_cast<uintptr_t>(block);
+        const auto start = reinterpret_cast<uintptr_t>(begin);
+        return at >= start && at < start + bytes;
+    };
+
+    // A mapping.
+    size_t mapped = 0;
+    auto* data = static_cast<unsigned char*>(MapLargeMemory(8 * MiB, mapped));
+    std::memset(data, 7, mapped);
+    LendLargeMemory(data, mapped);
+    RecycleLargeMemoryPages(data + MiB, 4 * MiB);
+    auto* block = static_cast<unsigned char*>(TakeRecordBlock(3 * MiB));
+    EXPECT_TRUE(within(block, data + MiB, 4 * MiB));
+    std::memset(block, 1, 3 * MiB);
+    // Too large for what was given up: taken elsewhere.
+    void* large = TakeRecordBlock(2 * MiB);
+    EXPECT_FALSE(within(large, data, mapped));
+    EXPECT_TRUE(GiveRecordBlock(large));
+    EXPECT_EQ(data[6 * MiB], 7);
+    // A block given back while the loan lasts is carved again.
+    EXPECT_TRUE(GiveRecordBlock(block));
+    EXPECT_EQ(TakeRecordBlock(3 * MiB), block);
+    // The owner is done: the block keeps the mapping, the rest goes back.
+    UnmapLentLargeMemory(data, mapped);
+    EXPECT_EQ(RecordBlockRegions(), before + 1);
+    EXPECT_EQ(data[6 * MiB], 0);
+    EXPECT_EQ(block[3 * MiB - 1], 1);
+    EXPECT_TRUE(GiveRecordBlock(block));
+    EXPECT_EQ(RecordBlockRegions(), before);
+
+    // A string, whose loan ends with or without blocks on it.
+    for (const bool keepBlock : {false, true}) {
+        std::string text(8 * MiB, 'x');
+        const char* const bytes = text.data();
+        LendLargeString(text);
+        RecycleLargeMemoryPages(text.data() + MiB, 4 * MiB);
+        auto* onText = static_cast<unsigned char*>(TakeRecordBlock(2 * MiB));
+        EXPECT_TRUE(within(onText, bytes, 8 * MiB));
+        EXPECT_EQ(text[7 * MiB], 'x');
+        if (!keepBlock) {
+            EXPECT_TRUE(GiveRecordBlock(onText));
+        }
+        EndLargeStringLoan(std::move(text));
+        if (keepBlock) {
+            std::memset(onText, 2, 2 * MiB);
+            EXPECT_EQ(RecordBlockRegions(), before + 1);
+            EXPECT_TRUE(GiveRecordBlock(onText));
+        }
+        EXPECT_EQ(RecordBlockRegions(), before);
+    }
 }
 
 } // namespace

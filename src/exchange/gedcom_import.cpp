@@ -439,12 +439,13 @@ bool GedcomImporter::CreateRecordsSideBySide(size_t count)
     std::vector<HeldLine> held[parts];
     size_t ends[parts] = {count, count, count, count, count};
     std::exception_ptr failures[parts];
+    constexpr size_t ahead = 8; // records whose lines are asked for ahead
     auto makeRecords = [&](size_t part, std::string_view wanted) {
         GedcomImporter maker(tree_, staging_, header_, log_, options_);
         maker.held_ = &held[part];
         for (size_t k = 0; k < count; ++k) {
-            tree_.PrefetchRecord(k + 24);
-            tree_.PrefetchRecordText(k + 16);
+            tree_.PrefetchRecord(k + 3 * ahead);
+            tree_.PrefetchRecordText(k + 2 * ahead);
             const TagNode n = tree_.RecordAt(k);
             if (n.Tag() != wanted)
                 continue;
@@ -458,7 +459,6 @@ bool GedcomImporter::CreateRecordsSideBySide(size_t count)
         }
     };
     auto storeLabels = [&](size_t part, std::string_view wanted, GedcomStaging::LabelMap& labels) {
-        constexpr size_t ahead = 8;
         uint32_t index = 0;
         for (size_t k = 0; k < count; ++k) {
             tree_.PrefetchRecord(k + 3 * ahead);

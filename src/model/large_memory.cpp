@@ -30,12 +30,11 @@ size_t MappingSize(size_t bytes)
     return (bytes + MappingStep - 1) & ~(MappingStep - 1);
 }
 
-// The whole pages within [begin, begin + bytes): where the first starts and
+// The whole pages within [start, start + bytes): where the first starts and
 // where the last ends (first >= end when there is none).
-std::pair<uintptr_t, uintptr_t> WholePages(const void* begin, size_t bytes)
+std::pair<uintptr_t, uintptr_t> WholePages(uintptr_t start, size_t bytes)
 {
     static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<uintptr_t>(begin);
     return {(start + pageSize - 1) & ~(pageSize - 1), (start + bytes) & ~(pageSize - 1)};
 }
 
@@ -370,7 +369,7 @@ namespace {
 // it is (0 when it holds no whole page).
 std::pair<uintptr_t, size_t> StringPages(const std::string& text)
 {
-    const auto [first, end] = WholePages(text.data(), text.capacity());
+    const auto [first, end] = WholePages(reinterpret_cast<uintptr_t>(text.data()), text.capacity());
     return {first, first < end ? end - first : 0};
 }
 
@@ -401,7 +400,7 @@ void EndLargeStringLoan(std::string&& text)
 
 void RecycleLargeMemoryPages(void* begin, size_t bytes)
 {
-    const auto [first, end] = WholePages(begin, bytes);
+    const auto [first, end] = WholePages(reinterpret_cast<uintptr_t>(begin), bytes);
     if (first >= end)
         return;
     RecordRegions& regions = Regions();
@@ -445,7 +444,7 @@ namespace {
 // harm (the pages stay, or fault one by one as without it).
 void AdviseWholePages(void* begin, size_t bytes, int advice)
 {
-    const auto [first, end] = WholePages(begin, bytes);
+    const auto [first, end] = WholePages(reinterpret_cast<uintptr_t>(begin), bytes);
     if (first < end)
         madvise(reinterpret_cast<void*>(first), end - first, advice);
 }

@@ -1436,11 +1436,12 @@ bool ReadsAhead(const DatabaseReadLimits& limits)
 }
 
 // Loads a compressed file written as members that carry their sizes, with
-// the members inflated on worker threads unless the limits ask for none;
-// none when the file is not one.
+// the members inflated on threads of their own when inflateAside is set and
+// the limits ask for workers; none when the file is not one.
 std::optional<bool> LoadMembers(const std::filesystem::path& path, RecordStore& store,
                                 GenHeader& header, DatabaseLoadResult& report,
-                                const DatabaseReadLimits& limits, const ScaledProgress& scaled)
+                                const DatabaseReadLimits& limits, bool inflateAside,
+                                const ScaledProgress& scaled)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -1456,7 +1457,7 @@ std::optional<bool> LoadMembers(const std::filesystem::path& path, RecordStore& 
         return std::nullopt;
     }
     GzipMemberReader members([fd](char* out, size_t max) { return ReadSome(fd, out, max); },
-                             limits.Workers == 0 ? 0 : GzipInflateWorkers());
+                             inflateAside && limits.Workers != 0 ? GzipInflateWorkers() : 0);
     DocumentWindow window(
         [&members](char* out, size_t max, std::string& error, uint64_t& position) -> long {
             const long got = members.Read(out, max);
@@ -1472,16 +1473,24 @@ std::optional<bool> LoadMembers(const std::filesystem::path& path, RecordStore& 
     return LoadWindow(window, store, header, report, limits);
 }
 
-// A file of at most this much text is read on the calling thread in small
-// pieces: threads and large buffers cost it more than they save. A
-// compressed file holds about five times its size in text.
+// A file of at most this much text is read in small pieces: large buffers
+// cost it more than they save. Up to a few MB it is read on the calling
+// thread; above, a few workers share it, and the thread that reads ahead
+// inflates a compressed file's members itself. (10,000 people, 13 MB of
+// text: 106 ms and 14 MB on the calling thread; 46 ms and 24 MB with three
+// workers, whose heaps each keep some memory; 39 ms and 36 MB with seven.
+// Inflating on threads of their own took 4 MB more for no less time.) A
+// compressed database holds 17 to 20 times its size in text; a gzip file
+// from elsewhere may hold less, and is then counted larger than it is.
 constexpr uint64_t SmallFileText = uint64_t{24} << 20;
-constexpr uint64_t CompressionRatio = 5;
+constexpr uint64_t OneThreadText = uint64_t{4} << 20;
+constexpr size_t SmallFileWorkers = 3;
+constexpr uint64_t CompressionRatio = 16;
 
-DatabaseReadLimits SmallFileLimits(const DatabaseReadLimits& limits)
+DatabaseReadLimits SmallFileLimits(const DatabaseReadLimits& limits, uint64_t text)
 {
     DatabaseReadLimits small = limits;
-    small.Workers = 0;
+    small.Workers = text <= OneThreadText ? 0 : std::min(SmallFileWorkers, WorkersFor(limits));
     small.ReadChunk = std::min<size_t>(limits.ReadChunk, size_t{1} << 20);
     small.BatchSize = std::min<size_t>(limits.BatchSize, size_t{256} << 10);
     return small;
@@ -1498,9 +1507,10 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
     // Only where the caller left the threads to the loader. (A plain file
     // whose declaration starts it takes the compressed way, which hands it
     // on as it stands.)
-    const bool small = given.Workers == DatabaseReadLimits::DefaultWorkers && !sizeError &&
-                       fileSize * (StartsAsGzipFile(path) ? CompressionRatio : 1) <= SmallFileText;
-    const DatabaseReadLimits limits = small ? SmallFileLimits(given) : given;
+    const uint64_t text = fileSize * (StartsAsGzipFile(path) ? CompressionRatio : 1);
+    const bool small =
+        given.Workers == DatabaseReadLimits::DefaultWorkers && !sizeError && text <= SmallFileText;
+    const DatabaseReadLimits limits = small ? SmallFileLimits(given, text) : given;
     if (LooksPlain(path)) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
@@ -1531,7 +1541,7 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
         return LoadWindow(window, store, header, report, limits);
     }
     if (const std::optional<bool> loaded =
-            LoadMembers(path, store, header, report, limits, scaled)) {
+            LoadMembers(path, store, header, report, limits, !small, scaled)) {
         return *loaded;
     }
     // zlib reads a file that is not gzip as it stands, so a plain document

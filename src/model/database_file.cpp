@@ -1473,24 +1473,31 @@ std::optional<bool> LoadMembers(const std::filesystem::path& path, RecordStore& 
     return LoadWindow(window, store, header, report, limits);
 }
 
-// A file of at most this much text is read in small pieces: large buffers
-// cost it more than they save. Up to a few MB it is read on the calling
-// thread; above, a few workers share it, and the thread that reads ahead
-// inflates a compressed file's members itself. (10,000 people, 13 MB of
-// text: 106 ms and 14 MB on the calling thread; 46 ms and 24 MB with three
-// workers, whose heaps each keep some memory; 39 ms and 36 MB with seven.
-// Inflating on threads of their own took 4 MB more for no less time.) A
-// compressed database holds 17 to 20 times its size in text; a gzip file
-// from elsewhere may hold less, and is then counted larger than it is.
-constexpr uint64_t SmallFileText = uint64_t{24} << 20;
+// A file of up to some hundreds of MB of text is read in small pieces: the
+// large buffers of a larger one cost it more memory than they save time.
+// (300,000 people, 405 MB of text: 0.72 s either way, with a peak of 324 MB
+// against 484 MB; 1,000,000 people: 2.8 s against 2.4 s.) Up to a few MB the
+// file is read on the calling thread; up to some tens of MB, by three
+// workers, and the thread that reads ahead inflates a compressed file's
+// members itself. (10,000 people, 13 MB of text: 106 ms and 14 MB on the
+// calling thread; 46 ms and 24 MB with three workers, whose heaps each keep
+// some memory; 39 ms and 36 MB with seven. Inflating on threads of their
+// own took 4 MB more for no less time.) A compressed database holds 17 to
+// 20 times its size in text; a gzip file from elsewhere may hold less, and
+// is then counted larger than it is.
 constexpr uint64_t OneThreadText = uint64_t{4} << 20;
-constexpr size_t SmallFileWorkers = 3;
+constexpr uint64_t FewWorkersText = uint64_t{24} << 20;
+constexpr uint64_t SmallPiecesText = uint64_t{512} << 20;
+constexpr size_t FewWorkers = 3;
 constexpr uint64_t CompressionRatio = 16;
 
-DatabaseReadLimits SmallFileLimits(const DatabaseReadLimits& limits, uint64_t text)
+DatabaseReadLimits SmallPiecesLimits(const DatabaseReadLimits& limits, uint64_t text)
 {
     DatabaseReadLimits small = limits;
-    small.Workers = text <= OneThreadText ? 0 : std::min(SmallFileWorkers, WorkersFor(limits));
+    if (text <= OneThreadText)
+        small.Workers = 0;
+    else if (text <= FewWorkersText)
+        small.Workers = std::min(FewWorkers, WorkersFor(limits));
     small.ReadChunk = std::min<size_t>(limits.ReadChunk, size_t{1} << 20);
     small.BatchSize = std::min<size_t>(limits.BatchSize, size_t{256} << 10);
     return small;
@@ -1508,9 +1515,10 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
     // whose declaration starts it takes the compressed way, which hands it
     // on as it stands.)
     const uint64_t text = fileSize * (StartsAsGzipFile(path) ? CompressionRatio : 1);
-    const bool small =
-        given.Workers == DatabaseReadLimits::DefaultWorkers && !sizeError && text <= SmallFileText;
-    const DatabaseReadLimits limits = small ? SmallFileLimits(given, text) : given;
+    const bool chosen = given.Workers == DatabaseReadLimits::DefaultWorkers && !sizeError;
+    const DatabaseReadLimits limits =
+        chosen && text <= SmallPiecesText ? SmallPiecesLimits(given, text) : given;
+    const bool inflateAside = !chosen || text > FewWorkersText;
     if (LooksPlain(path)) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
@@ -1541,7 +1549,7 @@ bool LoadFile(const std::filesystem::path& path, RecordStore& store, GenHeader& 
         return LoadWindow(window, store, header, report, limits);
     }
     if (const std::optional<bool> loaded =
-            LoadMembers(path, store, header, report, limits, !small, scaled)) {
+            LoadMembers(path, store, header, report, limits, inflateAside, scaled)) {
         return *loaded;
     }
     // zlib reads a file that is not gzip as it stands, so a plain document

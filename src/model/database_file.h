@@ -62,9 +62,10 @@ struct DatabaseReadLimits
     // calling thread splices in whole, so they do most of the work. With
     // workers, the file is read a chunk ahead on a thread of its own, and
     // the members of a compressed file are inflated on threads of their
-    // own. By default a small file (up to some 24 MB of text) is read in
-    // small pieces, whatever the sizes above, with at most three workers,
-    // and one of a few MB wholly on the calling thread.
+    // own. By default a file of up to some hundreds of MB of text is read
+    // in small pieces, whatever the sizes above; one of some tens of MB by
+    // at most three workers, and one of a few MB wholly on the calling
+    // thread.
     static constexpr size_t DefaultWorkers = ~size_t{0};
     size_t Workers = DefaultWorkers;
 };

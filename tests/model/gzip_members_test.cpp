@@ -68,14 +68,22 @@ class GzipMembersTest : public ::testing::Test
     void SetUp() override
     {
         dir_ = MakeTempDir("kestrin-members");
-        // Over 4 MB of text: several members.
+        // Over 4 MB of text: several members. The long note compresses
+        // poorly, so that the file is large enough to be read by a few
+        // workers when the loader chooses.
         StoreBuilder b(store_);
         for (int i = 0; i < 3000; ++i) {
             const RecordId person = b.Person("Given" + std::to_string(i), "Surname");
             b.Fact(person, 5, MakeDate(Part(1800 + i % 200, 1 + i % 12, 1 + i % 28)),
                    "Place " + std::to_string(i % 500));
         }
-        b.Note(std::string(3 << 20, 'n')); // one text over several members
+        std::string note(3 << 20, ' '); // one text over several members
+        uint32_t seed = 1;
+        for (char& c : note) {
+            seed = seed * 1103515245 + 12345;
+            c = static_cast<char>('a' + (seed >> 16) % 4);
+        }
+        b.Note(note);
         ASSERT_TRUE(SaveDatabaseXml(dir_ / "db.kvc", store_, header_, true));
         ASSERT_TRUE(SaveDatabaseXml(dir_ / "db.kvx", store_, header_, false));
         members_ = ReadBytes(dir_ / "db.kvc");
@@ -164,7 +172,9 @@ TEST_F(GzipMembersTest, DamagedOrCutMembersAreRefusedWithTheirPlace)
          2 * GzipMemberText},
     };
     for (const Case& c : cases) {
-        for (const size_t workers : {size_t{0}, size_t{2}}) {
+        // None, two, and the loader's own choice: for this file, a few
+        // workers, with the members inflated by the thread that reads.
+        for (const size_t workers : {size_t{0}, size_t{2}, DatabaseReadLimits::DefaultWorkers}) {
             WriteBytes(dir_ / "bad.kvc", c.file);
             RecordStore store;
             StoreBuilder(store).Person("Kept", "Person");

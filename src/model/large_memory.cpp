@@ -326,12 +326,11 @@ bool GiveRecordBlock(void* block)
         return true; // not a block's start: kept rather than freed wrongly
     const size_t bytes = given->second;
     region.Blocks.erase(given);
-    if (region.Lent && AddSpare(regions, region, at, bytes))
-        return true;
     if (region.Lent) {
         // Whole pages only: the block's neighbours may share its first and
         // last.
-        ReleaseLargeMemoryPages(block, bytes);
+        if (!AddSpare(regions, region, at, bytes))
+            ReleaseLargeMemoryPages(block, bytes);
         return true;
     }
     if (!region.Blocks.empty()) {

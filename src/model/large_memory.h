@@ -88,8 +88,9 @@ size_t RecordBlockRegions();
 // file's lines): the pages given up with RecycleLargeMemoryPages carry
 // record blocks next, with no page handed back to the system and no fresh
 // one taken for those blocks: a million-person import spent a second less
-// in the system and took a sixth less time. UnmapLentLargeMemory ends the loan: the pages no
-// block holds go back at once, and the mapping goes with its last block.
+// in the system and took a sixth less time. UnmapLentLargeMemory ends the
+// loan: the pages no block holds go back at once, and the mapping goes with
+// its last block.
 void LendLargeMemory(void* data, size_t mapped);
 // The whole pages within [begin, begin + bytes), whose content is of no
 // more use: within a lent mapping, blocks may be carved from them; elsewhere

@@ -178,7 +178,7 @@ void DropRegion(RecordRegions& regions, std::map<uintptr_t, Region>::iterator it
     regions.Count = regions.ByStart.size();
 }
 
-// The region that holds address at, or nullptr.
+// The region that holds address at, or the end of ByStart.
 std::map<uintptr_t, Region>::iterator RegionAt(RecordRegions& regions, uintptr_t at)
 {
     auto it = regions.ByStart.upper_bound(at);
@@ -222,8 +222,9 @@ bool AddSpare(RecordRegions& regions, Region& region, uintptr_t begin, size_t by
 }
 
 // A lent region's owner is done with it: a region without blocks goes at
-// once; otherwise the blocks keep it, and every page between them goes back.
-void EndLoan(RecordRegions& regions, std::map<uintptr_t, Region>::iterator it)
+// once (a string it holds handed to doomed, as DropRegion does); otherwise the
+// blocks keep it, and every page between them goes back.
+void EndLoan(RecordRegions& regions, std::map<uintptr_t, Region>::iterator it, std::string& doomed)
 {
     const uintptr_t start = it->first;
     regions.Lent.erase(std::find(regions.Lent.begin(), regions.Lent.end(), start));
@@ -233,7 +234,6 @@ void EndLoan(RecordRegions& regions, std::map<uintptr_t, Region>::iterator it)
         regions.SpareBytes -= bytes;
     region.Spare.clear();
     if (region.Blocks.empty()) {
-        std::string doomed;
         DropRegion(regions, it, doomed);
         return;
     }
@@ -385,12 +385,13 @@ void EndLargeStringLoan(std::string&& text)
 {
     const auto [first, bytes] = StringPages(text);
     RecordRegions& regions = Regions();
+    std::string doomed; // declared first: freed after the lock is let go
     {
         const std::lock_guard lock(regions.Mutex);
         const auto it = regions.ByStart.find(first);
         if (bytes != 0 && it != regions.ByStart.end() && it->second.Lent) {
             it->second.Held = std::move(text);
-            EndLoan(regions, it);
+            EndLoan(regions, it, doomed);
             return;
         }
     }
@@ -417,13 +418,14 @@ void UnmapLentLargeMemory(void* data, size_t mapped)
 {
     const auto start = reinterpret_cast<uintptr_t>(data);
     RecordRegions& regions = Regions();
+    std::string doomed; // a lent mapping holds no string; EndLoan asks for one
     const std::lock_guard lock(regions.Mutex);
     const auto it = regions.ByStart.find(start);
     if (it == regions.ByStart.end() || !it->second.Lent) {
         munmap(data, mapped);
         return;
     }
-    EndLoan(regions, it);
+    EndLoan(regions, it, doomed);
 }
 
 size_t RecordBlockRegions()

@@ -49,7 +49,8 @@ AtomicFileWriter::~AtomicFileWriter()
 void AtomicFileWriter::Fail(std::string_view what)
 {
     if (!failed_) {
-        error_ = std::string(what) + ": " + std::strerror(errno);
+        errorNumber_ = errno;
+        error_ = std::string(what) + ": " + std::strerror(errorNumber_);
     }
     failed_ = true;
 }
@@ -107,7 +108,10 @@ bool AtomicFileWriter::RefuseReadOnly()
     if (!IsReadOnly(target_)) {
         return false;
     }
-    error_ = "cannot replace " + target_.string() + ": the file is read-only";
+    if (!failed_) {
+        errorNumber_ = EACCES;
+        error_ = "cannot replace " + target_.string() + ": the file is read-only";
+    }
     failed_ = true;
     return true;
 }

@@ -68,6 +68,9 @@ class AtomicFileWriter
 
     bool Failed() const { return failed_; }
     const std::string& Error() const { return error_; }
+    // The system's error number (errno) of the first failure; EACCES for a
+    // read-only target, 0 while nothing failed.
+    int ErrorNumber() const { return errorNumber_; }
     const std::filesystem::path& TemporaryPath() const { return tempPath_; }
     // After a successful Commit: the stamp of the file written, taken before
     // anyone else could replace it.
@@ -99,6 +102,7 @@ class AtomicFileWriter
     bool committed_ = false;
     bool sync_ = true;
     std::string error_;
+    int errorNumber_ = 0;
     std::string pending_;
     Progress progress_; // the writing thread's alone while it runs
     std::unique_ptr<Background> background_;

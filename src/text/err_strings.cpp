@@ -117,6 +117,15 @@ constexpr TextEntry ErrEntries[] = {
     {"ERR_EXPORT_WRITEFAILED", "The file \"%s\" could not be written:\n"
                                "%s\n\n"
                                "Any earlier file of that name was not changed."},
+    // Why a file could not be written, as the system said (FileErrorReason).
+    {"ERR_FILE_NOFOLDER", "the folder does not exist"},
+    {"ERR_FILE_NOACCESS", "you have no permission to write there,\n"
+                          "or the file is read-only"},
+    {"ERR_FILE_READONLYDISK", "the disk or folder can only be read"},
+    {"ERR_FILE_DISKFULL", "the disk is full"},
+    {"ERR_FILE_TOOLARGE", "the file would be larger than the system allows"},
+    {"ERR_FILE_ISFOLDER", "a folder of that name is in the way"},
+    {"ERR_FILE_INUSE", "the file is in use by another program"},
     {"ERR_LANGFILE_NOTUSED", "The language file %s was not used: %s"},
     {"ERR_LANGFILE_NOTWRITTEN", "The language file %s could not be written: %s"},
     {"ERR_NOT_ENOUGH_MEMORY", "There is not enough memory to finish this command.\n"

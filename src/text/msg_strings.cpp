@@ -56,6 +56,10 @@ constexpr TextEntry MsgEntries[] = {
                           "Close Relatives button again."},
     {"MSG_OUTPUTOPENFAIL", "Could not write to the output file %s.\n"
                            "Maybe the file is being used by another program?"},
+    {"MSG_OUTPUTWRITEFAIL", "Could not write the output file %s\n"
+                            "in the folder %s:\n"
+                            "%s.\n\n"
+                            "Any earlier file of that name was not changed."},
     {"MSG_FACTREQD", "A fact type is required\n"
                      "(top item in dialog)"},
     {"MSG_UNDATEDFACT_DROP", "Facts of this type have no place or date.\n"

@@ -71,6 +71,40 @@ TEST_F(AtomicFileTest, FullDiskFailsWithoutTouchingTarget)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+// A failure keeps the system's error number, so that a message can say what
+// went wrong: at the start, on a write, and on the writing thread.
+TEST_F(AtomicFileTest, AFailureKeepsTheSystemsErrorNumber)
+{
+    const fs::path readOnly = dir_ / "locked.txt";
+    WriteBytes(readOnly, "old");
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    const struct
+    {
+        const char* Case;
+        fs::path Target;
+        size_t Bytes;
+        rlim_t Limit;
+        int Expected;
+    } cases[] = {
+        {"missing folder", dir_ / "missing" / "a.txt", 10, RLIM_INFINITY, ENOENT},
+        {"read-only file", readOnly, 10, RLIM_INFINITY, EACCES},
+        {"full disk", dir_ / "a.txt", 100000, 64, EFBIG},
+        {"full disk, writing thread", dir_ / "a.txt", size_t{12} << 20, size_t{6} << 20, EFBIG},
+    };
+    for (const auto& c : cases) {
+        FileSizeLimit limit(c.Limit);
+        AtomicFileWriter writer(c.Target);
+        bool ok = writer.Open();
+        const std::string piece(size_t{1} << 20, 'x');
+        for (size_t at = 0; ok && at < c.Bytes; at += piece.size())
+            writer.Write(std::string_view(piece).substr(0, std::min(piece.size(), c.Bytes - at)));
+        ok = ok && writer.Commit();
+        EXPECT_FALSE(ok) << c.Case;
+        EXPECT_EQ(writer.ErrorNumber(), c.Expected) << c.Case << ": " << writer.Error();
+    }
+    EXPECT_EQ(ReadBytes(readOnly), "old");
+}
+
 // A large file goes out on a thread of its own, in pieces: it arrives whole
 // and in order, and a failure on that thread fails the write and keeps the
 // old file.

@@ -217,25 +217,79 @@ TEST_F(ReportRunnerTest, CancelAtEveryStepWritesNothing)
     EXPECT_EQ(Steps(), std::vector<std::string>{"save"});
 }
 
-TEST_F(ReportRunnerTest, UnwritableTargetIsRefusedBeforeTheGenerator)
+// The message names the file, its folder and the cause the system gave,
+// never guesses. Every case fails for any user, root included.
+TEST_F(ReportRunnerTest, UnwritableTargetIsRefusedBeforeTheGeneratorWithItsFolderAndCause)
 {
-    // A missing folder, and a folder standing where the file should go: both
-    // fail for any user, root included.
     std::filesystem::create_directory(folder.Path() / "taken.rtf");
-    const std::filesystem::path targets[] = {folder.Path() / "missing" / "out.rtf",
-                                             folder.Path() / "taken.rtf"};
+    test::WriteWholeFile(Target("locked.rtf"), "old report");
+    std::filesystem::permissions(Target("locked.rtf"), std::filesystem::perms::owner_read);
+    const struct
+    {
+        std::filesystem::path Target;
+        std::filesystem::path Folder;
+        const char* Cause;
+    } cases[] = {
+        {folder.Path() / "missing" / "out.rtf", folder.Path() / "missing",
+         "the folder does not exist"},
+        {folder.Path() / "taken.rtf", folder.Path(), "a folder of that name is in the way"},
+        {folder.Path() / "locked.rtf", folder.Path(), "you have no permission to write there"},
+    };
     ui.ViewerSettings = {"/usr/bin/viewer", true};
-    for (const auto& target : targets) {
+    for (const auto& c : cases) {
         messages.Clear();
-        ui.SaveAnswers.push_back(target);
+        ui.SaveAnswers.push_back(c.Target);
         runner.RunReport(5, 0);
-        EXPECT_TRUE(Calls.empty()) << target;
-        ASSERT_EQ(messages.Messages().size(), 1u) << target;
+        EXPECT_TRUE(Calls.empty()) << c.Target;
+        ASSERT_EQ(messages.Messages().size(), 1u) << c.Target;
         EXPECT_EQ(messages.Messages()[0].Kind, MkError);
-        EXPECT_EQ(messages.LastText(),
-                  FormatStr(TextTable::Msg, "MSG_OUTPUTOPENFAIL", target.filename().string()));
+        const std::string& text = messages.LastText();
+        EXPECT_EQ(text.rfind("Could not write the output file " + c.Target.filename().string() +
+                                 "\nin the folder " + c.Folder.string() + ":\n" + c.Cause,
+                             0),
+                  0u)
+            << text;
+        EXPECT_EQ(text.find("Maybe"), std::string::npos) << text;
     }
+    EXPECT_EQ(test::ReadWholeFile(Target("locked.rtf")), "old report");
     EXPECT_TRUE(opener.Started.empty());
+}
+
+// A full disk: the generator stops at the item after the first piece that
+// could not be written, and the message gives the system's reason.
+TEST_F(ReportRunnerTest, AFailedWriteStopsTheGeneratorAndGivesTheSystemsReason)
+{
+    constexpr size_t Items = 100000;
+    size_t made = 0;
+    generators.Register(5, [&made](ReportContext& context, const ReportArgs&) {
+        RtfWriter writer = context.StartDocument(RtfPortrait, "Big");
+        writer.StartListRows();
+        ReportLoop loop(context.Progress, Items, 500, "MSG_NMBREVRPT_REC", "MSG_PRGRSEVRPT_REC");
+        for (size_t i = 0; i < Items && loop.Next(); ++i, ++made) {
+            const std::string text = "row " + std::to_string(i);
+            const RtfCell cells[] = {{text, 4000}, {"x", 9630}};
+            writer.ListDataRow(cells);
+        }
+        context.FinishDocument(writer, loop.Aborted());
+        return ReportDocument(writer.Take(), loop.Aborted());
+    });
+    ui.SaveAnswers.push_back(Target());
+    {
+        FileSizeLimit limit(RtfStreamPieceSize / 2);
+        runner.RunReport(5, 0);
+    }
+    // One piece holds a few thousand rows.
+    EXPECT_GT(made, 0u);
+    EXPECT_LT(made, Items / 10);
+    EXPECT_FALSE(std::filesystem::exists(Target()));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_NE(messages.LastText().find("in the folder " + folder.Path().string() +
+                                       ":\nthe file would be larger than the system allows"),
+              std::string::npos)
+        << messages.LastText();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()),
+              0);
 }
 
 TEST_F(ReportRunnerTest, FailedWriteKeepsTheOldFileAndStartsNoViewer)
@@ -250,7 +304,7 @@ TEST_F(ReportRunnerTest, FailedWriteKeepsTheOldFileAndStartsNoViewer)
     ui.ViewerSettings = {"/usr/bin/viewer", true};
     runner.RunReport(5, 0);
     EXPECT_EQ(test::ReadWholeFile(Target()), "old report");
-    EXPECT_EQ(messages.LastText(), FormatStr(TextTable::Msg, "MSG_OUTPUTOPENFAIL", "report.rtf"));
+    EXPECT_EQ(messages.LastText().rfind("Could not write the output file report.rtf", 0), 0u);
     EXPECT_TRUE(opener.Started.empty());
     // No temporary file is left behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
@@ -291,7 +345,7 @@ TEST_F(ReportRunnerTest, StreamedDocumentEqualsTheOneBuiltInMemoryAndAFailedWrit
         runner.RunReport(5, 0);
     }
     EXPECT_EQ(test::ReadWholeFile(Target("old.rtf")), "old report");
-    EXPECT_EQ(messages.LastText(), FormatStr(TextTable::Msg, "MSG_OUTPUTOPENFAIL", "old.rtf"));
+    EXPECT_EQ(messages.LastText().rfind("Could not write the output file old.rtf", 0), 0u);
 }
 
 // Generators read relative attachment names against the database's folder.

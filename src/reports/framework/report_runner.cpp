@@ -1,6 +1,7 @@
 #include "reports/framework/report_runner.h"
 
 #include "model/atomic_file.h"
+#include "model/file_error.h"
 #include "model/message_box.h"
 #include "model/opener.h"
 #include "reports/framework/report_options.h"
@@ -8,6 +9,7 @@
 #include "text/text_tables.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 #include <unordered_set>
 
@@ -49,11 +51,39 @@ std::vector<RecordId> AllFamilies(const RecordStore& store)
     return ids;
 }
 
-void ShowOutputOpenFail(const std::filesystem::path& target)
+// Names the file, its folder and what the system said, so that the user can
+// tell a missing folder from a full disk.
+void ShowOutputWriteFail(const std::filesystem::path& target, int errorNumber)
 {
-    ShowMessageBox(FormatStr(TextTable::Msg, "MSG_OUTPUTOPENFAIL", target.filename().string()),
+    ShowMessageBox(FormatStr(TextTable::Msg, "MSG_OUTPUTWRITEFAIL", target.filename().string(),
+                             FolderForMessage(target).string(),
+                             FileErrorReason(errorNumber != 0 ? errorNumber : EIO)),
                    MkError);
 }
+
+// The generator's progress, which also reads as aborted once the output has
+// refused a piece: the generator stops at its next item instead of making
+// the rest of a document that can no longer be written. An Abort pressed in
+// an earlier run counts only once this run has started the window.
+class OutputWatch final : public Progress
+{
+  public:
+    OutputWatch(Progress& shown, const AtomicFileWriter& writer) : shown_(shown), writer_(writer) {}
+    void Start(std::string_view text, int maximum, bool canAbort) override
+    {
+        started_ = true;
+        shown_.Start(text, maximum, canAbort);
+    }
+    void SetText(std::string_view text) override { shown_.SetText(text); }
+    void SetPosition(int position) override { shown_.SetPosition(position); }
+    bool Aborted() const override { return writer_.Failed() || (started_ && shown_.Aborted()); }
+    void Finish() override { shown_.Finish(); }
+
+  private:
+    Progress& shown_;
+    const AtomicFileWriter& writer_;
+    bool started_ = false;
+};
 
 } // namespace
 
@@ -332,13 +362,18 @@ bool ReportRunner::Produce(const std::filesystem::path& target, const ReportArgs
     std::error_code error;
     // A folder by the chosen name could only fail at the very end, after all
     // the work.
-    if (std::filesystem::is_directory(target, error) || !writer.Open()) {
-        ShowOutputOpenFail(target);
+    if (std::filesystem::is_directory(target, error)) {
+        ShowOutputWriteFail(target, EISDIR);
         return false;
     }
+    if (!writer.Open()) {
+        ShowOutputWriteFail(target, writer.ErrorNumber());
+        return false;
+    }
+    OutputWatch progress(ui_.ReportProgress(), writer);
     ReportContext context{database_.Store(), settings_,
-                          omitSubTitle_ ? std::string() : database_.Header().DBInfo,
-                          ui_.ReportProgress(), ProgramClock()};
+                          omitSubTitle_ ? std::string() : database_.Header().DBInfo, progress,
+                          ProgramClock()};
     context.DatabaseFolder = database_.FilePath().parent_path();
     context.HistoricalFacts = ui_.HistoricalFacts();
     // The document's pieces go into the temporary file as they are made; a
@@ -359,7 +394,7 @@ bool ReportRunner::Produce(const std::filesystem::path& target, const ReportArgs
         written = written && !writer.Failed() && writer.Commit();
     }
     if (!written) {
-        ShowOutputOpenFail(target);
+        ShowOutputWriteFail(target, writer.ErrorNumber());
         return false;
     }
     if (!startViewer)

@@ -177,17 +177,19 @@ class ReplaceRun
     }
     int Replace(std::string& text)
     {
-        const int count = ReplaceInText(text, options.Search, options.Replacement,
-                                        options.MatchCase, options.WholeWords);
-        result.Replacements += count;
+        std::string out;
+        const int count = ReplaceInto(text, out);
+        if (count > 0)
+            text = std::move(out);
         return count;
     }
     // The same, leaving the text alone: out gets the new text when there
     // was a hit.
     int ReplaceInto(std::string_view text, std::string& out)
     {
-        const int count = ReplaceTextInto(text, options.Search, options.Replacement,
-                                          options.MatchCase, options.WholeWords, out);
+        const int count =
+            ReplaceTextInto(text, options.Search, options.Replacement, options.MatchCase,
+                            options.WholeWords, out, &result.Unchanged);
         result.Replacements += count;
         return count;
     }
@@ -312,7 +314,7 @@ void ReplaceRun::Fact(const GenFact& fact, int mask)
     if (detailChanged)
         scope.SetText(fact, &GenFact::Detail, std::move(*detail));
     if (!placeChanged && !detailChanged)
-        scope.Edit(fact); // replaced by the same text: still reported
+        scope.Edit(fact); // changes that give the same text back: still reported
 
     LogWith(before, [&] {
         if (!fact.IsFamilyFact())
@@ -406,7 +408,7 @@ void AppendWithCrLf(std::string& out, std::string_view text)
 } // namespace
 
 int ReplaceTextInto(std::string_view text, std::string_view search, std::string_view replacement,
-                    bool matchCase, bool wholeWords, std::string& out)
+                    bool matchCase, bool wholeWords, std::string& out, int* unchanged)
 {
     if (text.empty() || search.empty())
         return 0;
@@ -444,6 +446,16 @@ int ReplaceTextInto(std::string_view text, std::string_view search, std::string_
                 at = found + 1;
                 continue;
             }
+        }
+        const std::string_view occurrence =
+            text.substr(chars.Offsets[found], chars.Offsets[end] - chars.Offsets[found]);
+        if (occurrence == replacement) {
+            // Already the replacement: nothing to change or count. Found
+            // without regard to case, "smith" for "Smith" is a change.
+            if (unchanged != nullptr)
+                ++*unchanged;
+            at = end;
+            continue;
         }
         out.append(text.substr(copied, chars.Offsets[found] - copied));
         out += replacement;
@@ -517,6 +529,13 @@ std::string ReplaceCountText(int replacements)
 {
     return FormatStr(TextTable::Msg, replacements == 1 ? "MSG_REPLC_COUNT1" : "MSG_REPLC_COUNTS",
                      replacements);
+}
+
+std::string ReplaceCountText(const ReplaceResult& result)
+{
+    if (result.Replacements == 0 && result.Unchanged > 0)
+        return GetMsgStr("MSG_REPLC_NOTHING");
+    return ReplaceCountText(result.Replacements);
 }
 
 namespace {

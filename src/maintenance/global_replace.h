@@ -24,14 +24,16 @@ class Progress;
 // compared by their Unicode lower case; with wholeWords an occurrence counts
 // only when neither neighbour is a word character (a letter, a digit or
 // "_"). The left neighbour is the text as changed so far, as in an editor
-// that replaces while it searches. A text without an occurrence is left
-// exactly as it was.
+// that replaces while it searches. An occurrence that already reads exactly
+// as the replacement is left alone and not counted, and a text without any
+// other is left exactly as it was.
 int ReplaceInText(std::string& text, std::string_view search, std::string_view replacement,
                   bool matchCase, bool wholeWords);
 // The same, leaving text alone: the new text goes to out, which is only
-// written when the answer is above 0.
+// written when the answer is above 0. Occurrences left alone because they
+// already read as the replacement are added to unchanged, when given.
 int ReplaceTextInto(std::string_view text, std::string_view search, std::string_view replacement,
-                    bool matchCase, bool wholeWords, std::string& out);
+                    bool matchCase, bool wholeWords, std::string& out, int* unchanged = nullptr);
 
 // The kinds of record, by their index in the window's list and their bit in
 // ReplaceOptions::Kinds.
@@ -65,6 +67,7 @@ struct ReplaceResult
 {
     int Replacements = 0;   // every occurrence replaced
     int ChangedRecords = 0; // records logged (only counted when logging)
+    int Unchanged = 0;      // occurrences that already read as the replacement
     std::string LogBody;    // one line per changed record, "\n" line ends
 };
 
@@ -85,6 +88,9 @@ ReplaceResult PerformGlobalReplace(Database& database, const ReplaceOptions& opt
 
 // "%d replacement done" or "%d replacements done".
 std::string ReplaceCountText(int replacements);
+// The same for a run; a run that found the text only where it already read
+// as the replacement has nothing to replace.
+std::string ReplaceCountText(const ReplaceResult& result);
 
 // The whole log: header and body, with CR LF line ends.
 std::string ReplaceLogText(const ReplaceOptions& options, const ReplaceResult& result);

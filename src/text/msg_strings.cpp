@@ -497,6 +497,8 @@ constexpr TextEntry MsgEntries[] = {
     {"MSG_THISFACTFOR", "* \"%s\" fact for %s\n"},
     {"MSG_REPLC_COUNT1", "%d replacement done"},
     {"MSG_REPLC_COUNTS", "%d replacements done"},
+    {"MSG_REPLC_NOTHING", "Nothing to replace: the text found\n"
+                          "already reads as the replacement"},
     {"MSG_LOGOPENFAIL", "Could not write to the log file %s.\n"
                         "Maybe the file is being used by another program?"},
     {"MSG_IGNORE_DATES", "Ignore dates"},

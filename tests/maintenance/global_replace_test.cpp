@@ -43,6 +43,11 @@ TEST(ReplaceInText, ReplacesLeftToRightWithoutSearchingInsertedText)
         {"a_b a1 a", "a", "z", true, true, "a_b a1 z", 1},
         // The left neighbour is the text as changed so far.
         {"--", "-", "a", true, true, "a-", 1},
+        // What already reads as the replacement is not replaced; found
+        // without regard to case, another case is a change.
+        {"Oak oak", "Oak", "Oak", true, true, "Oak oak", 0},
+        {"Oak oak OAK", "oak", "oak", false, true, "oak oak oak", 2},
+        {"Oak oak", "oak", "Oak", false, true, "Oak Oak", 1},
     };
     for (const TextCase& c : cases) {
         std::string text = c.Text;
@@ -210,6 +215,35 @@ TEST_F(GlobalReplace, AMaskOfNothingOrNoHitChangesNothing)
     EXPECT_FALSE(std::filesystem::exists(ReplaceLogPath()));
     EXPECT_EQ(ReplaceCountText(0), "0 replacements done");
     EXPECT_EQ(ReplaceCountText(1), "1 replacement done");
+}
+
+// Replacing a text by itself finds it everywhere and changes, logs and
+// counts nothing; the window then says there is nothing to replace.
+TEST_F(GlobalReplace, ATextReplacedByItselfChangesNothing)
+{
+    int notices = 0;
+    Subscription listening = db.Subscribe([&](const ChangeNotice&) { ++notices; });
+    options.Kinds = 63;
+    options.Masks = {15, 7, 1, 15, 1, 7};
+    options.Replacement = options.Search;
+    ReplaceResult result = PerformGlobalReplace(db, options, opener);
+    EXPECT_EQ(result.Replacements, 0);
+    EXPECT_EQ(result.ChangedRecords, 0);
+    EXPECT_GT(result.Unchanged, 5);
+    EXPECT_FALSE(db.Modified());
+    EXPECT_EQ(notices, 0);
+    EXPECT_FALSE(std::filesystem::exists(ReplaceLogPath()));
+    EXPECT_EQ(ReplaceCountText(result),
+              "Nothing to replace: the text found\nalready reads as the replacement");
+
+    // Found without regard to case, only the note's "oak" changes.
+    options.MatchCase = false;
+    options.Search = "OAK";
+    result = PerformGlobalReplace(db, options, opener);
+    EXPECT_EQ(result.Replacements, 1);
+    EXPECT_EQ(result.ChangedRecords, 1);
+    EXPECT_EQ(Store().Notes.begin()->second.Detail, "An <b>Oak</b> tree, Oak leaves");
+    EXPECT_EQ(ReplaceCountText(result), "1 replacement done");
 }
 
 TEST_F(GlobalReplace, ALogThatCannotBeWrittenIsReportedWithItsPath)

@@ -260,7 +260,7 @@ void TGlobalReplaceDlg::ReplaceBtnClick()
     BarProgress progress(*ui_->ABExtProgressBar1);
     const ReplaceResult result =
         PerformGlobalReplace(database_, options, ProgramOpener(), &progress);
-    ui_->MatchCountLabel->setText(ToQString(ReplaceCountText(result.Replacements)));
+    ui_->MatchCountLabel->setText(ToQString(ReplaceCountText(result)));
     if (result.Replacements > 0)
         replacedAnything_ = true;
 }

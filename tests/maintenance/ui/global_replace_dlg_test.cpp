@@ -126,6 +126,14 @@ class GlobalReplaceDlgTest : public QObject
         QCOMPARE(Control<QComboBox>(dlg, "FindComboBox")->itemText(0), QString("Hill"));
         QCOMPARE(Control<QComboBox>(dlg, "FindComboBox")->itemText(1), QString("Oak"));
         QCOMPARE(db.Store().PersonalFacts.begin()->second.Place, std::string("Vale Vale"));
+
+        // A replacement that equals the text found changes nothing.
+        db.SetModified(false);
+        Control<QComboBox>(dlg, "FindComboBox")->setEditText("Vale");
+        dlg.ReplaceBtnClick();
+        QCOMPARE(Control<QLabel>(dlg, "MatchCountLabel")->text(),
+                 QString("Nothing to replace: the text found\nalready reads as the replacement"));
+        QVERIFY(!db.Modified());
     }
 
   private:

@@ -204,7 +204,7 @@ void ShowEvidenceMergeLog(Opener& opener)
     const std::filesystem::path path = EvidenceMergeLogPath();
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error))
-        opener.OpenFile(path);
+        OpenLogFile(opener, path);
 }
 
 } // namespace kestrin

@@ -597,7 +597,7 @@ bool WriteAndOpenReplaceLog(const ReplaceOptions& options, const ReplaceResult& 
         ShowMessageBox(FormatStr(TextTable::Msg, "MSG_LOGOPENFAIL", path.string()), MkError);
         return false;
     }
-    opener.OpenFile(path);
+    OpenLogFile(opener, path);
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include "model/opener.h"
 
+#include "model/file_error.h"
+#include "model/message_box.h"
+#include "text/formatter.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,6 +87,15 @@ bool SpawnOpener::StartProgram(const std::filesystem::path& program,
                                const std::vector<std::string>& arguments)
 {
     return Spawn(program.string(), arguments, false);
+}
+
+void OpenLogFile(Opener& opener, const std::filesystem::path& log)
+{
+    opener.OpenFileWatched(log, [log] {
+        ShowMessageBox(FormatStr(TextTable::Msg, "MSG_LOGVIEWFAIL", log.filename().string(),
+                                 FolderForMessage(log).string()),
+                       MkWarning);
+    });
 }
 
 Opener& ProgramOpener()

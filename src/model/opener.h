@@ -5,6 +5,7 @@
 // shell, so no text can become a command.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,15 @@ class Opener
     // Opens a local file or folder with the program the desktop associates
     // with it. False when it could not be handed over.
     virtual bool OpenFile(const std::filesystem::path& path) = 0;
+    // The same, telling failed when no program could show the file: at
+    // once when nothing could be started, or later, on the window thread,
+    // when the desktop's opener gives up (it found no viewer, or no terminal
+    // for one). By default only OpenFile's answer counts.
+    virtual void OpenFileWatched(const std::filesystem::path& path, std::function<void()> failed)
+    {
+        if (!OpenFile(path) && failed)
+            failed();
+    }
     // Opens an http:, https:, ftp: or mailto: address, or a file: URL. The
     // caller has checked the address (see file_utils.h).
     virtual bool OpenUrl(std::string_view url) = 0;
@@ -37,6 +47,11 @@ class SpawnOpener final : public Opener
     bool StartProgram(const std::filesystem::path& program,
                       const std::vector<std::string>& arguments) override;
 };
+
+// Opens an operation log (import, export, replace, merge) with the user's
+// program. When none can show it, the user is told that it could not be
+// opened and in which folder it is, so that it can be read some other way.
+void OpenLogFile(Opener& opener, const std::filesystem::path& log);
 
 // The program's opener; SpawnOpener until the windows install theirs.
 // SetProgramOpener(nullptr) restores it.

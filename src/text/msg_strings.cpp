@@ -103,6 +103,9 @@ constexpr TextEntry MsgEntries[] = {
                             "Do you want to view it?"},
     {"MSG_GEDCOMEXPORTLOG", "There was a GEDCOM export report generated.\n"
                             "Do you want to view it?"},
+    {"MSG_LOGVIEWFAIL", "The report %s could not be opened:\n"
+                        "no program to show it was found.\n\n"
+                        "It is in the folder %s."},
     {"MSG_GEDCOMWRITEFAIL", "Error writing to the specified GEDCOM file"},
     {"MSG_GEDCOMINCOMPLETE", "The GEDCOM file \"%s\" ends without its closing record\n"
                              "and may be incomplete.\n\n"

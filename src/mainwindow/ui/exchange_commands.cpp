@@ -61,7 +61,7 @@ void OfferLog(bool problems, bool logWriteFailed, const std::string& logError,
         return;
     }
     if (problems && ShowMessageBox(GetMsgStr(questionKey), MkConfirm) == MrYes)
-        ProgramOpener().OpenFile(log);
+        OpenLogFile(ProgramOpener(), log);
 }
 
 } // namespace
@@ -170,13 +170,13 @@ void ExchangeCommands::GEDCOMAppendClick()
 void ExchangeCommands::ImportReportClick()
 {
     if (FileExists(ProgramImportLog().Path().string()))
-        ProgramOpener().OpenFile(ProgramImportLog().Path());
+        OpenLogFile(ProgramOpener(), ProgramImportLog().Path());
 }
 
 void ExchangeCommands::ExportReportClick()
 {
     if (FileExists(ProgramExportLog().Path().string()))
-        ProgramOpener().OpenFile(ProgramExportLog().Path());
+        OpenLogFile(ProgramOpener(), ProgramExportLog().Path());
 }
 
 void ExchangeCommands::GEDCOMExportClick()

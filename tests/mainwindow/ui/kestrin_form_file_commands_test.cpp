@@ -1,4 +1,5 @@
 #include "exchange/gedcom_database.h"
+#include "exchange/gedcom_log.h"
 #include "exchange/ui/append_gedcom_dlg.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/ui/database_file_commands.h"
@@ -364,6 +365,48 @@ class FileCommandsTest : public QObject
         dialogs.Choose(home_ / "no-such-folder" / "out.ged");
         form->ActionNamed("GEDCOMExport")->trigger();
         QVERIFY(quiet.LastText().find(GetMsgStr("MSG_GEDCOMWRITEFAIL")) == 0);
+    }
+
+    // Yes to "view the import report?" when no program can show it: the
+    // user is told so and where the report is.
+    void AnImportReportNoProgramCanShowIsNamedWithItsFolder()
+    {
+        class NoViewer final : public Opener
+        {
+          public:
+            bool OpenFile(const fs::path& path) override
+            {
+                Asked.push_back(path);
+                return false;
+            }
+            bool OpenUrl(std::string_view) override { return false; }
+            bool StartProgram(const fs::path&, const std::vector<std::string>&) override
+            {
+                return false;
+            }
+            std::vector<fs::path> Asked;
+        };
+        const fs::path ged = home_ / "odd.ged";
+        WriteBytes(ged, "0 HEAD\n1 CHAR ASCII\n0 @I1@ INDI\n1 NAME Peter /Brown/\n"
+                        "0 @P1@ _PLAC\n1 NAME Nowhere\n0 TRLR\n");
+        Database db;
+        auto form = Make(db);
+        NoViewer opener;
+        SetProgramOpener(&opener); // after the form, which installs its own
+        ScriptedMessages messages;
+        ScriptedFileDialogs dialogs;
+        dialogs.Choose(ged);
+        messages.Answer(MrYes);
+        form->ActionNamed("GEDCOMImport")->trigger();
+        SetProgramOpener(nullptr);
+        QCOMPARE(db.Store().People.size(), size_t{1});
+        QCOMPARE(opener.Asked, std::vector<fs::path>{ProgramImportLog().Path()});
+        QCOMPARE(messages.Messages().size(), size_t{2});
+        QCOMPARE(messages.Messages()[0].Text, GetMsgStr("MSG_GEDCOMIMPORTLOG"));
+        QCOMPARE(messages.LastText(), "The report IMPORT_ERR.TXT could not be opened:\n"
+                                      "no program to show it was found.\n\n"
+                                      "It is in the folder " +
+                                          ProgramImportLog().Path().parent_path().string() + ".");
     }
 
     void RecentListDropsMissingFilesAtStart()

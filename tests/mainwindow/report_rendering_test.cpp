@@ -17,6 +17,7 @@
 #include "support/format_checks.h"
 #include "support/sample_database.h"
 #include "support/scripted_messages.h"
+#include "text/text_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ class EverythingReportUi final : public ReportUi
         war->Type = 39;
         war->Date.StartDate = DateVal(0, 0, 1914, 8, 4);
         war->Date.UpdateSortValue();
-        war->Detail = war->BuildUserTypeDetail("Historical event") + "War begins";
+        war->Detail = war->BuildUserTypeDetail(GetGeneralStr("STR_HISTORICAL1")) + "War begins";
         history_.push_back(std::move(war));
     }
 

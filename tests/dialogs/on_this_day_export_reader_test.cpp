@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <tuple>
 
 namespace kestrin {
 namespace {
@@ -33,8 +34,8 @@ TEST(OnThisDayExportReader, EveryLineIsReadBackOnItsDay)
     b.Fact(ann, 5, DayDate(1776, 7, 4));
     b.Fact(ben, 17, DayDate(1850, 2, 1));
     b.FamilyFact(b.Family(ann, ben), 6, DayDate(1800, 5, 1));
-    b.Fact(ann, 10, OtherCalendarDate(1, 1750, 6, 21)); // Julian: 2 July 1750
-    b.Fact(ann, 10, OtherCalendarDate(2, 5690, 1, 1));  // Hebrew: 30 March 1930
+    b.Fact(ann, 10, OtherCalendarDate(1, 1750, 6, 21)); // Julian, Gregorian 2 July 1750
+    b.Fact(ann, 10, OtherCalendarDate(2, 5690, 1, 1));  // Hebrew, Gregorian 30 March 1930
     b.Fact(b.Person("Li\nne", "Cut"), 5, DayDate(1901, 1, 2));
     b.Fact(ann, 39, DayDate(1902, 3, 4)).Detail = "##_USERTYPE=Sail\nT01011900 Forged_##";
 
@@ -65,12 +66,13 @@ TEST(OnThisDayExportReader, EveryLineIsReadBackOnItsDay)
         EXPECT_TRUE(found) << line;
     }
     EXPECT_EQ(dataLines, 7);
-    OnThisDayLists julyTwo;
-    LoadOnThisDayForDay(file, 7, 2, julyTwo);
-    EXPECT_EQ(julyTwo.Events.size(), 1u);
-    OnThisDayLists marchThirty;
-    LoadOnThisDayForDay(file, 3, 30, marchThirty);
-    EXPECT_EQ(marchThirty.Events.size(), 1u);
+    // A date of another calendar is remembered on its own day and month.
+    for (const auto [month, day, events] : {std::tuple{6, 21, 1u}, std::tuple{1, 1, 1u},
+                                            std::tuple{7, 2, 0u}, std::tuple{3, 30, 0u}}) {
+        OnThisDayLists lists;
+        LoadOnThisDayForDay(file, month, day, lists);
+        EXPECT_EQ(lists.Events.size(), events) << month << "/" << day;
+    }
 }
 
 } // namespace

@@ -100,7 +100,8 @@ TEST(RtfWriter, TitleSubTitleRowsAndFootersAreExact)
         const std::string cell =
             "\\clbrdrb\\brdrs\\brdrw10\\brdrcf8\\clcbpat" + std::to_string(shade);
         return "\\trowd" + margins + cell + "\\cellx4815" + cell + "\\cellx9630\n" +
-               "\\pard\\intbl\\fs18 \\ql{Ann}\\cell\n\\pard\\intbl\\fs18 \\qr{1900}\\cell\n\\row\n";
+               "\\pard\\intbl\\fs18 \\ql{Ann}\\cell\n\\pard\\intbl\\fs18 "
+               "\\qr{1900}\\cell\n\\row\\pard\\plain\n";
     };
     const std::string expected =
         "\\pard\\plain\\fs28{\\b Index \\{1\\}\\b0}\\fs20\\par \\par \\pard\\plain\n"
@@ -111,7 +112,7 @@ TEST(RtfWriter, TitleSubTitleRowsAndFootersAreExact)
         margins + headerCell + "\\cellx4815" + headerCell + "\\cellx9630\n" +
         "\\pard\\intbl\\fs18 \\ql{\\b Name\\b0}\\cell\n\\pard\\intbl\\fs18 \\qr{\\b "
         "Born\\b0}\\cell\n"
-        "\\row\n" +
+        "\\row\\pard\\plain\n" +
         dataRow(9) + dataRow(10) + dataRow(10);
     EXPECT_EQ(writer.Document().substr(start), expected);
 }
@@ -247,7 +248,7 @@ TEST(RtfWriter, GroupBarsHeadingsSpacersAndPaddingAreExact)
         "\\trpaddr28\n\\clbrdrb\\brdrs\\brdrw10\\brdrcf8\\clcbpat9\\cellx500\\cellx600"
         "\\clpadfr3\\clpadr142\\clbrdrb\\brdrs\\brdrw10\\brdrcf8\\clcbpat9\\cellx9000\n"
         "\\pard\\intbl\\fs18 \\ql{a}\\cell\n\\pard\\intbl\\fs18 \\ql{}\\cell\n"
-        "\\pard\\intbl\\fs18 \\ql{b}\\cell\n\\row\n";
+        "\\pard\\intbl\\fs18 \\ql{b}\\cell\n\\row\\pard\\plain\n";
     std::string row10 = row9;
     for (size_t at; (at = row10.find("clcbpat9")) != std::string::npos;)
         row10.replace(at, 8, "clcbpat10");

@@ -319,10 +319,41 @@ inline testing::AssertionResult UnrtfVisibleText(const std::string& rtf, std::st
     return testing::AssertionSuccess();
 }
 
+// Converts files with LibreOffice in one start of the program, with a
+// profile folder of its own so that parallel runs do not meet: filter is
+// what --convert-to takes ("html", "odt", "txt:Text (encoded):UTF8").
+// Fails unless every file has its converted twin, named by extension, in
+// outFolder.
+inline testing::AssertionResult LibreOfficeConvert(const std::vector<std::filesystem::path>& files,
+                                                   const std::string& filter,
+                                                   const std::string& extension,
+                                                   const std::filesystem::path& outFolder)
+{
+    TempFolder profile;
+    std::filesystem::create_directories(outFolder);
+    std::vector<std::string> args = {
+        "soffice",      "--headless",
+        "--norestore",  "-env:UserInstallation=file://" + (profile.Path() / "profile").string(),
+        "--convert-to", filter,
+        "--outdir",     outFolder.string()};
+    for (const std::filesystem::path& file : files)
+        args.push_back(file.string());
+    const ProgramResult r = RunProgram(args);
+    for (const std::filesystem::path& file : files) {
+        auto converted = outFolder / file.filename();
+        converted.replace_extension(extension);
+        if (!std::filesystem::exists(converted))
+            return testing::AssertionFailure()
+                   << "LibreOffice wrote nothing for " << file << " (exit " << r.ExitCode
+                   << "): " << r.Out << r.Err;
+    }
+    return testing::AssertionSuccess();
+}
+
 // The text LibreOffice shows for each of several RTF documents (one start of
-// the program for all of them, with a profile folder of its own), in UTF-8
-// with line feeds. Both readers take broken input quietly, so tests compare
-// what they show rather than exit codes.
+// the program for all of them), in UTF-8 with line feeds. Both readers take
+// broken input quietly, so tests compare what they show rather than exit
+// codes.
 inline testing::AssertionResult LibreOfficeVisibleText(const std::vector<std::string>& rtfs,
                                                        std::vector<std::string>& visible)
 {
@@ -330,26 +361,17 @@ inline testing::AssertionResult LibreOfficeVisibleText(const std::vector<std::st
     const auto in = folder.Path() / "in";
     const auto out = folder.Path() / "out";
     std::filesystem::create_directories(in);
-    std::filesystem::create_directories(out);
-    std::vector<std::string> args = {
-        "soffice",      "--headless",
-        "--norestore",  "-env:UserInstallation=file://" + (folder.Path() / "profile").string(),
-        "--convert-to", "txt:Text (encoded):UTF8",
-        "--outdir",     out.string()};
+    std::vector<std::filesystem::path> files;
     for (size_t i = 0; i < rtfs.size(); ++i) {
-        const auto file = in / ("doc" + std::to_string(i) + ".rtf");
-        WriteWholeFile(file, rtfs[i]);
-        args.push_back(file.string());
+        files.push_back(in / ("doc" + std::to_string(i) + ".rtf"));
+        WriteWholeFile(files.back(), rtfs[i]);
     }
-    const ProgramResult r = RunProgram(args);
     visible.clear();
+    if (auto converted = LibreOfficeConvert(files, "txt:Text (encoded):UTF8", ".txt", out);
+        !converted)
+        return converted;
     for (size_t i = 0; i < rtfs.size(); ++i) {
-        const auto file = out / ("doc" + std::to_string(i) + ".txt");
-        if (!std::filesystem::exists(file))
-            return testing::AssertionFailure()
-                   << "LibreOffice wrote no text for document " << i << " (exit " << r.ExitCode
-                   << "): " << r.Out << r.Err;
-        std::string text = ReadWholeFile(file);
+        std::string text = ReadWholeFile(out / ("doc" + std::to_string(i) + ".txt"));
         if (text.rfind("\xEF\xBB\xBF", 0) == 0)
             text.erase(0, 3);
         std::string clean;

@@ -1,6 +1,5 @@
 #include "reports/analysis/on_this_day_export.h"
 
-#include "model/calendar.h"
 #include "model/code_tables.h"
 #include "model/display_names.h"
 #include "model/on_this_day_marker.h"
@@ -68,14 +67,13 @@ ReportDocument BuildOnThisDayExport(ReportContext& context)
     for (const ChronoEntry& entry : list) {
         if (!loop.Next())
             break;
-        // The reader takes every line as a Gregorian day.
-        int32_t year = 0;
-        int32_t month = 0;
-        int32_t day = 0;
-        const int32_t dayNumber = DateValToDayNumber(entry.Fact->Date.StartDate);
-        if (dayNumber == 0 ||
-            !DayNumberToDate(dayNumber, year, month, day, codes::CalendarGregorian) || year < 1 ||
-            year > LastWritableYear)
+        // The date as it was entered, in its own calendar: a Julian 21 June
+        // is remembered on 21 June. Only a year the four digits cannot hold
+        // is left out, as it would shift the text and misdate the line.
+        const DateVal& start = entry.Fact->Date.StartDate;
+        const int32_t year = start.Year;
+        if (year < 1 || year > LastWritableYear || start.Month < 1 || start.Month > 99 ||
+            start.Day < 1 || start.Day > 99)
             continue;
         char kind = 'S';
         if (entry.Family == nullptr && entry.Code == codes::PersonalBirth)
@@ -93,7 +91,8 @@ ReportDocument BuildOnThisDayExport(ReportContext& context)
             if (includeIds)
                 who += familyIdPrefix + std::to_string(entry.Family->ID) + "]";
         }
-        fmt::format_to(std::back_inserter(out), "{}{:02}{:02}{:04} ", kind, month, day, year);
+        fmt::format_to(std::back_inserter(out), "{}{:02}{:02}{:04} ", kind, start.Month, start.Day,
+                       year);
         if (kind == 'S') {
             AppendOneLine(out, ChronoEventLabel(entry));
             out += " of ";

@@ -96,7 +96,6 @@ void WriteTimelineHeader(RtfWriter& writer)
                               {place, 8850},
                               {age, 9630}};
     writer.ListHeaderRow(header);
-    writer.Raw("\\pard\\plain\n");
 }
 
 void WriteTimelineBar(RtfWriter& writer, std::string_view nameRtf)

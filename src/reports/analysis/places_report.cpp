@@ -138,7 +138,6 @@ ReportDocument BuildPlacesReport(ReportContext& context, bool inverted)
                               {dateHeading, 3230, RtfAlign::Right, false, false, Padded},
                               {whoHeading, 9630}};
     writer.ListHeaderRow(header);
-    writer.Raw("\\pard\\plain\n");
 
     const bool includeIds = context.Settings.Option(RptIncludeIds);
     const uint16_t personOptions = includeIds ? 14 : 6;

@@ -244,6 +244,23 @@ std::string TickRow(bool landscape)
     return row;
 }
 
+// A bar's row spans the whole width: blank cells without borders stand
+// before and after the bar. Writers that take a table's rows as one grid
+// (LibreOffice among them) keep one left edge for all rows, ignoring a
+// row's own indent, and stretch a shorter row's last cell to the table's
+// width; cells from the margin to the margin place each bar in any reader.
+void AppendSpacerEdge(std::string& rows, int edge)
+{
+    if (edge > 0)
+        fmt::format_to(std::back_inserter(rows), "\\cellx{}", edge);
+}
+
+void AppendSpacerCell(std::string& rows, int edge)
+{
+    if (edge > 0)
+        rows += "\\pard\\intbl { }\\cell";
+}
+
 // A date as the name row shows it: "-" for an estimate.
 std::string ShownDate(const GenDate& date, bool estimated, bool& substituted)
 {
@@ -407,19 +424,32 @@ ReportDocument BuildTimelineReport(ReportContext& context, const TimelineOptions
                 align = "\\qr";
                 break;
             }
-            std::string rows = fmt::format(
-                "{{\\trowd \\trpaddft3\\trpaddt28\\trpaddfl3\\trpaddl56\\trpaddfb3\\trpaddb28"
-                "\\trpaddfr3\\trpaddr56\n\\trleft{}\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs"
-                "\\brdrw10{}\\clcbpat{}\\cellx{}\n\\pard\\intbl{} {{",
-                bar->Left, borders, TimelineColourSlot(*entry.Person, options.ColourBySex),
-                bar->Right, align);
+            std::string rows =
+                "{\\trowd \\trpaddft3\\trpaddt28\\trpaddfl3\\trpaddl56\\trpaddfb3\\trpaddb28"
+                "\\trpaddfr3\\trpaddr56\n";
+            AppendSpacerEdge(rows, bar->Left);
+            fmt::format_to(
+                std::back_inserter(rows),
+                "\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10{}\\clcbpat{}\\cellx{}", borders,
+                TimelineColourSlot(*entry.Person, options.ColourBySex), bar->Right);
+            if (bar->Right < width)
+                AppendSpacerEdge(rows, width);
+            rows += '\n';
+            AppendSpacerCell(rows, bar->Left);
+            rows += "\\pard\\intbl";
+            rows += align;
+            rows += " {";
             rows += TextToRtf(bar->Text);
-            rows += "}\\cell\\row}\n";
-            const bool nearMargin = width - bar->Left < 2270;
-            fmt::format_to(std::back_inserter(rows),
-                           "{{\\trowd \\trpaddft3\\trpaddt28\\trpaddfb3\\trpaddb28\\trleft{}"
-                           "\\cellx{}\n\\pard\\intbl{} {{",
-                           nearMargin ? 0 : bar->Left, width, nearMargin ? "\\qr" : "\\ql");
+            rows += "}\\cell";
+            if (bar->Right < width)
+                AppendSpacerCell(rows, width);
+            rows += "\\row}\n";
+            const int nameLeft = width - bar->Left < 2270 ? 0 : bar->Left;
+            rows += "{\\trowd \\trpaddft3\\trpaddt28\\trpaddfb3\\trpaddb28";
+            AppendSpacerEdge(rows, nameLeft);
+            fmt::format_to(std::back_inserter(rows), "\\cellx{}\n", width);
+            AppendSpacerCell(rows, nameLeft);
+            rows += nameLeft == 0 ? "\\pard\\intbl\\qr {" : "\\pard\\intbl\\ql {";
             if (entry.Name != nullptr)
                 rows += entry.Name->FormatText(MarkupRtf, includeIds ? 15 : 7);
             rows += " {\\cf3 - " + born + ":" +

@@ -236,7 +236,9 @@ void RtfWriter::Row(std::span<const RtfCell> cells, std::string_view cellFormat,
             AppendTextAsRtf(out_, cell.Text);
         out_ += header ? "\\b0}\\cell\n" : "}\\cell\n";
     }
-    out_ += "\\row\n";
+    // Paragraph properties outlast a row: without the \pard a heading or
+    // group bar written next would join the table as a row of its own.
+    out_ += "\\row\\pard\\plain\n";
     HandOn();
 }
 

@@ -433,9 +433,10 @@ ReportDocument BuildFamilyGroupSheets(ReportContext& context, const std::vector<
     for (size_t i = 0; i < families.size(); ++i) {
         if (!loop.Next())
             break;
-        if (i > 0)
-            writer.Raw("\\par \\page \n");
         WriteSheet(writer, sections, context.SubTitle, families[i]);
+        // A run stopped by Abort keeps the break after its last sheet.
+        if (i + 1 < families.size())
+            writer.Raw("\\par \\page \n");
     }
     context.FinishDocument(writer, loop.Aborted(),
                            pageNumbers ? RtfFooterKind::WithPageNumber

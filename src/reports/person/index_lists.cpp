@@ -185,7 +185,9 @@ ReportDocument BuildPersonIndexReport(ReportContext& context, int order)
     writer.ListHeaderRow(header);
     writer.StartListRows();
 
-    const uint16_t nameOptions = ReportNameOptions(context.Settings).Person;
+    // The ids have columns of their own, so the names go without them
+    // whatever Report Setup says.
+    const uint16_t nameOptions = 7;
     SubstituteNotes notes;
     ReportLoop loop(context.Progress, entries.size(), PersonIndexProgressThreshold,
                     "MSG_NUMBERPINDX", "MSG_PRGRSPINDX");
@@ -309,7 +311,9 @@ ReportDocument BuildFamilyIndexReport(ReportContext& context, int order)
     writer.ListHeaderRow(header);
     writer.StartListRows();
 
-    const uint16_t nameOptions = ReportNameOptions(context.Settings).Person;
+    // The ids have columns of their own, so the names go without them
+    // whatever Report Setup says.
+    const uint16_t nameOptions = 7;
     ReportLoop loop(context.Progress, entries.size(), FamilyIndexProgressThreshold,
                     "MSG_NUMBERFINDX", "MSG_PRGRSFINDX");
     for (const FamilyIndexEntry& entry : entries) {

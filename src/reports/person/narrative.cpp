@@ -342,10 +342,8 @@ std::string Narrator::NarratePerson(RecordId personId, bool narrative, bool pare
         GenDate birth;
         GenDate death;
         GetBirthDeathDates(store_.PersonalFacts, birth, death, personId);
-        // The brief form names the dates plainly, without the substitute mark
-        // that no note here would explain.
-        birth.Flags &= static_cast<uint16_t>(~GenDate::SubstituteFlag);
-        death.Flags &= static_cast<uint16_t>(~GenDate::SubstituteFlag);
+        // A christening standing for the birth keeps its plus-minus mark, as
+        // in every other report that prints these dates.
         if (birth.IsSet())
             text += " " + Escape(GetGeneralStr("STR_BORN")) + ": " + Escape(birth.GetText()) + ".";
         if (death.IsSet())

@@ -23,9 +23,10 @@ void WritePersonBlock(RtfWriter& writer, SummarySections& sections, std::string_
     writer.Raw(sections.BuildPersonSummaryBody(personId, 0, true));
 }
 
-// The loop of every run over several people: a page break between two
-// summaries, none after the last; the progress window above the threshold,
-// whose Abort ends the run before the next person.
+// The loop of every run over several people: a page break after each
+// summary but the last; the progress window above the threshold, whose
+// Abort ends the run before the next person (after the break, so the note
+// that the report is incomplete stands on a page of its own).
 ReportDocument WriteSummaries(ReportContext& context, const ReportSettings& settings,
                               const std::vector<RecordId>& people,
                               RtfFooterKind footer = RtfFooterKind::WithPageNumber)
@@ -38,9 +39,9 @@ ReportDocument WriteSummaries(ReportContext& context, const ReportSettings& sett
     for (size_t k = 0; k < people.size(); ++k) {
         if (!loop.Next())
             break;
-        if (k > 0)
-            writer.Raw("\\par \\page \n");
         WritePersonBlock(writer, sections, context.SubTitle, people[k]);
+        if (k + 1 < people.size())
+            writer.Raw("\\par \\page \n");
     }
     context.FinishDocument(writer, loop.Aborted(), footer);
     return ReportDocument(writer.Take(), loop.Aborted());

@@ -58,7 +58,9 @@ ReportDocument BuildResearchListReport(ReportContext& context, int kind)
     writer.ListHeaderRow(header);
     writer.StartListRows();
 
-    const uint16_t nameOptions = ReportNameOptions(context.Settings).Person;
+    // The ids have columns of their own, so the names go without them
+    // whatever Report Setup says.
+    const uint16_t nameOptions = 7;
     SubstituteNotes notes;
     ReportLoop loop(context.Progress, entries.size(), ResearchListProgressThreshold,
                     "MSG_NUMBERPINDX", "MSG_PRGRSPINDX");

@@ -57,19 +57,20 @@ TEST_F(OnThisDay, LineFormsIdsCalendarsAndBrokenTexts)
     b.Fact(ann, 10, DayDate(1900, 1));
     b.Fact(ann, 10,
            AnniversaryDate(GenDate::Range, DateVal(0, 0, 1900, 1, 1), DateVal(0, 0, 1901, 1, 1)));
-    // Other calendars are written as their Gregorian day: 21 June 1750
-    // (Julian) is 2 July 1750, 1 Nisan 5690 (Hebrew) is 30 March 1930.
+    // Other calendars keep their own day and year, in the place their
+    // Gregorian day (2 July 1750, 30 March 1930) gives them.
     b.Fact(ann, 10, AnniversaryDate(GenDate::Single, DateVal(0, 1, 1750, 6, 21)));
     b.Fact(ann, 10, AnniversaryDate(GenDate::Single, DateVal(0, 2, 5690, 1, 1)));
-    // Before Gregorian year 1 there is no line the reader could take.
+    // A year the four digits cannot hold makes no line.
     b.Fact(ann, 10, AnniversaryDate(GenDate::Single, DateVal(0, 0, -5, 1, 1)));
+    b.Fact(ann, 10, AnniversaryDate(GenDate::Single, DateVal(0, 0, 10000, 1, 1)));
     // A line break in a name or a user type becomes a blank: no record
     // can add a line of its own.
     const RecordId line = b.Person("Li\nne", "Cut\r\n");
     b.Fact(line, 5, DayDate(1901, 1, 2));
     b.Fact(ann, 39, DayDate(1902, 3, 4)).Detail = "##_USERTYPE=Sail\nT01011900 Forged_##";
 
-    const std::string plain = Signature + "S07021750 Census of Ash, Ann.\n"
+    const std::string plain = Signature + "S06211750 Census of Ash, Ann.\n"
                                           "B07041776 Ash, Ann.\n"
                                           "S07201776 Christening of Ash, Ann.\n"
                                           "S05011800 Marriage of Bo, Ben & Ash, Ann.\n"
@@ -78,7 +79,7 @@ TEST_F(OnThisDay, LineFormsIdsCalendarsAndBrokenTexts)
                                           "S02051850 Burial of Bo, Ben.\n"
                                           "B01021901 Cut  , Li ne.\n"
                                           "S03041902 Sail T01011900 Forged of Ash, Ann.\n"
-                                          "S03301930 Census of Ash, Ann.\n";
+                                          "S01015690 Census of Ash, Ann.\n";
     EXPECT_EQ(Export(false), plain);
     const std::string withIds = Export(true);
     EXPECT_NE(withIds.find("B07041776 Ash, Ann [1].\n"), std::string::npos) << withIds;

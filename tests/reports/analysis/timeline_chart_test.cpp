@@ -229,9 +229,9 @@ TEST_F(TimelineDocument, NameRowNearTheRightMarginIsRightAligned)
     options.EndYear = "2000";
     options.Landscape = true;
     const std::string rtf = Chart(options);
-    EXPECT_NE(rtf.find("\\trleft0\\cellx14560\n\\pard\\intbl\\qr {{\\b Grey\\b0 , Late"),
+    EXPECT_NE(rtf.find("\\trpaddb28\\cellx14560\n\\pard\\intbl\\qr {{\\b Grey\\b0 , Late"),
               std::string::npos);
-    EXPECT_EQ(Count(rtf, "\\cellx14560\n\\pard\\intbl\\ql {{\\b Grey"), 1u);
+    EXPECT_EQ(Count(rtf, "\\cellx14560\n\\pard\\intbl { }\\cell\\pard\\intbl\\ql {{\\b Grey"), 1u);
     EXPECT_EQ(Count(rtf, "\\clcbpat5\\cellx"), 2u);
     EXPECT_NE(rtf.find("\\clcbpat11\\cellx4853"), std::string::npos);
     EXPECT_NE(rtf.find("\\tqc\\tx7280\\tqr\\tx14560"), std::string::npos);

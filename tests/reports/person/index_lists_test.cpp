@@ -210,6 +210,28 @@ TEST_F(IndexLists, ResearchListsChooseTheirPeopleInNameOrder)
     }
 }
 
+// The ids stand in columns of their own: the name cells of the person and
+// family index and the research list leave them out, even with "Include ID
+// numbers in reports" on.
+TEST_F(IndexLists, NameCellsLeaveTheIdsToTheirColumns)
+{
+    const RecordId dad = b.Man("Dad", "Grey");
+    b.Family(dad, b.Woman("Mum", "Grey"));
+    const std::string name = "{\\b Grey\\b0 , Dad}";
+    for (const bool ids : {false, true}) {
+        run.Settings.ReportOptions = ids ? run.Settings.ReportOptions | RptIncludeIds
+                                         : run.Settings.ReportOptions & ~RptIncludeIds;
+        ReportContext context = run.Context(store);
+        const auto cellOf = [](const std::string& rtf, size_t column) {
+            const auto rows = test::DataRows(rtf);
+            return rows.empty() ? std::string() : rows[0][column];
+        };
+        EXPECT_EQ(cellOf(BuildPersonIndexReport(context, PersonIndexNumeric).Text, 1), name) << ids;
+        EXPECT_EQ(cellOf(BuildFamilyIndexReport(context, 0).Text, 1), name) << ids;
+        EXPECT_EQ(cellOf(BuildResearchListReport(context, StartOfLinePeople).Text, 1), name) << ids;
+    }
+}
+
 // Each report shows the progress window only above its threshold, with its
 // count text, and the progress text counts from 0.
 TEST_F(IndexLists, ProgressAppearsOnlyAboveEachThreshold)

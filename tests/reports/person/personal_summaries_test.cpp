@@ -76,7 +76,9 @@ TEST_F(PersonalSummariesTest, LinesSummariseEachPersonOnceWithPageBreaksBetween)
     }
 }
 
-TEST_F(PersonalSummariesTest, ProgressWindowAboveFiftySubjects)
+// The progress window above fifty subjects; its Abort keeps what was
+// written, each with the page break after it.
+TEST_F(PersonalSummariesTest, ProgressWindowAboveFiftySubjectsAndAbort)
 {
     std::vector<RecordId> people;
     std::vector<RecordId> families;
@@ -84,29 +86,41 @@ TEST_F(PersonalSummariesTest, ProgressWindowAboveFiftySubjects)
         people.push_back(b.Person("P" + std::to_string(i), "Row"));
         families.push_back(b.Family(people.back(), 0));
     }
+    const std::string summaries = "Personal Summaries (51 sections)";
+    const std::string sheets = "Family Group Sheets (51 sections)";
     const struct
     {
         size_t Count;
         bool Sheets;
         std::string Start;
         std::string First;
+        int AbortAt = -1;
+        size_t Breaks = 0;
     } cases[] = {
-        {50, false, "", ""},
-        {51, false, "Personal Summaries (51 sections)", "Personal Summaries (0 of 51 sections)"},
-        {50, true, "", ""},
-        {51, true, "Family Group Sheets (51 sections)", "Family Group Sheets (0 of 51 sections)"},
+        {50, false, "", "", -1, 49},
+        {51, false, summaries, "Personal Summaries (0 of 51 sections)", -1, 50},
+        {51, false, summaries, "Personal Summaries (0 of 51 sections)", 3, 3},
+        {50, true, "", "", -1, 49},
+        {51, true, sheets, "Family Group Sheets (0 of 51 sections)", -1, 50},
+        {51, true, sheets, "Family Group Sheets (0 of 51 sections)", 3, 3},
     };
     for (const auto& c : cases) {
         test::RecordingProgress progress;
+        progress.AbortAt = c.AbortAt;
         ReportContext context = run.Context(store, &progress);
         const std::vector<RecordId> people_(people.begin(), people.begin() + c.Count);
         const std::vector<RecordId> families_(families.begin(), families.begin() + c.Count);
         const ReportDocument document = c.Sheets ? BuildFamilyGroupSheets(context, families_)
                                                  : BuildSelectedPersonalSummaries(context, people_);
-        EXPECT_EQ(progress.Starts, c.Start.empty() ? 0 : 1) << c.Count << c.Sheets;
-        EXPECT_EQ(progress.StartText, c.Start);
-        EXPECT_EQ(progress.Texts.empty() ? std::string() : progress.Texts.front(), c.First);
-        EXPECT_EQ(test::Occurrences(document.Text, "\\page "), c.Count - 1);
+        const std::string what = std::to_string(c.Count) + (c.Sheets ? " sheets" : " summaries") +
+                                 ", abort at " + std::to_string(c.AbortAt);
+        EXPECT_EQ(progress.Starts, c.Start.empty() ? 0 : 1) << what;
+        EXPECT_EQ(progress.StartText, c.Start) << what;
+        EXPECT_EQ(progress.Texts.empty() ? std::string() : progress.Texts.front(), c.First) << what;
+        EXPECT_EQ(test::Occurrences(document.Text, "\\page "), c.Breaks) << what;
+        EXPECT_EQ(document.Aborted, c.AbortAt >= 0) << what;
+        if (!c.Sheets && c.AbortAt >= 0)
+            EXPECT_EQ(Titles(document.Text).size(), 3u) << what;
     }
 }
 

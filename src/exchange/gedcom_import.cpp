@@ -899,7 +899,7 @@ bool GedcomImporter::TakeStep(RunStep& step, TagNode record, size_t k)
         return true;
     case RunStep::Couple:
         if (step.First != NoRecord && step.Second != NoRecord)
-            couples_.emplace_back(step.First, step.Second);
+            couples_.push_back({step.First, step.Second, step.Ordinal});
         return true;
     case RunStep::Husband:
         if (husbandOf_.size() <= step.First)
@@ -918,7 +918,7 @@ bool GedcomImporter::TakeStep(RunStep& step, TagNode record, size_t k)
     case RunStep::Citation: {
         // The worker told what the citation logs, in the steps after this.
         muted_ = true;
-        ReadCitationLines(step.Line, staging_.Sources[step.First]);
+        ReadCitationLines(step.Line, staging_.Sources[step.First], step.First);
         muted_ = false;
         return true;
     }
@@ -942,6 +942,8 @@ void GedcomImporter::DeferLink(TagNode line, RecordId& id, bool note)
         id = index == LabelIndex::None ? 0 : (*noteIds_)[index];
         if (id != 0)
             LogChildren(line, {"GED_PRSNOTE", {}, id});
+        else
+            LogPointerToNothing(line, "note");
         return;
     }
     RunStep& step = run_->Steps.emplace_back();
@@ -958,6 +960,7 @@ void GedcomImporter::DeferLink(TagNode line, RecordId& id, bool note)
     if (index == LabelIndex::None) {
         run_->Steps.pop_back();
         id = 0;
+        LogPointerToNothing(line, "source");
         return;
     }
     step.What = RunStep::Citation;
@@ -1001,13 +1004,15 @@ void GedcomImporter::PlaceCouples()
     if (couples_.empty())
         return;
     const size_t families = staging_.Families.size();
+    // Sized here, so that the threads never resize it.
+    coupleLines_.resize(families);
     const size_t threads = GedcomSplitThreads(options_.RecordSplit);
     RunOnThreads(threads, [&](size_t j) {
         const size_t from = families * j / threads;
         const size_t to = families * (j + 1) / threads;
-        for (const auto& [family, person] : couples_) {
-            if (family >= from && family < to)
-                TakeCouplePlace(family, person);
+        for (const CoupleLine& couple : couples_) {
+            if (couple.Family >= from && couple.Family < to)
+                TakeCouplePlace(couple.Family, couple.Person, couple.FamsLine);
         }
     });
     couples_ = {};
@@ -1017,6 +1022,7 @@ bool GedcomImporter::FinishReadRecords()
 {
     LogUnusedMediaRecords();
     PlaceCouples();
+    LogOneSidedPartners();
     // The husband a family names is its prime, whoever's FAMS line came
     // first, so that a file read back keeps the couple it was written with.
     for (size_t i = 0; i < husbandOf_.size(); ++i) {

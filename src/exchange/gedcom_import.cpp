@@ -288,6 +288,8 @@ std::optional<uint32_t> GedcomImporter::CreateLabelled(TagNode record, bool with
 
 void GedcomImporter::LogDuplicateLabel(TagNode record, std::string_view kind, RecordId id)
 {
+    if (kind == "INDI")
+        duplicatePeople_ = true;
     // No table text exists for this; the English text is the one the log
     // shows.
     constexpr std::string_view english =
@@ -764,6 +766,7 @@ void GedcomImporter::ReadRunOnWorker(RecordRun& run) const
     reader.sourceIds_ = sourceIds_;
     reader.SourceSystem = SourceSystem;
     reader.OwnExportVersion = OwnExportVersion;
+    reader.duplicatePeople_ = duplicatePeople_;
     reader.ReserveRun(run);
     constexpr size_t lookAhead = 4;
     TagNode ahead = run.First;

@@ -334,6 +334,8 @@ class GedcomImporter
         bool Named[2] = {false, false};
     };
     std::vector<CoupleLines> coupleLines_;
+    // Pass 1 found two people with one identifier.
+    bool duplicatePeople_ = false;
     // Per source (by staging index): its date came from a citation.
     std::vector<bool> citedDate_;
     struct MediaRecord

@@ -460,7 +460,8 @@ bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
             const uint32_t familyIndex = FamilyIndexByLabel(c.Pointer());
             if (familyIndex == NoRecord) {
                 LogPointerToNothing(c, "family");
-            } else if (!indi.Xref().empty() && PersonIndexByLabel(indi.Xref()) != personIndex) {
+            } else if (duplicatePeople_ && !indi.Xref().empty() &&
+                       PersonIndexByLabel(indi.Xref()) != personIndex) {
                 // The family's HUSB and WIFE lines name the first record
                 // with this identifier, never this one: a partner taken
                 // from here would be one the family does not name.

@@ -334,6 +334,34 @@ bool GedcomImporter::ReadAttachment(TagNode obje, RecordId ownerId, bool family)
     return true;
 }
 
+namespace {
+
+// Whether two texts hold the same words, whatever the blanks between them
+// and the letter case of A-Z.
+bool SameWords(std::string_view a, std::string_view b)
+{
+    auto nextWord = [](std::string_view& s) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+            s.remove_prefix(1);
+        size_t end = 0;
+        while (end < s.size() && s[end] != ' ' && s[end] != '\t')
+            ++end;
+        const std::string_view word = s.substr(0, end);
+        s.remove_prefix(end);
+        return word;
+    };
+    for (;;) {
+        const std::string_view x = nextWord(a);
+        const std::string_view y = nextWord(b);
+        if (!EqualsNoCase(x, y))
+            return false;
+        if (x.empty())
+            return true;
+    }
+}
+
+} // namespace
+
 void GedcomImporter::ReadNameStructure(TagNode nameLine, GenName& name, RecordId personId)
 {
     // A name longer than a line goes on in CONC (or CONT) lines, and so may
@@ -350,12 +378,17 @@ void GedcomImporter::ReadNameStructure(TagNode nameLine, GenName& name, RecordId
     // A part line fills its part when the NAME value left it empty; one
     // that says otherwise than the value is named in the log.
     auto readPart = [&](TagNode c, std::string& part) {
-        std::string text = JoinContinuedValue(c, " ");
-        if (part.empty())
-            part = std::move(text);
-        else if (!EqualsNoCase(TrimValue(text), TrimValue(part)))
+        // Most part lines stand alone and repeat the value: compared in
+        // place, without a copy.
+        const bool joins = static_cast<bool>(c.FirstChild());
+        const std::string joined = joins || part.empty() ? JoinContinuedValue(c, " ") : "";
+        if (part.empty()) {
+            part = joined;
+        } else if (!SameWords(joins ? std::string_view(joined) : c.Value(), part)) {
             LogNotImported(c, "the NAME line's own text gives this part as \"" + part + "\"");
-        else
+            return;
+        }
+        if (joins)
             LogUnjoined(c, context);
     };
     int32_t type = -1;

@@ -161,13 +161,18 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
         return ImportContext{family ? "GED_PRSFAMFACT" : "GED_PRSPERFACT", table.Label(fact.Type),
                              fact.ReferenceID};
     };
+    // Lines below a value are rare: the context is only made for them.
+    auto logUnjoined = [&](TagNode c) {
+        if (c.FirstChild())
+            LogUnjoined(c, context());
+    };
     // A fact holds one date and one place: a later DATE or PLAC line takes
     // the place of an earlier one, which the log then names.
     TagNode datedBy, placedBy;
     auto readDate = [&](TagNode c) {
         GenDate date;
         // Nothing under a date has a place in the fact.
-        LogUnjoined(c, context());
+        logUnjoined(c);
         switch (ReadDate(c, date, context())) {
         case DateRead::Recognised:
         case DateRead::OldStyle:
@@ -190,7 +195,7 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
         }
     };
     auto prependDetail = [&](TagNode c, std::string_view separator) {
-        LogUnjoined(c, context());
+        logUnjoined(c);
         std::string text = JoinContinuedValue(c, " ");
         if (!fact.Detail.empty()) {
             text += separator;
@@ -215,11 +220,11 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
         } else if (ordinance) {
             if (sub == "STAT") {
                 AppendWithSeparator(fact.Detail, " ", JoinContinuedValue(c, " "));
-                LogUnjoined(c, context());
+                logUnjoined(c);
             } else if (sub == "DATE") {
                 readDate(c);
             } else if (sub == "TEMP") {
-                LogUnjoined(c, context());
+                logUnjoined(c);
                 std::string place = JoinContinuedValue(c, " ");
                 if (!fact.Place.empty()) {
                     place += ' ';
@@ -228,14 +233,14 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
                 fact.Place = std::move(place);
             } else if (sub == "PLAC") {
                 AppendWithSeparator(fact.Place, " ", JoinContinuedValue(c, " "));
-                LogUnjoined(c, context());
+                logUnjoined(c);
             } else {
                 Log(GedcomUnsupportedTag, c, context());
             }
         } else if (sub == "FAMC" && tag == "ADOP") {
             // the last pass reads it
         } else if (sub == "TYPE" && effectiveTag == "EVEN") {
-            LogUnjoined(c, context());
+            logUnjoined(c);
             const std::string_view t = TrimValue(c.Value());
             const CodeRow* row = t != "EVEN" ? table.FindByTag(t) : nullptr;
             if (row != nullptr)
@@ -248,7 +253,7 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
             if (!EqualsNoCase(TrimValue(c.Value()), "DIV"))
                 Log(GedcomUnsupportedTag, c, context());
             else
-                LogUnjoined(c, context());
+                logUnjoined(c);
         } else if (sub == "TYPE" && tag == "TITL") {
             // The kind of a title has no field, and folded into the text
             // it would change the title itself.
@@ -264,31 +269,31 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
                 LogNotImported(placedBy, "a later PLAC line of the same event took its place");
             placedBy = c;
             fact.Place = JoinContinuedValue(c, " ");
-            LogUnjoined(c, context());
+            logUnjoined(c);
         } else if (sub == "QUAY") {
             const std::string_view v = TrimValue(c.Value());
             int n = -1;
             const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
             if (ec == std::errc() && end == v.data() + v.size() && n >= 0 && n <= 3) {
                 fact.Surety = 3 - n;
-                LogUnjoined(c, context());
+                logUnjoined(c);
             } else {
                 LogNotImported(c, "a surety is a number from 0 to 3");
             }
         } else if (sub == "AGNC") {
             AppendWithSeparator(fact.Detail, "; ", "Agency:" + JoinContinuedValue(c, " "));
-            LogUnjoined(c, context());
+            logUnjoined(c);
         } else if (sub == "CAUS") {
             AppendWithSeparator(fact.Detail, "; ", "Cause:" + JoinContinuedValue(c, " "));
-            LogUnjoined(c, context());
+            logUnjoined(c);
         } else if (sub == "WITN" && tag == "MARR") {
             AppendWithSeparator(fact.Detail, "; ", "Witness(es):" + JoinContinuedValue(c, " "));
-            LogUnjoined(c, context());
+            logUnjoined(c);
         } else if (sub == "OFFI" && tag == "MARR") {
             AppendWithSeparator(fact.Detail, "; ", "Celebrant(s):" + JoinContinuedValue(c, " "));
-            LogUnjoined(c, context());
+            logUnjoined(c);
         } else if (sub == "TYPE") {
-            LogUnjoined(c, context());
+            logUnjoined(c);
             std::string text = JoinContinuedValue(c, " ");
             if (!fact.Detail.empty()) {
                 text += ' ';

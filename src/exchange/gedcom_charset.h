@@ -14,6 +14,7 @@ namespace kestrin {
 enum class GedcomCharset {
     Ansel,
     Win1252, // ANSI
+    Cp437,   // IBMPC: code page 437 of DOS
     Ascii,   // read as UTF-8 when valid, otherwise as Windows-1252
     Utf8,
     Utf16Le,

@@ -288,6 +288,8 @@ std::optional<uint32_t> GedcomImporter::CreateLabelled(TagNode record, bool with
 
 void GedcomImporter::LogDuplicateLabel(TagNode record, std::string_view kind, RecordId id)
 {
+    if (kind == "INDI")
+        duplicatePeople_ = true;
     // No table text exists for this; the English text is the one the log
     // shows.
     constexpr std::string_view english =
@@ -764,6 +766,7 @@ void GedcomImporter::ReadRunOnWorker(RecordRun& run) const
     reader.sourceIds_ = sourceIds_;
     reader.SourceSystem = SourceSystem;
     reader.OwnExportVersion = OwnExportVersion;
+    reader.duplicatePeople_ = duplicatePeople_;
     reader.ReserveRun(run);
     constexpr size_t lookAhead = 4;
     TagNode ahead = run.First;
@@ -899,7 +902,7 @@ bool GedcomImporter::TakeStep(RunStep& step, TagNode record, size_t k)
         return true;
     case RunStep::Couple:
         if (step.First != NoRecord && step.Second != NoRecord)
-            couples_.emplace_back(step.First, step.Second);
+            couples_.push_back({step.First, step.Second, step.Ordinal});
         return true;
     case RunStep::Husband:
         if (husbandOf_.size() <= step.First)
@@ -918,7 +921,7 @@ bool GedcomImporter::TakeStep(RunStep& step, TagNode record, size_t k)
     case RunStep::Citation: {
         // The worker told what the citation logs, in the steps after this.
         muted_ = true;
-        ReadCitationLines(step.Line, staging_.Sources[step.First]);
+        ReadCitationLines(step.Line, staging_.Sources[step.First], step.First);
         muted_ = false;
         return true;
     }
@@ -942,6 +945,8 @@ void GedcomImporter::DeferLink(TagNode line, RecordId& id, bool note)
         id = index == LabelIndex::None ? 0 : (*noteIds_)[index];
         if (id != 0)
             LogChildren(line, {"GED_PRSNOTE", {}, id});
+        else
+            LogPointerToNothing(line, "note");
         return;
     }
     RunStep& step = run_->Steps.emplace_back();
@@ -958,6 +963,7 @@ void GedcomImporter::DeferLink(TagNode line, RecordId& id, bool note)
     if (index == LabelIndex::None) {
         run_->Steps.pop_back();
         id = 0;
+        LogPointerToNothing(line, "source");
         return;
     }
     step.What = RunStep::Citation;
@@ -1001,13 +1007,15 @@ void GedcomImporter::PlaceCouples()
     if (couples_.empty())
         return;
     const size_t families = staging_.Families.size();
+    // Sized here, so that the threads never resize it.
+    coupleLines_.resize(families);
     const size_t threads = GedcomSplitThreads(options_.RecordSplit);
     RunOnThreads(threads, [&](size_t j) {
         const size_t from = families * j / threads;
         const size_t to = families * (j + 1) / threads;
-        for (const auto& [family, person] : couples_) {
-            if (family >= from && family < to)
-                TakeCouplePlace(family, person);
+        for (const CoupleLine& couple : couples_) {
+            if (couple.Family >= from && couple.Family < to)
+                TakeCouplePlace(couple.Family, couple.Person, couple.FamsLine);
         }
     });
     couples_ = {};
@@ -1017,6 +1025,7 @@ bool GedcomImporter::FinishReadRecords()
 {
     LogUnusedMediaRecords();
     PlaceCouples();
+    LogOneSidedPartners();
     // The husband a family names is its prime, whoever's FAMS line came
     // first, so that a file read back keeps the couple it was written with.
     for (size_t i = 0; i < husbandOf_.size(); ++i) {

@@ -85,13 +85,15 @@ bool TakenAsWritten(const std::vector<std::string>& words)
 } // namespace
 
 void GedcomImporter::LogDateChanged(TagNode dateLine, std::string_view readAs,
-                                    const ImportContext& context)
+                                    const ImportContext& context, bool wordsKept)
 {
     // The text tables have no entry for this yet; the English text is the
     // one the log shows.
-    constexpr std::string_view english =
+    constexpr std::string_view dropped =
         "Line %s: DATE CHANGED - the date was read as \"%s\"; the rest of its text was not "
         "kept\n";
+    constexpr std::string_view reread = "Line %s: DATE CHANGED - the date was read as \"%s\"\n";
+    const std::string_view english = wordsKept ? reread : dropped;
     std::string text = ContextText(context);
     if (!text.empty())
         text += " -\n";
@@ -134,14 +136,20 @@ GedcomImporter::DateRead GedcomImporter::ReadDate(TagNode dateLine, GenDate& dat
     // The lenient reader passes over words it does not know ("WILL 13 NOV
     // 1694") and reads some as others; when the date it read says less
     // than the text, the log says what became of it.
-    if (const std::vector<std::string> words = DateWords(value); !TakenAsWritten(words)) {
+    // A slashed year may be read as a dual year or as a range of years.
+    if (const std::vector<std::string> words = DateWords(value);
+        !TakenAsWritten(words) || value.find('/') != std::string_view::npos) {
         std::string warnings;
         const std::string readAs = FormatGedcomDate(date, warnings);
         std::vector<std::string> expected = words;
-        if (!escape.empty() && escape != "@#DGREGORIAN@")
-            expected.insert(expected.begin(), escape);
+        // The escape's words as they are written back ("@#DFRENCH R@"
+        // holds a blank).
+        if (!escape.empty() && escape != "@#DGREGORIAN@") {
+            const std::vector<std::string> escapeWords = DateWords(escape);
+            expected.insert(expected.begin(), escapeWords.begin(), escapeWords.end());
+        }
         if (DateWords(readAs) != expected)
-            LogDateChanged(dateLine, readAs, context);
+            LogDateChanged(dateLine, readAs, context, TakenAsWritten(words));
     }
     return reading.OldStyleYear ? DateRead::OldStyle : DateRead::Recognised;
 }

@@ -126,8 +126,14 @@ class GedcomImporter
     // detail, when given, is the note's text, joined already.
     RecordId ReadNoteLink(TagNode note, std::string* detail = nullptr);
     RecordId ReadSourceCitation(TagNode sour);
-    // The lines below a citation of a labelled source, added to it.
-    void ReadCitationLines(TagNode sour, GenSource& source);
+    // The lines below a citation of a labelled source, added to it;
+    // sourceIndex is the source's staging index, NoRecord for a source of
+    // no use that only takes what the citation logs.
+    void ReadCitationLines(TagNode sour, GenSource& source, uint32_t sourceIndex = NoRecord);
+    // A citation's DATA date: the source's date unless an earlier citation
+    // gave it another, which stays, and the log names this one.
+    void ReadCitedDate(TagNode dateLine, GenSource& source, uint32_t sourceIndex,
+                       const ImportContext& context);
     RecordId ReadRepositoryCitation(TagNode repo);
 
     // The single-link rule: the first line that yields a record sets the
@@ -145,8 +151,10 @@ class GedcomImporter
     // A DATE value that gives no date and stays in its fact's text.
     void LogDateKeptAsText(TagNode dateLine, const ImportContext& context);
     // A DATE value that the reader read as a date that says less than its
-    // text.
-    void LogDateChanged(TagNode dateLine, std::string_view readAs, const ImportContext& context);
+    // text, or (wordsKept) the same words read otherwise, as a slashed
+    // year read as a range.
+    void LogDateChanged(TagNode dateLine, std::string_view readAs, const ImportContext& context,
+                        bool wordsKept = false);
     static std::string ContextText(const ImportContext& context);
     void LogText(std::string_view text);
     // Counts a problem whose text was made before (by a worker, or while
@@ -222,7 +230,14 @@ class GedcomImporter
         enum { Table, Vendor, ReadAsEven, AncestralFile, Unsupported } Kind = Unsupported;
     };
     FactRule FindFactRule(std::string_view tag, bool family);
-    void TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex);
+    // famsLine: the number of the person's FAMS line that asks for the
+    // place, 0 for the family's own HUSB or WIFE line.
+    void TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex, int32_t famsLine);
+    // Logs a line whose pointer names no record of the kind it needs (or
+    // is empty), with its subordinates, as not imported.
+    void LogPointerToNothing(TagNode line, std::string_view kind);
+    // Names the partners that only their own FAMS line made partners.
+    void LogOneSidedPartners();
     // ordinal is the link's place among its family's CHIL lines, 0 for a
     // link that only a FAMC line names.
     bool AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc, int32_t ordinal);
@@ -303,7 +318,26 @@ class GedcomImporter
     std::vector<RecordId> husbandOf_;
     // The couples' lines read on workers, as (family, person) staging
     // indexes in file order: placed when every record has been read.
-    std::vector<std::pair<uint32_t, uint32_t>> couples_;
+    struct CoupleLine
+    {
+        uint32_t Family = 0;
+        uint32_t Person = 0;
+        int32_t FamsLine = 0;
+    };
+    std::vector<CoupleLine> couples_;
+    // Per family (by staging index), per place in the couple (prime,
+    // partner): the FAMS line that filled it (0 when none did), and whether
+    // the family's own lines name the person there.
+    struct CoupleLines
+    {
+        int32_t FamsLine[2] = {0, 0};
+        bool Named[2] = {false, false};
+    };
+    std::vector<CoupleLines> coupleLines_;
+    // Pass 1 found two people with one identifier.
+    bool duplicatePeople_ = false;
+    // Per source (by staging index): its date came from a citation.
+    std::vector<bool> citedDate_;
     struct MediaRecord
     {
         TagNode Record;

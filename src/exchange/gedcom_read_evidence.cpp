@@ -3,6 +3,7 @@
 
 #include "exchange/gedcom_import_reader.h"
 #include "exchange/gedcom_log.h"
+#include "model/gedcom_date.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
 
@@ -89,7 +90,10 @@ void GedcomImporter::ReadSourceRecord(TagNode sour, uint32_t sourceIndex)
             AppendWithSeparator(source.Detail, "\n\n", JoinContinuedValue(c, "\n"));
             LogUnjoined(c, context);
         } else if (tag == "CHAN") {
-            ReadDateBelow(c.FirstChild(), source.Date, context);
+            // A change date is no date of the source's contents: it takes
+            // no date's place that a citation gave.
+            if (sourceIndex >= citedDate_.size() || !citedDate_[sourceIndex])
+                ReadDateBelow(c.FirstChild(), source.Date, context);
         } else if (tag == "_APID") {
             AppendWithSeparator(source.Detail, "\n\n", ApidText(c));
         } else if (tag == "REPO") {
@@ -118,26 +122,40 @@ void GedcomImporter::ReadRepositoryRecord(TagNode repo, uint32_t holderIndex)
         const std::string_view tag = c.Tag();
         if (tag == "NAME") {
             holder.Name = JoinContinuedValue(c, " ");
+            LogUnjoined(c, context);
         } else if (tag == "REFN") {
             holder.Detail += FormatStr(TextTable::Msg, "GED_REPOREFNVAL",
                                        holder.Detail.empty() ? "" : "\n", std::string(c.Value()));
-            if (TagNode type = FindSiblingTag(c.FirstChild(), "TYPE")) {
+            const TagNode type = FindSiblingTag(c.FirstChild(), "TYPE");
+            if (type) {
                 holder.Detail += ' ';
                 holder.Detail +=
                     FormatStr(TextTable::Msg, "GED_REPOREFNTYPE", std::string(type.Value()));
             }
             holder.Detail += '\n';
+            for (TagNode d = c.FirstChild(); d; d = d.NextSibling()) {
+                if (d != type)
+                    Log(GedcomUnsupportedTag, d, context);
+            }
+        } else if (tag == "NOTE" && !c.Pointer().empty()) {
+            // A repository has no note link: the note it points to stays a
+            // record of its own, and the log says the link went.
+            Log(GedcomUnsupportedTag, c, context);
         } else if (tag == "NOTE") {
             AppendWithSeparator(holder.Detail, "\n", JoinContinuedValue(c, "\n"));
+            LogUnjoined(c, context);
         } else if (tag == "ADDR") {
             address = JoinContinuedValue(c, "|");
             LogUnjoined(c, context);
         } else if (tag == "PHON") {
             AppendWithSeparator(phones, "|", c.Value());
+            LogChildren(c, context);
         } else if (tag == "EMAIL" || tag == "_EMAIL" || tag == "EMAI") {
             AppendWithSeparator(emails, "|", c.Value());
+            LogChildren(c, context);
         } else if (tag == "WWW" || tag == "_URL" || tag == "URL") {
             AppendWithSeparator(urls, "|", c.Value());
+            LogChildren(c, context);
         } else {
             Log(GedcomUnsupportedTag, c, context);
         }
@@ -161,6 +179,8 @@ RecordId GedcomImporter::ReadNoteLink(TagNode note, std::string* detail)
         const RecordId id = index == LabelIndex::None ? 0 : staging_.Notes[index].ID;
         if (id != 0)
             LogChildren(note, {"GED_PRSNOTE", {}, id});
+        else
+            LogPointerToNothing(note, "note");
         return id;
     }
     GenNote record;
@@ -207,14 +227,16 @@ RecordId GedcomImporter::ReadSourceCitation(TagNode sour)
         return id;
     }
     const uint32_t index = staging_.SourceLabels.Find(pointer);
-    if (index == LabelIndex::None)
+    if (index == LabelIndex::None) {
+        LogPointerToNothing(sour, "source");
         return 0;
+    }
     GenSource& source = staging_.Sources[index];
-    ReadCitationLines(sour, source);
+    ReadCitationLines(sour, source, index);
     return source.ID;
 }
 
-void GedcomImporter::ReadCitationLines(TagNode sour, GenSource& source)
+void GedcomImporter::ReadCitationLines(TagNode sour, GenSource& source, uint32_t sourceIndex)
 {
     const ImportContext context{"GED_PRSCITESRC", {}, source.ID};
     for (TagNode c = sour.FirstChild(); c; c = c.NextSibling()) {
@@ -229,7 +251,10 @@ void GedcomImporter::ReadCitationLines(TagNode sour, GenSource& source)
                 LogUnjoined(text, context);
             }
             const TagNode date = FindTagInTree(c.FirstChild(), "DATE");
-            ReadDateBelow(c.FirstChild(), source.Date, context);
+            if (sourceIndex == NoRecord)
+                ReadDateBelow(c.FirstChild(), source.Date, context);
+            else
+                ReadCitedDate(date, source, sourceIndex, context);
             for (TagNode d = c.FirstChild(); d; d = d.NextSibling()) {
                 if (d != text && d != date)
                     Log(GedcomUnsupportedTag, d, context);
@@ -251,18 +276,22 @@ void GedcomImporter::ReadCitationLines(TagNode sour, GenSource& source)
 
 RecordId GedcomImporter::ReadRepositoryCitation(TagNode repo)
 {
+    // A citation without a pointer would need a repository of its own,
+    // which a source's link cannot make; it is logged with its lines.
     const std::string_view pointer = repo.Pointer();
-    if (pointer.empty())
+    const uint32_t index =
+        pointer.empty() ? LabelIndex::None : staging_.RepositoryLabels.Find(pointer);
+    if (index == LabelIndex::None) {
+        LogPointerToNothing(repo, "repository");
         return 0;
-    const uint32_t index = staging_.RepositoryLabels.Find(pointer);
-    if (index == LabelIndex::None)
-        return 0;
+    }
     GenHolder& holder = staging_.Repositories[index];
     const ImportContext context{"GED_PRSCITEHLDR", {}, holder.ID};
     for (TagNode c = repo.FirstChild(); c; c = c.NextSibling()) {
         const std::string_view tag = c.Tag();
         if (tag == "NOTE") {
             AppendWithSeparator(holder.Detail, "\n\n", JoinContinuedValue(c, "\n"));
+            LogUnjoined(c, context);
         } else if (tag == "CALN") {
             holder.Detail +=
                 FormatStr(TextTable::Msg, "GED_REPOCALN", holder.Detail.empty() ? "" : "\n",
@@ -273,6 +302,37 @@ RecordId GedcomImporter::ReadRepositoryCitation(TagNode repo)
         }
     }
     return holder.ID;
+}
+
+void GedcomImporter::ReadCitedDate(TagNode dateLine, GenSource& source, uint32_t sourceIndex,
+                                   const ImportContext& context)
+{
+    if (!dateLine)
+        return;
+    GenDate value;
+    if (IsRejected(ReadDate(dateLine, value, context))) {
+        Log(GedcomBadDate, dateLine, context);
+        return;
+    }
+    if (citedDate_.size() <= sourceIndex)
+        citedDate_.resize(staging_.Sources.size(), false);
+    std::string warnings;
+    if (citedDate_[sourceIndex] &&
+        FormatGedcomDate(value, warnings) != FormatGedcomDate(source.Date, warnings)) {
+        // A source holds one date: the first citation's stays, and the log
+        // names the others. A worker's reading of the citation logged what
+        // it could without knowing the source's date, so this is logged
+        // here even then.
+        const bool wasMuted = muted_;
+        muted_ = false;
+        LogNotImported(dateLine, "the source keeps the date \"" +
+                                     FormatGedcomDate(source.Date, warnings) +
+                                     "\" of an earlier citation");
+        muted_ = wasMuted;
+        return;
+    }
+    citedDate_[sourceIndex] = true;
+    source.Date = value;
 }
 
 void GedcomImporter::ReadDateBelow(TagNode firstChild, GenDate& date, const ImportContext& context)

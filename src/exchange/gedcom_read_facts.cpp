@@ -161,11 +161,24 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
         return ImportContext{family ? "GED_PRSFAMFACT" : "GED_PRSPERFACT", table.Label(fact.Type),
                              fact.ReferenceID};
     };
+    // Lines below a value are rare: the context is only made for them.
+    auto logUnjoined = [&](TagNode c) {
+        if (c.FirstChild())
+            LogUnjoined(c, context());
+    };
+    // A fact holds one date and one place: a later DATE or PLAC line takes
+    // the place of an earlier one, which the log then names.
+    TagNode datedBy, placedBy;
     auto readDate = [&](TagNode c) {
         GenDate date;
+        // Nothing under a date has a place in the fact.
+        logUnjoined(c);
         switch (ReadDate(c, date, context())) {
         case DateRead::Recognised:
         case DateRead::OldStyle:
+            if (datedBy)
+                LogNotImported(datedBy, "a later DATE line of the same event took its place");
+            datedBy = c;
             fact.Date = date;
             break;
         case DateRead::Incomplete:
@@ -182,6 +195,7 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
         }
     };
     auto prependDetail = [&](TagNode c, std::string_view separator) {
+        logUnjoined(c);
         std::string text = JoinContinuedValue(c, " ");
         if (!fact.Detail.empty()) {
             text += separator;
@@ -206,9 +220,11 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
         } else if (ordinance) {
             if (sub == "STAT") {
                 AppendWithSeparator(fact.Detail, " ", JoinContinuedValue(c, " "));
+                logUnjoined(c);
             } else if (sub == "DATE") {
                 readDate(c);
             } else if (sub == "TEMP") {
+                logUnjoined(c);
                 std::string place = JoinContinuedValue(c, " ");
                 if (!fact.Place.empty()) {
                     place += ' ';
@@ -217,13 +233,14 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
                 fact.Place = std::move(place);
             } else if (sub == "PLAC") {
                 AppendWithSeparator(fact.Place, " ", JoinContinuedValue(c, " "));
-                LogUnjoined(c, context());
+                logUnjoined(c);
             } else {
                 Log(GedcomUnsupportedTag, c, context());
             }
         } else if (sub == "FAMC" && tag == "ADOP") {
             // the last pass reads it
         } else if (sub == "TYPE" && effectiveTag == "EVEN") {
+            logUnjoined(c);
             const std::string_view t = TrimValue(c.Value());
             const CodeRow* row = t != "EVEN" ? table.FindByTag(t) : nullptr;
             if (row != nullptr)
@@ -231,7 +248,12 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
             else
                 fact.Detail = fact.BuildUserTypeDetail(JoinContinuedValue(c, ""));
         } else if (sub == "TYPE" && tag == "DIV") {
-            // says nothing the fact type does not
+            // DIV says nothing the fact type does not; any other kind of
+            // ending has no field.
+            if (!EqualsNoCase(TrimValue(c.Value()), "DIV"))
+                Log(GedcomUnsupportedTag, c, context());
+            else
+                logUnjoined(c);
         } else if (sub == "TYPE" && tag == "TITL") {
             // The kind of a title has no field, and folded into the text
             // it would change the title itself.
@@ -243,23 +265,35 @@ void GedcomImporter::ReadEventStructure(TagNode line, GenFact& fact, bool family
                 LogNotImported(c, "a date of UNKNOWN leaves the fact without a date");
         } else if (sub == "PLAC") {
             // A place's map position and other parts have no field.
+            if (placedBy)
+                LogNotImported(placedBy, "a later PLAC line of the same event took its place");
+            placedBy = c;
             fact.Place = JoinContinuedValue(c, " ");
-            LogUnjoined(c, context());
+            logUnjoined(c);
         } else if (sub == "QUAY") {
             const std::string_view v = TrimValue(c.Value());
             int n = -1;
             const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec == std::errc() && end == v.data() + v.size() && n >= 0 && n <= 3)
+            if (ec == std::errc() && end == v.data() + v.size() && n >= 0 && n <= 3) {
                 fact.Surety = 3 - n;
+                logUnjoined(c);
+            } else {
+                LogNotImported(c, "a surety is a number from 0 to 3");
+            }
         } else if (sub == "AGNC") {
             AppendWithSeparator(fact.Detail, "; ", "Agency:" + JoinContinuedValue(c, " "));
+            logUnjoined(c);
         } else if (sub == "CAUS") {
             AppendWithSeparator(fact.Detail, "; ", "Cause:" + JoinContinuedValue(c, " "));
+            logUnjoined(c);
         } else if (sub == "WITN" && tag == "MARR") {
             AppendWithSeparator(fact.Detail, "; ", "Witness(es):" + JoinContinuedValue(c, " "));
+            logUnjoined(c);
         } else if (sub == "OFFI" && tag == "MARR") {
             AppendWithSeparator(fact.Detail, "; ", "Celebrant(s):" + JoinContinuedValue(c, " "));
+            logUnjoined(c);
         } else if (sub == "TYPE") {
+            logUnjoined(c);
             std::string text = JoinContinuedValue(c, " ");
             if (!fact.Detail.empty()) {
                 text += ' ';

@@ -46,7 +46,7 @@ void GedcomImporter::LinkSource(TagNode line, RecordId& sourceId, const ImportCo
         sourceId = ReadSourceCitation(line);
 }
 
-void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex)
+void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex, int32_t famsLine)
 {
     // Which partner comes first follows the file's order.
     if (run_ != nullptr) {
@@ -54,16 +54,55 @@ void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex)
         step.What = RunStep::Couple;
         step.First = familyIndex;
         step.Second = personIndex;
+        step.Ordinal = famsLine;
         return;
     }
     if (familyIndex == NoRecord || personIndex == NoRecord)
         return;
     GenFamily& family = staging_.Families[familyIndex];
     const RecordId person = staging_.People.KeyAt(personIndex);
-    if (family.PrimeID == 0 && person != family.PartnerID)
+    if (coupleLines_.size() <= familyIndex)
+        coupleLines_.resize(staging_.Families.size());
+    CoupleLines& lines = coupleLines_[familyIndex];
+    int slot = family.PrimeID == person ? 0 : family.PartnerID == person ? 1 : -1;
+    if (slot < 0 && family.PrimeID == 0) {
         family.PrimeID = person;
-    else if (family.PartnerID == 0 && person != family.PrimeID)
+        slot = 0;
+        lines.FamsLine[0] = famsLine;
+    } else if (slot < 0 && family.PartnerID == 0) {
         family.PartnerID = person;
+        slot = 1;
+        lines.FamsLine[1] = famsLine;
+    }
+    if (slot >= 0 && famsLine == 0)
+        lines.Named[slot] = true;
+}
+
+void GedcomImporter::LogPointerToNothing(TagNode line, std::string_view kind)
+{
+    const std::string_view pointer = line.Pointer();
+    LogNotImported(line, pointer.empty() ? "the line names no " + std::string(kind)
+                                         : std::string(pointer) + " names no " + std::string(kind));
+}
+
+void GedcomImporter::LogOneSidedPartners()
+{
+    // The couple follows the people's FAMS lines where the family's own
+    // lines leave a place empty; such a partner is kept, and named here.
+    constexpr std::string_view english =
+        "Line %s: PARTNER FROM ONE SIDE - the FAMS line made person ID %s a partner of family "
+        "ID %s, whose own HUSB and WIFE lines do not name that person\n\n";
+    for (size_t i = 0; i < coupleLines_.size(); ++i) {
+        const CoupleLines& lines = coupleLines_[i];
+        const GenFamily& family = staging_.Families[static_cast<uint32_t>(i)];
+        for (int slot = 0; slot < 2; ++slot) {
+            if (lines.FamsLine[slot] == 0 || lines.Named[slot])
+                continue;
+            const RecordId person = slot == 0 ? family.PrimeID : family.PartnerID;
+            LogText(FormatChecked(english, english, std::to_string(lines.FamsLine[slot]),
+                                  std::to_string(person), std::to_string(family.ID)));
+        }
+    }
 }
 
 bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc,
@@ -295,6 +334,34 @@ bool GedcomImporter::ReadAttachment(TagNode obje, RecordId ownerId, bool family)
     return true;
 }
 
+namespace {
+
+// Whether two texts hold the same words, whatever the blanks between them
+// and the letter case of A-Z.
+bool SameWords(std::string_view a, std::string_view b)
+{
+    auto nextWord = [](std::string_view& s) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+            s.remove_prefix(1);
+        size_t end = 0;
+        while (end < s.size() && s[end] != ' ' && s[end] != '\t')
+            ++end;
+        const std::string_view word = s.substr(0, end);
+        s.remove_prefix(end);
+        return word;
+    };
+    for (;;) {
+        const std::string_view x = nextWord(a);
+        const std::string_view y = nextWord(b);
+        if (!EqualsNoCase(x, y))
+            return false;
+        if (x.empty())
+            return true;
+    }
+}
+
+} // namespace
+
 void GedcomImporter::ReadNameStructure(TagNode nameLine, GenName& name, RecordId personId)
 {
     // A name longer than a line goes on in CONC (or CONT) lines, and so may
@@ -308,24 +375,39 @@ void GedcomImporter::ReadNameStructure(TagNode nameLine, GenName& name, RecordId
     }
     GedcomNameParts parts = SplitGedcomName(value);
     const ImportContext context{"GED_PRSNAME", {}, personId};
+    // A part line fills its part when the NAME value left it empty; one
+    // that says otherwise than the value is named in the log.
+    auto readPart = [&](TagNode c, std::string& part) {
+        // Most part lines stand alone and repeat the value: compared in
+        // place, without a copy.
+        const bool joins = static_cast<bool>(c.FirstChild());
+        const std::string joined = joins || part.empty() ? JoinContinuedValue(c, " ") : "";
+        if (part.empty()) {
+            part = joined;
+        } else if (!SameWords(joins ? std::string_view(joined) : c.Value(), part)) {
+            LogNotImported(c, "the NAME line's own text gives this part as \"" + part + "\"");
+            return;
+        }
+        if (joins)
+            LogUnjoined(c, context);
+    };
     int32_t type = -1;
     for (TagNode c = nameLine.FirstChild(); c; c = c.NextSibling()) {
         const std::string_view tag = c.Tag();
         if (tag == "CONC" || tag == "CONT") {
             // part of the NAME value
         } else if (tag == "SURN") {
-            if (parts.Surname.empty())
-                parts.Surname = JoinContinuedValue(c, " ");
+            readPart(c, parts.Surname);
         } else if (tag == "GIVN") {
-            if (parts.Given.empty())
-                parts.Given = JoinContinuedValue(c, " ");
+            readPart(c, parts.Given);
         } else if (tag == "NICK" || tag == "_NICN") {
-            if (parts.Familiar.empty())
-                parts.Familiar = JoinContinuedValue(c, " ");
+            readPart(c, parts.Familiar);
         } else if (tag == "NPFX") {
             name.Title = TrimValue(JoinContinuedValue(c, " "));
+            LogUnjoined(c, context);
         } else if (tag == "NSFX") {
             name.Suffix = TrimValue(JoinContinuedValue(c, " "));
+            LogUnjoined(c, context);
         } else if (tag == "_NAMETYPE") {
             if (const CodeRow* row = NameTypes().FindByKeyword(c.Value()))
                 type = row->Code;
@@ -402,11 +484,27 @@ bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
             if (!ReadAttachment(c, personId, false))
                 return false;
         } else if (tag == "FAMC") {
-            if (!AddChildLink(personIndex, FamilyIndexByLabel(c.Pointer()), c, 0))
+            const uint32_t familyIndex = FamilyIndexByLabel(c.Pointer());
+            if (familyIndex == NoRecord)
+                LogPointerToNothing(c, "family");
+            else if (!AddChildLink(personIndex, familyIndex, c, 0))
                 return false;
         } else if (tag == "FAMS") {
-            TakeCouplePlace(FamilyIndexByLabel(c.Pointer()), personIndex);
-            LogChildren(c, context);
+            const uint32_t familyIndex = FamilyIndexByLabel(c.Pointer());
+            if (familyIndex == NoRecord) {
+                LogPointerToNothing(c, "family");
+            } else if (duplicatePeople_ && !indi.Xref().empty() &&
+                       PersonIndexByLabel(indi.Xref()) != personIndex) {
+                // The family's HUSB and WIFE lines name the first record
+                // with this identifier, never this one: a partner taken
+                // from here would be one the family does not name.
+                LogNotImported(c, "an earlier record has this person's identifier " +
+                                      std::string(indi.Xref()) +
+                                      ", and the family's lines name that one");
+            } else {
+                TakeCouplePlace(familyIndex, personIndex, c.LineNumber());
+                LogChildren(c, context);
+            }
         } else if (tag == "CHAN" || tag == "_UID") {
             // not kept
         } else if (!ReadFactLine(c, personId, false)) {
@@ -429,7 +527,11 @@ bool GedcomImporter::ReadFamilyRecord(TagNode fam, uint32_t familyIndex)
             LogChildren(c, context);
         } else if (tag == "HUSB" || tag == "WIFE") {
             const uint32_t personIndex = PersonIndexByLabel(c.Pointer());
-            TakeCouplePlace(familyIndex, personIndex);
+            if (personIndex == NoRecord) {
+                LogPointerToNothing(c, "person");
+                continue;
+            }
+            TakeCouplePlace(familyIndex, personIndex, 0);
             LogChildren(c, context);
             if (tag == "HUSB" && personIndex != NoRecord && run_ != nullptr) {
                 RunStep& step = run_->Steps.emplace_back();
@@ -443,8 +545,13 @@ bool GedcomImporter::ReadFamilyRecord(TagNode fam, uint32_t familyIndex)
                     husbandOf_[familyIndex] = staging_.People.KeyAt(personIndex);
             }
         } else if (tag == "CHIL") {
+            const uint32_t personIndex = PersonIndexByLabel(c.Pointer());
+            if (personIndex == NoRecord) {
+                LogPointerToNothing(c, "person");
+                continue;
+            }
             // The CHIL lines give the children's order.
-            if (!AddChildLink(PersonIndexByLabel(c.Pointer()), familyIndex, {}, ++childPosition))
+            if (!AddChildLink(personIndex, familyIndex, {}, ++childPosition))
                 return false;
             // Lines under CHIL (other programs' child relations) have no
             // place in the link.

@@ -551,6 +551,7 @@ TEST_F(GedcomFidelityTest, NothingIsDroppedInSilence)
         Lines body; // after "0 HEAD" and "1 CHAR UTF-8"; "0 TRLR" follows
         std::vector<std::string> logged;
         std::function<void(const std::string& exported)> check;
+        const char* charset = "UTF-8";
     };
     const Row rows[] = {
         {"place coordinates",
@@ -631,10 +632,88 @@ TEST_F(GedcomFidelityTest, NothingIsDroppedInSilence)
          {"0 @I1@ INDI", "1 NAME A /B/", "2 _foo Bar"},
          {"...Line 5 reads: 2 _foo Bar\n"},
          {}},
+        {"lines under an event's date",
+         {"0 @I1@ INDI", "1 NAME A /B/", "1 BIRT", "2 DATE 1736", "3 SOUR @S1@",
+          "3 NOTE 21 or 22 February", "0 @S1@ SOUR", "1 TITL Register"},
+         {"Line 7: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag SOUR",
+          "Line 8: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag NOTE"},
+         {}},
+        {"lines under an event's cause",
+         {"0 @I1@ INDI", "1 NAME A /B/", "1 DEAT", "2 CAUS poisoned", "3 SOUR @S1@", "4 PAGE p. 7",
+          "0 @S1@ SOUR", "1 TITL Register"},
+         {"Line 7: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag SOUR",
+          "...Line 8 reads: 4 PAGE p. 7\n"},
+         [&](const std::string&) { EXPECT_EQ(OnlyFact(1)->Detail, "Cause:poisoned"); }},
+        {"a second date and place in one event",
+         {"0 @I1@ INDI", "1 NAME Mary /Tudor/", "1 FAMS @F1@", "0 @F1@ FAM", "1 WIFE @I1@",
+          "1 MARR", "2 DATE AFT 4 FEB 1515", "2 PLAC Paris", "2 DATE 13 MAY 1515",
+          "2 PLAC Greenwich"},
+         {"Line 9: LINE (AND SUBORDINATES) NOT IMPORTED - a later DATE line of the same event",
+          "Line 10: LINE (AND SUBORDINATES) NOT IMPORTED - a later PLAC line of the same event"},
+         [&](const std::string&) { EXPECT_EQ(OnlyFact(1, true)->Place, "Greenwich"); }},
+        {"name parts that say otherwise than the name",
+         {"0 @I1@ INDI", "1 NAME Elizabeth /Plantagenet/", "2 SURN York", "2 GIVN Elizabeth of",
+          "3 NOTE (or Henry)"},
+         {"Line 5: LINE (AND SUBORDINATES) NOT IMPORTED - the NAME line's own text gives this "
+          "part as \"Plantagenet\"",
+          "Line 6: LINE (AND SUBORDINATES) NOT IMPORTED - the NAME line's own text gives this "
+          "part as \"Elizabeth\"",
+          "...Line 7 reads: 3 NOTE (or Henry)\n"},
+         {}},
+        {"a repository citation without a pointer",
+         {"0 @S1@ SOUR", "1 TITL Register", "1 REPO", "2 CALN 123", "3 MEDI Book"},
+         {"Line 5: LINE (AND SUBORDINATES) NOT IMPORTED - the line names no repository",
+          "...Line 6 reads: 2 CALN 123\n", "...Line 7 reads: 3 MEDI Book\n"},
+         {}},
+        {"a calendar escape with a blank",
+         {"0 @I1@ INDI", "1 NAME A /B/", "1 BIRT", "2 DATE @#DFRENCH R@ 2 PLUV 1"},
+         {},
+         [&](const std::string& exported) {
+             EXPECT_EQ(LogEntries().find("Line 6"), std::string::npos) << LogEntries();
+             EXPECT_NE(exported.find("2 DATE @#DFRENCH R@ 2 PLUV 1\r\n"), std::string::npos);
+         }},
+        {"a duplicate identifier invents no partner",
+         {"0 @I1@ INDI", "1 NAME A /B/", "0 @I1@ INDI", "1 NAME C /D/", "1 FAMS @F2@", "0 @F2@ FAM",
+          "1 HUSB @I1@"},
+         {"Line 5: DUPLICATE IDENTIFIER @I1@",
+          "Line 7: LINE (AND SUBORDINATES) NOT IMPORTED - an earlier record has this person's "
+          "identifier @I1@"},
+         [&](const std::string& exported) {
+             EXPECT_EQ(store_.Families.Find(2)->PrimeID, 1u);
+             EXPECT_EQ(store_.Families.Find(2)->PartnerID, 0u);
+             EXPECT_EQ(exported.find("1 WIFE"), std::string::npos);
+         }},
+        {"a partner that only the person's FAMS names",
+         {"0 @I1@ INDI", "1 NAME A /B/", "1 FAMS @F1@", "0 @F1@ FAM", "1 MARR"},
+         {"Line 5: PARTNER FROM ONE SIDE - the FAMS line made person ID 1 a partner of family "
+          "ID 1"},
+         [&](const std::string&) { EXPECT_EQ(store_.Families.Find(1)->PrimeID, 1u); }},
+        {"code page 437",
+         {"0 @I1@ INDI", "1 NAME John C. /Fr\x82mont/"},
+         {},
+         [&](const std::string& exported) {
+             EXPECT_EQ(NamesOf(1)[0]->Surname, "Fr\xC3\xA9mont");
+             EXPECT_NE(exported.find("1 CHAR ANSI\r\n"), std::string::npos);
+         },
+         "IBMPC"},
+        {"pointers to nothing, of the wrong kind or empty",
+         {"0 @I1@ INDI", "1 NAME A /B/", "1 FAMC @F9@", "1 FAMS @F1@", "1 NOTE @N9@", "1 SOUR @S9@",
+          "0 @F1@ FAM", "1 HUSB @F1@", "1 WIFE @@", "1 CHIL @I99@", "1 HUSB @I1@"},
+         {"Line 5: LINE (AND SUBORDINATES) NOT IMPORTED - @F9@ names no family",
+          "Line 7: LINE (AND SUBORDINATES) NOT IMPORTED - @N9@ names no note",
+          "Line 8: LINE (AND SUBORDINATES) NOT IMPORTED - @S9@ names no source",
+          "Line 10: LINE (AND SUBORDINATES) NOT IMPORTED - @F1@ names no person",
+          "Line 11: LINE (AND SUBORDINATES) NOT IMPORTED - the line names no person",
+          "Line 12: LINE (AND SUBORDINATES) NOT IMPORTED - @I99@ names no person"},
+         [&](const std::string&) { EXPECT_EQ(store_.Families.Find(1)->PrimeID, 1u); }},
+        {"a slashed year read as a range",
+         {"0 @I1@ INDI", "1 NAME A /B/", "1 BIRT", "2 DATE 1815/1816"},
+         {"Line 6: DATE CHANGED - the date was read as \"BET 1815 AND 1816\"\n"},
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        Lines lines = {"0 HEAD", "1 CHAR UTF-8"};
+        Lines lines = {"0 HEAD", std::string("1 CHAR ") + row.charset};
         lines.insert(lines.end(), row.body.begin(), row.body.end());
         lines.push_back("0 TRLR");
         std::string input;
@@ -645,7 +724,7 @@ TEST_F(GedcomFidelityTest, NothingIsDroppedInSilence)
         for (const std::string& text : row.logged)
             EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
         const std::string first = ExportStore(store_);
-        for (const UnaccountedLine& line : LinesNotWrittenOrLogged(input, first, log))
+        for (const UnaccountedLine& line : LinesNotWrittenOrLogged(input, first, LogText()))
             ADD_FAILURE() << "line " << line.Line << " neither written nor logged: " << line.Text;
         if (row.check)
             row.check(first);
@@ -655,36 +734,57 @@ TEST_F(GedcomFidelityTest, NothingIsDroppedInSilence)
     }
 }
 
-// Over the sample files, the lines that are neither written back nor logged
-// are only those of the kinds listed here, each for a reason of its own.
+// The line check takes a line as written back only from the record made of
+// its own record, and as logged only from a problem entry.
+TEST_F(GedcomFidelityTest, TheLineCheckIsStrict)
+{
+    const std::string input = "0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n1 OCCU Smith\n1 FAMS @F1@\n"
+                              "0 @I2@ INDI\n1 NAME C /D/\n1 FAMS @F2@\n0 @F1@ FAM\n"
+                              "1 HUSB @I1@\n0 @F2@ FAM\n1 HUSB @I2@\n0 TRLR\n";
+    // The occupation moved to the other person, the families swapped.
+    const std::string exported = "0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n1 FAMS @F2@\n"
+                                 "0 @I2@ INDI\n1 NAME C /D/\n1 OCCU Smith\n1 FAMS @F1@\n"
+                                 "0 @F1@ FAM\n1 HUSB @I1@\n0 @F2@ FAM\n1 HUSB @I2@\n0 TRLR\n";
+    const std::string header = "GEDCOM IMPORT LOG\n\nEXAMPLE REPORT:\nLine 4: DISCARDED\n"
+                               "IMPORT OF GEDCOM FILE x.ged:\n============================\n\n";
+    struct Row
+    {
+        const char* what;
+        std::string log;
+        std::vector<int32_t> unaccounted;
+    };
+    const Row rows[] = {
+        {"a value elsewhere, pointers to other records", header, {4, 5, 8}},
+        {"the header's example is no entry", header + "Line 5: x\n...Line 8 reads: 1 FAMS\n", {4}},
+        {"problem entries", header + "Line 4: x\nLine 5: x\nLine 8: x\n", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<int32_t> lines;
+        for (const UnaccountedLine& line : LinesNotWrittenOrLogged(input, exported, row.log))
+            lines.push_back(line.Line);
+        EXPECT_EQ(lines, row.unaccounted);
+    }
+}
+
+// Over the shared files, every line is written back or logged.
 TEST_F(GedcomFidelityTest, SampleLinesAreWrittenBackOrLogged)
 {
-    std::vector<std::filesystem::path> files;
-    for (const auto& path : SharedGedcomFiles()) {
-        if (path.parent_path().filename() == "gedcom")
-            files.push_back(path);
-    }
+    const std::vector<std::filesystem::path> files = SharedGedcomFiles();
     if (files.empty())
         GTEST_SKIP() << "no sample files";
-    std::map<std::string, int> byPath;
     for (const auto& path : files) {
+        SCOPED_TRACE(path.filename().string());
         const std::string input = ReadBytes(path);
-        if (!ImportText(input).Ok())
-            continue;
+        ASSERT_TRUE(ImportText(input).Ok());
         const std::string log = LogText();
         const std::string exported = ExportStore(store_);
+        int shown = 0;
         for (const UnaccountedLine& line : LinesNotWrittenOrLogged(input, exported, log)) {
-            if (byPath[line.Path]++ == 0)
-                std::cout << path.filename().string() << " line " << line.Line << " (" << line.Path
-                          << "): " << line.Text << "\n";
+            if (shown++ < 40)
+                ADD_FAILURE() << "line " << line.Line << " (" << line.Path
+                              << ") neither written nor logged: " << line.Text;
         }
-    }
-    // A source keeps one date: the DATE of a later citation's DATA takes
-    // the place of an earlier one.
-    const std::set<std::string> known = {"INDI.NAME.SOUR.DATA", "INDI.NAME.SOUR.DATA.DATE"};
-    for (const auto& [path, count] : byPath) {
-        std::cout << count << " x " << path << "\n";
-        EXPECT_TRUE(known.count(path) > 0) << path;
     }
 }
 

@@ -111,8 +111,8 @@ TEST_F(GedcomImportTest, SourceRecordsAndTheirCitations)
     ASSERT_NE(p2, nullptr);
     ASSERT_NE(p2->NoteID, 0u);
     EXPECT_EQ(store_.Notes.Find(p2->NoteID)->Detail, "inline\nnote");
-    // Person 3: the citation of a missing source gives nothing and is not
-    // read; the inline source becomes a source of its own.
+    // Person 3: the citation of a missing source gives nothing and is
+    // logged, not read; the inline source becomes a source of its own.
     const GenPerson* p3 = store_.People.Find(3);
     ASSERT_NE(p3->SourceID, 0u);
     EXPECT_GT(p3->SourceID, 2u);
@@ -131,7 +131,9 @@ TEST_F(GedcomImportTest, SourceRecordsAndTheirCitations)
     EXPECT_NE(log.find("Cited Source ID 1 -\nLine 23: LINE (AND SUBORDINATES) DISCARDED - "
                        "Unsupported tag QUAY"),
               std::string::npos);
-    EXPECT_EQ(log.find("never read"), std::string::npos);
+    // The citation of a missing source is named in the log with its lines.
+    EXPECT_NE(log.find("NOT IMPORTED - @S404@ names no source"), std::string::npos) << log;
+    EXPECT_NE(log.find(" reads: 2 PAGE never read\n"), std::string::npos);
     EXPECT_NE(
         log.find(
             "Repository ID 1 -\nLine 51: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag CHAN"),

@@ -230,6 +230,22 @@ std::string KnottyRecords(int i)
 0 @X{n}@ INDI
 1 NAME Duplicate /Label/
 1 ZZZZ in a repeated label
+1 FAMS @Y{n}c@
+0 @X{n}c@ INDI
+1 NAME Carl /Test{n}/
+1 FAMS @Y{n}c@
+1 FAMC @Q{n}@
+0 @Y{n}c@ FAM
+1 HUSB @Y{n}@
+1 CHIL @Q{n}@
+1 MARR
+2 DATE 1900
+2 PLAC A
+2 DATE 1901
+2 PLAC B
+1 SOUR @S{n}@
+2 DATA
+3 DATE 3 MAR 1903
 0 @N{n}z@ NOTE A note with a line logged as the records are made
 1 ZZZZ odd
 0 @Y{n}@ FAM
@@ -283,6 +299,13 @@ TEST_F(GedcomFilesTest, SplitReadingImportsTheSameStoreAndLog)
     constexpr size_t step = size_t(1) << 20;
     const auto [oneStore, oneLog] = importWith(1, 1, step, "one");
     EXPECT_GT(oneStore.size(), 100000u);
+    // Lines that only the whole file can tell are not kept, named wherever
+    // the records were read.
+    for (const char* text :
+         {"PARTNER FROM ONE SIDE", "@Q1@ names no family", "@Y1@ names no person",
+          "an earlier record has this person's identifier @X1@",
+          "the source keeps the date \"2 MAR 1902\"", "a later PLAC line"})
+        EXPECT_NE(oneLog.find(text), std::string::npos) << text;
     // Lines given back after every record: by the calling thread, or by
     // workers while they read.
     const struct

@@ -96,6 +96,12 @@ int main(int argc, char* argv[])
     // Read and put in force as the program does at its start.
     const DisplayPreferences preferences = ReadDisplayPreferences(settingsRead);
     ApplyDisplayPreferences(preferences);
+    LanguageList languages;
+    ListLanguageFiles(languages);
+    if (const LanguageFileResult applied =
+            ApplyDisplayLanguage(preferences.DispLanguage, languages);
+        !applied.Ok)
+        std::cerr << applied.Message << "\n";
     WebSettings settings = DefaultWebSettings();
     ReadWebSettings(settingsRead, settings);
     settings.OutDirectory = folder.string();

@@ -3,7 +3,9 @@
 #include "dialogs/preferences_settings.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/kestrin_form_state.h"
+#include "model/build_info.h"
 #include "model/display_texts.h"
+#include "text/str_utils.h"
 
 namespace kestrin {
 
@@ -16,6 +18,7 @@ DisplayPreferences ReadDisplayPreferences(const IniFile& settings)
     preferences.SNFormat = state.SNFormat;
     preferences.ShowPersonIds = state.ShowPersonIDs;
     preferences.SupportIntersex = state.SupportIntersex;
+    preferences.DispLanguage = state.DispLanguage;
     PreferencesSettings unused;
     ReadPreferencesSettings(settings, unused, preferences.Exceptions);
     return preferences;
@@ -31,6 +34,19 @@ void ApplyDisplayPreferences(const DisplayPreferences& preferences)
 {
     ApplyDisplaySettings(preferences.SNFormat, preferences.ShowPersonIds);
     InstallSurnameExceptions(preferences.Exceptions);
+}
+
+LanguageFileResult
+ApplyDisplayLanguage(std::string_view language, const LanguageList& installed,
+                     const std::function<void(IniFile&, LanguageFileMode)>& formSections)
+{
+    const std::filesystem::path path = installed.PathOf(language);
+    if (ToUpperText(language) == ToUpperText(DefaultLanguageName) || path.empty())
+        return {};
+    LanguageFileOptions options;
+    options.ProgramVersion = MajorMinorVersion(std::string(ProgramVersion));
+    options.FormSections = formSections;
+    return ProcessLanguageFile(path, LanguageFileMode::Apply, options);
 }
 
 bool PrepareOpenedDatabase(Database& database, int snFormat, bool supportIntersex)

@@ -2,6 +2,7 @@
 // open, and each, answered as a user would, writes into the folder of the
 // web settings.
 
+#include "language/language_file.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "model/database.h"
 #include "model/ini_file.h"
@@ -117,11 +118,18 @@ class WebMenuItemsTest : public QObject
         fs::create_directories(byProgram);
         const fs::path database = home_ / "sample.kvx";
         fs::copy_file(fs::path(KESTRIN_SOURCE_DIR_DEFAULT) / "examples" / "sample.kvx", database);
+        // A language of the user's that names a page heading its own way.
+        fs::create_directories(InstalledDataFolder());
+        test::WriteWholeFile(InstalledDataFolder() / "de.lng",
+                             "[~NevraLanguage]\r\nLanguageName=Deutsch\r\n\r\n"
+                             "[CommonStrings]\r\nMsgStr.WEB_PER_DETAILS=Pers\xC3\xB6nliche "
+                             "Daten\r\n");
         {
             IniFile settings = OpenSettingsFile();
             // Surnames all upper case but one exception, as the program
             // shows them; pages ending in .html, with the optional files.
             settings.WriteInteger("MainForm", "SNFormat", 0);
+            settings.WriteString("MainForm", "DispLanguage", "Deutsch");
             settings.WriteInteger("Exceptions", "Count", 1);
             settings.WriteString("Exceptions", "0", "BaKer");
             WebSettings web = DefaultWebSettings();
@@ -156,11 +164,14 @@ class WebMenuItemsTest : public QObject
         QVERIFY(menuSite.count("P1.html") == 1);
         QVERIFY(menuSite.at("P1.html").find("SMITH") != std::string::npos);
         QVERIFY(menuSite.at("surname.html").find("BaKer") != std::string::npos);
+        QVERIFY(menuSite.at("P1.html").find("Pers&#246;nliche Daten") != std::string::npos);
         QCOMPARE(menuSite.size(), headlessSite.size());
         for (const auto& [name, text] : menuSite) {
             QVERIFY2(headlessSite.count(name) == 1, name.c_str());
             QVERIFY2(headlessSite.at(name) == text, name.c_str());
         }
+        form.reset();
+        ProcessLanguageFile({}, LanguageFileMode::Release);
     }
 
   private:

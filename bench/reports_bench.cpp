@@ -92,10 +92,13 @@ BENCHMARK(BM_StatisticsReport)->Apply(TwoSizes);
 void BM_StatisticsFragment(benchmark::State& state)
 {
     RecordStore& store = CachedGeneratedStore(static_cast<size_t>(state.range(0)));
+    // People's pages as a web run with the default settings names them.
+    const PageTargets pages{
+        [](char kind, uint32_t id) { return std::string(1, kind) + std::to_string(id) + ".htm"; }};
     const size_t before = ResidentBytes();
     size_t bytes = 0;
     for (auto _ : state) {
-        const std::string html = BuildStatisticsHtml(store);
+        const std::string html = BuildStatisticsHtml(store, pages);
         bytes = html.size();
         benchmark::DoNotOptimize(html.data());
     }

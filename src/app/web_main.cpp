@@ -4,11 +4,14 @@
 //   kestrin-web [--settings FILE] DATABASE FOLDER
 //
 // DATABASE is a .kvx or .kvc database or a .ged GEDCOM file; FILE a settings
-// file whose section WebTemplates chooses the templates and options (the
-// built-in templates and default options otherwise). Prints the number of
-// files written and every failure; exits with 1 when something failed.
+// file of the program: its section WebTemplates chooses the templates and
+// options, and the surname appearance, its exceptions and the other display
+// preferences apply as the program applies them to a database it opens
+// (the program's defaults without one). Prints the number of files written
+// and every failure; exits with 1 when something failed.
 
 #include "exchange/gedcom_import.h"
+#include "mainwindow/display_preferences.h"
 #include "model/clock.h"
 #include "model/database.h"
 #include "model/ini_file.h"
@@ -82,6 +85,27 @@ int main(int argc, char* argv[])
     PrintedMessages messages;
     SetProgramMessages(&messages);
 
+    IniFile settingsRead;
+    if (!settingsFile.empty()) {
+        settingsRead = IniFile(settingsFile);
+        if (settingsRead.Status() != IniFile::LoadStatus::Read) {
+            std::cerr << settingsFile.string() << ": cannot be read\n";
+            return 1;
+        }
+    }
+    // Read and put in force as the program does at its start.
+    const DisplayPreferences preferences = ReadDisplayPreferences(settingsRead);
+    ApplyDisplayPreferences(preferences);
+    LanguageList languages;
+    ListLanguageFiles(languages);
+    if (const LanguageFileResult applied =
+            ApplyDisplayLanguage(preferences.DispLanguage, languages);
+        !applied.Ok)
+        std::cerr << applied.Message << "\n";
+    WebSettings settings = DefaultWebSettings();
+    ReadWebSettings(settingsRead, settings);
+    settings.OutDirectory = folder.string();
+
     Database database;
     NullProgress quiet;
     if (HasExtension(databaseFile, ".ged")) {
@@ -97,16 +121,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    WebSettings settings = DefaultWebSettings();
-    if (!settingsFile.empty()) {
-        const IniFile file(settingsFile);
-        if (file.Status() != IniFile::LoadStatus::Read) {
-            std::cerr << settingsFile.string() << ": cannot be read\n";
-            return 1;
-        }
-        ReadWebSettings(file, settings);
-    }
-    settings.OutDirectory = folder.string();
+    PrepareOpenedDatabase(database, preferences.SNFormat, preferences.SupportIntersex);
 
     if (const std::string problem = WebFolderProblem(folder); !problem.empty()) {
         std::cerr << folder.string() << ": " << problem << "\n";

@@ -84,13 +84,17 @@ bool FollowLinks(std::filesystem::path& path)
 }
 
 // A file that exists and that nobody may write to, or that this user may
-// not, is not replaced: the rename would ignore its mode.
-bool IsReadOnly(const std::filesystem::path& path)
+// not, is not replaced: the rename would ignore its mode. Where links are
+// replaced rather than followed, only a regular file at the name counts.
+bool IsReadOnly(const std::filesystem::path& path, bool followLinks)
 {
     struct stat st
     {
     };
-    if (::stat(path.c_str(), &st) != 0) {
+    if (followLinks ? ::stat(path.c_str(), &st) != 0 : ::lstat(path.c_str(), &st) != 0) {
+        return false;
+    }
+    if (!followLinks && !S_ISREG(st.st_mode)) {
         return false;
     }
     return (st.st_mode & 0222) == 0 || (::access(path.c_str(), W_OK) != 0 && errno == EACCES);
@@ -105,7 +109,7 @@ std::filesystem::path FolderOf(const std::filesystem::path& path)
 
 bool AtomicFileWriter::RefuseReadOnly()
 {
-    if (!IsReadOnly(target_)) {
+    if (!IsReadOnly(target_, !replaceLinks_)) {
         return false;
     }
     if (!failed_) {
@@ -148,7 +152,7 @@ bool AtomicFileWriter::CreateTemporary(const std::string& pattern)
 
 bool AtomicFileWriter::Open()
 {
-    if (!FollowLinks(target_)) {
+    if (!replaceLinks_ && !FollowLinks(target_)) {
         Fail("cannot write " + target_.string());
         return false;
     }
@@ -172,7 +176,9 @@ bool AtomicFileWriter::Open()
     struct stat st
     {
     };
-    if (::stat(target_.c_str(), &st) == 0) {
+    const bool replacing = replaceLinks_ ? ::lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                                         : ::stat(target_.c_str(), &st) == 0;
+    if (replacing) {
         if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
             [[maybe_unused]] const int groupOnly = ::fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
         }
@@ -475,6 +481,27 @@ void AtomicFileWriter::RemoveLeftovers() const noexcept
         }
     } catch (const std::bad_alloc&) {
         // left for the next write
+    }
+}
+
+void RemoveWriteLeftovers(const std::filesystem::path& folder) noexcept
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+    if (listing == nullptr) {
+        return;
+    }
+    const int fd = ::dirfd(listing.get());
+    const size_t tail = TemporaryMark.size() + RandomPart.size();
+    while (const dirent* entry = ::readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        struct stat st
+        {
+        };
+        if (name.size() > tail &&
+            name.substr(name.size() - tail, TemporaryMark.size()) == TemporaryMark &&
+            ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+            RemoveIfUnheld(fd, entry->d_name);
+        }
     }
 }
 

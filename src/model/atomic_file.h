@@ -65,6 +65,10 @@ class AtomicFileWriter
     // of interrupted writes: for runs that write thousands of small files
     // (web pages), where either would cost more than the writing.
     void SetSync(bool sync) { sync_ = sync; }
+    // A symbolic link at the target is replaced by the new file instead of
+    // being followed to where it leads: for the files a run writes into a
+    // folder it was given, which must never reach outside it.
+    void SetReplaceLinks(bool replace) { replaceLinks_ = replace; }
 
     bool Failed() const { return failed_; }
     const std::string& Error() const { return error_; }
@@ -101,6 +105,7 @@ class AtomicFileWriter
     bool failed_ = false;
     bool committed_ = false;
     bool sync_ = true;
+    bool replaceLinks_ = false;
     std::string error_;
     int errorNumber_ = 0;
     std::string pending_;
@@ -109,6 +114,12 @@ class AtomicFileWriter
     bool backgroundTried_ = false;
     std::optional<FileStamp> written_;
 };
+
+// Removes from the folder the temporary files of every target that writes
+// interrupted earlier left behind, and leaves those a running write holds.
+// For runs that write without sync, which leave that tidying to one call at
+// their end.
+void RemoveWriteLeftovers(const std::filesystem::path& folder) noexcept;
 
 // Writes the whole of data to target through an AtomicFileWriter.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view data,

@@ -28,7 +28,7 @@ struct Partner
 // table when there is one, else from the store.
 std::string JoinPartnerCaptions(const NAMEMULTIMAP* storeNames, const PreferredNames* table,
                                 const Partner& first, const Partner& second, int markup,
-                                uint16_t options)
+                                uint16_t options, const PageTargets* pages)
 {
     const std::string placeholder = EscapeForMarkup(GetGeneralStr("STR_NDEFPARTNR"), markup);
     std::string captions[2];
@@ -38,9 +38,9 @@ std::string JoinPartnerCaptions(const NAMEMULTIMAP* storeNames, const PreferredN
         if (p.Person == nullptr)
             captions[i] = placeholder;
         else if (table != nullptr)
-            captions[i] = FormatPreferredName(table->Of(p.Person->ID), markup, options);
+            captions[i] = FormatPreferredName(table->Of(p.Person->ID), markup, options, pages);
         else
-            captions[i] = FormatPersonName(storeNames, p.Person->ID, markup, options);
+            captions[i] = FormatPersonName(storeNames, p.Person->ID, markup, options, pages);
         if (options & name_options::ColourBySex)
             captions[i] = WrapInColour(captions[i], markup, p.Sex);
     }
@@ -52,20 +52,21 @@ std::string JoinPartnerCaptions(const NAMEMULTIMAP* storeNames, const PreferredN
 } // namespace
 
 std::string FormatPersonName(const NAMEMULTIMAP* names, RecordId personId, int markup,
-                             uint16_t options)
+                             uint16_t options, const PageTargets* pages)
 {
     if (names == nullptr)
         return {};
-    return FormatPreferredName(GetPreferredName(*names, personId), markup, options);
+    return FormatPreferredName(GetPreferredName(*names, personId), markup, options, pages);
 }
 
-std::string FormatPreferredName(const GenName* name, int markup, uint16_t options)
+std::string FormatPreferredName(const GenName* name, int markup, uint16_t options,
+                                const PageTargets* pages)
 {
     if (name == nullptr)
         return {};
     const std::string unnamed = GetGeneralStr("STR_UNNAMED");
     std::string text = name->Surname == unnamed ? EscapeForMarkup(unnamed, markup)
-                                                : name->FormatText(markup, options);
+                                                : name->FormatText(markup, options, pages);
     if (markup == MarkupRtf && !text.empty())
         text = "{" + text + "}";
     return text;
@@ -84,7 +85,7 @@ std::string GetPersonNameStyled(const NAMEMULTIMAP* names, RecordId personId, ui
 namespace {
 
 std::string FamilyName(const RecordStore& store, const PreferredNames* names, RecordId familyId,
-                       int markup, uint16_t options)
+                       int markup, uint16_t options, const PageTargets* pages)
 {
     const GenFamily* family = FindFamilyById(store.Families, familyId);
     if (family == nullptr)
@@ -100,7 +101,8 @@ std::string FamilyName(const RecordStore& store, const PreferredNames* names, Re
     if ((options & name_options::ManFirst) && (first.Sex == 2 || second.Sex == 1))
         std::swap(first, second);
 
-    std::string text = JoinPartnerCaptions(&store.Names, names, first, second, markup, options);
+    std::string text =
+        JoinPartnerCaptions(&store.Names, names, first, second, markup, options, pages);
 
     if (options & name_options::UnionDate) {
         GenDate start;
@@ -123,39 +125,42 @@ std::string FamilyName(const RecordStore& store, const PreferredNames* names, Re
 
 std::string CoupleName(const NAMEMULTIMAP* storeNames, const PreferredNames* table,
                        const GenPerson* person1, const GenPerson* person2, int markup,
-                       uint16_t options)
+                       uint16_t options, const PageTargets* pages)
 {
     if (person1 == nullptr && person2 == nullptr)
         return {};
     const Partner first{person1, person1 ? person1->BirthSex : 0};
     const Partner second{person2, person2 ? person2->BirthSex : 0};
-    return JoinPartnerCaptions(storeNames, table, first, second, markup, options);
+    return JoinPartnerCaptions(storeNames, table, first, second, markup, options, pages);
 }
 
 } // namespace
 
 std::string FormatFamilyName(const RecordStore& store, RecordId familyId, int markup,
-                             uint16_t options)
+                             uint16_t options, const PageTargets* pages)
 {
-    return FamilyName(store, nullptr, familyId, markup, options);
+    return FamilyName(store, nullptr, familyId, markup, options, pages);
 }
 
 std::string FormatFamilyName(const RecordStore& store, const PreferredNames& names,
-                             RecordId familyId, int markup, uint16_t options)
+                             RecordId familyId, int markup, uint16_t options,
+                             const PageTargets* pages)
 {
-    return FamilyName(store, &names, familyId, markup, options);
+    return FamilyName(store, &names, familyId, markup, options, pages);
 }
 
 std::string FormatCoupleName(const RecordStore& store, const GenPerson* person1,
-                             const GenPerson* person2, int markup, uint16_t options)
+                             const GenPerson* person2, int markup, uint16_t options,
+                             const PageTargets* pages)
 {
-    return CoupleName(&store.Names, nullptr, person1, person2, markup, options);
+    return CoupleName(&store.Names, nullptr, person1, person2, markup, options, pages);
 }
 
 std::string FormatCoupleName(const PreferredNames& names, const GenPerson* person1,
-                             const GenPerson* person2, int markup, uint16_t options)
+                             const GenPerson* person2, int markup, uint16_t options,
+                             const PageTargets* pages)
 {
-    return CoupleName(nullptr, &names, person1, person2, markup, options);
+    return CoupleName(nullptr, &names, person1, person2, markup, options, pages);
 }
 
 std::string FitCoupleNamesToWidth(const GenName* primeName, const GenName* partnerName,

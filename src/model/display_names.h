@@ -2,7 +2,8 @@
 
 // Display names of people, families and couples, surname appearance and
 // surname statistics. Markup: 0 plain, 1 RTF, 2 HTML (any other value is
-// plain). Option words: see name_options in display_texts.h.
+// plain). Option words: see name_options in display_texts.h; names in HTML
+// link to the pages that pages names, and to none without.
 
 #include "model/record_store.h"
 #include "model/records.h"
@@ -24,26 +25,30 @@ std::string GetPersonNameStyled(const NAMEMULTIMAP* names, RecordId personId, ui
 // The person's name in a markup; empty when names is null or the person has
 // no name record.
 std::string FormatPersonName(const NAMEMULTIMAP* names, RecordId personId, int markup,
-                             uint16_t options);
+                             uint16_t options, const PageTargets* pages = nullptr);
 // The same for a person's preferred name record already looked up (null
 // gives an empty text).
-std::string FormatPreferredName(const GenName* name, int markup, uint16_t options);
+std::string FormatPreferredName(const GenName* name, int markup, uint16_t options,
+                                const PageTargets* pages = nullptr);
 
 // "prime & partner" with the options ColourBySex, UnionDate, ManFirst and
 // FamilyId; empty when the family does not exist.
 std::string FormatFamilyName(const RecordStore& store, RecordId familyId, int markup,
-                             uint16_t options);
+                             uint16_t options, const PageTargets* pages = nullptr);
 // "person1 & person2" (either may be null) with the option ColourBySex;
 // empty when both are null.
 std::string FormatCoupleName(const RecordStore& store, const GenPerson* person1,
-                             const GenPerson* person2, int markup, uint16_t options);
+                             const GenPerson* person2, int markup, uint16_t options,
+                             const PageTargets* pages = nullptr);
 
 // The same two with the names from a table made once per run, for reports
 // that name millions of couples.
 std::string FormatFamilyName(const RecordStore& store, const PreferredNames& names,
-                             RecordId familyId, int markup, uint16_t options);
+                             RecordId familyId, int markup, uint16_t options,
+                             const PageTargets* pages = nullptr);
 std::string FormatCoupleName(const PreferredNames& names, const GenPerson* person1,
-                             const GenPerson* person2, int markup, uint16_t options);
+                             const GenPerson* person2, int markup, uint16_t options,
+                             const PageTargets* pages = nullptr);
 
 // A couple's caption of two names (either may be null) fitted to a width in
 // pixels of the measurer's font.

@@ -79,14 +79,9 @@ std::string HtmlLink(std::string_view target, std::string_view text)
     return out;
 }
 
-std::string PageTarget(char kind, RecordId id)
-{
-    return kind + std::to_string(id) + ProgramDisplaySettings().WebPageExtension;
-}
-
 // The note and source marks after a name: "N12,S3" raised in RTF, links in
-// HTML; empty when the name cites neither.
-std::string CitationMarks(const GenName& name, int markup)
+// HTML (links only with pages to go to); empty when the name cites neither.
+std::string CitationMarks(const GenName& name, int markup, const PageTargets* pages)
 {
     std::string noteMark;
     std::string sourceMark;
@@ -94,13 +89,13 @@ std::string CitationMarks(const GenName& name, int markup)
     const std::string sourceAbbrev = EscapeForMarkup(GetGeneralStr("STR_SOURCEABBREV"), markup);
     if (name.NoteID != 0) {
         noteMark = noteAbbrev + std::to_string(name.NoteID);
-        if (markup == MarkupHtml)
-            noteMark = HtmlLink(PageTarget('N', name.NoteID), noteMark);
+        if (markup == MarkupHtml && pages != nullptr)
+            noteMark = HtmlLink(pages->PageOf('N', name.NoteID), noteMark);
     }
     if (name.SourceID != 0) {
         sourceMark = sourceAbbrev + std::to_string(name.SourceID);
-        if (markup == MarkupHtml)
-            sourceMark = HtmlLink(PageTarget('S', name.SourceID), sourceMark);
+        if (markup == MarkupHtml && pages != nullptr)
+            sourceMark = HtmlLink(pages->PageOf('S', name.SourceID), sourceMark);
     }
     if (noteMark.empty() && sourceMark.empty())
         return {};
@@ -114,7 +109,7 @@ std::string CitationMarks(const GenName& name, int markup)
 
 } // namespace
 
-std::string GenName::FormatText(int markup, uint16_t options) const
+std::string GenName::FormatText(int markup, uint16_t options, const PageTargets* pages) const
 {
     namespace opt = name_options;
     if (markup != MarkupRtf && markup != MarkupHtml)
@@ -179,13 +174,13 @@ std::string GenName::FormatText(int markup, uint16_t options) const
     // 10.-13.
     if (indexed && !tag.empty())
         indexEntry += " [" + tag + "]";
-    if (markup == MarkupHtml && (options & opt::Link))
-        text = HtmlLink(PageTarget('P', PersonID), text);
+    if (markup == MarkupHtml && (options & opt::Link) && pages != nullptr)
+        text = HtmlLink(pages->PageOf('P', PersonID), text);
     if ((options & opt::PersonId) ||
         ((options & opt::PersonIdWhenShown) && ProgramDisplaySettings().ShowPersonIds))
         text += " [" + std::to_string(PersonID) + "]";
     if ((options & opt::Citations) && markup != MarkupPlain)
-        text += CitationMarks(*this, markup);
+        text += CitationMarks(*this, markup, pages);
 
     // 14. RTF: a group, after the hidden index field when there is one.
     if (markup != MarkupRtf)

@@ -46,15 +46,22 @@ inline constexpr uint16_t NoPlace = 0x0010;
 inline constexpr uint16_t NoDetail = 0x0020;
 } // namespace fact_options
 
+// Where names in HTML link to (the option Link and the citation marks): the
+// file name of the web page of a record of a kind, 'P' a person, 'N' a note,
+// 'S' a source. Pages are named by the web run that writes them, from its
+// own settings; a name formatted without targets carries no links.
+struct PageTargets
+{
+    std::function<std::string(char kind, uint32_t id)> PageOf;
+};
+
 // The program-wide values that display texts read. The windows that own
 // them write them here: the main window and the preferences (ShowPersonIds,
-// SurnameFormat, the name exceptions) and the web set-up (the page extension).
+// SurnameFormat, the name exceptions).
 struct DisplaySettings
 {
     // Names asked for with PersonIdWhenShown show the person id.
     bool ShowPersonIds = false;
-    // Extension of generated web pages, ".html" or ".htm", for link targets.
-    std::string WebPageExtension = ".htm";
     // How surnames appear: 0 all upper case, 1 first letter upper case and
     // the rest lower case, 2 as entered.
     int SurnameFormat = 0;

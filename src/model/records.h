@@ -16,6 +16,8 @@ namespace kestrin {
 
 using RecordId = uint32_t;
 
+struct PageTargets;
+
 enum class BirthSexCode : uint8_t { Unknown = 0, Male = 1, Female = 2, Intersex = 3 };
 
 struct GenPerson
@@ -86,8 +88,9 @@ struct GenName
     uint16_t Flags = 0;
 
     // Display texts in a markup (0 plain, 1 RTF, 2 HTML) with the option bits
-    // of display_texts.h; GetText is plain, GetFullText plain with 0x16.
-    std::string FormatText(int markup, uint16_t options) const;
+    // of display_texts.h; GetText is plain, GetFullText plain with 0x16. HTML
+    // links go to the pages named by pages (none without).
+    std::string FormatText(int markup, uint16_t options, const PageTargets* pages = nullptr) const;
     std::string GetText(uint16_t options) const;
     std::string GetFullText() const;
 };

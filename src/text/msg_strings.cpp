@@ -222,6 +222,10 @@ constexpr TextEntry MsgEntries[] = {
                           "Use an Audit Report to identify the\n"
                           "omissions."},
     {"MSG_WEBSITECOMPLETE", "Complete web site generated"},
+    {"MSG_WEBNOHOMEPAGE", "The Home link of every page's navigation bar leads to\n"
+                          "index.htm, which the folder does not hold yet.\n"
+                          "Write a home page of your own and save it there\n"
+                          "as index.htm."},
     {"MSG_WEBNOPERSON", "There is no current person.\n"
                         "\n"
                         "No personal page was written."},
@@ -232,6 +236,7 @@ constexpr TextEntry MsgEntries[] = {
                          "No pages were written."},
     {"MSG_WEBNOFOLDER", "the folder does not exist"},
     {"MSG_WEBREADONLY", "no file can be created in it"},
+    {"MSG_WEBLINKEDFOLDER", "a symbolic link stands in its place"},
     {"MSG_WEBWRITEFAIL", "%d web files could not be written:\n"
                          "%s"},
     {"MSG_WEBWALKTIMEOUT", "%d ancestor charts or descendant tables took longer\n"

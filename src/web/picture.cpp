@@ -262,6 +262,18 @@ bool BmpComplete(std::string_view b)
 
 } // namespace
 
+bool WithinDecodeLimit(PictureSize size, uint64_t fileBytes)
+{
+    if (size.Width <= 0 || size.Height <= 0)
+        return false;
+    const int64_t pixels = static_cast<int64_t>(size.Width) * size.Height;
+    if (pixels > MaxPicturePixels)
+        return false;
+    if (pixels <= DecodeAlwaysPixels)
+        return true;
+    return fileBytes >= static_cast<uint64_t>(pixels / MaxPixelsPerFileByte);
+}
+
 Picture Picture::Allocate(int32_t width, int32_t height)
 {
     if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > MaxPicturePixels)

@@ -46,6 +46,19 @@ struct Picture
 // ask for gigabytes.
 inline constexpr int64_t MaxPicturePixels = 100'000'000;
 
+// Nor are pictures whose header claims more pixels than their file could
+// hold: a 43-byte GIF may claim 24 million pixels, which the decoder then
+// fills at the cost of a full decode. None of BMP, GIF, PNG and baseline
+// JPEG packs more than about 8,000 pixels into a byte even for a picture of
+// one colour; up to DecodeAlwaysPixels pixels a picture passes whatever its
+// file's size.
+inline constexpr int64_t MaxPixelsPerFileByte = 10'000;
+inline constexpr int64_t DecodeAlwaysPixels = 4'000'000;
+
+// Whether a picture of that size, by its header, in a file of that many
+// bytes may be decoded.
+bool WithinDecodeLimit(PictureSize size, uint64_t fileBytes);
+
 // The size of a thumbnail of a width x height picture in a box: a picture
 // that fits stays as it is (never enlarged); otherwise the side that meets
 // the box takes the box's length and the other follows the picture's
@@ -85,7 +98,7 @@ class PictureCodec
 
     // The picture of a regular file, any transparency laid over white; none
     // when the file is missing, no regular file, no picture, damaged, cut
-    // off or larger than MaxPicturePixels.
+    // off or beyond the decode limit (WithinDecodeLimit).
     virtual std::optional<Picture> Load(const std::filesystem::path& file) const = 0;
     // The picture to be shrunk into a box of that size, refused as Load
     // refuses; a codec may decode it smaller than its own size, never below

@@ -519,7 +519,6 @@ std::string ReplaceLabelMarkers(std::string_view text)
 std::string BuildGendexText(const WebContext& context)
 {
     const RecordStore& store = context.Store;
-    const std::string extension = context.Settings.PageExtension();
     constexpr uint16_t GivenPart =
         name_options::NoSurname | name_options::Familiar | name_options::TitleSuffix;
     std::string text;
@@ -538,9 +537,7 @@ std::string BuildGendexText(const WebContext& context)
             else if (fact.Type == DeathFactType && death == nullptr)
                 death = &fact;
         }
-        text += 'P';
-        text += std::to_string(id);
-        text += extension;
+        text += RecordPageName(context.Settings, 'P', id);
         text += '|';
         AppendGendexField(text, surname);
         text += '|';

@@ -39,10 +39,11 @@ std::string SortKeyOf(const GenName* name)
     return name != nullptr ? name->GetText(AlbumSortNameOptions) : std::string();
 }
 
-std::string AlbumLine(char kind, RecordId id, std::string_view extension, std::string_view nameHtml)
+std::string AlbumLine(const WebSettings& settings, char kind, RecordId id,
+                      std::string_view nameHtml)
 {
-    return "<span class=\"albmidx_name\"><a href=\"" + std::string(1, kind) + std::to_string(id) +
-           "A" + std::string(extension) + "\">" + std::string(nameHtml) + "</a></span><br>\n";
+    return "<span class=\"albmidx_name\"><a href=\"" + RecordPageName(settings, kind, id, "A") +
+           "\">" + std::string(nameHtml) + "</a></span><br>\n";
 }
 
 template <class Entry> void SortByKey(std::vector<Entry>& entries)
@@ -154,25 +155,24 @@ std::vector<FamilyAlbumEntry> ListFamilyAlbums(const WebContext& context)
 
 std::string ExpandPersAlbumToken(const WebContext& context)
 {
-    const std::string extension = context.Settings.PageExtension();
     std::string out;
     for (const PersonAlbumEntry& entry : ListPersonAlbums(context)) {
         ProcessPendingEvents();
-        out += AlbumLine('P', entry.Person->ID, extension,
-                         FormatPreferredName(entry.Name, MarkupHtml, ShownNameOptions));
+        out += AlbumLine(
+            context.Settings, 'P', entry.Person->ID,
+            FormatPreferredName(entry.Name, MarkupHtml, ShownNameOptions, &context.Pages));
     }
     return out;
 }
 
 std::string ExpandFamAlbumToken(const WebContext& context)
 {
-    const std::string extension = context.Settings.PageExtension();
     std::string out;
     for (const FamilyAlbumEntry& entry : ListFamilyAlbums(context)) {
         ProcessPendingEvents();
-        out +=
-            AlbumLine('F', entry.Family->ID, extension,
-                      FormatFamilyName(context.Store, entry.Family->ID, MarkupHtml, CoupleOptions));
+        out += AlbumLine(context.Settings, 'F', entry.Family->ID,
+                         FormatFamilyName(context.Store, entry.Family->ID, MarkupHtml,
+                                          CoupleOptions, &context.Pages));
     }
     return out;
 }

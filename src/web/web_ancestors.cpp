@@ -84,7 +84,8 @@ class AncestorRows
     std::string PersonName(RecordId person) const
     {
         const GenName* name = GetPreferredName(context_.Store.Names, person);
-        return name != nullptr ? name->FormatText(MarkupHtml, LinkedNameOptions) : std::string();
+        return name != nullptr ? name->FormatText(MarkupHtml, LinkedNameOptions, &context_.Pages)
+                               : std::string();
     }
 
   private:

@@ -1,7 +1,9 @@
 #include "web/web_assets.h"
 
 #include "model/atomic_file.h"
+#include "text/text_tables.h"
 #include "web/template_engine.h"
+#include "web/web_context.h"
 #include "web/web_files.h"
 
 #include <fstream>
@@ -40,11 +42,25 @@ bool Exists(const std::filesystem::path& path)
     return std::filesystem::exists(path, error);
 }
 
-bool WriteTextFile(const std::filesystem::path& file, std::string_view text)
+bool WriteBytes(const std::filesystem::path& file, std::string_view bytes, std::string* error)
 {
     AtomicFileWriter writer(file);
     writer.SetSync(false);
-    return writer.Open() && writer.Write(ToCrLf(text)) && writer.Commit();
+    writer.SetReplaceLinks(true);
+    const bool written = writer.Open() && writer.Write(bytes) && writer.Commit();
+    if (!written && error != nullptr)
+        *error = writer.Error();
+    return written;
+}
+
+// Notes the first failure of a run of writes: its file and reason.
+bool Failed(FailedWebWrite* failure, std::string_view name, std::string reason)
+{
+    if (failure != nullptr) {
+        failure->Name = std::string(name);
+        failure->Reason = std::move(reason);
+    }
+    return false;
 }
 
 } // namespace
@@ -74,16 +90,13 @@ std::string LoadResourceText(std::string_view name)
     return text;
 }
 
-bool WriteResourceToFile(std::string_view name, const std::filesystem::path& file)
+bool WriteResourceToFile(std::string_view name, const std::filesystem::path& file,
+                         std::string* error)
 {
     const std::span<const unsigned char> bytes = FindWebResource(name);
     if (bytes.empty())
         return false;
-    AtomicFileWriter writer(file);
-    writer.SetSync(false);
-    return writer.Open() &&
-           writer.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()}) &&
-           writer.Commit();
+    return WriteBytes(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, error);
 }
 
 std::string BuildStyleSheet(const WebStyle& style)
@@ -126,16 +139,19 @@ bool AppendNavBarStyles(std::string& sheet, const WebStyle&)
     return AppendCssBlock(sheet, "horiz_navbar", "NAVBARCSS");
 }
 
-bool WriteStyleSheetAndImages(const std::filesystem::path& folder, const WebSettings& settings)
+bool WriteStyleSheetAndImages(const std::filesystem::path& folder, const WebSettings& settings,
+                              FailedWebWrite* failure)
 {
     std::error_code error;
     if (folder.empty() || !std::filesystem::is_directory(folder, error))
-        return false;
+        return Failed(failure, folder.string(), GetMsgStr("MSG_WEBNOFOLDER"));
     const WebStyle& style = settings.Style;
-    const std::filesystem::path sheetPath = folder / StyleSheetFileName;
+    const std::string sheetName(StyleSheetFileName);
+    const std::filesystem::path sheetPath = folder / sheetName;
+    std::string reason;
     if ((!Exists(sheetPath) || settings.Option(web_options::WriteStyleSheet)) &&
-        !WriteTextFile(sheetPath, BuildStyleSheet(style))) {
-        return false;
+        !WriteBytes(sheetPath, ToCrLf(BuildStyleSheet(style)), &reason)) {
+        return Failed(failure, sheetName, std::move(reason));
     }
     if (Exists(sheetPath)) {
         std::string sheet = ReadTemplateFile(sheetPath);
@@ -143,20 +159,25 @@ bool WriteStyleSheetAndImages(const std::filesystem::path& folder, const WebSett
             using Append = bool (*)(std::string&, const WebStyle&);
             for (const Append append : {AppendStatsStyles, AppendPeopleListStyles,
                                         AppendGenDateStyles, AppendNavBarStyles}) {
-                if (append(sheet, style) && !WriteTextFile(sheetPath, sheet))
-                    return false;
+                if (append(sheet, style) && !WriteBytes(sheetPath, ToCrLf(sheet), &reason))
+                    return Failed(failure, sheetName, std::move(reason));
             }
         }
     }
-    const std::filesystem::path images = folder / std::string(WebImageFolder);
+    const std::string imageFolder(WebImageFolder);
+    if (ImageFolderIsLink(folder))
+        return Failed(failure, imageFolder, GetMsgStr("MSG_WEBLINKEDFOLDER"));
+    const std::filesystem::path images = folder / imageFolder;
     if (Exists(images / ShadowImages.front().second))
         return true;
     if (!std::filesystem::is_directory(images, error) &&
         !std::filesystem::create_directory(images, error)) {
-        return false;
+        return Failed(failure, imageFolder, error.message());
     }
-    for (const auto& [resource, file] : ShadowImages)
-        WriteResourceToFile(resource, images / file);
+    for (const auto& [resource, file] : ShadowImages) {
+        if (!WriteResourceToFile(resource, images / file, &reason))
+            return Failed(failure, imageFolder + "/" + std::string(file), std::move(reason));
+    }
     return true;
 }
 

@@ -16,6 +16,8 @@
 
 namespace kestrin {
 
+struct FailedWebWrite;
+
 // A built-in file by its resource name ("NEVRACSS", "DS_B", "DEFPERSPAGE").
 struct WebResource
 {
@@ -32,9 +34,11 @@ std::span<const unsigned char> FindWebResource(std::string_view name);
 std::string LoadResourceText(std::string_view name);
 
 // Copies the resource byte for byte into the file, replacing an older one
-// only once the copy is complete. False when there is no such resource or
-// the file cannot be written.
-bool WriteResourceToFile(std::string_view name, const std::filesystem::path& file);
+// (or a symbolic link standing at its name) only once the copy is
+// complete. False when there is no such resource or the file cannot be
+// written; error then says why.
+bool WriteResourceToFile(std::string_view name, const std::filesystem::path& file,
+                         std::string* error = nullptr);
 
 inline constexpr std::string_view StyleSheetFileName = "nevra.css";
 // The shadow images, in the order they are written.
@@ -61,9 +65,12 @@ bool AppendNavBarStyles(std::string& sheet, const WebStyle& style);
 
 // Writes nevra.css into the folder (always while WriteStyleSheet is set,
 // else only when there is none), adds the blocks a kept sheet lacks, and
-// writes the shadow images into gfx/ unless gfx/ds_b.gif is there. False
-// when the folder is missing or a file could not be written.
-bool WriteStyleSheetAndImages(const std::filesystem::path& folder, const WebSettings& settings);
+// writes the shadow images into gfx/ unless gfx/ds_b.gif is there; a gfx
+// that is a symbolic link receives nothing. False when the folder is
+// missing or a file could not be written; failure then names the first
+// such file and why.
+bool WriteStyleSheetAndImages(const std::filesystem::path& folder, const WebSettings& settings,
+                              FailedWebWrite* failure = nullptr);
 
 // Templates larger than this are not read.
 inline constexpr uintmax_t MaxTemplateFileSize = uintmax_t{16} << 20;

@@ -2,6 +2,7 @@
 
 #include "model/access.h"
 #include "model/anc_desc.h"
+#include "model/atomic_file.h"
 #include "model/large_memory.h"
 #include "model/message_box.h"
 #include "model/progress.h"
@@ -22,7 +23,8 @@
 #include "web/web_pictures.h"
 
 #include <array>
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <unistd.h>
 
@@ -51,11 +53,6 @@ constexpr std::array<WebPageSet, 6> SiteSets = {
 constexpr size_t ListedFailures = 5;
 constexpr size_t MessagePathLength = 48;
 
-std::string PersonPageName(RecordId id, std::string_view extension)
-{
-    return "P" + std::to_string(id) + std::string(extension);
-}
-
 // An index page: its template expanded and written under its name.
 void WriteIndexPage(WebContext& context, WebTemplate kind, std::string_view baseName)
 {
@@ -76,7 +73,16 @@ void WriteCurrentPersonPage(WebContext& context, RecordId person)
     SetAnimationAborted(false);
     const std::string page = ExpandPersonPage(context, pageTemplate, person);
     if (!AnimationAborted())
-        WriteWebFile(context, PersonPageName(person, context.Settings.PageExtension()), page);
+        WriteWebFile(context, RecordPageName(context.Settings, 'P', person), page);
+}
+
+// The files that writes of earlier runs, cut short, left in the folder and
+// its image folder; each write of this run leaves that to this one call.
+void RemoveLeftovers(const WebContext& context)
+{
+    RemoveWriteLeftovers(context.OutputFolder);
+    if (!ImageFolderIsLink(context.OutputFolder))
+        RemoveWriteLeftovers(context.OutputFolder / std::string(WebImageFolder));
 }
 
 void ReportFailedWrites(WebContext& context, size_t firstFailure)
@@ -130,15 +136,15 @@ std::string WebFolderProblem(const std::filesystem::path& folder)
     std::error_code error;
     if (folder.empty() || !std::filesystem::is_directory(folder, error))
         return GetMsgStr("MSG_WEBNOFOLDER");
-    // Only a file made there proves the folder takes new files.
-    const std::filesystem::path probe =
-        folder / (".kestrin-write-check-" + std::to_string(::getpid()));
-    {
-        std::ofstream file(probe, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return GetMsgStr("MSG_WEBREADONLY");
-    }
-    std::filesystem::remove(probe, error);
+    // Only a file made there proves the folder takes new files. It is made
+    // under a name nothing has yet, so that no file or link already there
+    // is opened.
+    std::string probe = (folder / ".kestrin-write-check-XXXXXX").string();
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0)
+        return GetMsgStr("MSG_WEBREADONLY");
+    ::close(fd);
+    ::unlink(probe.c_str());
     return {};
 }
 
@@ -166,7 +172,6 @@ std::string ShortenFolderPath(std::string_view path, size_t maxLength)
 
 bool GeneratePersonPages(WebContext& context, std::span<const RecordId> people)
 {
-    const std::string extension = context.Settings.PageExtension();
     const int count = static_cast<int>(people.size());
     const std::string pageTemplate = ChooseTemplate(context.Settings, WebTemplate::PersonalPage);
     const auto progressText = [count](int ordinal) {
@@ -195,7 +200,7 @@ bool GeneratePersonPages(WebContext& context, std::span<const RecordId> people)
             aborted = true;
             break;
         }
-        WriteWebFile(context, PersonPageName(person, extension), page);
+        WriteWebFile(context, RecordPageName(context.Settings, 'P', person), page);
     }
     context.Steps.SetPosition(started);
     context.Steps.SetText(aborted ? GetMsgStr("MSG_ABORT_SPELL") : GetGeneralStr("STR_DONE"));
@@ -208,14 +213,13 @@ bool GenerateWebPageSet(WebContext& context, WebPageSet set, const WebCommandHoo
     // Pages, charts and tables are large buffers made and dropped by the
     // thousand: their pages are reused while the run lasts, then handed back.
     const ReturnFreeMemoryAtEnd returnMemory;
-    // Name links in the pages end in the run's extension.
-    ApplyWebPageExtension(context.Settings);
     bool completed = true;
     {
         const WaitCursorGuard cursor;
         ProcessPendingEvents();
-        if (!WriteStyleSheetAndImages(context.OutputFolder, context.Settings))
-            context.FailedWrites.push_back({std::string(StyleSheetFileName), {}});
+        if (FailedWebWrite failure;
+            !WriteStyleSheetAndImages(context.OutputFolder, context.Settings, &failure))
+            RecordFailedWrite(context, failure.Name, failure.Reason);
     }
     switch (set) {
     case WebPageSet::CurrentPerson:
@@ -275,12 +279,25 @@ void GenerateCompleteWebSite(WebContext& context, const WebCommandHooks& hooks)
     const ReturnFreeMemoryAtEnd returnMemory;
     ProcessPendingEvents();
     const size_t firstFailure = context.FailedWrites.size();
-    if (!GenerateWebPageSet(context, WebPageSet::AllPeople, hooks))
+    const bool completed = GenerateWebPageSet(context, WebPageSet::AllPeople, hooks);
+    if (completed) {
+        for (const WebPageSet set : SiteSets)
+            GenerateWebPageSet(context, set, hooks);
+    }
+    RemoveLeftovers(context);
+    if (!completed || context.FailedWrites.size() != firstFailure)
         return;
-    for (const WebPageSet set : SiteSets)
-        GenerateWebPageSet(context, set, hooks);
-    if (context.FailedWrites.size() == firstFailure)
-        context.Messages.ShowMessageBox(GetMsgStr("MSG_WEBSITECOMPLETE"), MkInformation);
+    std::string closing = GetMsgStr("MSG_WEBSITECOMPLETE");
+    // Every navigation bar links the home page, which is the user's to make.
+    if (!HomePageExists(context.OutputFolder))
+        closing += "\n\n" + GetMsgStr("MSG_WEBNOHOMEPAGE");
+    context.Messages.ShowMessageBox(closing, MkInformation);
+}
+
+bool HomePageExists(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    return std::filesystem::exists(folder / std::string(HomePageFileName), error);
 }
 
 void DispatchWebCommand(WebContext& context, WebCommand command, const WebCommandHooks& hooks)
@@ -332,6 +349,8 @@ void DispatchWebCommand(WebContext& context, WebCommand command, const WebComman
         GenerateCompleteWebSite(context, hooks);
         break;
     }
+    if (command != WebCommand::CompleteWebSite)
+        RemoveLeftovers(context);
     if (context.FailedWrites.size() > firstFailure)
         ReportFailedWrites(context, firstFailure);
     if (context.TimedOutWalks > 0) {

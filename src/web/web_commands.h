@@ -81,8 +81,14 @@ bool GenerateWebPageSet(WebContext& context, WebPageSet set, const WebCommandHoo
 bool GeneratePersonPages(WebContext& context, std::span<const RecordId> people);
 
 // All person pages, then the index pages, the people list, GENDEX and the
-// statistics page; says when the site is complete.
+// statistics page; says when the site is complete, and that the home page
+// is still to be made when the folder has none.
 void GenerateCompleteWebSite(WebContext& context, const WebCommandHooks& hooks = {});
+
+// The home page every navigation bar links to; the site leaves it to the
+// user.
+inline constexpr std::string_view HomePageFileName = "index.htm";
+bool HomePageExists(const std::filesystem::path& folder);
 
 // Why files cannot be written into the folder; empty when they can.
 std::string WebFolderProblem(const std::filesystem::path& folder);

@@ -31,12 +31,13 @@ constexpr uint16_t PlainNameOptions = name_options::Familiar | name_options::Tit
 
 std::string PersonName(const WebContext& context, RecordId person, uint16_t options)
 {
-    return FormatPersonName(&context.Store.Names, person, MarkupHtml, options);
+    return FormatPersonName(&context.Store.Names, person, MarkupHtml, options, &context.Pages);
 }
 
 std::string CoupleName(const WebContext& context, RecordId family, uint16_t options)
 {
-    return FormatFamilyName(context.Store, family, MarkupHtml, options | name_options::ManFirst);
+    return FormatFamilyName(context.Store, family, MarkupHtml, options | name_options::ManFirst,
+                            &context.Pages);
 }
 
 std::string NeighbourLink(const WebContext& context, RecordId person, bool next)

@@ -6,6 +6,7 @@
 // global, so two runs (or a test beside a run) never share state.
 
 #include "model/clock.h"
+#include "model/display_texts.h"
 #include "model/message_box.h"
 #include "model/progress.h"
 #include "model/record_store.h"
@@ -52,7 +53,9 @@ struct WebContext
     WebContext(const RecordStore& store, WebSettings settings, std::filesystem::path outputFolder,
                Clock& clock, MessageSink& messages, Progress& progress)
         : Store(store), Settings(std::move(settings)), OutputFolder(std::move(outputFolder)),
-          Time(clock), Messages(messages), Steps(progress)
+          Time(clock), Messages(messages), Steps(progress), Pages{[this](char kind, RecordId id) {
+              return RecordPageName(Settings, kind, id);
+          }}
     {
     }
     WebContext(const WebContext&) = delete;
@@ -64,6 +67,8 @@ struct WebContext
     Clock& Time;
     MessageSink& Messages;
     Progress& Steps;
+    // Where the names in the pages link to, named from this run's settings.
+    const PageTargets Pages;
 
     WebTokenHandlers Handlers;
     std::array<WebTableState, WebPageKindCount> Tables;

@@ -45,7 +45,8 @@ const std::string& DescendantLinkedName(WebContext& context, RecordId person)
 {
     const auto [slot, added] = context.LinkedNames.try_emplace(person);
     if (added)
-        slot->second = FormatPersonName(&context.Store.Names, person, MarkupHtml, DescendantName);
+        slot->second = FormatPersonName(&context.Store.Names, person, MarkupHtml, DescendantName,
+                                        &context.Pages);
     return slot->second;
 }
 
@@ -134,7 +135,7 @@ std::string BuildDescendantTable(WebContext& context, RecordId personId, int max
             } else {
                 const GenName* name = GetPreferredName(names, first.Person->ID);
                 if (name != nullptr)
-                    text += name->FormatText(MarkupHtml, DescendantName);
+                    text += name->FormatText(MarkupHtml, DescendantName, &context.Pages);
             }
             usedUp = true;
         }

@@ -43,12 +43,13 @@ std::string GeneralHtml(std::string_view key)
 
 std::string PersonHtml(const WebContext& context, RecordId person)
 {
-    return FormatPersonName(&context.Store.Names, person, MarkupHtml, LinkedNameOptions);
+    return FormatPersonName(&context.Store.Names, person, MarkupHtml, LinkedNameOptions,
+                            &context.Pages);
 }
 
 std::string CoupleHtml(const WebContext& context, RecordId family)
 {
-    return FormatFamilyName(context.Store, family, MarkupHtml, LinkedCoupleOptions);
+    return FormatFamilyName(context.Store, family, MarkupHtml, LinkedCoupleOptions, &context.Pages);
 }
 
 // The kind text of a fact: its type's label, or the user's own type name.
@@ -151,7 +152,8 @@ WebEvidence UseOf(const WebContext& context, const RecordStore::Citation& citati
     }
     case CitingKind::Name: {
         const GenName* name = std::get<GenName*>(citation.Record);
-        return {name->ID, GeneralHtml("STR_NAME"), name->FormatText(MarkupHtml, LinkedNameOptions)};
+        return {name->ID, GeneralHtml("STR_NAME"),
+                name->FormatText(MarkupHtml, LinkedNameOptions, &context.Pages)};
     }
     case CitingKind::PersonalFact: {
         const GenFact* fact = std::get<GenFact*>(citation.Record);
@@ -290,7 +292,7 @@ constexpr std::string_view KeyRowStart = "<tr valign=\"top\"><td class=\"evid_ke
 
 std::string EvidencePageName(const WebContext& context, RecordId id, bool source)
 {
-    return (source ? "S" : "N") + std::to_string(id) + context.Settings.PageExtension();
+    return RecordPageName(context.Settings, source ? 'S' : 'N', id);
 }
 
 std::string EvidenceLink(const WebContext& context, RecordId id, bool source)

@@ -1,6 +1,9 @@
 #include "web/web_files.h"
 
 #include "model/atomic_file.h"
+#include "text/text_tables.h"
+
+#include <algorithm>
 
 namespace kestrin {
 
@@ -49,6 +52,22 @@ void AppendCrLf(std::string& out, std::string_view text, char before)
     out.append(text.substr(copied));
 }
 
+bool ImageFolderIsLink(const std::filesystem::path& outputFolder)
+{
+    std::error_code error;
+    return std::filesystem::is_symlink(
+        std::filesystem::symlink_status(outputFolder / std::string(WebImageFolder), error));
+}
+
+void RecordFailedWrite(WebContext& context, std::string_view name, std::string_view reason)
+{
+    const bool listed =
+        std::any_of(context.FailedWrites.begin(), context.FailedWrites.end(),
+                    [name](const FailedWebWrite& failure) { return failure.Name == name; });
+    if (!listed)
+        context.FailedWrites.push_back({std::string(name), std::string(reason)});
+}
+
 namespace {
 
 // Writes the file through writeBody, which gets the open writer; the
@@ -61,10 +80,19 @@ bool WriteOutputFile(WebContext& context, std::string_view name, WriteBody write
         ++context.RefusedNames;
         return false;
     }
+    if (name.starts_with(std::string(WebImageFolder) + "/") &&
+        ImageFolderIsLink(context.OutputFolder)) {
+        RecordFailedWrite(context, WebImageFolder, GetMsgStr("MSG_WEBLINKEDFOLDER"));
+        return false;
+    }
     AtomicFileWriter writer(context.OutputFolder / std::string(name));
-    // Thousands of pages: a sync each would cost more than the writing.
+    // Thousands of pages: a sync each would cost more than the writing; the
+    // run removes what interrupted runs left once, at its end.
     writer.SetSync(false);
+    writer.SetReplaceLinks(true);
     if (!writer.Open() || !writeBody(writer) || !writer.Commit()) {
+        // A page is written once a run: no need to look for it among the
+        // failures, which may be many thousands when the disk is full.
         context.FailedWrites.push_back({std::string(name), writer.Error()});
         return false;
     }

@@ -24,10 +24,21 @@ std::string ToCrLf(std::string_view text);
 // the start.
 void AppendCrLf(std::string& out, std::string_view text, char before);
 
+// Whether the image folder of the output folder is a symbolic link: its
+// files would land wherever it leads, so none is written there.
+bool ImageFolderIsLink(const std::filesystem::path& outputFolder);
+
+// Records that the named file could not be written and why, unless the run
+// has already: for the files every page set tries again (the style sheet
+// and its images), which are listed once.
+void RecordFailedWrite(WebContext& context, std::string_view name, std::string_view reason);
+
 // Writes text (its line ends as CR LF) to the named file of the output
-// folder, replacing an older file only once the new one is complete. An
-// empty text writes nothing. A refused name is counted, a failed write
-// recorded with its reason; true when the file was written.
+// folder, replacing an older file only once the new one is complete: a new
+// file is made in the folder and renamed over the name, so that a symbolic
+// link standing at the name is replaced, never written through. An empty
+// text writes nothing. A refused name is counted, a failed write recorded
+// with its reason; true when the file was written.
 bool WriteWebFile(WebContext& context, std::string_view name, std::string_view text);
 // The same for a picture: the bytes are written as they are.
 bool WriteWebBinaryFile(WebContext& context, std::string_view name, std::string_view bytes);

@@ -46,7 +46,8 @@ std::string LabelHtml(std::string_view key)
 std::string RelativeName(const WebContext& context, RecordId person)
 {
     const GenName* name = GetPreferredName(context.Store.Names, person);
-    return name != nullptr ? name->FormatText(MarkupHtml, LinkedNameOptions) : std::string();
+    return name != nullptr ? name->FormatText(MarkupHtml, LinkedNameOptions, &context.Pages)
+                           : std::string();
 }
 
 void AppendParentLine(std::string& out, std::string_view label, std::string_view heading)
@@ -164,7 +165,7 @@ std::string FactDetail(const GenFact& fact)
 std::string FormatCoupleHeading(WebContext& context, const GenFamily& family, bool withUnionDate)
 {
     std::string heading =
-        FormatFamilyName(context.Store, family.ID, MarkupHtml, LinkedCoupleOptions);
+        FormatFamilyName(context.Store, family.ID, MarkupHtml, LinkedCoupleOptions, &context.Pages);
     if (withUnionDate) {
         PrepareRunDates(context);
         const std::string date = DateHtml(context.UnionStarts, family.ID);
@@ -274,8 +275,7 @@ std::string BuildFamilyEvidenceRow(WebContext& context, RecordId family, bool la
 {
     // The sets are copied: writing a note's page may expand another table.
     const WebContext::CitedEvidence cited = context.FamilyCited;
-    const std::string albumPage =
-        "F" + std::to_string(family) + "A" + context.Settings.PageExtension();
+    const std::string albumPage = RecordPageName(context.Settings, 'F', family, "A");
     const std::string list = BuildEvidenceList(context, cited, albumPage, "STR_ALBUM_FAM");
     if (list.empty())
         return {};

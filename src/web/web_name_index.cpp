@@ -94,7 +94,7 @@ void AppendLetterEntry(std::string& out, const WebContext& context, const WebInd
 {
     const RecordId id = entry.Person->ID;
     out += "<span class=\"letr_name\">";
-    out += entry.Name->FormatText(MarkupHtml, LinkedNameOptions);
+    out += entry.Name->FormatText(MarkupHtml, LinkedNameOptions, &context.Pages);
     out += "</span>";
 
     const std::string birth = IndexDateHtml(dates.Births, id);
@@ -122,7 +122,7 @@ void AppendLetterEntry(std::string& out, const WebContext& context, const WebInd
             out += std::to_string(++position);
             out += ": ";
             out += FormatPersonName(&context.Store.Names, OtherPartner(*family, id), MarkupHtml,
-                                    LinkedNameOptions);
+                                    LinkedNameOptions, &context.Pages);
             out += "</span>";
             const std::string married = IndexDateHtml(dates.UnionStarts, family->ID);
             if (!married.empty()) {

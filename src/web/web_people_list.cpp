@@ -49,7 +49,7 @@ std::string PartnerCell(const WebContext& context, const WebIndexDates& dates, R
         if (families.size() > 1)
             cell += std::to_string(position) + ":&nbsp;";
         cell += FormatPersonName(&context.Store.Names, OtherPartner(*family, person), MarkupHtml,
-                                 ListLinkedName);
+                                 ListLinkedName, &context.Pages);
         const std::string married = ListDatesHtml(dates.UnionStarts, family->ID);
         if (!married.empty())
             cell += marriedPrefix + married + "]";
@@ -96,7 +96,8 @@ std::string ExpandPeopleListToken(WebContext& context)
     for (const ListEntry& entry : entries) {
         ProcessPendingEvents();
         out += "<tr valign=\"top\">";
-        AppendCell(out, "ppll_name", entry.Name->FormatText(MarkupHtml, ListLinkedName));
+        AppendCell(out, "ppll_name",
+                   entry.Name->FormatText(MarkupHtml, ListLinkedName, &context.Pages));
         AppendCell(out, "ppll_date", ListDatesHtml(dates.Births, entry.Person));
         AppendCell(out, "ppll_date", ListDatesHtml(dates.Deaths, entry.Person));
         AppendCell(out, "ppll_prtn", PartnerCell(context, dates, entry.Person, marriedPrefix));
@@ -112,7 +113,7 @@ void InstallPeopleListTokens(WebTokenHandlers& handlers)
         return ExpandPeopleListToken(context);
     });
     handlers.Set(WebToken::STATISTICS, [](WebContext& context, uint32_t, int32_t) {
-        return BuildStatisticsHtml(context.Store);
+        return BuildStatisticsHtml(context.Store, context.Pages);
     });
 }
 

@@ -157,7 +157,7 @@ void AppendFactBlock(WebContext& context, std::string& out, const std::array<int
 
 std::string PersonAlbumPage(const WebContext& context, RecordId person)
 {
-    return "P" + std::to_string(person) + "A" + context.Settings.PageExtension();
+    return RecordPageName(context.Settings, 'P', person, "A");
 }
 
 } // namespace
@@ -189,7 +189,7 @@ std::string ExpandPerDataToken(WebContext& context, RecordId personId)
     const GenName* preferred = GetPreferredName(store.Names, personId);
     DetailRow fullName{nullptr, FullNameRowType, {}, 0, 0};
     if (preferred != nullptr) {
-        fullName.Detail = preferred->FormatText(MarkupHtml, FullNameOptions);
+        fullName.Detail = preferred->FormatText(MarkupHtml, FullNameOptions, &context.Pages);
         fullName.NoteID = preferred->NoteID;
         fullName.SourceID = preferred->SourceID;
     }
@@ -232,7 +232,7 @@ std::string BuildOtherNamesRows(WebContext& context, RecordId personId)
             AppendHeading(out, "STR_OTHNAME_PLURAL");
         const std::string date =
             name.Date.GetSortValue() != 0 ? name.Date.GetMarkupText(MarkupHtml) : std::string();
-        std::string detail = name.FormatText(MarkupHtml, FullNameOptions);
+        std::string detail = name.FormatText(MarkupHtml, FullNameOptions, &context.Pages);
         if (detail.empty())
             detail = "&nbsp;";
         AppendRow(out, EscapeHtml(NameTypes().Label(name.Type)),

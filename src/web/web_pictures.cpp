@@ -50,7 +50,7 @@ std::string IdName(char kind, RecordId id, std::string_view tail)
 
 std::string AlbumPageName(const WebContext& context, char kind, RecordId id)
 {
-    return IdName(kind, id, "A" + context.Settings.PageExtension());
+    return RecordPageName(context.Settings, kind, id, "A");
 }
 
 bool InOutputFolder(const WebContext& context, std::string_view name)
@@ -87,8 +87,8 @@ std::string AttachmentCaption(WebContext& context, const GenAttach& attach)
         caption = "&nbsp;";
     if (attach.SourceID != 0) {
         const std::string id = std::to_string(attach.SourceID);
-        caption += "&nbsp;[<a href=\"S" + id + context.Settings.PageExtension() + "\">" +
-                   EscapeHtml(GetGeneralStr("STR_SOURCEABBREV")) + id + "</a>]";
+        caption += "&nbsp;[<a href=\"" + RecordPageName(context.Settings, 'S', attach.SourceID) +
+                   "\">" + EscapeHtml(GetGeneralStr("STR_SOURCEABBREV")) + id + "</a>]";
         WriteSourcePage(context, attach.SourceID);
     }
     return caption;

@@ -1,6 +1,5 @@
 #include "web/web_settings.h"
 
-#include "model/display_texts.h"
 #include "model/paths.h"
 #include "text/text_tables.h"
 
@@ -161,6 +160,16 @@ std::string WebSettings::PageExtension() const
     return Option(web_options::HtmlExtension) ? ".html" : ".htm";
 }
 
+std::string RecordPageName(const WebSettings& settings, char kind, RecordId id,
+                           std::string_view suffix)
+{
+    std::string name(1, kind);
+    name += std::to_string(id);
+    name += suffix;
+    name += settings.PageExtension();
+    return name;
+}
+
 int ClampGenerations(int generations)
 {
     return generations > 15 ? 15 : generations < 10 ? 10 : generations;
@@ -257,21 +266,13 @@ void WriteWebSettings(IniFile& file, const WebSettings& settings)
     }
 }
 
-void ApplyWebPageExtension(const WebSettings& settings)
-{
-    ProgramDisplaySettings().WebPageExtension = settings.PageExtension();
-}
-
 void LoadWebSettings(WebSettings& settings)
 {
-    const IniFile file = OpenSettingsFile();
-    ReadWebSettings(file, settings);
-    ApplyWebPageExtension(settings);
+    ReadWebSettings(OpenSettingsFile(), settings);
 }
 
 bool SaveWebSettings(const WebSettings& settings, MessageSink& messages)
 {
-    ApplyWebPageExtension(settings);
     IniFile file = OpenSettingsFile();
     // A file that exists but could not be read is not replaced by one that
     // holds only this section.

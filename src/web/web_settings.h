@@ -8,6 +8,7 @@
 
 #include "model/ini_file.h"
 #include "model/message_box.h"
+#include "model/records.h"
 
 #include <array>
 #include <cstdint>
@@ -96,6 +97,13 @@ struct WebSettings
     friend bool operator==(const WebSettings&, const WebSettings&) = default;
 };
 
+// The file name of a record's page: the kind's letter ('P' a person, 'F' a
+// family, 'N' a note, 'S' a source), the id, the suffix ("A" for an album
+// page) and the run's page extension: "P12.htm", "F3A.html". Every record
+// page a run writes, and every link to one, is named here.
+std::string RecordPageName(const WebSettings& settings, char kind, RecordId id,
+                           std::string_view suffix = {});
+
 // Generation limits are kept within 10 to 15.
 int ClampGenerations(int generations);
 
@@ -128,14 +136,10 @@ void ReadWebSettings(const IniFile& file, WebSettings& settings);
 // switch is on are left as they are in the file.
 void WriteWebSettings(IniFile& file, const WebSettings& settings);
 
-// The program's settings file read into settings, and the page extension
-// handed on to the display texts that link to pages.
+// The program's settings file read into settings.
 void LoadWebSettings(WebSettings& settings);
-// Writes the settings to the program's settings file and hands on the page
-// extension. A write that fails shows ERR_INIWEBEXCEPTION with the file's
-// path and the reason; false then.
+// Writes the settings to the program's settings file. A write that fails
+// shows ERR_INIWEBEXCEPTION with the file's path and the reason; false then.
 bool SaveWebSettings(const WebSettings& settings, MessageSink& messages);
-// Hands the page extension on to the display texts.
-void ApplyWebPageExtension(const WebSettings& settings);
 
 } // namespace kestrin

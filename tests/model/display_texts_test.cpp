@@ -20,11 +20,18 @@ class DisplayTexts : public ::testing::Test
         ResetTextTables();
         ResetCodeTables();
         ResetDisplaySettings();
-        // The cases below were written for the longer of the two extensions.
-        ProgramDisplaySettings().WebPageExtension = ".html";
     }
     void TearDown() override { ResetDisplaySettings(); }
 };
+
+// Pages named as a web run names them; the cases below were written for the
+// longer of the two extensions.
+PageTargets PagesEndingIn(std::string extension)
+{
+    return {[extension](char kind, uint32_t id) {
+        return std::string(1, kind) + std::to_string(id) + extension;
+    }};
+}
 
 GenName FullName()
 {
@@ -84,8 +91,20 @@ TEST_F(DisplayTexts, NameOptionBits)
         {2, 0x0047, "<a href=\"P12.html\"><b>Smith</b>, John Paul (\"Jack\") [Dr/Jr]</a>"},
     };
     const GenName name = FullName();
+    const PageTargets pages = PagesEndingIn(".html");
     for (const NameCase& c : cases)
-        EXPECT_EQ(name.FormatText(c.Markup, c.Options), c.Expected) << c.Markup << " " << c.Options;
+        EXPECT_EQ(name.FormatText(c.Markup, c.Options, &pages), c.Expected)
+            << c.Markup << " " << c.Options;
+}
+
+TEST_F(DisplayTexts, NamesLinkOnlyToPagesTheyAreGiven)
+{
+    const GenName name = FullName();
+    EXPECT_EQ(name.FormatText(2, 0x0068), "Smith, John Paul [12]<sup>&nbsp;N3,S4</sup>");
+    const PageTargets pages = PagesEndingIn(".htm");
+    EXPECT_EQ(name.FormatText(2, 0x0068, &pages),
+              "<a href=\"P12.htm\">Smith, John Paul</a> [12]<sup>&nbsp;<a href=\"N3.htm\">N3</a>,"
+              "<a href=\"S4.htm\">S4</a></sup>");
 }
 
 TEST_F(DisplayTexts, NameDisplayOrders)
@@ -129,7 +148,9 @@ TEST_F(DisplayTexts, NameWithMissingParts)
     onlySource.Surname = "Ray";
     onlySource.SourceID = 8;
     EXPECT_EQ(onlySource.FormatText(1, 0x0020), "{Ray{\\fs14{\\*\\updnprop10000}\\up11{\\~S8}}}");
-    EXPECT_EQ(onlySource.FormatText(2, 0x0020), "Ray<sup>&nbsp;<a href=\"S8.html\">S8</a></sup>");
+    const PageTargets pages = PagesEndingIn(".html");
+    EXPECT_EQ(onlySource.FormatText(2, 0x0020, &pages),
+              "Ray<sup>&nbsp;<a href=\"S8.html\">S8</a></sup>");
 }
 
 TEST_F(DisplayTexts, NameIdFollowsShowPersonIds)
@@ -139,8 +160,8 @@ TEST_F(DisplayTexts, NameIdFollowsShowPersonIds)
     ProgramDisplaySettings().ShowPersonIds = true;
     EXPECT_EQ(name.GetFullText(), "Smith, John Paul (\"Jack\") [Dr/Jr] [12]");
     EXPECT_EQ(name.GetText(0x0010), "Smith, John Paul [12]");
-    ProgramDisplaySettings().WebPageExtension = ".htm";
-    EXPECT_EQ(name.FormatText(2, 0x0050), "<a href=\"P12.htm\">Smith, John Paul</a> [12]");
+    const PageTargets pages = PagesEndingIn(".htm");
+    EXPECT_EQ(name.FormatText(2, 0x0050, &pages), "<a href=\"P12.htm\">Smith, John Paul</a> [12]");
 }
 
 TEST_F(DisplayTexts, NameTextsAreEscaped)
@@ -166,7 +187,8 @@ TEST_F(DisplayTexts, LookedUpWordsAreEscaped)
     name.NoteID = 2;
     EXPECT_EQ(name.FormatText(1, 0x0020),
               "{\\{Sans\\} nom {\\'E9}{\\fs14{\\*\\updnprop10000}\\up11{\\~<N>2}}}");
-    EXPECT_EQ(name.FormatText(2, 0x0020),
+    const PageTargets pages = PagesEndingIn(".html");
+    EXPECT_EQ(name.FormatText(2, 0x0020, &pages),
               "{Sans} nom &#233;<sup>&nbsp;<a href=\"N2.html\">&lt;N&gt;2</a></sup>");
 }
 

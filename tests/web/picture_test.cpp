@@ -34,6 +34,29 @@ TEST(Thumbnail, SizeFitsTheBoxAndNeverEnlarges)
     }
 }
 
+// A picture is decoded when its header's size is within the pixel limit
+// and, beyond a few million pixels, its file could hold that many.
+TEST(Thumbnail, DecodeLimitFollowsTheHeaderAndTheFileSize)
+{
+    const struct
+    {
+        PictureSize Size;
+        uint64_t FileBytes;
+        bool Decoded;
+    } cases[] = {
+        {{18220, 1353}, 43, false},             // a small GIF that claims much
+        {{18220, 1353}, 3'000'000, true},       // the same size, a real file
+        {{2000, 2000}, 43, true},               // small pictures whatever their file
+        {{10000, 10001}, 1'000'000'000, false}, // beyond the pixel limit
+        {{0, 100}, 1000, false},
+        {{4000, 3000}, 1'200, true}, // a plain picture packs well
+        {{4000, 3000}, 1'199, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithinDecodeLimit(c.Size, c.FileBytes), c.Decoded)
+            << c.Size.Width << "x" << c.Size.Height << " in " << c.FileBytes;
+}
+
 TEST(Thumbnail, DecodeHalvingsKeepTwiceTheThumbnail)
 {
     struct Case

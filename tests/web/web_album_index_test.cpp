@@ -122,9 +122,10 @@ TEST_F(AlbumIndexFolder, PeopleAreListedByNameFromTheFolder)
     EXPECT_EQ(order, (std::vector<RecordId>{nameless, anna, markup, zola}));
 
     const std::string text = ExpandPersAlbumToken(run.Context);
-    const std::string zolaLine = "<span class=\"albmidx_name\"><a href=\"" + P(zola) + "\">" +
-                                 FormatPersonName(&run.Store.Names, zola, MarkupHtml, 0x7) +
-                                 "</a></span><br>\n";
+    const std::string zolaLine =
+        "<span class=\"albmidx_name\"><a href=\"" + P(zola) + "\">" +
+        FormatPersonName(&run.Store.Names, zola, MarkupHtml, 0x7, &DefaultPages()) +
+        "</a></span><br>\n";
     EXPECT_TRUE(text.ends_with(zolaLine)) << text;
     EXPECT_TRUE(text.starts_with("<span class=\"albmidx_name\"><a href=\"" + P(nameless) +
                                  "\"></a></span><br>\n"))
@@ -192,7 +193,8 @@ TEST_F(AlbumIndexFolder, BothListsFollowTheReadingOfThePage)
     Page(F(b.Family(b.Man("Max", "Moss"), 0))); // written after the reading
     EXPECT_EQ(ExpandPersAlbumToken(run.Context),
               "<span class=\"albmidx_name\"><a href=\"" + P(tom) + "\">" +
-                  FormatPersonName(&run.Store.Names, tom, MarkupHtml, 0x7) + "</a></span><br>\n");
+                  FormatPersonName(&run.Store.Names, tom, MarkupHtml, 0x7, &DefaultPages()) +
+                  "</a></span><br>\n");
     const std::vector<FamilyAlbumEntry> families = ListFamilyAlbums(run.Context);
     ASSERT_EQ(families.size(), 1u);
     EXPECT_EQ(families[0].Family->ID, family);

@@ -21,7 +21,7 @@ const std::string BD = "<td class=\"anc_blank\">&nbsp;</td><td class=\"anc_dncrn
 
 std::string Name(const RecordStore& store, RecordId id)
 {
-    return FormatPersonName(&store.Names, id, 2, Linked);
+    return FormatPersonName(&store.Names, id, 2, Linked, &DefaultPages());
 }
 
 std::string Cell(int span, const std::string& text)
@@ -204,7 +204,8 @@ TEST(WebDescendants, ExampleTableWithASecondPartner)
         DescRow(0, 4, n(p) + " &amp; " + n(s)) + DescRow(1, 4, n(c1) + " &amp; " + n(t)) +
         DescRow(2, 4, n(g)) + DescRow(1, 4, n(c2)) +
         DescRow(0, 4,
-                "<i>[" + FormatPersonName(&st.Names, p, 2, 6) + "]</i>&nbsp;&nbsp;&amp; " + n(s2)) +
+                "<i>[" + FormatPersonName(&st.Names, p, 2, 6, &DefaultPages()) +
+                    "]</i>&nbsp;&nbsp;&amp; " + n(s2)) +
         DescRow(1, 4, n(c3));
     EXPECT_EQ(BuildDescendantTable(run.Context, p, 10),
               DescTable(columns, head, rows, "&nbsp;", 4));

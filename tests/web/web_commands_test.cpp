@@ -14,14 +14,20 @@
 
 #include <cctype>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <set>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace kestrin {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A home page of the user's own.
+constexpr const char* HomePage = "<!DOCTYPE html>\n<html><head><title>Home</title></head>"
+                                 "<body><p>Home</p></body></html>\n";
 
 // Records what the run shows; Abort is pressed when a test says so.
 class TestProgress final : public Progress
@@ -273,6 +279,8 @@ TEST_F(WebCommands, CompleteSiteHoldsTogether)
 {
     WebSettings settings;
     settings.Style.Options |= web_options::MakePeopleList | web_options::MakeGendex;
+    // The home page is the user's; with it the site has no broken link.
+    test::WriteWholeFile(folder / "index.htm", HomePage);
     Run run(store, settings, folder);
     run.Messages.Answer(MrYes);
     DispatchWebCommand(run.Context, WebCommand::CompleteWebSite);
@@ -342,6 +350,125 @@ TEST_F(WebCommands, SiteOfALargeGedcomFileHasNoBrokenLinks)
             pages.push_back(name);
     }
     EXPECT_EQ(test::ChromiumFaults(folder, pages), std::vector<std::string>{});
+}
+
+// Every navigation bar links index.htm, which the site leaves to the user:
+// the closing message says so while the folder has none.
+TEST_F(WebCommands, ClosingMessageAsksForTheHomePageTheFolderLacks)
+{
+    const struct
+    {
+        bool HasHomePage;
+        std::string Closing;
+    } cases[] = {
+        {false, GetMsgStr("MSG_WEBSITECOMPLETE") + "\n\n" + GetMsgStr("MSG_WEBNOHOMEPAGE")},
+        {true, GetMsgStr("MSG_WEBSITECOMPLETE")},
+    };
+    for (const auto& c : cases) {
+        fs::remove(folder / "index.htm");
+        if (c.HasHomePage)
+            test::WriteWholeFile(folder / "index.htm", HomePage);
+        Run run(store, WebSettings{}, folder);
+        GenerateCompleteWebSite(run.Context);
+        ASSERT_EQ(run.Messages.Messages().size(), 1u) << c.HasHomePage;
+        EXPECT_EQ(run.Messages.LastText(), c.Closing);
+        EXPECT_EQ(run.Messages.Messages()[0].Kind, MkInformation);
+    }
+}
+
+// Names in the output folder that lead elsewhere: a page linked to a file, a
+// dangling page link, a linked style sheet, a linked image folder and the
+// name the folder probe once used. The site replaces the links in the
+// folder and writes nothing where they lead.
+TEST_F(WebCommands, LinksInTheFolderAreReplacedNeverWrittenThrough)
+{
+    const fs::path site = folder / "site";
+    const fs::path outside = folder / "outside";
+    fs::create_directories(site);
+    fs::create_directories(outside / "images");
+    const struct
+    {
+        std::string Name;   // in the site's folder
+        std::string Target; // in the outside folder
+        bool TargetExists;
+    } links[] = {
+        {"P" + std::to_string(f.Aaron) + ".htm", "victim.txt", true},
+        {"P" + std::to_string(f.Zola) + ".htm", "dangling.htm", false},
+        {"nevra.css", "sheet.css", true},
+        {"gfx", "images", true},
+        {".kestrin-write-check-" + std::to_string(::getpid()), "probe.txt", true},
+    };
+    for (const auto& link : links) {
+        if (link.TargetExists && link.Target != "images")
+            test::WriteWholeFile(outside / link.Target, "keep");
+        fs::create_symlink(outside / link.Target, site / link.Name);
+    }
+    Run run(store, WebSettings{}, site);
+    run.Messages.Answer(MrYes);
+    DispatchWebCommand(run.Context, WebCommand::CompleteWebSite);
+
+    for (const auto& link : links) {
+        if (link.Target == "images")
+            EXPECT_TRUE(fs::is_empty(outside / "images"));
+        else if (link.TargetExists)
+            EXPECT_EQ(test::ReadWholeFile(outside / link.Target), "keep") << link.Name;
+        else
+            EXPECT_FALSE(fs::exists(outside / link.Target)) << link.Name;
+    }
+    // The pages took the places of their links; the image folder was
+    // refused, once, with the reason.
+    for (const std::string page : {links[0].Name, links[1].Name, std::string("nevra.css")}) {
+        EXPECT_FALSE(fs::is_symlink(site / page)) << page;
+        EXPECT_TRUE(fs::is_regular_file(site / page)) << page;
+    }
+    ASSERT_EQ(run.Context.FailedWrites.size(), 1u);
+    EXPECT_EQ(run.Context.FailedWrites[0].Name, "gfx");
+    EXPECT_EQ(run.Context.FailedWrites[0].Reason, GetMsgStr("MSG_WEBLINKEDFOLDER"));
+}
+
+// A style sheet that cannot be written fails every page set of the run;
+// it is listed once, with the system's reason.
+TEST_F(WebCommands, FileThatFailsEverySetIsListedOnceWithItsReason)
+{
+    fs::create_directory(folder / "nevra.css");
+    Run run(store, WebSettings{}, folder);
+    GenerateCompleteWebSite(run.Context);
+    ASSERT_EQ(run.Context.FailedWrites.size(), 1u);
+    EXPECT_EQ(run.Context.FailedWrites[0].Name, "nevra.css");
+    EXPECT_NE(run.Context.FailedWrites[0].Reason, "");
+}
+
+// Temporary files of a run that was killed are removed by the next one,
+// in the folder and in its image folder; one a running write holds stays.
+TEST_F(WebCommands, LeftoversOfAKilledRunAreRemoved)
+{
+    fs::create_directories(folder / "gfx");
+    const struct
+    {
+        std::string Name;
+        bool Held;
+    } cases[] = {
+        {"P41.htm.saving-a1B2c3", false},
+        {"surname.htm.saving-Zz09xy", false},
+        {"gfx/ds_b.gif.saving-q1w2e3", false},
+        {"P42.htm.saving-HeLd01", true},
+    };
+    std::vector<int> held;
+    for (const auto& c : cases) {
+        test::WriteWholeFile(folder / c.Name, "");
+        if (c.Held) {
+            const int fd = ::open((folder / c.Name).c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+            held.push_back(fd);
+        }
+    }
+    Run run(store, WebSettings{}, folder);
+    GenerateCompleteWebSite(run.Context);
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(folder / c.Name), c.Held) << c.Name;
+    for (const int fd : held)
+        ::close(fd);
 }
 
 TEST(WebFolderText, LongPathsAreShortenedInTheMiddle)

@@ -72,7 +72,6 @@ TEST(WebCommonTokens, NamesAndNeighbours)
 {
     WebTestRun run;
     const WebFixture f = BuildWebFixture(run.Store);
-    ProgramDisplaySettings().WebPageExtension = ".htm";
     const std::string first = Value(run, WebToken::LNK_NAME, f.Aaron);
     EXPECT_NE(first.find("href=\"P" + std::to_string(f.Aaron) + ".htm\""), std::string::npos);
     EXPECT_EQ(Value(run, WebToken::LNK_PREV, f.Aaron), "");

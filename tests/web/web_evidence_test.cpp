@@ -34,11 +34,11 @@ class WebEvidenceTest : public ::testing::Test
 
     std::string Name(RecordId person) const
     {
-        return FormatPersonName(&run.Store.Names, person, 2, LinkedPerson);
+        return FormatPersonName(&run.Store.Names, person, 2, LinkedPerson, &DefaultPages());
     }
     std::string Couple(RecordId family) const
     {
-        return FormatFamilyName(run.Store, family, 2, LinkedPerson | 0x2000);
+        return FormatFamilyName(run.Store, family, 2, LinkedPerson | 0x2000, &DefaultPages());
     }
 
     fs::path folder = MakeTempDir("kestrin-web-evidence");
@@ -78,7 +78,7 @@ TEST_F(WebEvidenceTest, UsesOfOneNoteUnderOneLink)
         Name(person) +
         "</td></tr>\n<tr valign=\"top\"><td class=\"evid_item\" nowrap>Name</td><td "
         "class=\"evid_ref\">" +
-        name->FormatText(2, LinkedPerson) +
+        name->FormatText(2, LinkedPerson, &DefaultPages()) +
         "</td></tr>\n<tr valign=\"top\"><td class=\"evid_item\" nowrap>Birth</td><td "
         "class=\"evid_ref\">" +
         Name(person) + "</td></tr>\n</table>\n";

@@ -34,10 +34,13 @@ class WebImmediateFamily : public ::testing::Test
         fs::remove_all(folder, error);
     }
 
-    std::string Couple(RecordId family) const { return FormatFamilyName(store, family, 2, 0x2047); }
+    std::string Couple(RecordId family) const
+    {
+        return FormatFamilyName(store, family, 2, 0x2047, &DefaultPages());
+    }
     std::string Name(RecordId person) const
     {
-        return FormatPersonName(&store.Names, person, 2, 0x47);
+        return FormatPersonName(&store.Names, person, 2, 0x47, &DefaultPages());
     }
     std::string Table(RecordId person) { return ExpandImmedFamToken(run.Context, person); }
 

@@ -57,7 +57,7 @@ class WebPersonDetails : public ::testing::Test
     // The first name record, which the builder makes preferred.
     std::string FullName(RecordId person) const
     {
-        return store.Names.Range(person).begin()->second.FormatText(2, 7);
+        return store.Names.Range(person).begin()->second.FormatText(2, 7, &DefaultPages());
     }
 
     fs::path folder = MakeTempDir("kestrin-web-pdetails");
@@ -133,7 +133,8 @@ TEST_F(WebPersonDetails, OtherNamesAndEvidence)
         std::string::npos)
         << text;
     EXPECT_NE(text.find(Dated("Death" + mark, "1990", "&nbsp;")), std::string::npos) << text;
-    EXPECT_NE(text.find(Heading("Other Names") + Undated("Spousal Name", other.FormatText(2, 7))),
+    EXPECT_NE(text.find(Heading("Other Names") +
+                        Undated("Spousal Name", other.FormatText(2, 7, &DefaultPages()))),
               std::string::npos)
         << text;
     EXPECT_NE(

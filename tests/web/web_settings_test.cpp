@@ -146,7 +146,7 @@ class WebSettingsFile : public ::testing::Test
     fs::path home_;
 };
 
-TEST_F(WebSettingsFile, SavedSettingsReadBackAndSetTheExtension)
+TEST_F(WebSettingsFile, SavedSettingsReadBack)
 {
     ScriptedMessages messages;
     WebSettings settings = DefaultWebSettings();
@@ -155,18 +155,33 @@ TEST_F(WebSettingsFile, SavedSettingsReadBackAndSetTheExtension)
     settings.Templates[0] = "/t/person.htm";
     settings.Style.Options &= ~web_options::BuiltInPerson;
     ASSERT_TRUE(SaveWebSettings(settings, messages));
-    EXPECT_EQ(ProgramDisplaySettings().WebPageExtension, ".html");
     EXPECT_TRUE(messages.Messages().empty());
 
-    ResetDisplaySettings();
     WebSettings loaded = DefaultWebSettings();
     LoadWebSettings(loaded);
     EXPECT_EQ(loaded, settings);
-    EXPECT_EQ(ProgramDisplaySettings().WebPageExtension, ".html");
+}
 
-    loaded.Style.Options &= ~web_options::HtmlExtension;
-    ASSERT_TRUE(SaveWebSettings(loaded, messages));
-    EXPECT_EQ(ProgramDisplaySettings().WebPageExtension, ".htm");
+TEST(WebSettings, RecordPagesAreNamedWithTheRunsExtension)
+{
+    WebSettings settings;
+    const struct
+    {
+        bool Html;
+        char Kind;
+        RecordId Id;
+        std::string_view Suffix;
+        std::string_view Name;
+    } cases[] = {
+        {false, 'P', 12, "", "P12.htm"}, {true, 'P', 12, "", "P12.html"},
+        {false, 'F', 3, "A", "F3A.htm"}, {true, 'S', 40, "", "S40.html"},
+        {false, 'N', 7, "", "N7.htm"},
+    };
+    for (const auto& c : cases) {
+        settings.Style.Options =
+            c.Html ? web_options::Default | web_options::HtmlExtension : web_options::Default;
+        EXPECT_EQ(RecordPageName(settings, c.Kind, c.Id, c.Suffix), c.Name);
+    }
 }
 
 TEST_F(WebSettingsFile, FailedSaveNamesTheFileAndTheReason)

@@ -25,6 +25,15 @@ class RacingClock final : public Clock
     mutable int64_t tick_ = 0;
 };
 
+// Record pages as a run with the default settings names them ("P12.htm"),
+// for the names a test expects.
+inline const PageTargets& DefaultPages()
+{
+    static const PageTargets pages{
+        [](char kind, RecordId id) { return RecordPageName(WebSettings{}, kind, id); }};
+    return pages;
+}
+
 struct WebTestRun
 {
     explicit WebTestRun(WebSettings settings = {}, std::filesystem::path folder = {})

@@ -2,6 +2,7 @@
 
 #include "dialogs/preferences_settings.h"
 #include "dialogs/ui/hint_dlg.h"
+#include "mainwindow/display_preferences.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/kestrin_form_logic.h"
 #include "mainwindow/kestrin_form_state.h"
@@ -199,14 +200,10 @@ bool DatabaseFileCommands::OpenDatabaseFile(const std::filesystem::path& path)
     }
     frame.ClearPages();
 
-    const bool intersexFound = ResetUnsupportedIntersex(database, state.SupportIntersex);
+    const bool intersexFound =
+        PrepareOpenedDatabase(database, state.SNFormat, state.SupportIntersex);
     frame.ShowFirstRecords(true, true);
     ShowPreferredStartRecords(context);
-    {
-        // Re-casing the stored surnames to the user's format is not an edit.
-        EditScope scope(database, EditScope::Housekeeping);
-        ReformatAllSurnames(scope, state.SNFormat);
-    }
     context.Pages.CommitPersonPage(database.CurrentPersonId());
     context.Pages.ShowPersonPage(database.CurrentPersonId());
 

@@ -15,6 +15,7 @@
 #include "mainwindow/bookmark_list.h"
 #include "mainwindow/close_query.h"
 #include "mainwindow/command_followups.h"
+#include "mainwindow/display_preferences.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/kestrin_form_logic.h"
 #include "mainwindow/ui/attachment_commands.h"
@@ -221,6 +222,8 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
 
 TKestrinForm::~TKestrinForm()
 {
+    // The exceptions in force may be this window's own, which go with it.
+    UninstallSurnameExceptions();
     SetWindowMadeHandler({});
     FormDestroy();
     // The pages outlive this object by a moment (they are children of the
@@ -440,8 +443,9 @@ void TKestrinForm::FormCreate()
     }
     setGeometry(state_.Bounds.Left, state_.Bounds.Top, state_.Bounds.Width, state_.Bounds.Height);
     SplitGnrlOpts(state_);
-    ProgramDisplaySettings().ShowPersonIds = state_.ShowPersonIDs;
-    ProgramDisplaySettings().SurnameFormat = state_.SNFormat;
+    // The same reading kestrin-web makes of a settings file it is given.
+    displayPreferences_ = std::make_unique<DisplayPreferences>(ReadDisplayPreferences(settings));
+    ApplyDisplayPreferences(*displayPreferences_);
     ApplyOptions();
     BuildToolsMenu();
 

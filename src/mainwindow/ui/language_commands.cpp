@@ -3,6 +3,7 @@
 #include "dialogs/ui/autotext_hook.h"
 #include "dialogs/ui/evidence_editors.h"
 #include "language/language_list.h"
+#include "mainwindow/display_preferences.h"
 #include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/window_factory.h"
 #include "mainwindow/ui/window_registry.h"
@@ -154,19 +155,13 @@ void LanguageCommands::LanguageSubMenuClick(QAction* item)
 
 void LanguageCommands::ApplyLanguage()
 {
-    const std::filesystem::path path = state.LanguageFiles.PathOf(state.DispLanguage);
-    if (ToUpperText(state.DispLanguage) == ToUpperText(DefaultLanguageName) || path.empty())
-        return;
     SetShowMissingTranslations(false);
     WaitCursorGuard wait;
-    LanguageFileOptions options;
-    options.ProgramVersion = MajorMinorVersion(std::string(ProgramVersion));
-    options.FormSections = [this](IniFile& file, LanguageFileMode mode) {
-        FormSectionsPass(file, mode, false);
-    };
     // A file that cannot be applied is skipped: the program starts in the
     // texts it has, and the user is told why.
-    const LanguageFileResult result = ProcessLanguageFile(path, LanguageFileMode::Apply, options);
+    const LanguageFileResult result = ApplyDisplayLanguage(
+        state.DispLanguage, state.LanguageFiles,
+        [this](IniFile& file, LanguageFileMode mode) { FormSectionsPass(file, mode, false); });
     if (!result.Ok && !result.Message.empty())
         ShowMessageBox(result.Message, MkWarning);
 }

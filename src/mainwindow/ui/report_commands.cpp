@@ -52,9 +52,6 @@ ReportCommands::ReportCommands(const CommandContext& context, CommandWindows& wi
     : CommandController(context), windows(windows), historicalFacts(std::move(historicalFacts))
 {
     windows.ReportSetup = [this] { ReportSetup().exec(); };
-    // Name links read the page extension of the web settings from the start.
-    WebSettings webSettings;
-    LoadWebSettings(webSettings);
     windows.WebPageSetup = [this] { this->context.Windows.Get<TWebTemplateDlg>().exec(); };
     RegisterWebPages();
 }

@@ -57,8 +57,9 @@ std::string DecodeEntities(std::string text)
 class HtmlStatisticsWriter
 {
   public:
-    HtmlStatisticsWriter(const RecordStore& store, const StatisticsData& data)
-        : store_(store), data_(data)
+    HtmlStatisticsWriter(const RecordStore& store, const StatisticsData& data,
+                         const PageTargets& pages)
+        : store_(store), data_(data), pages_(pages)
     {
     }
 
@@ -148,7 +149,7 @@ class HtmlStatisticsWriter
     // "[link]" after a label of one figure.
     void HolderRow(std::string_view rowClass, std::string_view label, RecordId person)
     {
-        TwoCellRow(rowClass, EscapeHtml(label), "[" + PersonLinkHtml(store_, person) + "]");
+        TwoCellRow(rowClass, EscapeHtml(label), "[" + PersonLinkHtml(store_, person, pages_) + "]");
     }
 
     void AgeSection(std::string_view title, const AgeBlock& block, const AgeKeys& keys)
@@ -245,7 +246,7 @@ class HtmlStatisticsWriter
             const std::string_view rowClass = NextRowClass();
             TwoCellRow(rowClass,
                        EscapeHtml(FormatStr(TextTable::Msg, "STAT_MOSTKIDS", family.Count)),
-                       "[" + CoupleLinksHtml(store_, family.Id) + "]");
+                       "[" + CoupleLinksHtml(store_, family.Id, pages_) + "]");
         }
         TableEnd();
         SectionGap();
@@ -395,22 +396,23 @@ class HtmlStatisticsWriter
 
     const RecordStore& store_;
     const StatisticsData& data_;
+    const PageTargets& pages_;
     std::string out_;
     int rowCounter_ = 0;
 };
 
 } // namespace
 
-std::string PersonLinkHtml(const RecordStore& store, RecordId personId)
+std::string PersonLinkHtml(const RecordStore& store, RecordId personId, const PageTargets& pages)
 {
-    return FormatPersonName(&store.Names, personId, MarkupHtml, PersonLinkOptions);
+    return FormatPersonName(&store.Names, personId, MarkupHtml, PersonLinkOptions, &pages);
 }
 
-std::string CoupleLinksHtml(const RecordStore& store, RecordId familyId)
+std::string CoupleLinksHtml(const RecordStore& store, RecordId familyId, const PageTargets& pages)
 {
     if (FindFamilyById(store.Families, familyId) == nullptr)
         return EscapeHtml(GetGeneralStr("STR_UNDEFINED"));
-    return FormatFamilyName(store, familyId, MarkupHtml, CoupleLinkOptions);
+    return FormatFamilyName(store, familyId, MarkupHtml, CoupleLinkOptions, &pages);
 }
 
 std::string HtmlMessageText(std::string_view text)
@@ -422,12 +424,12 @@ std::string HtmlMessageText(std::string_view text)
     return small ? "<small>" + html + "</small>" : html;
 }
 
-std::string BuildStatisticsHtml(const RecordStore& store)
+std::string BuildStatisticsHtml(const RecordStore& store, const PageTargets& pages)
 {
     WaitCursorGuard wait;
     StatisticsData data(store);
     data.GatherAll();
-    return HtmlStatisticsWriter(store, data).Write();
+    return HtmlStatisticsWriter(store, data, pages).Write();
 }
 
 } // namespace kestrin

@@ -5,6 +5,7 @@
 // and couples are links to their pages; the page's style sheet carries the
 // classes the fragment names.
 
+#include "model/display_texts.h"
 #include "model/record_store.h"
 
 #include <string>
@@ -12,12 +13,13 @@
 
 namespace kestrin {
 
-std::string BuildStatisticsHtml(const RecordStore& store);
+// People and couples link to the pages that pages names.
+std::string BuildStatisticsHtml(const RecordStore& store, const PageTargets& pages);
 
 // The links the web pages make for a person and for a couple (the man
 // first).
-std::string PersonLinkHtml(const RecordStore& store, RecordId personId);
-std::string CoupleLinksHtml(const RecordStore& store, RecordId familyId);
+std::string PersonLinkHtml(const RecordStore& store, RecordId personId, const PageTargets& pages);
+std::string CoupleLinksHtml(const RecordStore& store, RecordId familyId, const PageTargets& pages);
 
 // A looked-up text that carries a little HTML (a closing note, a value with
 // "&plusmn;"), made safe: its entities read, then escaped again with only the

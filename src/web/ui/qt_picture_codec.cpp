@@ -107,7 +107,8 @@ Picture TakeRgb(QImage image)
 namespace {
 
 // A picture file that may be decoded: complete, a picture by its header and
-// within MaxPicturePixels. Its bytes are read once and decoded from memory.
+// within the decode limit, all before a pixel is decoded. Its bytes are read once and decoded from
+// memory.
 struct CheckedFile
 {
     QByteArray Bytes;
@@ -129,8 +130,8 @@ std::optional<CheckedFile> CheckPictureFile(const std::filesystem::path& file)
     checked.Bytes = std::move(*bytes);
     checked.Path = QtPath(file);
     checked.Size = ReadPictureDataSize(checked.Bytes, checked.Path);
-    if (!checked.Size.isValid() || checked.Size.isEmpty() ||
-        static_cast<int64_t>(checked.Size.width()) * checked.Size.height() > MaxPicturePixels)
+    if (!checked.Size.isValid() || !WithinDecodeLimit({checked.Size.width(), checked.Size.height()},
+                                                      static_cast<uint64_t>(checked.Bytes.size())))
         return std::nullopt;
     return checked;
 }

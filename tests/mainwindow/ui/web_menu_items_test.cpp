@@ -2,13 +2,18 @@
 // open, and each, answered as a user would, writes into the folder of the
 // web settings.
 
+#include "language/language_file.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "model/database.h"
+#include "model/ini_file.h"
+#include "model/paths.h"
+#include "support/format_checks.h"
 #include "support/main_form_hooks.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
+#include "text/text_tables.h"
 #include "web/web_settings.h"
 
 #include <QAbstractButton>
@@ -19,8 +24,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <regex>
 
 using namespace kestrin;
 namespace fs = std::filesystem;
@@ -99,7 +107,88 @@ class WebMenuItemsTest : public QObject
         }
     }
 
+    // One database and one settings file make the same site through the
+    // Web Pages menu as through kestrin-web: the same files with the same
+    // text, the dates of writing aside.
+    void menuAndKestrinWebMakeTheSameSite()
+    {
+        const fs::path byMenu = home_ / "menu";
+        const fs::path byProgram = home_ / "headless";
+        fs::create_directories(byMenu);
+        fs::create_directories(byProgram);
+        const fs::path database = home_ / "sample.kvx";
+        fs::copy_file(fs::path(KESTRIN_SOURCE_DIR_DEFAULT) / "examples" / "sample.kvx", database);
+        // A language of the user's that names a page heading its own way.
+        fs::create_directories(InstalledDataFolder());
+        test::WriteWholeFile(InstalledDataFolder() / "de.lng",
+                             "[~NevraLanguage]\r\nLanguageName=Deutsch\r\n\r\n"
+                             "[CommonStrings]\r\nMsgStr.WEB_PER_DETAILS=Pers\xC3\xB6nliche "
+                             "Daten\r\n");
+        {
+            IniFile settings = OpenSettingsFile();
+            // Surnames all upper case but one exception, as the program
+            // shows them; pages ending in .html, with the optional files.
+            settings.WriteInteger("MainForm", "SNFormat", 0);
+            settings.WriteString("MainForm", "DispLanguage", "Deutsch");
+            settings.WriteInteger("Exceptions", "Count", 1);
+            settings.WriteString("Exceptions", "0", "BaKer");
+            WebSettings web = DefaultWebSettings();
+            web.OutDirectory = byMenu.string();
+            web.Style.Options |=
+                web_options::HtmlExtension | web_options::MakePeopleList | web_options::MakeGendex;
+            WriteWebSettings(settings, web);
+            QVERIFY(UpdateSettingsFile(settings));
+        }
+        const fs::path settingsFile = SettingsFilePath();
+        const test::ProgramResult headless =
+            test::RunProgram({KESTRIN_WEB_PROGRAM, "--settings", settingsFile.string(),
+                              database.string(), byProgram.string()});
+        QCOMPARE(headless.ExitCode, 0);
+        QVERIFY2(headless.Out.find(GetMsgStr("MSG_WEBNOHOMEPAGE")) != std::string::npos,
+                 headless.Out.c_str());
+
+        Database db;
+        auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{}, QuietHooks());
+        form->show();
+        QVERIFY(form->OpenDatabaseFile(database));
+        ScriptedMessages messages;
+        messages.DefaultAnswer = MrYes;
+        form->ActionNamed(QStringLiteral("CompleteWebsite1"))->trigger();
+        const auto& shown = messages.Messages();
+        QVERIFY(std::any_of(shown.begin(), shown.end(), [](const ScriptedMessages::Shown& box) {
+            return box.Text.find(GetMsgStr("MSG_WEBNOHOMEPAGE")) != std::string::npos;
+        }));
+
+        const std::map<std::string, std::string> menuSite = SiteText(byMenu);
+        const std::map<std::string, std::string> headlessSite = SiteText(byProgram);
+        QVERIFY(menuSite.count("P1.html") == 1);
+        QVERIFY(menuSite.at("P1.html").find("SMITH") != std::string::npos);
+        QVERIFY(menuSite.at("surname.html").find("BaKer") != std::string::npos);
+        QVERIFY(menuSite.at("P1.html").find("Pers&#246;nliche Daten") != std::string::npos);
+        QCOMPARE(menuSite.size(), headlessSite.size());
+        for (const auto& [name, text] : menuSite) {
+            QVERIFY2(headlessSite.count(name) == 1, name.c_str());
+            QVERIFY2(headlessSite.at(name) == text, name.c_str());
+        }
+        form.reset();
+        ProcessLanguageFile({}, LanguageFileMode::Release);
+    }
+
   private:
+    // Every file of a site by its path in the folder, its text with the
+    // dates of writing (this century's) put aside.
+    static std::map<std::string, std::string> SiteText(const fs::path& folder)
+    {
+        static const std::regex writtenOn(R"(\b\d{1,2} [A-Z][a-z]+ 20\d\d\b)");
+        std::map<std::string, std::string> site;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            if (entry.is_regular_file())
+                site[fs::relative(entry.path(), folder).string()] =
+                    std::regex_replace(test::ReadWholeFile(entry.path()), writtenOn, "(date)");
+        }
+        return site;
+    }
+
     fs::path home_;
 };
 

@@ -19,6 +19,10 @@
 namespace kestrin {
 namespace {
 
+// People's and couples' pages as a web run names them.
+const PageTargets Pages{
+    [](char kind, uint32_t id) { return std::string(1, kind) + std::to_string(id) + ".htm"; }};
+
 constexpr int32_t UserFact = 39;
 
 const std::string Hostile = "{a} \\b \\'E9 <x> & \"q\" %s %d \xC3\xA9\xC3\xA8 \xC5\x81\xC3\xB3"
@@ -87,7 +91,7 @@ TEST_F(StatisticsHtml, RowClassesAndBars)
     const RecordId last = Died(b, "Bea", 2, 1900, 1985);
     const RecordId family = b.Family(b.Nameless(0), last);
     b.Child(family, b.Nameless(1));
-    const std::string html = BuildStatisticsHtml(store);
+    const std::string html = BuildStatisticsHtml(store, Pages);
 
     EXPECT_EQ(RowClasses(html, "Age at death (excluding children under 12)"),
               (std::vector<std::string>{"oddrow", "evenrow", "oddrow", "evenrow", "oddrow"}));
@@ -102,16 +106,14 @@ TEST_F(StatisticsHtml, RowClassesAndBars)
     EXPECT_NE(html.find("<td class=\"simpleValue\">[&#177;0.0 years, 0 people]</td>"),
               std::string::npos)
         << html;
-    EXPECT_NE(html.find("[<a href=\"P" + std::to_string(last) +
-                        ProgramDisplaySettings().WebPageExtension + "\">"),
-              std::string::npos);
+    EXPECT_NE(html.find("[<a href=\"P" + std::to_string(last) + ".htm\">"), std::string::npos);
     EXPECT_EQ(test::TidyComplaints(WebPage(html)), "");
 }
 
 TEST_F(StatisticsHtml, EmptyStoreKeepsTheFixedSections)
 {
     RecordStore store;
-    const std::string html = BuildStatisticsHtml(store);
+    const std::string html = BuildStatisticsHtml(store, Pages);
     EXPECT_EQ(html.rfind("<div style=\"margin:0; width:100%;\">", 0), 0u);
     EXPECT_TRUE(html.ends_with("</div><!-- End of IE 100% kludge-->"));
     for (const char* title :
@@ -147,7 +149,7 @@ TEST_F(StatisticsHtml, HostileTextsShowEscaped)
     SetTextStr(TextTable::General, "STR_MALE_ABBREV", "<M>");
     SetTextStr(TextTable::Msg, "HTM_FNDEVIATION", "<small>Note <img src=x> &amp; more</small>");
 
-    const std::string html = BuildStatisticsHtml(store);
+    const std::string html = BuildStatisticsHtml(store, Pages);
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_EQ(html.find("<img"), std::string::npos);
     EXPECT_EQ(html.find("<x>"), std::string::npos);
@@ -214,7 +216,7 @@ TEST_F(StatisticsHtml, FiguresEqualTheReports)
     std::string reportText;
     ASSERT_TRUE(
         test::UnrtfVisibleText(BuildStatisticsReport(context, ReportArgs()).Text, reportText));
-    const std::string pageText = test::HtmlVisibleText(BuildStatisticsHtml(store));
+    const std::string pageText = test::HtmlVisibleText(BuildStatisticsHtml(store, Pages));
 
     const std::string_view first = "Age at death (excluding children under 12)";
     const std::vector<std::string> figures = FiguresFrom(pageText, first);

@@ -276,6 +276,18 @@ class QtPictureCodecTest : public QObject
                              PngChunk("IDAT", std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) +
                              PngChunk("IEND", ""));
         bad.push_back(huge);
+        // A whole GIF of 43 bytes that claims 18,220 x 1,353 pixels: within
+        // the pixel limit, far beyond what its bytes could hold.
+        std::string gif = "GIF89a";
+        gif += std::string("\x2C\x47\x49\x05\x80\x00\x00", 7); // size, 2-colour table
+        gif += std::string("\x00\x00\x00\xFF\xFF\xFF", 6);
+        gif += std::string("\x2C\x00\x00\x00\x00\x2C\x47\x49\x05\x00", 10);
+        gif += std::string("\x02\x0A\x84\x8F\xA9\xCB\xED\x0F\xA3\x9C\xB4\x8B\x00\x3B", 14);
+        QCOMPARE(gif.size(), size_t{43});
+        const fs::path claims = folder.Path() / "claims.gif";
+        WriteBytes(claims, gif);
+        QVERIFY(codec.ReadSize(claims) == (std::optional<PictureSize>{{18220, 1353}}));
+        bad.push_back(claims);
         for (const fs::path& file : bad)
             QVERIFY2(!codec.Load(file).has_value(), file.c_str());
         QVERIFY(!codec.ReadSize(fifo).has_value());

@@ -100,7 +100,6 @@ class WebTemplateDlgTest : public QObject
         QCOMPARE(committed.OutDirectory, (home.Path() / "site").string());
         QCOMPARE(committed.Template(WebTemplate::PersonalPage),
                  (home.Path() / "mine.htm").string());
-        QCOMPARE(ProgramDisplaySettings().WebPageExtension, std::string(".html"));
         QVERIFY(StoredStyle().ends_with(",16770764,16775408,16119285,255"));
         QCOMPARE(OpenSettingsFile().ReadString(WebSettingsSection, "PersonalPage", ""),
                  (home.Path() / "mine.htm").string());

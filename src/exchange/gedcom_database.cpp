@@ -19,6 +19,7 @@ CommandResult ImportCommandResult(const std::filesystem::path& path,
     case GedcomImportStatus::NotGedcom:
         return CommandResult::Failure(TextTable::Err, "ERR_GED_NOTGEDCOM", {path.string()});
     case GedcomImportStatus::StoreFailed:
+    case GedcomImportStatus::OutOfMemory:
         return CommandResult::OutOfMemory();
     case GedcomImportStatus::Declined: {
         // The user chose to keep the open database over an incomplete file.
@@ -36,6 +37,8 @@ GedcomImportOutcome ImportGedcomIntoDatabase(Database& database, const std::file
                                              Progress& progress, GedcomImportOptions options)
 {
     GedcomImportOutcome outcome;
+    // Made first: when memory runs out there may be none left to say so.
+    CommandResult outOfMemory = CommandResult::OutOfMemory();
     try {
         if (options.AppendMode) {
             // The records are spliced into the open store; a failure at any
@@ -54,7 +57,11 @@ GedcomImportOutcome ImportGedcomIntoDatabase(Database& database, const std::file
     } catch (const std::bad_alloc&) {
         outcome.Details.Status = GedcomImportStatus::StoreFailed;
     }
-    outcome.Result = ImportCommandResult(path, outcome.Details);
+    if (outcome.Details.Status == GedcomImportStatus::StoreFailed ||
+        outcome.Details.Status == GedcomImportStatus::OutOfMemory)
+        outcome.Result = std::move(outOfMemory);
+    else
+        outcome.Result = ImportCommandResult(path, outcome.Details);
     return outcome;
 }
 

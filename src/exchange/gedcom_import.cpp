@@ -1342,6 +1342,8 @@ constexpr std::string_view StoreFailedText =
     "FATAL ERROR - Memory ran out while the records were stored\n\n";
 constexpr std::string_view CannotOpenText =
     "FATAL ERROR - The file could not be opened or read\n\n";
+constexpr std::string_view ReadOutOfMemoryText =
+    "FATAL ERROR - Memory ran out while the file was read\n\n";
 
 // A text with the line's number, then the line as it reads.
 static std::string GedcomLogLineText(std::string_view english, TagNode line)
@@ -1511,22 +1513,27 @@ GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordSto
     // Only regular files: a device or a pipe named by the user is refused
     // before anything is read.
     std::optional<std::string> bytes;
+    bool outOfMemory = false;
     if (std::filesystem::is_regular_file(path, ec)) {
         // The bytes are read once, into the memory the tree keeps as its
         // text; as many as the file had when it was opened.
         try {
             bytes = ReadGedcomFileBytes(path, false, GedcomSplitThreads(options.TreeSplit));
         } catch (const std::bad_alloc&) {
+            // A file that fits no memory is no file that cannot be read:
+            // the user is told that memory ran out.
             bytes.reset();
+            outOfMemory = true;
         }
     }
     if (!bytes) {
-        result.Status = GedcomImportStatus::CannotOpen;
+        result.Status =
+            outOfMemory ? GedcomImportStatus::OutOfMemory : GedcomImportStatus::CannotOpen;
         GedcomImportLog& log = options.Log ? *options.Log : ProgramImportLog();
         log.Reset();
         log.SetFileName(path.string());
         log.SetExportedFromText({});
-        log.LogText(CannotOpenText);
+        log.LogText(outOfMemory ? ReadOutOfMemoryText : CannotOpenText);
         log.Finish();
         result.ProblemCount = log.ProblemCount();
         result.LogWriteFailed = log.WriteFailed();

@@ -58,6 +58,7 @@ enum class GedcomImportStatus {
     CannotOpen,  // the file could not be opened or read
     NotGedcom,   // the file could not be read as GEDCOM; see the log
     StoreFailed, // memory ran out while the records were handed to the store
+    OutOfMemory, // memory ran out while the file was read; nothing was changed
     Declined     // the file was incomplete and ConfirmIncomplete said no
 };
 

@@ -98,7 +98,11 @@ GedcomLogFile::GedcomLogFile(std::filesystem::path path) : path_(std::move(path)
 
 GedcomLogFile::~GedcomLogFile()
 {
-    Close();
+    try {
+        Close();
+    } catch (...) {
+        // Nobody is left to tell; the temporary file goes with the writer.
+    }
 }
 
 void GedcomLogFile::Reset()
@@ -154,7 +158,7 @@ void GedcomLogFile::CloseSoon()
     if (!writer_)
         return;
     try {
-        closing_ = std::thread([this, writer = writer_.get()] {
+        closing_.emplace([this, writer = writer_.get()] {
             if (writer->Failed() || !writer->Commit()) {
                 closeError_ = writer->Error();
                 closeFailed_ = true;
@@ -167,9 +171,21 @@ void GedcomLogFile::CloseSoon()
 
 void GedcomLogFile::EndClosing()
 {
-    if (!closing_.joinable())
+    if (!closing_)
         return;
-    closing_.join();
+    try {
+        closing_->Join();
+    } catch (...) {
+        // Running out of memory while closing, say: the caller is told, and
+        // the log is done with as a failed close leaves it.
+        closing_.reset();
+        writer_.reset();
+        closeFailed_ = false;
+        closeError_.clear();
+        writeFailed_ = true;
+        throw;
+    }
+    closing_.reset();
     writer_.reset();
     if (closeFailed_)
         Fail(closeError_);

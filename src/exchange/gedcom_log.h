@@ -12,12 +12,13 @@
 
 #include "exchange/gedcom_tag_tree.h"
 #include "model/atomic_file.h"
+#include "model/worker_thread.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace kestrin {
 
@@ -54,7 +55,8 @@ class GedcomLogFile
     void Close();
     // The same on a thread of its own, for a caller with other work to do
     // meanwhile: whatever comes next (Close, Finish, Reset, a problem) waits
-    // for it, and only then do WriteFailed and Error tell how it went.
+    // for it, and only then do WriteFailed and Error tell how it went; what
+    // the closing threw (running out of memory) is thrown there.
     void CloseSoon();
     // Whether problems were found; writes the clean log when none were.
     // Finishing again before the next Reset answers the same and writes
@@ -83,7 +85,7 @@ class GedcomLogFile
 
     std::filesystem::path path_;
     std::unique_ptr<AtomicFileWriter> writer_;
-    std::thread closing_;
+    std::optional<WorkerThread> closing_;
     std::string closeError_; // set by the closing thread when it failed
     bool closeFailed_ = false;
     int problemCount_ = 0;

@@ -44,24 +44,29 @@ SaveStep SaveBeforeExit(Database& database, const CloseQueryServices& services)
             return SaveStep::Stop;
     }
     auto chosen = services.Dialogs.Ask(ExitSaveDialogRequest(database.FilePath()));
-    // The database's own file, saved elsewhere meanwhile, is written over
-    // only when the user says so.
-    while (chosen && IsDatabaseFile(database, *chosen)) {
-        const ChangedFileChoice choice = AskAboutChangedFile(database, services.Messages);
-        if (choice == ChangedFileChoice::Overwrite)
-            break;
-        if (choice == ChangedFileChoice::Cancel)
+    while (chosen) {
+        // The database's own file, saved elsewhere meanwhile (before this
+        // save or while it wrote), is written over only when the user says
+        // so.
+        if (IsDatabaseFile(database, *chosen)) {
+            const ChangedFileChoice choice = AskAboutChangedFile(database, services.Messages);
+            if (choice == ChangedFileChoice::Cancel)
+                return SaveStep::Stop;
+            if (choice == ChangedFileChoice::SaveElsewhere) {
+                chosen = services.Dialogs.Ask(ExitSaveDialogRequest(database.FilePath()));
+                continue;
+            }
+        }
+        const CommandResult result = database.SaveAs(*chosen);
+        if (result.Status == CommandStatus::ChangedOnDisk)
+            continue;
+        if (!result.Ok()) {
+            ShowCommandResult(result, services.Messages);
             return SaveStep::Stop;
-        chosen = services.Dialogs.Ask(ExitSaveDialogRequest(database.FilePath()));
+        }
+        return SaveStep::Saved;
     }
-    if (!chosen)
-        return SaveStep::Stop;
-    const CommandResult result = database.SaveAs(*chosen);
-    if (!result.Ok()) {
-        ShowCommandResult(result, services.Messages);
-        return SaveStep::Stop;
-    }
-    return SaveStep::Saved;
+    return SaveStep::Stop;
 }
 
 void WriteSettings(const KestrinFormState& state, const CloseQueryServices& services)

@@ -189,9 +189,10 @@ void WriteRecentFiles(IniFile& settings, const std::vector<std::string>& recent)
         settings.WriteString(RecentFilesSection, "F" + std::to_string(i), recent[i]);
 }
 
-ChangedFileChoice AskAboutChangedFile(const Database& database, MessageSink& messages)
+ChangedFileChoice AskAboutChangedFile(Database& database, MessageSink& messages)
 {
-    if (!database.FileChangedOnDisk())
+    const std::optional<FileStamp> changed = database.ChangedFileOnDisk();
+    if (!changed)
         return ChangedFileChoice::Overwrite;
     ButtonsMessage question;
     question.Text = FormatStr(TextTable::Msg, "MSG_DB_CHANGEDONDISK", database.FilePath().string());
@@ -202,11 +203,26 @@ ChangedFileChoice AskAboutChangedFile(const Database& database, MessageSink& mes
     question.FirstResult = MrCancel;
     switch (messages.ShowMessageWithButtons(question)) {
     case MrYes:
+        database.AcceptFileOnDisk(*changed);
         return ChangedFileChoice::Overwrite;
     case MrNo:
         return ChangedFileChoice::SaveElsewhere;
     default:
         return ChangedFileChoice::Cancel;
+    }
+}
+
+OwnFileSave SaveOverOwnFile(Database& database, MessageSink& messages,
+                            const std::function<CommandResult()>& save)
+{
+    OwnFileSave outcome;
+    while (true) {
+        outcome.Choice = AskAboutChangedFile(database, messages);
+        if (outcome.Choice != ChangedFileChoice::Overwrite)
+            return outcome;
+        outcome.Result = save();
+        if (outcome.Result.Status != CommandStatus::ChangedOnDisk)
+            return outcome;
     }
 }
 

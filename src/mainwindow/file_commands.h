@@ -7,6 +7,7 @@
 
 #include "dialogs/surname_exceptions.h"
 #include "model/clock.h"
+#include "model/command_result.h"
 #include "model/file_dialogs.h"
 
 #include <cstdint>
@@ -109,8 +110,22 @@ bool ConfirmReplacing(const Database& database, std::string_view questionKey);
 // changes: the user chooses.
 enum class ChangedFileChoice { Overwrite, SaveElsewhere, Cancel };
 // Asks when the database's file changed on the disk; Overwrite when it did
-// not.
-ChangedFileChoice AskAboutChangedFile(const Database& database, MessageSink& messages);
+// not. Overwrite chosen accepts the version the user was asked about: the
+// next save replaces it, and not one saved after it.
+ChangedFileChoice AskAboutChangedFile(Database& database, MessageSink& messages);
+
+// Save over the database's own file: asks about a changed file first, saves
+// through save, and when another copy's save came in while this one wrote
+// (its file kept, the database still modified) asks again, until the user
+// overwrites, saves elsewhere or cancels.
+struct OwnFileSave
+{
+    // SaveElsewhere: the caller goes on with Save As. Cancel: nothing saved.
+    ChangedFileChoice Choice = ChangedFileChoice::Overwrite;
+    CommandResult Result; // of the last save, when one ran
+};
+OwnFileSave SaveOverOwnFile(Database& database, MessageSink& messages,
+                            const std::function<CommandResult()>& save);
 
 // "Save" and "Backup..." write to the database's own file and so need one.
 bool SaveCommandsEnabled(const Database& database);

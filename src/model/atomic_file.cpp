@@ -1,5 +1,7 @@
 #include "model/atomic_file.h"
 
+#include "model/worker_thread.h"
+
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -10,7 +12,6 @@
 #include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace kestrin {
@@ -106,6 +107,59 @@ std::filesystem::path FolderOf(const std::filesystem::path& path)
 }
 
 } // namespace
+
+namespace {
+
+// Held while a write checks which version of its target is there and
+// renames over it. It locks the file that is there now; a second write
+// waits for the first, and then finds the first one's file at the name (a
+// write's own temporary file stays locked until it has its name, so one that
+// opens that file waits too).
+class TargetLock
+{
+  public:
+    explicit TargetLock(const std::filesystem::path& target)
+    {
+        if (target.empty()) {
+            return;
+        }
+        fd_ = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd_ < 0) {
+            return; // no file to keep: nothing to wait for
+        }
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~TargetLock()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    TargetLock(const TargetLock&) = delete;
+    TargetLock& operator=(const TargetLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+} // namespace
+
+bool AtomicFileWriter::RefuseChangedTarget()
+{
+    if (!replaceOnly_) {
+        return false;
+    }
+    const std::optional<FileStamp> now = StampOf(target_);
+    if (!now || *now == *replaceOnly_) {
+        return false;
+    }
+    error_ = "the file on the disk is no longer the one this save was to replace (another copy "
+             "of Kestrin may have saved it)";
+    failed_ = true;
+    targetChanged_ = true;
+    return true;
+}
 
 bool AtomicFileWriter::RefuseReadOnly()
 {
@@ -238,19 +292,34 @@ class AtomicFileWriter::Background
     Background(int fd, Progress progress) : fd_(fd), progress_(progress), thread_([this] { Run(); })
     {
     }
-    ~Background() { Finish(); }
+    // The thread ends once it has written what it holds; its thread_ member
+    // waits for that before the rest goes.
+    ~Background()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            finishing_ = true;
+        }
+        handed_.notify_one();
+    }
     Background(const Background&) = delete;
     Background& operator=(const Background&) = delete;
 
     // Takes the bytes of piece to be written, leaving it empty; the errno of
-    // an earlier piece that failed (nothing is taken then), or 0.
+    // an earlier piece that failed (nothing is taken then), or 0. Throws what
+    // the thread threw.
     int Hand(std::string& piece)
     {
         std::unique_lock lock(mutex_);
-        // A thread that failed takes nothing more.
-        taken_.wait(lock, [this] { return !waiting_ || error_ != 0; });
+        // A thread that failed or ended takes nothing more.
+        taken_.wait(lock, [this] { return !waiting_ || error_ != 0 || ended_; });
         if (error_ != 0) {
             return error_;
+        }
+        if (ended_) {
+            lock.unlock();
+            thread_.Join();
+            return EIO; // ended without a reason: not expected
         }
         next_.swap(piece);
         piece.clear();
@@ -260,22 +329,34 @@ class AtomicFileWriter::Background
     }
 
     // Writes what is left and ends the thread; the errno of a failed
-    // piece, or 0.
+    // piece, or 0. Throws what the thread threw.
     int Finish()
     {
-        if (thread_.joinable()) {
-            {
-                const std::lock_guard lock(mutex_);
-                finishing_ = true;
-            }
-            handed_.notify_one();
-            thread_.join();
+        {
+            const std::lock_guard lock(mutex_);
+            finishing_ = true;
         }
+        handed_.notify_one();
+        thread_.Join();
         return error_;
     }
 
   private:
     void Run()
+    {
+        try {
+            WritePieces();
+        } catch (...) {
+            {
+                const std::lock_guard lock(mutex_);
+                ended_ = true;
+            }
+            taken_.notify_one();
+            throw; // to whoever joins
+        }
+    }
+
+    void WritePieces()
     {
         std::string piece;
         while (true) {
@@ -309,8 +390,9 @@ class AtomicFileWriter::Background
     std::string next_;
     bool waiting_ = false; // next_ holds a piece
     bool finishing_ = false;
+    bool ended_ = false; // the thread ended by an exception
     int error_ = 0;
-    std::thread thread_; // last: it starts once the rest is made
+    WorkerThread thread_; // last: it starts once the rest is made
 };
 
 bool AtomicFileWriter::Write(std::string_view data)
@@ -402,8 +484,12 @@ bool AtomicFileWriter::Commit()
         Fail("cannot close " + target_.string());
     }
     fd_ = -1;
-    if (!failed_ && !RefuseReadOnly() && ::rename(tempPath_.c_str(), target_.c_str()) != 0) {
-        Fail("cannot replace " + target_.string());
+    {
+        const TargetLock targetLock(replaceOnly_ && !failed_ ? target_ : std::filesystem::path());
+        if (!failed_ && !RefuseReadOnly() && !RefuseChangedTarget() &&
+            ::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+            Fail("cannot replace " + target_.string());
+        }
     }
     if (lockHolder >= 0) {
         struct stat st

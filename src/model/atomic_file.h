@@ -61,6 +61,15 @@ class AtomicFileWriter
     // Gives up: the temporary file is removed and the target left as it was.
     void Discard();
 
+    // Commit puts the file in place only over this version of the target
+    // (or where there is no target any more): another program's write that
+    // came in since the version was seen is kept, and Commit fails with
+    // TargetChanged() true. Checked right before the rename, under a lock on
+    // the target that every such check takes, so that of two writes from one
+    // version only the first replaces it.
+    void ReplaceOnly(const FileStamp& version) { replaceOnly_ = version; }
+    bool TargetChanged() const { return targetChanged_; }
+
     // Without sync, Commit neither waits for the disk nor looks for leftovers
     // of interrupted writes: for runs that write thousands of small files
     // (web pages), where either would cost more than the writing.
@@ -83,6 +92,7 @@ class AtomicFileWriter
   private:
     void Fail(std::string_view what);
     bool RefuseReadOnly();
+    bool RefuseChangedTarget();
     bool CreateTemporary(const std::string& pattern);
     void RemoveLeftovers() const noexcept;
     bool WriteOut(std::string_view data);
@@ -113,6 +123,8 @@ class AtomicFileWriter
     std::unique_ptr<Background> background_;
     bool backgroundTried_ = false;
     std::optional<FileStamp> written_;
+    std::optional<FileStamp> replaceOnly_;
+    bool targetChanged_ = false;
 };
 
 // Removes from the folder the temporary files of every target that writes

@@ -20,6 +20,7 @@ enum class CommandStatus {
     Failed,          // nothing was changed; the message says why
     Aborted,         // the user stopped it; nothing was changed
     NotEnoughMemory, // memory ran out; nothing was changed
+    ChangedOnDisk,   // another program saved the file meanwhile; it was kept
 };
 
 struct CommandResult

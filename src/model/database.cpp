@@ -159,13 +159,25 @@ void Database::Publish(ChangeNotice notice)
     }
 }
 
-bool Database::FileChangedOnDisk() const
+std::optional<FileStamp> Database::ChangedFileOnDisk() const
 {
     if (path_.empty() || !stamp_) {
+        return std::nullopt;
+    }
+    std::optional<FileStamp> now = StampOf(path_);
+    if (now && *now == *stamp_) {
+        return std::nullopt;
+    }
+    return now;
+}
+
+bool Database::IsOwnFile(const std::filesystem::path& path) const
+{
+    if (path_.empty()) {
         return false;
     }
-    const std::optional<FileStamp> now = StampOf(path_);
-    return now && *now != *stamp_;
+    std::error_code error;
+    return path == path_ || std::filesystem::equivalent(path, path_, error);
 }
 
 void Database::ForgetFile()
@@ -225,9 +237,17 @@ CommandResult Database::WriteFile(const std::filesystem::path& path, bool compre
 {
     try {
         std::string error;
-        if (!SaveDatabaseXml(path, store_, store_.Header, compress, &error, progress, written))
-            return CommandResult::Failure(TextTable::Err, "ERR_DB_SAVEFAILED",
-                                          {path.string(), error});
+        // Over its own file, a save replaces only the file it knows: another
+        // copy's save that came in meanwhile is kept, however late.
+        SaveOverVersion over;
+        const bool checked = stamp_ && IsOwnFile(path);
+        if (checked)
+            over.Version = *stamp_;
+        if (!SaveDatabaseXml(path, store_, store_.Header, compress, &error, progress, written, {},
+                             checked ? &over : nullptr))
+            return CommandResult::Failure(
+                TextTable::Err, "ERR_DB_SAVEFAILED", {path.string(), error},
+                over.Changed ? CommandStatus::ChangedOnDisk : CommandStatus::Failed);
     } catch (const std::bad_alloc&) {
         return CommandResult::OutOfMemory();
     }
@@ -265,8 +285,7 @@ CommandResult Database::WriteCopy(const std::filesystem::path& path, bool compre
     if (!result.Ok())
         return result;
     // A copy written over the database's own file is what that file now holds.
-    std::error_code error;
-    if (!path_.empty() && std::filesystem::equivalent(path, path_, error))
+    if (IsOwnFile(path))
         stamp_ = written.Inode != 0 ? std::optional<FileStamp>(written) : StampOf(path);
     Publish(HeaderNotice(false));
     return result;

@@ -108,7 +108,13 @@ class Database
     // True when the file on disk is no longer the one opened or last saved
     // here (another program saved over it): a Save would lose its changes.
     // False for a database without a file, or whose file is gone.
-    bool FileChangedOnDisk() const;
+    bool FileChangedOnDisk() const { return ChangedFileOnDisk().has_value(); }
+    // The stamp of the file on the disk when it changed as FileChangedOnDisk
+    // says; none otherwise.
+    std::optional<FileStamp> ChangedFileOnDisk() const;
+    // The user chose to write over that version of the file (found by
+    // ChangedFileOnDisk): the next save replaces it, and no later one.
+    void AcceptFileOnDisk(const FileStamp& version) { stamp_ = version; }
 
     // Reads a database file. On success it replaces the contents, becomes
     // the file path, the database is unmodified and the current person and
@@ -124,12 +130,16 @@ class Database
     // Writes the database to its file, compressed when the name ends in .kvc;
     // then it is unmodified. Saving renumbers the records kept by owners and
     // updates the header's counts. On failure the old file and the modified
-    // flag stay as they were.
+    // flag stay as they were. The database's own file is replaced only while
+    // it is the one opened or last saved here (or accepted): when another
+    // copy of the program saved it meanwhile, even while this save was
+    // writing, its file is kept and the status is ChangedOnDisk.
     CommandResult Save(Progress* progress = nullptr);
     // The same to another file, which becomes the file path on success.
     CommandResult SaveAs(const std::filesystem::path& path, Progress* progress = nullptr);
     // Writes a copy (a backup) without changing the file path or the
-    // modified flag.
+    // modified flag. A copy over the database's own file is checked as Save
+    // checks it.
     CommandResult WriteCopy(const std::filesystem::path& path, bool compress,
                             Progress* progress = nullptr);
 
@@ -169,6 +179,8 @@ class Database
     void AbandonScope() noexcept;
     CommandResult WriteFile(const std::filesystem::path& path, bool compress, Progress* progress,
                             FileStamp* written);
+    // Whether path names the database's own file.
+    bool IsOwnFile(const std::filesystem::path& path) const;
     // The file goes: its mark is removed and its stamp forgotten.
     void ForgetFile();
 

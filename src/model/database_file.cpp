@@ -1622,7 +1622,7 @@ bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& hea
 
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
                      bool compress, std::string* error, Progress* progress, FileStamp* written,
-                     const DatabaseWriteLimits& limits)
+                     const DatabaseWriteLimits& limits, SaveOverVersion* over)
 {
     AssignSequentialIds(store);
     NormaliseChildOrders(store);
@@ -1631,6 +1631,10 @@ bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
     }
 
     AtomicFileWriter file(path);
+    if (over != nullptr) {
+        over->Changed = false;
+        file.ReplaceOnly(over->Version);
+    }
     if (!file.Open()) {
         if (error != nullptr) {
             *error = file.Error();
@@ -1652,6 +1656,9 @@ bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
         ok = out.Finish();
     }
     ok = ok && file.Commit();
+    if (over != nullptr) {
+        over->Changed = file.TargetChanged();
+    }
     if (ok && written != nullptr && file.Written()) {
         *written = *file.Written();
     }

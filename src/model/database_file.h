@@ -110,9 +110,20 @@ struct DatabaseWriteLimits
 // followed to the file it names; a read-only file is refused. A progress,
 // when given, follows the records written (without Abort). On success,
 // written (when given) receives the stamp of the file as it was written.
+//
+// With over, the new file replaces only the version of the file it names
+// (or no file at all): when another program saved over that version while
+// this save wrote, its file stays, nothing is written, the result is false
+// and over->Changed is set.
+struct SaveOverVersion
+{
+    FileStamp Version;
+    bool Changed = false;
+};
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
                      bool compress, std::string* error = nullptr, Progress* progress = nullptr,
-                     FileStamp* written = nullptr, const DatabaseWriteLimits& limits = {});
+                     FileStamp* written = nullptr, const DatabaseWriteLimits& limits = {},
+                     SaveOverVersion* over = nullptr);
 
 // True when the file name asks for the compressed form (.kvc in any case).
 bool IsCompressedDatabaseName(const std::filesystem::path& path);

@@ -3,10 +3,17 @@
 #include "model/database.h"
 #include "model/display_texts.h"
 #include "model/ini_file.h"
+#include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
+#include "support/work_while_writing.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kestrin {
 namespace {
@@ -205,6 +212,63 @@ TEST(FileCommands, UnsupportedIntersexBecomesUnknown)
     EXPECT_EQ(database.Store().People.Find(id)->BirthSex, 0);
     EXPECT_FALSE(database.Modified());
     EXPECT_FALSE(ResetUnsupportedIntersex(database, false));
+}
+
+// Two copies open one file and each adds a person; the other copy saves
+// while Save is writing here. Save asks as for a changed file instead of
+// saying Done: Cancel keeps the other copy's file and the work here,
+// modified; Overwrite then writes over the version the user was asked about.
+TEST(FileCommands, SaveAsksWhenAnotherCopySavedWhileItWrote)
+{
+    const auto dir = MakeTempDir("kestrin-saves");
+    const std::filesystem::path file = dir / "smith.kvx";
+    {
+        Database first;
+        {
+            EditScope scope(first);
+            StoreBuilder(scope.Store()).Person("First", "Smith");
+        }
+        ASSERT_TRUE(first.SaveAs(file).Ok());
+    }
+    Database mine;
+    Database theirs;
+    ASSERT_TRUE(mine.Open(file).Ok());
+    ASSERT_TRUE(theirs.Open(file).Ok());
+    for (auto [database, given] : {std::pair{&mine, "Mine"}, std::pair{&theirs, "Theirs"}}) {
+        EditScope scope(*database);
+        StoreBuilder(scope.Store()).Person(given, "Smith");
+    }
+    auto givenNames = [](const std::filesystem::path& path) {
+        Database read;
+        EXPECT_TRUE(read.Open(path).Ok());
+        std::vector<std::string> names;
+        for (const auto& [person, name] : read.Store().Names)
+            names.push_back(name.Given);
+        return names;
+    };
+    WorkWhileWriting meanwhile([&] { ASSERT_TRUE(theirs.Save().Ok()); });
+    auto save = [&] { return mine.Save(&meanwhile); };
+
+    ScriptedMessages messages;
+    messages.Answer(MrCancel);
+    const OwnFileSave cancelled = SaveOverOwnFile(mine, messages, save);
+    EXPECT_EQ(cancelled.Choice, ChangedFileChoice::Cancel);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].Kind, -1);
+    EXPECT_NE(messages.LastText().find(file.string()), std::string::npos) << messages.LastText();
+    EXPECT_EQ(givenNames(file), (std::vector<std::string>{"First", "Theirs"}));
+    EXPECT_TRUE(mine.Modified());
+    EXPECT_EQ(mine.Store().Names.size(), 2u);
+
+    messages.Clear();
+    messages.Answer(MrYes);
+    const OwnFileSave overwritten = SaveOverOwnFile(mine, messages, save);
+    EXPECT_EQ(overwritten.Choice, ChangedFileChoice::Overwrite);
+    EXPECT_TRUE(overwritten.Result.Ok());
+    EXPECT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(givenNames(file), (std::vector<std::string>{"First", "Mine"}));
+    EXPECT_FALSE(mine.Modified());
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "exchange/gedcom_export.h"
 #include "exchange/gedcom_import.h"
 #include "exchange/gedcom_log.h"
+#include "exchange/gedcom_tag_tree.h"
 #include "model/database.h"
 #include "model/database_file.h"
 #include "model/progress.h"
@@ -286,6 +287,51 @@ TEST_F(FailingAllocatorTest, ImportThatRunsOutOfMemoryFailsAndChangesNothing)
     }
     if (logFolder != dir_) {
         fs::remove_all(logFolder);
+    }
+}
+
+// A file large enough to be read by two threads, with memory short from
+// each allocation of the reading on: whichever thread runs out, the import
+// says that memory ran out (not that the file could not be read), and the
+// program and the open database go on as they were.
+TEST_F(FailingAllocatorTest, ImportOfAFileReadOnThreadsReportsMemory)
+{
+    const fs::path file = dir_ / "large.ged";
+    {
+        std::string text = "0 HEAD\n1 CHAR UTF-8\n";
+        for (int i = 1; text.size() < (size_t(17) << 20); ++i)
+            text += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME John /Smith/\n";
+        text += "0 TRLR\n";
+        WriteBytes(file, text);
+    }
+    GedcomImportOptions options;
+    options.TreeSplit.Threads = 2;
+    GedcomImportLog log(dir_ / "IMPORT_ERR.TXT");
+    options.Log = &log;
+    const long reading = CountAllocations([&] {
+        ASSERT_TRUE(ReadGedcomFileBytes(file, false, GedcomSplitThreads(options.TreeSplit)));
+    });
+    ASSERT_GT(reading, 0);
+    Database db;
+    {
+        EditScope scope(db);
+        StoreBuilder(scope.Store()).Person("Kept", "Person");
+    }
+    NullProgress progress;
+    // The memory message itself is made first; with no memory even for
+    // that, the import throws to the command that started it.
+    const long saying = CountAllocations([] { (void)CommandResult::OutOfMemory(); });
+    for (long count = saying; count <= saying + reading; ++count) {
+        GedcomImportOutcome outcome;
+        GedcomImportOptions given = options; // copied while there is memory
+        {
+            FailingAllocation failing(count, false);
+            outcome = ImportGedcomIntoDatabase(db, file, progress, std::move(given));
+        }
+        EXPECT_EQ(outcome.Result.Status, CommandStatus::NotEnoughMemory) << count;
+        EXPECT_EQ(outcome.Result.Key, "ERR_NOT_ENOUGH_MEMORY") << count;
+        ASSERT_EQ(db.Store().Names.size(), 1u) << count;
+        EXPECT_EQ(db.Store().Names.begin()->second.Given, "Kept") << count;
     }
 }
 

@@ -357,6 +357,43 @@ TEST_F(AtomicFileTest, TwoSavesOfOneFileSideBySideBothSucceed)
     EXPECT_EQ(FilesIn(dir_), 1u);
 }
 
+// A write that may replace only the version of its target it started from
+// keeps what another write put there meanwhile, and says so.
+TEST_F(AtomicFileTest, WriteOverOneVersionKeepsAnotherWriteThatCameInMeanwhile)
+{
+    const fs::path target = dir_ / "db.kvx";
+    const struct
+    {
+        const char* Name;
+        std::function<void()> Meanwhile;
+        const char* Holds; // the target afterwards
+    } cases[] = {
+        {"nothing", [] {}, "mine"},
+        {"another write", [&] { ASSERT_TRUE(WriteFileAtomically(target, "theirs")); }, "theirs"},
+        {"removed", [&] { fs::remove(target); }, "mine"},
+        {"touched",
+         [&] {
+             fs::last_write_time(target, fs::last_write_time(target) + std::chrono::seconds(2));
+         },
+         "old"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(target, "old");
+        const std::optional<FileStamp> version = StampOf(target);
+        ASSERT_TRUE(version);
+        AtomicFileWriter writer(target);
+        writer.ReplaceOnly(*version);
+        ASSERT_TRUE(writer.Open()) << c.Name;
+        ASSERT_TRUE(writer.Write("mine")) << c.Name;
+        c.Meanwhile();
+        const bool replaced = std::string(c.Holds) == "mine";
+        EXPECT_EQ(writer.Commit(), replaced) << c.Name;
+        EXPECT_EQ(writer.TargetChanged(), !replaced) << c.Name;
+        EXPECT_EQ(ReadBytes(target), c.Holds) << c.Name;
+        EXPECT_EQ(FilesIn(dir_), 1u) << c.Name;
+    }
+}
+
 TEST_F(AtomicFileTest, TemporaryFileIsNamedAfterItsTarget)
 {
     AtomicFileWriter writer(dir_ / "db.kvx");

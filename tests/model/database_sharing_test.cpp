@@ -3,12 +3,16 @@
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
+#include "support/work_while_writing.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kestrin {
 namespace {
@@ -43,6 +47,19 @@ class DatabaseSharingTest : public ::testing::Test
     {
         return database.Store().Names.empty() ? "" : database.Store().Names.begin()->second.Given;
     }
+    static std::string FirstGivenIn(const fs::path& path)
+    {
+        Database read;
+        EXPECT_TRUE(read.Open(path).Ok());
+        return FirstGiven(read);
+    }
+    static std::vector<std::string> GivenNames(const Database& database)
+    {
+        std::vector<std::string> names;
+        for (const auto& [person, name] : database.Store().Names)
+            names.push_back(name.Given);
+        return names;
+    }
 
     fs::path dir;
     fs::path file;
@@ -56,6 +73,12 @@ TEST_F(DatabaseSharingTest, FileSavedElsewhereSinceOpenedOrSavedIsSeen)
     EXPECT_FALSE(here.FileChangedOnDisk());
     Write(file, "Elsewhere"); // the other copy saves
     EXPECT_TRUE(here.FileChangedOnDisk());
+    // Saved over only once the user accepts that version.
+    EXPECT_EQ(here.Save().Status, CommandStatus::ChangedOnDisk);
+    EXPECT_EQ(FirstGivenIn(file), "Elsewhere");
+    const std::optional<FileStamp> seen = here.ChangedFileOnDisk();
+    ASSERT_TRUE(seen);
+    here.AcceptFileOnDisk(*seen);
     ASSERT_TRUE(here.Save().Ok());
     EXPECT_FALSE(here.FileChangedOnDisk());
     // A backup written over the file itself is this database's own.
@@ -68,6 +91,40 @@ TEST_F(DatabaseSharingTest, FileSavedElsewhereSinceOpenedOrSavedIsSeen)
     // A file that went is nobody's changes.
     fs::remove(file);
     EXPECT_FALSE(here.FileChangedOnDisk());
+}
+
+// Two copies open one file and each adds a person; the second saves while
+// the first is writing. The one whose new file would go in place last keeps
+// the file as the other saved it and stays modified with its person.
+TEST_F(DatabaseSharingTest, SaveOverASaveThatCameInWhileItWroteKeepsBoth)
+{
+    for (const char* name : {"smith.kvx", "smith.kvc"}) {
+        const fs::path path = dir / name;
+        Write(path, "First");
+        Database mine;
+        Database theirs;
+        ASSERT_TRUE(mine.Open(path).Ok());
+        ASSERT_TRUE(theirs.Open(path).Ok());
+        for (auto [database, given] : {std::pair{&mine, "Mine"}, std::pair{&theirs, "Theirs"}}) {
+            EditScope scope(*database);
+            StoreBuilder(scope.Store()).Person(given, "Smith");
+        }
+        CommandResult theirSave;
+        WorkWhileWriting meanwhile([&] { theirSave = theirs.Save(); });
+        const CommandResult mySave = mine.Save(&meanwhile);
+        ASSERT_TRUE(theirSave.Ok()) << name;
+        EXPECT_EQ(mySave.Status, CommandStatus::ChangedOnDisk) << name;
+        EXPECT_NE(mySave.Text().find(path.string()), std::string::npos) << mySave.Text();
+        Database onDisk;
+        ASSERT_TRUE(onDisk.Open(path).Ok());
+        EXPECT_EQ(GivenNames(onDisk), (std::vector<std::string>{"First", "Theirs"})) << name;
+        EXPECT_TRUE(mine.Modified()) << name;
+        EXPECT_EQ(GivenNames(mine), (std::vector<std::string>{"First", "Mine"})) << name;
+        EXPECT_TRUE(mine.FileChangedOnDisk()) << name;
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos)
+                << entry.path();
+    }
 }
 
 TEST_F(DatabaseSharingTest, OpeningAFileOpenElsewhereAsksFirst)

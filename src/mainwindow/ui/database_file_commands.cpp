@@ -27,6 +27,7 @@
 #include <QMenu>
 
 #include <system_error>
+#include <utility>
 
 namespace kestrin {
 
@@ -273,7 +274,11 @@ void DatabaseFileCommands::SaveToolButtonClick()
         ShowMessageBox(GetErrStr("ERR_STRIPPED_DB_STR"), MkError);
         return;
     }
-    switch (AskAboutChangedFile(database, ProgramMessages())) {
+    const OwnFileSave saved = SaveOverOwnFile(database, ProgramMessages(), [&] {
+        return WithFileProgress(&context.Owner,
+                                [&](Progress& progress) { return database.Save(&progress); });
+    });
+    switch (saved.Choice) {
     case ChangedFileChoice::Overwrite:
         break;
     case ChangedFileChoice::SaveElsewhere:
@@ -282,11 +287,9 @@ void DatabaseFileCommands::SaveToolButtonClick()
     case ChangedFileChoice::Cancel:
         return;
     }
-    const CommandResult result = WithFileProgress(
-        &context.Owner, [&](Progress& progress) { return database.Save(&progress); });
     // A failed save leaves the modified flag set and says why.
-    if (!result.Ok())
-        ShowCommandResult(result, ProgramMessages());
+    if (!saved.Result.Ok())
+        ShowCommandResult(saved.Result, ProgramMessages());
 }
 
 void DatabaseFileCommands::FileSaveAs1Click()
@@ -300,8 +303,23 @@ void DatabaseFileCommands::FileSaveAs1Click()
         return;
     const std::filesystem::path path =
         chosen->empty() ? std::filesystem::path(UnnamedDatabaseName) : *chosen;
-    const CommandResult result = WithFileProgress(
-        &context.Owner, [&](Progress& progress) { return database.SaveAs(path, &progress); });
+    auto save = [&] {
+        return WithFileProgress(
+            &context.Owner, [&](Progress& progress) { return database.SaveAs(path, &progress); });
+    };
+    CommandResult result = save();
+    if (result.Status == CommandStatus::ChangedOnDisk) {
+        // The database's own file, saved by another copy since: asked as
+        // Save asks.
+        OwnFileSave saved = SaveOverOwnFile(database, ProgramMessages(), save);
+        if (saved.Choice == ChangedFileChoice::SaveElsewhere) {
+            FileSaveAs1Click();
+            return;
+        }
+        if (saved.Choice == ChangedFileChoice::Cancel)
+            return;
+        result = std::move(saved.Result);
+    }
     if (!result.Ok()) {
         ShowCommandResult(result, ProgramMessages());
         return;

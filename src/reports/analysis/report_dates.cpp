@@ -7,18 +7,6 @@
 
 namespace kestrin {
 
-std::string AgeAtEventText(const GenDate& birth, const GenDate& event)
-{
-    switch (event.Type) {
-    case GenDate::Single:
-        return FormatAgeText(birth, event);
-    case GenDate::Range:
-        return FormatAgeToRangeText(birth, event);
-    default:
-        return {};
-    }
-}
-
 std::pair<GenDate, GenDate> PartnerBirthDatesInNameOrder(const RecordStore& store,
                                                          const GenFamily& family)
 {

@@ -6,6 +6,7 @@
 #include "model/display_names.h"
 #include "names/jaro_winkler.h"
 #include "names/metaphone.h"
+#include "reports/framework/substitute_footnote.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
@@ -621,14 +622,8 @@ ReportDocument BuildDuplicatesReport(ReportContext& context, const DuplicateMatc
     }
 
     writer.NotesStart();
-    if (birthNote || deathNote) {
-        writer.Raw(RtfText("RTF_FNSUBSTITUTE_BASIC"));
-        if (birthNote)
-            writer.Raw(RtfText("RTF_FNSUBSTITUTE_BIRTH"));
-        if (deathNote)
-            writer.Raw(RtfText("RTF_FNSUBSTITUTE_DEATH"));
+    if (WriteSubstituteFootnote(writer, {.Birth = birthNote, .Death = deathNote}))
         writer.Raw("\\pard\\plain\\fs20\n\\par ");
-    }
     context.FinishDocument(writer, groups.Aborted);
     return ReportDocument(writer.Take(), groups.Aborted);
 }

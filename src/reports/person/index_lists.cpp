@@ -116,7 +116,7 @@ std::string SexLetter(uint8_t birthSex)
 }
 
 PersonRowTexts MakePersonRowTexts(const PersonIndexEntry& entry, uint16_t nameOptions,
-                                  SubstituteNotes& notes)
+                                  SubstitutedDates& notes)
 {
     PersonRowTexts texts;
     texts.Id = std::to_string(entry.Person->ID);
@@ -125,26 +125,20 @@ PersonRowTexts MakePersonRowTexts(const PersonIndexEntry& entry, uint16_t nameOp
     texts.Sex = SexLetter(entry.Person->BirthSex);
     if (entry.Birth.IsSet()) {
         texts.Birth = entry.Birth.GetText();
-        notes.Birth = notes.Birth || (entry.Birth.Flags & GenDate::SubstituteFlag) != 0;
+        notes.Birth = notes.Birth || IsSubstitute(entry.Birth);
     }
     if (entry.Death.IsSet()) {
         texts.Death = entry.Death.GetText();
-        notes.Death = notes.Death || (entry.Death.Flags & GenDate::SubstituteFlag) != 0;
+        notes.Death = notes.Death || IsSubstitute(entry.Death);
     }
     return texts;
 }
 
-void WriteSubstituteNotes(RtfWriter& writer, const SubstituteNotes& notes)
+void WriteSubstituteNotes(RtfWriter& writer, const SubstitutedDates& notes)
 {
     writer.NotesStart();
-    if (!notes.Birth && !notes.Death)
-        return;
-    writer.Raw(RtfText("RTF_FNSUBSTITUTE_BASIC"));
-    if (notes.Birth)
-        writer.Raw(RtfText("RTF_FNSUBSTITUTE_BIRTH"));
-    if (notes.Death)
-        writer.Raw(RtfText("RTF_FNSUBSTITUTE_DEATH"));
-    writer.Raw("\\pard\\plain\\fs20\n\\par ");
+    if (WriteSubstituteFootnote(writer, notes))
+        writer.Raw("\\pard\\plain\\fs20\n\\par ");
 }
 
 ReportDocument BuildPersonIndexReport(ReportContext& context, int order)
@@ -186,7 +180,7 @@ ReportDocument BuildPersonIndexReport(ReportContext& context, int order)
     writer.StartListRows();
 
     const uint16_t nameOptions = ReportNameOptions(context.Settings).Person;
-    SubstituteNotes notes;
+    SubstitutedDates notes;
     ReportLoop loop(context.Progress, entries.size(), PersonIndexProgressThreshold,
                     "MSG_NUMBERPINDX", "MSG_PRGRSPINDX");
     for (const PersonIndexEntry& entry : entries) {
@@ -281,8 +275,7 @@ ReportDocument BuildFamilyIndexReport(ReportContext& context, int order)
         const int firstSex = entry.First != nullptr ? entry.First->BirthSex : 0;
         const int secondSex = entry.Second != nullptr ? entry.Second->BirthSex : 0;
         sameSex = sameSex || firstSex == secondSex;
-        substitutedUnion = substitutedUnion || (entry.Union.IsSet() &&
-                                                (entry.Union.Flags & GenDate::SubstituteFlag) != 0);
+        substitutedUnion = substitutedUnion || IsSubstitute(entry.Union);
     }
     const std::string firstHeading = sameSex ? FormatStr(TextTable::General, "STR_PARTNER_NUM", 1)
                                              : GetGeneralStr("STR_PARTNERMALE");
@@ -330,11 +323,8 @@ ReportDocument BuildFamilyIndexReport(ReportContext& context, int order)
         writer.ListDataRow(cells);
     }
     writer.NotesStart();
-    if (substitutedUnion) {
-        writer.Raw(RtfText("RTF_FNEXPLAIN_UNION"));
-        writer.Raw(RtfText("RTF_FNSUBSTITUTE_MARRY"));
+    if (WriteSubstituteFootnote(writer, {.Marriage = substitutedUnion}, "RTF_FNEXPLAIN_UNION"))
         writer.Raw("\\pard\\plain\\fs20\n\\par ");
-    }
     context.FinishDocument(writer, loop.Aborted());
     return ReportDocument(writer.Take(), loop.Aborted());
 }

@@ -59,7 +59,7 @@ ReportDocument BuildResearchListReport(ReportContext& context, int kind)
     writer.StartListRows();
 
     const uint16_t nameOptions = ReportNameOptions(context.Settings).Person;
-    SubstituteNotes notes;
+    SubstitutedDates notes;
     ReportLoop loop(context.Progress, entries.size(), ResearchListProgressThreshold,
                     "MSG_NUMBERPINDX", "MSG_PRGRSPINDX");
     for (const PersonIndexEntry& entry : entries) {

@@ -96,7 +96,9 @@ std::array<SurnameSound, 2> DuplicateMatcher::ParentSoundsOf(RecordId person) co
 bool DuplicateMatcher::IsPossibleDuplicate(const DuplicateCandidate& first,
                                            const DuplicateCandidate& later) const
 {
-    const auto wildSex = [](uint8_t sex) { return sex == 0 || sex == 3; };
+    const auto wildSex = [](uint8_t sex) {
+        return sex == BirthSexCode::Unknown || sex == BirthSexCode::Intersex;
+    };
     const uint8_t sex1 = first.Person->BirthSex;
     const uint8_t sex2 = later.Person->BirthSex;
     if (sex1 != sex2 && !wildSex(sex1) && !wildSex(sex2))

@@ -20,8 +20,7 @@ std::pair<GenDate, GenDate> PartnerBirthDatesInNameOrder(const RecordStore& stor
     death = GenDate();
     if (partner != nullptr)
         GetBirthDeathDates(store.PersonalFacts, births.second, death, partner->ID);
-    if ((prime != nullptr && prime->BirthSex == 2) ||
-        (partner != nullptr && partner->BirthSex == 1))
+    if (SwapsForManFirst(prime, partner))
         SwapDates(births.first, births.second);
     return births;
 }

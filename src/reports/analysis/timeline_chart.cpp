@@ -338,11 +338,11 @@ int TimelineColourSlot(const GenPerson& person, bool colourBySex)
     if (!colourBySex)
         return 5;
     switch (person.BirthSex) {
-    case 1:
+    case BirthSexCode::Male:
         return 13;
-    case 2:
+    case BirthSexCode::Female:
         return 12;
-    case 3:
+    case BirthSexCode::Intersex:
         return 15;
     default:
         return 14;

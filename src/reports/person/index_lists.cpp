@@ -103,16 +103,8 @@ void SortPersonEntriesByName(std::vector<PersonIndexEntry>& entries)
 
 std::string SexLetter(uint8_t birthSex)
 {
-    switch (birthSex) {
-    case 1:
-        return FirstLetterOf(GetGeneralStr("STR_MALE_ABBREV"));
-    case 2:
-        return FirstLetterOf(GetGeneralStr("STR_FEMALE_ABBREV"));
-    case 3:
-        return FirstLetterOf(GetGeneralStr("STR_INTERSEX_ABBREV"));
-    default:
-        return "?";
-    }
+    const std::string_view key = BirthSexAbbreviationKey(birthSex);
+    return key.empty() ? "?" : FirstLetterOf(GetGeneralStr(key));
 }
 
 PersonRowTexts MakePersonRowTexts(const PersonIndexEntry& entry, uint16_t nameOptions,
@@ -227,8 +219,7 @@ std::vector<FamilyIndexEntry> CollectFamilyIndexEntries(const RecordStore& store
         entry.Second = family.PartnerID != 0 ? store.People.Find(family.PartnerID) : nullptr;
         // A man first and a woman second; a couple of one sex always
         // changes places.
-        if ((entry.First != nullptr && entry.First->BirthSex == 2) ||
-            (entry.Second != nullptr && entry.Second->BirthSex == 1))
+        if (SwapsForManFirst(entry.First, entry.Second))
             std::swap(entry.First, entry.Second);
         if (entry.First != nullptr)
             entry.FirstName = GetPreferredName(store.Names, entry.First->ID);

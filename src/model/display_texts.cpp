@@ -69,16 +69,6 @@ std::string TitleSuffixTag(const std::string& title, const std::string& suffix)
     return title + "/" + suffix;
 }
 
-std::string HtmlLink(std::string_view target, std::string_view text)
-{
-    std::string out = "<a href=\"";
-    out += target;
-    out += "\">";
-    out += text;
-    out += "</a>";
-    return out;
-}
-
 std::string PageTarget(char kind, RecordId id)
 {
     return kind + std::to_string(id) + ProgramDisplaySettings().WebPageExtension;

@@ -69,7 +69,7 @@ PageRelatives FindPageRelatives(const RecordStore& store, RecordId personId, boo
         const int upperSex = upper != nullptr ? upper->BirthSex : 0;
         const int lowerSex = lower != nullptr ? lower->BirthSex : 0;
         // A mother in the prime slot or a father in the partner slot swaps.
-        if (upperSex == 2 || lowerSex == 1)
+        if (SwapsForManFirst(upperSex, lowerSex))
             std::swap(upper, lower);
         relatives.Father = upper;
         relatives.Mother = lower;

@@ -17,7 +17,7 @@ constexpr uint16_t WizardNameOptions = 7;
 
 bool IsKnownSex(uint8_t sex)
 {
-    return sex >= 1 && sex <= 3;
+    return sex >= BirthSexCode::Male && sex <= BirthSexCode::Intersex;
 }
 
 std::string DateOrDashes(const GenDate& date)

@@ -84,10 +84,10 @@ CsvWords LookUpWords(const CsvExportOptions& options)
     CsvWords words;
     words.True = CsvBare(ToLowerText(GetGeneralStr("STR_TRUE")), options);
     words.False = CsvBare(ToLowerText(GetGeneralStr("STR_FALSE")), options);
-    words.Sex[0] = "?";
-    words.Sex[1] = CsvBare(FirstCharacter(GetGeneralStr("STR_MALE_ABBREV")), options);
-    words.Sex[2] = CsvBare(FirstCharacter(GetGeneralStr("STR_FEMALE_ABBREV")), options);
-    words.Sex[3] = CsvBare(FirstCharacter(GetGeneralStr("STR_INTERSEX_ABBREV")), options);
+    words.Sex[BirthSexCode::Unknown] = "?";
+    for (const int sex : {BirthSexCode::Male, BirthSexCode::Female, BirthSexCode::Intersex})
+        words.Sex[sex] =
+            CsvBare(FirstCharacter(GetGeneralStr(BirthSexAbbreviationKey(sex))), options);
     return words;
 }
 
@@ -221,7 +221,8 @@ bool CsvWriter::Rows(int file, const LineSink& sink)
             CsvLine(buffer, options)
                 .Id(person.ID)
                 .Text(person.UserID)
-                .Raw(person.BirthSex <= 3 ? words.Sex[person.BirthSex] : words.Sex[0])
+                .Raw(person.BirthSex <= BirthSexCode::Intersex ? words.Sex[person.BirthSex]
+                                                               : words.Sex[BirthSexCode::Unknown])
                 .Id(person.NoteID)
                 .Id(person.SourceID)
                 .Raw(Bool(person.IsPrivate));

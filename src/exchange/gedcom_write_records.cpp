@@ -709,10 +709,10 @@ bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
         return false;
 
     switch (person.BirthSex) {
-    case 1:
+    case BirthSexCode::Male:
         out += "1 SEX M\r\n";
         break;
-    case 2:
+    case BirthSexCode::Female:
         out += "1 SEX F\r\n";
         break;
     default:
@@ -721,7 +721,7 @@ bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
     }
     if (!EmitLine(out))
         return false;
-    if (person.BirthSex == 3)
+    if (person.BirthSex == BirthSexCode::Intersex)
         Log(FormatStr(TextTable::Msg, "GED_INTERUNSUP", GedcomLogPersonName(store, id),
                       static_cast<int>(id)),
             "");
@@ -755,9 +755,9 @@ bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
                     ? parent.Family->PrimeID
                     : parent.Family->PartnerID;
             if (const GenPerson* adopterPerson = store.People.Find(adopter)) {
-                if (adopterPerson->BirthSex == 1)
+                if (adopterPerson->BirthSex == BirthSexCode::Male)
                     word = "HUSB";
-                else if (adopterPerson->BirthSex == 2)
+                else if (adopterPerson->BirthSex == BirthSexCode::Female)
                     word = "WIFE";
             }
         }

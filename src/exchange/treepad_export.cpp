@@ -240,13 +240,13 @@ void WriteLine(AtomicFileWriter& writer, std::string_view line, bool win1252, st
 std::string_view TreePadSexColour(int birthSex)
 {
     switch (birthSex) {
-    case 0:
+    case BirthSexCode::Unknown:
         return "00006699";
-    case 1:
+    case BirthSexCode::Male:
         return "00FF0000";
-    case 2:
+    case BirthSexCode::Female:
         return "000000FF";
-    case 3:
+    case BirthSexCode::Intersex:
         return "0000FF00";
     default:
         return "00000000";
@@ -255,12 +255,9 @@ std::string_view TreePadSexColour(int birthSex)
 
 std::string TreePadPersonInfo(const RecordStore& store, const GenPerson& person)
 {
-    const char* sexKey = person.BirthSex == 1   ? "STR_BIRTHSEX_MALE"
-                         : person.BirthSex == 2 ? "STR_BIRTHSEX_FEMALE"
-                         : person.BirthSex == 3 ? "STR_BIRTHSEX_INTERSEX"
-                                                : "STR_UNKNOWN";
     return FormatStr(TextTable::Msg, "TPD_PERINFO1", GetPersonName(&store.Names, person.ID),
-                     person.ID, GetGeneralStr(sexKey), UserIdOrNone(person.UserID),
+                     person.ID, GetGeneralStr(BirthSexWordKey(person.BirthSex)),
+                     UserIdOrNone(person.UserID),
                      GetGeneralStr(person.IsPrivate ? "STR_TRUE" : "STR_FALSE"));
 }
 

@@ -7,6 +7,7 @@
 #include "model/opener.h"
 #include "model/paths.h"
 #include "model/progress.h"
+#include "model/record_fields.h"
 #include "text/formatter.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
@@ -166,6 +167,10 @@ class ReplaceRun
   private:
     bool Ticked(int kind) const { return (options.Kinds & (1 << kind)) != 0; }
     int Mask(int kind) const { return options.Masks[static_cast<size_t>(kind)]; }
+    static bool Ticked(int mask, RecordField field)
+    {
+        return HasField(FieldList::Edit, static_cast<uint32_t>(mask), field);
+    }
 
     // Replaces in a copy of the field; the record is edited only when
     // something was replaced, so a run without a hit changes nothing.
@@ -252,13 +257,13 @@ void ReplaceRun::Names()
     for (const auto& [key, name] : std::as_const(store.Names)) {
         Step();
         const int before = result.Replacements;
-        if (mask & 1)
+        if (Ticked(mask, RecordField::Surname))
             ReplaceField(name, &GenName::Surname);
-        if (mask & 2)
+        if (Ticked(mask, RecordField::Given))
             ReplaceField(name, &GenName::Given);
-        if (mask & 4)
+        if (Ticked(mask, RecordField::Familiar))
             ReplaceField(name, &GenName::Familiar);
-        if (mask & 8) {
+        if (Ticked(mask, RecordField::TitleAndSuffix)) {
             ReplaceField(name, &GenName::Title);
             ReplaceField(name, &GenName::Suffix);
         }
@@ -287,13 +292,14 @@ void ReplaceRun::Fact(const GenFact& fact, int mask)
 
     // The new detail, when one is made.
     std::optional<std::string> detail;
-    if ((mask & 1) && ownType && Replace(type) > 0)
+    if (Ticked(mask, RecordField::FactType) && ownType && Replace(type) > 0)
         detail = fact.BuildUserTypeDetail(type);
 
     std::string place;
-    const bool placeChanged = (mask & 2) && ReplaceInto(fact.Place, place) > 0;
+    const bool placeChanged =
+        Ticked(mask, RecordField::FactPlace) && ReplaceInto(fact.Place, place) > 0;
 
-    if (mask & 4) {
+    if (Ticked(mask, RecordField::FactDetail)) {
         std::string text = IsUserFactType(fact) ? fact.GetDetailText() : fact.Detail;
         Replace(text);
         if (result.Replacements > before) {
@@ -330,7 +336,7 @@ void ReplaceRun::Notes()
     for (const auto& [id, note] : std::as_const(store.Notes)) {
         Step();
         const int before = result.Replacements;
-        if (mask & 1)
+        if (Ticked(mask, RecordField::NoteText))
             ReplaceField(note, &GenNote::Detail);
         LogWith(before, [&] {
             return IdLine("STR_NOTE_ID", id, "STR_DETAIL", MakeTextPreview(note.Detail, 66));
@@ -344,13 +350,13 @@ void ReplaceRun::Sources()
     for (const auto& [id, source] : std::as_const(store.Sources)) {
         Step();
         const int before = result.Replacements;
-        if (mask & 1)
+        if (Ticked(mask, RecordField::SourceTitle))
             ReplaceField(source, &GenSource::SourceTitle);
-        if (mask & 2)
+        if (Ticked(mask, RecordField::SourceLocation))
             ReplaceField(source, &GenSource::SourceLocation);
-        if (mask & 4)
+        if (Ticked(mask, RecordField::SourceAuthor))
             ReplaceField(source, &GenSource::SourceAuthor);
-        if (mask & 8)
+        if (Ticked(mask, RecordField::SourceText))
             ReplaceField(source, &GenSource::Detail);
         LogWith(before, [&] {
             return IdLine("STR_SOURCE_ID", id, "STR_SOURCE_TITLE",
@@ -365,7 +371,7 @@ void ReplaceRun::Attachments(const ATTACHMULTIMAP& attachments)
     for (const auto& [key, attachment] : attachments) {
         Step();
         const int before = result.Replacements;
-        if (mask & 1)
+        if (Ticked(mask, RecordField::AttachmentDetail))
             ReplaceField(attachment, &GenAttach::Detail);
         LogWith(before, [&] { return AttachmentLine(attachment); });
     }
@@ -377,11 +383,11 @@ void ReplaceRun::Repositories()
     for (const auto& [id, holder] : std::as_const(store.Repositories)) {
         Step();
         const int before = result.Replacements;
-        if (mask & 1)
+        if (Ticked(mask, RecordField::HolderName))
             ReplaceField(holder, &GenHolder::Name);
-        if (mask & 4)
+        if (Ticked(mask, RecordField::HolderMemo))
             ReplaceField(holder, &GenHolder::Detail);
-        if (mask & 2) {
+        if (Ticked(mask, RecordField::HolderAddress)) {
             for (auto line :
                  {&GenHolder::AddressLine1, &GenHolder::AddressLine2, &GenHolder::AddressLine3,
                   &GenHolder::AddressLine4, &GenHolder::AddressLine5})

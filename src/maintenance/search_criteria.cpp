@@ -1,6 +1,7 @@
 #include "maintenance/search_criteria.h"
 
 #include "model/code_tables.h"
+#include "model/record_fields.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 #include "text/win1252.h"
@@ -49,6 +50,11 @@ bool HasUserDefinedType(const GenFact& fact)
 {
     return fact.Type ==
            (fact.IsFamilyFact() ? codes::FamilyUserDefined : codes::PersonalUserDefined);
+}
+
+bool Ticked(uint32_t mask, RecordField field)
+{
+    return HasField(FieldList::Search, mask, field);
 }
 
 } // namespace
@@ -108,13 +114,13 @@ std::string SearchFileNamePart(std::string_view filename)
 std::string BuildSearchText(const GenName& name, uint32_t mask)
 {
     std::string text;
-    if (mask & 1u)
+    if (Ticked(mask, RecordField::Surname))
         AddField(text, name.Surname);
-    if (mask & 2u)
+    if (Ticked(mask, RecordField::Given))
         AddField(text, name.Given);
-    if (mask & 4u)
+    if (Ticked(mask, RecordField::Familiar))
         AddField(text, name.Familiar);
-    if (mask & 8u) {
+    if (Ticked(mask, RecordField::TitleAndSuffix)) {
         AddField(text, name.Title);
         AddField(text, name.Suffix);
     }
@@ -125,13 +131,13 @@ std::string BuildSearchText(const GenFact& fact, uint32_t mask)
 {
     std::string text;
     const bool userType = HasUserDefinedType(fact);
-    if (mask & 1u) {
+    if (Ticked(mask, RecordField::FactType)) {
         std::string userName = userType ? fact.GetUserType() : std::string();
         AddField(text, userName.empty() ? FactCodeLabel(fact) : userName);
     }
-    if (mask & 2u)
+    if (Ticked(mask, RecordField::FactPlace))
         AddField(text, fact.Place);
-    if (mask & 4u)
+    if (Ticked(mask, RecordField::FactDetail))
         AddField(text, userType ? fact.GetDetailText() : fact.Detail);
     return Finish(text);
 }
@@ -139,7 +145,7 @@ std::string BuildSearchText(const GenFact& fact, uint32_t mask)
 std::string BuildSearchText(const GenNote& note, uint32_t mask)
 {
     std::string text;
-    if (mask & 1u)
+    if (Ticked(mask, RecordField::NoteText))
         AddField(text, note.Detail);
     return Finish(text);
 }
@@ -147,13 +153,13 @@ std::string BuildSearchText(const GenNote& note, uint32_t mask)
 std::string BuildSearchText(const GenSource& source, uint32_t mask)
 {
     std::string text;
-    if (mask & 1u)
+    if (Ticked(mask, RecordField::SourceTitle))
         AddField(text, source.SourceTitle);
-    if (mask & 2u)
+    if (Ticked(mask, RecordField::SourceLocation))
         AddField(text, source.SourceLocation);
-    if (mask & 4u)
+    if (Ticked(mask, RecordField::SourceAuthor))
         AddField(text, source.SourceAuthor);
-    if (mask & 8u)
+    if (Ticked(mask, RecordField::SourceText))
         AddField(text, source.Detail);
     return Finish(text);
 }
@@ -161,11 +167,11 @@ std::string BuildSearchText(const GenSource& source, uint32_t mask)
 std::string BuildSearchText(const GenAttach& attachment, uint32_t mask)
 {
     std::string text;
-    if (mask & 1u)
+    if (Ticked(mask, RecordField::FileType))
         AddField(text, SearchFileType(attachment.Fileinfo));
-    if (mask & 2u)
+    if (Ticked(mask, RecordField::FileName))
         AddField(text, SearchFileNamePart(attachment.Filename));
-    if (mask & 4u)
+    if (Ticked(mask, RecordField::AttachmentDetail))
         AddField(text, attachment.Detail);
     return Finish(text);
 }
@@ -173,23 +179,23 @@ std::string BuildSearchText(const GenAttach& attachment, uint32_t mask)
 std::string BuildSearchText(const GenHolder& holder, uint32_t mask)
 {
     std::string text;
-    if (mask & 1u)
+    if (Ticked(mask, RecordField::HolderName))
         AddField(text, holder.Name);
-    if (mask & 2u)
+    if (Ticked(mask, RecordField::HolderCode))
         AddField(text, holder.Abbreviation);
-    if (mask & 4u) {
+    if (Ticked(mask, RecordField::HolderAddress)) {
         AddField(text, holder.AddressLine1);
         AddField(text, holder.AddressLine2);
         AddField(text, holder.AddressLine3);
         AddField(text, holder.AddressLine4);
         AddField(text, holder.AddressLine5);
     }
-    if (mask & 8u) {
+    if (Ticked(mask, RecordField::HolderContacts)) {
         AddField(text, holder.Phone);
         AddField(text, holder.Email);
         AddField(text, holder.URL);
     }
-    if (mask & 16u)
+    if (Ticked(mask, RecordField::HolderMemo))
         AddField(text, holder.Detail);
     return Finish(text);
 }

@@ -185,9 +185,9 @@ int32_t RelationSide(int32_t g1, int32_t g2, int32_t pathCode)
 
 int32_t RelationSexIndex(const GenPerson& person)
 {
-    if (person.BirthSex == 1)
+    if (person.BirthSex == BirthSexCode::Male)
         return 0;
-    if (person.BirthSex == 2)
+    if (person.BirthSex == BirthSexCode::Female)
         return 1;
     return 2;
 }

@@ -149,19 +149,6 @@ GenDate SingleDateOf(const DateVal& part)
     return date;
 }
 
-// The age at an event date by its type; a dual date gives none.
-std::string AgeAtEventText(const GenDate& birth, const GenDate& event)
-{
-    switch (event.Type) {
-    case GenDate::Single:
-        return FormatAgeText(birth, event);
-    case GenDate::Range:
-        return FormatAgeToRangeText(birth, event);
-    default:
-        return {};
-    }
-}
-
 std::string LifeDatePart(const GenDate& date, std::string_view wordKey, int style)
 {
     if (!date.IsSet())
@@ -393,6 +380,18 @@ std::string FormatAgeToRangeText(const GenDate& birth, const GenDate& event)
         return AgeYearsText(age, age.Grade == DateAge::Approximate || IsSubstitute(birth));
     };
     return sideText(toStart) + " - " + sideText(toEnd);
+}
+
+std::string AgeAtEventText(const GenDate& birth, const GenDate& event)
+{
+    switch (event.Type) {
+    case GenDate::Single:
+        return FormatAgeText(birth, event);
+    case GenDate::Range:
+        return FormatAgeToRangeText(birth, event);
+    default:
+        return {};
+    }
 }
 
 std::string FormatAgeAtDeath(const RecordStore& store, RecordId personId)

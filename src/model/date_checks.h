@@ -120,6 +120,9 @@ std::string FormatAgeText(const GenDate& first, const GenDate& second);
 // The age at an event that may be a range: the age at each end, "?" for an
 // end without an age, joined by " - "; for any other event FormatAgeText.
 std::string FormatAgeToRangeText(const GenDate& birth, const GenDate& event);
+// A person's age at an event: a single date gives the age, a range the ages
+// at its two ends, a dual date none.
+std::string AgeAtEventText(const GenDate& birth, const GenDate& event);
 
 // The person's age at death.
 std::string FormatAgeAtDeath(const RecordStore& store, RecordId personId);

@@ -98,7 +98,7 @@ std::string FamilyName(const RecordStore& store, const PreferredNames* names, Re
         second.Sex = second.Person->BirthSex;
     // A woman as prime or a man as partner changes places, so two men or two
     // women show in reverse order.
-    if ((options & name_options::ManFirst) && (first.Sex == 2 || second.Sex == 1))
+    if ((options & name_options::ManFirst) && SwapsForManFirst(first.Sex, second.Sex))
         std::swap(first, second);
 
     std::string text =
@@ -220,9 +220,9 @@ void CountSurnames(const RecordStore& store, std::vector<NameCount>& rows, int m
         const int sex = person ? person->BirthSex : 0;
         NameCount& count = counts[ApplySurnameCase(name.Surname, format)];
         ++count.All;
-        if (sex == 1)
+        if (sex == BirthSexCode::Male)
             ++count.Men;
-        if (sex == 2)
+        if (sex == BirthSexCode::Female)
             ++count.Women;
     }
 

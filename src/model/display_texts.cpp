@@ -69,16 +69,6 @@ std::string TitleSuffixTag(const std::string& title, const std::string& suffix)
     return title + "/" + suffix;
 }
 
-std::string HtmlLink(std::string_view target, std::string_view text)
-{
-    std::string out = "<a href=\"";
-    out += target;
-    out += "\">";
-    out += text;
-    out += "</a>";
-    return out;
-}
-
 // The note and source marks after a name: "N12,S3" raised in RTF, links in
 // HTML (links only with pages to go to); empty when the name cites neither.
 std::string CitationMarks(const GenName& name, int markup, const PageTargets* pages)

@@ -46,16 +46,16 @@ BirthParents PairFromIds(const RecordStore& store, RecordId firstId, RecordId se
     const GenPerson* second = store.People.Find(secondId);
     uint8_t firstSex = first != nullptr ? first->BirthSex : 0;
     uint8_t secondSex = second != nullptr ? second->BirthSex : 0;
-    if (firstSex == 2 || secondSex == 1) {
+    if (SwapsForManFirst(firstSex, secondSex)) {
         std::swap(first, second);
         std::swap(firstSex, secondSex);
     }
     if (firstSex == secondSex)
         return {};
     BirthParents result;
-    if (firstSex == 1)
+    if (firstSex == BirthSexCode::Male)
         result.Father = first;
-    if (secondSex == 2)
+    if (secondSex == BirthSexCode::Female)
         result.Mother = second;
     return result;
 }

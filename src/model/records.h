@@ -18,7 +18,49 @@ using RecordId = uint32_t;
 
 struct PageTargets;
 
-enum class BirthSexCode : uint8_t { Unknown = 0, Male = 1, Female = 2, Intersex = 3 };
+// A person's stored birth sex (GenPerson::BirthSex). Not an enum class, so
+// that a stored byte compares with it directly: sex == BirthSexCode::Male.
+namespace birth_sex {
+enum Code : uint8_t { Unknown = 0, Male = 1, Female = 2, Intersex = 3 };
+}
+using BirthSexCode = birth_sex::Code;
+
+// The text keys of a stored birth sex: its word ("Male"; any other value
+// than male, female or intersex is "Unknown") and its abbreviation ("M";
+// empty for an unknown sex).
+constexpr std::string_view BirthSexWordKey(int sex)
+{
+    switch (sex) {
+    case BirthSexCode::Male:
+        return "STR_BIRTHSEX_MALE";
+    case BirthSexCode::Female:
+        return "STR_BIRTHSEX_FEMALE";
+    case BirthSexCode::Intersex:
+        return "STR_BIRTHSEX_INTERSEX";
+    default:
+        return "STR_UNKNOWN";
+    }
+}
+constexpr std::string_view BirthSexAbbreviationKey(int sex)
+{
+    switch (sex) {
+    case BirthSexCode::Male:
+        return "STR_MALE_ABBREV";
+    case BirthSexCode::Female:
+        return "STR_FEMALE_ABBREV";
+    case BirthSexCode::Intersex:
+        return "STR_INTERSEX_ABBREV";
+    default:
+        return {};
+    }
+}
+
+// Whether a couple's names change places to put the man first: the first is
+// a woman, or else the second a man.
+constexpr bool SwapsForManFirst(int firstSex, int secondSex)
+{
+    return firstSex == BirthSexCode::Female || secondSex == BirthSexCode::Male;
+}
 
 struct GenPerson
 {
@@ -33,6 +75,13 @@ struct GenPerson
     bool IsPrivate = false;
     uint16_t Flags = 0;
 };
+
+// The same for a couple of whom one or both may be missing.
+inline bool SwapsForManFirst(const GenPerson* first, const GenPerson* second)
+{
+    return SwapsForManFirst(first != nullptr ? first->BirthSex : 0,
+                            second != nullptr ? second->BirthSex : 0);
+}
 
 struct GenFamily
 {

@@ -452,7 +452,8 @@ void WritePersonElement(XmlWriter& out, const GenPerson& person)
     out.StartElement("Person");
     out.Attribute("ID", PrefixedId("PERS", person.ID));
     WriteTextIfSet(out, "UserID", person.UserID);
-    out.TextElement("BirthSex", SexWords[person.BirthSex <= 3 ? person.BirthSex : 0]);
+    out.TextElement("BirthSex",
+                    SexWords[person.BirthSex <= BirthSexCode::Intersex ? person.BirthSex : 0]);
     WriteReferenceIfSet(out, "NoteID", "NOTE", person.NoteID);
     WriteReferenceIfSet(out, "SourceID", "SRCE", person.SourceID);
     if (person.IsPrivate) {

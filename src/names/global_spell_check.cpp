@@ -2,6 +2,7 @@
 
 #include "model/code_tables.h"
 #include "model/display_names.h"
+#include "model/record_fields.h"
 #include "names/spell_walk.h"
 #include "text/formatter.h"
 #include "text/markup.h"
@@ -18,24 +19,9 @@ namespace {
 
 constexpr std::string_view DefaultUserTypeName = "User defined";
 
-struct KindTexts
+bool Ticked(uint32_t bits, RecordField field)
 {
-    std::string_view Kind;
-    std::vector<std::string_view> Fields;
-};
-
-const std::array<KindTexts, SpellKindCount>& Kinds()
-{
-    static const std::array<KindTexts, SpellKindCount> kinds{{
-        {"STR_NAME_PLURAL",
-         {"STR_SURNAME", "STR_NAMEGIVEN2", "STR_NAMEFAMILIAR", "STR_TITLESUFFIX"}},
-        {"STR_FACT_PLURAL", {"STR_TYPE", "STR_PLACE", "STR_DETAIL"}},
-        {"STR_NOTE_PLURAL", {"STR_DETAIL"}},
-        {"STR_SOURCE_PLURAL", {"STR_SOURCE_TITLE", "STR_SOURCE_LOCN", "STR_AUTHOR", "STR_DETAIL"}},
-        {"STR_ATTACHMENT_PLURAL", {"STR_DETAIL"}},
-        {"STR_HOLDER_PLURAL", {"STR_HLDR_NAME", "STR_ADDRESS", "STR_MEMO"}},
-    }};
-    return kinds;
+    return HasField(FieldList::Edit, bits, field);
 }
 
 std::string MakeLabel(std::string_view kindKey, std::string_view fieldKey)
@@ -143,13 +129,13 @@ void Driver::Names(uint32_t bits)
     for (const auto& [key, name] : store.Names) {
         if (!NextRecord(NameCheckContext(name)))
             return;
-        if (bits & 1)
+        if (Ticked(bits, RecordField::Surname))
             Field(name, Label("STR_NAME", "STR_SURNAME"), &GenName::Surname);
-        if (bits & 2)
+        if (Ticked(bits, RecordField::Given))
             Field(name, Label("STR_NAME", "STR_NAMEGIVEN"), &GenName::Given);
-        if (bits & 4)
+        if (Ticked(bits, RecordField::Familiar))
             Field(name, Label("STR_NAME", "STR_NAMEFAMILIAR"), &GenName::Familiar);
-        if (bits & 8) {
+        if (Ticked(bits, RecordField::TitleAndSuffix)) {
             Field(name, Label("STR_NAME", "STR_NAMETITLE"), &GenName::Title);
             Field(name, Label("STR_NAME", "STR_NAMESUFFIX"), &GenName::Suffix);
         }
@@ -163,13 +149,13 @@ void Driver::Facts(const FACTMULTIMAP& facts, uint32_t bits)
         if (!NextRecord(FactCheckContext(store, fact)))
             return;
         if (!IsUserDefined(fact)) {
-            if (bits & 2)
+            if (Ticked(bits, RecordField::FactPlace))
                 Field(fact, Label("STR_FACT", "STR_PLACE"), &GenFact::Place);
-            if (bits & 4)
+            if (Ticked(bits, RecordField::FactDetail))
                 Field(fact, Label("STR_FACT", "STR_DETAIL"), &GenFact::Detail);
             continue;
         }
-        if (bits & 1) {
+        if (Ticked(bits, RecordField::FactType)) {
             const std::string type = fact.GetUserType();
             if (!type.empty() && type != DefaultUserTypeName) {
                 if (auto corrected = Check(Label("STR_FACT", "STR_FACT_USER"), type, false)) {
@@ -178,9 +164,9 @@ void Driver::Facts(const FACTMULTIMAP& facts, uint32_t bits)
                 }
             }
         }
-        if (bits & 2)
+        if (Ticked(bits, RecordField::FactPlace))
             Field(fact, Label("STR_FACT", "STR_PLACE"), &GenFact::Place);
-        if (bits & 4) {
+        if (Ticked(bits, RecordField::FactDetail)) {
             if (auto corrected =
                     Check(Label("STR_FACT", "STR_DETAIL"), fact.GetDetailText(), false)) {
                 EditScope scope(database);
@@ -195,7 +181,7 @@ void Driver::Notes(uint32_t bits)
     for (const auto& [id, note] : database.Store().Notes) {
         if (!NextRecord(NoteCheckContext(note)))
             return;
-        if (bits & 1)
+        if (Ticked(bits, RecordField::NoteText))
             Field(note, Label("STR_NOTE", "STR_DETAIL"), &GenNote::Detail, true);
     }
 }
@@ -205,13 +191,13 @@ void Driver::Sources(uint32_t bits)
     for (const auto& [id, source] : database.Store().Sources) {
         if (!NextRecord(SourceCheckContext(source)))
             return;
-        if (bits & 1)
+        if (Ticked(bits, RecordField::SourceTitle))
             Field(source, Label("STR_SOURCE", "STR_SOURCE_TITLE"), &GenSource::SourceTitle);
-        if (bits & 2)
+        if (Ticked(bits, RecordField::SourceLocation))
             Field(source, Label("STR_SOURCE", "STR_SOURCE_LOCN"), &GenSource::SourceLocation);
-        if (bits & 4)
+        if (Ticked(bits, RecordField::SourceAuthor))
             Field(source, Label("STR_SOURCE", "STR_AUTHOR"), &GenSource::SourceAuthor);
-        if (bits & 8)
+        if (Ticked(bits, RecordField::SourceText))
             Field(source, Label("STR_SOURCE", "STR_DETAIL"), &GenSource::Detail, true);
     }
 }
@@ -222,7 +208,7 @@ void Driver::Attachments(const ATTACHMULTIMAP& attachments, uint32_t bits)
     for (const auto& [key, attachment] : attachments) {
         if (!NextRecord(AttachmentCheckContext(store, attachment)))
             return;
-        if (bits & 1)
+        if (Ticked(bits, RecordField::AttachmentDetail))
             Field(attachment, Label("STR_ATTACHMENT", "STR_DETAIL"), &GenAttach::Detail);
     }
 }
@@ -232,11 +218,11 @@ void Driver::Repositories(uint32_t bits)
     for (const auto& [id, holder] : database.Store().Repositories) {
         if (!NextRecord(RepositoryCheckContext(holder)))
             return;
-        if (bits & 1)
+        if (Ticked(bits, RecordField::HolderName))
             Field(holder, Label("STR_HOLDER", "STR_HLDR_NAME"), &GenHolder::Name);
-        if (bits & 4)
+        if (Ticked(bits, RecordField::HolderMemo))
             Field(holder, Label("STR_HOLDER", "STR_DETAIL"), &GenHolder::Detail);
-        if (bits & 2) {
+        if (Ticked(bits, RecordField::HolderAddress)) {
             const std::string label = Label("STR_HOLDER", "STR_ADDRESS");
             for (std::string GenHolder::*line :
                  {&GenHolder::AddressLine1, &GenHolder::AddressLine2, &GenHolder::AddressLine3,
@@ -253,25 +239,25 @@ GlobalSpellResult Driver::Run(const GlobalSpellChoices& choices)
         if (!choices.Kinds[kind])
             continue;
         const uint32_t bits = choices.FieldBits[kind];
-        switch (static_cast<SpellKind>(kind)) {
-        case SpellKind::Names:
+        switch (static_cast<FieldKind>(kind)) {
+        case FieldKind::Names:
             Names(bits);
             break;
-        case SpellKind::Facts:
+        case FieldKind::Facts:
             Facts(store.PersonalFacts, bits);
             Facts(store.FamilyFacts, bits);
             break;
-        case SpellKind::Notes:
+        case FieldKind::Notes:
             Notes(bits);
             break;
-        case SpellKind::Sources:
+        case FieldKind::Sources:
             Sources(bits);
             break;
-        case SpellKind::Attachments:
+        case FieldKind::Attachments:
             Attachments(store.PersonalAttachments, bits);
             Attachments(store.FamilyAttachments, bits);
             break;
-        case SpellKind::Repositories:
+        case FieldKind::Repositories:
             Repositories(bits);
             break;
         }
@@ -300,16 +286,6 @@ std::string FamilyForContext(const RecordStore& store, RecordId familyId)
 }
 
 } // namespace
-
-std::string_view SpellKindKey(int kind)
-{
-    return Kinds()[static_cast<size_t>(kind)].Kind;
-}
-
-std::vector<std::string_view> SpellFieldKeys(int kind)
-{
-    return Kinds()[static_cast<size_t>(kind)].Fields;
-}
 
 int GlobalSpellProgressMaximum(const RecordStore& store, const GlobalSpellChoices& choices)
 {

@@ -7,6 +7,7 @@
 // replaced is written back.
 
 #include "model/database.h"
+#include "model/record_fields.h"
 #include "names/spell_checker.h"
 
 #include <array>
@@ -17,13 +18,10 @@
 
 namespace kestrin {
 
-enum class SpellKind { Names, Facts, Notes, Sources, Attachments, Repositories };
-inline constexpr int SpellKindCount = 6;
-
-// The kinds list's texts, and each kind's field items after its header
-// (item i stands for bit 2^(i-1)).
-std::string_view SpellKindKey(int kind); // "STR_NAME_PLURAL" ...
-std::vector<std::string_view> SpellFieldKeys(int kind);
+// The kinds and their fields are those Replace offers (model/record_fields.h,
+// FieldList::Edit): the kinds list by FieldKind, each kind's field items
+// after its header (item i stands for bit 2^(i-1)).
+inline constexpr int SpellKindCount = FieldKindCount;
 
 // The choices, kept for the program's run. At first only facts, and of
 // them only places.

@@ -33,8 +33,7 @@ CloseRelativesList BuildCloseRelativesList(const RecordStore& store, RecordId pe
     for (const GenFamily* family : parentFamilies) {
         const GenPerson* first = store.People.Find(family->PrimeID);
         const GenPerson* second = store.People.Find(family->PartnerID);
-        const bool swap = (first && first->BirthSex == 2) || (second && second->BirthSex == 1);
-        if (swap)
+        if (SwapsForManFirst(first, second))
             std::swap(first, second);
         if (add(CloseRole::Parent, first))
             result.NoParentsShown = false;

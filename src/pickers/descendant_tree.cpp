@@ -14,11 +14,11 @@ namespace kestrin {
 int DescendantNodeImage(int birthSex)
 {
     switch (birthSex) {
-    case 1:
+    case BirthSexCode::Male:
         return 1;
-    case 2:
+    case BirthSexCode::Female:
         return 2;
-    case 3:
+    case BirthSexCode::Intersex:
         return 4;
     default:
         return 3;
@@ -37,11 +37,11 @@ int DescendantCoupleImage(int descendantSex, int partnerSex)
     }};
     auto column = [](int sex) {
         switch (sex) {
-        case 1:
+        case BirthSexCode::Male:
             return 0;
-        case 2:
+        case BirthSexCode::Female:
             return 1;
-        case 3:
+        case BirthSexCode::Intersex:
             return 3;
         default:
             return 2;

@@ -335,6 +335,16 @@ std::string EscapeHtml(std::string_view text)
     return out;
 }
 
+std::string HtmlLink(std::string_view target, std::string_view text)
+{
+    std::string link = "<a href=\"";
+    link += target;
+    link += "\">";
+    link += text;
+    link += "</a>";
+    return link;
+}
+
 std::string EscapeForMarkup(std::string_view text, int outputKind)
 {
     if (outputKind == MarkupRtf)

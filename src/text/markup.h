@@ -55,6 +55,9 @@ std::string EscapeHtml(std::string_view text);
 // MarkupToHtml without paragraphs for HTML, unchanged for plain text.
 std::string EscapeForMarkup(std::string_view text, int outputKind);
 
+// A link to a page: <a href="target">text</a>. Both are HTML already.
+std::string HtmlLink(std::string_view target, std::string_view text);
+
 // Wraps a text in the colour of a birth sex (1 male blue, 2 female red,
 // 3 intersex green, any other brown). The RTF form refers to colours 1 to 4 of
 // the detail panes' and reports' colour table. The text is not escaped.

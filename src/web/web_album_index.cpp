@@ -19,9 +19,6 @@ constexpr uint16_t AlbumSortNameOptions = name_options::Familiar | name_options:
 constexpr uint16_t ShownNameOptions = name_options::BoldSurname | AlbumSortNameOptions;
 constexpr uint16_t CoupleOptions = ShownNameOptions | name_options::ManFirst;
 
-constexpr uint8_t Male = 1;
-constexpr uint8_t Female = 2;
-
 char UpperAscii(char c)
 {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -141,8 +138,7 @@ std::vector<FamilyAlbumEntry> ListFamilyAlbums(const WebContext& context)
             entry.Second != nullptr ? GetPreferredName(store.Names, entry.Second->ID) : nullptr;
         // A man and a woman come man first; of two men or two women the
         // other partner comes first.
-        if ((entry.First != nullptr && entry.First->BirthSex == Female) ||
-            (entry.Second != nullptr && entry.Second->BirthSex == Male)) {
+        if (SwapsForManFirst(entry.First, entry.Second)) {
             std::swap(entry.First, entry.Second);
             std::swap(entry.FirstName, entry.SecondName);
         }

@@ -69,16 +69,6 @@ bool EvidenceExists(const WebContext& context, RecordId id, bool source)
     return source ? context.Store.Sources.Contains(id) : context.Store.Notes.Contains(id);
 }
 
-std::string AnchorLink(std::string_view target, std::string_view text)
-{
-    std::string link = "<a href=\"";
-    link += target;
-    link += "\">";
-    link += text;
-    link += "</a>";
-    return link;
-}
-
 // Where a citing record stands in the walk that lists a note's uses: its
 // kind's place, its owner, and its place among that owner's records.
 struct WalkPosition
@@ -299,9 +289,9 @@ std::string EvidenceLink(const WebContext& context, RecordId id, bool source)
 {
     if (id == 0)
         return {};
-    return AnchorLink(EvidencePageName(context, id, source),
-                      GeneralHtml(source ? "STR_SOURCE" : "STR_NOTE") + "&nbsp;" +
-                          std::to_string(id));
+    return HtmlLink(EvidencePageName(context, id, source),
+                    GeneralHtml(source ? "STR_SOURCE" : "STR_NOTE") + "&nbsp;" +
+                        std::to_string(id));
 }
 
 std::string EvidenceMark(const WebContext& context, RecordId note, RecordId source,
@@ -312,14 +302,14 @@ std::string EvidenceMark(const WebContext& context, RecordId note, RecordId sour
     if (note != 0) {
         cited.Notes.insert(note);
         if (EvidenceExists(context, note, false))
-            noteLink = AnchorLink(EvidencePageName(context, note, false),
-                                  GeneralHtml("STR_NOTEABBREV") + std::to_string(note));
+            noteLink = HtmlLink(EvidencePageName(context, note, false),
+                                GeneralHtml("STR_NOTEABBREV") + std::to_string(note));
     }
     if (source != 0) {
         cited.Sources.insert(source);
         if (EvidenceExists(context, source, true))
-            sourceLink = AnchorLink(EvidencePageName(context, source, true),
-                                    GeneralHtml("STR_SOURCEABBREV") + std::to_string(source));
+            sourceLink = HtmlLink(EvidencePageName(context, source, true),
+                                  GeneralHtml("STR_SOURCEABBREV") + std::to_string(source));
     }
     if (noteLink.empty() && sourceLink.empty())
         return {};
@@ -344,8 +334,8 @@ std::string BuildEvidenceList(WebContext& context, const WebContext::CitedEviden
             if (!EvidenceExists(context, id, source))
                 continue;
             list += separator;
-            list += AnchorLink(EvidencePageName(context, id, source),
-                               abbreviation + std::to_string(id));
+            list +=
+                HtmlLink(EvidencePageName(context, id, source), abbreviation + std::to_string(id));
             separator = ", ";
             WriteEvidencePage(context, id, source);
         }
@@ -357,7 +347,7 @@ std::string BuildEvidenceList(WebContext& context, const WebContext::CitedEviden
         ReplaceIgnoringCase(words, " ", "&nbsp;");
         list += separator;
         list += "&#10063;&nbsp;";
-        list += AnchorLink(albumPage, words);
+        list += HtmlLink(albumPage, words);
     }
     return list;
 }
@@ -441,8 +431,8 @@ std::string ExpandEvidence1Token(WebContext& context)
         if (uses.empty())
             return;
         const std::string link =
-            AnchorLink(EvidencePageName(context, id, source),
-                       GeneralHtml(source ? "STR_SOURCE" : "STR_NOTE") + " " + std::to_string(id));
+            HtmlLink(EvidencePageName(context, id, source),
+                     GeneralHtml(source ? "STR_SOURCE" : "STR_NOTE") + " " + std::to_string(id));
         for (size_t i = 0; i < uses.size(); ++i) {
             table += "<tr valign=\"top\">";
             if (i == 0) {

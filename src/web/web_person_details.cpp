@@ -44,16 +44,7 @@ std::string DetailLabelHtml(std::string_view key)
 
 std::string BirthSexText(uint8_t sex)
 {
-    switch (sex) {
-    case 1:
-        return GetGeneralStr("STR_BIRTHSEX_MALE");
-    case 2:
-        return GetGeneralStr("STR_BIRTHSEX_FEMALE");
-    case 3:
-        return GetGeneralStr("STR_BIRTHSEX_INTERSEX");
-    default:
-        return GetGeneralStr("STR_UNKNOWN");
-    }
+    return GetGeneralStr(BirthSexWordKey(sex));
 }
 
 std::string RowLabel(const DetailRow& row)

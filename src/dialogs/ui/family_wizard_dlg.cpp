@@ -29,11 +29,11 @@ constexpr int ChoosePartnerMode = 2;
 QColor BirthSexFontColour(int birthSex)
 {
     switch (birthSex) {
-    case 1:
+    case BirthSexCode::Male:
         return QColor(0, 0, 255);
-    case 2:
+    case BirthSexCode::Female:
         return QColor(255, 0, 0);
-    case 3:
+    case BirthSexCode::Intersex:
         return QColor(0, 176, 0);
     default:
         return QColor(153, 102, 0);

@@ -37,17 +37,7 @@ int LastSortColumn = -1;
 
 std::span<const KindFields> SearchKinds()
 {
-    static const KindFields kinds[SearchKindCount] = {
-        {"STR_NAME_PLURAL",
-         {"STR_SURNAME", "STR_NAMEGIVEN2", "STR_NAMEFAMILIAR", "STR_TITLESUFFIX"}},
-        {"STR_FACT_PLURAL", {"STR_TYPE", "STR_PLACE", "STR_DETAIL"}},
-        {"STR_NOTE_PLURAL", {"STR_DETAIL"}},
-        {"STR_SOURCE_PLURAL", {"STR_SOURCE_TITLE", "STR_SOURCE_LOCN", "STR_AUTHOR", "STR_DETAIL"}},
-        {"STR_ATTACHMENT_PLURAL", {"STR_FILETYPE", "STR_FILENAME", "STR_DETAIL"}},
-        {"STR_HOLDER_PLURAL",
-         {"STR_HLDR_NAME", "STR_CODE", "STR_ADDRESS", "STR_CONTACT_PLURAL", "STR_MEMO"}},
-    };
-    return kinds;
+    return KindFieldList(FieldList::Search);
 }
 
 const KindFields& SearchKindFields(int kindIndex)

@@ -28,16 +28,7 @@ constexpr std::string_view CautionRtf =
 
 std::span<const KindFields> ReplaceKinds()
 {
-    static const KindFields kinds[ReplaceKindCount] = {
-        {"STR_NAME_PLURAL",
-         {"STR_SURNAME", "STR_NAMEGIVEN2", "STR_NAMEFAMILIAR", "STR_TITLESUFFIX"}},
-        {"STR_FACT_PLURAL", {"STR_TYPE", "STR_PLACE", "STR_DETAIL"}},
-        {"STR_NOTE_PLURAL", {"STR_DETAIL"}},
-        {"STR_SOURCE_PLURAL", {"STR_SOURCE_TITLE", "STR_SOURCE_LOCN", "STR_AUTHOR", "STR_DETAIL"}},
-        {"STR_ATTACHMENT_PLURAL", {"STR_DETAIL"}},
-        {"STR_HOLDER_PLURAL", {"STR_HLDR_NAME", "STR_ADDRESS", "STR_MEMO"}},
-    };
-    return kinds;
+    return KindFieldList(FieldList::Edit);
 }
 
 const KindFields& ReplaceKindFields(int kindIndex)

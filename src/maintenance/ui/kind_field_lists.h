@@ -5,20 +5,14 @@
 // coloured line with the kind's name. A mask holds a bit per check box, the
 // first box's in bit 0.
 
+#include "model/record_fields.h"
+
 #include <QListWidget>
 
 #include <cstdint>
 #include <span>
-#include <string_view>
-#include <vector>
 
 namespace kestrin {
-
-struct KindFields
-{
-    std::string_view Header;              // text key of the kind's name
-    std::vector<std::string_view> Fields; // text keys of its fields
-};
 
 // Blocks a window's list handlers while the window itself changes the lists.
 class Filling

@@ -185,7 +185,9 @@ void PersonPage::ShowBirthSexDisplay(int birthSex)
     const QString surname = ui_->SurnameLUCombo->currentText();
     QLabel* images[] = {ui_->SexUnknownImage, ui_->SexMaleImage, ui_->SexFemaleImage,
                         ui_->SexIntersexImage};
-    const int shown = birthSex >= 1 && birthSex <= 3 ? birthSex : 0;
+    const int shown = birthSex >= BirthSexCode::Male && birthSex <= BirthSexCode::Intersex
+                          ? birthSex
+                          : BirthSexCode::Unknown;
     for (int i = 0; i < 4; ++i)
         images[i]->setVisible(i == shown);
     images[shown]->raise();

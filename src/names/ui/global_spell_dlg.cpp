@@ -23,6 +23,11 @@ namespace {
 constexpr int GlobalSpellHelpTopic = 3017;
 const QColor HeaderBackground(135, 206, 235); // sky blue
 
+std::span<const KindFields> SpellKinds()
+{
+    return KindFieldList(FieldList::Edit);
+}
+
 } // namespace
 
 TGlobalSpellDlg::TGlobalSpellDlg(Database& database, TSpellChecker& speller, QWidget* parent)
@@ -35,8 +40,9 @@ TGlobalSpellDlg::TGlobalSpellDlg(Database& database, TSpellChecker& speller, QWi
     ui->AbortLabel->hide();
     ui->CheckerRE->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     for (int kind = 0; kind < SpellKindCount; ++kind) {
-        auto* item = new QListWidgetItem(ToQString(GetGeneralStr(SpellKindKey(kind))),
-                                         ui->ObjectsCheckListBox);
+        auto* item = new QListWidgetItem(
+            ToQString(GetGeneralStr(SpellKinds()[static_cast<size_t>(kind)].Header)),
+            ui->ObjectsCheckListBox);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(choices.Kinds[kind] ? Qt::Checked : Qt::Unchecked);
     }
@@ -98,13 +104,14 @@ void TGlobalSpellDlg::FillAttributeList()
     filling = true;
     QListWidget* list = ui->AttributesCheckListBox;
     list->clear();
-    auto* header = new QListWidgetItem(ToQString(GetGeneralStr(SpellKindKey(currentKind))), list);
+    auto* header = new QListWidgetItem(
+        ToQString(GetGeneralStr(SpellKinds()[static_cast<size_t>(currentKind)].Header)), list);
     header->setFlags(Qt::ItemIsEnabled);
     header->setBackground(HeaderBackground);
     QFont bold = header->font();
     bold.setBold(true);
     header->setFont(bold);
-    for (const std::string_view key : SpellFieldKeys(currentKind)) {
+    for (const std::string_view key : SpellKinds()[static_cast<size_t>(currentKind)].Fields) {
         auto* item = new QListWidgetItem(ToQString(GetGeneralStr(key)), list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     }

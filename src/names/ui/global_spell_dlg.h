@@ -61,7 +61,7 @@ class TGlobalSpellDlg final : public QDialog, private GlobalSpellHost
     TSpellChecker& speller;
     std::unique_ptr<Ui::TGlobalSpellDlg> ui;
     GlobalSpellChoices choices;
-    int currentKind = static_cast<int>(SpellKind::Facts);
+    int currentKind = static_cast<int>(FieldKind::Facts);
     bool aborted = false;
     bool running = false;
     bool filling = false;

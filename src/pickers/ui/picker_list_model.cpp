@@ -47,7 +47,7 @@ const QPixmap& SexGlyph(int sex)
         }
         return made;
     }();
-    return glyphs[sex >= 0 && sex <= 3 ? sex : 0];
+    return glyphs[sex >= 0 && sex <= BirthSexCode::Intersex ? sex : BirthSexCode::Unknown];
 }
 
 } // namespace

@@ -11,9 +11,6 @@ namespace kestrin {
 
 namespace {
 
-constexpr uint8_t Male = 1;
-constexpr uint8_t Female = 2;
-
 // The child-side word of a relation ("Birth" ... "Noted", "???").
 std::string RelationWord(int32_t code)
 {
@@ -94,7 +91,8 @@ std::string AuditChildLinkIssues(AuditRun& run, const GenChild& link)
                       TextToRtf(RelationWord(relation1) + " / " + RelationWord(relation2))));
 
     if (run.Switch(AuditChildSurnames)) {
-        const GenPerson* father = ParentOf(parent1, relation1, parent2, relation2, Male, false);
+        const GenPerson* father =
+            ParentOf(parent1, relation1, parent2, relation2, BirthSexCode::Male, false);
         const GenName* childName = run.PreferredName(link.PersonID);
         const GenName* fatherName = father != nullptr ? run.PreferredName(father->ID) : nullptr;
         if (childName != nullptr && fatherName != nullptr &&
@@ -124,8 +122,8 @@ std::string AuditChildLinkIssues(AuditRun& run, const GenChild& link)
         AuditThreshold Oldest;
     };
     static constexpr ParentAge Ages[] = {
-        {Female, "AUD_MOTHERAGE", AuditYoungMother, AuditOldMother},
-        {Male, "AUD_FATHERAGE", AuditYoungFather, AuditOldFather},
+        {BirthSexCode::Female, "AUD_MOTHERAGE", AuditYoungMother, AuditOldMother},
+        {BirthSexCode::Male, "AUD_FATHERAGE", AuditYoungFather, AuditOldFather},
     };
     for (const ParentAge& check : Ages) {
         const GenPerson* parent = ParentOf(parent1, relation1, parent2, relation2, check.Sex, true);

@@ -62,9 +62,9 @@ class PersonAudit
         OrderChecks();
         LateChecks();
         AgeAtDeath();
-        if (person_.BirthSex == 0)
+        if (person_.BirthSex == BirthSexCode::Unknown)
             Row("AUD_UNKNOWN_SEX", {});
-        if (person_.BirthSex == 3)
+        if (person_.BirthSex == BirthSexCode::Intersex)
             Row("AUD_BORN_INTERSEX", {});
         FactChecks();
         FamilyChecks();
@@ -265,14 +265,14 @@ class PersonAudit
         const auto count = static_cast<int64_t>(children.size());
         bool many = false;
         switch (person_.BirthSex) {
-        case 1:
+        case BirthSexCode::Male:
             many = count > run_.Threshold(AuditFatherChildren);
             break;
-        case 2:
+        case BirthSexCode::Female:
             many = count > run_.Threshold(AuditMotherChildren);
             break;
-        case 0:
-        case 3:
+        case BirthSexCode::Unknown:
+        case BirthSexCode::Intersex:
             many = count > 0;
             break;
         default:

@@ -180,9 +180,7 @@ ChronologyList BuildChronologyList(const RecordStore& store, int exactOnly)
         e.Partner2Name = GetPreferredName(store.Names, family->PartnerID);
         const GenPerson* prime = store.People.Find(family->PrimeID);
         const GenPerson* partner = store.People.Find(family->PartnerID);
-        const int primeSex = prime ? prime->BirthSex : 0;
-        const int partnerSex = partner ? partner->BirthSex : 0;
-        if (primeSex == 2 || partnerSex == 1)
+        if (SwapsForManFirst(prime, partner))
             std::swap(e.Partner1Name, e.Partner2Name);
         list.push_back(std::move(e));
     }

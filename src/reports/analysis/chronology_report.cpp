@@ -61,8 +61,7 @@ std::string AgeText(const RecordStore& store, const BirthDeathTable& vital,
         const GenPerson* prime = store.People.Find(family.PrimeID);
         const GenPerson* partner = store.People.Find(family.PartnerID);
         // The ages follow the names, which the list put man first.
-        if ((prime != nullptr && prime->BirthSex == 2) ||
-            (partner != nullptr && partner->BirthSex == 1))
+        if (SwapsForManFirst(prime, partner))
             SwapDates(births.first, births.second);
         return CoupleAgeText(births, date);
     }

@@ -6,6 +6,7 @@
 #include "model/display_names.h"
 #include "names/jaro_winkler.h"
 #include "names/metaphone.h"
+#include "reports/framework/substitute_footnote.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
@@ -95,7 +96,9 @@ std::array<SurnameSound, 2> DuplicateMatcher::ParentSoundsOf(RecordId person) co
 bool DuplicateMatcher::IsPossibleDuplicate(const DuplicateCandidate& first,
                                            const DuplicateCandidate& later) const
 {
-    const auto wildSex = [](uint8_t sex) { return sex == 0 || sex == 3; };
+    const auto wildSex = [](uint8_t sex) {
+        return sex == BirthSexCode::Unknown || sex == BirthSexCode::Intersex;
+    };
     const uint8_t sex1 = first.Person->BirthSex;
     const uint8_t sex2 = later.Person->BirthSex;
     if (sex1 != sex2 && !wildSex(sex1) && !wildSex(sex2))
@@ -621,14 +624,8 @@ ReportDocument BuildDuplicatesReport(ReportContext& context, const DuplicateMatc
     }
 
     writer.NotesStart();
-    if (birthNote || deathNote) {
-        writer.Raw(RtfText("RTF_FNSUBSTITUTE_BASIC"));
-        if (birthNote)
-            writer.Raw(RtfText("RTF_FNSUBSTITUTE_BIRTH"));
-        if (deathNote)
-            writer.Raw(RtfText("RTF_FNSUBSTITUTE_DEATH"));
+    if (WriteSubstituteFootnote(writer, {.Birth = birthNote, .Death = deathNote}))
         writer.Raw("\\pard\\plain\\fs20\n\\par ");
-    }
     context.FinishDocument(writer, groups.Aborted);
     return ReportDocument(writer.Take(), groups.Aborted);
 }

@@ -16,14 +16,12 @@ namespace kestrin {
 
 namespace {
 
-constexpr int32_t BirthSexMale = 1;
-constexpr int32_t BirthSexFemale = 2;
 // A life without a recorded death lasts at least this long.
 constexpr int32_t AssumedLifeYears = 75;
 
 bool InDeathGroup(int32_t type)
 {
-    return type == 7 || type == 16 || type == 17;
+    return DeathFactTypes.contains(type);
 }
 
 // The marriage-or-divorce family facts, which name the other partner.
@@ -86,9 +84,9 @@ void AddRelativeEvent(PersonTimeline& timeline, int32_t code, const GenFact& ori
 
 int32_t BySex(int32_t birthSex, int32_t unknown, int32_t male, int32_t female)
 {
-    if (birthSex == BirthSexMale)
+    if (birthSex == BirthSexCode::Male)
         return male;
-    if (birthSex == BirthSexFemale)
+    if (birthSex == BirthSexCode::Female)
         return female;
     return unknown;
 }

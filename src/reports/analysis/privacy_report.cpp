@@ -3,6 +3,7 @@
 #include "model/display_names.h"
 #include "model/vital_dates.h"
 #include "reports/analysis/people_order.h"
+#include "reports/framework/substitute_footnote.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
 
@@ -128,14 +129,8 @@ ReportDocument BuildPrivacyReport(ReportContext& context)
     const bool aborted = loop.Aborted();
 
     writer.NotesStart();
-    if (birthNote || deathNote) {
-        writer.Raw(RtfText("RTF_FNSUBSTITUTE_BASIC"));
-        if (birthNote)
-            writer.Raw(RtfText("RTF_FNSUBSTITUTE_BIRTH"));
-        if (deathNote)
-            writer.Raw(RtfText("RTF_FNSUBSTITUTE_DEATH"));
+    if (WriteSubstituteFootnote(writer, {.Birth = birthNote, .Death = deathNote}))
         writer.Raw("\\pard\\plain\\fs20\n\\par ");
-    }
     writer.Raw(RtfText("RTF_FNPRIVACY"));
     writer.Raw("\\pard\\plain\\fs20\n\\par ");
     context.FinishDocument(writer, aborted);

@@ -7,18 +7,6 @@
 
 namespace kestrin {
 
-std::string AgeAtEventText(const GenDate& birth, const GenDate& event)
-{
-    switch (event.Type) {
-    case GenDate::Single:
-        return FormatAgeText(birth, event);
-    case GenDate::Range:
-        return FormatAgeToRangeText(birth, event);
-    default:
-        return {};
-    }
-}
-
 std::pair<GenDate, GenDate> PartnerBirthDatesInNameOrder(const RecordStore& store,
                                                          const GenFamily& family)
 {
@@ -32,8 +20,7 @@ std::pair<GenDate, GenDate> PartnerBirthDatesInNameOrder(const RecordStore& stor
     death = GenDate();
     if (partner != nullptr)
         GetBirthDeathDates(store.PersonalFacts, births.second, death, partner->ID);
-    if ((prime != nullptr && prime->BirthSex == 2) ||
-        (partner != nullptr && partner->BirthSex == 1))
+    if (SwapsForManFirst(prime, partner))
         SwapDates(births.first, births.second);
     return births;
 }

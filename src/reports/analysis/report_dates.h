@@ -20,10 +20,6 @@ inline void SwapDates(GenDate& a, GenDate& b)
     std::swap(a, b);
 }
 
-// A person's age at an event: a single date gives the age, a range the ages
-// at its two ends, a dual date none.
-std::string AgeAtEventText(const GenDate& birth, const GenDate& event);
-
 // The birth dates of a family's two partners, in the order in which a
 // family name with the man first lists them: they change places when the
 // prime partner is a woman, or else when the other partner is a man.

@@ -27,10 +27,6 @@ constexpr std::string_view RomanNumeralSuffixes = "iii,vii,viii,xii,xiii,xiv";
 // words of a given-names field.
 constexpr std::string_view GivenNameDelimiters = " \t\"@=~!#$%^&*()_+[]{}\\|;:,./<>?";
 
-constexpr uint8_t SexMale = 1;
-constexpr uint8_t SexFemale = 2;
-constexpr uint8_t SexIntersex = 3;
-
 // A birth, marriage or other date that can start an exact age: a single date
 // with the Exact modifier and a day, month and year.
 bool IsExactDay(const GenDate& date)
@@ -87,10 +83,10 @@ void AgeGroup::ComputeMeanAndDeviation()
 
 void AgeBlock::UpdateExtremes(int32_t age, uint8_t sex, RecordId person, bool youngest, bool oldest)
 {
-    if (sex != SexMale && sex != SexFemale)
+    if (sex != BirthSexCode::Male && sex != BirthSexCode::Female)
         return;
-    AgeHolder& young = sex == SexMale ? YoungestMale : YoungestFemale;
-    AgeHolder& old = sex == SexMale ? OldestMale : OldestFemale;
+    AgeHolder& young = sex == BirthSexCode::Male ? YoungestMale : YoungestFemale;
+    AgeHolder& old = sex == BirthSexCode::Male ? OldestMale : OldestFemale;
     // Strictly: the first person reached with the extreme age keeps it.
     if (youngest && age < young.Age)
         young = {age, person};
@@ -100,11 +96,11 @@ void AgeBlock::UpdateExtremes(int32_t age, uint8_t sex, RecordId person, bool yo
 
 void AgeBlock::Accumulate(int32_t age, uint8_t sex, RecordId person)
 {
-    if (sex == SexIntersex)
+    if (sex == BirthSexCode::Intersex)
         return;
-    if (sex == SexMale)
+    if (sex == BirthSexCode::Male)
         Male.Add(age);
-    else if (sex == SexFemale)
+    else if (sex == BirthSexCode::Female)
         Female.Add(age);
     Overall.Add(age);
     UpdateExtremes(age, sex, person, true, true);
@@ -227,7 +223,7 @@ void StatisticsData::GatherDeathAgeStatistics()
                              if (person == nullptr)
                                  return;
                              people_.push_back({id, person->BirthSex, birth});
-                             if (!death.IsSet() || person->BirthSex == SexIntersex)
+                             if (!death.IsSet() || person->BirthSex == BirthSexCode::Intersex)
                                  return;
                              const int32_t age = ExactAge(birth, death);
                              if (age < 0)
@@ -237,9 +233,9 @@ void StatisticsData::GatherDeathAgeStatistics()
                                  if (age == 0)
                                      ++ChildrenUnder1;
                              } else {
-                                 if (person->BirthSex == SexMale)
+                                 if (person->BirthSex == BirthSexCode::Male)
                                      DeathAges.Male.Add(age);
-                                 else if (person->BirthSex == SexFemale)
+                                 else if (person->BirthSex == BirthSexCode::Female)
                                      DeathAges.Female.Add(age);
                                  DeathAges.Overall.Add(age);
                              }
@@ -262,9 +258,7 @@ void StatisticsData::GatherMarriedCouples()
         const GenPerson* prime = FindPersonById(store_.People, family->PrimeID);
         const GenPerson* partner = FindPersonById(store_.People, family->PartnerID);
         FamilyInfo info{id, prime ? prime->ID : 0, partner ? partner->ID : 0, start};
-        const uint8_t primeSex = prime ? prime->BirthSex : 0;
-        const uint8_t partnerSex = partner ? partner->BirthSex : 0;
-        if (primeSex == SexFemale || partnerSex == SexMale)
+        if (SwapsForManFirst(prime, partner))
             std::swap(info.Husband, info.Wife);
         families_.push_back(info);
     });
@@ -296,11 +290,11 @@ void StatisticsData::GatherParentAgeStatistics()
         const GenPerson* child = FindPersonById(store_.People, link.PersonID);
         if (child == nullptr)
             continue;
-        if (child->BirthSex == SexMale)
+        if (child->BirthSex == BirthSexCode::Male)
             ++MaleChildren;
-        else if (child->BirthSex == SexFemale)
+        else if (child->BirthSex == BirthSexCode::Female)
             ++FemaleChildren;
-        else if (child->BirthSex == SexIntersex)
+        else if (child->BirthSex == BirthSexCode::Intersex)
             ++IntersexChildren;
         const PersonInfo* childInfo = FindPersonInfo(child->ID);
         if (childInfo == nullptr)
@@ -342,9 +336,9 @@ void StatisticsData::GatherFertilityStatistics()
         const auto count = static_cast<int64_t>(end - at);
         const GenPerson* parent = FindPersonById(store_.People, parents[at]);
         if (parent != nullptr) {
-            CountHolder* best = parent->BirthSex == SexMale     ? &MostChildrenOfFather
-                                : parent->BirthSex == SexFemale ? &MostChildrenOfMother
-                                                                : nullptr;
+            CountHolder* best = parent->BirthSex == BirthSexCode::Male     ? &MostChildrenOfFather
+                                : parent->BirthSex == BirthSexCode::Female ? &MostChildrenOfMother
+                                                                           : nullptr;
             if (best != nullptr && count > best->Count)
                 *best = {count, parent->ID};
         }
@@ -413,7 +407,7 @@ std::string FactTypeLabel(int32_t code)
         return {};
     if (code <= 40) {
         std::string label = PersonalFacts().Label(code);
-        if (code == 39)
+        if (code == codes::PersonalUserDefined)
             label += " (" + GetGeneralStr("STR_PERSON") + ")";
         return label;
     }

@@ -3,7 +3,7 @@
 #include "model/access.h"
 #include "model/display_names.h"
 #include "model/progress.h"
-#include "reports/analysis/statistics_data.h"
+#include "reports/analysis/statistics_outline.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
@@ -54,49 +54,208 @@ std::string DecodeEntities(std::string text)
     return text;
 }
 
-class HtmlStatisticsWriter
+class HtmlStatistics final : public StatisticsDocument
 {
   public:
-    HtmlStatisticsWriter(const RecordStore& store, const StatisticsData& data,
-                         const PageTargets& pages)
-        : store_(store), data_(data), pages_(pages)
-    {
-    }
-
-    std::string Write()
+    HtmlStatistics(const RecordStore& store, const PageTargets& pages)
+        : store_(store), pages_(pages)
     {
         out_ += "<div style=\"margin:0; width:100%;\"><!-- KLUDGE: IE 100% width bug fix -->\n";
-        AgeSection("STAT_DEATHX12", data_.DeathAges,
-                   {"STAT_MALEAVG", "STAT_FEMAVG", "STAT_OVRLAVG", "STAT_MALEYNG", "STAT_OLDMALE",
-                    "STAT_FEMYNG", "STAT_OLDFEM"});
-        ChildDeaths();
-        AgeChart();
-        AgeSection("STAT_PARTAGEMAR", data_.MarriageAges,
-                   {"STAT_HUSAVG", "STAT_WIFEAVG", "STAT_OVRLAVG", "STAT_HUSYNG", "STAT_OLDHUSB",
-                    "STAT_WIFEYNG", "STAT_OLDWIFE"});
-        AgeSection("STAT_PARTAGEKIDS", data_.ParentAges,
-                   {"STAT_FATHAVG", "STAT_MOTHAVG", "STAT_OVRLAVG", "STAT_FATHYNG", "STAT_OLDFATH",
-                    "STAT_MOTHYNG", "STAT_OLDMOTH"});
-        ChildrenBySex();
-        Fertility();
-        GivenNames();
-        Surnames();
-        FactTypes();
-        Dimensions();
+    }
+
+    std::string Take() { return std::move(out_); }
+
+    void AgeSection(const AgeSectionWords& words, const AgeBlock& block) override
+    {
+        SectionTitle(words.Title);
+        TableStart();
+        AverageRow(words.Lines[0].Label, block.Male);
+        AverageRow(words.Lines[1].Label, block.Female);
+        AverageRow(words.Lines[2].Label, block.Overall);
+        // Each position keeps its class whether or not the rows before it
+        // were written.
+        const std::array<std::pair<std::string_view, const AgeHolder*>, 4> holders = {{
+            {words.Lines[3].Label, &block.YoungestMale},
+            {words.Lines[4].Label, &block.OldestMale},
+            {words.Lines[5].Label, &block.YoungestFemale},
+            {words.Lines[6].Label, &block.OldestFemale},
+        }};
+        for (const auto& [key, holder] : holders) {
+            const std::string_view rowClass = NextRowClass();
+            if (holder->Person == 0 || FindPersonById(store_.People, holder->Person) == nullptr)
+                continue;
+            HolderRow(rowClass, FormatStr(TextTable::Msg, key, holder->Age), holder->Person);
+        }
+        TableEnd();
+        SectionGap();
+    }
+
+    void LineSection(std::string_view titleKey, std::span<const std::string> lines) override
+    {
+        SectionTitle(titleKey);
+        TableStart();
+        for (const std::string& line : lines)
+            OneCellRow(line);
+        TableEnd();
+        SectionGap();
+    }
+
+    void AgeChart(std::span<const int64_t> bands, int64_t largest) override
+    {
+        SectionTitle("STAT_AADCHART");
+        out_ += "<table class=\"chartTable\" cellpadding=\"0\" cellspacing=\"0\" summary=\"\">\n";
+        for (int band = 0; band < AgeBandCount; ++band) {
+            const int64_t count = bands[static_cast<size_t>(band)];
+            fmt::format_to(std::back_inserter(out_),
+                           "<tr><td class=\"chartLabel\" width=\"10%\">{}</td>\n"
+                           "<td><table class=\"barTable\" cellpadding=\"0\" cellspacing=\"0\" "
+                           "summary=\"\">"
+                           "<tr>\n<td class=\"barBox\" width=\"{}%\"></td>"
+                           "<td class=\"barValue\">{}</td></tr>\n</table></td></tr>\n",
+                           EscapeHtml(AgeBandLabel(band)), AgeBarPercent(count, largest), count);
+        }
+        TableEnd();
+        SectionGap();
+    }
+
+    void Fertility(const FertilityFigures& figures) override
+    {
+        SectionTitle("STAT_FERTILE");
+        TableStart();
+        // Only written rows take a class here.
+        if (figures.Father.Count > 0)
+            HolderRow(NextRowClass(),
+                      FormatStr(TextTable::Msg, FertilityFigures::FatherWords.Label,
+                                figures.Father.Count),
+                      figures.Father.Id);
+        if (figures.Mother.Count > 0)
+            HolderRow(NextRowClass(),
+                      FormatStr(TextTable::Msg, FertilityFigures::MotherWords.Label,
+                                figures.Mother.Count),
+                      figures.Mother.Id);
+        if (figures.Family.Count > 0) {
+            const std::string_view rowClass = NextRowClass();
+            TwoCellRow(rowClass,
+                       EscapeHtml(FormatStr(TextTable::Msg, FertilityFigures::FamilyWords.Label,
+                                            figures.Family.Count)),
+                       "[" + CoupleLinksHtml(store_, figures.Family.Id, pages_) + "]");
+        }
+        TableEnd();
+        SectionGap();
+    }
+
+    void GivenNames(std::string_view distinctLine, std::span<const GivenNameLine> groups) override
+    {
+        SectionTitle("STAT_GVNNUM");
+        TableStart();
+        OneCellRow(distinctLine);
+        TableEnd();
+        SectionGap();
+        TableStart();
+        for (const GivenNameLine& group : groups) {
+            fmt::format_to(std::back_inserter(out_),
+                           "<tr class=\"evenrow\" valign=\"top\"><td class=\"simpleValue\" "
+                           "align=\"right\">{}</td><td class=\"simpleValue\" "
+                           "align=\"right\">({:.1f}%)</td><td class=\"simpleWords\" "
+                           "align=\"left\">{}</td></tr>\n",
+                           group.Count, group.Percent, EscapeHtml(group.Names));
+        }
+        TableEnd();
+        if (!groups.empty()) {
+            SectionGap();
+            TableStart();
+            OneCellRow(GetMsgStr("STAT_GVN1OR2"));
+            TableEnd();
+        }
+        SectionGap();
+    }
+
+    void Surnames(const SurnameTable& table) override
+    {
+        const size_t rows = table.Entries.size() / 3;
+        SectionTitle("STAT_SURNNUM");
+        TableStart();
+        OneCellRow(FormatStr(TextTable::Msg, "STAT_UNIQSURN", table.Distinct, table.Frequent,
+                             table.NameRecords));
+        TableEnd();
+        SectionGap();
+        TableStart();
+        for (size_t row = 0; row < rows; ++row) {
+            std::array<std::string, 9> cells;
+            for (int column = 0; column < 3; ++column) {
+                const NameCount& entry = ColumnMajorEntry(table.Entries, row, column);
+                const bool empty = entry.All == 0;
+                cells[column * 3] = empty ? std::string(Nbsp) : std::to_string(entry.All);
+                cells[column * 3 + 1] =
+                    empty ? std::string(Nbsp)
+                          : fmt::format("({:.1f}%)", Percentage(entry.All, table.NameRecords));
+                cells[column * 3 + 2] = TextOrSpace(entry.Text);
+            }
+            ThreeGroupRow(cells);
+        }
+        TableEnd();
+        SectionGap();
+        TableStart();
+        OneCellRow(GetMsgStr("STAT_SURN1OR2"));
+        TableEnd();
+        SectionGap();
+
+        SectionTitle("STAT_SURNSEXNUM");
+        TableStart();
+        const std::string male = EscapeHtml(GetGeneralStr("STR_MALE_ABBREV"));
+        const std::string female = EscapeHtml(GetGeneralStr("STR_FEMALE_ABBREV"));
+        ThreeGroupRow({male, female, "", male, female, "", male, female, ""});
+        for (size_t row = 0; row < rows; ++row) {
+            std::array<std::string, 9> cells;
+            for (int column = 0; column < 3; ++column) {
+                const NameCount& entry = ColumnMajorEntry(table.Entries, row, column);
+                const bool filler = entry.Text.empty() && entry.All == 0;
+                cells[column * 3] = filler ? std::string(Nbsp) : std::to_string(entry.Men);
+                cells[column * 3 + 1] = filler ? std::string(Nbsp) : std::to_string(entry.Women);
+                cells[column * 3 + 2] = TextOrSpace(entry.Text);
+            }
+            ThreeGroupRow(cells);
+        }
+        TableEnd();
+        SectionGap();
+    }
+
+    void FactTypes(const std::vector<FactTypeCount>& types) override
+    {
+        SectionTitle("STAT_FACTNUM");
+        TableStart();
+        const size_t rows = types.size() / 3;
+        for (size_t row = 0; row < rows; ++row) {
+            out_ += "<tr class=\"evenrow\" valign=\"top\">\n";
+            for (int column = 0; column < 3; ++column) {
+                const FactTypeCount& entry = ColumnMajorEntry(types, row, column);
+                fmt::format_to(std::back_inserter(out_),
+                               "<td class=\"simpleValue\" align=\"right\">{}</td>"
+                               "<td class=\"oneSurname\" align=\"left\">{}</td>\n",
+                               entry.Count == 0 ? std::string(Nbsp) : std::to_string(entry.Count),
+                               entry.Code < 0 ? std::string(Nbsp)
+                                              : TextOrSpace(FactTypeLabel(entry.Code)));
+            }
+            out_ += "</tr>\n";
+        }
+        TableEnd();
+        SectionGap();
+    }
+
+    void Dimensions(std::span<const std::string> lines) override
+    {
+        LineSection("STAT_DBDIMS", lines);
+    }
+
+    void Closing() override
+    {
         out_ += HtmlMessageText(GetMsgStr("HTM_FNDEVIATION"));
         SectionGap();
         EndGapBeforeBlock();
         out_ += "</div><!-- End of IE 100% kludge-->";
-        return std::move(out_);
     }
 
   private:
-    struct AgeKeys
-    {
-        std::string_view Male, Female, Overall, YoungestMale, OldestMale, YoungestFemale,
-            OldestFemale;
-    };
-
     void SectionTitle(std::string_view key)
     {
         out_ += "<span class=\"sect_title\">";
@@ -152,141 +311,6 @@ class HtmlStatisticsWriter
         TwoCellRow(rowClass, EscapeHtml(label), "[" + PersonLinkHtml(store_, person, pages_) + "]");
     }
 
-    void AgeSection(std::string_view title, const AgeBlock& block, const AgeKeys& keys)
-    {
-        SectionTitle(title);
-        TableStart();
-        AverageRow(keys.Male, block.Male);
-        AverageRow(keys.Female, block.Female);
-        AverageRow(keys.Overall, block.Overall);
-        // Each position keeps its class whether or not the rows before it
-        // were written.
-        const std::array<std::pair<std::string_view, const AgeHolder*>, 4> holders = {{
-            {keys.YoungestMale, &block.YoungestMale},
-            {keys.OldestMale, &block.OldestMale},
-            {keys.YoungestFemale, &block.YoungestFemale},
-            {keys.OldestFemale, &block.OldestFemale},
-        }};
-        for (const auto& [key, holder] : holders) {
-            const std::string_view rowClass = NextRowClass();
-            if (holder->Person == 0 || FindPersonById(store_.People, holder->Person) == nullptr)
-                continue;
-            HolderRow(rowClass, FormatStr(TextTable::Msg, key, holder->Age), holder->Person);
-        }
-        TableEnd();
-        SectionGap();
-    }
-
-    void ChildDeaths()
-    {
-        SectionTitle("STAT_KIDDEATH");
-        TableStart();
-        OneCellRow(FormatStr(TextTable::Msg, "STAT_KIDUNDR1", data_.ChildrenUnder1));
-        OneCellRow(FormatStr(TextTable::Msg, "STAT_KIDLESS12", data_.ChildrenUnder12));
-        TableEnd();
-        SectionGap();
-    }
-
-    void AgeChart()
-    {
-        const int64_t largest =
-            *std::max_element(data_.AgeAtDeathBands.begin(), data_.AgeAtDeathBands.end());
-        if (largest <= 0)
-            return;
-        SectionTitle("STAT_AADCHART");
-        out_ += "<table class=\"chartTable\" cellpadding=\"0\" cellspacing=\"0\" summary=\"\">\n";
-        for (int band = 0; band < AgeBandCount; ++band) {
-            const int64_t count = data_.AgeAtDeathBands[band];
-            fmt::format_to(std::back_inserter(out_),
-                           "<tr><td class=\"chartLabel\" width=\"10%\">{}</td>\n"
-                           "<td><table class=\"barTable\" cellpadding=\"0\" cellspacing=\"0\" "
-                           "summary=\"\">"
-                           "<tr>\n<td class=\"barBox\" width=\"{}%\"></td>"
-                           "<td class=\"barValue\">{}</td></tr>\n</table></td></tr>\n",
-                           EscapeHtml(AgeBandLabel(band)), AgeBarPercent(count, largest), count);
-        }
-        TableEnd();
-        SectionGap();
-    }
-
-    void ChildrenBySex()
-    {
-        SectionTitle("STAT_KIDSEX");
-        TableStart();
-        OneCellRow(FormatStr(TextTable::Msg, "STAT_MALEKIDNUM", data_.MaleChildren));
-        OneCellRow(FormatStr(TextTable::Msg, "STAT_FEMKIDNUM", data_.FemaleChildren));
-        if (data_.IntersexChildren > 0)
-            OneCellRow(FormatStr(TextTable::Msg, "STAT_INTERKIDNUM", data_.IntersexChildren));
-        if (data_.MaleChildren > 0 && data_.FemaleChildren > 0) {
-            const double ratio =
-                static_cast<double>(data_.MaleChildren) / static_cast<double>(data_.FemaleChildren);
-            OneCellRow(FormatStr(TextTable::Msg, "STAT_KIDRATIO", ratio));
-        }
-        TableEnd();
-        SectionGap();
-    }
-
-    void Fertility()
-    {
-        const CountHolder& father = data_.MostChildrenOfFather;
-        const CountHolder& mother = data_.MostChildrenOfMother;
-        const CountHolder& family = data_.MostChildrenInFamily;
-        if (father.Count <= 0 && mother.Count <= 0 && family.Count <= 0)
-            return;
-        SectionTitle("STAT_FERTILE");
-        TableStart();
-        // Only written rows take a class here.
-        if (father.Count > 0)
-            HolderRow(NextRowClass(), FormatStr(TextTable::Msg, "STAT_FATHKIDS", father.Count),
-                      father.Id);
-        if (mother.Count > 0)
-            HolderRow(NextRowClass(), FormatStr(TextTable::Msg, "STAT_MOTHKIDS", mother.Count),
-                      mother.Id);
-        if (family.Count > 0) {
-            const std::string_view rowClass = NextRowClass();
-            TwoCellRow(rowClass,
-                       EscapeHtml(FormatStr(TextTable::Msg, "STAT_MOSTKIDS", family.Count)),
-                       "[" + CoupleLinksHtml(store_, family.Id, pages_) + "]");
-        }
-        TableEnd();
-        SectionGap();
-    }
-
-    void GivenNames()
-    {
-        SectionTitle("STAT_GVNNUM");
-        TableStart();
-        OneCellRow(FormatStr(TextTable::Msg, "STAT_UNIQGIVEN",
-                             static_cast<int64_t>(data_.GivenNames.size())));
-        TableEnd();
-        SectionGap();
-        TableStart();
-        const std::vector<GivenNameGroup> groups = GroupFrequentGivenNames(data_.GivenNames);
-        for (const GivenNameGroup& group : groups) {
-            std::string names;
-            for (const std::string& name : group.Names) {
-                if (!names.empty())
-                    names += ", ";
-                names += name;
-            }
-            fmt::format_to(std::back_inserter(out_),
-                           "<tr class=\"evenrow\" valign=\"top\"><td class=\"simpleValue\" "
-                           "align=\"right\">{}</td><td class=\"simpleValue\" "
-                           "align=\"right\">({:.1f}%)</td><td class=\"simpleWords\" "
-                           "align=\"left\">{}</td></tr>\n",
-                           group.Count, Percentage(group.Count, data_.GivenNameWords),
-                           EscapeHtml(names));
-        }
-        TableEnd();
-        if (!groups.empty()) {
-            SectionGap();
-            TableStart();
-            OneCellRow(GetMsgStr("STAT_GVN1OR2"));
-            TableEnd();
-        }
-        SectionGap();
-    }
-
     // One row of three column groups of three cells, each cell HTML already.
     void ThreeGroupRow(const std::array<std::string, 9>& cells)
     {
@@ -306,96 +330,7 @@ class HtmlStatisticsWriter
         return text.empty() ? std::string(Nbsp) : EscapeHtml(text);
     }
 
-    void Surnames()
-    {
-        const SurnameTable table = CollectFrequentSurnames(store_);
-        if (table.Entries.empty())
-            return;
-        const size_t rows = table.Entries.size() / 3;
-        SectionTitle("STAT_SURNNUM");
-        TableStart();
-        OneCellRow(FormatStr(TextTable::Msg, "STAT_UNIQSURN", table.Distinct, table.Frequent,
-                             table.NameRecords));
-        TableEnd();
-        SectionGap();
-        TableStart();
-        for (size_t row = 0; row < rows; ++row) {
-            std::array<std::string, 9> cells;
-            for (int column = 0; column < 3; ++column) {
-                const NameCount& entry = ColumnMajorEntry(table.Entries, row, column);
-                const bool empty = entry.All == 0;
-                cells[column * 3] = empty ? std::string(Nbsp) : std::to_string(entry.All);
-                cells[column * 3 + 1] =
-                    empty ? std::string(Nbsp)
-                          : fmt::format("({:.1f}%)", Percentage(entry.All, table.NameRecords));
-                cells[column * 3 + 2] = TextOrSpace(entry.Text);
-            }
-            ThreeGroupRow(cells);
-        }
-        TableEnd();
-        SectionGap();
-        TableStart();
-        OneCellRow(GetMsgStr("STAT_SURN1OR2"));
-        TableEnd();
-        SectionGap();
-
-        SectionTitle("STAT_SURNSEXNUM");
-        TableStart();
-        const std::string male = EscapeHtml(GetGeneralStr("STR_MALE_ABBREV"));
-        const std::string female = EscapeHtml(GetGeneralStr("STR_FEMALE_ABBREV"));
-        ThreeGroupRow({male, female, "", male, female, "", male, female, ""});
-        for (size_t row = 0; row < rows; ++row) {
-            std::array<std::string, 9> cells;
-            for (int column = 0; column < 3; ++column) {
-                const NameCount& entry = ColumnMajorEntry(table.Entries, row, column);
-                const bool filler = entry.Text.empty() && entry.All == 0;
-                cells[column * 3] = filler ? std::string(Nbsp) : std::to_string(entry.Men);
-                cells[column * 3 + 1] = filler ? std::string(Nbsp) : std::to_string(entry.Women);
-                cells[column * 3 + 2] = TextOrSpace(entry.Text);
-            }
-            ThreeGroupRow(cells);
-        }
-        TableEnd();
-        SectionGap();
-    }
-
-    void FactTypes()
-    {
-        const std::vector<FactTypeCount> types = PadFactTypes(data_.FactTypes);
-        if (types.empty())
-            return;
-        SectionTitle("STAT_FACTNUM");
-        TableStart();
-        const size_t rows = types.size() / 3;
-        for (size_t row = 0; row < rows; ++row) {
-            out_ += "<tr class=\"evenrow\" valign=\"top\">\n";
-            for (int column = 0; column < 3; ++column) {
-                const FactTypeCount& entry = ColumnMajorEntry(types, row, column);
-                fmt::format_to(std::back_inserter(out_),
-                               "<td class=\"simpleValue\" align=\"right\">{}</td>"
-                               "<td class=\"oneSurname\" align=\"left\">{}</td>\n",
-                               entry.Count == 0 ? std::string(Nbsp) : std::to_string(entry.Count),
-                               entry.Code < 0 ? std::string(Nbsp)
-                                              : TextOrSpace(FactTypeLabel(entry.Code)));
-            }
-            out_ += "</tr>\n";
-        }
-        TableEnd();
-        SectionGap();
-    }
-
-    void Dimensions()
-    {
-        SectionTitle("STAT_DBDIMS");
-        TableStart();
-        for (const DimensionLine& line : DatabaseDimensions(store_))
-            OneCellRow(FormatStr(TextTable::Msg, line.Key, static_cast<uint64_t>(line.Count)));
-        TableEnd();
-        SectionGap();
-    }
-
     const RecordStore& store_;
-    const StatisticsData& data_;
     const PageTargets& pages_;
     std::string out_;
     int rowCounter_ = 0;
@@ -429,7 +364,9 @@ std::string BuildStatisticsHtml(const RecordStore& store, const PageTargets& pag
     WaitCursorGuard wait;
     StatisticsData data(store);
     data.GatherAll();
-    return HtmlStatisticsWriter(store, data, pages).Write();
+    HtmlStatistics document(store, pages);
+    WriteStatisticsOutline(store, data, document);
+    return document.Take();
 }
 
 } // namespace kestrin

@@ -3,7 +3,7 @@
 #include "model/access.h"
 #include "model/display_names.h"
 #include "model/progress.h"
-#include "reports/analysis/statistics_data.h"
+#include "reports/analysis/statistics_outline.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
@@ -47,121 +47,37 @@ std::string RtfLine(std::string_view text)
     return out;
 }
 
-class StatisticsWriter
+class RtfStatistics final : public StatisticsDocument
 {
   public:
-    StatisticsWriter(const RecordStore& store, const StatisticsData& data, std::string& out)
-        : store_(store), data_(data), out_(out)
+    RtfStatistics(const RecordStore& store, std::string& out) : store_(store), out_(out) {}
+
+    void AgeSection(const AgeSectionWords& words, const AgeBlock& block) override
     {
-    }
-
-    void WriteBody()
-    {
-        AgeAtDeath();
-        ChildDeaths();
-        AgeChart();
-        AgeSection("STAT_PARTAGEMAR", data_.MarriageAges,
-                   {"STAT_HUSAVGPLUS", "STAT_WIFEAVGPLUS", "STAT_OVRLAVGPPL", "STAT_HUSYNGPLUS",
-                    "STAT_OLDHUSBPLUS", "STAT_WIFEYNGPLUS", "STAT_OLDWIFEPLUS"});
-        AgeSection("STAT_PARTAGEKIDS", data_.ParentAges,
-                   {"STAT_FATHAVGPLUS", "STAT_MOTHAVGPLUS", "STAT_OVRLAVGKIDS", "STAT_FATHYNGPLUS",
-                    "STAT_OLDFATHPLUS", "STAT_MOTHYNGPLUS", "STAT_OLDMOTHPLUS"});
-        ChildrenBySex();
-        Fertility();
-        GivenNames();
-        Surnames();
-        FactTypes();
-        Dimensions();
-        out_ += RtfMessageFragment("RTF_FNDEVIATION");
-        out_ += "\\par ";
-    }
-
-  private:
-    struct AgeKeys
-    {
-        std::string_view Male, Female, Overall, YoungestMale, OldestMale, YoungestFemale,
-            OldestFemale;
-    };
-
-    void Heading(std::string_view key)
-    {
-        out_ += "\\pard\\plain\\fs20{\\b ";
-        out_ += TextToRtf(GetMsgStr(key));
-        out_ += "\\b0}\\fs18\\par \\pard\\plain\\fs18\n";
-    }
-
-    void DottedLine(std::string_view text)
-    {
-        out_ += "\\tldot\\tx3969\\li3970\\fi-3970{";
-        out_ += RtfLine(text);
-        out_ += "}\\par\n";
-    }
-
-    void PlainLine(std::string_view text)
-    {
-        out_ += '{';
-        out_ += RtfLine(text);
-        out_ += "}\\par\n";
-    }
-
-    void SectionEnd() { out_ += "\\par "; }
-
-    void AverageLine(std::string_view key, const AgeGroup& group)
-    {
-        DottedLine(FormatStr(TextTable::Msg, key, group.Mean, group.Deviation, group.Count));
-    }
-
-    void HolderLine(std::string_view key, const AgeHolder& holder)
-    {
-        if (holder.Person == 0 || FindPersonById(store_.People, holder.Person) == nullptr)
-            return;
-        DottedLine(FormatStr(TextTable::Msg, key, holder.Age, PersonName(holder.Person)));
-    }
-
-    std::string PersonName(RecordId id) const { return GetPersonName(&store_.Names, id); }
-
-    void AgeLines(const AgeBlock& block, const AgeKeys& keys)
-    {
-        AverageLine(keys.Male, block.Male);
-        AverageLine(keys.Female, block.Female);
-        AverageLine(keys.Overall, block.Overall);
-        HolderLine(keys.YoungestMale, block.YoungestMale);
-        HolderLine(keys.OldestMale, block.OldestMale);
-        HolderLine(keys.YoungestFemale, block.YoungestFemale);
-        HolderLine(keys.OldestFemale, block.OldestFemale);
-    }
-
-    void AgeSection(std::string_view heading, const AgeBlock& block, const AgeKeys& keys)
-    {
-        Heading(heading);
-        AgeLines(block, keys);
+        Heading(words.Title);
+        AverageLine(words.Lines[0].Sentence, block.Male);
+        AverageLine(words.Lines[1].Sentence, block.Female);
+        AverageLine(words.Lines[2].Sentence, block.Overall);
+        HolderLine(words.Lines[3].Sentence, block.YoungestMale);
+        HolderLine(words.Lines[4].Sentence, block.OldestMale);
+        HolderLine(words.Lines[5].Sentence, block.YoungestFemale);
+        HolderLine(words.Lines[6].Sentence, block.OldestFemale);
         SectionEnd();
     }
 
-    void AgeAtDeath()
+    void LineSection(std::string_view titleKey, std::span<const std::string> lines) override
     {
-        AgeSection("STAT_DEATHX12", data_.DeathAges,
-                   {"STAT_MALEAVGPLUS", "STAT_FEMAVGPLUS", "STAT_OVRLAVGPPL", "STAT_MALEYNGPLUS",
-                    "STAT_OLDMALEPLUS", "STAT_FEMYNGPLUS", "STAT_OLDFEMPLUS"});
-    }
-
-    void ChildDeaths()
-    {
-        Heading("STAT_KIDDEATH");
-        PlainLine(FormatStr(TextTable::Msg, "STAT_KIDUNDR1", data_.ChildrenUnder1));
-        PlainLine(FormatStr(TextTable::Msg, "STAT_KIDLESS12", data_.ChildrenUnder12));
+        Heading(titleKey);
+        for (const std::string& line : lines)
+            PlainLine(line);
         SectionEnd();
     }
 
-    void AgeChart()
+    void AgeChart(std::span<const int64_t> bands, int64_t largest) override
     {
-        const int64_t largest =
-            *std::max_element(data_.AgeAtDeathBands.begin(), data_.AgeAtDeathBands.end());
-        if (largest <= 0)
-            return;
         Heading("STAT_AADCHART");
         for (int band = 0; band < AgeBandCount; ++band) {
-            const int64_t count = data_.AgeAtDeathBands[band];
+            const int64_t count = bands[static_cast<size_t>(band)];
             fmt::format_to(
                 std::back_inserter(out_),
                 "{{\\trowd \\trpaddft3\\trpaddt14\\trpaddfl3\\trpaddl56\\trpaddfb3\\trpaddb14"
@@ -181,69 +97,31 @@ class StatisticsWriter
         SectionEnd();
     }
 
-    void ChildrenBySex()
+    void Fertility(const FertilityFigures& figures) override
     {
-        Heading("STAT_KIDSEX");
-        PlainLine(FormatStr(TextTable::Msg, "STAT_MALEKIDNUM", data_.MaleChildren));
-        PlainLine(FormatStr(TextTable::Msg, "STAT_FEMKIDNUM", data_.FemaleChildren));
-        if (data_.IntersexChildren > 0)
-            PlainLine(FormatStr(TextTable::Msg, "STAT_INTERKIDNUM", data_.IntersexChildren));
-        if (data_.MaleChildren > 0 && data_.FemaleChildren > 0) {
-            const double ratio =
-                static_cast<double>(data_.MaleChildren) / static_cast<double>(data_.FemaleChildren);
-            PlainLine(FormatStr(TextTable::Msg, "STAT_KIDRATIO", ratio));
-        }
-        SectionEnd();
-    }
-
-    // The couple in stored order, as plain names.
-    std::string CoupleText(RecordId familyId) const
-    {
-        const GenFamily* family = FindFamilyById(store_.Families, familyId);
-        if (family == nullptr)
-            return GetGeneralStr("STR_UNDEFINED");
-        return PersonName(family->PrimeID) + " & " + PersonName(family->PartnerID);
-    }
-
-    void Fertility()
-    {
-        const CountHolder& father = data_.MostChildrenOfFather;
-        const CountHolder& mother = data_.MostChildrenOfMother;
-        const CountHolder& family = data_.MostChildrenInFamily;
-        if (father.Count <= 0 && mother.Count <= 0 && family.Count <= 0)
-            return;
         Heading("STAT_FERTILE");
-        if (father.Count > 0)
-            DottedLine(FormatStr(TextTable::Msg, "STAT_FATHKIDSPLUS", father.Count,
-                                 PersonName(father.Id)));
-        if (mother.Count > 0)
-            DottedLine(FormatStr(TextTable::Msg, "STAT_MOTHKIDSPLUS", mother.Count,
-                                 PersonName(mother.Id)));
-        if (family.Count > 0)
-            PlainLine(FormatStr(TextTable::Msg, "STAT_MOSTKIDSPLUS", family.Count,
-                                CoupleText(family.Id)));
+        if (figures.Father.Count > 0)
+            DottedLine(FormatStr(TextTable::Msg, FertilityFigures::FatherWords.Sentence,
+                                 figures.Father.Count, PersonName(figures.Father.Id)));
+        if (figures.Mother.Count > 0)
+            DottedLine(FormatStr(TextTable::Msg, FertilityFigures::MotherWords.Sentence,
+                                 figures.Mother.Count, PersonName(figures.Mother.Id)));
+        if (figures.Family.Count > 0)
+            PlainLine(FormatStr(TextTable::Msg, FertilityFigures::FamilyWords.Sentence,
+                                figures.Family.Count, CoupleText(figures.Family.Id)));
         SectionEnd();
     }
 
-    void GivenNames()
+    void GivenNames(std::string_view distinctLine, std::span<const GivenNameLine> groups) override
     {
         Heading("STAT_GVNNUM");
-        PlainLine(FormatStr(TextTable::Msg, "STAT_UNIQGIVEN",
-                            static_cast<int64_t>(data_.GivenNames.size())));
+        PlainLine(distinctLine);
         SectionEnd();
-        const std::vector<GivenNameGroup> groups = GroupFrequentGivenNames(data_.GivenNames);
-        for (const GivenNameGroup& group : groups) {
-            std::string names;
-            for (const std::string& name : group.Names) {
-                if (!names.empty())
-                    names += ", ";
-                names += name;
-            }
+        for (const GivenNameLine& group : groups) {
             fmt::format_to(std::back_inserter(out_),
                            "\\tqr\\tx600\\tqr\\tx1560\\li1900\\lin1900\\fi-1990\\fs18{{\\tab "
                            "{}\\tab ({:.1f}%)\\tab {}}}\\par \\pard \n",
-                           group.Count, Percentage(group.Count, data_.GivenNameWords),
-                           TextToRtf(names));
+                           group.Count, group.Percent, TextToRtf(group.Names));
         }
         if (!groups.empty()) {
             SectionEnd();
@@ -251,37 +129,8 @@ class StatisticsWriter
         }
     }
 
-    static constexpr std::string_view SurnameRowStart =
-        "\\trowd\\trgaph50\\trpaddft3\\trpaddt1\\trpaddfl3\\trpaddl1\\trpaddfb3\\trpaddb1"
-        "\\trpaddfr3\\trpaddr28\n";
-
-    void Cell(std::string_view align, std::string_view rtf)
+    void Surnames(const SurnameTable& table) override
     {
-        out_ += "\\pard\\intbl\\fs18 ";
-        out_ += align;
-        out_ += '{';
-        out_ += rtf;
-        out_ += "}\\cell\n";
-    }
-
-    void CellEdges(std::initializer_list<int> edges, std::string_view shade)
-    {
-        int column = 0;
-        for (const int edge : edges) {
-            // The name column of each group keeps a gap from the figures.
-            if (column % 3 == 2)
-                out_ += "\\clpadft3\\clpadt142";
-            out_ += shade;
-            fmt::format_to(std::back_inserter(out_), "\\cellx{}\n", edge);
-            ++column;
-        }
-    }
-
-    void Surnames()
-    {
-        const SurnameTable table = CollectFrequentSurnames(store_);
-        if (table.Entries.empty())
-            return;
         const size_t rows = table.Entries.size() / 3;
         SectionEnd();
         Heading("STAT_SURNNUM");
@@ -338,11 +187,8 @@ class StatisticsWriter
         SectionEnd();
     }
 
-    void FactTypes()
+    void FactTypes(const std::vector<FactTypeCount>& types) override
     {
-        const std::vector<FactTypeCount> types = PadFactTypes(data_.FactTypes);
-        if (types.empty())
-            return;
         Heading("STAT_FACTNUM");
         out_ += "\\pard\\plain\\fs18\n";
         const size_t rows = types.size() / 3;
@@ -363,15 +209,93 @@ class StatisticsWriter
         SectionEnd();
     }
 
-    void Dimensions()
+    void Dimensions(std::span<const std::string> lines) override
     {
         Heading("STAT_DBDIMS");
-        for (const DimensionLine& line : DatabaseDimensions(store_))
-            PlainLine(FormatStr(TextTable::Msg, line.Key, static_cast<uint64_t>(line.Count)));
+        for (const std::string& line : lines)
+            PlainLine(line);
+    }
+
+    void Closing() override
+    {
+        out_ += RtfMessageFragment("RTF_FNDEVIATION");
+        out_ += "\\par ";
+    }
+
+  private:
+    void Heading(std::string_view key)
+    {
+        out_ += "\\pard\\plain\\fs20{\\b ";
+        out_ += TextToRtf(GetMsgStr(key));
+        out_ += "\\b0}\\fs18\\par \\pard\\plain\\fs18\n";
+    }
+
+    void DottedLine(std::string_view text)
+    {
+        out_ += "\\tldot\\tx3969\\li3970\\fi-3970{";
+        out_ += RtfLine(text);
+        out_ += "}\\par\n";
+    }
+
+    void PlainLine(std::string_view text)
+    {
+        out_ += '{';
+        out_ += RtfLine(text);
+        out_ += "}\\par\n";
+    }
+
+    void SectionEnd() { out_ += "\\par "; }
+
+    void AverageLine(std::string_view key, const AgeGroup& group)
+    {
+        DottedLine(FormatStr(TextTable::Msg, key, group.Mean, group.Deviation, group.Count));
+    }
+
+    void HolderLine(std::string_view key, const AgeHolder& holder)
+    {
+        if (holder.Person == 0 || FindPersonById(store_.People, holder.Person) == nullptr)
+            return;
+        DottedLine(FormatStr(TextTable::Msg, key, holder.Age, PersonName(holder.Person)));
+    }
+
+    std::string PersonName(RecordId id) const { return GetPersonName(&store_.Names, id); }
+
+    // The couple in stored order, as plain names.
+    std::string CoupleText(RecordId familyId) const
+    {
+        const GenFamily* family = FindFamilyById(store_.Families, familyId);
+        if (family == nullptr)
+            return GetGeneralStr("STR_UNDEFINED");
+        return PersonName(family->PrimeID) + " & " + PersonName(family->PartnerID);
+    }
+
+    static constexpr std::string_view SurnameRowStart =
+        "\\trowd\\trgaph50\\trpaddft3\\trpaddt1\\trpaddfl3\\trpaddl1\\trpaddfb3\\trpaddb1"
+        "\\trpaddfr3\\trpaddr28\n";
+
+    void Cell(std::string_view align, std::string_view rtf)
+    {
+        out_ += "\\pard\\intbl\\fs18 ";
+        out_ += align;
+        out_ += '{';
+        out_ += rtf;
+        out_ += "}\\cell\n";
+    }
+
+    void CellEdges(std::initializer_list<int> edges, std::string_view shade)
+    {
+        int column = 0;
+        for (const int edge : edges) {
+            // The name column of each group keeps a gap from the figures.
+            if (column % 3 == 2)
+                out_ += "\\clpadft3\\clpadt142";
+            out_ += shade;
+            fmt::format_to(std::back_inserter(out_), "\\cellx{}\n", edge);
+            ++column;
+        }
     }
 
     const RecordStore& store_;
-    const StatisticsData& data_;
     std::string& out_;
 };
 
@@ -403,7 +327,8 @@ ReportDocument BuildStatisticsReport(ReportContext& context, const ReportArgs&)
     StatisticsData data(context.Store);
     data.GatherAll();
     RtfWriter writer = context.StartDocument(RtfPortrait, GetMsgStr("STAT_RPT"));
-    StatisticsWriter(context.Store, data, writer.Document()).WriteBody();
+    RtfStatistics document(context.Store, writer.Document());
+    WriteStatisticsOutline(context.Store, data, document);
     writer.NotesStart();
     context.FinishDocument(writer, false);
     return ReportDocument(writer.Take());

@@ -8,6 +8,7 @@
 #include "model/message_box.h"
 #include "model/preferred_names.h"
 #include "model/vital_dates.h"
+#include "reports/framework/substitute_footnote.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
@@ -354,11 +355,11 @@ int TimelineColourSlot(const GenPerson& person, bool colourBySex)
     if (!colourBySex)
         return 5;
     switch (person.BirthSex) {
-    case 1:
+    case BirthSexCode::Male:
         return 13;
-    case 2:
+    case BirthSexCode::Female:
         return 12;
-    case 3:
+    case BirthSexCode::Intersex:
         return 15;
     default:
         return 14;
@@ -472,13 +473,8 @@ ReportDocument BuildTimelineReport(ReportContext& context, const TimelineOptions
         writer.Raw(RtfText("RTF_FNTIMELINE_BASIC"));
         if (options.Who == 2)
             writer.Raw(RtfText("RTF_FNTLPROGENY"));
-        if (birthSubstituted || deathSubstituted) {
-            writer.Raw(RtfText("RTF_FNSUBSTITUTE_PLAIN"));
-            if (birthSubstituted)
-                writer.Raw(RtfText("RTF_FNSUBSTITUTE_BIRTH"));
-            if (deathSubstituted)
-                writer.Raw(RtfText("RTF_FNSUBSTITUTE_DEATH"));
-        }
+        WriteSubstituteFootnote(writer, {.Birth = birthSubstituted, .Death = deathSubstituted},
+                                SubstituteNoteContinued);
         writer.Raw("\\pard\\plain\\fs20\n\\par ");
     }
     if (options.Who == 2 && data.ProgenyDepth >= TimelineProgenyGenerations)

@@ -5,6 +5,7 @@
 #include "model/vital_dates.h"
 #include "reports/analysis/personal_chronology_report.h"
 #include "reports/framework/report_options.h"
+#include "reports/framework/substitute_footnote.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
@@ -176,11 +177,8 @@ ReportDocument BuildWhoWhereWhenReport(ReportContext& context, int who, std::str
         writer.Raw(RtfText("RTF_FNDATERANGE"));
         writer.Raw("\\pard\\plain\\fs20\n\\par ");
     }
-    if (substituteShown) {
-        writer.Raw(RtfText("RTF_FNSUBSTITUTE_BASIC"));
-        writer.Raw(RtfText("RTF_FNSUBSTITUTE_BIRTH"));
-        writer.Raw(RtfText("RTF_FNSUBSTITUTE_DEATH"));
-    }
+    // One mark stands for every substituted date, so both lines are given.
+    WriteSubstituteFootnote(writer, {.Birth = substituteShown, .Death = substituteShown});
     writer.Raw("\\par \\pard\\plain\\fs20\n");
     context.FinishDocument(writer, loop.Aborted());
     return ReportDocument(writer.Take(), loop.Aborted());

@@ -34,16 +34,7 @@ std::string DateOrDots(const GenDate& date)
 
 std::string SexText(int sex)
 {
-    switch (sex) {
-    case 1:
-        return Gen("STR_BIRTHSEX_MALE");
-    case 2:
-        return Gen("STR_BIRTHSEX_FEMALE");
-    case 3:
-        return Gen("STR_BIRTHSEX_INTERSEX");
-    default:
-        return Gen("STR_UNKNOWN");
-    }
+    return Gen(BirthSexWordKey(sex));
 }
 
 std::string PlaceDetail(std::string_view place, std::string_view detail)
@@ -73,14 +64,9 @@ std::string LabelledDetail(std::string_view markedUp)
 // The first character of a text, or "?" when it is empty.
 std::string SexLetter(const GenPerson* person)
 {
-    const char* key = nullptr;
-    if (person != nullptr) {
-        key = person->BirthSex == 1   ? "STR_MALE_ABBREV"
-              : person->BirthSex == 2 ? "STR_FEMALE_ABBREV"
-              : person->BirthSex == 3 ? "STR_INTERSEX_ABBREV"
-                                      : nullptr;
-    }
-    const std::string text = key == nullptr ? std::string() : Gen(key);
+    const std::string_view key =
+        person != nullptr ? BirthSexAbbreviationKey(person->BirthSex) : std::string_view();
+    const std::string text = key.empty() ? std::string() : Gen(key);
     if (text.empty())
         return "?";
     size_t pos = 0;
@@ -323,8 +309,7 @@ std::string CopyTextBuilder::BuildParentsText(const GenPerson& person)
         const GenPerson* parent2 = FindPersonById(store_.People, family->PartnerID);
         int32_t relation1 = static_cast<int32_t>(listed.Packed() / 256);
         int32_t relation2 = static_cast<int32_t>(listed.Packed() % 256);
-        if ((parent1 != nullptr && parent1->BirthSex == 2) ||
-            (parent2 != nullptr && parent2->BirthSex == 1)) {
+        if (SwapsForManFirst(parent1, parent2)) {
             std::swap(parent1, parent2);
             std::swap(relation1, relation2);
         }

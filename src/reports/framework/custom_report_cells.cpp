@@ -81,7 +81,7 @@ GenDate BirthDateFor(const RecordStore& store, const GenFact& fact, RecordId per
 {
     if (BirthFactTypes.count(fact.Type) != 0) {
         for (const auto& [owner, other] : store.PersonalFacts.Range(personId)) {
-            if (other.Type == 5 && other.Date.IsSet())
+            if (other.Type == codes::PersonalBirth && other.Date.IsSet())
                 return other.Date;
         }
         return {};
@@ -298,12 +298,11 @@ void FillPersonOtherCell(const RecordStore& store, const GenPerson& person,
     case 0x5010:
         cell.Text = person.UserID;
         return;
-    case 0x5020:
-        cell.Text = person.BirthSex == 1   ? GetGeneralStr("STR_MALE_ABBREV")
-                    : person.BirthSex == 2 ? GetGeneralStr("STR_FEMALE_ABBREV")
-                    : person.BirthSex == 3 ? GetGeneralStr("STR_INTERSEX_ABBREV")
-                                           : std::string("?");
+    case 0x5020: {
+        const std::string_view key = BirthSexAbbreviationKey(person.BirthSex);
+        cell.Text = key.empty() ? std::string("?") : GetGeneralStr(key);
         return;
+    }
     case 0x5030: {
         FamilyList families;
         number(ListParentFamilies(store, families, person.ID));

@@ -269,10 +269,8 @@ std::string SheetWriter::ChildBlock(const GenChild& link)
 {
     const GenPerson* child = store_.People.Find(link.PersonID);
     const uint8_t sex = child != nullptr ? child->BirthSex : 0;
-    static constexpr std::string_view SexKeys[] = {"STR_MALE_ABBREV", "STR_FEMALE_ABBREV",
-                                                   "STR_INTERSEX_ABBREV"};
-    const std::string letter =
-        sex >= 1 && sex <= 3 ? FirstCharacter(GetGeneralStr(SexKeys[sex - 1])) : "?";
+    const std::string_view key = BirthSexAbbreviationKey(sex);
+    const std::string letter = key.empty() ? "?" : FirstCharacter(GetGeneralStr(key));
     const RecordId childId = child != nullptr ? child->ID : 0;
     std::string block = "\\pard\\plain\\fs20\n{\\*\\nevracomment Child Header}\n"
                         "\\tql\\tx400\\tqr\\tx9580\\ltrpar\\fs20\\fi28\\cbpat4\\cb4{" +

@@ -103,20 +103,12 @@ void SortPersonEntriesByName(std::vector<PersonIndexEntry>& entries)
 
 std::string SexLetter(uint8_t birthSex)
 {
-    switch (birthSex) {
-    case 1:
-        return FirstLetterOf(GetGeneralStr("STR_MALE_ABBREV"));
-    case 2:
-        return FirstLetterOf(GetGeneralStr("STR_FEMALE_ABBREV"));
-    case 3:
-        return FirstLetterOf(GetGeneralStr("STR_INTERSEX_ABBREV"));
-    default:
-        return "?";
-    }
+    const std::string_view key = BirthSexAbbreviationKey(birthSex);
+    return key.empty() ? "?" : FirstLetterOf(GetGeneralStr(key));
 }
 
 PersonRowTexts MakePersonRowTexts(const PersonIndexEntry& entry, uint16_t nameOptions,
-                                  SubstituteNotes& notes)
+                                  SubstitutedDates& notes)
 {
     PersonRowTexts texts;
     texts.Id = std::to_string(entry.Person->ID);
@@ -125,26 +117,20 @@ PersonRowTexts MakePersonRowTexts(const PersonIndexEntry& entry, uint16_t nameOp
     texts.Sex = SexLetter(entry.Person->BirthSex);
     if (entry.Birth.IsSet()) {
         texts.Birth = entry.Birth.GetText();
-        notes.Birth = notes.Birth || (entry.Birth.Flags & GenDate::SubstituteFlag) != 0;
+        notes.Birth = notes.Birth || IsSubstitute(entry.Birth);
     }
     if (entry.Death.IsSet()) {
         texts.Death = entry.Death.GetText();
-        notes.Death = notes.Death || (entry.Death.Flags & GenDate::SubstituteFlag) != 0;
+        notes.Death = notes.Death || IsSubstitute(entry.Death);
     }
     return texts;
 }
 
-void WriteSubstituteNotes(RtfWriter& writer, const SubstituteNotes& notes)
+void WriteSubstituteNotes(RtfWriter& writer, const SubstitutedDates& notes)
 {
     writer.NotesStart();
-    if (!notes.Birth && !notes.Death)
-        return;
-    writer.Raw(RtfText("RTF_FNSUBSTITUTE_BASIC"));
-    if (notes.Birth)
-        writer.Raw(RtfText("RTF_FNSUBSTITUTE_BIRTH"));
-    if (notes.Death)
-        writer.Raw(RtfText("RTF_FNSUBSTITUTE_DEATH"));
-    writer.Raw("\\pard\\plain\\fs20\n\\par ");
+    if (WriteSubstituteFootnote(writer, notes))
+        writer.Raw("\\pard\\plain\\fs20\n\\par ");
 }
 
 ReportDocument BuildPersonIndexReport(ReportContext& context, int order)
@@ -188,7 +174,7 @@ ReportDocument BuildPersonIndexReport(ReportContext& context, int order)
     // The ids have columns of their own, so the names go without them
     // whatever Report Setup says.
     const uint16_t nameOptions = 7;
-    SubstituteNotes notes;
+    SubstitutedDates notes;
     ReportLoop loop(context.Progress, entries.size(), PersonIndexProgressThreshold,
                     "MSG_NUMBERPINDX", "MSG_PRGRSPINDX");
     for (const PersonIndexEntry& entry : entries) {
@@ -235,8 +221,7 @@ std::vector<FamilyIndexEntry> CollectFamilyIndexEntries(const RecordStore& store
         entry.Second = family.PartnerID != 0 ? store.People.Find(family.PartnerID) : nullptr;
         // A man first and a woman second; a couple of one sex always
         // changes places.
-        if ((entry.First != nullptr && entry.First->BirthSex == 2) ||
-            (entry.Second != nullptr && entry.Second->BirthSex == 1))
+        if (SwapsForManFirst(entry.First, entry.Second))
             std::swap(entry.First, entry.Second);
         if (entry.First != nullptr)
             entry.FirstName = GetPreferredName(store.Names, entry.First->ID);
@@ -283,8 +268,7 @@ ReportDocument BuildFamilyIndexReport(ReportContext& context, int order)
         const int firstSex = entry.First != nullptr ? entry.First->BirthSex : 0;
         const int secondSex = entry.Second != nullptr ? entry.Second->BirthSex : 0;
         sameSex = sameSex || firstSex == secondSex;
-        substitutedUnion = substitutedUnion || (entry.Union.IsSet() &&
-                                                (entry.Union.Flags & GenDate::SubstituteFlag) != 0);
+        substitutedUnion = substitutedUnion || IsSubstitute(entry.Union);
     }
     const std::string firstHeading = sameSex ? FormatStr(TextTable::General, "STR_PARTNER_NUM", 1)
                                              : GetGeneralStr("STR_PARTNERMALE");
@@ -334,11 +318,8 @@ ReportDocument BuildFamilyIndexReport(ReportContext& context, int order)
         writer.ListDataRow(cells);
     }
     writer.NotesStart();
-    if (substitutedUnion) {
-        writer.Raw(RtfText("RTF_FNEXPLAIN_UNION"));
-        writer.Raw(RtfText("RTF_FNSUBSTITUTE_MARRY"));
+    if (WriteSubstituteFootnote(writer, {.Marriage = substitutedUnion}, "RTF_FNEXPLAIN_UNION"))
         writer.Raw("\\pard\\plain\\fs20\n\\par ");
-    }
     context.FinishDocument(writer, loop.Aborted());
     return ReportDocument(writer.Take(), loop.Aborted());
 }

@@ -6,6 +6,7 @@
 // lists use the person rows of this file.
 
 #include "reports/framework/report_context.h"
+#include "reports/framework/substitute_footnote.h"
 
 #include <string>
 #include <vector>
@@ -58,13 +59,6 @@ CollectPersonIndexEntries(const RecordStore& store,
 // whose names are equal keep their order. Each key is made once.
 void SortPersonEntriesByName(std::vector<PersonIndexEntry>& entries);
 
-// Which substituted dates the rows written so far showed.
-struct SubstituteNotes
-{
-    bool Birth = false;
-    bool Death = false;
-};
-
 // The sex letter of a person: the first character of the male, female or
 // intersex abbreviation, "?" for an unknown sex.
 std::string SexLetter(uint8_t birthSex);
@@ -80,10 +74,10 @@ struct PersonRowTexts
     std::string Death;
 };
 PersonRowTexts MakePersonRowTexts(const PersonIndexEntry& entry, uint16_t nameOptions,
-                                  SubstituteNotes& notes);
+                                  SubstitutedDates& notes);
 
 // The notes on substituted dates after a person table, when any was shown;
 // then the footer.
-void WriteSubstituteNotes(RtfWriter& writer, const SubstituteNotes& notes);
+void WriteSubstituteNotes(RtfWriter& writer, const SubstitutedDates& notes);
 
 } // namespace kestrin

@@ -189,9 +189,9 @@ std::string Narrator::NarratePersonSubject(RecordId personId, bool firstName) co
     const GenPerson* person = store_.People.Find(personId);
     if (person == nullptr)
         return {};
-    if (!firstName && person->BirthSex == 1)
+    if (!firstName && person->BirthSex == BirthSexCode::Male)
         return WithFirstChar(GetGeneralStr("STR_PRON_MALE"), true);
-    if (!firstName && person->BirthSex == 2)
+    if (!firstName && person->BirthSex == BirthSexCode::Female)
         return WithFirstChar(GetGeneralStr("STR_PRON_FEMALE"), true);
     std::string first = FirstName(personId);
     return first.empty() ? GetMsgStr("MSG_NRTV_THISPERS") : first;
@@ -317,9 +317,9 @@ std::string Narrator::NarratePerson(RecordId personId, bool narrative, bool pare
                                                    NameOptions(6 | name_options::GivenFirst));
         if (!names.empty()) {
             const uint8_t sex = person ? person->BirthSex : 0;
-            const char* key = sex == 1   ? "MSG_PRGNY_SONOF"
-                              : sex == 2 ? "MSG_PRGNY_DGTROF"
-                                         : "MSG_PRGNY_KIDOF";
+            const char* key = sex == BirthSexCode::Male     ? "MSG_PRGNY_SONOF"
+                              : sex == BirthSexCode::Female ? "MSG_PRGNY_DGTROF"
+                                                            : "MSG_PRGNY_KIDOF";
             namePart += ", " + FillMessage(key, names, true) + ",";
         }
     }

@@ -41,18 +41,18 @@ void Fill(NarrativePhraseTable& table, std::string_view prefix, std::span<const 
 
 const NarrativePhraseTable& NarrativePhrases::EventPhrases(uint8_t birthSex) const
 {
-    if (birthSex == 1)
+    if (birthSex == BirthSexCode::Male)
         return MaleEventPhrases;
-    if (birthSex == 2)
+    if (birthSex == BirthSexCode::Female)
         return FemaleEventPhrases;
     return UnknownEventPhrases;
 }
 
 const NarrativePhraseTable& NarrativePhrases::RelationPhrases(uint8_t birthSex) const
 {
-    if (birthSex == 1)
+    if (birthSex == BirthSexCode::Male)
         return MaleRelationPhrases;
-    if (birthSex == 2)
+    if (birthSex == BirthSexCode::Female)
         return FemaleRelationPhrases;
     return UnknownRelationPhrases;
 }

@@ -96,10 +96,8 @@ class ChartBuilder
         const std::string digest = DigestFactPair(MarkupRtf, 1, &birth, &death);
         if (!digest.empty())
             text += ". " + digest;
-        if (birth.Date.IsSet() && (birth.Date.Flags & GenDate::SubstituteFlag) != 0)
-            notes_.BirthSubstituted = true;
-        if (death.Date.IsSet() && (death.Date.Flags & GenDate::SubstituteFlag) != 0)
-            notes_.DeathSubstituted = true;
+        notes_.Birth = notes_.Birth || IsSubstitute(birth.Date);
+        notes_.Death = notes_.Death || IsSubstitute(death.Date);
         return text;
     }
 
@@ -127,8 +125,7 @@ class ChartBuilder
             if (!date.empty())
                 text += " (" + TextToRtf(GetGeneralStr("STR_MARRYABBREV")) + ":" + TextToRtf(date) +
                         ")";
-            if (start.IsSet() && (start.Flags & GenDate::SubstituteFlag) != 0)
-                notes_.MarriageSubstituted = true;
+            notes_.Marriage = notes_.Marriage || IsSubstitute(start);
         }
         return text;
     }
@@ -251,16 +248,8 @@ ReportDocument BuildPedigreeReport(ReportContext& context, RecordId personId, in
         writer.Raw("\\pard\\plain\\fs18\n");
         writer.Raw(BuildPedigreeChart(context, id, notes, fullAncestry ? &queue : nullptr));
         writer.Raw("\\pard\\plain\\fs20\n");
-        if (notes.Any()) {
-            writer.Raw(RtfText("RTF_FNSUBSTITUTE_BASIC"));
-            if (notes.BirthSubstituted)
-                writer.Raw(RtfText("RTF_FNSUBSTITUTE_BIRTH"));
-            if (notes.DeathSubstituted)
-                writer.Raw(RtfText("RTF_FNSUBSTITUTE_DEATH"));
-            if (notes.MarriageSubstituted)
-                writer.Raw(RtfText("RTF_FNSUBSTITUTE_MARRY"));
+        if (WriteSubstituteFootnote(writer, notes))
             writer.Raw("\\pard\\plain\\fs20\n\\par ");
-        }
         writer.Raw("\\par ");
         if (!queue.Waiting.empty())
             writer.PageBreak();

@@ -8,6 +8,7 @@
 // so on, first in first out, up to PedigreeChartLimit charts.
 
 #include "reports/framework/report_context.h"
+#include "reports/framework/substitute_footnote.h"
 
 #include <array>
 #include <cstdint>
@@ -43,13 +44,7 @@ struct PedigreeQueue
 };
 
 // Which substitute dates one chart showed.
-struct PedigreeNotes
-{
-    bool BirthSubstituted = false;
-    bool DeathSubstituted = false;
-    bool MarriageSubstituted = false;
-    bool Any() const { return BirthSubstituted || DeathSubstituted || MarriageSubstituted; }
-};
+using PedigreeNotes = SubstitutedDates;
 
 // The 23 table rows of the person's chart; empty for an unknown person.
 // With a queue (full ancestry) the great-grandparents who have known

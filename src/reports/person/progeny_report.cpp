@@ -118,9 +118,10 @@ class ProgenyWriter
                 const std::string couple = FormatCoupleName(store_, parents.Father, parents.Mother,
                                                             MarkupRtf, 6 | indexBit_);
                 if (!couple.empty()) {
-                    const char* key = partner->BirthSex == 1   ? "MSG_PRGNY_SONOF"
-                                      : partner->BirthSex == 2 ? "MSG_PRGNY_DGTROF"
-                                                               : "MSG_PRGNY_KIDOF";
+                    const char* key = partner->BirthSex == BirthSexCode::Male ? "MSG_PRGNY_SONOF"
+                                      : partner->BirthSex == BirthSexCode::Female
+                                          ? "MSG_PRGNY_DGTROF"
+                                          : "MSG_PRGNY_KIDOF";
                     partnerText += FormatMsgWithRtf(key, couple) + ". ";
                 }
                 partnerText += Vitals(partner);
@@ -211,9 +212,9 @@ class ProgenyWriter
                     if (count != 0) {
                         const uint8_t sex = child != nullptr ? child->BirthSex : 0;
                         const std::string key = std::string("MSG_NRTV_") +
-                                                (sex == 1   ? "M"
-                                                 : sex == 2 ? "F"
-                                                            : "U") +
+                                                (sex == BirthSexCode::Male     ? "M"
+                                                 : sex == BirthSexCode::Female ? "F"
+                                                                               : "U") +
                                                 (count == 1 ? "_PTNR1" : "_PTNRPLURAL");
                         childText = TrimRight(childText) + " " + FormatMsgWithRtf(key, partners);
                         EnsureFullStop(childText);

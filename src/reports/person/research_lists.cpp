@@ -61,7 +61,7 @@ ReportDocument BuildResearchListReport(ReportContext& context, int kind)
     // The ids have columns of their own, so the names go without them
     // whatever Report Setup says.
     const uint16_t nameOptions = 7;
-    SubstituteNotes notes;
+    SubstitutedDates notes;
     ReportLoop loop(context.Progress, entries.size(), ResearchListProgressThreshold,
                     "MSG_NUMBERPINDX", "MSG_PRGRSPINDX");
     for (const PersonIndexEntry& entry : entries) {

@@ -324,9 +324,7 @@ std::string SummarySections::BuildSummaryFactsTable(RecordId personId)
         addOwn(codes::PersonalBirth, {});
     if (!hasDeath)
         addOwn(codes::PersonalDeath, {});
-    static constexpr std::string_view SexKeys[] = {"STR_UNKNOWN", "STR_BIRTHSEX_MALE",
-                                                   "STR_BIRTHSEX_FEMALE", "STR_BIRTHSEX_INTERSEX"};
-    addOwn(SummaryBirthSexType, GeneralRtf(SexKeys[person->BirthSex <= 3 ? person->BirthSex : 0]));
+    addOwn(SummaryBirthSexType, GeneralRtf(BirthSexWordKey(person->BirthSex)));
     if (!person->UserID.empty())
         addOwn(SummaryUserIdType, TextToRtf(person->UserID));
     const std::string deathAge = FormatAgeAtDeath(store_, personId);

@@ -12,6 +12,8 @@
 #include "text/text_tables.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -157,7 +159,8 @@ bool MergeDuplicateEvidence(Database& database, MessageSink& messages, Progress&
         return false;
 
     bool merged = false;
-    std::string lines;
+    std::string logText;
+    std::filesystem::path path;
     {
         WaitCursorGuard wait;
         ProcessPendingEvents();
@@ -174,7 +177,12 @@ bool MergeDuplicateEvidence(Database& database, MessageSink& messages, Progress&
         merged |= merge.Merge(store.Sources, "STR_SOURCE", ReplaceSourceReferences, DeleteSource);
         merged |= merge.Merge(store.Repositories, "STR_HOLDER", ReplaceRepositoryReferences,
                               DeleteRepository);
-        lines = std::move(merge.Log);
+        // The log is made before the merge is kept: memory that runs out
+        // on the way undoes the merge, never leaves it without its log.
+        if (merged) {
+            logText = MergeLogText(merge.Log, clock);
+            path = EvidenceMergeLogPath();
+        }
     }
     ProcessPendingEvents();
 
@@ -182,15 +190,18 @@ bool MergeDuplicateEvidence(Database& database, MessageSink& messages, Progress&
         messages.ShowMessageBox(GetMsgStr("MSG_NOMERGE"), MkInformation);
         return false;
     }
-    const std::filesystem::path path = EvidenceMergeLogPath();
-    if (!EnsureFolder(path.parent_path()) ||
-        !WriteFileAtomically(path, MergeLogText(lines, clock))) {
-        messages.ShowMessageBox(FormatStr(TextTable::Msg, "MSG_LOGOPENFAIL", path.string()),
-                                MkError);
-        return true;
+    // The merge stands: from here on, memory that runs out costs a message,
+    // never the word that nothing was changed.
+    try {
+        if (!EnsureFolder(path.parent_path()) || !WriteFileAtomically(path, logText)) {
+            messages.ShowMessageBox(FormatStr(TextTable::Msg, "MSG_LOGOPENFAIL", path.string()),
+                                    MkError);
+            return true;
+        }
+        if (messages.ShowMessageBox(GetMsgStr("MSG_MERGELOG"), MkConfirm) == MrYes)
+            ShowEvidenceMergeLog(opener);
+    } catch (const std::bad_alloc&) {
     }
-    if (messages.ShowMessageBox(GetMsgStr("MSG_MERGELOG"), MkConfirm) == MrYes)
-        ShowEvidenceMergeLog(opener);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "model/display_names.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 namespace kestrin {
@@ -93,6 +94,54 @@ MergeResult Failed(EditScope& scope)
     return result;
 }
 
+MergeResult MergeInScope(EditScope& scope, RecordId referenceId, const MergedData& merged,
+                         const MergeOptions& options)
+{
+    MergeResult result;
+    RecordStore& store = scope.Store();
+    if (referenceId == 0 || !store.People.Contains(referenceId) || merged.Empty() ||
+        merged.Reference() != referenceId)
+        return result;
+    if (options.Secondary == referenceId) {
+        result.Status = MergeStatus::SamePerson;
+        return result;
+    }
+
+    result.ReferenceName = GetPersonNameStyled(&store.Names, referenceId, MergeNameOptions);
+    DeleteAllNamesOf(store.Names, referenceId);
+    DeleteAllFactsOf(store.PersonalFacts, referenceId);
+
+    for (GenName name : merged.Names()) {
+        name.PersonID = referenceId;
+        if (!options.CopyEvidence)
+            name.NoteID = name.SourceID = 0;
+        if (store.InsertName(std::move(name)) == nullptr)
+            throw std::bad_alloc();
+    }
+    if (store.Names.Count(referenceId) == 0 &&
+        NewName(store.Names, UnnamedMergeSurname, referenceId) == nullptr)
+        throw std::bad_alloc();
+    for (GenFact fact : merged.Facts()) {
+        fact.ReferenceID = referenceId;
+        fact.Flags &= static_cast<uint16_t>(~GenFact::FamilyFactFlag);
+        if (!options.CopyEvidence)
+            fact.NoteID = fact.SourceID = 0;
+        if (store.InsertFact(std::move(fact)) == nullptr)
+            throw std::bad_alloc();
+    }
+
+    const RecordId secondaryId = options.Secondary;
+    if (options.DeleteSecondary && secondaryId != 0 && store.People.Contains(secondaryId)) {
+        MovePartnerFamilies(store, referenceId, secondaryId, result);
+        MoveChildLinks(store, referenceId, secondaryId, result);
+        MoveAttachments(store, referenceId, secondaryId, result);
+        DeletePerson(store, secondaryId, false);
+        result.SecondaryDeleted = true;
+    }
+    result.Status = MergeStatus::Merged;
+    return result;
+}
+
 } // namespace
 
 void MergedData::Reset(RecordId referenceId)
@@ -149,49 +198,13 @@ SecondaryRemovals CountSecondaryRemovals(const RecordStore& store, RecordId refe
 MergeResult MergePeople(EditScope& scope, RecordId referenceId, const MergedData& merged,
                         const MergeOptions& options)
 {
-    MergeResult result;
-    RecordStore& store = scope.Store();
-    if (referenceId == 0 || !store.People.Contains(referenceId) || merged.Empty() ||
-        merged.Reference() != referenceId)
-        return result;
-    if (options.Secondary == referenceId) {
-        result.Status = MergeStatus::SamePerson;
-        return result;
-    }
-
-    result.ReferenceName = GetPersonNameStyled(&store.Names, referenceId, MergeNameOptions);
-    DeleteAllNamesOf(store.Names, referenceId);
-    DeleteAllFactsOf(store.PersonalFacts, referenceId);
-
-    for (GenName name : merged.Names()) {
-        name.PersonID = referenceId;
-        if (!options.CopyEvidence)
-            name.NoteID = name.SourceID = 0;
-        if (store.InsertName(std::move(name)) == nullptr)
-            return Failed(scope);
-    }
-    if (store.Names.Count(referenceId) == 0 &&
-        NewName(store.Names, UnnamedMergeSurname, referenceId) == nullptr)
+    // Memory may run out at any step: the scope then puts back what the
+    // steps before it did, and the caller hears Failed, not an exception.
+    try {
+        return MergeInScope(scope, referenceId, merged, options);
+    } catch (const std::bad_alloc&) {
         return Failed(scope);
-    for (GenFact fact : merged.Facts()) {
-        fact.ReferenceID = referenceId;
-        fact.Flags &= static_cast<uint16_t>(~GenFact::FamilyFactFlag);
-        if (!options.CopyEvidence)
-            fact.NoteID = fact.SourceID = 0;
-        if (store.InsertFact(std::move(fact)) == nullptr)
-            return Failed(scope);
     }
-
-    const RecordId secondaryId = options.Secondary;
-    if (options.DeleteSecondary && secondaryId != 0 && store.People.Contains(secondaryId)) {
-        MovePartnerFamilies(store, referenceId, secondaryId, result);
-        MoveChildLinks(store, referenceId, secondaryId, result);
-        MoveAttachments(store, referenceId, secondaryId, result);
-        DeletePerson(store, secondaryId, false);
-        result.SecondaryDeleted = true;
-    }
-    result.Status = MergeStatus::Merged;
-    return result;
 }
 
 } // namespace kestrin

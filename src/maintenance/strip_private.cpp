@@ -77,10 +77,14 @@ class StripRun
                 return state_.WithheldNoteId;
             state_.WithheldNoteId = 0;
         }
-        GenNote* note = NewNote(store_.Notes);
+        // Made whole before it goes in, so that no empty note is left when
+        // memory runs out; a strip that cannot make it fails as a whole.
+        GenNote withheld;
+        withheld.ID = NextFreeId(store_.Notes);
+        withheld.Detail = withheldText_;
+        const GenNote* note = store_.InsertNote(std::move(withheld));
         if (note == nullptr)
-            return 0; // tried again at the next private person
-        note->Detail = withheldText_;
+            throw std::bad_alloc();
         state_.WithheldNoteId = note->ID;
         return note->ID;
     }

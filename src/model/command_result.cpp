@@ -3,6 +3,8 @@
 #include "model/message_box.h"
 #include "text/formatter.h"
 
+#include <new>
+
 namespace kestrin {
 
 std::string CommandResult::Text() const
@@ -36,6 +38,23 @@ CommandResult CommandResult::Failure(TextTable table, std::string_view key,
 CommandResult CommandResult::OutOfMemory()
 {
     return Failure(TextTable::Err, "ERR_NOT_ENOUGH_MEMORY", {}, CommandStatus::NotEnoughMemory);
+}
+
+void ReportOutOfMemory() noexcept
+{
+    try {
+        ShowMessageBox(CommandResult::OutOfMemory().Text(), MkError);
+        return;
+    } catch (const std::bad_alloc&) {
+    }
+    // The text as it stands: filling it in took memory.
+    try {
+        const std::string* current = nullptr;
+        const std::string* english = nullptr;
+        if (FindTextStrs(TextTable::Err, "ERR_NOT_ENOUGH_MEMORY", current, english))
+            ShowMessageBox(*current, MkError);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void ShowCommandResult(const CommandResult& result, MessageSink& messages)

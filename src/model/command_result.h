@@ -7,6 +7,7 @@
 #include "text/text_tables.h"
 
 #include <initializer_list>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,5 +47,25 @@ struct CommandResult
 // Shows the result's message, if any: an error box for a failure, an
 // information box otherwise.
 void ShowCommandResult(const CommandResult& result, MessageSink& messages);
+
+// Tells the user through the program's messages that memory ran out and
+// nothing was changed. With too little memory even to fill the message in,
+// the text is shown as it stands; with none at all, nothing is shown.
+void ReportOutOfMemory() noexcept;
+
+// Runs a command of a window that may change the open database. When memory
+// runs out, the command's edit scope has already put everything back on its
+// way out: the user is told so and the program goes on, where the exception
+// would otherwise leave the window's handler and end it. False then.
+template <class Command> bool RunCatchingOutOfMemory(Command&& command)
+{
+    try {
+        command();
+        return true;
+    } catch (const std::bad_alloc&) {
+    }
+    ReportOutOfMemory();
+    return false;
+}
 
 } // namespace kestrin

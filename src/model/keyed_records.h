@@ -24,6 +24,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -241,20 +242,54 @@ template <class T, bool Unique = false> class KeyedRecords
     // keeps it alive at its address; put_back returns it after the records
     // of its key, dispose destroys it. reserve_one makes room for one more
     // record in the order, so that the next put_back of a record taken since
-    // needs no memory unless runs were filled meanwhile.
+    // needs no memory unless runs were filled meanwhile; a put_back that
+    // finds room in a run takes none either.
     value_type* take(const_iterator at)
     {
         value_type* entry = runs_[at.run_].Entries[at.at_];
         Detach(at);
         return entry;
     }
-    void put_back(value_type* entry) { Attach(entry); }
+    void put_back(value_type* entry)
+    {
+        if (TakesSpare(entry->first))
+            ReserveForAttach();
+        AttachReserved(entry);
+    }
     void dispose(value_type* entry) noexcept
     {
         std::destroy_at(entry);
         storage_.Give(entry);
     }
     void reserve_one() { ReserveForAttach(); }
+
+    // For an undo log: puts the records of a key back in an order kept
+    // before (their entries, as equal_range gave them). Scratch has room for
+    // as many, made when the order was kept, so nothing is allocated. False,
+    // changing nothing, when the key's records are not those of the order.
+    bool restore_order(key_type key, std::span<void* const> order,
+                       std::vector<void*>& scratch) noexcept
+    {
+        if (scratch.capacity() < order.size())
+            return false;
+        scratch.assign(order.begin(), order.end());
+        std::sort(scratch.begin(), scratch.end());
+        size_t count = 0;
+        for (auto [at, last] = equal_range(key); at != last; ++at, ++count) {
+            void* entry = &*at;
+            if (!std::binary_search(scratch.begin(), scratch.end(), entry))
+                return false;
+        }
+        if (count != order.size())
+            return false;
+        // The same records at the same positions, now in the kept order.
+        auto at = lower_bound(key);
+        for (void* entry : order) {
+            runs_[at.run_].Entries[at.at_] = static_cast<value_type*>(entry);
+            ++at;
+        }
+        return true;
+    }
 
     // Removes every record of the key; the result is how many there were.
     size_t erase(key_type key)
@@ -270,7 +305,11 @@ template <class T, bool Unique = false> class KeyedRecords
     iterator rekey(const_iterator at, key_type key)
     {
         value_type* entry = runs_[at.run_].Entries[at.at_];
-        ReserveForAttach(); // so that the record cannot be lost half-way
+        // So that the record cannot be lost half-way. Without a run to make
+        // (the record's own run stays, the new place has room) nothing is
+        // allocated: an undo moves records back this way.
+        if (runs_[at.run_].Entries.size() == 1 || TakesSpare(key))
+            ReserveForAttach();
         Detach(at);
         T record = std::move(entry->second);
         std::destroy_at(entry);
@@ -548,6 +587,16 @@ template <class T, bool Unique = false> class KeyedRecords
             spare_.Keys.reserve(MaxRun);
             spare_.Entries.reserve(MaxRun);
         }
+    }
+
+    // Whether attaching a record of the key makes a run (at the end, or by
+    // splitting a full one): only then does it need room in the list of
+    // runs and the spare.
+    bool TakesSpare(key_type key) const
+    {
+        if (runs_.empty() || key >= lastKeys_.back())
+            return runs_.empty() || runs_.back().Entries.size() >= MaxRun;
+        return runs_[upper_bound(key).run_].Entries.size() >= MaxRun;
     }
 
     // An empty run with room for MaxRun pairs, from the spare.

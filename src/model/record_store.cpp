@@ -551,6 +551,8 @@ void RecordStore::UpdateRecord(GenPerson& target, const GenPerson& value)
 
 void RecordStore::UpdateRecord(GenFamily& target, const GenFamily& value)
 {
+    if (value.PrimeID != target.PrimeID || value.PartnerID != target.PartnerID)
+        PrepareListsChange();
     PrepareChange(target);
     GenFamily copy = value;
     copy.ID = target.ID;
@@ -562,6 +564,10 @@ void RecordStore::UpdateRecord(GenFamily& target, const GenFamily& value)
 
 void RecordStore::UpdateRecord(GenChild& target, const GenChild& value)
 {
+    if (value.PersonID != target.PersonID ||
+        value.Parent1Relation.ParentID != target.Parent1Relation.ParentID ||
+        value.Parent2Relation.ParentID != target.Parent2Relation.ParentID)
+        PrepareListsChange();
     PrepareChange(target);
     GenChild copy = value;
     copy.FamilyID = target.FamilyID;

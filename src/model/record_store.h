@@ -27,6 +27,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <new>
 #include <optional>
 #include <ranges>
 #include <set>
@@ -278,6 +280,10 @@ class RecordStore
     // until the log is committed), the first old copy of each record changed
     // and, for an owner whose records left, moved or were reordered, their
     // order before. Its size follows the changes, never the store.
+  private:
+    struct Indexes;
+
+  public:
     class UndoLog
     {
       public:
@@ -307,7 +313,17 @@ class RecordStore
                    ChunkedLog<GenFact>, ChunkedLog<GenAttach>, ChunkedLog<GenHolder>>
             copies;
         ChunkedLog<std::string> texts;
-        ChunkedLog<std::vector<const void*>> orders;
+        // Each kept order holds the container's entries of one key;
+        // putting one back sorts a copy in orderScratch, which has room for
+        // the longest.
+        ChunkedLog<std::vector<void*>> orders;
+        std::vector<void*> orderScratch;
+        // The lists of child links and families by person as they were
+        // before the first change that moves anything in them, made before
+        // that change (lists), and how many entries the log held then: put
+        // back whole, they need no memory.
+        std::unique_ptr<Indexes> lists;
+        size_t listsAt = 0;
         // The records copied whole, and the text fields whose old text is
         // kept (by the field's address, which is never a record's).
         AddressSet copied;
@@ -527,10 +543,17 @@ class RecordStore
 
     Indexes index;
 
-    void Notify(RecordKind kind, RecordId key, ChangeKind change)
+    // Comes after the change it reports, so it must not fail: a change that
+    // finds no room in the list is reported as "anything may have changed".
+    void Notify(RecordKind kind, RecordId key, ChangeKind change) noexcept
     {
-        if (changeLog != nullptr)
+        if (changeLog == nullptr)
+            return;
+        try {
             changeLog->Changes.push_back({kind, key, change});
+        } catch (const std::bad_alloc&) {
+            changeLog->Everything = true;
+        }
     }
     void NotifyMove(RecordKind kind, RecordId from, RecordId to);
     void NotifyEverything();
@@ -545,13 +568,16 @@ class RecordStore
     template <class T> void SaveOrder(RecordMultiMap<T>& records, RecordId key);
     // Before a record leaves a container under an undo log.
     template <class Map> void PrepareRemove(Map& records, RecordId key);
+    // Before the first change in a scope to what the lists of child links
+    // and families by person hold or their order: keeps them as they are.
+    void PrepareListsChange();
     template <class Map> void RemoveEntry(Map& records, typename Map::Map::iterator at);
     template <class T> void PrepareMove(RecordMultiMap<T>& records, RecordId oldKey);
     template <class T>
     void LogMoved(RecordMultiMap<T>& records, T* record, RecordId oldKey) noexcept;
     template <class Visit> void WithContainer(StoreContainer where, Visit visit);
     template <class T> void UnindexInserted(StoreContainer where, T& record);
-    bool UndoEntry(const UndoLog::Entry& entry, bool indexed);
+    bool UndoEntry(UndoLog& log, const UndoLog::Entry& entry, bool indexed);
 };
 
 // The kind under which a fact or attachment is reported: by its family bit.

@@ -214,10 +214,14 @@ template <class T> void RecordStore::SaveOrder(RecordMultiMap<T>& records, Recor
 {
     if (undo == nullptr || undo->ordered.contains({records.container, key}))
         return;
+    if (records.container == StoreContainer::ChildLinks)
+        PrepareListsChange();
     ReserveUndo();
-    std::vector<const void*> order;
-    for (const auto& [k, record] : records.Range(key))
-        order.push_back(&record);
+    std::vector<void*> order;
+    for (auto [at, last] = records.items.equal_range(key); at != last; ++at)
+        order.push_back(&*at);
+    if (undo->orderScratch.capacity() < order.size())
+        undo->orderScratch.reserve(order.size());
     undo->orders.Reserve(1);
     auto& kept = undo->orders.PushBack(std::move(order));
     try {
@@ -284,6 +288,9 @@ template <class Map> void RecordStore::PrepareRemove(Map& records, RecordId key)
 {
     if (undo == nullptr)
         return;
+    if (records.container == StoreContainer::Families ||
+        records.container == StoreContainer::ChildLinks)
+        PrepareListsChange();
     // The removal's entry and the order's.
     ReserveUndo(IsUnique<Map> ? 1 : 2);
     if constexpr (!IsUnique<Map>)
@@ -309,6 +316,16 @@ template <class T> void RecordStore::PrepareMove(RecordMultiMap<T>& records, Rec
         return;
     ReserveUndo(2);
     SaveOrder(records, oldKey);
+    // So that moving the record back needs no memory in the usual case.
+    records.items.reserve_one();
+}
+
+void RecordStore::PrepareListsChange()
+{
+    if (undo == nullptr || undo->lists != nullptr)
+        return;
+    undo->lists = std::make_unique<Indexes>(BuildIndexes(false));
+    undo->listsAt = undo->entries.Size();
 }
 
 template <class T>
@@ -371,7 +388,7 @@ template <class T> void RecordStore::UnindexInserted(StoreContainer where, T& r)
     }
 }
 
-bool RecordStore::UndoEntry(const UndoLog::Entry& entry, bool indexed)
+bool RecordStore::UndoEntry(UndoLog& log, const UndoLog::Entry& entry, bool indexed)
 {
     bool whole = true;
     WithContainer(entry.Where, [&](auto& records) {
@@ -433,16 +450,8 @@ bool RecordStore::UndoEntry(const UndoLog::Entry& entry, bool indexed)
             return;
         case UndoLog::Step::Order:
             if constexpr (!IsUnique<Map>) {
-                try {
-                    const auto& kept = *static_cast<const std::vector<const void*>*>(entry.Old);
-                    std::vector<const T*> order;
-                    order.reserve(kept.size());
-                    for (const void* r : kept)
-                        order.push_back(static_cast<const T*>(r));
-                    records.items.reorder(entry.Key, order);
-                } catch (const std::bad_alloc&) {
-                    whole = false;
-                }
+                const auto& kept = *static_cast<const std::vector<void*>*>(entry.Old);
+                whole = records.items.restore_order(entry.Key, kept, log.orderScratch);
             }
             return;
         }
@@ -458,6 +467,9 @@ void RecordStore::UndoLog::Reset() noexcept
     orders.Clear();
     copied.Clear();
     ordered.clear();
+    orderScratch = {};
+    lists.reset();
+    listsAt = 0;
     cleared = false;
     spliceFailed = false;
 }
@@ -469,33 +481,55 @@ bool RecordStore::RollBack(UndoLog& log) noexcept
     undo = nullptr;
     changeLog = nullptr;
 
-    // Only inserted records and plain changes: the indexes follow each step.
-    bool indexed = !log.cleared;
+    // The citations follow inserted records and plain changes step by step;
+    // after anything else they are dropped, to be built again on their next
+    // use (dropping takes no memory, building would).
+    bool citations = !log.cleared;
     log.entries.ForEach([&](const UndoLog::Entry& entry) {
         // A text field is never one the indexes are built on.
-        if (!indexed || entry.What == UndoLog::Step::Inserted ||
+        if (!citations || entry.What == UndoLog::Step::Inserted ||
             entry.What == UndoLog::Step::ChangedText)
             return;
         if (entry.What != UndoLog::Step::Changed) {
-            indexed = false;
+            citations = false;
             return;
         }
         WithContainer(entry.Where, [&](auto& records) {
             using T = typename std::remove_reference_t<decltype(records)>::Map::mapped_type;
-            indexed = SameIndexedFields(*static_cast<const T*>(entry.Record),
-                                        *static_cast<const T*>(entry.Old));
+            citations = SameIndexedFields(*static_cast<const T*>(entry.Record),
+                                          *static_cast<const T*>(entry.Old));
         });
     });
 
+    // The lists by person are kept up to date by each step until the one
+    // that changed what they hold or their order; from the steps before it
+    // on, the lists kept then take their place.
+    const bool indexed = !log.cleared;
     bool whole = !log.cleared;
-    log.entries.ForEachNewestFirst(
-        [&](const UndoLog::Entry& entry) { whole = UndoEntry(entry, indexed) && whole; });
-    if (!indexed) {
+    size_t step = log.entries.Size();
+    auto putListsBack = [&] {
+        Indexes& kept = *log.lists;
+        index.linksByChild = std::move(kept.linksByChild);
+        index.linksByParent = std::move(kept.linksByParent);
+        index.familiesByPartner = std::move(kept.familiesByPartner);
+        log.lists.reset();
+    };
+    log.entries.ForEachNewestFirst([&](const UndoLog::Entry& entry) {
+        if (log.lists != nullptr && step == log.listsAt)
+            putListsBack();
+        --step;
+        whole = UndoEntry(log, entry, indexed) && whole;
+    });
+    if (log.lists != nullptr)
+        putListsBack();
+    if (!citations)
+        DropCitations();
+    if (!whole) {
+        // A record could not be put back: the indexes must not name it.
         try {
             RebuildIndexes();
         } catch (const std::bad_alloc&) {
             RebuildIndexesAfterFailure();
-            whole = false;
         }
     }
     log.Reset();

@@ -314,8 +314,17 @@ void RecordStore::BuildCitations(const Indexes& built) const
 
 void RecordStore::EnsureCitations() const
 {
-    if (!index.citationsBuilt)
+    if (index.citationsBuilt)
+        return;
+    try {
         BuildCitations(index);
+    } catch (const std::bad_alloc&) {
+        // Nothing half-built is left to stand for the records' citations.
+        index.noteCitations.clear();
+        index.sourceCitations.clear();
+        index.holderCitations.clear();
+        throw;
+    }
 }
 
 void RecordStore::RebuildIndexes()
@@ -426,6 +435,7 @@ void RecordStore::SetFamilyPartners(GenFamily& family, RecordId primeId, RecordI
 {
     if (family.PrimeID == primeId && family.PartnerID == partnerId)
         return;
+    PrepareListsChange();
     PrepareChange(family);
     // Unindexing drops the citations too; IndexFamily puts them back.
     UnindexFamily(&family);
@@ -439,6 +449,7 @@ void RecordStore::SetChildLinkPerson(GenChild& link, RecordId personId)
 {
     if (link.PersonID == personId)
         return;
+    PrepareListsChange();
     PrepareChange(link);
     RemoveLinkFrom(index.linksByChild, link.PersonID, &link);
     link.PersonID = personId;
@@ -449,6 +460,9 @@ void RecordStore::SetChildLinkPerson(GenChild& link, RecordId personId)
 void RecordStore::SetChildLinkParents(GenChild& link, ParentRelation parent1,
                                       ParentRelation parent2)
 {
+    if (parent1.ParentID != link.Parent1Relation.ParentID ||
+        parent2.ParentID != link.Parent2Relation.ParentID)
+        PrepareListsChange();
     PrepareChange(link);
     auto [o1, o2] = DistinctKeys(link.Parent1Relation.ParentID, link.Parent2Relation.ParentID);
     RemoveLinkFrom(index.linksByParent, o1, &link);

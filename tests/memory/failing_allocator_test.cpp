@@ -7,9 +7,21 @@
 #include "exchange/gedcom_import.h"
 #include "exchange/gedcom_log.h"
 #include "exchange/gedcom_tag_tree.h"
+#include "maintenance/evidence_merge.h"
+#include "maintenance/global_replace.h"
+#include "maintenance/living.h"
+#include "maintenance/person_merge.h"
+#include "maintenance/strip_private.h"
+#include "maintenance/user_ids.h"
+#include "mainwindow/command_followups.h"
+#include "model/clock.h"
+#include "model/command_result.h"
 #include "model/database.h"
 #include "model/database_file.h"
+#include "model/message_box.h"
+#include "model/opener.h"
 #include "model/progress.h"
+#include "text/text_tables.h"
 
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
@@ -19,9 +31,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -418,6 +432,210 @@ TEST_P(FailingAppendTest, RunsOutOfMemoryLeavingTheOpenDatabaseAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, FailingAppendTest, ::testing::Range(0, AppendShards));
+
+// Commands of the windows that change the open database, each run as its
+// window runs it: through RunCatchingOutOfMemory.
+struct MemoryCase
+{
+    const char* Name;
+    std::function<void(Database&)> Run;
+};
+
+// Answers every question Yes (the commands ask before they start) and keeps
+// the last error's text in room made beforehand, so that recording it takes no
+// memory while memory is short.
+class QuietMessages final : public MessageSink
+{
+  public:
+    QuietMessages() { SetProgramMessages(this); }
+    ~QuietMessages() override { SetProgramMessages(nullptr); }
+    QuietMessages(const QuietMessages&) = delete;
+    QuietMessages& operator=(const QuietMessages&) = delete;
+
+    int ShowMessageBox(std::string_view text, int kind) override
+    {
+        if (kind == MkError) {
+            ++Shown;
+            if (text.size() <= Last.capacity())
+                Last.assign(text);
+        }
+        return kind == MkConfirm || kind == MkWarningQuestion ? MrYes : MrOk;
+    }
+    int ShowMessageWithCheckBox(const CheckBoxMessage&, bool&) override { return MrYes; }
+    int ShowMessageWithButtons(const ButtonsMessage&) override { return MrYes; }
+
+    void Reset()
+    {
+        Shown = 0;
+        Last.clear();
+        Last.reserve(4096);
+    }
+    int Shown = 0;
+    std::string Last;
+};
+
+class NoOpener final : public Opener
+{
+  public:
+    bool OpenFile(const std::filesystem::path&) override { return true; }
+    bool OpenUrl(std::string_view) override { return true; }
+    bool StartProgram(const std::filesystem::path&, const std::vector<std::string>&) override
+    {
+        return true;
+    }
+};
+
+// Private people with facts in order, names, notes and sources cited,
+// duplicate notes, sources and repositories, families with children.
+void BuildMaintenanceFamily(RecordStore& store)
+{
+    StoreBuilder b(store);
+    const RecordId repo = b.Repository("County Record Office");
+    b.Repository("County Record Office");
+    const RecordId source = b.Source("Parish register", repo);
+    const RecordId copy = b.Source("Parish register", repo);
+    const RecordId note = b.Note("A note");
+    const RecordId twin = b.Note("A note");
+    for (int i = 0; i < 3; ++i) {
+        const RecordId dad = b.Man("John " + std::to_string(i), "Smith");
+        const RecordId mum = b.Woman("Mary", "Jones");
+        b.Name(dad, "Jack", "Smyth");
+        store.SetNoteId(*store.People.Find(dad), i == 0 ? note : twin);
+        store.SetSourceId(*store.People.Find(mum), i == 0 ? source : copy);
+        const RecordId family = b.Family(dad, mum);
+        const RecordId kid = b.Person("Kid", "Smith");
+        b.Child(family, kid);
+        b.Fact(dad, 5, MakeDate(Part(1900 + i)), "Leeds");
+        b.Fact(dad, 17, MakeDate(Part(1970 + i)), "York");
+        b.FamilyFact(family, 6, MakeDate(Part(1925 + i)), "Leeds");
+        b.Fact(kid, 5, MakeDate(Part(1930 + i)), "Leeds");
+        b.Attachment(dad, "/photos/john.jpg");
+        store.People.Find(dad)->IsPrivate = true;
+        store.People.Find(kid)->IsPrivate = i == 1;
+    }
+}
+
+std::vector<MemoryCase> MaintenanceCases()
+{
+    return {
+        {"user ids",
+         [](Database& db) {
+             UserIdChoice choice;
+             choice.Ok = true;
+             choice.Overwrite = true;
+             choice.MakeUserID = [&db](RecordId id, bool family) {
+                 return MakeUserID(db.Store(), id, family, UserIdFormats{});
+             };
+             ManageUserIdsFollowUp(db, choice);
+         }},
+        {"global replace",
+         [](Database& db) {
+             ReplaceOptions options;
+             options.Search = "Leeds";
+             options.Replacement = "Leeds, Yorkshire";
+             options.LogChanges = false;
+             options.Kinds = 1 << ReplaceFacts | 1 << ReplaceNames;
+             options.Masks = {1, 2, 0, 0, 0, 0};
+             NoOpener opener;
+             PerformGlobalReplace(db, options, opener, nullptr);
+         }},
+        {"manage living",
+         [](Database& db) {
+             EditScope scope(db);
+             const std::vector<RecordId> people{2, 3, 4, 7};
+             PrivatiseSelected(scope, people);
+             TagDeceased(scope, people);
+         }},
+        {"strip private data",
+         [](Database& db) {
+             EditScope scope(db);
+             StripState state;
+             StripPrivateData(scope, StripOptions{}, state);
+         }},
+        {"person merge",
+         [](Database& db) {
+             MergedData merged(1);
+             for (const auto& [key, name] : db.Store().Names.Range(5))
+                 merged.AddName(name);
+             for (const auto& [key, fact] : db.Store().PersonalFacts.Range(1))
+                 merged.AddFact(fact);
+             for (const auto& [key, fact] : db.Store().PersonalFacts.Range(5))
+                 merged.AddFact(fact);
+             MergeResult result;
+             {
+                 EditScope scope(db);
+                 result = MergePeople(scope, 1, merged,
+                                      MergeOptions{.Secondary = 5, .DeleteSecondary = true});
+             }
+             // As the window does: Failed is memory that ran out.
+             if (result.Status == MergeStatus::Failed)
+                 throw std::bad_alloc();
+         }},
+        {"evidence merge",
+         [](Database& db) {
+             NullProgress progress;
+             NoOpener opener;
+             MergeDuplicateEvidence(db, ProgramMessages(), progress,
+                                    FixedClock(ClockDateTime{2024, 5, 6, 7, 8, 9, 0}), opener);
+         }},
+    };
+}
+
+TEST_F(FailingAllocatorTest, MaintenanceCommandsThatRunOutOfMemoryChangeNothingAndSaySo)
+{
+    const fs::path home = UseTempHome("kestrin-memory-home");
+    TextTablesFilled();
+    const std::string memoryText = CommandResult::OutOfMemory().Text();
+    const fs::path file = dir_ / "open.kvx";
+    {
+        RecordStore family;
+        BuildMaintenanceFamily(family);
+        Database scratch;
+        scratch.ReplaceContents(family);
+        ASSERT_TRUE(scratch.SaveAs(file).Ok());
+    }
+    Database db;
+    auto saved = [&] {
+        EXPECT_TRUE(db.WriteCopy(dir_ / "copy.kvx", false).Ok());
+        return ReadBytes(dir_ / "copy.kvx");
+    };
+    QuietMessages messages;
+    for (const MemoryCase& command : MaintenanceCases()) {
+        ASSERT_TRUE(db.Open(file).Ok());
+        const std::string before = saved();
+        long needed = 0;
+        messages.Reset();
+        needed = CountAllocations(
+            [&] { ASSERT_TRUE(RunCatchingOutOfMemory([&] { command.Run(db); })); });
+        ASSERT_TRUE(db.Modified()) << command.Name;
+        const std::string after = saved();
+        ASSERT_NE(after, before) << command.Name;
+        for (const bool once : {true, false}) {
+            for (long count = 0; count < needed; ++count) {
+                const std::string what = std::string(command.Name) +
+                                         (once ? " once at " : " from ") + std::to_string(count);
+                ASSERT_TRUE(db.Open(file).Ok()) << what;
+                messages.Reset();
+                bool done = false;
+                {
+                    FailingAllocation failing(count, once);
+                    done = RunCatchingOutOfMemory([&] { command.Run(db); });
+                }
+                if (done) {
+                    // Only the whole command may report success.
+                    EXPECT_EQ(saved(), after) << what;
+                    continue;
+                }
+                EXPECT_EQ(messages.Shown, 1) << what;
+                EXPECT_EQ(messages.Last, memoryText) << what;
+                EXPECT_FALSE(db.Modified()) << what;
+                EXPECT_EQ(db.Store().CheckIndexes(), "") << what;
+                EXPECT_EQ(saved(), before) << what;
+            }
+        }
+    }
+    fs::remove_all(home);
+}
 
 } // namespace
 } // namespace kestrin

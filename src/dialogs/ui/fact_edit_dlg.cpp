@@ -1,4 +1,5 @@
 #include "dialogs/ui/fact_edit_dlg.h"
+#include "model/command_result.h"
 #include "model/ui/qt_text.h"
 
 #include "dialogs/editor_options.h"
@@ -66,7 +67,8 @@ TFactEditDlg::TFactEditDlg(Database& database, QWidget* parent)
             &TFactEditDlg::FactNoteSpeedButtonClick);
     connect(f.FactSourceSpeedButton, &QPushButton::clicked, this,
             &TFactEditDlg::FactSourceSpeedButtonClick);
-    connect(f.OKBtn, &QPushButton::clicked, this, &TFactEditDlg::OKBtnClick);
+    connect(f.OKBtn, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory([this] { OKBtnClick(); }); });
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* quickPickKey = new QShortcut(QKeySequence(::Qt::ALT | ::Qt::Key_Q), this);

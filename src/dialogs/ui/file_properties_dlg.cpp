@@ -3,6 +3,7 @@
 #include "dialogs/editor_rules.h"
 #include "text/text_tables.h"
 
+#include "model/command_result.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "ui_file_properties_dlg.h"
@@ -34,7 +35,8 @@ TFilePropertiesDlg::TFilePropertiesDlg(Database& database, QWidget* parent)
 
     linkMenu_ = MakeLinkPopupMenu({f.EmailEdit, f.URLEdit});
 
-    connect(f.OKBtn, &QPushButton::clicked, this, &TFilePropertiesDlg::OKBtnClick);
+    connect(f.OKBtn, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory([this] { OKBtnClick(); }); });
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         connect(edit, &QLineEdit::textEdited, this, &TFilePropertiesDlg::EditGadgetChange);

@@ -1,4 +1,5 @@
 #include "dialogs/ui/holder_edit_dlg.h"
+#include "model/command_result.h"
 #include "model/ui/qt_text.h"
 
 #include "dialogs/editor_rules.h"
@@ -56,7 +57,8 @@ THolderEditDlg::THolderEditDlg(Database& database, QWidget* parent)
 
     connect(f.PickPersonButton, &QToolButton::clicked, this,
             &THolderEditDlg::PickPersonButtonClick);
-    connect(f.OkButton, &QPushButton::clicked, this, &THolderEditDlg::OkButtonClick);
+    connect(f.OkButton, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory([this] { OkButtonClick(); }); });
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         connect(edit, &QLineEdit::textEdited, this, &THolderEditDlg::EditGadgetChange);

@@ -4,6 +4,7 @@
 #include "dialogs/ui/rich_text_editor.h"
 #include "richtext/ui/rich_edit.h"
 
+#include "model/command_result.h"
 #include "model/ui/window_made.h"
 #include "ui_note_edit_dlg.h"
 
@@ -30,7 +31,8 @@ TNoteEditDlg::TNoteEditDlg(Database& database, QWidget* parent)
     setMinimumSize(Scaled(NoteEditMinWidth), Scaled(NoteEditMinHeight));
     setMaximumWidth(Scaled(NoteEditMaxWidth));
     resize(Scaled(NoteEditDefaultWidth), Scaled(NoteEditDefaultHeight));
-    connect(f.OkButton, &QPushButton::clicked, this, &TNoteEditDlg::OkButtonClick);
+    connect(f.OkButton, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory([this] { OkButtonClick(); }); });
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(f.DateEditSpeedButton, &QPushButton::clicked, this,
             &TNoteEditDlg::DateEditSpeedButtonClick);

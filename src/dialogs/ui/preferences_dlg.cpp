@@ -6,6 +6,7 @@
 #include "dialogs/ui/autotext_hook.h"
 #include "dialogs/ui/string_dlg.h"
 #include "dialogs/version_aware_about_logic.h"
+#include "model/command_result.h"
 #include "model/file_dialogs.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
@@ -107,7 +108,8 @@ TPreferencesDlg::TPreferencesDlg(Database& database, QWidget* parent)
     ui->Exc_ListView->header()->setSectionsClickable(true);
     ui->Exc_ListView->setColumnWidth(0, 265);
 
-    connect(ui->OKBtn, &QPushButton::clicked, this, &TPreferencesDlg::OKBtnClick);
+    connect(ui->OKBtn, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory([this] { OKBtnClick(); }); });
     connect(ui->CancelBtn, &QPushButton::clicked, this, &TPreferencesDlg::CancelBtnClick);
     connect(ui->OptionChoice, &QListWidget::currentRowChanged, this,
             &TPreferencesDlg::OptionChoiceClick);

@@ -1,4 +1,5 @@
 #include "dialogs/ui/source_edit_dlg.h"
+#include "model/command_result.h"
 #include "model/ui/qt_text.h"
 
 #include "dialogs/editor_rules.h"
@@ -38,7 +39,8 @@ TSourceEditDlg::TSourceEditDlg(Database& database, QWidget* parent)
     setMinimumSize(Scaled(SourceEditMinWidth), Scaled(SourceEditMinHeight));
     setMaximumWidth(Scaled(SourceEditMaxWidth));
     resize(Scaled(SourceEditDefaultWidth), Scaled(SourceEditDefaultHeight));
-    connect(f.OkBtn, &QPushButton::clicked, this, &TSourceEditDlg::OkBtnClick);
+    connect(f.OkBtn, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory([this] { OkBtnClick(); }); });
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(f.DateEditSpeedButton, &QPushButton::clicked, this,
             &TSourceEditDlg::DateEditSpeedButtonClick);

@@ -2,6 +2,7 @@
 
 #include "dialogs/ui/autotext_hook.h"
 #include "exchange/csv_wizard_logic.h"
+#include "model/command_result.h"
 #include "model/file_utils.h"
 #include "model/message_box.h"
 #include "model/ui/qt_text.h"
@@ -42,7 +43,8 @@ TCSVWizardDlg::TCSVWizardDlg(Database& database, QWidget* parent)
     setFixedSize(sizeHint().expandedTo(size()));
     connect(ui->NextBtn, &QPushButton::clicked, this, &TCSVWizardDlg::NextBtnClick);
     connect(ui->BackBtn, &QPushButton::clicked, this, &TCSVWizardDlg::BackBtnClick);
-    connect(ui->ExportBtn, &QPushButton::clicked, this, &TCSVWizardDlg::ExportBtnClick);
+    connect(ui->ExportBtn, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory([this] { ExportBtnClick(); }); });
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->FilenameBaseEdit, &QLineEdit::textChanged, this,
             &TCSVWizardDlg::FilenameBaseEditChange);

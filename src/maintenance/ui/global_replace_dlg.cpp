@@ -1,6 +1,7 @@
 #include "maintenance/ui/global_replace_dlg.h"
 #include "maintenance/ui/kind_field_lists.h"
 
+#include "model/command_result.h"
 #include "model/file_utils.h"
 #include "model/opener.h"
 #include "model/progress.h"
@@ -249,8 +250,10 @@ void TGlobalReplaceDlg::ReplaceBtnClick()
     RememberText(ui_->FindComboBox);
     RememberText(ui_->ReplaceComboBox);
     BarProgress progress(*ui_->ABExtProgressBar1);
-    const ReplaceResult result =
-        PerformGlobalReplace(database_, options, ProgramOpener(), &progress);
+    ReplaceResult result;
+    if (!RunCatchingOutOfMemory(
+            [&] { result = PerformGlobalReplace(database_, options, ProgramOpener(), &progress); }))
+        return;
     ui_->MatchCountLabel->setText(ToQString(ReplaceCountText(result)));
     if (result.Replacements > 0)
         replacedAnything_ = true;

@@ -1,6 +1,7 @@
 #include "maintenance/ui/manage_living_dlg.h"
 
 #include "model/clock.h"
+#include "model/command_result.h"
 #include "model/file_utils.h"
 #include "model/message_box.h"
 #include "model/progress.h"
@@ -156,6 +157,11 @@ void TManageLivingDlg::ActionOptionClick()
 }
 
 void TManageLivingDlg::ExecuteBtnClick()
+{
+    RunCatchingOutOfMemory([this] { ExecuteChoice(); });
+}
+
+void TManageLivingDlg::ExecuteChoice()
 {
     switch (ui_->ManageChoice->currentRow()) {
     case ClearPrivacy:

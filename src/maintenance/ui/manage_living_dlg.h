@@ -59,6 +59,7 @@ class TManageLivingDlg : public QDialog
 
   private:
     void EnablePanelControls(QWidget* panel, bool enabled);
+    void ExecuteChoice();
     void ClearAllPrivacyAction();
     void ClassifyAndApply(LivingMode mode);
 

@@ -2,6 +2,7 @@
 
 #include "maintenance/ui/sex_colours.h"
 #include "model/code_tables.h"
+#include "model/command_result.h"
 #include "model/display_names.h"
 #include "model/family_lists.h"
 #include "model/file_utils.h"
@@ -663,12 +664,14 @@ void TPersonMergeDlg::MergeBtnClick()
     if (ShowMessageBox(question, MkConfirm) != MrYes)
         return;
     MergeResult result;
-    {
+    const bool ran = RunCatchingOutOfMemory([&] {
         EditScope scope(database_);
         result = MergePeople(scope, referenceId_, merged_, options);
-    }
+    });
+    if (!ran)
+        return;
     if (result.Status == MergeStatus::Failed) {
-        ReportModuleError("PersonMergeDlg", 1, 1);
+        ReportOutOfMemory();
         return;
     }
     if (result.Status == MergeStatus::SamePerson) {

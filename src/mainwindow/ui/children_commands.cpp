@@ -12,6 +12,7 @@
 #include "mainwindow/ui/window_factory.h"
 #include "model/access.h"
 #include "model/anc_desc.h"
+#include "model/command_result.h"
 #include "model/database.h"
 #include "model/display_names.h"
 #include "model/display_texts.h"
@@ -56,7 +57,7 @@ void ChildrenCommands::ConnectActions(const ActionTable& actions, std::set<QActi
 
     auto* children = PageChild<QTableView>(family, "F_ChildListView");
     connect(children, &QAbstractItemView::doubleClicked, this,
-            &ChildrenCommands::F_ChildListViewDblClick);
+            [this] { RunCatchingOutOfMemory([this] { F_ChildListViewDblClick(); }); });
     kidsPopup = new QMenu(&context.Owner);
     kidsPopup->setObjectName(QStringLiteral("KidsListPopupMenu"));
     const struct
@@ -72,7 +73,8 @@ void ChildrenCommands::ConnectActions(const ActionTable& actions, std::set<QActi
         QAction* action = kidsPopup->addAction(tr(item.Caption));
         action->setObjectName(QLatin1String(item.Name));
         const auto handler = item.Handler;
-        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        connect(action, &QAction::triggered, this,
+                [this, handler] { RunCatchingOutOfMemory([&] { (this->*handler)(); }); });
     }
     connect(kidsPopup, &QMenu::aboutToShow, this, &ChildrenCommands::KidsListPopupMenuPopup);
     children->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/command_controller.h"
 
+#include "model/command_result.h"
 #include "model/message_box.h"
 
 #include <QAction>
@@ -32,7 +33,9 @@ void CommandController::On(const ActionTable& actions, std::set<QAction*>& wired
         QAction* action = actions(QLatin1String(name));
         if (action == nullptr || wired.count(action) != 0)
             continue;
-        connect(action, &QAction::triggered, this, command);
+        // A command that runs out of memory has changed nothing by the time
+        // it unwinds to here: the user is told, and the program goes on.
+        connect(action, &QAction::triggered, this, [command] { RunCatchingOutOfMemory(command); });
         wired.insert(action);
     }
 }

@@ -11,6 +11,7 @@
 #include "mainwindow/ui/person_page.h"
 #include "mainwindow/ui/window_factory.h"
 #include "model/access.h"
+#include "model/command_result.h"
 #include "model/display_texts.h"
 #include "model/go_to_kinds.h"
 #include "model/message_box.h"
@@ -123,13 +124,16 @@ void FactsCommands::ConnectActions(const ActionTable& /*actions*/, std::set<QAct
     auto* personFacts = PageChild<FactsListView>(person, "P_FactsListView");
     auto* familyFacts = PageChild<FactsListView>(family, "F_FactsListView");
     connect(personFacts, &QAbstractItemView::doubleClicked, this,
-            &FactsCommands::P_EditFactSpeedButtonClick);
+            [this] { RunCatchingOutOfMemory([this] { P_EditFactSpeedButtonClick(); }); });
     connect(familyFacts, &QAbstractItemView::doubleClicked, this,
-            &FactsCommands::F_EditFactSpeedButtonClick);
+            [this] { RunCatchingOutOfMemory([this] { F_EditFactSpeedButtonClick(); }); });
     connect(PageChild<QAbstractItemView>(person, "P_TimelineListView"),
-            &QAbstractItemView::doubleClicked, this, &FactsCommands::P_TimelineListViewDblClick);
-    connect(personFacts, &FactsListView::DragEnded, this, &FactsCommands::P_FactsListViewEndDrag);
-    connect(familyFacts, &FactsListView::DragEnded, this, &FactsCommands::F_FactsListViewEndDrag);
+            &QAbstractItemView::doubleClicked, this,
+            [this] { RunCatchingOutOfMemory([this] { P_TimelineListViewDblClick(); }); });
+    connect(personFacts, &FactsListView::DragEnded, this,
+            [this] { RunCatchingOutOfMemory([this] { P_FactsListViewEndDrag(); }); });
+    connect(familyFacts, &FactsListView::DragEnded, this,
+            [this] { RunCatchingOutOfMemory([this] { F_FactsListViewEndDrag(); }); });
 
     const std::pair<FactsListView*, int> lists[] = {{personFacts, PersonFactsTag},
                                                     {familyFacts, FamilyFactsTag}};
@@ -145,7 +149,8 @@ void FactsCommands::ConnectActions(const ActionTable& /*actions*/, std::set<QAct
         connect(menu, &QMenu::aboutToShow, this,
                 [this, menuTag] { FactsListPopupMenuPopup(menuTag); });
         connect(copy, &QAction::triggered, this, [this, menuTag] { CopyfactClick(menuTag); });
-        connect(paste, &QAction::triggered, this, [this, menuTag] { PastefactClick(menuTag); });
+        connect(paste, &QAction::triggered, this,
+                [this, menuTag] { RunCatchingOutOfMemory([&] { PastefactClick(menuTag); }); });
         FactsListView* view = list;
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,

@@ -32,6 +32,7 @@
 #include "mainwindow/ui/rich_tip_filter.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
 #include "model/code_tables.h"
+#include "model/command_result.h"
 #include "model/display_names.h"
 #include "model/display_texts.h"
 #include "model/file_utils.h"
@@ -278,7 +279,9 @@ void TKestrinForm::OnPageButton(const char* name, QObject* receiver, std::functi
     if (button == nullptr)
         return;
     wiredButtons_.insert(button);
-    connect(button, &QAbstractButton::clicked, receiver, std::move(command));
+    // As the menu commands: memory that runs out is told, never fatal.
+    connect(button, &QAbstractButton::clicked, receiver,
+            [command = std::move(command)] { RunCatchingOutOfMemory(command); });
 }
 
 QWidget* TKestrinForm::PersonWidget() const

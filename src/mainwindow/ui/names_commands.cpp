@@ -8,6 +8,7 @@
 #include "mainwindow/ui/page_widgets.h"
 #include "mainwindow/ui/person_page.h"
 #include "mainwindow/ui/window_factory.h"
+#include "model/command_result.h"
 #include "model/database.h"
 #include "model/display_names.h"
 #include "model/display_texts.h"
@@ -56,14 +57,15 @@ void NamesCommands::ConnectActions(const ActionTable& /*actions*/, std::set<QAct
     context.Pages.OnPageButton("N_EditSpeedButton", this, [this] { N_EditSpeedButtonClick(); });
     context.Pages.OnPageButton("N_DeleteSpeedButton", this, [this] { N_DeleteSpeedButtonClick(); });
     connect(PageChild<QAbstractItemView>(person, "N_NamesListView"),
-            &QAbstractItemView::doubleClicked, this, &NamesCommands::N_EditSpeedButtonClick);
+            &QAbstractItemView::doubleClicked, this,
+            [this] { RunCatchingOutOfMemory([this] { N_EditSpeedButtonClick(); }); });
     auto* surname = PageChild<QComboBox>(person, "SurnameLUCombo");
     new SurnameBoxKeys(*surname);
     // Leaving the box puts the surname in its appearance. The box itself
     // swaps a typed text for the list item that matches it without regard
     // to case when its editing finishes, so the surname is cased after that.
     connect(surname->lineEdit(), &QLineEdit::editingFinished, this,
-            &NamesCommands::SurnameLUComboExit);
+            [this] { RunCatchingOutOfMemory([this] { SurnameLUComboExit(); }); });
 }
 
 TNameEditDlg& NamesCommands::NameEditor()

@@ -1,5 +1,6 @@
 #include "names/ui/global_spell_dlg.h"
 
+#include "model/command_result.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
@@ -58,7 +59,8 @@ TGlobalSpellDlg::TGlobalSpellDlg(Database& database, TSpellChecker& speller, QWi
             });
     connect(ui->AttributesCheckListBox, &QListWidget::itemChanged, this,
             &TGlobalSpellDlg::StoreFieldChecks);
-    connect(ui->SpellBtn, &QPushButton::clicked, this, &TGlobalSpellDlg::SpellBtnClick);
+    connect(ui->SpellBtn, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory([this] { SpellBtnClick(); }); });
     connect(ui->OptionBtn, &QPushButton::clicked, this, &TGlobalSpellDlg::OptionBtnClick);
     connect(ui->DoneBtn, &QPushButton::clicked, this, &TGlobalSpellDlg::reject);
     speller.ShowCheckingEdit = [this](bool shown) {

@@ -1,5 +1,6 @@
 #include "pickers/ui/attach_locate_dlg.h"
 
+#include "model/command_result.h"
 #include "model/file_utils.h"
 #include "model/message_box.h"
 #include "model/ui/list_view_setup.h"
@@ -168,7 +169,8 @@ TAttachLocateDlg::TAttachLocateDlg(Database& database, QWidget* parent)
             });
     connect(f.CheckBtn, &QPushButton::clicked, this, &TAttachLocateDlg::CheckBtnClick);
     connect(f.BackBtn, &QPushButton::clicked, this, &TAttachLocateDlg::BackBtnClick);
-    connect(f.ActionBtn, &QPushButton::clicked, this, &TAttachLocateDlg::ActionBtnClick);
+    connect(f.ActionBtn, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory([this] { ActionBtnClick(); }); });
     connect(f.SearchAllBtn, &QPushButton::clicked, this, &TAttachLocateDlg::SearchAllBtnClick);
     connect(f.SelectAllBtn, &QPushButton::clicked, this, &TAttachLocateDlg::SelectAllBtnClick);
     connect(f.ClearAllBtn, &QPushButton::clicked, this, &TAttachLocateDlg::ClearAllBtnClick);
@@ -179,7 +181,7 @@ TAttachLocateDlg::TAttachLocateDlg(Database& database, QWidget* parent)
     connect(f.RelocateCommonBtn, &QPushButton::clicked, this,
             &TAttachLocateDlg::RelocateCommonBtnClick);
     connect(f.ReplaceSelectedBtn, &QPushButton::clicked, this,
-            &TAttachLocateDlg::ReplaceSelectedBtnClick);
+            [this] { RunCatchingOutOfMemory([this] { ReplaceSelectedBtnClick(); }); });
     connect(f.DoneBtn, &QPushButton::clicked, this, &QDialog::reject);
     ShowPaths();
     WindowMade(*this);

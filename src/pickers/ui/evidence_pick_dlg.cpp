@@ -1,5 +1,6 @@
 #include "pickers/ui/evidence_pick_dlg.h"
 
+#include "model/command_result.h"
 #include "model/database.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
@@ -124,7 +125,8 @@ TEvidencePickDlg::TEvidencePickDlg(Database& database, EvidencePickerKind kind, 
             [this](const QPoint& at) { listMenu->popup(list->viewport()->mapToGlobal(at)); });
     connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TEvidencePickDlg::ColumnClick);
-    connect(list, &QTableView::doubleClicked, this, &TEvidencePickDlg::EditSpeedButtonClick);
+    connect(list, &QTableView::doubleClicked, this,
+            [this] { RunCatchingOutOfMemory([this] { EditSpeedButtonClick(); }); });
 
     if (names.PaneLinks) {
         pane->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -141,10 +143,14 @@ TEvidencePickDlg::TEvidencePickDlg(Database& database, EvidencePickerKind kind, 
         pane->setContextMenuPolicy(Qt::NoContextMenu);
     }
 
-    connect(newButton, &QPushButton::clicked, this, &TEvidencePickDlg::NewSpeedButtonClick);
-    connect(editButton, &QPushButton::clicked, this, &TEvidencePickDlg::EditSpeedButtonClick);
-    connect(deleteButton, &QPushButton::clicked, this, &TEvidencePickDlg::DeleteSpeedButtonClick);
-    connect(cleanupButton, &QPushButton::clicked, this, &TEvidencePickDlg::CleanupSpeedButtonClick);
+    connect(newButton, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory([this] { NewSpeedButtonClick(); }); });
+    connect(editButton, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory([this] { EditSpeedButtonClick(); }); });
+    connect(deleteButton, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory([this] { DeleteSpeedButtonClick(); }); });
+    connect(cleanupButton, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory([this] { CleanupSpeedButtonClick(); }); });
     connect(evidenceButton, &QPushButton::clicked, this, &TEvidencePickDlg::EvidenceButtonClick);
     connect(noUseBtn, &QPushButton::clicked, this, [this] { done(MrNo); });
     connect(useBtn, &QPushButton::clicked, this, [this] { done(MrYes); });

@@ -1,5 +1,6 @@
 #include "pickers/ui/merge_place_dlg.h"
 
+#include "model/command_result.h"
 #include "model/database.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
@@ -101,7 +102,8 @@ TMergePlaceDlg::TMergePlaceDlg(Database& database, QWidget* parent)
     connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TMergePlaceDlg::ColumnClick);
     connect(refreshButton, &QPushButton::clicked, this, &TMergePlaceDlg::RefreshButtonClick);
-    connect(mergeButton, &QPushButton::clicked, this, &TMergePlaceDlg::MergeButtonClick);
+    connect(mergeButton, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory([this] { MergeButtonClick(); }); });
     connect(doneBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     const PlacementContext context = PlacementFor(this);

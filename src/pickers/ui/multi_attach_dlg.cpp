@@ -1,6 +1,7 @@
 #include "pickers/ui/multi_attach_dlg.h"
 
 #include "model/attachment_path.h"
+#include "model/command_result.h"
 #include "model/file_dialogs.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
@@ -156,7 +157,8 @@ TMultiAttachDlg::TMultiAttachDlg(Database& database, QWidget* parent)
     connect(f.AddPersonBtn, &QPushButton::clicked, this, &TMultiAttachDlg::AddPersonBtnClick);
     connect(f.AddFamilyBtn, &QPushButton::clicked, this, &TMultiAttachDlg::AddFamilyBtnClick);
     connect(f.RemoveDestBtn, &QPushButton::clicked, this, &TMultiAttachDlg::RemoveDestBtnClick);
-    connect(f.AttachBtn, &QPushButton::clicked, this, &TMultiAttachDlg::AttachBtnClick);
+    connect(f.AttachBtn, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory([this] { AttachBtnClick(); }); });
     connect(f.DoneBtn, &QPushButton::clicked, this, &QDialog::reject);
     f.PreviewImage->installEventFilter(this);
     setAcceptDrops(true);

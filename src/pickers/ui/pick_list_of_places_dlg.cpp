@@ -1,5 +1,6 @@
 #include "pickers/ui/pick_list_of_places_dlg.h"
 
+#include "model/command_result.h"
 #include "model/database.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
@@ -95,11 +96,13 @@ TPickListOfPlacesDlg::TPickListOfPlacesDlg(Database& database, QWidget* parent)
     list->horizontalHeader()->setSectionsClickable(false);
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TPickListOfPlacesDlg::SelectionChanged);
-    connect(list, &QTableView::doubleClicked, this, &TPickListOfPlacesDlg::EditSpeedButtonClick);
+    connect(list, &QTableView::doubleClicked, this,
+            [this] { RunCatchingOutOfMemory([this] { EditSpeedButtonClick(); }); });
     connect(filterCombo, &QComboBox::activated, this,
             &TPickListOfPlacesDlg::PlaceFilterComboBoxSelect);
     connect(apply, &QPushButton::clicked, this, &TPickListOfPlacesDlg::ApplyFilterButtonClick);
-    connect(editButton, &QPushButton::clicked, this, &TPickListOfPlacesDlg::EditSpeedButtonClick);
+    connect(editButton, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory([this] { EditSpeedButtonClick(); }); });
     connect(referencesButton, &QPushButton::clicked, this,
             &TPickListOfPlacesDlg::ReferencesButtonClick);
     connect(useBtn, &QPushButton::clicked, this, &TPickListOfPlacesDlg::UseBtnClick);

@@ -5,6 +5,7 @@
 #include "maintenance/ui/manage_user_ids_dlg.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "model/access.h"
+#include "model/command_result.h"
 #include "model/display_names.h"
 #include "model/opener.h"
 #include "support/main_form_hooks.h"
@@ -155,6 +156,49 @@ class KestrinFormMaintenanceTest : public QObject
         QVERIFY(opener_.Files.empty());
         form.ActionNamed("LastMergeReport1")->trigger();
         QCOMPARE(opener_.Files, std::vector<fs::path>{EvidenceMergeLogPath()});
+    }
+
+    void userIdsThatRunOutOfMemoryLeaveTheProgramAndTheEdit()
+    {
+        RecordId ben = 0;
+        {
+            EditScope scope(db_);
+            StoreBuilder b(scope.Store());
+            ben = b.Man("Ben", "Ash");
+            b.Man("Cal", "Ash");
+            scope.Edit(*FindPersonById(db_.Store().People, ann_)).UserID = "unsaved";
+        }
+        QVERIFY(db_.Modified());
+        TKestrinForm form(db_, std::vector<std::string>{}, QuietHooks());
+        ScriptedMessages messages;
+        form.show();
+        form.UpdateMenuState();
+        // Set IDs runs out of memory at the second person without an id, the
+        // first given its id already.
+        int made = 0;
+        form.CommandWindowSlots.ManageUserIds = [&made] {
+            UserIdChoice choice;
+            choice.Ok = true;
+            choice.Overwrite = false;
+            choice.MakeUserID = [&made](RecordId id, bool) {
+                if (++made == 2)
+                    throw std::bad_alloc();
+                return "P" + std::to_string(id);
+            };
+            return choice;
+        };
+        form.ActionNamed("ManageUserIDs1")->trigger();
+        QCOMPARE(made, 2);
+        QVERIFY(form.isVisible());
+        QCOMPARE(messages.Messages().size(), size_t(1));
+        QCOMPARE(messages.LastText(), CommandResult::OutOfMemory().Text());
+        QCOMPARE(messages.Messages().back().Kind, int(MkError));
+        // The edit made before is there and still to be saved; the command
+        // left nothing behind.
+        QVERIFY(db_.Modified());
+        QCOMPARE(FindPersonById(db_.Store().People, ann_)->UserID, std::string("unsaved"));
+        QCOMPARE(FindPersonById(db_.Store().People, ben)->UserID, std::string());
+        QVERIFY(form.ActionNamed("ManageUserIDs1")->isEnabled());
     }
 
     void mergeTwoPeopleAndRelateTwoCousins()

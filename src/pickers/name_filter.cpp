@@ -5,6 +5,8 @@
 #include "text/formatter.h"
 #include "text/str_utils.h"
 
+#include <algorithm>
+
 namespace kestrin {
 
 namespace {
@@ -211,6 +213,13 @@ std::string FilterIndicatorText(bool filtered, size_t rows, size_t total)
     return FormatStr(TextTable::Msg, filtered ? "MSG_FILTEREDNAMES" : "MSG_ALLNAMES") + " - " +
            FormatStr(TextTable::Msg, "MSG_NUMBERMATCHES", static_cast<int>(rows),
                      static_cast<int>(total));
+}
+
+int FilterKindForApply(int chosen, std::string_view filterText)
+{
+    const int kind = std::clamp(chosen, 0, FilterKindCount - 1);
+    const bool typed = filterText.find_first_not_of(" \t") != std::string_view::npos;
+    return kind == ShowAllNames && typed ? FullNameMatches : kind;
 }
 
 FilterApplyResult ApplyNameFilter(PickListNameFilter& filter, std::string_view filterText, int kind,

@@ -131,6 +131,12 @@ struct FilterApplyResult
 FilterApplyResult ApplyNameFilter(PickListNameFilter& filter, std::string_view filterText, int kind,
                                   const std::function<size_t(int kind)>& rebuild, size_t total);
 
+// The kind the Apply Filter button applies: the chosen one, except that a
+// text typed while "Show all names" is chosen is looked for as a full name
+// (applying kind 0 would show every name again, as if the button did
+// nothing).
+int FilterKindForApply(int chosen, std::string_view filterText);
+
 // "All names displayed - 5 of 9 entries" or "Filtered list displayed - ...".
 std::string FilterIndicatorText(bool filtered, size_t rows, size_t total);
 

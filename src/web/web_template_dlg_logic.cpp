@@ -1,13 +1,18 @@
 #include "web/web_template_dlg_logic.h"
 
+#include <algorithm>
+
 namespace kestrin {
 
-std::string ChooseDefaultWebFont(const std::vector<std::string>& fonts)
+std::string ChooseDefaultWebFont(const std::vector<std::string>& fonts,
+                                 std::string_view desktopSans)
 {
     for (auto it = fonts.rbegin(); it != fonts.rend(); ++it) {
         if (*it == "Verdana" || *it == "Times New Roman" || *it == "Tahoma" || *it == "Arial")
             return *it;
     }
+    if (std::find(fonts.begin(), fonts.end(), desktopSans) != fonts.end())
+        return std::string(desktopSans);
     return fonts.empty() ? std::string() : fonts.front();
 }
 

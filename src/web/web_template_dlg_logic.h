@@ -15,8 +15,11 @@ inline constexpr int WebSetupHelpTopic = 3012;
 
 // The font the window starts with: scanning the fonts from the last to the
 // first, the first that is exactly Verdana, Times New Roman, Tahoma or Arial;
-// else the first font; empty when there are none.
-std::string ChooseDefaultWebFont(const std::vector<std::string>& fonts);
+// else the desktop's sans-serif family when it is among them (the first font
+// in an alphabetical list is seldom one for reading); else the first font;
+// empty when there are none.
+std::string ChooseDefaultWebFont(const std::vector<std::string>& fonts,
+                                 std::string_view desktopSans);
 
 // The templates a built-in switch stands for; their edits and Browse buttons
 // are disabled while it is ticked.

@@ -174,6 +174,27 @@ TEST_F(NameFilterTest, SoundsLikeWithoutLettersKeepsTheFormerCode)
     EXPECT_TRUE(MetaphoneCodeBuffer().empty());
 }
 
+TEST(NameFilterApply, TextTypedWhileAllNamesAreShownIsAFullName)
+{
+    struct Case
+    {
+        int Chosen;
+        const char* Text;
+        int Applied;
+    };
+    const Case cases[] = {
+        {ShowAllNames, "", ShowAllNames},
+        {ShowAllNames, "  ", ShowAllNames},
+        {ShowAllNames, "smith", FullNameMatches},
+        {SurnameMatches, "smith", SurnameMatches},
+        {SurnameSimilar, "", SurnameSimilar},
+        {-1, "smith", FullNameMatches},
+        {FilterKindCount, "smith", FullNameMatches},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FilterKindForApply(c.Chosen, c.Text), c.Applied) << c.Chosen << " " << c.Text;
+}
+
 TEST_F(NameFilterTest, CompileReportsTheCharacterOffset)
 {
     std::string error;

@@ -8,10 +8,13 @@ namespace {
 TEST(WebSetupLogic, DefaultFontIsTheLastKnownOne)
 {
     using Fonts = std::vector<std::string>;
-    EXPECT_EQ(ChooseDefaultWebFont(Fonts{"Arial", "Courier", "Verdana", "Zapf"}), "Verdana");
-    EXPECT_EQ(ChooseDefaultWebFont(Fonts{"Verdana", "Tahoma", "verdana"}), "Tahoma");
-    EXPECT_EQ(ChooseDefaultWebFont(Fonts{"Courier", "Zapf"}), "Courier");
-    EXPECT_EQ(ChooseDefaultWebFont(Fonts{}), "");
+    const std::string sans = "DejaVu Sans";
+    EXPECT_EQ(ChooseDefaultWebFont(Fonts{"Arial", "Courier", "Verdana", "Zapf"}, sans), "Verdana");
+    EXPECT_EQ(ChooseDefaultWebFont(Fonts{"Verdana", "Tahoma", "verdana"}, sans), "Tahoma");
+    // None of those: the desktop's sans-serif, when it is there.
+    EXPECT_EQ(ChooseDefaultWebFont(Fonts{"DejaVu Math TeX Gyre", "DejaVu Sans"}, sans), sans);
+    EXPECT_EQ(ChooseDefaultWebFont(Fonts{"Courier", "Zapf"}, sans), "Courier");
+    EXPECT_EQ(ChooseDefaultWebFont(Fonts{}, sans), "");
 }
 
 TEST(WebSetupLogic, AltKeys)

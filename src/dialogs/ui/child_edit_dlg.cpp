@@ -62,6 +62,14 @@ void TChildEditDlg::showEvent(QShowEvent* event)
     if (LanguageChanged) {
         FillCodeList(*f.Relation1ComboBox, Relations());
         FillCodeList(*f.Relation2ComboBox, Relations());
+        // Each relation is read whole in any language and font (the
+        // window's fixed size grows for them as it is shown).
+        for (QComboBox* relation : {f.Relation1ComboBox, f.Relation2ComboBox}) {
+            relation->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            // (a character more: text is measured in fractions of a pixel)
+            relation->setMinimumWidth(relation->sizeHint().width() +
+                                      relation->fontMetrics().averageCharWidth());
+        }
         LanguageChanged = false;
     }
     f.Relation1ComboBox->setToolTip(

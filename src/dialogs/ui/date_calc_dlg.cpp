@@ -12,7 +12,9 @@
 #include "model/message_box.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/screen_clamp.h"
+#include "model/ui/screen_scale.h"
 #include "model/ui/window_made.h"
+#include "model/ui/window_placement.h"
 #include "text/text_tables.h"
 #include "ui_date_calc_dlg.h"
 
@@ -47,6 +49,8 @@ TDateCalcDlg::TDateCalcDlg(bool onThisDay, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::DateCalcDlg>()), onThisDay_(onThisDay)
 {
     ui_->setupUi(this);
+    // Placed in pixels for 96 dpi; sizes in code below are scaled alike.
+    ScaleDesignedForm(*this);
     setWindowFlags(windowFlags() & ~::Qt::WindowContextHelpButtonHint);
     Ui::DateCalcDlg& f = *ui_;
     start_ = {f.StartDayLabeledEdit, f.StartMonthLabeledEdit, f.StartYearLabeledEdit};
@@ -115,12 +119,14 @@ void TDateCalcDlg::LoadSettings()
     int top = 0;
     if (const QWidget* owner = parentWidget()) {
         const QRect frame = owner->frameGeometry();
-        left = frame.left() + (frame.width() - FormWidth) / 2;
-        top = frame.top() + (frame.height() - HeightWithPane) / 2;
+        left = frame.left() + (frame.width() - ScaleToWidget(*this, FormWidth)) / 2;
+        top = frame.top() + (frame.height() - ScaleToWidget(*this, HeightWithPane)) / 2;
     }
     left = ClampLeftToScreen(settings.ReadInteger(Section, "Left", left));
     top = ClampTopToScreen(settings.ReadInteger(Section, "Top", top));
     move(left, top);
+    if (!settings.ValueExists(Section, "Left"))
+        CentreWhenShown(*this);
     RegnalPix = settings.ReadBool(Section, "RegnalPix", false);
 }
 
@@ -136,17 +142,17 @@ void TDateCalcDlg::SaveSettings()
 void TDateCalcDlg::ApplyLayout()
 {
     Ui::DateCalcDlg& f = *ui_;
-    setMinimumHeight(DateCalcMinHeight);
+    setMinimumHeight(ScaleToWidget(*this, DateCalcMinHeight));
     f.OTDLabel->setVisible(onThisDay_);
     f.OTDRichEdit->setVisible(onThisDay_);
     if (onThisDay_) {
-        setMinimumHeight(HeightWithPane);
+        setMinimumHeight(ScaleToWidget(*this, HeightWithPane));
         setMaximumHeight(QWIDGETSIZE_MAX);
-        setMinimumWidth(FormWidth);
-        setMaximumWidth(FormWidth);
-        resize(FormWidth, HeightWithPane);
+        setMinimumWidth(ScaleToWidget(*this, FormWidth));
+        setMaximumWidth(ScaleToWidget(*this, FormWidth));
+        resize(ScaleToWidget(*this, FormWidth), ScaleToWidget(*this, HeightWithPane));
     } else {
-        setFixedSize(FormWidth, HeightWithoutPane);
+        setFixedSize(ScaleToWidget(*this, FormWidth), ScaleToWidget(*this, HeightWithoutPane));
     }
 }
 
@@ -154,10 +160,12 @@ void TDateCalcDlg::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     Ui::DateCalcDlg& f = *ui_;
-    f.DoneBtn->move(f.DoneBtn->x(), height() - ButtonMargin);
+    f.DoneBtn->move(f.DoneBtn->x(), height() - ScaleToWidget(*this, ButtonMargin));
     if (onThisDay_)
-        f.OTDRichEdit->resize(f.OTDRichEdit->width(),
-                              std::max(40, height() - f.OTDRichEdit->y() - PaneBottomGap));
+        f.OTDRichEdit->resize(
+            f.OTDRichEdit->width(),
+            std::max(ScaleToWidget(*this, 40),
+                     height() - f.OTDRichEdit->y() - ScaleToWidget(*this, PaneBottomGap)));
 }
 
 void TDateCalcDlg::ApplyDateOrder()
@@ -171,9 +179,9 @@ void TDateCalcDlg::ApplyDateOrder()
                                                                   : group->Day;
             QWidget* label = findChild<QWidget*>(
                 edit->objectName().replace(QStringLiteral("LabeledEdit"), QStringLiteral("Label")));
-            edit->move(layout.Left[i], edit->y());
+            edit->move(ScaleToWidget(*this, layout.Left[i]), edit->y());
             if (label != nullptr)
-                label->move(layout.Left[i], label->y());
+                label->move(ScaleToWidget(*this, layout.Left[i]), label->y());
             if (previous != nullptr)
                 setTabOrder(previous, edit);
             previous = edit;

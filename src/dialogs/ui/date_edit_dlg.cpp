@@ -9,6 +9,7 @@
 #include "text/text_tables.h"
 
 #include "model/ui/qt_text.h"
+#include "model/ui/screen_scale.h"
 #include "model/ui/window_made.h"
 #include "ui_date_edit_dlg.h"
 
@@ -34,6 +35,8 @@ TDateEditDlg::TDateEditDlg(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::DateEditDlg>())
 {
     ui_->setupUi(this);
+    // Placed in pixels for 96 dpi, as the sizes in code below are.
+    ScaleDesignedForm(*this);
     setWindowFlags(windowFlags() | ::Qt::MSWindowsFixedSizeDialogHint);
 
     Ui::DateEditDlg& f = *ui_;

@@ -5,6 +5,7 @@
 #include "model/file_utils.h"
 #include "pickers/pick_list_of_people_logic.h"
 
+#include "model/ui/list_view_setup.h"
 #include "model/ui/window_made.h"
 #include "ui_order_kids_dlg.h"
 
@@ -112,6 +113,7 @@ TOrderKidsDlg::TOrderKidsDlg(Database& database, QWidget* parent)
     const int widths[] = {30, 200, 90, 90};
     for (int column = 0; column < 4; ++column)
         view->setColumnWidth(column, widths[column]);
+    ShareListWidth(*view, {1});
 
     Ui::OrderKidsDlg& f = *ui_;
     connect(f.BirthSpeedButton, &QPushButton::clicked, this, &TOrderKidsDlg::BirthSpeedButtonClick);

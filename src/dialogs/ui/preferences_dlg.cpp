@@ -12,6 +12,7 @@
 #include "model/ini_file.h"
 #include "model/message_box.h"
 #include "model/progress.h"
+#include "model/ui/list_view_setup.h"
 #include "model/ui/window_made.h"
 #include "text/formatter.h"
 #include "text/str_utils.h"
@@ -718,6 +719,7 @@ void TPreferencesDlg::SetUpAutotexts()
     };
     ui->Autotxt_ListView->setColumnWidth(0, DefaultShortcutWidth);
     ui->Autotxt_ListView->setColumnWidth(1, DefaultTextWidth);
+    ShareListWidth(*ui->Autotxt_ListView, {1});
 }
 
 void TPreferencesDlg::InstallAutotextService()

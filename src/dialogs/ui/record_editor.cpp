@@ -15,6 +15,7 @@
 #include "model/ui/qt_text.h"
 #include "model/ui/screen_clamp.h"
 #include "model/ui/screen_scale.h"
+#include "model/ui/window_placement.h"
 #include "pickers/ui/pick_list_of_notes_dlg.h"
 #include "pickers/ui/pick_list_of_sources_dlg.h"
 #include "pickers/ui/pick_repositories_dlg.h"
@@ -73,6 +74,8 @@ void RecordEditor::ReadSettings()
                                                           height(), keepsWidth_, keepsHeight_);
     resize(keepsWidth_ ? placement.Width : width(), keepsHeight_ ? placement.Height : height());
     move(ClampLeftToScreen(placement.Left), ClampTopToScreen(placement.Top));
+    if (!settings.ValueExists(section_, "Left"))
+        CentreWhenShown(*this);
 }
 
 EditorPlacement RecordEditor::CurrentPlacement() const

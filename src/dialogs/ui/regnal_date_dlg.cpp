@@ -6,6 +6,7 @@
 #include "model/file_utils.h"
 #include "model/message_box.h"
 #include "model/ui/qt_text.h"
+#include "model/ui/screen_scale.h"
 #include "model/ui/window_made.h"
 #include "ui_regnal_date_dlg.h"
 
@@ -29,6 +30,8 @@ TRegnalDateDlg::TRegnalDateDlg(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::RegnalDateDlg>())
 {
     ui_->setupUi(this);
+    // Placed in pixels for 96 dpi; sizes in code below are scaled alike.
+    ScaleDesignedForm(*this);
     setWindowFlags((windowFlags() | ::Qt::MSWindowsFixedSizeDialogHint) &
                    ~::Qt::WindowContextHelpButtonHint);
     FormCreate();
@@ -61,7 +64,7 @@ void TRegnalDateDlg::FormCreate()
     f.YearComboBox->setCurrentIndex(0);
     ResultDate = GenDate{};
     ShowPictures = false;
-    setFixedHeight(FormHeight);
+    setFixedHeight(ScaleToWidget(*this, FormHeight));
 }
 
 void TRegnalDateDlg::showEvent(QShowEvent* event)
@@ -107,12 +110,13 @@ void TRegnalDateDlg::ShowReign(int row)
 void TRegnalDateDlg::UpdatePictureLayout()
 {
     Ui::RegnalDateDlg& f = *ui_;
-    const int listWidth = ShowPictures ? ListWidthWithPictures : ListWidthWithoutPictures;
-    setFixedWidth(ShowPictures ? WidthWithPictures : WidthWithoutPictures);
+    const int listWidth =
+        ScaleToWidget(*this, ShowPictures ? ListWidthWithPictures : ListWidthWithoutPictures);
+    setFixedWidth(ScaleToWidget(*this, ShowPictures ? WidthWithPictures : WidthWithoutPictures));
     for (QWidget* w : {static_cast<QWidget*>(f.MonarchComboBox),
                        static_cast<QWidget*>(f.ReignLabel), static_cast<QWidget*>(f.CommentLabel)})
         w->resize(listWidth, w->height());
-    f.PixPanel->move(width() - f.PixPanel->width() - 4, f.PixPanel->y());
+    f.PixPanel->move(width() - f.PixPanel->width() - ScaleToWidget(*this, 4), f.PixPanel->y());
     f.PixPanel->setVisible(ShowPictures);
     f.MonarchImage->setVisible(ShowPictures);
 }

@@ -18,7 +18,9 @@ TSplashDlg::TSplashDlg(const TVersionAwareAbout& about, QWidget* parent)
       ui(std::make_unique<Ui::TSplashDlg>()), about_(about)
 {
     ui->setupUi(this);
-    setFixedSize(406, 200);
+    ScaleDesignedForm(*this);
+    // The bevelled panel fills the window.
+    setFixedSize(ui->BevelPanel->size());
     const QIcon icon = QApplication::windowIcon().isNull()
                            ? style()->standardIcon(QStyle::SP_ComputerIcon)
                            : QApplication::windowIcon();

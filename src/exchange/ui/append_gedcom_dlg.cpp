@@ -1,6 +1,7 @@
 #include "exchange/ui/append_gedcom_dlg.h"
 
 #include "model/file_utils.h"
+#include "model/ui/screen_scale.h"
 #include "model/ui/window_made.h"
 #include "text/text_tables.h"
 #include "ui_append_gedcom_dlg.h"
@@ -20,6 +21,7 @@ TAppendGedcomDlg::TAppendGedcomDlg(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TAppendGedcomDlg>())
 {
     ui->setupUi(this);
+    ScaleDesignedForm(*this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     connect(ui->YesBtn, &QPushButton::clicked, this, [this] { done(Yes); });
     connect(ui->NoBtn, &QPushButton::clicked, this, &QDialog::reject);

@@ -5,6 +5,7 @@
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
+#include "model/ui/list_view_setup.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "reports/framework/ui/report_dispatcher.h"
@@ -663,13 +664,20 @@ void TFindDlg::LoadSettings()
 {
     const IniFile file = OpenSettingsFile();
     const int dpi = logicalDpiY();
-    resize(file.ReadInteger(FindSettingsSection, "Width", 480 * dpi / 96),
-           file.ReadInteger(FindSettingsSection, "Height", 455 * dpi / 96));
+    // The designed size is too small for the criteria and a few rows of
+    // results in most fonts: the window opens at least as large as its
+    // layout asks.
+    const QSize needed = sizeHint();
+    resize(
+        file.ReadInteger(FindSettingsSection, "Width", std::max(480 * dpi / 96, needed.width())),
+        file.ReadInteger(FindSettingsSection, "Height", std::max(455 * dpi / 96, needed.height())));
     LoadWindowPosition(*this, file, FindSettingsSection);
     const int widths[3] = {110, 215, 95};
     for (int c = 0; c < 3; ++c)
         ui_->ResultsListView->setColumnWidth(
             c, file.ReadInteger(FindSettingsSection, "ResColW" + std::to_string(c), widths[c]));
+    // The reference takes the room the item and the date leave.
+    ShareListWidth(*ui_->ResultsListView, {1});
 }
 
 void TFindDlg::SaveSettings() const

@@ -12,9 +12,14 @@
 #include "ui_global_replace_dlg.h"
 
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kestrin {
 
@@ -164,6 +169,29 @@ void TGlobalReplaceDlg::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     ui_->ABExtProgressBar1->setFixedWidth(ui_->FindComboBox->width());
+    FitCaution();
+}
+
+void TGlobalReplaceDlg::FitCaution()
+{
+    // The caution is read whole: its pane is as high as its text at its
+    // width, and the window's fixed height grows beyond the designed one
+    // when a larger font or a narrower window needs it.
+    RtfPane& caution = *ui_->CautionLabel;
+    const int text = static_cast<int>(std::ceil(caution.document()->size().height()));
+    const int pane = text + 2 * caution.frameWidth();
+    if (caution.minimumHeight() != pane || caution.maximumHeight() != pane) {
+        caution.setFixedHeight(pane);
+        // The nested layouts keep their sizes until told.
+        for (QLayout* inner : findChildren<QLayout*>())
+            inner->invalidate();
+    }
+    const int designed = static_cast<int>(274 * logicalDpiY() / 96.0);
+    const int height = std::max(designed, layout()->totalMinimumSize().height());
+    if (minimumHeight() != height || maximumHeight() != height) {
+        setMinimumHeight(height);
+        setMaximumHeight(height);
+    }
 }
 
 // ---- Kinds and fields -------------------------------------------------------
@@ -254,6 +282,9 @@ void TGlobalReplaceDlg::ReplaceBtnClick()
     if (!RunCatchingOutOfMemory(
             [&] { result = PerformGlobalReplace(database_, options, ProgramOpener(), &progress); }))
         return;
+    // A run that went through leaves the bar full until the next show: back
+    // at 0 it would read as if nothing had run.
+    ui_->ABExtProgressBar1->setValue(ui_->ABExtProgressBar1->maximum());
     ui_->MatchCountLabel->setText(ToQString(ReplaceCountText(result)));
     if (result.Replacements > 0)
         replacedAnything_ = true;

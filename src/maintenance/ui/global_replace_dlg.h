@@ -53,6 +53,7 @@ class TGlobalReplaceDlg : public QDialog
 
   private:
     void ApplyDefaults();
+    void FitCaution();
     void FillAttributeList(int kindIndex, bool enabled);
     void ShowAttributeMask(int kindIndex);
     void StoreAttributeMask(int kindIndex);

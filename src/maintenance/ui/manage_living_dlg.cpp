@@ -12,8 +12,11 @@
 #include "ui_manage_living_dlg.h"
 
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace kestrin {
 
@@ -31,7 +34,9 @@ class ActionDelegate final : public QStyledItemDelegate
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), ItemHeight};
+        // Never lower than a line of the font with a little room.
+        return {QStyledItemDelegate::sizeHint(option, index).width(),
+                std::max(ItemHeight, option.fontMetrics.height() + 8)};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -67,6 +72,11 @@ TManageLivingDlg::TManageLivingDlg(Database& database, QWidget* parent)
                               QStringLiteral("Clear all privacy"),
                               QStringLiteral("Tag \"deceased\"")});
     f.ManageChoice->setItemDelegate(new ActionDelegate(f.ManageChoice));
+    // The window is never smaller than its controls need.
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
+    // The three actions are always in sight.
+    f.ManageChoice->setMinimumHeight(f.ManageChoice->count() * f.ManageChoice->sizeHintForRow(0) +
+                                     2 * f.ManageChoice->frameWidth());
     f.BirthSpinEdit->setRange(LivingLimits::BirthMin, LivingLimits::BirthMax);
     f.UnionSpinEdit->setRange(LivingLimits::UnionMin, LivingLimits::UnionMax);
     f.DescSpinEdit->setRange(LivingLimits::DescMin, LivingLimits::DescMax);

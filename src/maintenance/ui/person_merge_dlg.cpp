@@ -30,6 +30,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kestrin {
 
 namespace {
@@ -168,6 +170,11 @@ QTreeWidget* TPersonMergeDlg::NewList(const QString& name, const QStringList& co
     list->setAllColumnsShowFocus(true);
     list->header()->setSectionsClickable(true);
     list->header()->setSortIndicatorShown(false);
+    // The name or fact takes the room; the type or date is as wide as it
+    // needs.
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     list->setProperty("checkable", checkable);
     connect(list->header(), &QHeaderView::sectionClicked, this,
             [this, list](int column) { AnyLVColumnClick(list, column); });
@@ -201,6 +208,18 @@ void TPersonMergeDlg::ConnectDetails(QTreeWidget* list, RtfPane* pane, bool name
             });
 }
 
+namespace {
+
+// A label of a record id keeps room for a long one, so the window's size
+// does not follow the people chosen.
+void KeepPidRoom(QLabel* label)
+{
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(
+        ToQString(FormatStr(TextTable::Msg, "MSG_PIDFORMAT", int64_t{9999999}))));
+}
+
+} // namespace
+
 QFrame* TPersonMergeDlg::BuildSide(Side& side, const QString& prefix, const QString& title,
                                    const QString& hint)
 {
@@ -220,6 +239,7 @@ QFrame* TPersonMergeDlg::BuildSide(Side& side, const QString& prefix, const QStr
     side.SelectBtn->setObjectName(prefix + "SelectBtn");
     side.PidLabel = new QLabel(panel);
     side.PidLabel->setObjectName(prefix + "PIDLabel");
+    KeepPidRoom(side.PidLabel);
     head->addWidget(caption, 1);
     head->addWidget(side.PidLabel);
     head->addWidget(side.SelectBtn);
@@ -236,6 +256,8 @@ QFrame* TPersonMergeDlg::BuildSide(Side& side, const QString& prefix, const QStr
     side.FactsLV =
         NewList(prefix + "FactsLV", {tr("Fact"), ToQString(GetGeneralStr("STR_DATE"))}, true);
     side.FactsRE = pane(prefix + "FactsRE");
+    for (QTreeWidget* list : {side.NamesLV, side.FactsLV})
+        connect(list, &QTreeWidget::itemChanged, this, &TPersonMergeDlg::UpdateCopyButtons);
     side.ParentRE = pane(prefix + "ParentRE");
     side.PartnerRE = pane(prefix + "PartnerRE");
     side.KidsRE = pane(prefix + "KidsRE");
@@ -270,6 +292,7 @@ QFrame* TPersonMergeDlg::BuildMerged()
     caption->setFont(bold);
     mergePidLabel_ = new QLabel(panel);
     mergePidLabel_->setObjectName("MergePIDLabel");
+    KeepPidRoom(mergePidLabel_);
     head->addWidget(caption, 1, Qt::AlignHCenter);
     head->addWidget(mergePidLabel_);
     layout->addLayout(head);
@@ -413,7 +436,28 @@ void TPersonMergeDlg::FormShow()
     ClearMergedData();
     ClearSide(ref_);
     ClearSide(dup_);
-    dupCopyBtn_->setEnabled(false);
+    UpdateCopyButtons();
+}
+
+namespace {
+
+bool AnyTicked(const QTreeWidget* list)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->checkState(0) == Qt::Checked)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TPersonMergeDlg::UpdateCopyButtons()
+{
+    // A copy with nothing ticked would do nothing without a word.
+    const bool reference = Person(referenceId_) != nullptr;
+    refCopyBtn_->setEnabled(reference && (AnyTicked(ref_.NamesLV) || AnyTicked(ref_.FactsLV)));
+    dupCopyBtn_->setEnabled(reference && Person(secondaryId_) != nullptr &&
+                            (AnyTicked(dup_.NamesLV) || AnyTicked(dup_.FactsLV)));
 }
 
 void TPersonMergeDlg::ClearSide(Side& side)
@@ -559,7 +603,7 @@ void TPersonMergeDlg::RefSelectBtnClick()
     merged_.Reset(referenceId_);
     FillSide(ref_, *person);
     ShowPid(mergePidLabel_, person);
-    dupCopyBtn_->setEnabled(true);
+    UpdateCopyButtons();
 }
 
 void TPersonMergeDlg::DupSelectBtnClick()
@@ -574,6 +618,7 @@ void TPersonMergeDlg::DupSelectBtnClick()
     }
     secondaryId_ = chosen;
     FillSide(dup_, *person);
+    UpdateCopyButtons();
 }
 
 void TPersonMergeDlg::CopyNamesToMerged(QTreeWidget* source, bool copyAll)
@@ -788,7 +833,9 @@ void TPersonMergeDlg::LoadMergeFormSettings()
 {
     const IniFile file = OpenSettingsFile();
     const int dpi = logicalDpiY();
-    resize(file.ReadInteger(PersonMergeSettingsSection, "Width", 800 * dpi / 96),
+    // At least as wide as the controls need in the font in use.
+    const int needed = std::min(layout()->totalMinimumSize().width(), maximumWidth());
+    resize(file.ReadInteger(PersonMergeSettingsSection, "Width", std::max(800 * dpi / 96, needed)),
            file.ReadInteger(PersonMergeSettingsSection, "Height", 570 * dpi / 96));
     LoadWindowPosition(*this, file, PersonMergeSettingsSection);
 }

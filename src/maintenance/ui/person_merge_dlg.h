@@ -86,6 +86,9 @@ class TPersonMergeDlg : public QDialog
     QFrame* BuildMerged();
     QTreeWidget* NewList(const QString& name, const QStringList& columns, bool checkable);
     void ConnectDetails(QTreeWidget* list, RtfPane* pane, bool names);
+    // Each copy button is enabled while its side has a ticked row to copy
+    // (the secondary's only once a reference is chosen).
+    void UpdateCopyButtons();
     void ClearMergedData();
     void ClearSide(Side& side);
     void FillSide(Side& side, const GenPerson& person);

@@ -167,6 +167,8 @@ AttachmentsTab::AttachmentsTab(QWidget* page, bool family)
     sheet_ = Control<QWidget>(page, prefix_ + "AttachTabSheet");
     image_ = Control<QLabel>(page, prefix_ + "DisplayImage");
     previewLabel_ = Control<QLabel>(page, prefix_ + "PreviewLabel");
+    // The picture panel is small: its caption may take two lines.
+    previewLabel_->setWordWrap(true);
     thumb_ = Control<QLabel>(page, family ? "FamThumbImage" : "PersThumbImage");
     thumbPanel_ = Control<QWidget>(page, family ? "FamThumbPanel" : "PersThumbPanel");
 
@@ -174,8 +176,9 @@ AttachmentsTab::AttachmentsTab(QWidget* page, bool family)
     SetOneLineRows(*list_, 6);
     list_->horizontalHeader()->resizeSection(0, 130);
     list_->horizontalHeader()->resizeSection(1, 200);
-    list_->horizontalHeader()->setStretchLastSection(true);
     list_->setWordWrap(false);
+    // The detail takes the room the file name leaves.
+    ShareListWidth(*list_, {1});
     KeepSelectionVisible(*list_);
 
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,

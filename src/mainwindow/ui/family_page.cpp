@@ -20,8 +20,8 @@ FamilyPage::FamilyPage(Database& db, QWidget* parent)
     ui_->setupUi(this);
     facts_ = new FactsModel(this);
     children_ = new ChildrenModel(db_.Store(), lists_.Children, this);
-    SetupPageList(ui_->F_FactsListView, facts_, {100, 95, 215});
-    SetupPageList(ui_->F_ChildListView, children_, {170, 90, 90, 55, 24});
+    SetupPageList(ui_->F_FactsListView, facts_, {100, 95, 215}, {2});
+    SetupPageList(ui_->F_ChildListView, children_, {170, 90, 90, 55, 24}, {0});
     ui_->F_ChildListView->horizontalHeader()->setMinimumSectionSize(10);
     // Rows of a large family are made as they scroll into view: a fixed row
     // height spares the view from asking every row for its size.

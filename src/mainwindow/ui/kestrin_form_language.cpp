@@ -4,6 +4,7 @@
 #include "dialogs/ui/autotext_hook.h"
 #include "dialogs/ui/date_edit_dlg.h"
 #include "dialogs/ui/evidence_editors.h"
+#include "maintenance/ui/find_dlg.h"
 #include "maintenance/ui/global_replace_dlg.h"
 #include "maintenance/ui/private_strip_wizard.h"
 #include "mainwindow/kestrin_form_state.h"
@@ -33,6 +34,10 @@ void TKestrinForm::ReapplyLanguage()
         Windows().Get<TGlobalReplaceDlg>().LanguageChanged = true;
     if (Windows().Made<TPrivateStripWizard>())
         Windows().Get<TPrivateStripWizard>().SetLanguageChanged();
+    // The search window belongs to its command, made on first use as a
+    // window of this one.
+    for (TFindDlg* search : findChildren<TFindDlg*>())
+        search->LanguageChanged = true;
     // The texts again; the open database, and whatever was not saved of it,
     // stays as it is.
     ApplyFormTexts();

@@ -116,7 +116,8 @@ void SetLabelEvidence(QLabel* label, const std::string& text, bool marked, Recor
     SetHeldId(label, heldId);
 }
 
-void SetupPageList(QTableView* view, QAbstractItemModel* model, std::initializer_list<int> widths)
+void SetupPageList(QTableView* view, QAbstractItemModel* model, std::initializer_list<int> widths,
+                   std::vector<int> roomColumns)
 {
     view->setModel(model);
     view->verticalHeader()->hide();
@@ -127,6 +128,7 @@ void SetupPageList(QTableView* view, QAbstractItemModel* model, std::initializer
     for (int width : widths)
         view->setColumnWidth(column++, width);
     FitListColumns(*view);
+    ShareListWidth(*view, std::move(roomColumns));
 }
 
 int SelectedRowCount(const QAbstractItemView* view)

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAbstractButton;
 class QAbstractItemModel;
@@ -84,8 +85,10 @@ void SetEvidenceLook(QAbstractButton* button, const EvidenceLook& look);
 // The evidence look of the name detail labels.
 void SetLabelEvidence(QLabel* label, const std::string& text, bool marked, RecordId heldId);
 
-// A page's list: whole rows selected, read only, the given column widths.
-void SetupPageList(QTableView* view, QAbstractItemModel* model, std::initializer_list<int> widths);
+// A page's list: whole rows selected, read only, the given column widths;
+// the room columns share the width the others leave (ShareListWidth).
+void SetupPageList(QTableView* view, QAbstractItemModel* model, std::initializer_list<int> widths,
+                   std::vector<int> roomColumns);
 int SelectedRowCount(const QAbstractItemView* view);
 
 // The five panels of a page's status bar (0 to 3 centred, 4 right-aligned).

@@ -38,9 +38,9 @@ PersonPage::PersonPage(Database& db, QWidget* parent)
     facts_ = new FactsModel(this);
     names_ = new NamesModel(this);
     timeline_ = new TimelineModel(this);
-    SetupPageList(ui_->P_FactsListView, facts_, {100, 95});
-    SetupPageList(ui_->N_NamesListView, names_, {});
-    SetupPageList(ui_->P_TimelineListView, timeline_, {});
+    SetupPageList(ui_->P_FactsListView, facts_, {100, 95}, {2});
+    SetupPageList(ui_->N_NamesListView, names_, {}, {0});
+    SetupPageList(ui_->P_TimelineListView, timeline_, {}, {2});
     ui_->P_TimelineListView->horizontalHeader()->setStretchLastSection(true);
     ui_->N_NamesListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ui_->PageControl_Personal->setTabVisible(ui_->PageControl_Personal->indexOf(ui_->P_LDSTabSheet),

@@ -4,6 +4,8 @@
 
 #include <QIcon>
 
+#include <vector>
+
 class QAbstractItemView;
 class QTableView;
 
@@ -21,6 +23,19 @@ void KeepRowsToOneLine(QTableView& list);
 // last column takes the room left. For lists whose widths are not saved;
 // call after the model and the design widths are set.
 void FitListColumns(QTableView& list);
+
+// Lists share their width among their columns, now and whenever the list
+// changes size or its rows change: every shown column other than the room
+// columns is at least as wide as its shown cells and its caption need (a
+// wider width given it stays), and the room
+// columns (texts of any length: names, summaries, places) share what the
+// others leave, at least their captions wide; so no strip stays empty and no
+// column is pushed out of view. Hidden and zero-width columns stay so.
+void ShareListWidth(QAbstractItemView& list, std::vector<int> roomColumns);
+
+// Runs the sharing of ShareListWidth once more (after a column is shown or
+// hidden, say); nothing for a list without it.
+void RefitListWidth(QAbstractItemView& list);
 
 // The selection keeps its active colours while the list has no focus.
 void KeepSelectionVisible(QAbstractItemView& list);

@@ -17,6 +17,12 @@ int ScaleToScreen(int pixels, const QWidget* widget = nullptr);
 // attachment windows keep.
 int ScaleToWidget(const QWidget& widget, int pixels96);
 
+// A form placed by hand in pixels for 96 dpi (no layout) at the widget's
+// logical dpi, as such forms are scaled: the form's size and the place and
+// size of every control that no layout places, with their explicit minimum
+// and maximum sizes. The fonts grow with the dpi by themselves.
+void ScaleDesignedForm(QWidget& form);
+
 // The frame of PlacementOwner(parent): the nearest shown window that owns
 // parent, or the main window; the primary screen's work area when there is
 // none (an empty rectangle when there is no screen either).

@@ -1,12 +1,14 @@
 #include "model/ui/window_placement.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -39,6 +41,21 @@ QRect ScreenAreaOf(const QWidget* widget)
     return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
+constexpr const char* CentreProperty = "kestrinCentreWhenShown";
+
+// Centres a window marked by CentreWhenShown on its owner.
+void CentreIfMarked(QWidget& window)
+{
+    if (!window.property(CentreProperty).toBool())
+        return;
+    const QWidget* owner = PlacementOwner(window.parentWidget());
+    if (owner == nullptr || owner == &window)
+        return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(owner->frameGeometry().center());
+    window.move(frame.topLeft());
+}
+
 // Runs KeepOnScreen on windows as they are shown: QEvent::Show reaches a
 // window before it is mapped, so the move is never seen.
 class ScreenKeeper final : public QObject
@@ -57,12 +74,20 @@ class ScreenKeeper final : public QObject
         const Qt::WindowType type = widget->windowType();
         if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool)
             return false;
+        // A dialog that was given no place is centred by Qt with a guess of
+        // its frame, before its own show handler may size it: it is
+        // centred here on its final size.
+        if (qobject_cast<QDialog*>(widget) != nullptr && !widget->testAttribute(Qt::WA_Moved))
+            CentreWhenShown(*widget);
+        CentreIfMarked(*widget);
         KeepOnScreen(*widget);
-        // Some windows place themselves in their own show handler, which runs
-        // after this: they are checked again once the show is done.
+        // Some windows place or size themselves in their own show handler,
+        // which runs after this: they are checked again once the show is done.
         QPointer<QWidget> shown(widget);
         QTimer::singleShot(0, widget, [shown] {
             if (shown && shown->isVisible() && !shown->isMaximized() && !shown->isFullScreen()) {
+                CentreIfMarked(*shown);
+                shown->setProperty(CentreProperty, false);
                 KeepLayoutRoom(*shown);
                 KeepOnScreen(*shown);
             }
@@ -137,15 +162,34 @@ void KeepOnScreen(QWidget& window)
 
 void KeepLayoutRoom(QWidget& window)
 {
-    // A window of fixed size, or without a layout, places its controls
-    // itself; an explicit minimum below what the layout needs would squeeze
+    // A window without a layout places its controls itself; an explicit
+    // minimum (or a fixed size) below what the layout needs would squeeze
     // captions in a longer language or a larger font.
     QLayout* layout = window.layout();
-    if (layout == nullptr || window.minimumWidth() == window.maximumWidth())
+    if (layout == nullptr)
         return;
-    const int needed = std::min(layout->totalMinimumSize().width(), window.maximumWidth());
-    if (window.minimumWidth() < needed)
-        window.setMinimumWidth(needed);
+    const QSize least = layout->totalMinimumSize();
+    const QSize needed = least.boundedTo(window.maximumSize());
+    const QRect before = window.geometry();
+    if (window.minimumWidth() != window.maximumWidth() && window.minimumWidth() < needed.width())
+        window.setMinimumWidth(needed.width());
+    if (window.minimumHeight() != window.maximumHeight() &&
+        window.minimumHeight() < needed.height())
+        window.setMinimumHeight(needed.height());
+    // A fixed size made for a smaller font grows to what the controls need.
+    if (window.minimumWidth() == window.maximumWidth() && window.width() < least.width())
+        window.setFixedWidth(least.width());
+    if (window.minimumHeight() == window.maximumHeight() && window.height() < least.height())
+        window.setFixedHeight(least.height());
+    // It grows about its centre, so a window centred on its owner stays so.
+    if (window.isVisible() && window.size() != before.size())
+        window.move(before.x() - (window.width() - before.width()) / 2,
+                    before.y() - (window.height() - before.height()) / 2);
+}
+
+void CentreWhenShown(QWidget& window)
+{
+    window.setProperty(CentreProperty, true);
 }
 
 void InstallScreenKeeper(QApplication& app)

@@ -34,12 +34,18 @@ const QWidget* PlacementOwner(const QWidget* parent);
 // window's screen and PlacementOwner of its parent.
 void KeepOnScreen(QWidget& window);
 
-// Raises a resizable window's minimum width to what its layout needs, when
-// an explicit minimum was smaller.
+// Raises a window's minimum width and height (or its fixed width or height)
+// to what its layout needs, when it was smaller; a shown window keeps its
+// centre as it grows.
 void KeepLayoutRoom(QWidget& window);
 
-// Runs KeepLayoutRoom and KeepOnScreen on every window of the program as it is shown (not on
-// menus, tips or other pop-ups). Owned by app.
+// Marks a window given no saved place as one centred on its owner: its size
+// is final only once it is shown (its layout, the font), so the screen
+// keeper centres it again on PlacementOwner of its parent at its next show.
+void CentreWhenShown(QWidget& window);
+
+// Runs the centring of CentreWhenShown, KeepLayoutRoom and KeepOnScreen on every window of the
+// program as it is shown (not on menus, tips or other pop-ups). Owned by app.
 void InstallScreenKeeper(QApplication& app);
 
 } // namespace kestrin

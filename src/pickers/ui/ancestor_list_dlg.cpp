@@ -46,6 +46,9 @@ TAncestorListDlg::TAncestorListDlg(Database& db, QWidget* parent)
     const QSize placed = size();
     const QPoint at = pos();
     ui_->setupUi(this);
+    // The tip keeps its whole line in a larger font (Cancel is well to its
+    // right).
+    ui_->TipLabel->resize(ui_->TipLabel->size().expandedTo(ui_->TipLabel->sizeHint()));
     setMinimumSize(480, DesignHeight);
     setMaximumSize(700, DesignHeight);
     resize(std::clamp(placed.width(), 480, 700), DesignHeight);

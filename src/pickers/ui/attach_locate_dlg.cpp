@@ -139,6 +139,9 @@ TAttachLocateDlg::TAttachLocateDlg(Database& database, QWidget* parent)
     ui_->RelocationListView->setModel(relocations_);
     SetupAttachLocateList(*ui_->MissingListView);
     SetupAttachLocateList(*ui_->RelocationListView);
+    // The folders take the room; names and ids are as wide as they need.
+    ShareListWidth(*ui_->MissingListView, {1});
+    ShareListWidth(*ui_->RelocationListView, {1, 2});
 
     // The search starts in the user's home folder, never at "/".
     SearchRoot = WithDelimiter(QDir::homePath().toStdString());

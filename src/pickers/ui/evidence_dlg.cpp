@@ -56,7 +56,7 @@ TEvidenceDlg::TEvidenceDlg(Database& database, QWidget* parent)
     SetupPickerList(*list);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->horizontalHeader()->setSectionsClickable(false);
-    list->horizontalHeader()->setStretchLastSection(true);
+    ShareListWidth(*list, {2});
     connect(list, &QTableView::doubleClicked, this, &TEvidenceDlg::Evidence_ListViewDblClick);
     connect(closeBtn, &QPushButton::clicked, this, &TEvidenceDlg::CloseBtnClick);
 

@@ -480,7 +480,7 @@ void TEvidencePickDlg::resizeEvent(QResizeEvent* event)
     ScrollToSelection(*list);
 }
 
-void TEvidencePickDlg::Finish()
+void TEvidencePickDlg::Finish(std::vector<int> roomColumns)
 {
     // The rows' virtual functions answer only once the subclass is made.
     model = std::make_unique<PickerListModel>(static_cast<const PickerRowSource&>(*this));
@@ -488,6 +488,7 @@ void TEvidencePickDlg::Finish()
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TEvidencePickDlg::SelectionChanged);
     ReadSettings();
+    ShareListWidth(*list, std::move(roomColumns));
 }
 
 void TEvidencePickDlg::ReadSettings()

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QGridLayout;
@@ -106,8 +107,9 @@ class TEvidencePickDlg : public QDialog, protected PickerRowSource
     QLabel* AddDetail(int row, int column, const QString& caption, const char* name);
     QMenu& ListMenu() { return *listMenu; }
     // Call at the end of the subclass constructor: attaches the rows to the
-    // list and reads the settings.
-    void Finish();
+    // list and reads the settings; the room columns share the list's width
+    // (ShareListWidth), the text after the id by default.
+    void Finish(std::vector<int> roomColumns = {1});
     void ReadSettings();
     void WriteSettings();
     // Sets the typed Chosen of the subclass.

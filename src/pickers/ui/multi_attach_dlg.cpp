@@ -22,6 +22,7 @@
 #include "text/text_tables.h"
 
 #include "model/ui/window_made.h"
+#include "model/ui/window_placement.h"
 #include "ui_multi_attach_dlg.h"
 
 #include <QDragEnterEvent>
@@ -183,6 +184,8 @@ void TMultiAttachDlg::ReadSettings()
                                            ScaleToWidget(*this, MultiAttachDefaultWidth));
     resize(std::max(width, minimumWidth()), height());
     move(ClampLeftToScreen(left), ClampTopToScreen(top));
+    if (!settings.ValueExists(MultiAttachSection, "Left"))
+        CentreWhenShown(*this);
     ui_->AttachmentLV->setColumnWidth(0,
                                       settings.ReadInteger(MultiAttachSection, "FileColW0", 110));
     ui_->AttachmentLV->setColumnWidth(1,

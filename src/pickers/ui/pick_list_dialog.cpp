@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -41,6 +42,13 @@ void PickListDialog::Wire(const Controls& controls)
     SetupPickerList(*ui.List);
     ui.List->horizontalHeader()->setSectionsClickable(true);
     ui.List->horizontalHeader()->setHighlightSections(false);
+    if (!ui.RoomColumns.empty())
+        ShareListWidth(*ui.List, ui.RoomColumns);
+    // The list takes most of the height, the pane under it the rest.
+    if (auto* split = qobject_cast<QSplitter*>(ui.List->parentWidget())) {
+        split->setStretchFactor(split->indexOf(ui.List), 3);
+        split->setStretchFactor(1 - split->indexOf(ui.List), 1);
+    }
     connect(ui.List->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &PickListDialog::ColumnClick);
     connect(ui.ApplyFilterButton, &QPushButton::clicked, this,
@@ -177,6 +185,18 @@ void PickListDialog::ShowMode(const PickerMode& mode, QGroupBox* group)
 
 void PickListDialog::ApplyFilterButtonClick()
 {
+    const int chosen = ui.FilterComboBox->currentIndex();
+    const int kind = FilterKindForApply(chosen, ui.FilterEdit->text().toStdString());
+    if (kind != chosen) {
+        ui.FilterComboBox->setCurrentIndex(kind);
+        ui.FilterComboBox->setToolTip(
+            QString::fromStdString(FilterChoices()[static_cast<size_t>(kind)].Hint));
+    }
+    ApplyFilter();
+}
+
+void PickListDialog::ApplyFilter()
+{
     const int kind = std::clamp(ui.FilterComboBox->currentIndex(), 0, FilterKindCount - 1);
     const std::string text = ui.FilterEdit->text().toStdString();
     ui.List->clearSelection();
@@ -199,7 +219,7 @@ void PickListDialog::FilterComboBoxSelect(int index)
     if (index >= 0 && index < FilterKindCount)
         ui.FilterComboBox->setToolTip(
             QString::fromStdString(FilterChoices()[static_cast<size_t>(index)].Hint));
-    ApplyFilterButtonClick();
+    ApplyFilter();
 }
 
 void PickListDialog::ColumnClick(int column)
@@ -235,6 +255,12 @@ void PickListDialog::ResetRows()
     model->Reset();
     ui.List->clearSelection();
     RowsReset();
+    FitColumns();
+}
+
+void PickListDialog::FitColumns()
+{
+    RefitListWidth(*ui.List);
 }
 
 std::vector<size_t> PickListDialog::SelectedRows() const
@@ -255,6 +281,7 @@ void PickListDialog::ToggleSwitchedColumn(int column, int switchedOnWidth, int& 
     ui.List->setColumnHidden(column, width == 0);
     if (width != 0)
         ui.List->setColumnWidth(column, width);
+    FitColumns();
 }
 
 PlacementContext PickListDialog::Placement() const
@@ -341,6 +368,7 @@ void PickListDialog::hideEvent(QHideEvent* event)
 void PickListDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    FitColumns();
     ScrollSelectionIntoView();
 }
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -62,6 +63,9 @@ class PickListDialog : public QDialog, protected PickerRowSource
         QPushButton* OKBtn = nullptr;
         QPushButton* CancelBtn = nullptr;
         QTextEdit* Pane = nullptr; // null when the picker has none
+        // The name columns, which share the list's width that the others
+        // leave; the others are as wide as their shown cells need.
+        std::vector<int> RoomColumns;
     };
 
     PickListDialog(QWidget* parent, int helpTopic);
@@ -111,8 +115,14 @@ class PickListDialog : public QDialog, protected PickerRowSource
     // be selected, as the mode says.
     void ShowMode(const PickerMode& mode, QGroupBox* group);
     void RebuildFilterChoices();
+    // The button: a text typed while every name is shown is looked for
+    // as a full name, the kind the drop-down then shows.
     void ApplyFilterButtonClick();
+    // The apply sequence with the kind the drop-down shows.
+    void ApplyFilter();
     void FilterComboBoxSelect(int index);
+    // The columns across the list's width (Controls::RoomColumns).
+    void FitColumns();
     void ColumnClick(int column);
     // Every selected row, in list order.
     std::vector<size_t> SelectedRows() const;

@@ -16,6 +16,7 @@
 #include "text/text_tables.h"
 
 #include "model/ui/window_made.h"
+#include "model/ui/window_placement.h"
 #include "ui_pick_list_of_attach_dlg.h"
 
 #include <QClipboard>
@@ -112,6 +113,7 @@ TPickListOfAttachDlg::TPickListOfAttachDlg(Database& database, QWidget* parent)
     list.horizontalHeader()->setSectionsClickable(true);
     list.horizontalHeader()->setHighlightSections(false);
     KeepSelectionVisible(list);
+    ShareListWidth(list, {AttachOwnerColumn, AttachFileColumn, AttachDetailColumn});
 
     connect(list.selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TPickListOfAttachDlg::A_AttachListViewSelectItem);
@@ -145,7 +147,8 @@ void TPickListOfAttachDlg::ReadSettings()
         settings.ReadInteger(AttachListSection, "Height", ScaleToWidget(*this, DefaultHeight));
     if (height < ScaleToWidget(*this, AttachListMinHeight))
         height = ScaleToWidget(*this, DefaultHeight);
-    const int width = settings.ReadInteger(AttachListSection, "Width", AttachListDefaultWidth);
+    const int width = settings.ReadInteger(AttachListSection, "Width",
+                                           ScaleToWidget(*this, AttachListDefaultWidth));
     resize(std::max(width, minimumWidth()), height);
     const QRect owner = OwnerArea(parentWidget());
     const int left = settings.ReadInteger(AttachListSection, "Left",
@@ -153,6 +156,8 @@ void TPickListOfAttachDlg::ReadSettings()
     const int top = settings.ReadInteger(AttachListSection, "Top",
                                          owner.top() + (owner.height() - this->height()) / 2);
     move(ClampLeftToScreen(left), ClampTopToScreen(top));
+    if (!settings.ValueExists(AttachListSection, "Left"))
+        CentreWhenShown(*this);
     for (int column = 0; column < AttachColumnCount; ++column) {
         const std::string key = "AtchColW" + std::to_string(column);
         ui_->A_AttachListView->setColumnWidth(

@@ -7,6 +7,7 @@
 #include "model/message_box.h"
 #include "model/progress.h"
 #include "model/ui/font_text_measurer.h"
+#include "model/ui/list_view_setup.h"
 #include "model/ui/window_made.h"
 #include "pickers/ui/picker_placement.h"
 #include "richtext/ui/rich_edit.h"
@@ -83,6 +84,7 @@ TPickListOfEventsDlg::TPickListOfEventsDlg(Database& database, QWidget* parent)
     model = std::make_unique<PickerListModel>(static_cast<const PickerRowSource&>(*this));
     list->setModel(model.get());
     SetupPickerList(*list);
+    ShareListWidth(*list, {1});
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->horizontalHeader()->setSectionsClickable(true);
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,

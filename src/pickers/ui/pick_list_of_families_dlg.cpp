@@ -27,9 +27,15 @@ TPickListOfFamiliesDlg::TPickListOfFamiliesDlg(const Database& database, QWidget
       form(std::make_unique<Ui::TPickListOfFamiliesDlg>())
 {
     form->setupUi(this);
-    Wire({form->FamilyListView, form->FamilyFilterComboBox, form->FamilyFilterEdit,
-          form->ApplyFilterButton, form->FilterIndicatorLabel, form->OKBtn, form->CancelBtn,
-          form->ContextRichEdit});
+    Wire({form->FamilyListView,
+          form->FamilyFilterComboBox,
+          form->FamilyFilterEdit,
+          form->ApplyFilterButton,
+          form->FilterIndicatorLabel,
+          form->OKBtn,
+          form->CancelBtn,
+          form->ContextRichEdit,
+          {FamilyPickerRows::Partner1Column, FamilyPickerRows::Partner2Column}});
     SetMinimumSize96(460, 200);
 
     UserIDPopupMenu = AddListMenu("UserIDPopupMenu");

@@ -23,9 +23,15 @@ TPickListOfNamesDlg::TPickListOfNamesDlg(const Database& database, QWidget* pare
       form(std::make_unique<Ui::TPickListOfNamesDlg>())
 {
     form->setupUi(this);
-    Wire({form->NameListView, form->NameFilterComboBox, form->NameFilterEdit,
-          form->ApplyFilterButton, form->FilterIndicatorLabel, form->OKBtn, form->CancelBtn,
-          nullptr});
+    Wire({form->NameListView,
+          form->NameFilterComboBox,
+          form->NameFilterEdit,
+          form->ApplyFilterButton,
+          form->FilterIndicatorLabel,
+          form->OKBtn,
+          form->CancelBtn,
+          nullptr,
+          {NamePickerRows::SurnameColumn, NamePickerRows::GivenColumn}});
     WatchRecords(database);
     SetMinimumSize96(460, 180);
     form->NameListView->setSelectionMode(QAbstractItemView::SingleSelection);

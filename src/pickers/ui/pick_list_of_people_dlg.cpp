@@ -26,9 +26,15 @@ TPickListOfPeopleDlg::TPickListOfPeopleDlg(const Database& database, QWidget* pa
       form(std::make_unique<Ui::TPickListOfPeopleDlg>())
 {
     form->setupUi(this);
-    Wire({form->PeopleListView, form->PeopleFilterComboBox, form->PeopleFilterEdit,
-          form->ApplyFilterButton, form->FilterIndicatorLabel, form->OKBtn, form->CancelBtn,
-          form->ContextRichEdit});
+    Wire({form->PeopleListView,
+          form->PeopleFilterComboBox,
+          form->PeopleFilterEdit,
+          form->ApplyFilterButton,
+          form->FilterIndicatorLabel,
+          form->OKBtn,
+          form->CancelBtn,
+          form->ContextRichEdit,
+          {PeoplePickerRows::NameColumn}});
     WatchRecords(database);
     SetMinimumSize96(460, 200);
 

@@ -6,6 +6,7 @@
 #include "model/ini_file.h"
 #include "model/message_box.h"
 #include "model/progress.h"
+#include "model/ui/list_view_setup.h"
 #include "model/ui/window_made.h"
 #include "pickers/ui/evidence_dlg.h"
 #include "pickers/ui/picker_placement.h"
@@ -92,6 +93,7 @@ TPickListOfPlacesDlg::TPickListOfPlacesDlg(Database& database, QWidget* parent)
     model = std::make_unique<PickerListModel>(static_cast<const PickerRowSource&>(*this));
     list->setModel(model.get());
     SetupPickerList(*list);
+    ShareListWidth(*list, {0});
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->horizontalHeader()->setSectionsClickable(false);
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,

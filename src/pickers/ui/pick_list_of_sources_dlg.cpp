@@ -59,7 +59,7 @@ TPickListOfSourcesDlg::TPickListOfSourcesDlg(Database& database, QWidget* parent
         file.ReadInteger(EvidencePickerLayout(rows.Kind()).Section, "SrcColW5", 0);
     holderColumnShown = HolderIdColumnWidth != 0;
     holderSwitch->setChecked(holderColumnShown);
-    Finish();
+    Finish({SourceTitleColumn, SourceDetailColumn});
     WindowMade(*this);
 }
 

@@ -7,11 +7,14 @@
 #include "model/ui/font_text_measurer.h"
 #include "model/ui/screen_clamp.h"
 #include "model/ui/window_made.h"
+#include "model/ui/window_placement.h"
 #include "text/text_tables.h"
 #include "ui_web_template_dlg.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -106,7 +109,10 @@ TWebTemplateDlg::TWebTemplateDlg(QWidget* parent, WebSetupHooks hooks)
     for (int i = 0; i < ui->FontComboBox1->count(); ++i)
         fonts.push_back(ui->FontComboBox1->itemText(i).toStdString());
     committed_ = DefaultWebSettings();
-    committed_.Style.Font = ChooseDefaultWebFont(fonts);
+    // The family the desktop gives for "sans-serif" (fontconfig's choice).
+    QFont sans(QStringLiteral("Sans Serif"));
+    sans.setStyleHint(QFont::SansSerif);
+    committed_.Style.Font = ChooseDefaultWebFont(fonts, QFontInfo(sans).family().toStdString());
     ReadWebSettings();
     ShowWebSettings();
     PlaceWindow();
@@ -164,6 +170,8 @@ void TWebTemplateDlg::PlaceWindow()
         WebSettingsSection, "Top",
         owner != nullptr ? WebSetupCentredPosition(owner->y(), owner->height(), height()) : y());
     move(ClampLeftToScreen(left), ClampTopToScreen(top));
+    if (!file.ValueExists(WebSettingsSection, "Left"))
+        CentreWhenShown(*this);
 }
 
 void TWebTemplateDlg::FormDestroy()

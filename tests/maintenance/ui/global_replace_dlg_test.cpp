@@ -116,7 +116,8 @@ class GlobalReplaceDlgTest : public QObject
         QCOMPARE(Control<QLabel>(dlg, "MatchCountLabel")->text(), QString("1 replacement done"));
         QVERIFY(dlg.ReplacedAnything());
         QVERIFY(db.Modified());
-        QCOMPARE(Control<QProgressBar>(dlg, "ABExtProgressBar1")->value(), 0);
+        QCOMPARE(Control<QProgressBar>(dlg, "ABExtProgressBar1")->text(),
+                 QString("Progress - 100%"));
         Control<QComboBox>(dlg, "FindComboBox")->setEditText("Oak");
         dlg.ReplaceBtnClick();
         Control<QComboBox>(dlg, "FindComboBox")->setEditText("Hill");

@@ -1,5 +1,6 @@
 #include "maintenance/ui/person_merge_dlg.h"
 
+#include "model/ui/window_placement.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
@@ -71,7 +72,16 @@ class PersonMergeDlgTest : public QObject
         dlg.DupSelectBtnClick();
         QCOMPARE(Control<QLabel>(dlg, "RefPIDLabel")->text(), QString("PID:%1").arg(p.ann));
         QCOMPARE(Control<QLabel>(dlg, "MergePIDLabel")->text(), QString("PID:%1").arg(p.ann));
-        QVERIFY(Control<QPushButton>(dlg, "DupCopyBtn")->isEnabled());
+        // A copy button waits for a ticked row on its side.
+        auto* refCopy = Control<QPushButton>(dlg, "RefCopyBtn");
+        auto* dupCopy = Control<QPushButton>(dlg, "DupCopyBtn");
+        QVERIFY(!refCopy->isEnabled());
+        QVERIFY(!dupCopy->isEnabled());
+        Control<QTreeWidget>(dlg, "DupFactsLV")->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        QVERIFY(!refCopy->isEnabled());
+        QVERIFY(dupCopy->isEnabled());
+        Control<QTreeWidget>(dlg, "DupFactsLV")->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+        QVERIFY(!dupCopy->isEnabled());
         auto* mergedNames = Control<QTreeWidget>(dlg, "MergeNamesLV");
         auto* mergedFacts = Control<QTreeWidget>(dlg, "MergeFactsLV");
 
@@ -82,7 +92,9 @@ class PersonMergeDlgTest : public QObject
         // Without Shift only the ticked rows, which are unticked after.
         auto* refNames = Control<QTreeWidget>(dlg, "RefNamesLV");
         refNames->topLevelItem(1)->setCheckState(0, Qt::Checked);
-        QTest::mouseClick(Control<QPushButton>(dlg, "RefCopyBtn"), Qt::LeftButton);
+        QVERIFY(refCopy->isEnabled());
+        QTest::mouseClick(refCopy, Qt::LeftButton);
+        QVERIFY(!refCopy->isEnabled());
         QCOMPARE(Column(mergedNames, 0).last(), QString("Oak, Annie"));
         QCOMPARE(mergedNames->topLevelItemCount(), 3);
         QCOMPARE(refNames->topLevelItem(1)->checkState(0), Qt::Unchecked);
@@ -107,6 +119,25 @@ class PersonMergeDlgTest : public QObject
         QCOMPARE(Column(mergedFacts, 1), (QStringList{"", "1900", "1950"}));
         dlg.AnyLVColumnClick(mergedFacts, 0);
         QCOMPARE(Column(mergedFacts, 0).first(), QString("Birth"));
+    }
+
+    // The window opens at one size whatever was chosen in it before.
+    void itsSizeDoesNotFollowThePeopleChosen()
+    {
+        InstallScreenKeeper(*qApp);
+        Database db;
+        const Pair p(db);
+        TPersonMergeDlg dlg(db);
+        dlg.PickPerson = [&p](int mode) { return mode == 8 ? p.ann : p.bob; };
+        dlg.show();
+        QCoreApplication::processEvents();
+        const QSize first = dlg.size();
+        dlg.RefSelectBtnClick();
+        dlg.DupSelectBtnClick();
+        dlg.hide();
+        dlg.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(dlg.size(), first);
     }
 
     void confirmedMergeChangesTheDatabase()

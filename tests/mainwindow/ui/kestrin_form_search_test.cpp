@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QtTest>
 
@@ -91,6 +92,32 @@ class KestrinFormSearchTest : public QObject
         form.ActionNamed("SearchToolButton")->trigger();
         QVERIFY(shown);
         QCOMPARE(db_.CurrentPersonId(), ann_);
+    }
+
+    // A change of language resets the criteria at the next show, as at the
+    // first one.
+    void aChangeOfLanguageResetsTheCriteria()
+    {
+        TKestrinForm form(db_, std::vector<std::string>{}, QuietHooks());
+        form.show();
+        const auto searchType = [&form](bool makeRegex) {
+            bool regex = false;
+            WhileModal([&] {
+                TFindDlg* window = SearchWindow();
+                QVERIFY(window != nullptr);
+                auto* button = WindowControl<QRadioButton>(window, "SearchTypeRegex");
+                regex = button->isChecked();
+                if (makeRegex)
+                    button->setChecked(true);
+                window->reject();
+            });
+            form.ActionNamed("Find1")->trigger();
+            return regex;
+        };
+        QVERIFY(!searchType(true));
+        QVERIFY(searchType(false));
+        form.ReapplyLanguage();
+        QVERIFY(!searchType(false));
     }
 
   private:

@@ -1,11 +1,16 @@
 // Every registered window, opened at its default size on the sample database
-// with a fixed font, has room for the whole text of each label, button, check
-// box and column caption it shows; a clipped caption is listed by window and
-// widget so it can be found in the form. Every text field the user types
-// words into expands autotexts with F3.
+// with the DejaVu fonts of a desktop and its contents filled as a user has
+// them, has room for the whole text of each label, button, check box and
+// column caption it shows, keeps every control inside it, shares each list's
+// width among its columns, and opens on the screen, centred on its owner; a
+// fault is listed by window and widget so it can be found in the form. ctest
+// runs this on a real X server (xvfb-run) at the desktop's default font size
+// and one step larger. Every text field the user types words into expands
+// autotexts with F3.
 
 #include "dialogs/autotext.h"
 #include "dialogs/ui/autotext_hook.h"
+#include "maintenance/ui/person_merge_dlg.h"
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/window_registry.h"
 #include "model/database.h"
@@ -18,15 +23,20 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
@@ -35,7 +45,10 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -100,11 +113,20 @@ int NeededWidth(const QWidget& widget)
     return 0;
 }
 
+// The header over a list's columns (a table has one beside its rows too).
+const QHeaderView* ColumnHeader(const QAbstractItemView& view)
+{
+    for (const QHeaderView* header : view.findChildren<QHeaderView*>(Qt::FindDirectChildrenOnly))
+        if (header->orientation() == Qt::Horizontal)
+            return header;
+    return nullptr;
+}
+
 // The captions of a list's columns that are narrower than their text; the
 // last column is stretched or scrolled, so only a caption cut short counts.
 void CutCaptions(const QAbstractItemView& view, const QString& where, QStringList& found)
 {
-    const auto* table = view.findChild<QHeaderView*>();
+    const QHeaderView* table = ColumnHeader(view);
     if (table == nullptr || !table->isVisibleTo(view.window()) ||
         table->orientation() != Qt::Horizontal || table->model() == nullptr)
         return;
@@ -124,34 +146,208 @@ void CutCaptions(const QAbstractItemView& view, const QString& where, QStringLis
     }
 }
 
+// A label or button lower than its lines of text cuts them from below; a
+// word-wrapped label needs the height of its text at its width.
+int NeededHeight(const QWidget& widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        if (label->text().isEmpty())
+            return 0;
+        if (label->wordWrap())
+            return label->heightForWidth(label->width());
+        if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()))
+            return 0;
+        return label->fontMetrics().height() * static_cast<int>(label->text().count('\n') + 1);
+    }
+    if (qobject_cast<const QComboBox*>(&widget) != nullptr)
+        return widget.fontMetrics().height();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
+        return button->text().isEmpty() ? 0 : button->fontMetrics().height();
+    return 0;
+}
+
+QString ShownText(QWidget& widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(&widget))
+        return label->text();
+    if (auto* combo = qobject_cast<QComboBox*>(&widget))
+        return combo->currentText();
+    return qobject_cast<QAbstractButton*>(&widget)->text();
+}
+
+// Lists of so few items are choices to be seen at once, not scrolled.
+constexpr int ShortListRows = 8;
+
+// Contents of a scroll area (a list's editors, a scrolled page) are reached
+// by scrolling, so they may lie beyond what holds them.
+bool Scrolled(const QWidget& widget, const QWidget& window)
+{
+    for (const QWidget* inner = &widget; inner != &window && inner->parentWidget() != nullptr;
+         inner = inner->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(inner->parentWidget());
+        if (area != nullptr && area->viewport() == inner)
+            return true;
+    }
+    return false;
+}
+
+// The list's columns fill its width: no empty strip after the last, no
+// column pushed out of view, and no column cutting its cells while the last
+// one has room to spare for them.
+void CheckColumns(const QAbstractItemView& view, const QString& where, QStringList& found)
+{
+    const QHeaderView* header = ColumnHeader(view);
+    if (header == nullptr || !header->isVisibleTo(view.window()) ||
+        header->orientation() != Qt::Horizontal || header->model() == nullptr ||
+        header->count() == 0)
+        return;
+    std::vector<int> shown; // logical indexes in visual order
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical) && header->sectionSize(logical) > 0)
+            shown.push_back(logical);
+    }
+    if (shown.empty())
+        return;
+    const QString name = WidgetName(view);
+    const int room = view.viewport()->width();
+    const int used = header->length();
+    const int slack = 2;
+    if (used < room - slack)
+        found << QString("%1: the columns of %2 leave %3 px of its %4 px empty")
+                     .arg(where, name)
+                     .arg(room - used)
+                     .arg(room);
+    if (used > room + slack) {
+        QStringList out;
+        for (const int logical : shown)
+            if (header->sectionViewportPosition(logical) + header->sectionSize(logical) > room)
+                out << header->model()->headerData(logical, Qt::Horizontal).toString();
+        found << QString("%1: the columns of %2 run %3 px past its %4 px, \"%5\" out of view")
+                     .arg(where, name)
+                     .arg(used - room)
+                     .arg(room)
+                     .arg(out.join("\", \""));
+    }
+    if (view.model() == nullptr || view.model()->rowCount(view.rootIndex()) == 0)
+        return;
+    const int last = shown.back();
+    const QFontMetrics metrics(header->font());
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const auto needed = [&](int logical) {
+        const QString caption = header->model()->headerData(logical, Qt::Horizontal).toString();
+        return std::max(view.sizeHintForColumn(logical),
+                        metrics.horizontalAdvance(caption) + margin);
+    };
+    const int spare = header->sectionSize(last) - needed(last);
+    for (const int logical : shown) {
+        if (logical == last)
+            continue;
+        const int short_ = view.sizeHintForColumn(logical) - header->sectionSize(logical);
+        if (short_ > slack && spare >= short_)
+            found << QString("%1: column \"%2\" of %3 cuts its cells by %4 px while \"%5\" "
+                             "has %6 px to spare")
+                         .arg(where,
+                              header->model()->headerData(logical, Qt::Horizontal).toString(), name)
+                         .arg(short_)
+                         .arg(header->model()->headerData(last, Qt::Horizontal).toString())
+                         .arg(spare);
+    }
+}
+
 void CheckShownWidgets(QWidget& window, const QString& where, std::set<QString>& seen,
                        QStringList& found)
 {
-    for (QWidget* widget : window.findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(&window))
-            continue;
-        QString line;
-        const int needed = NeededWidth(*widget);
-        if (widget->width() < needed) {
-            const QString text =
-                qobject_cast<QLabel*>(widget)      ? qobject_cast<QLabel*>(widget)->text()
-                : qobject_cast<QComboBox*>(widget) ? qobject_cast<QComboBox*>(widget)->currentText()
-                                                   : qobject_cast<QAbstractButton*>(widget)->text();
-            line = QString("%1: %2 \"%3\" (%4 of %5 px)")
-                       .arg(where, WidgetName(*widget), text)
-                       .arg(widget->width())
-                       .arg(needed);
-        }
-        if (!line.isEmpty() && seen.insert(line).second)
+    const auto add = [&](const QString& line) {
+        if (seen.insert(line).second)
             found << line;
+    };
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window) || widget->isWindow())
+            continue;
+        const int needed = NeededWidth(*widget);
+        if (widget->width() < needed)
+            add(QString("%1: %2 \"%3\" (%4 of %5 px)")
+                    .arg(where, WidgetName(*widget), ShownText(*widget))
+                    .arg(widget->width())
+                    .arg(needed));
+        const int neededHeight = NeededHeight(*widget);
+        if (widget->height() < neededHeight)
+            add(QString("%1: %2 \"%3\" cut from below (%4 of %5 px high)")
+                    .arg(where, WidgetName(*widget), ShownText(*widget))
+                    .arg(widget->height())
+                    .arg(neededHeight));
+        // A text pane without a scroll bar shows its whole text.
+        if (auto* pane = qobject_cast<QTextEdit*>(widget);
+            pane != nullptr && pane->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+            !pane->toPlainText().isEmpty()) {
+            const int textHeight = static_cast<int>(pane->document()->size().height());
+            if (pane->viewport()->height() < textHeight)
+                add(QString("%1: %2 \"%3\" cut from below (%4 of %5 px high)")
+                        .arg(where, WidgetName(*widget), pane->toPlainText().left(40))
+                        .arg(pane->viewport()->height())
+                        .arg(textHeight));
+        }
+        const QRect place = widget->geometry();
+        const QWidget* holder = widget->parentWidget();
+        if (!place.isEmpty() && !holder->rect().contains(place) && !Scrolled(*widget, window))
+            add(QString("%1: %2 lies outside %3 (%4,%5 %6x%7 in %8x%9)")
+                    .arg(where, WidgetName(*widget), WidgetName(*holder))
+                    .arg(place.x())
+                    .arg(place.y())
+                    .arg(place.width())
+                    .arg(place.height())
+                    .arg(holder->width())
+                    .arg(holder->height()));
+        // A short list of choices shows every one of them.
+        if (auto* choices = qobject_cast<QListView*>(widget);
+            choices != nullptr && choices->model() != nullptr &&
+            choices->model()->rowCount(choices->rootIndex()) <= ShortListRows &&
+            choices->verticalScrollBar()->maximum() > 0)
+            add(QString("%1: %2 shows part of its %3 items")
+                    .arg(where, WidgetName(*widget))
+                    .arg(choices->model()->rowCount(choices->rootIndex())));
         if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
-            QStringList captions;
-            CutCaptions(*view, where, captions);
-            for (const QString& caption : captions)
-                if (seen.insert(caption).second)
-                    found << caption;
+            QStringList lines;
+            CutCaptions(*view, where, lines);
+            CheckColumns(*view, where, lines);
+            for (const QString& line : lines)
+                add(line);
         }
     }
+}
+
+// The window lies wholly on its screen and, unless the screen's edge holds
+// it back, centred on the window that owns it.
+void CheckPlace(const QWidget& window, const QString& where, QStringList& found)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect screen = window.screen()->availableGeometry();
+    if (!screen.contains(frame)) {
+        found << QString("%1: off the screen (%2,%3 %4x%5 on %6x%7)")
+                     .arg(where)
+                     .arg(frame.x())
+                     .arg(frame.y())
+                     .arg(frame.width())
+                     .arg(frame.height())
+                     .arg(screen.width())
+                     .arg(screen.height());
+        return;
+    }
+    // A pop-up opens at the control it belongs to.
+    const QWidget* owner = PlacementOwner(window.parentWidget());
+    if (owner == nullptr || owner == &window || window.windowType() == Qt::Popup)
+        return;
+    const QPoint off = frame.center() - owner->frameGeometry().center();
+    const int slack = 2;
+    const bool heldX = frame.left() == screen.left() || frame.right() == screen.right();
+    const bool heldY = frame.top() == screen.top() || frame.bottom() == screen.bottom();
+    if ((std::abs(off.x()) > slack && !heldX) || (std::abs(off.y()) > slack && !heldY))
+        found << QString("%1: %2 px right and %3 px down of the centre of %4")
+                     .arg(where)
+                     .arg(off.x())
+                     .arg(off.y())
+                     .arg(WidgetName(*owner));
 }
 
 // A plain text field the user types words into (derived classes have keys
@@ -205,8 +401,9 @@ bool ExpandsAutotext(QWidget& field)
 // The shown widgets of every page of the window's tab controls, and of its
 // stacked pages (the main window's person and family pages, a wizard's
 // steps) with their own tab controls: pages show one at a time.
+// pictures: a folder for a picture of every tab page, or empty.
 void CheckEveryPage(QWidget& window, const QString& where, std::set<QString>& seen,
-                    QStringList& found)
+                    QStringList& found, const QString& pictures)
 {
     const auto checkTabs = [&] {
         CheckShownWidgets(window, where, seen, found);
@@ -218,6 +415,9 @@ void CheckEveryPage(QWidget& window, const QString& where, std::set<QString>& se
                 tabs->setCurrentIndex(page);
                 QCoreApplication::processEvents();
                 CheckShownWidgets(window, where, seen, found);
+                if (!pictures.isEmpty())
+                    window.grab().save(QString("%1/%2-%3.png")
+                                           .arg(pictures, where, tabs->widget(page)->objectName()));
             }
             tabs->setCurrentIndex(shown);
         }
@@ -234,6 +434,33 @@ void CheckEveryPage(QWidget& window, const QString& where, std::set<QString>& se
         }
         stack->setCurrentIndex(shown);
     }
+}
+
+// The search window with the results of a search for text.
+void FillSearch(QWidget& window, const QString& text)
+{
+    window.findChild<QComboBox*>("WithComboBox")->setEditText(text);
+    window.findChild<QPushButton*>("NewSearchButton")->click();
+    auto* results = window.findChild<QAbstractItemView*>("ResultsListView");
+    if (results->model()->rowCount() > 0)
+        results->setCurrentIndex(results->model()->index(0, 0));
+}
+
+// Merge People with the two people of the most facts chosen, every row of
+// the reference's lists ticked.
+void FillMerge(QWidget& window, const Database& db)
+{
+    std::vector<std::pair<size_t, RecordId>> people;
+    for (const auto& [id, person] : db.Store().People)
+        people.emplace_back(db.Store().PersonalFacts.Count(id), id);
+    std::sort(people.rbegin(), people.rend());
+    auto& merge = static_cast<TPersonMergeDlg&>(window);
+    RecordId next = people.at(0).second;
+    merge.PickPerson = [&next](int) { return next; };
+    merge.RefSelectBtnClick();
+    next = people.at(1).second;
+    merge.DupSelectBtnClick();
+    merge.PickPerson = {};
 }
 
 } // namespace
@@ -303,7 +530,12 @@ class WindowFieldsTest : public QObject
 
     void noRegisteredWindowCutsItsTexts()
     {
-        // Windows are shown as the program shows them.
+        // ctest runs it on a real X server when it can, at two font sizes.
+        if (QGuiApplication::platformName() == "offscreen" &&
+            qEnvironmentVariableIsSet("KESTRIN_LAYOUT_ON_X"))
+            QSKIP("checked on X by ui_window_layout_x11_*");
+        // Windows are shown as the program shows them, in the font of a
+        // Debian desktop (QT_FONT_DPI makes it a step larger).
         InstallScreenKeeper(*qApp);
         QApplication::setFont(QFont("DejaVu Sans", 9));
         Database db;
@@ -314,6 +546,15 @@ class WindowFieldsTest : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         QVERIFY(db.CurrentPersonId() != 0);
         WindowFactory& factory = owner.Windows();
+        // With KESTRIN_SCREENSHOTS naming a folder, a picture of every
+        // window as checked is written there.
+        const QString pictures = qEnvironmentVariable("KESTRIN_SCREENSHOTS");
+        if (!pictures.isEmpty())
+            QDir().mkpath(pictures);
+        const std::map<QString, std::function<void(QWidget&)>> fill = {
+            {"TFindDlg", [](QWidget& window) { FillSearch(window, "Smith"); }},
+            {"TPersonMergeDlg", [&db](QWidget& window) { FillMerge(window, db); }},
+        };
         QStringList found;
         for (const RegisteredWindow& registered : RegisteredWindows()) {
             // The main window is checked as it is, with its person and
@@ -321,8 +562,17 @@ class WindowFieldsTest : public QObject
             QWidget& window = registered.Make(factory);
             window.show();
             QCoreApplication::processEvents();
+            if (const auto filler = fill.find(registered.ClassName); filler != fill.end()) {
+                filler->second(window);
+                QCoreApplication::processEvents();
+            }
             std::set<QString> seen;
-            CheckEveryPage(window, registered.ClassName, seen, found);
+            // The offscreen platform's screen (800 by 800) is no desktop's.
+            if (QGuiApplication::platformName() != "offscreen")
+                CheckPlace(window, registered.ClassName, found);
+            CheckEveryPage(window, registered.ClassName, seen, found, pictures);
+            if (!pictures.isEmpty())
+                window.grab().save(pictures + "/" + registered.ClassName + ".png");
             if (&window != &owner)
                 window.hide();
         }

@@ -193,6 +193,7 @@ class EvidencePickersTest : public QObject
 
     void sourceColumnSwitchAndSettingsRoundTrip()
     {
+        int shownWidth = 0;
         {
             TPickListOfSourcesDlg dlg(database);
             dlg.show();
@@ -208,11 +209,14 @@ class EvidencePickersTest : public QObject
             QCOMPARE(repos->text(), QString::number(holder));
             QVERIFY(repos->styleSheet().contains("0,160,0"));
             dlg.resize(600, 500);
+            // Switched on at its width, or wider where its caption needs it.
+            shownWidth = view->columnWidth(SourceHolderColumn);
+            QVERIFY(shownWidth >= HolderIdSwitchWidth);
             dlg.hide();
         }
         {
             const IniFile file = OpenSettingsFile();
-            QCOMPARE(file.ReadInteger("PickSrceForm", "SrcColW5", -1), HolderIdSwitchWidth);
+            QCOMPARE(file.ReadInteger("PickSrceForm", "SrcColW5", -1), shownWidth);
             QCOMPARE(file.ReadInteger("PickSrceForm", "Width", -1), 600);
             TPickListOfSourcesDlg dlg(database);
             QVERIFY(dlg.HolderColumnShown());

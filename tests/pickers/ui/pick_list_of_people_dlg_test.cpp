@@ -18,6 +18,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <vector>
+
 using namespace kestrin;
 
 class PeoplePickerTest : public QObject
@@ -224,22 +226,26 @@ class PeoplePickerTest : public QObject
 
     void columnSwitchesAndSettingsPersist()
     {
+        std::vector<int> widths;
         {
             TPickListOfPeopleDlg dlg(database);
             dlg.show();
             QVERIFY(Control<QTableView>(dlg, "PeopleListView")->isColumnHidden(5));
             dlg.ShowUserIDcolumn1Click();
             QVERIFY(!Control<QTableView>(dlg, "PeopleListView")->isColumnHidden(5));
-            QCOMPARE(Control<QTableView>(dlg, "PeopleListView")->columnWidth(5), 50);
+            // Switched on at 50 and 45, or wider where the caption needs it.
+            auto* list = Control<QTableView>(dlg, "PeopleListView");
+            QVERIFY(list->columnWidth(5) >= 50);
             dlg.ShowPrivacyColumn1Click();
-            QCOMPARE(Control<QTableView>(dlg, "PeopleListView")->columnWidth(6), 45);
-            Control<QTableView>(dlg, "PeopleListView")->setColumnWidth(2, 222);
+            QVERIFY(list->columnWidth(6) >= 45);
+            list->setColumnWidth(3, 222);
+            widths = {list->columnWidth(5), list->columnWidth(6)};
         }
         TPickListOfPeopleDlg again(database);
         again.show();
-        QCOMPARE(Control<QTableView>(again, "PeopleListView")->columnWidth(2), 222);
-        QCOMPARE(Control<QTableView>(again, "PeopleListView")->columnWidth(5), 50);
-        QCOMPARE(Control<QTableView>(again, "PeopleListView")->columnWidth(6), 45);
+        QCOMPARE(Control<QTableView>(again, "PeopleListView")->columnWidth(3), 222);
+        QCOMPARE(Control<QTableView>(again, "PeopleListView")->columnWidth(5), widths[0]);
+        QCOMPARE(Control<QTableView>(again, "PeopleListView")->columnWidth(6), widths[1]);
     }
 };
 

@@ -6,3 +6,10 @@ extern "C" __attribute__((visibility("default"), used)) const char* __asan_defau
 {
     return "handle_sigill=1";
 }
+
+// The window tests that run on an X server (xvfb-run) reach D-Bus through
+// Qt's desktop support, whose library keeps a buffer until the process ends.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}

@@ -1,6 +1,7 @@
 #include "reports/framework/ui/copy_text_clip_dlg.h"
 
 #include "model/database.h"
+#include "model/ui/screen_scale.h"
 #include "model/ui/window_made.h"
 #include "ui_copy_text_clip_dlg.h"
 
@@ -13,6 +14,7 @@ TCopyTextClipDlg::TCopyTextClipDlg(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TCopyTextClipDlg>())
 {
     ui->setupUi(this);
+    ScaleDesignedForm(*this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());

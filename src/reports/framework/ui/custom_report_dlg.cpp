@@ -73,6 +73,9 @@ TCustomReportDlg::TCustomReportDlg(QWidget* parent)
             &TCustomReportDlg::SpBtn_RemoveAllClick);
     connect(ui->SelectionListView, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item) { SelectionListViewChange(item); });
+    // Room for a definition's name of some length, whatever the font.
+    ui->DefnComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ui->DefnComboBox->setMinimumContentsLength(16);
     connect(ui->DefnComboBox, &QComboBox::activated, this, &TCustomReportDlg::DefnComboBoxSelect);
     connect(ui->DefnRevertButton, &QPushButton::clicked, this,
             &TCustomReportDlg::DefnComboBoxSelect);

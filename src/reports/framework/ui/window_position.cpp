@@ -1,6 +1,7 @@
 #include "reports/framework/ui/window_position.h"
 
 #include "model/ui/screen_clamp.h"
+#include "model/ui/window_placement.h"
 
 #include <QWidget>
 
@@ -17,6 +18,8 @@ void LoadWindowPosition(QWidget& window, const IniFile& file, std::string_view s
     }
     window.move(ClampLeftToScreen(file.ReadInteger(section, "Left", left)),
                 ClampTopToScreen(file.ReadInteger(section, "Top", top)));
+    if (!file.ValueExists(section, "Left"))
+        CentreWhenShown(window);
 }
 
 void SaveWindowPosition(const QWidget& window, IniFile& file, std::string_view section)

@@ -67,8 +67,8 @@ TEST(OnThisDayExportReader, EveryLineIsReadBackOnItsDay)
     }
     EXPECT_EQ(dataLines, 7);
     // A date of another calendar is remembered on its own day and month.
-    for (const auto [month, day, events] : {std::tuple{6, 21, 1u}, std::tuple{1, 1, 1u},
-                                            std::tuple{7, 2, 0u}, std::tuple{3, 30, 0u}}) {
+    for (const auto& [month, day, events] : {std::tuple{6, 21, 1u}, std::tuple{1, 1, 1u},
+                                             std::tuple{7, 2, 0u}, std::tuple{3, 30, 0u}}) {
         OnThisDayLists lists;
         LoadOnThisDayForDay(file, month, day, lists);
         EXPECT_EQ(lists.Events.size(), events) << month << "/" << day;

@@ -444,10 +444,12 @@ TEST(ReportRendering, TablesHoldOnlyTheirRowsAndTimelineBarsStandAtTheirDates)
             // Two years of slack: dates without a day, and the narrowest
             // bars, which are widened to be seen.
             const double slack = at(*firstYear + 2);
-            if (const auto birth = ShownYear(names.substr(born + 5, died - born - 5)))
+            if (const auto birth = ShownYear(names.substr(born + 5, died - born - 5))) {
                 EXPECT_NEAR(shaded[0]->Left, std::max(0.0, at(*birth)), slack) << names;
-            if (const auto death = ShownYear(names.substr(died + 4)))
+            }
+            if (const auto death = ShownYear(names.substr(died + 4))) {
                 EXPECT_NEAR(shaded[0]->Right, std::min(width, at(*death)), slack) << names;
+            }
             placed += 1;
         }
     }

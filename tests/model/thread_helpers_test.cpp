@@ -94,7 +94,8 @@ TEST(ThreadHelpers, OrderedJobsHandAJobFailureBackWithTheJob)
                 for (int n = 0; n < 3; ++n) {
                     Job* job = jobs.Free();
                     ASSERT_NE(job, nullptr) << what;
-                    *job = Job{n};
+                    *job = Job{};
+                    job->Number = n;
                     jobs.Submit();
                     Job* oldest = jobs.Oldest();
                     ASSERT_NE(oldest, nullptr) << what;

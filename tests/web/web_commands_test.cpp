@@ -417,7 +417,7 @@ TEST_F(WebCommands, LinksInTheFolderAreReplacedNeverWrittenThrough)
     }
     // The pages took the places of their links; the image folder was
     // refused, once, with the reason.
-    for (const std::string page : {links[0].Name, links[1].Name, std::string("nevra.css")}) {
+    for (const std::string& page : {links[0].Name, links[1].Name, std::string("nevra.css")}) {
         EXPECT_FALSE(fs::is_symlink(site / page)) << page;
         EXPECT_TRUE(fs::is_regular_file(site / page)) << page;
     }

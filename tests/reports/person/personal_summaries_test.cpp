@@ -119,8 +119,9 @@ TEST_F(PersonalSummariesTest, ProgressWindowAboveFiftySubjectsAndAbort)
         EXPECT_EQ(progress.Texts.empty() ? std::string() : progress.Texts.front(), c.First) << what;
         EXPECT_EQ(test::Occurrences(document.Text, "\\page "), c.Breaks) << what;
         EXPECT_EQ(document.Aborted, c.AbortAt >= 0) << what;
-        if (!c.Sheets && c.AbortAt >= 0)
+        if (!c.Sheets && c.AbortAt >= 0) {
             EXPECT_EQ(Titles(document.Text).size(), 3u) << what;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/kestrin_form.h"
 #include "model/build_info.h"
+#include "model/clock.h"
 #include "model/database.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/window_placement.h"
@@ -38,7 +39,9 @@ int main(int argc, char* argv[])
 
         // The open database outlives every window; the main window is the
         // first window and the program ends when it closes.
+        kestrin::SystemClock clock;
         kestrin::Database database;
+        database.UseClock(clock);
         // Other copies of the program are told when they open its file.
         database.UseLockFiles(true);
         kestrin::KestrinFormHooks hooks = kestrin::DefaultKestrinFormHooks();

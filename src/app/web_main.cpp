@@ -106,7 +106,10 @@ int main(int argc, char* argv[])
     ReadWebSettings(settingsRead, settings);
     settings.OutDirectory = folder.string();
 
+    // The run's one clock: the database and the pages read the same.
+    SystemClock clock;
     Database database;
+    database.UseClock(clock);
     NullProgress quiet;
     if (HasExtension(databaseFile, ".ged")) {
         RecordStore store;
@@ -127,7 +130,7 @@ int main(int argc, char* argv[])
         std::cerr << folder.string() << ": " << problem << "\n";
         return 1;
     }
-    WebContext context(database.Store(), settings, folder, ProgramClock(), messages, quiet);
+    WebContext context(database.Store(), settings, folder, clock, messages, quiet);
     InstallWebTokenHandlers(context.Handlers);
     const QtPictureCodec pictures;
     context.Pictures = &pictures;

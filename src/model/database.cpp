@@ -1,5 +1,6 @@
 #include "model/database.h"
 
+#include "model/clock.h"
 #include "model/database_file.h"
 #include "model/message_box.h"
 #include "text/formatter.h"
@@ -15,6 +16,13 @@
 namespace kestrin {
 
 namespace {
+
+// A database nobody handed a clock reads the system's; it keeps no state.
+Clock& SystemTime()
+{
+    static SystemClock clock;
+    return clock;
+}
 
 // Debug builds check the indexes at the end of every scope; a scope that
 // ends because memory ran out cannot build the copy to compare with.
@@ -100,7 +108,7 @@ void Database::Unsubscribe(int id) const
 // ---------------------------------------------------------------------------
 // The database
 
-Database::Database() = default;
+Database::Database() : clock_(&SystemTime()) {}
 
 Database::~Database()
 {

@@ -46,6 +46,7 @@ struct ChangeNotice
     bool Touches(RecordKind kind, RecordId key) const;
 };
 
+class Clock;
 class Database;
 
 // Unsubscribes when it goes; keep it as long as the listener lives.
@@ -104,6 +105,11 @@ class Database
     // asks before opening a file another copy of the program has marked.
     // Off by default: only the program's own database uses it.
     void UseLockFiles(bool on) { useLockFiles_ = on; }
+    // The clock that dates what is done with this database (backup reminders,
+    // living checks, report and export dates). The system's clock until the
+    // program or a test hands in its own (not owned; it must outlive its use).
+    void UseClock(Clock& clock) { clock_ = &clock; }
+    Clock& Time() const { return *clock_; }
 
     // True when the file on disk is no longer the one opened or last saved
     // here (another program saved over it): a Save would lose its changes.
@@ -193,6 +199,7 @@ class Database
     // The file as it was opened or last saved here.
     std::optional<FileStamp> stamp_;
     bool useLockFiles_ = false;
+    Clock* clock_;
     DatabaseLock lock_;
 
     mutable std::map<int, Listener> listeners_;

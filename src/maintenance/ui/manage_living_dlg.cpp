@@ -206,8 +206,8 @@ void TManageLivingDlg::ClassifyAndApply(LivingMode mode)
         WaitCursorGuard wait;
         NullProgress quiet;
         Progress& progress = Hooks.ProgressWindow ? Hooks.ProgressWindow() : quiet;
-        result =
-            ClassifyPeople(database_.Store(), mode, Limits(), Options(), progress, ProgramClock());
+        result = ClassifyPeople(database_.Store(), mode, Limits(), Options(), progress,
+                                database_.Time());
     }
     // People not yet visited would count as living: after an abort nothing
     // is offered.

@@ -68,13 +68,14 @@ void ShowPreferredStartRecords(const CommandContext& context)
     context.Pages.ShowPersonPage(database.CurrentPersonId());
 }
 
-void ShowAfterOpenReminders(KestrinFormState& state, WindowFactory& windows, bool intersexFound)
+void ShowAfterOpenReminders(KestrinFormState& state, WindowFactory& windows, const Clock& clock,
+                            bool intersexFound)
 {
     if (intersexFound && !state.SupportIntersex)
         ShowMessageBox(GetMsgStr("MUN_UNSUP_INTERSEX"), MkWarning);
 
     const BackupReminder reminder =
-        DecideBackupReminder(state.BackupFreq, state.BackupCnt, ProgramClock().Now());
+        DecideBackupReminder(state.BackupFreq, state.BackupCnt, clock.Now());
     if (reminder.Show) {
         QApplication::beep();
         THintDlg& hint = windows.Get<THintDlg>();
@@ -213,7 +214,7 @@ bool DatabaseFileCommands::OpenDatabaseFile(const std::filesystem::path& path)
     AddToRecentFiles(path);
     state.CsvNamesKept = false;
 
-    ShowAfterOpenReminders(state, context.Windows, intersexFound);
+    ShowAfterOpenReminders(state, context.Windows, context.Data.Time(), intersexFound);
 
     std::vector<NameCount> counts;
     if (CollectSurnameStatistics(database.Store(), counts, SurnameLookupSize) > 0) {
@@ -334,7 +335,7 @@ void DatabaseFileCommands::FileBackup1Click()
 {
     Database& database = context.Data;
     const auto chosen = ProgramFileDialogs().Ask(
-        BackupDialogRequest(state.BackupDir, database.FilePath(), ProgramClock().Now()));
+        BackupDialogRequest(state.BackupDir, database.FilePath(), database.Time().Now()));
     if (!chosen)
         return;
     context.Pages.CommitPages();

@@ -168,8 +168,8 @@ void RegisterMaintenanceWindows(TKestrinForm& form)
     };
     windows.PerformMerge = [&form] {
         TSimpleProgressDlg progress(&form);
-        MergeDuplicateEvidence(form.OpenDatabase(), ProgramMessages(), progress, ProgramClock(),
-                               ProgramOpener());
+        MergeDuplicateEvidence(form.OpenDatabase(), ProgramMessages(), progress,
+                               form.OpenDatabase().Time(), ProgramOpener());
     };
     windows.LastMergeReport = [] { ShowEvidenceMergeLog(ProgramOpener()); };
     windows.MergePeople = [&form] { MergeWindow(form).exec(); };

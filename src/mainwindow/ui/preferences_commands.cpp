@@ -74,7 +74,7 @@ void PreferencesCommands::Preferences1Click()
         noHints->setChecked(preferences.Options.NoHints);
         ProgramDisplaySettings().ShowPersonIds = options.ShowPersonIDs;
         options.BackupCnt =
-            RebasedBackupCount(options.BackupFreq, options.BackupCnt, ProgramClock().Now());
+            RebasedBackupCount(options.BackupFreq, options.BackupCnt, context.Data.Time().Now());
 
         const SurnameAppearanceStep step = SurnameAppearanceChange(
             options.SNFormat, preferences.SNFormat, !context.Data.Store().People.empty());

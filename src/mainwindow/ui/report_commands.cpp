@@ -116,7 +116,7 @@ void ReportCommands::RegisterWebPages()
             return factory.Get<TSimpleProgressDlg>();
         };
         hooks.DatabaseFolder = [&data] { return data.FilePath().parent_path(); };
-        WebMenuController(data.Store(), std::move(hooks)).Run(itemName);
+        WebMenuController(data.Store(), data.Time(), std::move(hooks)).Run(itemName);
     };
 }
 

@@ -373,7 +373,7 @@ bool ReportRunner::Produce(const std::filesystem::path& target, const ReportArgs
     OutputWatch progress(ui_.ReportProgress(), writer);
     ReportContext context{database_.Store(), settings_,
                           omitSubTitle_ ? std::string() : database_.Header().DBInfo, progress,
-                          ProgramClock()};
+                          database_.Time()};
     context.DatabaseFolder = database_.FilePath().parent_path();
     context.HistoricalFacts = ui_.HistoricalFacts();
     // The document's pieces go into the temporary file as they are made; a

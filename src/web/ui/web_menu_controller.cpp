@@ -37,8 +37,8 @@ class AbortStopsWalks
 
 } // namespace
 
-WebMenuController::WebMenuController(const RecordStore& store, WebMenuHooks hooks)
-    : store_(store), hooks_(std::move(hooks))
+WebMenuController::WebMenuController(const RecordStore& store, Clock& clock, WebMenuHooks hooks)
+    : store_(store), clock_(clock), hooks_(std::move(hooks))
 {
 }
 
@@ -55,8 +55,7 @@ void WebMenuController::Run(std::string_view itemName)
     NullProgress noWindow;
     Progress& progress = hooks_.ProgressWindow ? hooks_.ProgressWindow() : noWindow;
     const std::filesystem::path folder = settings.OutDirectory;
-    WebContext context(store_, std::move(settings), folder, ProgramClock(), ProgramMessages(),
-                       progress);
+    WebContext context(store_, std::move(settings), folder, clock_, ProgramMessages(), progress);
     InstallWebTokenHandlers(context.Handlers);
     const QtPictureCodec pictures;
     context.Pictures = &pictures;

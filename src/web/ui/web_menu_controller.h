@@ -4,6 +4,7 @@
 // open records with the committed web settings, the program's messages and
 // the main window's progress window.
 
+#include "model/clock.h"
 #include "model/progress.h"
 #include "model/record_store.h"
 #include "web/web_commands.h"
@@ -33,13 +34,15 @@ struct WebMenuHooks
 class WebMenuController
 {
   public:
-    WebMenuController(const RecordStore& store, WebMenuHooks hooks);
+    // clock: the open database's, which dates the pages.
+    WebMenuController(const RecordStore& store, Clock& clock, WebMenuHooks hooks);
 
     // Runs the item of that name; any other name does nothing.
     void Run(std::string_view itemName);
 
   private:
     const RecordStore& store_;
+    Clock& clock_;
     WebMenuHooks hooks_;
 };
 

@@ -106,8 +106,7 @@ class ManageLivingDlgTest : public QObject
 
     void actionsChangeTheChosenAndSayHowMany()
     {
-        FixedClock clock({2026, 6, 15});
-        ScopedProgramClock useClock(clock);
+        db_.UseClock(clock_);
         ScriptedMessages messages;
         TManageLivingDlg dlg(db_);
         dlg.show();
@@ -194,6 +193,8 @@ class ManageLivingDlgTest : public QObject
 
   private:
     fs::path home_;
+    // Lives as long as db_, which reads it once handed in.
+    FixedClock clock_{{2026, 6, 15}};
     Database db_;
     RecordId old_ = 0;
     RecordId young_ = 0;

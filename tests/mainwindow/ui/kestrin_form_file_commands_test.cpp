@@ -111,12 +111,12 @@ class FileCommandsTest : public QObject
     void OpenSaveSaveAsBackupAndNew()
     {
         const fs::path smith = WriteDatabase(home_ / "smith.kvx", "Smith");
+        FixedClock clock({2016, 3, 7, 14, 5, 9, 0});
         Database db;
+        db.UseClock(clock);
         auto form = Make(db);
         ScriptedMessages messages;
         ScriptedFileDialogs dialogs;
-        FixedClock clock({2016, 3, 7, 14, 5, 9, 0});
-        ScopedProgramClock useClock(clock);
 
         QVERIFY(!Enabled(*form, "Save1"));
         dialogs.Choose(smith);

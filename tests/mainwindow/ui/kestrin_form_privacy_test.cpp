@@ -55,7 +55,9 @@ class KestrinFormPrivacyTest : public QObject
 
     void livingThenStripThenTheSaveGuardsUntilAnotherOpen()
     {
+        FixedClock clock({2026, 6, 15});
         Database db;
+        db.UseClock(clock);
         RecordId ann = 0;
         RecordId old = 0;
         {
@@ -68,8 +70,6 @@ class KestrinFormPrivacyTest : public QObject
         }
         const fs::path file = home_ / "family.kvx";
         QVERIFY(db.SaveAs(file).Ok());
-        FixedClock clock({2026, 6, 15});
-        ScopedProgramClock useClock(clock);
         TKestrinForm form(db, std::vector<std::string>{}, QuietHooks());
         ScriptedMessages messages; // after the form, which installs its own
         messages.DefaultAnswer = MrYes;

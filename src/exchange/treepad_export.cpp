@@ -80,9 +80,9 @@ void AppendNode(std::string& out, int level, std::string_view colour, std::strin
     out += '\n';
 }
 
-void AppendRootNode(std::string& out, const RecordStore& store, bool people)
+void AppendRootNode(std::string& out, const RecordStore& store, bool people, const Clock& clock)
 {
-    const std::string now = CurrentDateTimeText(true);
+    const std::string now = CurrentDateTimeText(clock, true);
     std::string title = GetMsgStr(people ? "TPD_NEVRAPPL" : "TPD_NEVRAFAM") + ": " + now;
     std::string body = GetMsgStr(people ? "TPD_PPLEXP" : "TPD_FAMEXP") + " - " + now + "\n";
     const std::pair<const char*, const std::string*> lines[] = {
@@ -193,7 +193,7 @@ std::vector<RecordId> AscendingIds(std::span<const RecordId> ids)
 // root node, one record at a time, and the closing node when aborted.
 template <class AppendRecord>
 TreePadText BuildOutline(const RecordStore& store, std::span<const RecordId> picked, bool people,
-                         Progress& progress, AppendRecord appendRecord)
+                         Progress& progress, const Clock& clock, AppendRecord appendRecord)
 {
     TreePadText result;
     const std::vector<RecordId> ids = AscendingIds(picked);
@@ -207,7 +207,7 @@ TreePadText BuildOutline(const RecordStore& store, std::span<const RecordId> pic
         cursor.reset();
         run.emplace(progress, FormatStr(TextTable::Msg, countKey, count), count, true);
     }
-    AppendRootNode(result.Text, store, people);
+    AppendRootNode(result.Text, store, people, clock);
     for (int i = 0; i < count; ++i) {
         if (run) {
             progress.SetPosition(i);
@@ -301,18 +301,18 @@ std::string TreePadFactText(const RecordStore& store, const GenFact& fact)
 }
 
 TreePadText TreePadPeopleText(const RecordStore& store, std::span<const RecordId> ids,
-                              Progress& progress)
+                              Progress& progress, const Clock& clock)
 {
-    return BuildOutline(store, ids, true, progress, [&](std::string& out, RecordId id) {
+    return BuildOutline(store, ids, true, progress, clock, [&](std::string& out, RecordId id) {
         if (const GenPerson* person = store.People.Find(id))
             AppendPerson(out, store, *person);
     });
 }
 
 TreePadText TreePadFamiliesText(const RecordStore& store, std::span<const RecordId> ids,
-                                bool storedChildOrder, Progress& progress)
+                                bool storedChildOrder, Progress& progress, const Clock& clock)
 {
-    return BuildOutline(store, ids, false, progress, [&](std::string& out, RecordId id) {
+    return BuildOutline(store, ids, false, progress, clock, [&](std::string& out, RecordId id) {
         if (const GenFamily* family = store.Families.Find(id))
             AppendFamily(out, store, *family, storedChildOrder);
     });
@@ -346,13 +346,13 @@ CommandResult WriteTreePadFile(const std::filesystem::path& path, std::string_vi
 
 CommandResult RunTreePadExport(const RecordStore& store, int reportId,
                                std::span<const RecordId> ids, const std::filesystem::path& path,
-                               bool storedChildOrder, Progress& progress)
+                               bool storedChildOrder, Progress& progress, const Clock& clock)
 {
     TreePadText outline;
     if (reportId == TreePadPeopleReportId)
-        outline = TreePadPeopleText(store, ids, progress);
+        outline = TreePadPeopleText(store, ids, progress, clock);
     else if (reportId == TreePadFamiliesReportId)
-        outline = TreePadFamiliesText(store, ids, storedChildOrder, progress);
+        outline = TreePadFamiliesText(store, ids, storedChildOrder, progress, clock);
     if (outline.Text.empty())
         return CommandResult::Success();
     // A stopped run is written like a complete one: its last node says so.

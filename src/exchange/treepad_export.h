@@ -5,6 +5,7 @@
 // gets CR LF line ends, in Windows-1252 when every character fits, otherwise
 // UTF-8 with a byte-order mark.
 #include "model/atomic_file.h"
+#include "model/clock.h"
 #include "model/command_result.h"
 #include "model/progress.h"
 #include "model/record_store.h"
@@ -44,11 +45,12 @@ struct TreePadText
 // The whole file text of the picked ids (any order; written ascending, each
 // once; ids naming no record are skipped). Families list their children in
 // stored order with storedChildOrder, else by birth date. Listing children
-// renumbers their links, as it always does.
+// renumbers their links, as it always does. The root node is dated from the
+// clock.
 TreePadText TreePadPeopleText(const RecordStore& store, std::span<const RecordId> ids,
-                              Progress& progress);
+                              Progress& progress, const Clock& clock);
 TreePadText TreePadFamiliesText(const RecordStore& store, std::span<const RecordId> ids,
-                                bool storedChildOrder, Progress& progress);
+                                bool storedChildOrder, Progress& progress, const Clock& clock);
 
 // Writes a text built above into an open file: CR LF line ends, Windows-1252
 // when every character fits, else UTF-8 with a byte-order mark. False when a
@@ -65,6 +67,6 @@ CommandResult WriteTreePadFile(const std::filesystem::path& path, std::string_vi
 // once it exists (it shows the picker and the save dialog first).
 CommandResult RunTreePadExport(const RecordStore& store, int reportId,
                                std::span<const RecordId> ids, const std::filesystem::path& path,
-                               bool storedChildOrder, Progress& progress);
+                               bool storedChildOrder, Progress& progress, const Clock& clock);
 
 } // namespace kestrin

@@ -186,12 +186,13 @@ void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
                                  });
     });
     registry.Register(TreePadPeopleId, [](ReportContext& context, const ReportArgs& args) {
-        return TreePadDocument(TreePadPeopleText(context.Store, args.People, context.Progress));
+        return TreePadDocument(
+            TreePadPeopleText(context.Store, args.People, context.Progress, context.Clock));
     });
     registry.Register(TreePadFamiliesId, [](ReportContext& context, const ReportArgs& args) {
         return TreePadDocument(TreePadFamiliesText(context.Store, args.Families,
                                                    context.Settings.Option(RptStoredChildOrder),
-                                                   context.Progress));
+                                                   context.Progress, context.Clock));
     });
     registry.Register(StatisticsReportId, BuildStatisticsReport);
     registry.Register(PedigreeReportId, [](ReportContext& context, const ReportArgs& args) {

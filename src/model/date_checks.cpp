@@ -485,9 +485,9 @@ std::string FormatLifeDates(const GenDate& birth, const GenDate& death, int styl
     return born + ' ' + died;
 }
 
-std::string CurrentDateTimeText(bool withTime)
+std::string CurrentDateTimeText(const Clock& clock, bool withTime)
 {
-    const ClockDateTime now = ProgramClock().Now();
+    const ClockDateTime now = clock.Now();
     std::string date = std::to_string(now.Day) + ' ' +
                        GetMonthName(now.Year, now.Month, codes::CalendarGregorian) + ' ';
     char year[16];

@@ -20,6 +20,8 @@
 
 namespace kestrin {
 
+class Clock;
+
 // Results of ValidateDateParts, in the order the tests are made.
 namespace datecheck {
 inline constexpr int32_t Valid = 0;
@@ -146,9 +148,9 @@ bool FormatMarriageAges(const RecordStore& store, std::string& primeAge, std::st
 std::string FormatPersonLifeDates(const RecordStore& store, RecordId personId, int style);
 std::string FormatLifeDates(const GenDate& birth, const GenDate& death, int style);
 
-// Today from the program clock as "5 March 2016", or with the time as
+// Today from the given clock as "5 March 2016", or with the time as
 // "3:07:09 pm, 5 March 2016", with the program's own month names.
-std::string CurrentDateTimeText(bool withTime);
+std::string CurrentDateTimeText(const Clock& clock, bool withTime);
 
 // ---- Date limits ----------------------------------------------------------
 //

@@ -38,7 +38,7 @@ class AbortingProgress final : public Progress
 class RelationshipCalc : public testing::Test
 {
   protected:
-    RelationshipCalc() : clock_({2024, 3, 5, 10, 0, 0, 0}), useClock_(clock_)
+    RelationshipCalc() : clock_({2024, 3, 5, 10, 0, 0, 0})
     {
         StoreBuilder b(store);
         george = b.Man("George", "Elm");
@@ -75,7 +75,6 @@ class RelationshipCalc : public testing::Test
     }
 
     FixedClock clock_;
-    ScopedProgramClock useClock_;
     RecordStore store;
     RecordId george = 0, amy = 0, ben = 0, zed = 0;
 };
@@ -171,7 +170,7 @@ TEST_F(RelationshipCalc, CousinsReportGoldenAndWhatAReaderShows)
     const CalcPeople people = BuildCalcPeople(store);
     const RelationshipCalculation calculation =
         CalculateRelationship(store, Person(amy), Person(ben), progress);
-    ReportContext context{store, ReportSettings(), "Elm {family}", progress, ProgramClock()};
+    ReportContext context{store, ReportSettings(), "Elm {family}", progress, clock_};
     const std::string rtf =
         BuildRelationshipReport(context, CousinsInput(calculation, people)).Text;
     test::ExpectWellFormedRtf(rtf, "relationship report");

@@ -41,7 +41,7 @@ class SearchProgress final : public Progress
 class SearchReport : public testing::Test
 {
   protected:
-    SearchReport() : clock_({2024, 3, 5, 10, 0, 0, 0}), useClock_(clock_)
+    SearchReport() : clock_({2024, 3, 5, 10, 0, 0, 0})
     {
         StoreBuilder b(store);
         const RecordId ann = b.Woman("Ann", "Oak");
@@ -56,12 +56,11 @@ class SearchReport : public testing::Test
 
     ReportDocument Build(Progress& progress)
     {
-        ReportContext context{store, ReportSettings(), "Oak tree", progress, ProgramClock()};
+        ReportContext context{store, ReportSettings(), "Oak tree", progress, clock_};
         return BuildSearchResultsReport(context, input);
     }
 
     FixedClock clock_;
-    ScopedProgramClock useClock_;
     RecordStore store;
     std::vector<GenSearch> results;
     SearchReportInput input;

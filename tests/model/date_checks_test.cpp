@@ -575,15 +575,13 @@ TEST(DateChecks, CurrentDateTimeText)
     };
     for (const auto& c : cases) {
         FixedClock clock(c.now);
-        ScopedProgramClock installed(clock);
-        EXPECT_EQ(CurrentDateTimeText(false), c.date);
-        EXPECT_EQ(CurrentDateTimeText(true), c.dateTime);
+        EXPECT_EQ(CurrentDateTimeText(clock, false), c.date);
+        EXPECT_EQ(CurrentDateTimeText(clock, true), c.dateTime);
     }
 
     FixedClock clock({2016, 3, 5, 15, 7, 9});
-    ScopedProgramClock installed(clock);
     ASSERT_TRUE(SetMonthName(0, 3, true, "März"));
-    EXPECT_EQ(CurrentDateTimeText(false), "5 März 2016");
+    EXPECT_EQ(CurrentDateTimeText(clock, false), "5 März 2016");
     ResetCalendarNames();
 }
 

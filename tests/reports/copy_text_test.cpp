@@ -17,7 +17,7 @@ CopyTextOptions AllOff()
 class CopyText : public ::testing::Test
 {
   protected:
-    CopyText() : clock_({2024, 3, 5, 15, 7, 9, 0}), useClock_(clock_) {}
+    CopyText() : clock_({2024, 3, 5, 15, 7, 9, 0}) {}
     ~CopyText() override { ResetTextTables(); }
 
     // Ann Grey: two names, a user-defined fact, birth parents and adoptive
@@ -63,7 +63,6 @@ class CopyText : public ::testing::Test
     }
 
     FixedClock clock_;
-    ScopedProgramClock useClock_;
     RecordStore store;
     StoreBuilder b{store};
     RecordId john = 0, mary = 0, bill = 0, sue = 0, ann = 0, tom = 0, jim = 0, kate = 0, ben = 0,
@@ -74,7 +73,7 @@ class CopyText : public ::testing::Test
 TEST_F(CopyText, PersonEveryBoxOn)
 {
     BuildFixture();
-    const std::string text = BuildCopyText(store, CopyTextPerson, ann, {});
+    const std::string text = BuildCopyText(store, CopyTextPerson, ann, {}, clock_);
     EXPECT_EQ(text, "############################################################################\n"
                     "Grey, Ann\n"
                     "############################################################################\n"
@@ -166,7 +165,7 @@ TEST_F(CopyText, PersonEveryBoxOn)
 TEST_F(CopyText, PersonEveryBoxOff)
 {
     BuildFixture();
-    EXPECT_EQ(BuildCopyText(store, CopyTextPerson, ann, AllOff()),
+    EXPECT_EQ(BuildCopyText(store, CopyTextPerson, ann, AllOff(), clock_),
               "############################################################################\n"
               "Grey, Ann\n"
               "############################################################################\n"
@@ -181,7 +180,7 @@ TEST_F(CopyText, PersonEveryBoxOff)
 TEST_F(CopyText, FamilyEveryBoxOn)
 {
     BuildFixture();
-    EXPECT_EQ(BuildCopyText(store, CopyTextFamily, secondUnion, {}),
+    EXPECT_EQ(BuildCopyText(store, CopyTextFamily, secondUnion, {}, clock_),
               "############################################################################\n"
               "Cole, Jim & Grey, Ann\n"
               "############################################################################\n"
@@ -253,7 +252,7 @@ TEST_F(CopyText, FamilyEveryBoxOn)
 TEST_F(CopyText, FamilyEveryBoxOff)
 {
     BuildFixture();
-    EXPECT_EQ(BuildCopyText(store, CopyTextFamily, secondUnion, AllOff()),
+    EXPECT_EQ(BuildCopyText(store, CopyTextFamily, secondUnion, AllOff(), clock_),
               "############################################################################\n"
               "Cole, Jim & Grey, Ann\n"
               "############################################################################\n"
@@ -299,16 +298,16 @@ TEST_F(CopyText, NothingToCopy)
                  {CopyTextPerson, 0},    {CopyTextPerson, 999},
                  {CopyTextFamily, 0},    {CopyTextFamily, 999}};
     for (const auto& c : cases)
-        EXPECT_EQ(BuildCopyText(store, c.kind, c.id, {}), "") << c.kind << " " << c.id;
+        EXPECT_EQ(BuildCopyText(store, c.kind, c.id, {}, clock_), "") << c.kind << " " << c.id;
 }
 
 // Each case builds on a lone person or family and looks for one piece.
 TEST_F(CopyText, EdgeCases)
 {
     const RecordId lone = b.Woman("Eve", "Stone");
-    const std::string block = BuildCopyText(store, CopyTextPerson, lone, AllOff());
+    const std::string block = BuildCopyText(store, CopyTextPerson, lone, AllOff(), clock_);
     // Nothing to list gives no empty headings: only the block and the stamp.
-    EXPECT_EQ(BuildCopyText(store, CopyTextPerson, lone, {}),
+    EXPECT_EQ(BuildCopyText(store, CopyTextPerson, lone, {}, clock_),
               block + std::string(76, '=') + "\nTIMESTAMP\n" + std::string(76, '=') +
                   "\n3:07:09 pm, 5 March 2024\n\n");
     EXPECT_EQ(block.find("Other Name"), std::string::npos);
@@ -319,7 +318,7 @@ TEST_F(CopyText, EdgeCases)
     b.Name(named, "Samuel", "Stone", true); // flagged preferred as well
     CopyTextOptions evidence = AllOff();
     evidence.Evidence = true;
-    const std::string withName = BuildCopyText(store, CopyTextPerson, named, evidence);
+    const std::string withName = BuildCopyText(store, CopyTextPerson, named, evidence, clock_);
     EXPECT_NE(withName.find("Name Evidence - Note ID: 1    Source ID: 0\n"), std::string::npos);
     EXPECT_NE(withName.find("Preferred: Yes\n"), std::string::npos);
     EXPECT_NE(withName.find("EVIDENCE\n" + std::string(76, '=') +
@@ -328,23 +327,23 @@ TEST_F(CopyText, EdgeCases)
               std::string::npos);
 
     // Evidence chosen but nothing met: no heading.
-    EXPECT_EQ(BuildCopyText(store, CopyTextPerson, lone, evidence).find("EVIDENCE"),
+    EXPECT_EQ(BuildCopyText(store, CopyTextPerson, lone, evidence, clock_).find("EVIDENCE"),
               std::string::npos);
 
     // A family without children has an empty line where they would be.
     const RecordId childless = b.Family(named, lone);
-    const std::string family = BuildCopyText(store, CopyTextFamily, childless, AllOff());
+    const std::string family = BuildCopyText(store, CopyTextFamily, childless, AllOff(), clock_);
     EXPECT_TRUE(family.ends_with("Private: False\n\n\n")) << family;
 
     // A child of unknown sex is marked "?", and so is one whose letter a
     // language file emptied.
     b.Child(childless, b.Person("Kim", "Stone"));
     b.Child(childless, b.Woman("Liz", "Stone"));
-    std::string children = BuildCopyText(store, CopyTextFamily, childless, AllOff());
+    std::string children = BuildCopyText(store, CopyTextFamily, childless, AllOff(), clock_);
     EXPECT_NE(children.find("[?] Stone, Kim"), std::string::npos);
     EXPECT_NE(children.find("[F] Stone, Liz"), std::string::npos);
     ASSERT_TRUE(SetTextStr(TextTable::General, "STR_FEMALE_ABBREV", ""));
-    children = BuildCopyText(store, CopyTextFamily, childless, AllOff());
+    children = BuildCopyText(store, CopyTextFamily, childless, AllOff(), clock_);
     EXPECT_NE(children.find("[?] Stone, Liz"), std::string::npos);
 }
 
@@ -365,7 +364,8 @@ TEST_F(CopyText, RelationshipPatternFromALanguageFile)
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(SetTextStr(TextTable::Msg, "TCC_RELNTO", c.text));
-        const std::string text = BuildCopyText(store, CopyTextFamily, secondUnion, AllOff());
+        const std::string text =
+            BuildCopyText(store, CopyTextFamily, secondUnion, AllOff(), clock_);
         EXPECT_NE(text.find(c.line), std::string::npos) << c.text << "\n" << text;
     }
 }

@@ -83,7 +83,7 @@ TEST(CustomReport, ColumnEdgesFollowTheDoublePrecisionRule)
 class CustomReportDocument : public ::testing::Test
 {
   protected:
-    CustomReportDocument() : clock_({2024, 3, 5, 10, 0, 0, 0}), useClock_(clock_)
+    CustomReportDocument() : clock_({2024, 3, 5, 10, 0, 0, 0})
     {
         StoreBuilder b(store);
         for (int i = 0; i < 3; ++i)
@@ -94,11 +94,10 @@ class CustomReportDocument : public ::testing::Test
 
     ReportContext Context(Progress& progress)
     {
-        return ReportContext{store, ReportSettings(), "My tree", progress, ProgramClock()};
+        return ReportContext{store, ReportSettings(), "My tree", progress, clock_};
     }
 
     FixedClock clock_;
-    ScopedProgramClock useClock_;
     RecordStore store;
     std::vector<RecordId> ids;
     CustomReportDefinition definition{

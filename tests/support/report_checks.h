@@ -47,7 +47,9 @@ class RecordingProgress final : public Progress
     bool aborted_ = false;
 };
 
-// A context for a store, printed on 5 March 2024.
+// A context for a store, printed on 5 March 2024. The clock is also
+// installed for the program, because the timeline chart still takes today
+// from there.
 class ReportRun
 {
   public:
@@ -56,7 +58,7 @@ class ReportRun
     ReportContext Context(RecordStore& store, Progress* progress = nullptr)
     {
         return ReportContext{store, Settings, store.Header.DBInfo,
-                             progress != nullptr ? *progress : quiet_, ProgramClock()};
+                             progress != nullptr ? *progress : quiet_, clock_};
     }
 
     ReportSettings Settings;

@@ -114,14 +114,15 @@ std::string UserIdOrNone(const std::string& userId)
 }
 
 std::string BuildCopyText(const RecordStore& store, int kind, RecordId id,
-                          const CopyTextOptions& options)
+                          const CopyTextOptions& options, const Clock& clock)
 {
-    CopyTextBuilder builder(store, options);
+    CopyTextBuilder builder(store, options, clock);
     return builder.Build(kind, id);
 }
 
-CopyTextBuilder::CopyTextBuilder(const RecordStore& store, const CopyTextOptions& options)
-    : store_(store), options_(options), entrySeparator_(std::string(20, '-') + "\n")
+CopyTextBuilder::CopyTextBuilder(const RecordStore& store, const CopyTextOptions& options,
+                                 const Clock& clock)
+    : store_(store), options_(options), clock_(clock), entrySeparator_(std::string(20, '-') + "\n")
 {
 }
 
@@ -193,8 +194,8 @@ std::string CopyTextBuilder::BuildHeading(std::string_view title, int count, cha
 
 std::string CopyTextBuilder::BuildTimestamp() const
 {
-    return BuildHeading(GetMsgStr("TCC_TIMESTAMP"), RuleLength, '=') + CurrentDateTimeText(true) +
-           "\n\n";
+    return BuildHeading(GetMsgStr("TCC_TIMESTAMP"), RuleLength, '=') +
+           CurrentDateTimeText(clock_, true) + "\n\n";
 }
 
 std::string CopyTextBuilder::BuildPersonLine(const GenPerson* person, bool withIds,

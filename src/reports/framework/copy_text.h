@@ -9,6 +9,8 @@
 
 namespace kestrin {
 
+class Clock;
+
 // The sections the user chose; all on at program start.
 struct CopyTextOptions
 {
@@ -34,9 +36,10 @@ bool IsUserDefinedFact(const GenFact& fact);
 std::string UserIdOrNone(const std::string& userId);
 
 // The whole text for the record of that kind and id; empty for id 0, an id
-// that names no record or another kind. It only reads.
+// that names no record or another kind. It only reads. The time stamp is
+// read from the clock.
 std::string BuildCopyText(const RecordStore& store, int kind, RecordId id,
-                          const CopyTextOptions& options);
+                          const CopyTextOptions& options, const Clock& clock);
 
 // The section writers of one build. The note and source ids met by the
 // sections written so far are kept here, and the evidence section lists
@@ -46,7 +49,7 @@ class CopyTextBuilder
   public:
     static constexpr int RuleLength = 76;
 
-    CopyTextBuilder(const RecordStore& store, const CopyTextOptions& options);
+    CopyTextBuilder(const RecordStore& store, const CopyTextOptions& options, const Clock& clock);
 
     std::string Build(int kind, RecordId id);
 
@@ -84,6 +87,7 @@ class CopyTextBuilder
 
     const RecordStore& store_;
     CopyTextOptions options_;
+    const Clock& clock_;
     std::string entrySeparator_;
     std::set<RecordId> noteIds_;
     std::set<RecordId> sourceIds_;

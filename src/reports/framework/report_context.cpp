@@ -10,7 +10,7 @@ namespace kestrin {
 
 std::string ReportContext::PrintedDate() const
 {
-    return CurrentDateTimeText(false);
+    return CurrentDateTimeText(Clock, false);
 }
 
 std::filesystem::path ReportContext::AttachmentPath(std::string_view fileName) const

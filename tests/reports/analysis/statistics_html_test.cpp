@@ -210,9 +210,8 @@ TEST_F(StatisticsHtml, FiguresEqualTheReports)
     b.Fact(al, UserFact);
 
     FixedClock clock({2024, 3, 5, 10, 0, 0, 0});
-    const ScopedProgramClock useClock(clock);
     NullProgress progress;
-    ReportContext context{store, ReportSettings(), "Doe tree", progress, ProgramClock()};
+    ReportContext context{store, ReportSettings(), "Doe tree", progress, clock};
     std::string reportText;
     ASSERT_TRUE(
         test::UnrtfVisibleText(BuildStatisticsReport(context, ReportArgs()).Text, reportText));

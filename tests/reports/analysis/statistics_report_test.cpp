@@ -76,7 +76,7 @@ testing::AssertionResult LibreOfficeText(const std::string& rtf, std::string& te
 class StatisticsReport : public ::testing::Test
 {
   protected:
-    StatisticsReport() : clock_({2024, 3, 5, 10, 0, 0, 0}), useClock_(clock_)
+    StatisticsReport() : clock_({2024, 3, 5, 10, 0, 0, 0})
     {
         ResetTextTables();
         ResetCodeTables();
@@ -91,13 +91,11 @@ class StatisticsReport : public ::testing::Test
     std::string Report(RecordStore& store, std::string subTitle = "Doe tree")
     {
         NullProgress progress;
-        ReportContext context{store, ReportSettings(), std::move(subTitle), progress,
-                              ProgramClock()};
+        ReportContext context{store, ReportSettings(), std::move(subTitle), progress, clock_};
         return BuildStatisticsReport(context, ReportArgs()).Text;
     }
 
     FixedClock clock_;
-    ScopedProgramClock useClock_;
 };
 
 struct SectionCase

@@ -53,7 +53,8 @@ void TCopyTextClipDlg::CopyBtnClick()
 {
     ClipText.clear();
     if (TargetDatabase != nullptr)
-        ClipText = BuildCopyText(TargetDatabase->Store(), TargetKind, TargetId, Options());
+        ClipText = BuildCopyText(TargetDatabase->Store(), TargetKind, TargetId, Options(),
+                                 TargetDatabase->Time());
     accept();
 }
 

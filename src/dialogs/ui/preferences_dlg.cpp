@@ -102,6 +102,10 @@ TPreferencesDlg::TPreferencesDlg(Database& database, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     for (int row = 0; row < ui->OptionChoice->count(); ++row)
         ui->OptionChoice->item(row)->setSizeHint(QSize(0, OptionChoiceItemHeight));
+    // The form's size is smaller than its pages need: the window is made at
+    // the size its layout asks for, so the window system never holds a size
+    // that squeezes its check boxes.
+    adjustSize();
 
     dateGroup_ = MakeGroup(this, {ui->DateFormatItem0, ui->DateFormatItem1, ui->DateFormatItem2});
     backupGroup_ = MakeGroup(this, {ui->BackupItem0, ui->BackupItem1, ui->BackupItem2});

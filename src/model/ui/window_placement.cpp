@@ -66,9 +66,12 @@ class ScreenKeeper final : public QObject
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Resize && event->spontaneous() && watched->isWidgetType())
+            KeepLeastSize(*static_cast<QWidget*>(watched));
         if (event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
+        widget->setProperty(CorrectionsProperty, 0);
         if (!widget->isWindow() || widget->isMaximized() || widget->isFullScreen())
             return false;
         const Qt::WindowType type = widget->windowType();
@@ -94,6 +97,31 @@ class ScreenKeeper final : public QObject
         });
         return false;
     }
+
+  private:
+    // The X server reports each size a window was given, and reports come
+    // late when the machine is busy: a window grown to its layout's needs
+    // after it was made (a larger font, a fixed-size layout) was set back to
+    // its earlier, smaller size by the report of it, its controls squeezed
+    // until the next report came. Qt takes such a size even below the
+    // window's minimum, which is what its layout needs: it is restored at
+    // once. A few times per show only, so that a window manager that insists
+    // on a smaller size is not fought without end.
+    void KeepLeastSize(QWidget& widget)
+    {
+        if (!widget.isWindow() || !widget.isVisible() || widget.isMaximized() ||
+            widget.isFullScreen())
+            return;
+        const QSize least = widget.size().expandedTo(widget.minimumSize());
+        const int corrections = widget.property(CorrectionsProperty).toInt();
+        if (least == widget.size() || corrections >= MaxCorrections)
+            return;
+        widget.setProperty(CorrectionsProperty, corrections + 1);
+        widget.resize(least);
+    }
+
+    static constexpr const char* CorrectionsProperty = "kestrinLeastSizeCorrections";
+    static constexpr int MaxCorrections = 8;
 };
 
 } // namespace

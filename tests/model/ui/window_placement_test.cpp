@@ -1,10 +1,13 @@
 #include "model/ui/window_placement.h"
 #include "support/qtest_registry.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 #include <vector>
@@ -80,6 +83,27 @@ class WindowPlacementTest : public QObject
         KeepOnScreen(dialog);
         QVERIFY(area.contains(dialog.frameGeometry()));
         QCOMPARE(dialog.size(), QSize(200, 100));
+    }
+
+    // A late report of the window system (a size the window had before its
+    // layout grew it) squeezes no control of a shown window.
+    void aShownWindowKeepsWhatItsLayoutNeeds()
+    {
+        InstallScreenKeeper(*qApp);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        for (const char* caption : {"Personal information", "Immediate family", "Show thumbnails"})
+            layout->addWidget(new QCheckBox(caption));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QSize needed = dialog.minimumSize();
+        QCOMPARE(dialog.size(), needed);
+        dialog.windowHandle()->resize(needed - QSize(0, 3));
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog.size(), needed);
+        for (const QCheckBox* box : dialog.findChildren<QCheckBox*>())
+            QVERIFY(box->height() >= box->sizeHint().height());
     }
 };
 

@@ -109,7 +109,7 @@ int main(int argc, char* argv[])
     // The run's one clock: the database and the pages read the same.
     SystemClock clock;
     Database database;
-    database.UseClock(clock);
+    database.UseServices(Services().Use(messages).Use(clock));
     NullProgress quiet;
     if (HasExtension(databaseFile, ".ged")) {
         RecordStore store;

@@ -9,13 +9,13 @@ namespace {
 
 Clock* installedClock = nullptr;
 
-SystemClock& TheSystemClock()
+} // namespace
+
+Clock& SystemTime()
 {
     static SystemClock clock;
     return clock;
 }
-
-} // namespace
 
 DateVal Clock::Today() const
 {
@@ -54,7 +54,7 @@ int64_t SystemClock::TickMs() const
 
 Clock& ProgramClock()
 {
-    return installedClock ? *installedClock : TheSystemClock();
+    return installedClock ? *installedClock : SystemTime();
 }
 
 void SetProgramClock(Clock* clock)

@@ -65,6 +65,9 @@ class FixedClock : public Clock
     int64_t tickMs_;
 };
 
+// The system's clock; it keeps no state.
+Clock& SystemTime();
+
 // The clock the program reads: the system clock unless another was installed.
 Clock& ProgramClock();
 // Installs a clock (not owned; it must outlive its use); nullptr goes back to

@@ -17,13 +17,6 @@ namespace kestrin {
 
 namespace {
 
-// A database nobody handed a clock reads the system's; it keeps no state.
-Clock& SystemTime()
-{
-    static SystemClock clock;
-    return clock;
-}
-
 // Debug builds check the indexes at the end of every scope; a scope that
 // ends because memory ran out cannot build the copy to compare with.
 [[maybe_unused]] bool IndexesMatch(const RecordStore& store) noexcept
@@ -108,7 +101,7 @@ void Database::Unsubscribe(int id) const
 // ---------------------------------------------------------------------------
 // The database
 
-Database::Database() : clock_(&SystemTime()) {}
+Database::Database() = default;
 
 Database::~Database()
 {

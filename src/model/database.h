@@ -13,11 +13,13 @@
 // outermost scope began. Look-ups never notify and never mark the database
 // modified.
 
+#include "model/clock.h"
 #include "model/command_result.h"
 #include "model/database_file.h"
 #include "model/database_lock.h"
 #include "model/record_change.h"
 #include "model/record_store.h"
+#include "model/services.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -46,7 +48,6 @@ struct ChangeNotice
     bool Touches(RecordKind kind, RecordId key) const;
 };
 
-class Clock;
 class Database;
 
 // Unsubscribes when it goes; keep it as long as the listener lives.
@@ -105,11 +106,16 @@ class Database
     // asks before opening a file another copy of the program has marked.
     // Off by default: only the program's own database uses it.
     void UseLockFiles(bool on) { useLockFiles_ = on; }
-    // The clock that dates what is done with this database (backup reminders,
-    // living checks, report and export dates). The system's clock until the
-    // program or a test hands in its own (not owned; it must outlive its use).
-    void UseClock(Clock& clock) { clock_ = &clock; }
-    Clock& Time() const { return *clock_; }
+    // The services that commands on this database use: messages, dialogs,
+    // the opener, the wait cursor, help and the clock that dates what is done
+    // (backup reminders, living checks, report and export dates). A new
+    // database has the quiet ones (see services.h) until the program or a
+    // test hands in its own.
+    void UseServices(const kestrin::Services& services) { services_ = services; }
+    const kestrin::Services& Services() const { return services_; }
+    // Shorthands for the clock.
+    void UseClock(Clock& clock) { services_.Use(clock); }
+    Clock& Time() const { return services_.Time(); }
 
     // True when the file on disk is no longer the one opened or last saved
     // here (another program saved over it): a Save would lose its changes.
@@ -199,7 +205,7 @@ class Database
     // The file as it was opened or last saved here.
     std::optional<FileStamp> stamp_;
     bool useLockFiles_ = false;
-    Clock* clock_;
+    kestrin::Services services_;
     DatabaseLock lock_;
 
     mutable std::map<int, Listener> listeners_;

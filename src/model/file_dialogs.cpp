@@ -17,7 +17,6 @@ class CancellingDialogs final : public FileDialogs
     }
 };
 
-CancellingDialogs cancellingDialogs;
 FileDialogs* programDialogs = nullptr;
 
 std::vector<std::string_view> SplitAt(std::string_view text, char separator)
@@ -34,9 +33,15 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator)
 
 } // namespace
 
+FileDialogs& CancellingFileDialogs()
+{
+    static CancellingDialogs dialogs;
+    return dialogs;
+}
+
 FileDialogs& ProgramFileDialogs()
 {
-    return programDialogs ? *programDialogs : cancellingDialogs;
+    return programDialogs ? *programDialogs : CancellingFileDialogs();
 }
 
 void SetProgramFileDialogs(FileDialogs* dialogs)

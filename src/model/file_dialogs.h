@@ -33,6 +33,9 @@ class FileDialogs
     virtual std::optional<std::filesystem::path> Ask(const FileDialogRequest& request) = 0;
 };
 
+// Dialogs that are always cancelled; they keep no state.
+FileDialogs& CancellingFileDialogs();
+
 // The program's dialogs. Until the windows install theirs every dialog is
 // cancelled, so nothing is ever written without a user.
 FileDialogs& ProgramFileDialogs();

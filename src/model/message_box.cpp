@@ -30,19 +30,19 @@ class StdErrMessageSink final : public MessageSink
     }
 };
 
-StdErrMessageSink& StdErrSink()
+MessageSink* installedSink = nullptr;
+
+} // namespace
+
+MessageSink& StandardErrorMessages()
 {
     static StdErrMessageSink sink;
     return sink;
 }
 
-MessageSink* installedSink = nullptr;
-
-} // namespace
-
 MessageSink& ProgramMessages()
 {
-    return installedSink ? *installedSink : StdErrSink();
+    return installedSink ? *installedSink : StandardErrorMessages();
 }
 
 void SetProgramMessages(MessageSink* sink)

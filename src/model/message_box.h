@@ -88,6 +88,10 @@ class MessageSink
     virtual int ShowMessageWithButtons(const ButtonsMessage& message) = 0;
 };
 
+// Writes each text to standard error and answers 2, as if the box were
+// closed without a button; keeps no state.
+MessageSink& StandardErrorMessages();
+
 // The sink the program shows its messages through. Until the windows install
 // theirs, a sink that writes the text to standard error and answers 2 (as if
 // the box were closed without a button) is used, so nothing is ever

@@ -68,10 +68,15 @@ bool Spawn(const std::string& file, const std::vector<std::string>& arguments, b
     return WIFEXITED(middleStatus) && WEXITSTATUS(middleStatus) == 0 && got == 0;
 }
 
-SpawnOpener spawnOpener;
 Opener* installedOpener = nullptr;
 
 } // namespace
+
+Opener& DesktopSpawnOpener()
+{
+    static SpawnOpener opener;
+    return opener;
+}
 
 bool SpawnOpener::OpenFile(const std::filesystem::path& path)
 {
@@ -100,7 +105,7 @@ void OpenLogFile(Opener& opener, const std::filesystem::path& log)
 
 Opener& ProgramOpener()
 {
-    return installedOpener ? *installedOpener : spawnOpener;
+    return installedOpener ? *installedOpener : DesktopSpawnOpener();
 }
 
 void SetProgramOpener(Opener* opener)

@@ -48,6 +48,9 @@ class SpawnOpener final : public Opener
                       const std::vector<std::string>& arguments) override;
 };
 
+// One SpawnOpener for every run without windows; it keeps no state.
+Opener& DesktopSpawnOpener();
+
 // Opens an operation log (import, export, replace, merge) with the user's
 // program. When none can show it, the user is told that it could not be
 // opened and in which folder it is, so that it can be read some other way.

@@ -13,7 +13,6 @@ class NullWaitCursor final : public WaitCursor
     void End() override {}
 };
 
-NullWaitCursor nullWaitCursor;
 WaitCursor* installedWaitCursor = nullptr;
 
 std::function<void()>& PendingEventsHandler()
@@ -24,9 +23,15 @@ std::function<void()>& PendingEventsHandler()
 
 } // namespace
 
+WaitCursor& NoWaitCursor()
+{
+    static NullWaitCursor cursor;
+    return cursor;
+}
+
 WaitCursor& ProgramWaitCursor()
 {
-    return installedWaitCursor ? *installedWaitCursor : nullWaitCursor;
+    return installedWaitCursor ? *installedWaitCursor : NoWaitCursor();
 }
 
 void SetProgramWaitCursor(WaitCursor* cursor)

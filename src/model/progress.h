@@ -62,6 +62,9 @@ class WaitCursor
     virtual void End() = 0;
 };
 
+// A wait cursor that shows nothing; it keeps no state.
+WaitCursor& NoWaitCursor();
+
 // The program's wait cursor; a do-nothing one until the windows install
 // theirs. SetProgramWaitCursor(nullptr) restores the do-nothing one.
 WaitCursor& ProgramWaitCursor();

@@ -128,6 +128,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
 {
     ui_->setupUi(this);
     services_ = std::make_unique<EngineServices>(this);
+    database_.UseServices(services_->Provide(database_.Time()));
     windows_ = std::make_unique<WindowFactory>(this, database_);
     personPage_ = new PersonPage(database_, ui_->PageStack);
     familyPage_ = new FamilyPage(database_, ui_->PageStack);
@@ -238,6 +239,8 @@ TKestrinForm::~TKestrinForm()
     files_ = nullptr;
     language_ = nullptr;
     qDeleteAll(findChildren<CommandController*>(Qt::FindDirectChildrenOnly));
+    // The database outlives the window; its messages and dialogs go with it.
+    database_.UseServices(Services().Use(database_.Time()));
 }
 
 TVersionAwareAbout& TKestrinForm::About()
@@ -378,9 +381,9 @@ void TKestrinForm::FormCreate()
     SetBuiltInOptions(state_);
 
     // 4. Help.
-    ProgramHelp() = LocateHelp();
-    state_.HelpFilePath = ProgramHelp().File.string();
-    state_.HelpFileExists = ProgramHelp().Available;
+    const HelpLocation& help = database_.Services().Help();
+    state_.HelpFilePath = help.File.string();
+    state_.HelpFileExists = help.Available;
     for (QAction* item : {ui_->HelpContents1, ui_->GettingStarted1, ui_->HintsTipsQuestions1})
         item->setEnabled(state_.HelpFileExists);
 

@@ -16,6 +16,14 @@ EngineServices::EngineServices(QWidget* mainWindow)
     ProgramHelp() = LocateHelp();
 }
 
+Services EngineServices::Provide(Clock& clock)
+{
+    Services services;
+    services.Use(messages_).Use(fileDialogs_).Use(waitCursor_).Use(opener_).Use(clock);
+    services.UseHelp(LocateHelp());
+    return services;
+}
+
 EngineServices::~EngineServices()
 {
     SetPendingEventsHandler(nullptr);

@@ -4,6 +4,7 @@
 // boxes, file dialogs, wait cursor, opener, event processing, help) for the lifetime of the
 // object. The main window creates one when it is created.
 
+#include "model/services.h"
 #include "model/ui/desktop_opener.h"
 #include "model/ui/message_dialog.h"
 #include "model/ui/qt_file_dialogs.h"
@@ -22,6 +23,10 @@ class EngineServices
     EngineServices& operator=(const EngineServices&) = delete;
 
     QtMessageSink& Messages() { return messages_; }
+
+    // The services of a run with windows: these implementations, the help
+    // found among the data files, and the clock the program started with.
+    Services Provide(Clock& clock);
 
   private:
     QtMessageSink messages_;

@@ -1,6 +1,7 @@
 #include "reports/person/narrative_phrases.h"
 
 #include "model/code_tables.h"
+#include "model/records.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 

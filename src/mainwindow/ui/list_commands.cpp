@@ -39,21 +39,27 @@ ListCommands::ListCommands(const CommandContext& context, CommandWindows& window
     RegisterWindows();
 }
 
-void ListCommands::ConnectActions(const ActionTable& actions, std::set<QAction*>& wired)
+CommandTable ListCommands::Commands()
 {
-    const auto on = [&](std::initializer_list<const char*> names, void (ListCommands::*command)()) {
-        On(actions, wired, names, [this, command] { (this->*command)(); });
+    using C = ListCommands;
+    return {
+        {"DisplayListofPeople", EnableRule::Own, Run(&C::PersonListToolButtonClick)},
+        {"PersonListToolButton", EnableRule::Own, Run(&C::PersonListToolButtonClick)},
+        {"DisplayListofNames", EnableRule::Own, Run(&C::NamesListClick)},
+        {"DisplayListofFamilies", EnableRule::Own, Run(&C::FamilyListToolButtonClick)},
+        {"FamilyListToolButton", EnableRule::Own, Run(&C::FamilyListToolButtonClick)},
+        {"DisplayListofNotes", EnableRule::Own, Run(&C::NotesToolButtonClick)},
+        {"NotesToolButton", EnableRule::Own, Run(&C::NotesToolButtonClick)},
+        {"DisplayListofSources", EnableRule::Own, Run(&C::SourcesToolButtonClick)},
+        {"SourcesToolButton", EnableRule::Own, Run(&C::SourcesToolButtonClick)},
+        {"DisplayListofAttachments", EnableRule::Own, Run(&C::MediaToolButtonClick)},
+        {"MediaToolButton", EnableRule::Own, Run(&C::MediaToolButtonClick)},
+        {"DisplayListofRepositories", EnableRule::Own, Run(&C::RepositoriesList1Click)},
+        {"RepositoriesToolButton", EnableRule::Own, Run(&C::RepositoriesList1Click)},
+        {"DisplayListofPlaces", EnableRule::Own, Run(&C::PlacesList1Click)},
+        {"PlacesToolButton", EnableRule::Own, Run(&C::PlacesList1Click)},
+        {"EventsList1", EnableRule::Own, Run(&C::EventsList1Click)},
     };
-    on({"DisplayListofPeople", "PersonListToolButton"}, &ListCommands::PersonListToolButtonClick);
-    on({"DisplayListofNames"}, &ListCommands::NamesListClick);
-    on({"DisplayListofFamilies", "FamilyListToolButton"}, &ListCommands::FamilyListToolButtonClick);
-    on({"DisplayListofNotes", "NotesToolButton"}, &ListCommands::NotesToolButtonClick);
-    on({"DisplayListofSources", "SourcesToolButton"}, &ListCommands::SourcesToolButtonClick);
-    on({"DisplayListofAttachments", "MediaToolButton"}, &ListCommands::MediaToolButtonClick);
-    on({"DisplayListofRepositories", "RepositoriesToolButton"},
-       &ListCommands::RepositoriesList1Click);
-    on({"DisplayListofPlaces", "PlacesToolButton"}, &ListCommands::PlacesList1Click);
-    on({"EventsList1"}, &ListCommands::EventsList1Click);
 }
 
 // The evidence lists shown as lists; afterwards the pages show any changed

@@ -15,30 +15,30 @@ ToolsCommands::ToolsCommands(const CommandContext& context, const CommandWindows
 {
 }
 
-void ToolsCommands::ConnectActions(const ActionTable& actions, std::set<QAction*>& wired)
+CommandTable ToolsCommands::Commands()
 {
-    const auto on = [&](std::initializer_list<const char*> names,
-                        void (ToolsCommands::*command)()) {
-        On(actions, wired, names, [this, command] { (this->*command)(); });
+    using C = ToolsCommands;
+    return {
+        {"SoundexCalculator1", EnableRule::Own, Run(&C::SoundexToolButtonClick)},
+        {"AttachmentLocator1", EnableRule::Own, Run(&C::AttachmentLocator1Click)},
+        {"MultipleAttachments1", EnableRule::Own, Run(&C::MultipleAttachments1Click)},
+        {"Find1", EnableRule::MenuRules, Run(&C::SearchToolButtonClick)},
+        {"SearchToolButton", EnableRule::Own, Run(&C::SearchToolButtonClick)},
+        {"QueryBloodRelationship", EnableRule::Own, Run(&C::QueryBloodToolButtonClick)},
+        {"QueryBloodToolButton", EnableRule::Own, Run(&C::QueryBloodToolButtonClick)},
+        {"Replace1", EnableRule::MenuRules, Run(&C::Replace1Click)},
+        {"SpellCheck1", EnableRule::MenuRules, Run(&C::SpellCheck1Click)},
+        {"SpellingOptions1", EnableRule::Own, Run(&C::SpellingOptions1Click)},
+        {"ManageUserIDs1", EnableRule::MenuRules, Run(&C::ManageUserIDs1Click)},
+        {"ManageLiving1", EnableRule::MenuRules, Run(&C::ManageLiving1Click)},
+        {"StripPrivate1", EnableRule::MenuRules, Run(&C::StripPrivate1Click)},
+        {"MergePeople1", EnableRule::MenuRules, Run(&C::MergePeople1Click)},
+        {"MergePlaces1", EnableRule::MenuRules, Run(&C::MergePlaces1Click)},
+        {"PerformMerge1", EnableRule::Own, Run(&C::PerformMerge1Click)},
+        {"LastMergeReport1", EnableRule::Own, Run(&C::LastMergeReport1Click)},
+        {"ReportSetup1", EnableRule::Own, Run(&C::ReportSetup1Click)},
+        {"WebPageSetup1", EnableRule::Own, Run(&C::WebPageSetup1Click)},
     };
-    on({"SoundexCalculator1"}, &ToolsCommands::SoundexToolButtonClick);
-    on({"AttachmentLocator1"}, &ToolsCommands::AttachmentLocator1Click);
-    on({"MultipleAttachments1"}, &ToolsCommands::MultipleAttachments1Click);
-    on({"Find1", "SearchToolButton"}, &ToolsCommands::SearchToolButtonClick);
-    on({"QueryBloodRelationship", "QueryBloodToolButton"},
-       &ToolsCommands::QueryBloodToolButtonClick);
-    on({"Replace1"}, &ToolsCommands::Replace1Click);
-    on({"SpellCheck1"}, &ToolsCommands::SpellCheck1Click);
-    on({"SpellingOptions1"}, &ToolsCommands::SpellingOptions1Click);
-    on({"ManageUserIDs1"}, &ToolsCommands::ManageUserIDs1Click);
-    on({"ManageLiving1"}, &ToolsCommands::ManageLiving1Click);
-    on({"StripPrivate1"}, &ToolsCommands::StripPrivate1Click);
-    on({"MergePeople1"}, &ToolsCommands::MergePeople1Click);
-    on({"MergePlaces1"}, &ToolsCommands::MergePlaces1Click);
-    on({"PerformMerge1"}, &ToolsCommands::PerformMerge1Click);
-    on({"LastMergeReport1"}, &ToolsCommands::LastMergeReport1Click);
-    on({"ReportSetup1"}, &ToolsCommands::ReportSetup1Click);
-    on({"WebPageSetup1"}, &ToolsCommands::WebPageSetup1Click);
 }
 
 void ToolsCommands::SoundexToolButtonClick()

@@ -91,6 +91,8 @@ CommandWiring ConnectCommands(const std::vector<CommandSet>& sets, const ActionT
         } else {
             Connect(action, claim.Receiver, claim.Item->Run);
             wiring.Wired.insert(action);
+            if (claim.Item->Window != nullptr)
+                wiring.WaitingForWindows.push_back({action, claim.Item->Window});
         }
     }
     return wiring;

@@ -22,6 +22,7 @@ class QWidget;
 
 namespace kestrin {
 
+struct CommandWindows;
 class Database;
 class PageHost;
 class WindowFactory;
@@ -49,12 +50,24 @@ enum class EnableRule {
     MenuRules,
 };
 
+// Whether the window a command opens is registered yet.
+using WindowCheck = bool (*)(const CommandWindows& windows);
+
+// The check of one window of CommandWindows: Registered<&CommandWindows::Search>.
+template <auto Window> bool Registered(const CommandWindows& windows)
+{
+    return static_cast<bool>(windows.*Window);
+}
+
 // One menu item or tool button and the command it runs.
 struct Command
 {
     std::string Action;
     EnableRule Enabled;
     std::function<void()> Run;
+    // The item stays disabled until this window is registered; null for a
+    // command that opens none of CommandWindows.
+    WindowCheck Window = nullptr;
 };
 
 using CommandTable = std::vector<Command>;
@@ -100,10 +113,18 @@ struct CommandSet
     CommandTable Commands;
 };
 
+// A wired item that waits for its window.
+struct WindowWait
+{
+    QAction* Action;
+    WindowCheck Registered;
+};
+
 struct CommandWiring
 {
     // The items connected to their command.
     std::set<QAction*> Wired;
+    std::vector<WindowWait> WaitingForWindows;
     // One line for each item that is claimed more than once, is not
     // in the action table, or whose enable rule disagrees with the menu
     // rules; such an item is connected to nothing.

@@ -358,6 +358,7 @@ void TKestrinForm::ConnectActions()
     }
     const CommandWiring wiring = ConnectCommands(tables, actions);
     commandTableFaults_ = wiring.Faults;
+    windowWaits_ = wiring.WaitingForWindows;
     for (const QString& fault : wiring.Faults)
         qWarning("Command table: %s", qUtf8Printable(fault));
 

@@ -7,6 +7,7 @@
 #include "dialogs/on_this_day.h"
 #include "mainwindow/command_windows.h"
 #include "mainwindow/kestrin_form_state.h"
+#include "mainwindow/ui/command_controller.h"
 #include "mainwindow/ui/page_host.h"
 #include "mainwindow/ui/window_factory.h"
 #include "model/database.h"
@@ -38,7 +39,6 @@ namespace kestrin {
 class AttachmentCommands;
 class AttachmentsTab;
 class BusyInputFilter;
-class CommandController;
 class DatabaseFileCommands;
 class EngineServices;
 struct DisplayPreferences;
@@ -311,6 +311,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     std::unique_ptr<RichTipFilter> richTips_;
     std::set<QAbstractButton*> wiredButtons_;
     QStringList commandTableFaults_;
+    // The items that wait, disabled, for the windows their commands open.
+    std::vector<WindowWait> windowWaits_;
 
     // ---- Keyboard, record jump and page layout ----
   public:

@@ -73,7 +73,12 @@ CommandTable ReportCommands::Commands()
     const auto add = [&](QAction* action, void (ReportCommands::*handler)(QAction*)) {
         const std::string name = action->objectName().toStdString();
         const EnableRule rule = IsMenuStateItem(name) ? EnableRule::MenuRules : EnableRule::Own;
-        table.push_back({name, rule, [this, handler, action] { (this->*handler)(action); }});
+        // The web items wait for the web pages' command.
+        WindowCheck window = nullptr;
+        if (handler == &ReportCommands::WebMenuClick)
+            window = Registered<&CommandWindows::WebPages>;
+        table.push_back(
+            {name, rule, [this, handler, action] { (this->*handler)(action); }, window});
     };
     std::function<void(QMenu*, void(ReportCommands::*)(QAction*))> addAll =
         [&](QMenu* menu, void (ReportCommands::*handler)(QAction*)) {

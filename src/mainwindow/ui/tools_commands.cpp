@@ -9,6 +9,16 @@
 
 namespace kestrin {
 
+namespace {
+
+// Stripping private data takes the wizard and the strip itself.
+bool StripPrivateRegistered(const CommandWindows& windows)
+{
+    return windows.StripPrivateWizard && windows.StripPrivateData;
+}
+
+} // namespace
+
 ToolsCommands::ToolsCommands(const CommandContext& context, const CommandWindows& windows,
                              std::function<bool()> isStripped)
     : CommandController(context), windows(windows), isStripped(std::move(isStripped))
@@ -18,26 +28,43 @@ ToolsCommands::ToolsCommands(const CommandContext& context, const CommandWindows
 CommandTable ToolsCommands::Commands()
 {
     using C = ToolsCommands;
+    using W = CommandWindows;
     return {
-        {"SoundexCalculator1", EnableRule::Own, Run(&C::SoundexToolButtonClick)},
-        {"AttachmentLocator1", EnableRule::Own, Run(&C::AttachmentLocator1Click)},
-        {"MultipleAttachments1", EnableRule::Own, Run(&C::MultipleAttachments1Click)},
-        {"Find1", EnableRule::MenuRules, Run(&C::SearchToolButtonClick)},
-        {"SearchToolButton", EnableRule::Own, Run(&C::SearchToolButtonClick)},
-        {"QueryBloodRelationship", EnableRule::Own, Run(&C::QueryBloodToolButtonClick)},
-        {"QueryBloodToolButton", EnableRule::Own, Run(&C::QueryBloodToolButtonClick)},
-        {"Replace1", EnableRule::MenuRules, Run(&C::Replace1Click)},
-        {"SpellCheck1", EnableRule::MenuRules, Run(&C::SpellCheck1Click)},
-        {"SpellingOptions1", EnableRule::Own, Run(&C::SpellingOptions1Click)},
-        {"ManageUserIDs1", EnableRule::MenuRules, Run(&C::ManageUserIDs1Click)},
-        {"ManageLiving1", EnableRule::MenuRules, Run(&C::ManageLiving1Click)},
-        {"StripPrivate1", EnableRule::MenuRules, Run(&C::StripPrivate1Click)},
-        {"MergePeople1", EnableRule::MenuRules, Run(&C::MergePeople1Click)},
-        {"MergePlaces1", EnableRule::MenuRules, Run(&C::MergePlaces1Click)},
-        {"PerformMerge1", EnableRule::Own, Run(&C::PerformMerge1Click)},
-        {"LastMergeReport1", EnableRule::Own, Run(&C::LastMergeReport1Click)},
-        {"ReportSetup1", EnableRule::Own, Run(&C::ReportSetup1Click)},
-        {"WebPageSetup1", EnableRule::Own, Run(&C::WebPageSetup1Click)},
+        {"SoundexCalculator1", EnableRule::Own, Run(&C::SoundexToolButtonClick),
+         Registered<&W::SoundexCalculator>},
+        {"AttachmentLocator1", EnableRule::Own, Run(&C::AttachmentLocator1Click),
+         Registered<&W::AttachmentLocator>},
+        {"MultipleAttachments1", EnableRule::Own, Run(&C::MultipleAttachments1Click),
+         Registered<&W::MultipleAttachments>},
+        {"Find1", EnableRule::MenuRules, Run(&C::SearchToolButtonClick), Registered<&W::Search>},
+        {"SearchToolButton", EnableRule::Own, Run(&C::SearchToolButtonClick),
+         Registered<&W::Search>},
+        {"QueryBloodRelationship", EnableRule::Own, Run(&C::QueryBloodToolButtonClick),
+         Registered<&W::RelationshipCalculator>},
+        {"QueryBloodToolButton", EnableRule::Own, Run(&C::QueryBloodToolButtonClick),
+         Registered<&W::RelationshipCalculator>},
+        {"Replace1", EnableRule::MenuRules, Run(&C::Replace1Click), Registered<&W::Replace>},
+        {"SpellCheck1", EnableRule::MenuRules, Run(&C::SpellCheck1Click),
+         Registered<&W::SpellCheck>},
+        {"SpellingOptions1", EnableRule::Own, Run(&C::SpellingOptions1Click),
+         Registered<&W::SpellingOptions>},
+        {"ManageUserIDs1", EnableRule::MenuRules, Run(&C::ManageUserIDs1Click),
+         Registered<&W::ManageUserIds>},
+        {"ManageLiving1", EnableRule::MenuRules, Run(&C::ManageLiving1Click),
+         Registered<&W::ManageLiving>},
+        {"StripPrivate1", EnableRule::MenuRules, Run(&C::StripPrivate1Click),
+         StripPrivateRegistered},
+        {"MergePeople1", EnableRule::MenuRules, Run(&C::MergePeople1Click),
+         Registered<&W::MergePeople>},
+        {"MergePlaces1", EnableRule::MenuRules, Run(&C::MergePlaces1Click),
+         Registered<&W::MergePlaces>},
+        {"PerformMerge1", EnableRule::Own, Run(&C::PerformMerge1Click),
+         Registered<&W::PerformMerge>},
+        {"LastMergeReport1", EnableRule::Own, Run(&C::LastMergeReport1Click),
+         Registered<&W::LastMergeReport>},
+        {"ReportSetup1", EnableRule::Own, Run(&C::ReportSetup1Click), Registered<&W::ReportSetup>},
+        {"WebPageSetup1", EnableRule::Own, Run(&C::WebPageSetup1Click),
+         Registered<&W::WebPageSetup>},
     };
 }
 

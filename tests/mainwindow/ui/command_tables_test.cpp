@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <vector>
 
 using namespace kestrin;
@@ -151,6 +152,21 @@ class CommandTablesTest : public QObject
             Database db;
             TKestrinForm form(db, {}, QuietHooks());
             QCOMPARE(form.CommandTableFaults(), QStringList());
+
+            // An item waits, disabled, for the window its command opens; once
+            // the window is there, the menu rules still decide what they rule
+            // (Find on an empty database).
+            const auto enabled = [&form](const char* name) {
+                return form.ActionNamed(QLatin1String(name))->isEnabled();
+            };
+            const auto search = std::exchange(form.CommandWindowSlots.Search, nullptr);
+            form.UpdateMenuState();
+            QVERIFY(!enabled("SearchToolButton"));
+            QVERIFY(!enabled("Find1"));
+            form.CommandWindowSlots.Search = search;
+            form.UpdateMenuState();
+            QVERIFY(enabled("SearchToolButton"));
+            QVERIFY(!enabled("Find1"));
         }
         std::filesystem::remove_all(home);
     }

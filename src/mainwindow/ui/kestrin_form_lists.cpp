@@ -1,5 +1,6 @@
-// Which commands wait for their windows, and what the list commands ask of
-// the pages: a name or the facts a list jumped to selected.
+// The items that wait for their commands' windows (the controllers' tables
+// name the windows), and what the list commands ask of the pages: a name or
+// the facts a list jumped to selected.
 
 #include "dialogs/ui/soundex_dlg.h"
 #include "mainwindow/command_followups.h"

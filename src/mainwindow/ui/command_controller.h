@@ -41,8 +41,8 @@ using ActionTable = std::function<QAction*(const QString& name)>;
 
 // What enables a command's item.
 enum class EnableRule {
-    // Enabled, unless its controller or the window it waits for says
-    // otherwise (Save, Back and Forward, the help items, the lists).
+    // Enabled, unless its controller, the form or the window it waits for
+    // says otherwise (Save, Back and Forward, the help items, the lists).
     Own,
     // The main window's menu rules, by whether the database holds people and
     // which page is in front: the rule kept under the item's name in

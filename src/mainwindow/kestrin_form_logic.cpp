@@ -1,5 +1,6 @@
 #include "mainwindow/kestrin_form_logic.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace kestrin {
@@ -145,6 +146,12 @@ std::vector<std::string_view> MenuStateItemNames()
     for (const auto& rule : PageRules)
         add(rule.Name);
     return names;
+}
+
+bool IsMenuStateItem(std::string_view name)
+{
+    static const std::vector<std::string_view> names = MenuStateItemNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 std::optional<std::filesystem::path> StartupDatabase(const std::vector<std::string>& arguments,

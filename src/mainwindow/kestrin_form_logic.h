@@ -39,6 +39,8 @@ std::vector<MenuItemState> UpdateMenuState(const MenuStateInput& input);
 
 // Every object name UpdateMenuState may set.
 std::vector<std::string_view> MenuStateItemNames();
+// Whether UpdateMenuState may set the item of that name.
+bool IsMenuStateItem(std::string_view name);
 
 // The database start-up opens: the one command-line argument, else the
 // most recent file when the preference asks for it and it exists; nothing

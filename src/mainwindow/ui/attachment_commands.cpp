@@ -32,7 +32,7 @@ AttachmentCommands::AttachmentCommands(const CommandContext& context,
     RegisterWindows();
 }
 
-void AttachmentCommands::ConnectActions(const ActionTable&, std::set<QAction*>&)
+void AttachmentCommands::ConnectControls(const ActionTable& /*actions*/)
 {
     const auto button = [this](const char* name, void (AttachmentCommands::*command)()) {
         context.Pages.OnPageButton(name, this, [this, command] { (this->*command)(); });

@@ -29,7 +29,7 @@ class AttachmentCommands : public CommandController
                        CommandWindows& windows, std::function<void()> multipleAttachments);
 
     // The tabs' buttons and the open request of their lists.
-    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+    void ConnectControls(const ActionTable& actions) override;
 
     void P_AttachListViewDblClick();
     void F_AttachListViewDblClick();

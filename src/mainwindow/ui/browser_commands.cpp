@@ -31,20 +31,28 @@ void ConnectCommon(BrowserCommands& commands, PageHost& pages, Browser& browser,
 
 BrowserCommands::BrowserCommands(const CommandContext& context) : CommandController(context) {}
 
-void BrowserCommands::ConnectActions(const ActionTable& actions, std::set<QAction*>& wired)
+void BrowserCommands::ConnectControls(const ActionTable& /*actions*/)
 {
-    const auto on = [&](const char* item, const char* button, void (BrowserCommands::*command)()) {
-        const auto run = [this, command] { (this->*command)(); };
-        if (item != nullptr)
-            On(actions, wired, {item}, run);
-        context.Pages.OnPageButton(button, this, run);
+    const std::pair<const char*, void (BrowserCommands::*)()> buttons[] = {
+        {"SiblingPickBtn", &BrowserCommands::SiblingPickBtnClick},
+        {"PartnerPickBtn", &BrowserCommands::PartnerPickBtnClick},
+        {"OffspringPickBtn", &BrowserCommands::OffspringPickBtnClick},
+        {"AncestorsSpeedButton", &BrowserCommands::AncestorsSpeedButtonClick},
+        {"DescendantsSpeedButton", &BrowserCommands::DescendantsSpeedButtonClick},
+        {"CloseRelSpeedButton", &BrowserCommands::CloseRelSpeedButtonClick},
     };
-    on(nullptr, "SiblingPickBtn", &BrowserCommands::SiblingPickBtnClick);
-    on(nullptr, "PartnerPickBtn", &BrowserCommands::PartnerPickBtnClick);
-    on(nullptr, "OffspringPickBtn", &BrowserCommands::OffspringPickBtnClick);
-    on("Ancestors1", "AncestorsSpeedButton", &BrowserCommands::AncestorsSpeedButtonClick);
-    on("Descendants1", "DescendantsSpeedButton", &BrowserCommands::DescendantsSpeedButtonClick);
-    on("CloseRelatives1", "CloseRelSpeedButton", &BrowserCommands::CloseRelSpeedButtonClick);
+    for (const auto& [name, command] : buttons)
+        context.Pages.OnPageButton(name, this, Run(command));
+}
+
+CommandTable BrowserCommands::Commands()
+{
+    using C = BrowserCommands;
+    return {
+        {"Ancestors1", EnableRule::Own, Run(&C::AncestorsSpeedButtonClick)},
+        {"Descendants1", EnableRule::Own, Run(&C::DescendantsSpeedButtonClick)},
+        {"CloseRelatives1", EnableRule::Own, Run(&C::CloseRelSpeedButtonClick)},
+    };
 }
 
 void BrowserCommands::ConnectBrowser(TAncestorListDlg& browser)

@@ -23,7 +23,8 @@ class BrowserCommands : public CommandController
     explicit BrowserCommands(const CommandContext& context);
 
     // Also the person page's buttons of these commands.
-    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+    void ConnectControls(const ActionTable& actions) override;
+    CommandTable Commands() override;
 
     // Also called by the browsers when their browse mode changes.
     void AncestorsSpeedButtonClick();

@@ -44,9 +44,13 @@ ChildrenCommands::ChildrenCommands(const CommandContext& context, KestrinFormSta
 {
 }
 
-void ChildrenCommands::ConnectActions(const ActionTable& actions, std::set<QAction*>& wired)
+CommandTable ChildrenCommands::Commands()
 {
-    On(actions, wired, {"OrderChildren"}, [this] { OrderChildrenClick(); });
+    return {{"OrderChildren", EnableRule::MenuRules, Run(&ChildrenCommands::OrderChildrenClick)}};
+}
+
+void ChildrenCommands::ConnectControls(const ActionTable& /*actions*/)
+{
     const std::pair<const char*, void (ChildrenCommands::*)()> buttons[] = {
         {"F_EditChildSpeedButton", &ChildrenCommands::F_EditChildSpeedButtonClick},
         {"F_RemoveChildSpeedButton", &ChildrenCommands::F_RemoveChildSpeedButtonClick},

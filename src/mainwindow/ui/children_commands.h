@@ -21,7 +21,8 @@ class ChildrenCommands : public CommandController
     ChildrenCommands(const CommandContext& context, KestrinFormState& state, FamilyPage& family);
 
     // Also the children list's buttons, double click and pop-up menu.
-    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+    void ConnectControls(const ActionTable& actions) override;
+    CommandTable Commands() override;
 
     void F_ChildListViewDblClick();
     void KidsListPopupMenuPopup();

@@ -2,23 +2,27 @@
 
 // A controller owns the commands of one menu area of the main window. It
 // sees only its context (the open database, the window factory, the pages'
-// host and the owner widget), connects its own items of the action table
-// and keeps the windows its commands open. The main window makes its
-// controllers in one list (kestrin_form_controllers.cpp); adding a menu area is
-// adding a controller there.
+// host and the owner widget) and declares its menu items and tool buttons in
+// one table: each item's name, the rule that enables it, the handler it
+// runs and the window it waits for. The main window makes its controllers in one list
+// (kestrin_form_controllers.cpp) and wires every table at once; adding a
+// menu area is adding a controller there.
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
-#include <initializer_list>
 #include <set>
+#include <string>
+#include <vector>
 
 class QAction;
 class QWidget;
 
 namespace kestrin {
 
+struct CommandWindows;
 class Database;
 class PageHost;
 class WindowFactory;
@@ -35,6 +39,39 @@ struct CommandContext
 // a name that is not there.
 using ActionTable = std::function<QAction*(const QString& name)>;
 
+// What enables a command's item.
+enum class EnableRule {
+    // Enabled, unless its controller, the form or the window it waits for
+    // says otherwise (Save, Back and Forward, the help items, the lists).
+    Own,
+    // The main window's menu rules, by whether the database holds people and
+    // which page is in front: the rule kept under the item's name in
+    // kestrin_form_logic.cpp.
+    MenuRules,
+};
+
+// Whether the window a command opens is registered yet.
+using WindowCheck = bool (*)(const CommandWindows& windows);
+
+// The check of one window of CommandWindows: Registered<&CommandWindows::Search>.
+template <auto Window> bool Registered(const CommandWindows& windows)
+{
+    return static_cast<bool>(windows.*Window);
+}
+
+// One menu item or tool button and the command it runs.
+struct Command
+{
+    std::string Action;
+    EnableRule Enabled;
+    std::function<void()> Run;
+    // The item stays disabled until this window is registered; null for a
+    // command that opens none of CommandWindows.
+    WindowCheck Window = nullptr;
+};
+
+using CommandTable = std::vector<Command>;
+
 // Tells the user that a command (by its caption) is not available in this
 // version yet.
 void ShowNotYetAvailable(const QString& command);
@@ -46,16 +83,56 @@ class CommandController : public QObject
   public:
     explicit CommandController(const CommandContext& context);
 
-    // Connects the items this controller answers and adds each to wired; an
-    // item wired already is left to its first owner.
-    virtual void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) = 0;
+    // Connects what the table does not hold (page buttons, lists, pop-up
+    // menus) and keeps the action table where later commands look items up.
+    // Runs before Commands().
+    virtual void ConnectControls(const ActionTable& actions);
+    // The items this controller answers, one line an item.
+    virtual CommandTable Commands();
+
+    // This controller alone wired into an action table: its controls, then
+    // each item of its table that is not in wired yet, which it adds. The
+    // main window wires all tables at once (ConnectCommands); this serves a
+    // controller used on its own.
+    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired);
 
   protected:
-    // Each named item's trigger runs the command.
-    void On(const ActionTable& actions, std::set<QAction*>& wired,
-            std::initializer_list<const char*> names, std::function<void()> command);
+    // A table's handler: the member function of this controller.
+    template <class Controller> std::function<void()> Run(void (Controller::*handler)())
+    {
+        return [this, handler] { (static_cast<Controller*>(this)->*handler)(); };
+    }
 
     const CommandContext context;
 };
+
+// One table and the object its commands live with.
+struct CommandSet
+{
+    QObject* Receiver;
+    CommandTable Commands;
+};
+
+// A wired item that waits for its window.
+struct WindowWait
+{
+    QAction* Action;
+    WindowCheck Registered;
+};
+
+struct CommandWiring
+{
+    // The items connected to their command.
+    std::set<QAction*> Wired;
+    std::vector<WindowWait> WaitingForWindows;
+    // One line for each item that is claimed more than once, is not
+    // in the action table, or whose enable rule disagrees with the menu
+    // rules; such an item is connected to nothing.
+    QStringList Faults;
+};
+
+// Connects every item of the tables to its command. No table comes first:
+// an item two tables claim is a fault, whatever their order.
+CommandWiring ConnectCommands(const std::vector<CommandSet>& sets, const ActionTable& actions);
 
 } // namespace kestrin

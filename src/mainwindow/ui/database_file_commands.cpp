@@ -105,19 +105,25 @@ DatabaseFileCommands::DatabaseFileCommands(const CommandContext& context, Kestri
 {
 }
 
-void DatabaseFileCommands::ConnectActions(const ActionTable& table, std::set<QAction*>& wired)
+void DatabaseFileCommands::ConnectControls(const ActionTable& table)
 {
     actions = table;
-    const auto on = [&](std::initializer_list<const char*> names,
-                        void (DatabaseFileCommands::*command)()) {
-        On(actions, wired, names, [this, command] { (this->*command)(); });
+}
+
+CommandTable DatabaseFileCommands::Commands()
+{
+    using C = DatabaseFileCommands;
+    return {
+        {"New1", EnableRule::Own, Run(&C::NewToolButtonClick)},
+        {"NewToolButton", EnableRule::Own, Run(&C::NewToolButtonClick)},
+        {"FileOpen1", EnableRule::Own, Run(&C::OpenItemClick)},
+        {"OpenToolButton", EnableRule::Own, Run(&C::OpenItemClick)},
+        {"ClearRecentList1", EnableRule::Own, Run(&C::ClearRecentList1Click)},
+        {"Save1", EnableRule::Own, Run(&C::SaveToolButtonClick)},
+        {"SaveToolButton", EnableRule::Own, Run(&C::SaveToolButtonClick)},
+        {"FileSaveAs1", EnableRule::MenuRules, Run(&C::FileSaveAs1Click)},
+        {"FileBackup1", EnableRule::MenuRules, Run(&C::FileBackup1Click)},
     };
-    on({"New1", "NewToolButton"}, &DatabaseFileCommands::NewToolButtonClick);
-    on({"FileOpen1", "OpenToolButton"}, &DatabaseFileCommands::OpenItemClick);
-    on({"ClearRecentList1"}, &DatabaseFileCommands::ClearRecentList1Click);
-    on({"Save1", "SaveToolButton"}, &DatabaseFileCommands::SaveToolButtonClick);
-    on({"FileSaveAs1"}, &DatabaseFileCommands::FileSaveAs1Click);
-    on({"FileBackup1"}, &DatabaseFileCommands::FileBackup1Click);
 }
 
 void DatabaseFileCommands::UpdateSaveCommands()

@@ -33,7 +33,8 @@ class DatabaseFileCommands : public CommandController
     DatabaseFileCommands(const CommandContext& context, KestrinFormState& state, PersonPage& person,
                          DatabaseFrame frame);
 
-    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+    void ConnectControls(const ActionTable& actions) override;
+    CommandTable Commands() override;
 
     // Loads and shows a database file; false when it could not be read (the
     // user has been told why, and the open database is as it was).

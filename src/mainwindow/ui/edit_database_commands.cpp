@@ -37,15 +37,17 @@ EditDatabaseCommands::EditDatabaseCommands(const CommandContext& context,
 {
 }
 
-void EditDatabaseCommands::ConnectActions(const ActionTable& actions, std::set<QAction*>& wired)
+CommandTable EditDatabaseCommands::Commands()
 {
-    const auto on = [&](std::initializer_list<const char*> names,
-                        void (EditDatabaseCommands::*command)()) {
-        On(actions, wired, names, [this, command] { (this->*command)(); });
+    using C = EditDatabaseCommands;
+    return {
+        {"CopyPersonToClip", EnableRule::MenuRules, Run(&C::CopyPersonToClipClick)},
+        {"PastePersonFromClip", EnableRule::Own, Run(&C::PastePersonFromClipClick)},
     };
-    on({"CopyPersonToClip"}, &EditDatabaseCommands::CopyPersonToClipClick);
-    on({"PastePersonFromClip"}, &EditDatabaseCommands::PastePersonFromClipClick);
+}
 
+void EditDatabaseCommands::ConnectControls(const ActionTable& /*actions*/)
+{
     const auto button = [this](const char* name, void (EditDatabaseCommands::*command)()) {
         context.Pages.OnPageButton(name, this, [this, command] { (this->*command)(); });
     };

@@ -24,7 +24,8 @@ class EditDatabaseCommands : public CommandController
     EditDatabaseCommands(const CommandContext& context, const KestrinFormState& options);
 
     // Also the pages' buttons of these commands.
-    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+    void ConnectControls(const ActionTable& actions) override;
+    CommandTable Commands() override;
 
     void PersAddPersonSpeedButtonClick();
     void DeletePersonSpeedButtonClick();

@@ -30,20 +30,19 @@ ExchangeCommands::ExchangeCommands(const CommandContext& context, KestrinFormSta
 {
 }
 
-void ExchangeCommands::ConnectActions(const ActionTable& actions, std::set<QAction*>& wired)
+CommandTable ExchangeCommands::Commands()
 {
-    const auto on = [&](std::initializer_list<const char*> names,
-                        void (ExchangeCommands::*command)()) {
-        On(actions, wired, names, [this, command] { (this->*command)(); });
+    using C = ExchangeCommands;
+    return {
+        {"GEDCOMImport", EnableRule::Own, Run(&C::GEDCOMImportClick)},
+        {"GEDCOMAppend", EnableRule::Own, Run(&C::GEDCOMAppendClick)},
+        {"GEDCOMFind", EnableRule::Own, Run(&C::GEDCOMFindClick)},
+        {"ImportReport", EnableRule::Own, Run(&C::ImportReportClick)},
+        {"GEDCOMExport", EnableRule::MenuRules, Run(&C::GEDCOMExportClick)},
+        {"GEDCOMExportSelected", EnableRule::MenuRules, Run(&C::GEDCOMExportSelectedClick)},
+        {"ExportReport", EnableRule::Own, Run(&C::ExportReportClick)},
+        {"ExportasCSV1", EnableRule::Own, Run(&C::ExportasCSV1Click)},
     };
-    on({"GEDCOMImport"}, &ExchangeCommands::GEDCOMImportClick);
-    on({"GEDCOMAppend"}, &ExchangeCommands::GEDCOMAppendClick);
-    on({"GEDCOMFind"}, &ExchangeCommands::GEDCOMFindClick);
-    on({"ImportReport"}, &ExchangeCommands::ImportReportClick);
-    on({"GEDCOMExport"}, &ExchangeCommands::GEDCOMExportClick);
-    on({"GEDCOMExportSelected"}, &ExchangeCommands::GEDCOMExportSelectedClick);
-    on({"ExportReport"}, &ExchangeCommands::ExportReportClick);
-    on({"ExportasCSV1"}, &ExchangeCommands::ExportasCSV1Click);
 }
 
 // ---- GEDCOM ----------------------------------------------------------------

@@ -22,7 +22,7 @@ class ExchangeCommands : public CommandController
     // last (kept here).
     ExchangeCommands(const CommandContext& context, KestrinFormState& options);
 
-    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+    CommandTable Commands() override;
 
     void GEDCOMImportClick();
     void GEDCOMAppendClick();

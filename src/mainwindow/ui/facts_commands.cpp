@@ -104,7 +104,7 @@ FactsCommands::FactsCommands(const CommandContext& context, KestrinFormState& st
 {
 }
 
-void FactsCommands::ConnectActions(const ActionTable& /*actions*/, std::set<QAction*>& /*wired*/)
+void FactsCommands::ConnectControls(const ActionTable& /*actions*/)
 {
     const std::pair<const char*, void (FactsCommands::*)()> buttons[] = {
         {"P_NewFactSpeedButton", &FactsCommands::P_NewFactSpeedButtonClick},

@@ -24,7 +24,7 @@ class FactsCommands : public CommandController
                   FamilyPage& family);
 
     // The pages' buttons, lists and pop-up menus.
-    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+    void ConnectControls(const ActionTable& actions) override;
 
     void P_NewFactSpeedButtonClick();
     void P_EditFactSpeedButtonClick();

@@ -19,8 +19,7 @@ FamilyPageCommands::FamilyPageCommands(const CommandContext& context, FamilyPage
 {
 }
 
-void FamilyPageCommands::ConnectActions(const ActionTable& /*actions*/,
-                                        std::set<QAction*>& /*wired*/)
+void FamilyPageCommands::ConnectControls(const ActionTable& /*actions*/)
 {
     const std::pair<const char*, void (FamilyPageCommands::*)()> buttons[] = {
         {"PersonSwitchSpeedButton", &FamilyPageCommands::PersonSwitchSpeedButtonClick},

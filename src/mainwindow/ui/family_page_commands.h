@@ -20,7 +20,7 @@ class FamilyPageCommands : public CommandController
     FamilyPageCommands(const CommandContext& context, FamilyPage& family);
 
     // The family page's buttons and tabs.
-    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+    void ConnectControls(const ActionTable& actions) override;
 
     // Commits the family page and shows the family, with a history entry;
     // nothing for null.

@@ -49,20 +49,27 @@ HistoryCommands::HistoryCommands(const CommandContext& context, KestrinFormState
     emptyBookmarksPopup->addAction(QStringLiteral("<empty>"))->setEnabled(false);
 }
 
-void HistoryCommands::ConnectActions(const ActionTable& table, std::set<QAction*>& wired)
+CommandTable HistoryCommands::Commands()
+{
+    using C = HistoryCommands;
+    return {
+        {"NavBackToolButton", EnableRule::Own, Run(&C::NavBackToolButtonClick)},
+        {"MenuBackItem", EnableRule::Own, Run(&C::NavBackToolButtonClick)},
+        {"NavFwdToolButton", EnableRule::Own, Run(&C::NavFwdToolButtonClick)},
+        {"MenuForwardItem", EnableRule::Own, Run(&C::NavFwdToolButtonClick)},
+        {"MenuClearHistory", EnableRule::Own, Run(&C::MenuClearHistoryClick)},
+        {"HomePersonToolButton", EnableRule::Own, Run(&C::MenuHomePersonItemClick)},
+        {"MenuHomePersonItem", EnableRule::Own, Run(&C::MenuHomePersonItemClick)},
+        {"MenuSetHomePerson", EnableRule::MenuRules, Run(&C::MenuSetHomePersonClick)},
+        {"AddaBookmark1", EnableRule::Own, Run(&C::AddaBookmark1Click)},
+        {"BookmarkToolButton", EnableRule::Own, Run(&C::BookmarkToolButtonClick)},
+        {"JumpToBookmark", EnableRule::Own, Run(&C::BookmarkToolButtonClick)},
+    };
+}
+
+void HistoryCommands::ConnectControls(const ActionTable& table)
 {
     actions = table;
-    const auto on = [&](std::initializer_list<const char*> names,
-                        void (HistoryCommands::*command)()) {
-        On(actions, wired, names, [this, command] { (this->*command)(); });
-    };
-    on({"NavBackToolButton", "MenuBackItem"}, &HistoryCommands::NavBackToolButtonClick);
-    on({"NavFwdToolButton", "MenuForwardItem"}, &HistoryCommands::NavFwdToolButtonClick);
-    on({"MenuClearHistory"}, &HistoryCommands::MenuClearHistoryClick);
-    on({"HomePersonToolButton", "MenuHomePersonItem"}, &HistoryCommands::MenuHomePersonItemClick);
-    on({"MenuSetHomePerson"}, &HistoryCommands::MenuSetHomePersonClick);
-    on({"AddaBookmark1"}, &HistoryCommands::AddaBookmark1Click);
-    on({"BookmarkToolButton", "JumpToBookmark"}, &HistoryCommands::BookmarkToolButtonClick);
     // The View menu shows the bookmarks' names as they are now.
     if (QAction* view = actions(QStringLiteral("View1")); view && view->menu())
         connect(view->menu(), &QMenu::aboutToShow, this, &HistoryCommands::BuildBookmarkMenus);

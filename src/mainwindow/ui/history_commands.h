@@ -23,7 +23,8 @@ class HistoryCommands : public CommandController
     HistoryCommands(const CommandContext& context, KestrinFormState& state, PersonPage& person,
                     FamilyPage& family);
 
-    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+    void ConnectControls(const ActionTable& actions) override;
+    CommandTable Commands() override;
 
     void AddPersonToHistory(RecordId personId);
     void AddFamilyToHistory(RecordId familyId);

@@ -344,21 +344,27 @@ void TKestrinForm::FamilyPageShown()
 
 void TKestrinForm::ConnectActions()
 {
-    std::set<QAction*> wired;
-    auto on = [&](QAction* action, void (TKestrinForm::*handler)()) {
-        if (handler)
-            connect(action, &QAction::triggered, this, handler);
-        wired.insert(action);
-    };
-    on(ui_->PeopleItem, &TKestrinForm::ShowPersonPanel);
-    on(ui_->PersonPageToolButton, &TKestrinForm::ShowPersonPanel);
-    RegisterControllers(wired);
-    connect(ui_->Exit1, &QAction::triggered, this, &QWidget::close);
-    wired.insert(ui_->Exit1);
+    const ActionTable actions = [this](const QString& name) { return ActionNamed(name); };
+    std::vector<CommandSet> tables = {
+        {this,
+         {
+             {"PeopleItem", EnableRule::Own, [this] { ShowPersonPanel(); }},
+             {"PersonPageToolButton", EnableRule::Own, [this] { ShowPersonPanel(); }},
+             {"Exit1", EnableRule::Own, [this] { close(); }},
+         }}};
+    for (CommandController* controller : MakeControllers()) {
+        controller->ConnectControls(actions);
+        tables.push_back({controller, controller->Commands()});
+    }
+    const CommandWiring wiring = ConnectCommands(tables, actions);
+    commandTableFaults_ = wiring.Faults;
+    windowWaits_ = wiring.WaitingForWindows;
+    for (const QString& fault : wiring.Faults)
+        qWarning("Command table: %s", qUtf8Printable(fault));
 
     // Every other command comes with a later version; until then it says so.
     for (const auto& [name, action] : actionsByName_) {
-        if (action->menu() || action->isSeparator() || wired.count(action))
+        if (action->menu() || action->isSeparator() || wiring.Wired.count(action))
             continue;
         connect(action, &QAction::triggered, this,
                 [action] { ShowNotYetAvailable(action->text()); });

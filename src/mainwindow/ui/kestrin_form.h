@@ -7,12 +7,14 @@
 #include "dialogs/on_this_day.h"
 #include "mainwindow/command_windows.h"
 #include "mainwindow/kestrin_form_state.h"
+#include "mainwindow/ui/command_controller.h"
 #include "mainwindow/ui/page_host.h"
 #include "mainwindow/ui/window_factory.h"
 #include "model/database.h"
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <QStringList>
 #include <QTimer>
 
 #include <filesystem>
@@ -120,6 +122,10 @@ class TKestrinForm : public QMainWindow, public PageHost
     void BuildToolsMenu();
     // The menu item, submenu or tool bar action of that object name.
     QAction* ActionNamed(const QString& name) const;
+    // What wiring the command tables found wrong (an item claimed twice, an
+    // unknown item, an enable rule against the menu rules); empty when
+    // every item went to its command.
+    const QStringList& CommandTableFaults() const { return commandTableFaults_; }
 
     // Loads a database file and shows it (database_file_commands.h); false
     // when it could not be read (the user has been told why, and the open
@@ -235,8 +241,8 @@ class TKestrinForm : public QMainWindow, public PageHost
 
   private:
     void ConnectActions();
-    // The controllers of the menu areas, each connecting its own items.
-    void RegisterControllers(std::set<QAction*>& wired);
+    // The controllers of the menu areas, made with their contexts.
+    std::vector<CommandController*> MakeControllers();
     ToolsCommands* tools_ = nullptr;
     ReportCommands* reports_ = nullptr;
     AttachmentCommands* attachments_ = nullptr;
@@ -304,6 +310,9 @@ class TKestrinForm : public QMainWindow, public PageHost
     QObject* tooltipFilter_ = nullptr;
     std::unique_ptr<RichTipFilter> richTips_;
     std::set<QAbstractButton*> wiredButtons_;
+    QStringList commandTableFaults_;
+    // The items that wait, disabled, for the windows their commands open.
+    std::vector<WindowWait> windowWaits_;
 
     // ---- Keyboard, record jump and page layout ----
   public:

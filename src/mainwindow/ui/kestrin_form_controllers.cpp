@@ -1,6 +1,6 @@
 // The controllers of the main window's menu areas. A new menu area is one
-// more controller made here; it connects its own items, so the form needs
-// no handler of its commands.
+// more controller made here; the form wires its table of commands with the
+// others', so the form needs no handler of its commands.
 
 #include "mainwindow/ui/attachment_commands.h"
 #include "mainwindow/ui/browser_commands.h"
@@ -22,7 +22,7 @@
 
 namespace kestrin {
 
-void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
+std::vector<CommandController*> TKestrinForm::MakeControllers()
 {
     const CommandContext context{database_, *windows_, *this, *this};
     // The form keeps the controllers it calls itself; the others only answer
@@ -47,8 +47,6 @@ void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
         if (hooks_.ShowAbout)
             hooks_.ShowAbout(this);
     };
-    // In this order each connects its items; an item wired already stays
-    // with the first.
     history_ = new HistoryCommands(context, state_, *personPage_, *familyPage_);
     DatabaseFrame frame;
     frame.ClearPages = [this] { ClearPages(); };
@@ -63,7 +61,7 @@ void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
     files_ = new DatabaseFileCommands(context, state_, *personPage_, std::move(frame));
     language_ = new LanguageCommands(
         context, state_, [this] { About(); }, [this] { ReapplyLanguage(); });
-    const std::vector<CommandController*> controllers = {
+    return {
         new PersonPageCommands(context, *personPage_, *familyPage_),
         new FamilyPageCommands(context, *familyPage_),
         new FactsCommands(context, state_, *personPage_, *familyPage_),
@@ -81,9 +79,6 @@ void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
         attachments_,
         reports_,
     };
-    const ActionTable actions = [this](const QString& name) { return ActionNamed(name); };
-    for (CommandController* controller : controllers)
-        controller->ConnectActions(actions, wired);
 }
 
 ReportDispatcher& TKestrinForm::Reports()

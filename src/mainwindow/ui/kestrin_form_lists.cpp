@@ -1,5 +1,6 @@
-// Which commands wait for their windows, and what the list commands ask of
-// the pages: a name or the facts a list jumped to selected.
+// The items that wait for their commands' windows (the controllers' tables
+// name the windows), and what the list commands ask of the pages: a name or
+// the facts a list jumped to selected.
 
 #include "dialogs/ui/soundex_dlg.h"
 #include "mainwindow/command_followups.h"
@@ -22,59 +23,6 @@
 namespace kestrin {
 
 namespace {
-
-// The menu items and tool buttons of each command, by whether its window is
-// registered.
-struct CommandActions
-{
-    const char* Names[2]; // the second may be null
-    bool (*Registered)(const CommandWindows&);
-};
-
-const CommandActions WindowCommands[] = {
-    {{"DisplayListofPeople", "PersonListToolButton"},
-     [](const CommandWindows& w) { return bool(w.PeopleList); }},
-    {{"DisplayListofNames"}, [](const CommandWindows& w) { return bool(w.NamesList); }},
-    {{"DisplayListofFamilies", "FamilyListToolButton"},
-     [](const CommandWindows& w) { return bool(w.FamilyList); }},
-    {{"DisplayListofNotes", "NotesToolButton"},
-     [](const CommandWindows& w) { return bool(w.NotesList); }},
-    {{"DisplayListofSources", "SourcesToolButton"},
-     [](const CommandWindows& w) { return bool(w.SourcesList); }},
-    {{"DisplayListofAttachments", "MediaToolButton"},
-     [](const CommandWindows& w) { return bool(w.AttachmentsList); }},
-    {{"DisplayListofRepositories", "RepositoriesToolButton"},
-     [](const CommandWindows& w) { return bool(w.RepositoriesList); }},
-    {{"DisplayListofPlaces", "PlacesToolButton"},
-     [](const CommandWindows& w) { return bool(w.PlacesList); }},
-    {{"EventsList1"}, [](const CommandWindows& w) { return bool(w.EventsList); }},
-    {{"SoundexCalculator1"}, [](const CommandWindows& w) { return bool(w.SoundexCalculator); }},
-    {{"AttachmentLocator1"}, [](const CommandWindows& w) { return bool(w.AttachmentLocator); }},
-    {{"MultipleAttachments1"}, [](const CommandWindows& w) { return bool(w.MultipleAttachments); }},
-    {{"Find1", "SearchToolButton"}, [](const CommandWindows& w) { return bool(w.Search); }},
-    {{"QueryBloodRelationship", "QueryBloodToolButton"},
-     [](const CommandWindows& w) { return bool(w.RelationshipCalculator); }},
-    {{"Replace1"}, [](const CommandWindows& w) { return bool(w.Replace); }},
-    {{"SpellCheck1"}, [](const CommandWindows& w) { return bool(w.SpellCheck); }},
-    {{"SpellingOptions1"}, [](const CommandWindows& w) { return bool(w.SpellingOptions); }},
-    {{"ManageUserIDs1"}, [](const CommandWindows& w) { return bool(w.ManageUserIds); }},
-    {{"ManageLiving1"}, [](const CommandWindows& w) { return bool(w.ManageLiving); }},
-    {{"StripPrivate1"},
-     [](const CommandWindows& w) { return w.StripPrivateWizard && w.StripPrivateData; }},
-    {{"MergePeople1"}, [](const CommandWindows& w) { return bool(w.MergePeople); }},
-    {{"MergePlaces1"}, [](const CommandWindows& w) { return bool(w.MergePlaces); }},
-    {{"PerformMerge1"}, [](const CommandWindows& w) { return bool(w.PerformMerge); }},
-    {{"LastMergeReport1"}, [](const CommandWindows& w) { return bool(w.LastMergeReport); }},
-    {{"ReportSetup1"}, [](const CommandWindows& w) { return bool(w.ReportSetup); }},
-    {{"WebPageSetup1"}, [](const CommandWindows& w) { return bool(w.WebPageSetup); }},
-    {{"WebCurrentPers1", "WebSelectedPers1"},
-     [](const CommandWindows& w) { return bool(w.WebPages); }},
-    {{"WebAllPeople1", "WebNamesIndex1"}, [](const CommandWindows& w) { return bool(w.WebPages); }},
-    {{"WebEvidenceIndex1", "WebAlbumsIndex1"},
-     [](const CommandWindows& w) { return bool(w.WebPages); }},
-    {{"StatisticsPage1", "CompleteWebsite1"},
-     [](const CommandWindows& w) { return bool(w.WebPages); }},
-};
 
 // Selects a row of a page's list, scrolled into view, and focuses the list
 // when its tab is the one shown.
@@ -113,20 +61,15 @@ void TKestrinForm::ApplyCommandWindows()
         return names;
     }();
     static const char* const WaitsForWindow = "waitsForWindow";
-    for (const CommandActions& command : WindowCommands) {
-        const bool registered = command.Registered(CommandWindowSlots);
-        for (const char* name : command.Names) {
-            QAction* action = name ? ActionNamed(QLatin1String(name)) : nullptr;
-            if (action == nullptr)
-                continue;
-            if (!registered) {
-                action->setEnabled(false);
-                action->setProperty(WaitsForWindow, true);
-            } else if (action->property(WaitsForWindow).toBool()) {
-                action->setProperty(WaitsForWindow, false);
-                if (!ruled.count(name))
-                    action->setEnabled(true);
-            }
+    for (const WindowWait& wait : windowWaits_) {
+        QAction* action = wait.Action;
+        if (!wait.Registered(CommandWindowSlots)) {
+            action->setEnabled(false);
+            action->setProperty(WaitsForWindow, true);
+        } else if (action->property(WaitsForWindow).toBool()) {
+            action->setProperty(WaitsForWindow, false);
+            if (!ruled.count(action->objectName().toStdString()))
+                action->setEnabled(true);
         }
     }
 }

@@ -62,11 +62,16 @@ LanguageCommands::LanguageCommands(const CommandContext& context, KestrinFormSta
 {
 }
 
-void LanguageCommands::ConnectActions(const ActionTable& table, std::set<QAction*>& wired)
+void LanguageCommands::ConnectControls(const ActionTable& table)
 {
     actions = table;
+}
+
+CommandTable LanguageCommands::Commands()
+{
     QAction* english = actions(QStringLiteral("EnglishDefault"));
-    On(actions, wired, {"EnglishDefault"}, [this, english] { LanguageSubMenuClick(english); });
+    return {
+        {"EnglishDefault", EnableRule::Own, [this, english] { LanguageSubMenuClick(english); }}};
 }
 
 void LanguageCommands::ConnectWindows()

@@ -26,7 +26,8 @@ class LanguageCommands : public CommandController
     LanguageCommands(const CommandContext& context, KestrinFormState& state,
                      std::function<void()> makeAbout, std::function<void()> reapplyTexts);
 
-    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+    void ConnectControls(const ActionTable& actions) override;
+    CommandTable Commands() override;
     // Every window, whoever makes it, shows the language applied last.
     void ConnectWindows();
 

@@ -39,21 +39,42 @@ ListCommands::ListCommands(const CommandContext& context, CommandWindows& window
     RegisterWindows();
 }
 
-void ListCommands::ConnectActions(const ActionTable& actions, std::set<QAction*>& wired)
+CommandTable ListCommands::Commands()
 {
-    const auto on = [&](std::initializer_list<const char*> names, void (ListCommands::*command)()) {
-        On(actions, wired, names, [this, command] { (this->*command)(); });
+    using C = ListCommands;
+    using W = CommandWindows;
+    return {
+        {"DisplayListofPeople", EnableRule::Own, Run(&C::PersonListToolButtonClick),
+         Registered<&W::PeopleList>},
+        {"PersonListToolButton", EnableRule::Own, Run(&C::PersonListToolButtonClick),
+         Registered<&W::PeopleList>},
+        {"DisplayListofNames", EnableRule::Own, Run(&C::NamesListClick), Registered<&W::NamesList>},
+        {"DisplayListofFamilies", EnableRule::Own, Run(&C::FamilyListToolButtonClick),
+         Registered<&W::FamilyList>},
+        {"FamilyListToolButton", EnableRule::Own, Run(&C::FamilyListToolButtonClick),
+         Registered<&W::FamilyList>},
+        {"DisplayListofNotes", EnableRule::Own, Run(&C::NotesToolButtonClick),
+         Registered<&W::NotesList>},
+        {"NotesToolButton", EnableRule::Own, Run(&C::NotesToolButtonClick),
+         Registered<&W::NotesList>},
+        {"DisplayListofSources", EnableRule::Own, Run(&C::SourcesToolButtonClick),
+         Registered<&W::SourcesList>},
+        {"SourcesToolButton", EnableRule::Own, Run(&C::SourcesToolButtonClick),
+         Registered<&W::SourcesList>},
+        {"DisplayListofAttachments", EnableRule::Own, Run(&C::MediaToolButtonClick),
+         Registered<&W::AttachmentsList>},
+        {"MediaToolButton", EnableRule::Own, Run(&C::MediaToolButtonClick),
+         Registered<&W::AttachmentsList>},
+        {"DisplayListofRepositories", EnableRule::Own, Run(&C::RepositoriesList1Click),
+         Registered<&W::RepositoriesList>},
+        {"RepositoriesToolButton", EnableRule::Own, Run(&C::RepositoriesList1Click),
+         Registered<&W::RepositoriesList>},
+        {"DisplayListofPlaces", EnableRule::Own, Run(&C::PlacesList1Click),
+         Registered<&W::PlacesList>},
+        {"PlacesToolButton", EnableRule::Own, Run(&C::PlacesList1Click),
+         Registered<&W::PlacesList>},
+        {"EventsList1", EnableRule::Own, Run(&C::EventsList1Click), Registered<&W::EventsList>},
     };
-    on({"DisplayListofPeople", "PersonListToolButton"}, &ListCommands::PersonListToolButtonClick);
-    on({"DisplayListofNames"}, &ListCommands::NamesListClick);
-    on({"DisplayListofFamilies", "FamilyListToolButton"}, &ListCommands::FamilyListToolButtonClick);
-    on({"DisplayListofNotes", "NotesToolButton"}, &ListCommands::NotesToolButtonClick);
-    on({"DisplayListofSources", "SourcesToolButton"}, &ListCommands::SourcesToolButtonClick);
-    on({"DisplayListofAttachments", "MediaToolButton"}, &ListCommands::MediaToolButtonClick);
-    on({"DisplayListofRepositories", "RepositoriesToolButton"},
-       &ListCommands::RepositoriesList1Click);
-    on({"DisplayListofPlaces", "PlacesToolButton"}, &ListCommands::PlacesList1Click);
-    on({"EventsList1"}, &ListCommands::EventsList1Click);
 }
 
 // The evidence lists shown as lists; afterwards the pages show any changed

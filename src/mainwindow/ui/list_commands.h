@@ -20,7 +20,7 @@ class ListCommands : public CommandController
     // windows: where the lists are registered and read at each command.
     ListCommands(const CommandContext& context, CommandWindows& windows);
 
-    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+    CommandTable Commands() override;
 
     void PersonListToolButtonClick();
     void NamesListClick();

@@ -51,7 +51,7 @@ NamesCommands::NamesCommands(const CommandContext& context, KestrinFormState& st
 {
 }
 
-void NamesCommands::ConnectActions(const ActionTable& /*actions*/, std::set<QAction*>& /*wired*/)
+void NamesCommands::ConnectControls(const ActionTable& /*actions*/)
 {
     context.Pages.OnPageButton("N_NewSpeedButton", this, [this] { N_NewSpeedButtonClick(); });
     context.Pages.OnPageButton("N_EditSpeedButton", this, [this] { N_EditSpeedButtonClick(); });

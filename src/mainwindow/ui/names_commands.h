@@ -19,7 +19,7 @@ class NamesCommands : public CommandController
     NamesCommands(const CommandContext& context, KestrinFormState& state, PersonPage& person);
 
     // The Names tab's buttons and list, and the surname box's keys.
-    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+    void ConnectControls(const ActionTable& actions) override;
 
     void N_NewSpeedButtonClick();
     void N_EditSpeedButtonClick();

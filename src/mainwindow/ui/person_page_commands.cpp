@@ -32,13 +32,17 @@ PersonPageCommands::PersonPageCommands(const CommandContext& context, PersonPage
 {
 }
 
-void PersonPageCommands::ConnectActions(const ActionTable& actions, std::set<QAction*>& wired)
+CommandTable PersonPageCommands::Commands()
 {
-    const auto run = [this](void (PersonPageCommands::*command)()) {
-        return [this, command] { (this->*command)(); };
+    using C = PersonPageCommands;
+    return {
+        {"FamilyPageItem", EnableRule::Own, Run(&C::FamilySwitchSpeedButtonClick)},
+        {"FamilyPageToolButton", EnableRule::Own, Run(&C::FamilySwitchSpeedButtonClick)},
     };
-    On(actions, wired, {"FamilyPageItem", "FamilyPageToolButton"},
-       run(&PersonPageCommands::FamilySwitchSpeedButtonClick));
+}
+
+void PersonPageCommands::ConnectControls(const ActionTable& /*actions*/)
+{
     const std::pair<const char*, void (PersonPageCommands::*)()> buttons[] = {
         {"FamilySwitchSpeedButton", &PersonPageCommands::FamilySwitchSpeedButtonClick},
         {"FirstPersonSpeedButton", &PersonPageCommands::FirstPersonSpeedButtonClick},
@@ -55,7 +59,7 @@ void PersonPageCommands::ConnectActions(const ActionTable& actions, std::set<QAc
         {"PartnerChildrenSpeedButton", &PersonPageCommands::PartnerChildrenSpeedButtonClick},
     };
     for (const auto& [name, command] : buttons)
-        context.Pages.OnPageButton(name, this, run(command));
+        context.Pages.OnPageButton(name, this, Run(command));
     ConnectRelativeSteps();
     connect(PageChild<QTabWidget>(person, "PageControl_Personal"), &QTabWidget::currentChanged,
             this, &PersonPageCommands::PersonTabChanged);

@@ -23,7 +23,8 @@ class PersonPageCommands : public CommandController
     PersonPageCommands(const CommandContext& context, PersonPage& person, FamilyPage& family);
 
     // Also the person page's buttons and tabs.
-    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+    void ConnectControls(const ActionTable& actions) override;
+    CommandTable Commands() override;
 
     void FirstPersonSpeedButtonClick();
     void PrevPersonSpeedButtonClick();

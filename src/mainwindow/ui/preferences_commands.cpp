@@ -40,22 +40,22 @@ PreferencesCommands::PreferencesCommands(const CommandContext& context, KestrinF
 
 PreferencesCommands::~PreferencesCommands() = default;
 
-void PreferencesCommands::ConnectActions(const ActionTable& actions, std::set<QAction*>& wired)
+CommandTable PreferencesCommands::Commands()
 {
-    const auto on = [&](std::initializer_list<const char*> names,
-                        void (PreferencesCommands::*command)()) {
-        On(actions, wired, names, [this, command] { (this->*command)(); });
+    using C = PreferencesCommands;
+    return {
+        {"HelpContents1", EnableRule::Own, Run(&C::HelpContents1Click)},
+        {"GettingStarted1", EnableRule::Own, Run(&C::GettingStarted1Click)},
+        {"HintsTipsQuestions1", EnableRule::Own, Run(&C::HintsTipsQuestions1Click)},
+        {"ReferenceManual1", EnableRule::Own, Run(&C::ReferenceManual1Click)},
+        {"About1", EnableRule::Own, Run(&C::About1Click)},
+        {"Preferences1", EnableRule::Own, Run(&C::Preferences1Click)},
+        {"CharacterMap1", EnableRule::Own, Run(&C::CharacterMap1Click)},
+        {"CopyText2Clip", EnableRule::MenuRules, Run(&C::CopyText2ClipClick)},
+        {"AgeDateCalculator", EnableRule::Own, Run(&C::AgeDateCalculatorClick)},
+        {"DateCalcToolButton", EnableRule::Own, Run(&C::AgeDateCalculatorClick)},
+        {"Properties", EnableRule::Own, Run(&C::PropertiesClick)},
     };
-    on({"HelpContents1"}, &PreferencesCommands::HelpContents1Click);
-    on({"GettingStarted1"}, &PreferencesCommands::GettingStarted1Click);
-    on({"HintsTipsQuestions1"}, &PreferencesCommands::HintsTipsQuestions1Click);
-    on({"ReferenceManual1"}, &PreferencesCommands::ReferenceManual1Click);
-    on({"About1"}, &PreferencesCommands::About1Click);
-    on({"Preferences1"}, &PreferencesCommands::Preferences1Click);
-    on({"CharacterMap1"}, &PreferencesCommands::CharacterMap1Click);
-    on({"CopyText2Clip"}, &PreferencesCommands::CopyText2ClipClick);
-    on({"AgeDateCalculator", "DateCalcToolButton"}, &PreferencesCommands::AgeDateCalculatorClick);
-    on({"Properties"}, &PreferencesCommands::PropertiesClick);
 }
 
 // After the dialog: the backup reminder's count, the surname appearance, the

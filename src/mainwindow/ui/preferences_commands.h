@@ -26,7 +26,7 @@ class PreferencesCommands : public CommandController
                         std::function<void()> showAbout);
     ~PreferencesCommands() override;
 
-    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+    CommandTable Commands() override;
 
     void Preferences1Click();
     void HelpContents1Click();

@@ -7,6 +7,7 @@
 #include "dialogs/ui/preferences_dlg.h"
 #include "dialogs/ui/string_dlg.h"
 #include "mainwindow/command_windows.h"
+#include "mainwindow/kestrin_form_logic.h"
 #include "mainwindow/report_generators.h"
 #include "mainwindow/ui/page_host.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
@@ -58,22 +59,34 @@ ReportCommands::ReportCommands(const CommandContext& context, CommandWindows& wi
 
 ReportCommands::~ReportCommands() = default;
 
-void ReportCommands::ConnectActions(const ActionTable& actions, std::set<QAction*>& wired)
+void ReportCommands::ConnectControls(const ActionTable& table)
 {
-    this->actions = actions;
-    // Every item of these menus, submenus included, goes to its dispatcher.
-    std::function<void(QMenu*, void(ReportCommands::*)(QAction*))> dispatchAll =
+    actions = table;
+}
+
+// The items of the Reports, TreePad and Web Pages menus, submenus included,
+// are the dispatchers' commands: the table holds every one the form has
+// there, and "On This Day..." of the Export As menu.
+CommandTable ReportCommands::Commands()
+{
+    CommandTable table;
+    const auto add = [&](QAction* action, void (ReportCommands::*handler)(QAction*)) {
+        const std::string name = action->objectName().toStdString();
+        const EnableRule rule = IsMenuStateItem(name) ? EnableRule::MenuRules : EnableRule::Own;
+        // The web items wait for the web pages' command.
+        WindowCheck window = nullptr;
+        if (handler == &ReportCommands::WebMenuClick)
+            window = Registered<&CommandWindows::WebPages>;
+        table.push_back(
+            {name, rule, [this, handler, action] { (this->*handler)(action); }, window});
+    };
+    std::function<void(QMenu*, void(ReportCommands::*)(QAction*))> addAll =
         [&](QMenu* menu, void (ReportCommands::*handler)(QAction*)) {
             for (QAction* action : menu->actions()) {
-                if (action->menu()) {
-                    dispatchAll(action->menu(), handler);
-                    continue;
-                }
-                if (action->isSeparator() || action->objectName().isEmpty() || wired.count(action))
-                    continue;
-                connect(action, &QAction::triggered, this,
-                        [this, handler, action] { (this->*handler)(action); });
-                wired.insert(action);
+                if (action->menu())
+                    addAll(action->menu(), handler);
+                else if (!action->isSeparator() && !action->objectName().isEmpty())
+                    add(action, handler);
             }
         };
     const auto menu = [&](const char* name) {
@@ -82,15 +95,13 @@ void ReportCommands::ConnectActions(const ActionTable& actions, std::set<QAction
     };
     for (const char* name : {"Reports1", "Treepad1"}) {
         if (QMenu* reports = menu(name))
-            dispatchAll(reports, &ReportCommands::ReportsMenuClick);
+            addAll(reports, &ReportCommands::ReportsMenuClick);
     }
-    if (QAction* onThisDay = actions(QStringLiteral("ExportasOnThisDay1"))) {
-        wired.insert(onThisDay);
-        connect(onThisDay, &QAction::triggered, this,
-                [this, onThisDay] { ReportsMenuClick(onThisDay); });
-    }
+    if (QAction* onThisDay = actions(QStringLiteral("ExportasOnThisDay1")))
+        add(onThisDay, &ReportCommands::ReportsMenuClick);
     if (QMenu* web = menu("WebPages1"))
-        dispatchAll(web, &ReportCommands::WebMenuClick);
+        addAll(web, &ReportCommands::WebMenuClick);
+    return table;
 }
 
 void ReportCommands::RegisterWebPages()

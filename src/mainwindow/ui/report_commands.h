@@ -32,10 +32,11 @@ class ReportCommands : public CommandController
                    std::function<HistoricalEvents()> historicalFacts);
     ~ReportCommands() override;
 
-    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+    void ConnectControls(const ActionTable& actions) override;
+    CommandTable Commands() override;
 
     // The dispatcher with the report and export items registered, made on
-    // first use (after ConnectActions).
+    // first use (after ConnectControls).
     ReportDispatcher& Reports();
     // The report items' states by the open database, once the dispatcher is
     // made.

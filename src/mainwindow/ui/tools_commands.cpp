@@ -9,36 +9,63 @@
 
 namespace kestrin {
 
+namespace {
+
+// Stripping private data takes the wizard and the strip itself.
+bool StripPrivateRegistered(const CommandWindows& windows)
+{
+    return windows.StripPrivateWizard && windows.StripPrivateData;
+}
+
+} // namespace
+
 ToolsCommands::ToolsCommands(const CommandContext& context, const CommandWindows& windows,
                              std::function<bool()> isStripped)
     : CommandController(context), windows(windows), isStripped(std::move(isStripped))
 {
 }
 
-void ToolsCommands::ConnectActions(const ActionTable& actions, std::set<QAction*>& wired)
+CommandTable ToolsCommands::Commands()
 {
-    const auto on = [&](std::initializer_list<const char*> names,
-                        void (ToolsCommands::*command)()) {
-        On(actions, wired, names, [this, command] { (this->*command)(); });
+    using C = ToolsCommands;
+    using W = CommandWindows;
+    return {
+        {"SoundexCalculator1", EnableRule::Own, Run(&C::SoundexToolButtonClick),
+         Registered<&W::SoundexCalculator>},
+        {"AttachmentLocator1", EnableRule::Own, Run(&C::AttachmentLocator1Click),
+         Registered<&W::AttachmentLocator>},
+        {"MultipleAttachments1", EnableRule::Own, Run(&C::MultipleAttachments1Click),
+         Registered<&W::MultipleAttachments>},
+        {"Find1", EnableRule::MenuRules, Run(&C::SearchToolButtonClick), Registered<&W::Search>},
+        {"SearchToolButton", EnableRule::Own, Run(&C::SearchToolButtonClick),
+         Registered<&W::Search>},
+        {"QueryBloodRelationship", EnableRule::Own, Run(&C::QueryBloodToolButtonClick),
+         Registered<&W::RelationshipCalculator>},
+        {"QueryBloodToolButton", EnableRule::Own, Run(&C::QueryBloodToolButtonClick),
+         Registered<&W::RelationshipCalculator>},
+        {"Replace1", EnableRule::MenuRules, Run(&C::Replace1Click), Registered<&W::Replace>},
+        {"SpellCheck1", EnableRule::MenuRules, Run(&C::SpellCheck1Click),
+         Registered<&W::SpellCheck>},
+        {"SpellingOptions1", EnableRule::Own, Run(&C::SpellingOptions1Click),
+         Registered<&W::SpellingOptions>},
+        {"ManageUserIDs1", EnableRule::MenuRules, Run(&C::ManageUserIDs1Click),
+         Registered<&W::ManageUserIds>},
+        {"ManageLiving1", EnableRule::MenuRules, Run(&C::ManageLiving1Click),
+         Registered<&W::ManageLiving>},
+        {"StripPrivate1", EnableRule::MenuRules, Run(&C::StripPrivate1Click),
+         StripPrivateRegistered},
+        {"MergePeople1", EnableRule::MenuRules, Run(&C::MergePeople1Click),
+         Registered<&W::MergePeople>},
+        {"MergePlaces1", EnableRule::MenuRules, Run(&C::MergePlaces1Click),
+         Registered<&W::MergePlaces>},
+        {"PerformMerge1", EnableRule::Own, Run(&C::PerformMerge1Click),
+         Registered<&W::PerformMerge>},
+        {"LastMergeReport1", EnableRule::Own, Run(&C::LastMergeReport1Click),
+         Registered<&W::LastMergeReport>},
+        {"ReportSetup1", EnableRule::Own, Run(&C::ReportSetup1Click), Registered<&W::ReportSetup>},
+        {"WebPageSetup1", EnableRule::Own, Run(&C::WebPageSetup1Click),
+         Registered<&W::WebPageSetup>},
     };
-    on({"SoundexCalculator1"}, &ToolsCommands::SoundexToolButtonClick);
-    on({"AttachmentLocator1"}, &ToolsCommands::AttachmentLocator1Click);
-    on({"MultipleAttachments1"}, &ToolsCommands::MultipleAttachments1Click);
-    on({"Find1", "SearchToolButton"}, &ToolsCommands::SearchToolButtonClick);
-    on({"QueryBloodRelationship", "QueryBloodToolButton"},
-       &ToolsCommands::QueryBloodToolButtonClick);
-    on({"Replace1"}, &ToolsCommands::Replace1Click);
-    on({"SpellCheck1"}, &ToolsCommands::SpellCheck1Click);
-    on({"SpellingOptions1"}, &ToolsCommands::SpellingOptions1Click);
-    on({"ManageUserIDs1"}, &ToolsCommands::ManageUserIDs1Click);
-    on({"ManageLiving1"}, &ToolsCommands::ManageLiving1Click);
-    on({"StripPrivate1"}, &ToolsCommands::StripPrivate1Click);
-    on({"MergePeople1"}, &ToolsCommands::MergePeople1Click);
-    on({"MergePlaces1"}, &ToolsCommands::MergePlaces1Click);
-    on({"PerformMerge1"}, &ToolsCommands::PerformMerge1Click);
-    on({"LastMergeReport1"}, &ToolsCommands::LastMergeReport1Click);
-    on({"ReportSetup1"}, &ToolsCommands::ReportSetup1Click);
-    on({"WebPageSetup1"}, &ToolsCommands::WebPageSetup1Click);
 }
 
 void ToolsCommands::SoundexToolButtonClick()

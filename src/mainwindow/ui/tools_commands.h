@@ -20,7 +20,7 @@ class ToolsCommands : public CommandController
     ToolsCommands(const CommandContext& context, const CommandWindows& windows,
                   std::function<bool()> isStripped);
 
-    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired) override;
+    CommandTable Commands() override;
 
     void SoundexToolButtonClick();
     void AttachmentLocator1Click();

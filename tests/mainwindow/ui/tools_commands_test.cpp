@@ -3,64 +3,21 @@
 
 #include "mainwindow/command_windows.h"
 #include "mainwindow/person_page_view.h"
-#include "mainwindow/ui/page_host.h"
 #include "mainwindow/ui/tools_commands.h"
 #include "mainwindow/ui/window_factory.h"
 #include "model/access.h"
 #include "support/qtest_registry.h"
 #include "support/store_builder.h"
+#include "support/ui/recording_pages.h"
 
 #include <QAction>
 #include <QWidget>
 #include <QtTest>
 
-#include <cstdlib>
 #include <map>
 #include <set>
 
 using namespace kestrin;
-
-namespace {
-
-class RecordingPages final : public PageHost
-{
-  public:
-    void CommitPages() override { ++Commits; }
-    void CommitPersonPage(RecordId) override {}
-    void CommitFamilyPage(RecordId) override {}
-    void ShowPersonPanel() override {}
-    void ShowFamilyPanel() override {}
-    void ReshowPages() override { ++Reshows; }
-    bool GoToRecord(const RecordRef& record) override
-    {
-        Shown = record;
-        return true;
-    }
-    int PageInFront() const override { return 1; }
-    void BringUpPerson(RecordId) override {}
-    void BringUpFamily(RecordId) override {}
-    void GoToPerson(RecordId, bool) override {}
-    const PersonPageLists& PersonLists() const override { return Lists; }
-    AttachmentsTab& Attachments(bool) override { std::abort(); }
-    void SelectPersonName(const GenName*) override {}
-    void ForgetFactJumps() override {}
-    void SelectJumpedFacts() override {}
-    void ShowPersonPage(RecordId) override {}
-    void ShowFamilyPage(RecordId) override {}
-    void AddPersonToHistory(RecordId) override {}
-    void AddFamilyToHistory(RecordId) override {}
-    void PurgeHistory() override {}
-    void StopFirstRunBlink() override {}
-    void ShowImportedDatabase(bool, bool, bool) override {}
-    void OnPageButton(const char*, QObject*, std::function<void()>) override {}
-
-    int Commits = 0;
-    int Reshows = 0;
-    RecordRef Shown;
-    PersonPageLists Lists;
-};
-
-} // namespace
 
 class ToolsCommandsTest : public QObject
 {

@@ -534,16 +534,16 @@ void TPreferencesDlg::CustomTools_ListViewSelectItem()
 
 bool TPreferencesDlg::AddToolRow(const OfferedProgram& program)
 {
+    MessageSink& messages = database_.Services().Messages();
     if (!program.IsProgram) {
-        database_.Services().Messages().ShowMessageBox(GetErrStr("ERR_NOTAPPLICATION_STR"),
-                                                       MkError);
+        messages.ShowMessageBox(GetErrStr("ERR_NOTAPPLICATION_STR"), MkError);
         return false;
     }
     // The main window keeps only this many: a further one would be lost at
     // the next start.
     if (ui->CustomTools_ListView->topLevelItemCount() >= MaxToolsMenuItems) {
-        database_.Services().Messages().ShowMessageBox(
-            FormatStr(TextTable::Err, "ERR_TOOLSMENUFULL", MaxToolsMenuItems), MkError);
+        messages.ShowMessageBox(FormatStr(TextTable::Err, "ERR_TOOLSMENUFULL", MaxToolsMenuItems),
+                                MkError);
         return false;
     }
     auto* item = new QTreeWidgetItem(ui->CustomTools_ListView, {FromStd(program.Name)});

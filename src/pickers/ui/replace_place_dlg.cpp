@@ -90,14 +90,15 @@ void TReplacePlaceDlg::showEvent(QShowEvent* event)
 void TReplacePlaceDlg::ReplaceButtonClick()
 {
     const std::string text = combo->currentText().toStdString();
+    MessageSink& messages = database.Services().Messages();
     if (Trim(text).empty()) {
-        database.Services().Messages().ShowMessageBox(GetMsgStr("MSG_EMPTYPLACE"), MkWarning);
+        messages.ShowMessageBox(GetMsgStr("MSG_EMPTYPLACE"), MkWarning);
         combo->setFocus();
         return;
     }
     const bool merge = ReplaceMode == MergeMode;
-    if (database.Services().Messages().ShowMessageBox(
-            GetMsgStr(merge ? "MSG_DOREPLACE" : "MSG_DOREPLACE_1"), MkConfirm) != MrYes)
+    if (messages.ShowMessageBox(GetMsgStr(merge ? "MSG_DOREPLACE" : "MSG_DOREPLACE_1"),
+                                MkConfirm) != MrYes)
         return;
     std::vector<const std::vector<const GenFact*>*> chains;
     if (merge) {

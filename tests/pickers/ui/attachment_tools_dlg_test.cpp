@@ -153,7 +153,6 @@ class AttachmentToolsDlgTest : public QObject
         WriteBytes(files_ / "broken.lnk", "not a shortcut");
 
         ScriptedMessages messages;
-
         db_->UseServices(Services().Use(messages));
         TMultiAttachDlg window(*db_);
         window.show();

@@ -101,6 +101,17 @@ class DateEditDlgTest : public QObject
         dialog.reject();
     }
 
+    void aDateOptionChangedAfterTheDialogWasMadeHoldsAtTheNextShow()
+    {
+        // The preferences change the main window's options while its date
+        // editor lives on.
+        TDateEditDlg dialog(services, options);
+        options.DateOption = 2;
+        dialog.show();
+        QCOMPARE(dialog.focusWidget()->objectName(), QString("StartYearLabeledEdit"));
+        dialog.reject();
+    }
+
     void onlyDigitsGetIntoTheEdits()
     {
         TDateEditDlg dialog(services, options);

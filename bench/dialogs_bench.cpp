@@ -73,7 +73,8 @@ void BM_ShowFactEditor(benchmark::State& state)
         }
         database.ReplaceContents(fresh);
     }
-    TFactEditDlg editor(database);
+    const EditorOptions options;
+    TFactEditDlg editor(database, options);
     const GenFact& stored = database.Store().PersonalFacts.begin()->second;
     for (auto _ : state) {
         editor.Edited = stored;

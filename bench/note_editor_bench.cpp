@@ -41,7 +41,8 @@ const std::string& LongNote()
 void BM_OpenLongNote(benchmark::State& state)
 {
     Database database;
-    TNoteEditDlg editor(database);
+    const EditorOptions options;
+    TNoteEditDlg editor(database, options);
     for (auto _ : state) {
         editor.Edited.Detail = LongNote();
         editor.show();

@@ -1,8 +1,9 @@
 #pragma once
 
 // The main window's options that the record editors and the date editor
-// follow. The main window writes them when its settings are read and when
-// the preferences change them; editors read them at every show.
+// follow. The main window owns them, writes them when its settings are read
+// and when the preferences change them, and hands them to the editors, which
+// read them at every show.
 
 namespace kestrin {
 
@@ -16,7 +17,5 @@ struct EditorOptions
     // The person page's sibling list includes half siblings.
     bool HalfSiblings = false;
 };
-
-EditorOptions& ProgramEditorOptions();
 
 } // namespace kestrin

@@ -92,7 +92,8 @@ bool AttachFiles(Database& db, const std::vector<GenAttach>& files,
         for (const GenAttach& file : files) {
             GenAttach* made = NewAttachment(container, target.Id, target.IsFamily);
             if (made == nullptr) {
-                ReportModuleError("MultiAttachDlg", 1, 1);
+                db.Services().Messages().ShowMessageBox(ModuleErrorText("MultiAttachDlg", 1, 1),
+                                                        MkError);
                 return false;
             }
             GenAttach& edited = scope.Edit(*made);

@@ -202,6 +202,7 @@ TEST(MultiAttach, OneAttachmentPerFileAndTarget)
 
     // A target whose record is gone cannot take an attachment.
     ScriptedMessages messages;
+    db.UseServices(Services().Use(messages));
     EXPECT_FALSE(AttachFiles(db, files, {AttachTarget{false, 0, ""}}));
     EXPECT_NE(messages.LastText().find("MultiAttachDlg"), std::string::npos);
 }

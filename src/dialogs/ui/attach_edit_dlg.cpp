@@ -30,8 +30,8 @@ constexpr std::string_view SectionName = "EditAtchForm";
 
 } // namespace
 
-TAttachEditDlg::TAttachEditDlg(Database& database, QWidget* parent)
-    : RecordEditor(database, SectionName, AttachEditHelpTopic, false, parent),
+TAttachEditDlg::TAttachEditDlg(Database& database, const EditorOptions& options, QWidget* parent)
+    : RecordEditor(database, options, SectionName, AttachEditHelpTopic, false, parent),
       ui_(std::make_unique<Ui::TAttachEditDlg>())
 {
     ui_->setupUi(this);

@@ -21,7 +21,7 @@ class TAttachEditDlg : public RecordEditor
 {
     Q_OBJECT
   public:
-    explicit TAttachEditDlg(Database& database, QWidget* parent = nullptr);
+    TAttachEditDlg(Database& database, const EditorOptions& options, QWidget* parent = nullptr);
     ~TAttachEditDlg() override;
 
     GenAttach Edited;

@@ -1,6 +1,7 @@
 #include "dialogs/ui/autotext_edit_dlg.h"
 
 #include "model/message_box.h"
+#include "model/services.h"
 #include "model/ui/screen_scale.h"
 #include "model/ui/window_made.h"
 #include "text/str_utils.h"
@@ -22,8 +23,8 @@ constexpr int AutotextEditMaxWidth = 600;
 
 } // namespace
 
-TAutotextEditDlg::TAutotextEditDlg(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TAutotextEditDlg>())
+TAutotextEditDlg::TAutotextEditDlg(const Services& services, QWidget* parent)
+    : QDialog(parent), services(services), ui(std::make_unique<Ui::TAutotextEditDlg>())
 {
     ui->setupUi(this);
     // Resizable in width only.
@@ -72,7 +73,7 @@ void TAutotextEditDlg::OKBtnClick()
         accept();
         return;
     }
-    ShowMessageBox(GetMsgStr("MSG_EMPTYAUTOTEXT"), MkError);
+    services.Messages().ShowMessageBox(GetMsgStr("MSG_EMPTYAUTOTEXT"), MkError);
 }
 
 // ShortcutEditKeyPress: letters and digits (letters in upper case) and

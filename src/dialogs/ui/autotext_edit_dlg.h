@@ -16,12 +16,14 @@ class TAutotextEditDlg;
 
 namespace kestrin {
 
+class Services;
+
 class TAutotextEditDlg final : public QDialog
 {
     Q_OBJECT
 
   public:
-    explicit TAutotextEditDlg(QWidget* parent = nullptr);
+    explicit TAutotextEditDlg(const Services& services, QWidget* parent = nullptr);
     ~TAutotextEditDlg() override;
 
     QLineEdit* ShortcutEdit() const;
@@ -35,6 +37,7 @@ class TAutotextEditDlg final : public QDialog
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    const Services& services;
     std::unique_ptr<Ui::TAutotextEditDlg> ui;
 };
 

@@ -1,6 +1,7 @@
 #include "dialogs/ui/calendar_dlg.h"
 
 #include "model/clock.h"
+#include "model/services.h"
 
 #include "model/ui/window_made.h"
 #include "ui_calendar_dlg.h"
@@ -9,11 +10,11 @@
 
 namespace kestrin {
 
-TCalendarDlg::TCalendarDlg(QWidget* parent)
+TCalendarDlg::TCalendarDlg(const Services& services, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::CalendarDlg>())
 {
     ui_->setupUi(this);
-    const DateVal today = ProgramClock().Today();
+    const DateVal today = services.Time().Today();
     ui_->MonthCalendar->setSelectedDate(QDate(today.Year, today.Month, today.Day));
     connect(ui_->OKBtn, &QPushButton::clicked, this, &TCalendarDlg::OKBtnClick);
     connect(ui_->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);

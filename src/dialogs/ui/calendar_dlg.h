@@ -15,11 +15,14 @@ class CalendarDlg;
 
 namespace kestrin {
 
+class Services;
+
 class TCalendarDlg : public QDialog
 {
     Q_OBJECT
   public:
-    explicit TCalendarDlg(QWidget* parent = nullptr);
+    // Opens on the services' today.
+    explicit TCalendarDlg(const Services& services, QWidget* parent = nullptr);
     ~TCalendarDlg() override;
 
     uint16_t Year = 0;

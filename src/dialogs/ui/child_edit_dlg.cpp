@@ -28,8 +28,8 @@ void SetLabelColour(QLabel& label, const RgbColour& colour)
 
 } // namespace
 
-TChildEditDlg::TChildEditDlg(Database& database, QWidget* parent)
-    : RecordEditor(database, "EditChildForm", ChildEditHelpTopic, false, parent),
+TChildEditDlg::TChildEditDlg(Database& database, const EditorOptions& options, QWidget* parent)
+    : RecordEditor(database, options, "EditChildForm", ChildEditHelpTopic, false, parent),
       ui_(std::make_unique<Ui::ChildEditDlg>())
 {
     ui_->setupUi(this);

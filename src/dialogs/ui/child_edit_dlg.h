@@ -21,7 +21,7 @@ class TChildEditDlg : public RecordEditor
 {
     Q_OBJECT
   public:
-    explicit TChildEditDlg(Database& database, QWidget* parent = nullptr);
+    TChildEditDlg(Database& database, const EditorOptions& options, QWidget* parent = nullptr);
     ~TChildEditDlg() override;
 
     GenChild* Edited = nullptr;

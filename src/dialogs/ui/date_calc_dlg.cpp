@@ -7,9 +7,11 @@
 #include "dialogs/ui/calendar_dlg.h"
 #include "dialogs/ui/date_edit_dlg.h"
 #include "dialogs/ui/regnal_date_dlg.h"
+#include "model/clock.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
+#include "model/services.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/screen_clamp.h"
 #include "model/ui/screen_scale.h"
@@ -45,8 +47,10 @@ void ShowDayLists(QTextBrowser& pane, const OnThisDayLists& lists)
 
 } // namespace
 
-TDateCalcDlg::TDateCalcDlg(bool onThisDay, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::DateCalcDlg>()), onThisDay_(onThisDay)
+TDateCalcDlg::TDateCalcDlg(bool onThisDay, const Services& services, const EditorOptions& options,
+                           QWidget* parent)
+    : QDialog(parent), services_(services), options_(options),
+      ui_(std::make_unique<Ui::DateCalcDlg>()), onThisDay_(onThisDay)
 {
     ui_->setupUi(this);
     // Placed in pixels for 96 dpi; sizes in code below are scaled alike.
@@ -82,7 +86,8 @@ TDateCalcDlg::TDateCalcDlg(bool onThisDay, QWidget* parent)
 
     LoadSettings();
     ApplyLayout();
-    ConvertDate.SetToday();
+    ConvertDate.StartDate = services_.Time().Today();
+    ConvertDate.UpdateSortValue();
     WindowMade(*this);
 }
 
@@ -94,21 +99,21 @@ TDateCalcDlg::~TDateCalcDlg()
 TDateEditDlg& TDateCalcDlg::DateEditor()
 {
     if (!dateEditor_)
-        dateEditor_ = std::make_unique<TDateEditDlg>(this);
+        dateEditor_ = std::make_unique<TDateEditDlg>(services_, options_, this);
     return *dateEditor_;
 }
 
 TRegnalDateDlg& TDateCalcDlg::RegnalConverter()
 {
     if (!regnal_)
-        regnal_ = std::make_unique<TRegnalDateDlg>(this);
+        regnal_ = std::make_unique<TRegnalDateDlg>(services_, this);
     return *regnal_;
 }
 
 TCalendarDlg& TDateCalcDlg::Calendar()
 {
     if (!calendar_)
-        calendar_ = std::make_unique<TCalendarDlg>(this);
+        calendar_ = std::make_unique<TCalendarDlg>(services_, this);
     return *calendar_;
 }
 
@@ -170,7 +175,7 @@ void TDateCalcDlg::resizeEvent(QResizeEvent* event)
 
 void TDateCalcDlg::ApplyDateOrder()
 {
-    const DateBoxLayout layout = DateBoxOrder(ProgramEditorOptions().DateOption);
+    const DateBoxLayout layout = DateBoxOrder(options_.DateOption);
     for (const DateFields* group : {&start_, &end_}) {
         QWidget* previous = nullptr;
         for (size_t i = 0; i < layout.Order.size(); ++i) {
@@ -191,7 +196,7 @@ void TDateCalcDlg::ApplyDateOrder()
 
 QLineEdit* TDateCalcDlg::FirstField(const DateFields& fields) const
 {
-    switch (DateBoxOrder(ProgramEditorOptions().DateOption).Order[0]) {
+    switch (DateBoxOrder(options_.DateOption).Order[0]) {
     case DateBox::Year:
         return fields.Year;
     case DateBox::Month:
@@ -222,7 +227,7 @@ void TDateCalcDlg::done(int result)
 void TDateCalcDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == ::Qt::Key_F1) {
-        ShowContextHelp(DateCalcHelpTopic);
+        ShowContextHelp(DateCalcHelpTopic, services_);
         return;
     }
     if (FormShortCut(*event))
@@ -321,7 +326,7 @@ void TDateCalcDlg::StartCalcButtonClick()
 {
     const auto date = SubtractAge(Read(end_), Read(age_));
     if (!date) {
-        ShowMessageBox(CalcMonthOutOfRangeText(), MkWarning);
+        services_.Messages().ShowMessageBox(CalcMonthOutOfRangeText(), MkWarning);
         return;
     }
     Write(start_, DateFieldTexts(*date));
@@ -331,7 +336,7 @@ void TDateCalcDlg::EndCalcButtonClick()
 {
     const auto date = AddAge(Read(start_), Read(age_));
     if (!date) {
-        ShowMessageBox(CalcMonthOutOfRangeText(), MkWarning);
+        services_.Messages().ShowMessageBox(CalcMonthOutOfRangeText(), MkWarning);
         return;
     }
     Write(end_, DateFieldTexts(*date));
@@ -341,7 +346,7 @@ void TDateCalcDlg::AgeCalcButtonClick()
 {
     const auto age = DateDifference(Read(start_), Read(end_));
     if (!age) {
-        ShowMessageBox(CalcMonthOutOfRangeText(), MkWarning);
+        services_.Messages().ShowMessageBox(CalcMonthOutOfRangeText(), MkWarning);
         return;
     }
     Write(age_, AgeFieldTexts(*age));
@@ -373,7 +378,7 @@ void TDateCalcDlg::DateFollowUp(const GenDate& date)
     ClearConversions();
     const ConvertDateFollowUp followUp = PrepareConvertDate(ConvertDate);
     if (!followUp.MessageKey.empty())
-        ShowMessageBox(GetMsgStr(followUp.MessageKey), MkInformation);
+        services_.Messages().ShowMessageBox(GetMsgStr(followUp.MessageKey), MkInformation);
     if (followUp.Show)
         ShowConversions();
 }

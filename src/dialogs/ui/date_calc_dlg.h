@@ -22,7 +22,9 @@ class DateCalcDlg;
 namespace kestrin {
 
 class TCalendarDlg;
+class Services;
 class TDateEditDlg;
+struct EditorOptions;
 class TRegnalDateDlg;
 
 class TDateCalcDlg : public QDialog
@@ -32,7 +34,10 @@ class TDateCalcDlg : public QDialog
   public:
     // onThisDay: whether the on-this-day data was found at start-up; it
     // decides the layout once.
-    explicit TDateCalcDlg(bool onThisDay, QWidget* parent = nullptr);
+    // The options and services are the main window's (not copied; they must
+    // outlive the window).
+    TDateCalcDlg(bool onThisDay, const Services& services, const EditorOptions& options,
+                 QWidget* parent = nullptr);
     ~TDateCalcDlg() override;
 
     // The date of the "Date Calculator" group; today at first.
@@ -87,6 +92,8 @@ class TDateCalcDlg : public QDialog
     static CalcParts Read(const DateFields& fields);
     static void Write(const DateFields& fields, const CalcFieldTexts& texts);
 
+    const Services& services_;
+    const EditorOptions& options_;
     std::unique_ptr<Ui::DateCalcDlg> ui_;
     bool onThisDay_;
     DateFields start_{};

@@ -6,6 +6,7 @@
 #include "model/database.h"
 #include "model/file_utils.h"
 #include "model/message_box.h"
+#include "model/services.h"
 #include "text/text_tables.h"
 
 #include "model/ui/qt_text.h"
@@ -31,8 +32,9 @@ constexpr int SingleHeight = 203;
 
 } // namespace
 
-TDateEditDlg::TDateEditDlg(QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::DateEditDlg>())
+TDateEditDlg::TDateEditDlg(const Services& services, const EditorOptions& options, QWidget* parent)
+    : QDialog(parent), services_(services), options_(options),
+      ui_(std::make_unique<Ui::DateEditDlg>())
 {
     ui_->setupUi(this);
     // Placed in pixels for 96 dpi, as the sizes in code below are.
@@ -100,7 +102,7 @@ void TDateEditDlg::FormCreate()
 TCalendarDlg& TDateEditDlg::Calendar()
 {
     if (!calendar_)
-        calendar_ = std::make_unique<TCalendarDlg>(this);
+        calendar_ = std::make_unique<TCalendarDlg>(services_, this);
     return *calendar_;
 }
 
@@ -168,7 +170,7 @@ void TDateEditDlg::FirstShowInitialisation()
 
 void TDateEditDlg::ApplyDateOrder()
 {
-    const DateBoxLayout layout = DateBoxOrder(ProgramEditorOptions().DateOption);
+    const DateBoxLayout layout = DateBoxOrder(options_.DateOption);
     for (PartControls& part : parts_) {
         QWidget* previous = nullptr;
         // A box moves right of its place when the caption before it is wider
@@ -200,7 +202,7 @@ void TDateEditDlg::ApplyDateOrder()
 
 void TDateEditDlg::FormActivate()
 {
-    const DateBox first = DateBoxOrder(ProgramEditorOptions().DateOption).Order[0];
+    const DateBox first = DateBoxOrder(options_.DateOption).Order[0];
     QLineEdit* edit = first == DateBox::Year    ? parts_[0].Year
                       : first == DateBox::Month ? parts_[0].Month
                                                 : parts_[0].Day;
@@ -384,7 +386,7 @@ void TDateEditDlg::OKBtnClick()
     const DatePartEntry end = EntryOf(parts_[1]);
     const DateEditCheck check = ValidateDateEdit(start, end, range);
     if (check.Code != 0) {
-        ProgramMessages().ShowMessageBox(check.Message, MkError);
+        services_.Messages().ShowMessageBox(check.Message, MkError);
         if (QLineEdit* edit = FieldEdit(check.Focus))
             edit->setFocus(::Qt::OtherFocusReason);
         return;
@@ -399,7 +401,7 @@ void TDateEditDlg::OKBtnClick()
 void TDateEditDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == ::Qt::Key_F1) {
-        ShowContextHelp(DateEditHelpTopic);
+        ShowContextHelp(DateEditHelpTopic, services_);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -28,13 +28,17 @@ class DateEditDlg;
 namespace kestrin {
 
 class Database;
+class Services;
 class TCalendarDlg;
+struct EditorOptions;
 
 class TDateEditDlg : public QDialog
 {
     Q_OBJECT
   public:
-    explicit TDateEditDlg(QWidget* parent = nullptr);
+    // The boxes follow the options' order of day, month and year at every
+    // show (not copied; they must outlive the window).
+    TDateEditDlg(const Services& services, const EditorOptions& options, QWidget* parent = nullptr);
     ~TDateEditDlg() override;
 
     GenDate Edited;
@@ -115,6 +119,8 @@ class TDateEditDlg : public QDialog
     QLineEdit* FieldEdit(DateField field) const;
     int Scaled(int pixels96) const;
 
+    const Services& services_;
+    const EditorOptions& options_;
     std::unique_ptr<Ui::DateEditDlg> ui_;
     std::array<PartControls, 2> parts_;
     std::unique_ptr<TCalendarDlg> calendar_;

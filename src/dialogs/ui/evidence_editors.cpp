@@ -11,10 +11,11 @@ namespace kestrin {
 
 namespace {
 
-template <class Editor, class Record> RecordEditorOpener<Record> EditorOn(Database& database)
+template <class Editor, class Record>
+RecordEditorOpener<Record> EditorOn(Database& database, const EditorOptions& options)
 {
-    return [&database](QWidget& owner, Record& edited, const Record* stored) {
-        Editor editor(database, &owner);
+    return [&database, &options](QWidget& owner, Record& edited, const Record* stored) {
+        Editor editor(database, options, &owner);
         editor.Edited = edited;
         editor.Stored = stored;
         if (editor.exec() != QDialog::Accepted)
@@ -26,14 +27,14 @@ template <class Editor, class Record> RecordEditorOpener<Record> EditorOn(Databa
 
 } // namespace
 
-void HandEvidenceEditor(QWidget& window, Database& database)
+void HandEvidenceEditor(QWidget& window, Database& database, const EditorOptions& options)
 {
     if (auto* notes = qobject_cast<TPickListOfNotesDlg*>(&window))
-        notes->OpenEditor = EditorOn<TNoteEditDlg, GenNote>(database);
+        notes->OpenEditor = EditorOn<TNoteEditDlg, GenNote>(database, options);
     else if (auto* sources = qobject_cast<TPickListOfSourcesDlg*>(&window))
-        sources->OpenEditor = EditorOn<TSourceEditDlg, GenSource>(database);
+        sources->OpenEditor = EditorOn<TSourceEditDlg, GenSource>(database, options);
     else if (auto* holders = qobject_cast<TPickRepositoriesDlg*>(&window))
-        holders->OpenEditor = EditorOn<THolderEditDlg, GenHolder>(database);
+        holders->OpenEditor = EditorOn<THolderEditDlg, GenHolder>(database, options);
 }
 
 } // namespace kestrin

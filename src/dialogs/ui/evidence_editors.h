@@ -9,9 +9,11 @@ class QWidget;
 namespace kestrin {
 
 class Database;
+struct EditorOptions;
 
 // Gives a note, source or repository list its editor; any other window is
-// left as it is.
-void HandEvidenceEditor(QWidget& window, Database& database);
+// left as it is. The editors follow the options (not copied; they must
+// outlive the window).
+void HandEvidenceEditor(QWidget& window, Database& database, const EditorOptions& options);
 
 } // namespace kestrin

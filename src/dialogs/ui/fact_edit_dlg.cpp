@@ -41,8 +41,8 @@ int EditPosition(const QList<uint>& chars, int position)
 
 } // namespace
 
-TFactEditDlg::TFactEditDlg(Database& database, QWidget* parent)
-    : RecordEditor(database, FactEditorSection, FactEditHelpTopic, true, parent),
+TFactEditDlg::TFactEditDlg(Database& database, const EditorOptions& options, QWidget* parent)
+    : RecordEditor(database, options, FactEditorSection, FactEditHelpTopic, true, parent),
       ui_(std::make_unique<Ui::FactEditDlg>()), userTypes_(database)
 {
     ui_->setupUi(this);
@@ -310,8 +310,8 @@ bool TFactEditDlg::SettleUndatedPlaceAndDate()
 {
     const bool kept = Edited.Type != -1 && (!Working.Place.empty() || Working.Date.IsSet());
     if (kept) {
-        const int answer =
-            ProgramMessages().ShowMessageBox(GetMsgStr("MSG_UNDATEDFACT_DROP"), MkConfirmCancel);
+        const int answer = Data().Services().Messages().ShowMessageBox(
+            GetMsgStr("MSG_UNDATEDFACT_DROP"), MkConfirmCancel);
         if (answer == MrNo)
             return true;
         if (answer != MrYes)
@@ -326,7 +326,7 @@ void TFactEditDlg::OKBtnClick()
 {
     Ui::FactEditDlg& f = *ui_;
     if (Working.Type == -1) {
-        ProgramMessages().ShowMessageBox(GetMsgStr("MSG_FACTREQD"), MkError);
+        Data().Services().Messages().ShowMessageBox(GetMsgStr("MSG_FACTREQD"), MkError);
         return;
     }
     const bool undated = IsUndatedFactType(Working.Type, IsFamily());
@@ -388,7 +388,7 @@ bool TFactEditDlg::KeyHook(QWidget& sender, QKeyEvent& event)
     const QList<uint> chars = text.toUcs4();
     const int caret = static_cast<int>(text.left(edit.cursorPosition()).toUcs4().size());
     const auto expansion = ExpandFactCodeWord(Data().Store(), Working, box, text.toStdString(),
-                                              caret, ProgramEditorOptions().HalfSiblings);
+                                              caret, Options().HalfSiblings);
     if (!expansion)
         return false;
     const int start = EditPosition(chars, expansion->Start);

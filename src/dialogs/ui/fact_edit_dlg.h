@@ -24,7 +24,7 @@ class TFactEditDlg : public RecordEditor
 {
     Q_OBJECT
   public:
-    explicit TFactEditDlg(Database& database, QWidget* parent = nullptr);
+    TFactEditDlg(Database& database, const EditorOptions& options, QWidget* parent = nullptr);
     ~TFactEditDlg() override;
 
     GenFact Edited;

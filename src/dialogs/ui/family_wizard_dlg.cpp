@@ -240,7 +240,7 @@ void TFamilyWizardDlg::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_F1) {
         if (helpContext == 0)
             helpContext = FamilyWizardHelpTopic;
-        ShowContextHelp(helpContext);
+        ShowContextHelp(helpContext, database.Services());
         return;
     }
     QDialog::keyPressEvent(event);

@@ -25,8 +25,9 @@ std::string FromQ(const QLineEdit& edit)
 
 } // namespace
 
-TFilePropertiesDlg::TFilePropertiesDlg(Database& database, QWidget* parent)
-    : RecordEditor(database, "EditHeadForm", FilePropertiesHelpTopic, false, parent),
+TFilePropertiesDlg::TFilePropertiesDlg(Database& database, const EditorOptions& options,
+                                       QWidget* parent)
+    : RecordEditor(database, options, "EditHeadForm", FilePropertiesHelpTopic, false, parent),
       LoginName(CurrentLoginName), ui_(std::make_unique<Ui::TFilePropertiesDlg>())
 {
     ui_->setupUi(this);

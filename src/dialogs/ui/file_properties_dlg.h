@@ -23,7 +23,7 @@ class TFilePropertiesDlg : public RecordEditor
 {
     Q_OBJECT
   public:
-    explicit TFilePropertiesDlg(Database& database, QWidget* parent = nullptr);
+    TFilePropertiesDlg(Database& database, const EditorOptions& options, QWidget* parent = nullptr);
     ~TFilePropertiesDlg() override;
 
     // The user changed the text of a single-line field since the show.

@@ -26,8 +26,8 @@ constexpr int HolderEditMaxWidth = 800;
 
 } // namespace
 
-THolderEditDlg::THolderEditDlg(Database& database, QWidget* parent)
-    : RecordEditor(database, "EditRepoForm", HolderEditHelpTopic, true, parent),
+THolderEditDlg::THolderEditDlg(Database& database, const EditorOptions& options, QWidget* parent)
+    : RecordEditor(database, options, "EditRepoForm", HolderEditHelpTopic, true, parent),
       ui_(std::make_unique<Ui::THolderEditDlg>())
 {
     ui_->setupUi(this);

@@ -21,7 +21,7 @@ class THolderEditDlg : public RecordEditor
 {
     Q_OBJECT
   public:
-    explicit THolderEditDlg(Database& database, QWidget* parent = nullptr);
+    THolderEditDlg(Database& database, const EditorOptions& options, QWidget* parent = nullptr);
     ~THolderEditDlg() override;
 
     GenHolder Edited;

@@ -38,8 +38,8 @@ bool IsSurnameListKey(int key)
 
 } // namespace
 
-TNameEditDlg::TNameEditDlg(Database& database, QWidget* parent)
-    : RecordEditor(database, "EditNameForm", NameEditHelpTopic, true, parent),
+TNameEditDlg::TNameEditDlg(Database& database, const EditorOptions& options, QWidget* parent)
+    : RecordEditor(database, options, "EditNameForm", NameEditHelpTopic, true, parent),
       ui_(std::make_unique<Ui::NameEditDlg>())
 {
     ui_->setupUi(this);

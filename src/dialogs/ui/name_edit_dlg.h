@@ -20,7 +20,7 @@ class TNameEditDlg : public RecordEditor
 {
     Q_OBJECT
   public:
-    explicit TNameEditDlg(Database& database, QWidget* parent = nullptr);
+    TNameEditDlg(Database& database, const EditorOptions& options, QWidget* parent = nullptr);
     ~TNameEditDlg() override;
 
     GenName Edited;

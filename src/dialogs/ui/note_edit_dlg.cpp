@@ -21,13 +21,14 @@ constexpr int NoteEditMaxWidth = 800;
 
 } // namespace
 
-TNoteEditDlg::TNoteEditDlg(Database& database, QWidget* parent)
-    : RecordEditor(database, "EditNoteForm", NoteEditHelpTopic, true, parent),
+TNoteEditDlg::TNoteEditDlg(Database& database, const EditorOptions& options, QWidget* parent)
+    : RecordEditor(database, options, "EditNoteForm", NoteEditHelpTopic, true, parent),
       ui_(std::make_unique<Ui::TNoteEditDlg>())
 {
     ui_->setupUi(this);
     Ui::TNoteEditDlg& f = *ui_;
-    tools_ = new RichTextEditor(*this, *f.NoteDetailRichEdit, *f.ToolBarLayout);
+    tools_ =
+        new RichTextEditor(database.Services(), *this, *f.NoteDetailRichEdit, *f.ToolBarLayout);
     setMinimumSize(Scaled(NoteEditMinWidth), Scaled(NoteEditMinHeight));
     setMaximumWidth(Scaled(NoteEditMaxWidth));
     resize(Scaled(NoteEditDefaultWidth), Scaled(NoteEditDefaultHeight));

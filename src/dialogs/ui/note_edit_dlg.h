@@ -21,7 +21,7 @@ class TNoteEditDlg : public RecordEditor
 {
     Q_OBJECT
   public:
-    explicit TNoteEditDlg(Database& database, QWidget* parent = nullptr);
+    TNoteEditDlg(Database& database, const EditorOptions& options, QWidget* parent = nullptr);
     ~TNoteEditDlg() override;
 
     GenNote Edited;

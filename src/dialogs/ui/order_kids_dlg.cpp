@@ -227,7 +227,7 @@ void TOrderKidsDlg::OkBtnClick()
 void TOrderKidsDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(OrderKidsHelpTopic);
+        ShowContextHelp(OrderKidsHelpTopic, database_.Services());
         return;
     }
     QDialog::keyPressEvent(event);

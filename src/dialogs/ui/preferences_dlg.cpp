@@ -87,10 +87,13 @@ constexpr std::string_view TextWidthKey = "AtxtColW1";
 constexpr int DefaultShortcutWidth = 55;
 constexpr int DefaultTextWidth = 145;
 
-bool ConfirmReplace(const std::string& shortcut)
+// Asks through messages before an autotext's text is replaced.
+ConfirmAutotextReplace ConfirmReplace(MessageSink& messages)
 {
-    return ShowMessageBox(FormatStr(TextTable::Msg, "MSG_EXISTAUTOTEXT", shortcut), MkConfirm) ==
-           MrYes;
+    return [&messages](const std::string& shortcut) {
+        return messages.ShowMessageBox(FormatStr(TextTable::Msg, "MSG_EXISTAUTOTEXT", shortcut),
+                                       MkConfirm) == MrYes;
+    };
 }
 
 } // namespace
@@ -160,9 +163,10 @@ TPreferencesDlg::TPreferencesDlg(Database& database, QWidget* parent)
 
     // Until the record pickers exist the boxes take the id typed in.
     const auto noPicker = [this] {
-        ShowMessageBox(ToStd(tr("Choosing from a list is not available in this version of "
-                                "Kestrin yet: type the ID into the box.")),
-                       MkInformation);
+        database_.Services().Messages().ShowMessageBox(
+            ToStd(tr("Choosing from a list is not available in this version of "
+                     "Kestrin yet: type the ID into the box.")),
+            MkInformation);
         return RecordId{0};
     };
     PickPerson = noPicker;
@@ -175,7 +179,7 @@ TPreferencesDlg::TPreferencesDlg(Database& database, QWidget* parent)
             return std::nullopt;
         return ToStd(prompt.StringEdit()->text());
     };
-    ShowHelp = [](int topic) { ShowContextHelp(topic); };
+    ShowHelp = [this](int topic) { ShowContextHelp(topic, database_.Services()); };
     SetUpAutotexts();
 
     // Creation: everything at its default, then the settings file.
@@ -381,7 +385,7 @@ void TPreferencesDlg::CancelBtnClick()
 
 void TPreferencesDlg::ReformatAllSurnames(int /*flag*/)
 {
-    WaitCursorGuard wait;
+    WaitCursorGuard wait(database_.Services().Cursor());
     EditScope scope(database_);
     kestrin::ReformatAllSurnames(scope, Options.SNFormat);
 }
@@ -467,12 +471,13 @@ void TPreferencesDlg::ReportViewerButtonClick()
     request.Title = "Select Report Viewer Application";
     request.Filter = "All Files (*.*)|*.*";
     request.InitialPath = std::filesystem::path(viewerPath_).parent_path();
-    const auto chosen = ProgramFileDialogs().Ask(request);
+    const auto chosen = database_.Services().Dialogs().Ask(request);
     if (!chosen)
         return;
     const OfferedProgram program = ProgramOfFile(*chosen);
     if (!program.IsProgram) {
-        ShowMessageBox(GetErrStr("ERR_NOTAPPLICATION_STR"), MkError);
+        database_.Services().Messages().ShowMessageBox(GetErrStr("ERR_NOTAPPLICATION_STR"),
+                                                       MkError);
         return;
     }
     viewerPath_ = program.Program.string();
@@ -529,14 +534,16 @@ void TPreferencesDlg::CustomTools_ListViewSelectItem()
 
 bool TPreferencesDlg::AddToolRow(const OfferedProgram& program)
 {
+    MessageSink& messages = database_.Services().Messages();
     if (!program.IsProgram) {
-        ShowMessageBox(GetErrStr("ERR_NOTAPPLICATION_STR"), MkError);
+        messages.ShowMessageBox(GetErrStr("ERR_NOTAPPLICATION_STR"), MkError);
         return false;
     }
     // The main window keeps only this many: a further one would be lost at
     // the next start.
     if (ui->CustomTools_ListView->topLevelItemCount() >= MaxToolsMenuItems) {
-        ShowMessageBox(FormatStr(TextTable::Err, "ERR_TOOLSMENUFULL", MaxToolsMenuItems), MkError);
+        messages.ShowMessageBox(FormatStr(TextTable::Err, "ERR_TOOLSMENUFULL", MaxToolsMenuItems),
+                                MkError);
         return false;
     }
     auto* item = new QTreeWidgetItem(ui->CustomTools_ListView, {FromStd(program.Name)});
@@ -550,7 +557,7 @@ void TPreferencesDlg::Custom_AddSpeedButtonClick()
     request.Title = "Select External Application";
     request.Filter = "All Files (*.*)|*.*";
     request.InitialPath = "/usr/bin";
-    if (const auto chosen = ProgramFileDialogs().Ask(request))
+    if (const auto chosen = database_.Services().Dialogs().Ask(request))
         AddToolRow(ProgramOfFile(*chosen));
 }
 
@@ -576,7 +583,7 @@ void TPreferencesDlg::Custom_RemoveSpeedButtonClick()
     QTreeWidgetItem* item = ui->CustomTools_ListView->topLevelItem(row);
     const std::string question =
         FormatStr(TextTable::Msg, "MSG_REMOVEAPPLICATION", ToStd(item->text(0)));
-    if (ShowMessageBox(question, MkConfirm) != MrYes)
+    if (database_.Services().Messages().ShowMessageBox(question, MkConfirm) != MrYes)
         return;
     delete item;
     ShowPath(ui->CustomDisplay, {});
@@ -623,7 +630,8 @@ void TPreferencesDlg::DropFile(const std::filesystem::path& file)
         return;
     }
     if (!program.IsProgram) {
-        ShowMessageBox(GetErrStr("ERR_NOTAPPLICATION_STR"), MkError);
+        database_.Services().Messages().ShowMessageBox(GetErrStr("ERR_NOTAPPLICATION_STR"),
+                                                       MkError);
         return;
     }
     viewerPath_ = program.Program.string();
@@ -682,7 +690,7 @@ void TPreferencesDlg::Exc_DeleteSpeedButtonClick()
         return;
     const std::string question = FormatStr(TextTable::Msg, "MSG_DELETEEXCEPTION",
                                            exceptions_.Rows()[static_cast<size_t>(row)]);
-    if (ShowMessageBox(question, MkConfirm) != MrYes)
+    if (database_.Services().Messages().ShowMessageBox(question, MkConfirm) != MrYes)
         return;
     exceptions_.Remove(static_cast<size_t>(row));
     FillExceptionRows(-1);
@@ -713,7 +721,7 @@ void TPreferencesDlg::SetUpAutotexts()
     connect(ui->Autotxt_ListView, &QTreeWidget::itemDoubleClicked, this,
             &TPreferencesDlg::Autotxt_EditSpeedButtonClick);
     AskAutotext = [this](const Autotext& preset) -> std::optional<Autotext> {
-        TAutotextEditDlg dialog(this);
+        TAutotextEditDlg dialog(database_.Services(), this);
         dialog.ShortcutEdit()->setText(FromStd(preset.Shortcut));
         dialog.AutotextEdit()->setText(FromStd(preset.Text));
         if (dialog.exec() != QDialog::Accepted)
@@ -795,8 +803,8 @@ void TPreferencesDlg::Autotxt_NewSpeedButtonClick()
     const auto entered = AskAutotext(Autotext{});
     if (!entered)
         return;
-    const AutotextPageChange change =
-        NewAutotext(Autotexts, entered->Shortcut, entered->Text, ConfirmReplace);
+    const AutotextPageChange change = NewAutotext(Autotexts, entered->Shortcut, entered->Text,
+                                                  ConfirmReplace(database_.Services().Messages()));
     if (!change.Changed)
         return;
     FillAutotextRows(change.SelectRow);
@@ -815,8 +823,8 @@ void TPreferencesDlg::Autotxt_EditSpeedButtonClick()
     const auto entered = AskAutotext(Autotexts.Items()[static_cast<std::size_t>(row)]);
     if (!entered)
         return;
-    const AutotextPageChange change =
-        EditAutotext(Autotexts, row, entered->Shortcut, entered->Text, ConfirmReplace);
+    const AutotextPageChange change = EditAutotext(Autotexts, row, entered->Shortcut, entered->Text,
+                                                   ConfirmReplace(database_.Services().Messages()));
     if (change.Changed)
         FillAutotextRows(change.SelectRow);
 }
@@ -830,8 +838,8 @@ void TPreferencesDlg::Autotxt_DeleteSpeedButtonClick()
     if (row < 0 || static_cast<std::size_t>(row) >= Autotexts.Size())
         return;
     const std::string& shortcut = Autotexts.Items()[static_cast<std::size_t>(row)].Shortcut;
-    if (ShowMessageBox(FormatStr(TextTable::Msg, "MSG_DELETEAUTOTEXT", shortcut), MkConfirm) !=
-        MrYes)
+    if (database_.Services().Messages().ShowMessageBox(
+            FormatStr(TextTable::Msg, "MSG_DELETEAUTOTEXT", shortcut), MkConfirm) != MrYes)
         return;
     Autotexts.Delete(static_cast<std::size_t>(row));
     FillAutotextRows(-1);

@@ -1,6 +1,5 @@
 #include "dialogs/ui/record_editor.h"
 
-#include "dialogs/editor_options.h"
 #include "dialogs/ui/autotext_hook.h"
 #include "dialogs/ui/date_edit_dlg.h"
 #include "dialogs/ui/evidence_editors.h"
@@ -51,17 +50,18 @@ QIcon EvidenceBullet()
 
 } // namespace
 
-RecordEditor::RecordEditor(Database& database, std::string_view section, int helpTopic,
-                           bool keepsWidth, QWidget* parent)
-    : QDialog(parent), database_(database), section_(section), helpTopic_(helpTopic),
-      keepsWidth_(keepsWidth)
+RecordEditor::RecordEditor(Database& database, const EditorOptions& options,
+                           std::string_view section, int helpTopic, bool keepsWidth,
+                           QWidget* parent)
+    : QDialog(parent), database_(database), options_(options), section_(section),
+      helpTopic_(helpTopic), keepsWidth_(keepsWidth)
 {
 }
 
 TDateEditDlg& RecordEditor::DateEditor()
 {
     if (dateEditor_ == nullptr)
-        dateEditor_ = new TDateEditDlg(this);
+        dateEditor_ = new TDateEditDlg(database_.Services(), options_, this);
     return *dateEditor_;
 }
 
@@ -162,7 +162,7 @@ QMenu* RecordEditor::MakeLinkPopupMenu(std::initializer_list<QLineEdit*> fields)
 void RecordEditor::OpenlinkClick()
 {
     // The field the menu was opened on has the focus by then.
-    OpenLinkAtCaret(focusWidget());
+    OpenLinkAtCaret(focusWidget(), database_.Services().Launcher());
 }
 
 void RecordEditor::ShowDateText(QLineEdit& box, const GenDate& date, bool fitted)
@@ -196,7 +196,7 @@ void RecordEditor::EditSingleDate(GenDate& date)
         date = editor.Edited;
 }
 
-void RecordEditor::ShowEvidenceLook(QAbstractButton& button, bool linked)
+void RecordEditor::ShowEvidenceLook(QAbstractButton& button, bool linked) const
 {
     QFont font = button.font();
     font.setBold(linked);
@@ -206,7 +206,7 @@ void RecordEditor::ShowEvidenceLook(QAbstractButton& button, bool linked)
                      linked ? QColor(0, 160, 0)
                             : QApplication::palette().color(QPalette::ButtonText));
     button.setPalette(palette);
-    button.setIcon(linked && ProgramEditorOptions().EvidBullets ? EvidenceBullet() : QIcon());
+    button.setIcon(linked && options_.EvidBullets ? EvidenceBullet() : QIcon());
 }
 
 namespace {
@@ -228,21 +228,21 @@ template <class Picker> void PickEvidence(Picker& picker, RecordId& linkedId)
 void RecordEditor::PickNote(RecordId& noteId)
 {
     TPickListOfNotesDlg picker(Data(), this);
-    HandEvidenceEditor(picker, Data());
+    HandEvidenceEditor(picker, Data(), options_);
     PickEvidence(picker, noteId);
 }
 
 void RecordEditor::PickSource(RecordId& sourceId)
 {
     TPickListOfSourcesDlg picker(Data(), this);
-    HandEvidenceEditor(picker, Data());
+    HandEvidenceEditor(picker, Data(), options_);
     PickEvidence(picker, sourceId);
 }
 
 void RecordEditor::PickRepository(RecordId& repositoryId)
 {
     TPickRepositoriesDlg picker(Data(), this);
-    HandEvidenceEditor(picker, Data());
+    HandEvidenceEditor(picker, Data(), options_);
     PickEvidence(picker, repositoryId);
 }
 
@@ -271,7 +271,7 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
 void RecordEditor::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == ::Qt::Key_F1) {
-        ShowContextHelp(helpTopic_);
+        ShowContextHelp(helpTopic_, database_.Services());
         return;
     }
     QDialog::keyPressEvent(event);

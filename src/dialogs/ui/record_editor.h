@@ -10,6 +10,7 @@
 // Working, OK takes Working back into Edited. The database counts as
 // modified only when OK finds Working different from Edited.
 
+#include "dialogs/editor_options.h"
 #include "dialogs/record_editor_settings.h"
 #include "model/database.h"
 
@@ -47,12 +48,14 @@ class RecordEditor : public QDialog
     bool LanguageChanged = true;
 
     Database& Data() { return database_; }
+    const EditorOptions& Options() const { return options_; }
     // The date editor that the date button opens (created on first use).
     TDateEditDlg& DateEditor();
 
   protected:
-    RecordEditor(Database& database, std::string_view section, int helpTopic, bool keepsWidth,
-                 QWidget* parent);
+    // The options are the main window's, read at every show.
+    RecordEditor(Database& database, const EditorOptions& options, std::string_view section,
+                 int helpTopic, bool keepsWidth, QWidget* parent);
 
     // The editor keeps its height in its section as well.
     void KeepHeight() { keepsHeight_ = true; }
@@ -92,7 +95,7 @@ class RecordEditor : public QDialog
 
     // Bold green for a linked record that exists, with the bullet glyph
     // while the option asks for it.
-    static void ShowEvidenceLook(QAbstractButton& button, bool linked);
+    void ShowEvidenceLook(QAbstractButton& button, bool linked) const;
     void PickNote(RecordId& noteId);
     void PickSource(RecordId& sourceId);
     void PickRepository(RecordId& repositoryId);
@@ -115,6 +118,7 @@ class RecordEditor : public QDialog
 
   private:
     Database& database_;
+    const EditorOptions& options_;
     std::string section_;
     int helpTopic_;
     bool keepsWidth_;

@@ -5,6 +5,7 @@
 #include "model/code_tables.h"
 #include "model/file_utils.h"
 #include "model/message_box.h"
+#include "model/services.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/screen_scale.h"
 #include "model/ui/window_made.h"
@@ -26,8 +27,8 @@ constexpr int ListWidthWithoutPictures = 193;
 
 } // namespace
 
-TRegnalDateDlg::TRegnalDateDlg(QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::RegnalDateDlg>())
+TRegnalDateDlg::TRegnalDateDlg(const Services& services, QWidget* parent)
+    : QDialog(parent), services_(services), ui_(std::make_unique<Ui::RegnalDateDlg>())
 {
     ui_->setupUi(this);
     // Placed in pixels for 96 dpi; sizes in code below are scaled alike.
@@ -86,7 +87,7 @@ void TRegnalDateDlg::showEvent(QShowEvent* event)
 void TRegnalDateDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == ::Qt::Key_F1) {
-        ShowContextHelp(RegnalDateHelpTopic);
+        ShowContextHelp(RegnalDateHelpTopic, services_);
         return;
     }
     QDialog::keyPressEvent(event);
@@ -160,7 +161,7 @@ void TRegnalDateDlg::OKBtnClick()
         accept();
         return;
     }
-    ShowMessageBox("Please select a valid date", MkError);
+    services_.Messages().ShowMessageBox("Please select a valid date", MkError);
 }
 
 } // namespace kestrin

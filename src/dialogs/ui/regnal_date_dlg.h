@@ -16,12 +16,14 @@ class RegnalDateDlg;
 
 namespace kestrin {
 
+class Services;
+
 class TRegnalDateDlg : public QDialog
 {
     Q_OBJECT
 
   public:
-    explicit TRegnalDateDlg(QWidget* parent = nullptr);
+    explicit TRegnalDateDlg(const Services& services, QWidget* parent = nullptr);
     ~TRegnalDateDlg() override;
 
     bool ShowPictures = false;
@@ -47,6 +49,7 @@ class TRegnalDateDlg : public QDialog
   private:
     void FormCreate();
 
+    const Services& services_;
     std::unique_ptr<Ui::RegnalDateDlg> ui_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "dialogs/ui/find_replace_dlg.h"
 #include "model/message_box.h"
+#include "model/services.h"
 #include "model/ui/link_at_caret.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
@@ -53,8 +54,9 @@ SpellingTools* RegisteredSpellingTools()
     return registeredSpelling;
 }
 
-RichTextEditor::RichTextEditor(QWidget& owner, QTextEdit& control, QBoxLayout& toolBarPlace)
-    : QObject(&owner), owner_(owner), control_(control)
+RichTextEditor::RichTextEditor(const Services& services, QWidget& owner, QTextEdit& control,
+                               QBoxLayout& toolBarPlace)
+    : QObject(&owner), services_(services), owner_(owner), control_(control)
 {
     toolBar_ = new QToolBar(&owner);
     toolBar_->setObjectName("EditToolBar");
@@ -224,7 +226,7 @@ void RichTextEditor::FindDialogFind(const TFindReplaceDlg& dialog)
     }
     const QTextCursor match = FindForward(control_, text, caret.position(), dialog.Options());
     if (match.isNull()) {
-        ShowMessageBox(GetMsgStr("MSG_FIND_NOTFND"), MkInformation);
+        services_.Messages().ShowMessageBox(GetMsgStr("MSG_FIND_NOTFND"), MkInformation);
         return;
     }
     control_.setTextCursor(match);
@@ -252,7 +254,8 @@ void RichTextEditor::ReplaceDialogReplace(bool all)
         ReplaceAllForward(control_, text, replaceDialog_->ReplaceText(),
                           control_.textCursor().selectionStart(), replaceDialog_->Options());
     replaceDialog_->close();
-    ShowMessageBox(FormatStr(TextTable::Msg, "MSG_FIND_DONE", count), MkInformation);
+    services_.Messages().ShowMessageBox(FormatStr(TextTable::Msg, "MSG_FIND_DONE", count),
+                                        MkInformation);
     control_.setFocus();
 }
 
@@ -270,7 +273,7 @@ void RichTextEditor::SpellOptionToolButtonClick()
 
 void RichTextEditor::LinkToolButtonClick()
 {
-    OpenLinkAtCaret(LinkTarget ? LinkTarget() : &control_);
+    OpenLinkAtCaret(LinkTarget ? LinkTarget() : &control_, services_.Launcher());
 }
 
 void RichTextEditor::CloseTools()

@@ -19,6 +19,7 @@ class QWidget;
 
 namespace kestrin {
 
+class Services;
 class TFindReplaceDlg;
 
 // The spelling check and its options, registered by the program once the
@@ -40,8 +41,9 @@ class RichTextEditor : public QObject
     Q_OBJECT
   public:
     // Puts the toolbar into toolBarPlace and takes over the control's
-    // context menu.
-    RichTextEditor(QWidget& owner, QTextEdit& control, QBoxLayout& toolBarPlace);
+    // context menu. Its messages and links go through the services.
+    RichTextEditor(const Services& services, QWidget& owner, QTextEdit& control,
+                   QBoxLayout& toolBarPlace);
     ~RichTextEditor() override;
 
     QToolBar& EditToolBar() { return *toolBar_; }
@@ -77,6 +79,7 @@ class RichTextEditor : public QObject
                      const QKeySequence& key);
     void ShowStyles();
 
+    const Services& services_;
     QWidget& owner_;
     QTextEdit& control_;
     QToolBar* toolBar_ = nullptr;

@@ -3,6 +3,7 @@
 #include "dialogs/soundex_dlg_logic.h"
 #include "dialogs/ui/autotext_hook.h"
 #include "model/file_utils.h"
+#include "model/services.h"
 #include "model/ui/window_made.h"
 #include "ui_soundex_dlg.h"
 
@@ -16,7 +17,8 @@ constexpr int SoundexHelpTopic = 3009;
 
 } // namespace
 
-TSoundexDlg::TSoundexDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TSoundexDlg>())
+TSoundexDlg::TSoundexDlg(const Services& services, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TSoundexDlg>())
 {
     ui->setupUi(this);
     EnableAutotext(ui->SurnameEdit);
@@ -26,7 +28,8 @@ TSoundexDlg::TSoundexDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique
     connect(ui->CalcBtn, &QPushButton::clicked, this, &TSoundexDlg::CalcBtnClick);
     connect(ui->DoneBtn, &QPushButton::clicked, this, &TSoundexDlg::accept);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, [] { ShowContextHelp(SoundexHelpTopic); });
+    connect(help, &QShortcut::activated,
+            [&services] { ShowContextHelp(SoundexHelpTopic, services); });
     WindowMade(*this);
 }
 

@@ -14,12 +14,16 @@ class TSoundexDlg;
 
 namespace kestrin {
 
+class Services;
+
 class TSoundexDlg final : public QDialog
 {
     Q_OBJECT
 
   public:
-    explicit TSoundexDlg(QWidget* parent = nullptr);
+    // F1 opens the help through the services (not copied; they must outlive
+    // the window).
+    explicit TSoundexDlg(const Services& services, QWidget* parent = nullptr);
     ~TSoundexDlg() override;
 
     // Put into the box when the window is shown.

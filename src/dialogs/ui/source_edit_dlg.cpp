@@ -26,13 +26,14 @@ constexpr int SourceEditMaxWidth = 800;
 
 } // namespace
 
-TSourceEditDlg::TSourceEditDlg(Database& database, QWidget* parent)
-    : RecordEditor(database, "EditSrceForm", SourceEditHelpTopic, true, parent),
+TSourceEditDlg::TSourceEditDlg(Database& database, const EditorOptions& options, QWidget* parent)
+    : RecordEditor(database, options, "EditSrceForm", SourceEditHelpTopic, true, parent),
       ui_(std::make_unique<Ui::TSourceEditDlg>())
 {
     ui_->setupUi(this);
     Ui::TSourceEditDlg& f = *ui_;
-    tools_ = new RichTextEditor(*this, *f.SourceDetailRichEdit, *f.ToolBarLayout);
+    tools_ =
+        new RichTextEditor(database.Services(), *this, *f.SourceDetailRichEdit, *f.ToolBarLayout);
     tools_->LinkTarget = [this] { return focusWidget(); };
     f.LocationEdit->setToolTip(tr("Location within the source (eg page or record number).\n"
                                   "Also \"identifiers\" such as publisher, ISBN, etc."));

@@ -21,7 +21,7 @@ class TSourceEditDlg : public RecordEditor
 {
     Q_OBJECT
   public:
-    explicit TSourceEditDlg(Database& database, QWidget* parent = nullptr);
+    TSourceEditDlg(Database& database, const EditorOptions& options, QWidget* parent = nullptr);
     ~TSourceEditDlg() override;
 
     GenSource Edited;

@@ -63,18 +63,19 @@ template <class Picker> RecordId PickEvidenceId(Picker& picker, RecordId linked)
 // Shows the note or source picker for the link of the record (a person or
 // family found by find) and stores a new choice; the id linked afterwards.
 template <class Find>
-RecordId PickRecordEvidence(Database& db, QWidget* owner, RecordId id, bool note, Find find)
+RecordId PickRecordEvidence(Database& db, const EditorOptions& options, QWidget* owner, RecordId id,
+                            bool note, Find find)
 {
     const auto* record = find(db.Store(), id);
     const RecordId linked = record == nullptr ? 0 : (note ? record->NoteID : record->SourceID);
     RecordId chosen = linked;
     if (note) {
         TPickListOfNotesDlg picker(db, owner);
-        HandEvidenceEditor(picker, db);
+        HandEvidenceEditor(picker, db, options);
         chosen = PickEvidenceId(picker, linked);
     } else {
         TPickListOfSourcesDlg picker(db, owner);
-        HandEvidenceEditor(picker, db);
+        HandEvidenceEditor(picker, db, options);
         chosen = PickEvidenceId(picker, linked);
     }
     if (record == nullptr || chosen == linked)
@@ -349,9 +350,9 @@ void FactsCommands::P_TimelineListViewDblClick()
 
 void FactsCommands::PickPersonEvidence(bool note)
 {
-    const RecordId linked =
-        PickRecordEvidence(context.Data, &context.Owner, context.Data.CurrentPersonId(), note,
-                           [](auto& store, RecordId id) { return store.People.Find(id); });
+    const RecordId linked = PickRecordEvidence(
+        context.Data, context.Windows.Options(), &context.Owner, context.Data.CurrentPersonId(),
+        note, [](auto& store, RecordId id) { return store.People.Find(id); });
     // Only the button follows: what is typed on the page stays.
     ShowEvidenceButton(
         context.Data, state,
@@ -361,9 +362,9 @@ void FactsCommands::PickPersonEvidence(bool note)
 
 void FactsCommands::PickFamilyEvidence(bool note)
 {
-    const RecordId linked =
-        PickRecordEvidence(context.Data, &context.Owner, context.Data.CurrentFamilyId(), note,
-                           [](auto& store, RecordId id) { return store.Families.Find(id); });
+    const RecordId linked = PickRecordEvidence(
+        context.Data, context.Windows.Options(), &context.Owner, context.Data.CurrentFamilyId(),
+        note, [](auto& store, RecordId id) { return store.Families.Find(id); });
     ShowEvidenceButton(
         context.Data, state,
         PageChild<QAbstractButton>(family, note ? "F_NoteSpeedButton" : "F_SourceSpeedButton"),

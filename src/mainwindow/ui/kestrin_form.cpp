@@ -129,7 +129,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     ui_->setupUi(this);
     services_ = std::make_unique<EngineServices>(this);
     database_.UseServices(services_->Provide(database_.Time()));
-    windows_ = std::make_unique<WindowFactory>(this, database_);
+    windows_ = std::make_unique<WindowFactory>(this, database_, editorOptions_);
     personPage_ = new PersonPage(database_, ui_->PageStack);
     familyPage_ = new FamilyPage(database_, ui_->PageStack);
     ui_->PageStack->addWidget(personPage_);
@@ -323,8 +323,7 @@ void TKestrinForm::ApplyOptions()
                                 state_.AutoBookmarks,   state_.SNFormat};
     personPage_->SetSettings(settings);
     familyPage_->SetSettings(settings);
-    ProgramEditorOptions() =
-        EditorOptions{state_.DateOption, state_.EvidBullets, state_.HalfSiblings};
+    editorOptions_ = EditorOptions{state_.DateOption, state_.EvidBullets, state_.HalfSiblings};
 }
 
 void TKestrinForm::PersonPageShown()

@@ -289,6 +289,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     std::unique_ptr<DisplayPreferences> displayPreferences_;
     std::unique_ptr<Ui::TKestrinForm> ui_;
     std::unique_ptr<EngineServices> services_;
+    // What the editors follow; declared before the windows that read it.
+    EditorOptions editorOptions_;
     std::unique_ptr<WindowFactory> windows_;
     std::unique_ptr<BusyInputFilter> busyFilter_;
     std::unique_ptr<TSplashDlg> splash_;

@@ -77,8 +77,9 @@ CommandTable LanguageCommands::Commands()
 void LanguageCommands::ConnectWindows()
 {
     Database& database = context.Data;
-    context.Windows.Created = [&database](QWidget& window) {
-        HandEvidenceEditor(window, database);
+    const EditorOptions& options = context.Windows.Options();
+    context.Windows.Created = [&database, &options](QWidget& window) {
+        HandEvidenceEditor(window, database, options);
     };
     SetWindowMadeHandler([this](QWidget& window) {
         EnableLowerAutotexts(window);

@@ -137,13 +137,15 @@ void PreferencesCommands::CharacterMap1Click()
 void PreferencesCommands::AgeDateCalculatorClick()
 {
     if (!dateCalc)
-        dateCalc = std::make_unique<TDateCalcDlg>(options.OnThisDayAvailable, &context.Owner);
+        dateCalc =
+            std::make_unique<TDateCalcDlg>(options.OnThisDayAvailable, context.Data.Services(),
+                                           context.Windows.Options(), &context.Owner);
     dateCalc->exec();
 }
 
 void PreferencesCommands::PropertiesClick()
 {
-    TFilePropertiesDlg dialog(context.Data, &context.Owner);
+    TFilePropertiesDlg dialog(context.Data, context.Windows.Options(), &context.Owner);
     dialog.exec();
 }
 

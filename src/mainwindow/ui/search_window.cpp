@@ -15,9 +15,9 @@ namespace {
 constexpr int CircaModifier = 1;
 constexpr int EstimatedModifier = 4;
 
-std::optional<GenDate> EditDateLimit(QWidget* parent, const GenDate& limit)
+std::optional<GenDate> EditDateLimit(TKestrinForm& form, QWidget* parent, const GenDate& limit)
 {
-    TDateEditDlg editor(parent);
+    TDateEditDlg editor(form.OpenDatabase().Services(), form.Windows().Options(), parent);
     // Circa and Estimated would limit nothing: only Exact, Before and After.
     editor.SetModifierChoiceEnabled(CircaModifier, false);
     editor.SetModifierChoiceEnabled(EstimatedModifier, false);
@@ -37,7 +37,9 @@ void RegisterSearchWindow(TKestrinForm& form)
     form.CommandWindowSlots.Search = [&form, window] {
         if (!*window) {
             FindDlgHooks hooks;
-            hooks.EditDateLimit = EditDateLimit;
+            hooks.EditDateLimit = [&form](QWidget* parent, const GenDate& limit) {
+                return EditDateLimit(form, parent, limit);
+            };
             hooks.EnableAutotext = [](QWidget* field) { EnableAutotext(field); };
             *window = std::make_unique<TFindDlg>(form.OpenDatabase(), std::move(hooks), &form);
             (*window)->SetReportDispatcher(&form.Reports());

@@ -5,6 +5,7 @@
 // when it is made and writes it when it is destroyed; CloseAll destroys them
 // newest first, after the main window has written its own settings.
 
+#include "dialogs/editor_options.h"
 #include "model/database.h"
 
 #include <QWidget>
@@ -21,21 +22,35 @@ namespace kestrin {
 class WindowFactory
 {
   public:
-    WindowFactory(QWidget* owner, Database& database) : owner_(owner), database_(database) {}
+    // The editor options are the main window's (not copied; the editors read
+    // them at every show).
+    WindowFactory(QWidget* owner, Database& database, const EditorOptions& editorOptions)
+        : owner_(owner), database_(database), editorOptions_(editorOptions)
+    {
+    }
     ~WindowFactory() { CloseAll(); }
     WindowFactory(const WindowFactory&) = delete;
     WindowFactory& operator=(const WindowFactory&) = delete;
 
-    // The window of type W, made on first use as W(database, owner) or, for
-    // a window that needs no data, W(owner).
+    // The window of type W, made on first use with what its constructor
+    // asks for ahead of the owner: the database or only its services, each
+    // with or without the editor options, or nothing.
     template <class W> W& Get()
     {
         static_assert(std::is_base_of_v<QWidget, W>);
         QWidget*& known = byType_[std::type_index(typeid(W))];
         if (known == nullptr) {
             std::unique_ptr<W> window;
-            if constexpr (std::is_constructible_v<W, Database&, QWidget*>)
+            const Services& services = database_.Services();
+            if constexpr (std::is_constructible_v<W, Database&, const EditorOptions&, QWidget*>)
+                window = std::make_unique<W>(database_, editorOptions_, owner_);
+            else if constexpr (std::is_constructible_v<W, const Services&, const EditorOptions&,
+                                                       QWidget*>)
+                window = std::make_unique<W>(services, editorOptions_, owner_);
+            else if constexpr (std::is_constructible_v<W, Database&, QWidget*>)
                 window = std::make_unique<W>(database_, owner_);
+            else if constexpr (std::is_constructible_v<W, const Services&, QWidget*>)
+                window = std::make_unique<W>(services, owner_);
             else
                 window = std::make_unique<W>(owner_);
             known = window.get();
@@ -64,6 +79,7 @@ class WindowFactory
 
     QWidget* Owner() const { return owner_; }
     Database& Data() const { return database_; }
+    const EditorOptions& Options() const { return editorOptions_; }
 
     // Told of every window once it is made (the language in use is applied
     // to it).
@@ -91,6 +107,7 @@ class WindowFactory
   private:
     QWidget* owner_;
     Database& database_;
+    const EditorOptions& editorOptions_;
     std::vector<std::unique_ptr<QWidget>> windows_;
     std::map<std::type_index, QWidget*> byType_;
 };

@@ -174,7 +174,9 @@ const std::vector<RegisteredWindow>& RegisteredWindows()
         KESTRIN_WINDOW(TRelnCalcDlg),
         Special<TDateCalcDlg>("TDateCalcDlg",
                               [](WindowFactory& factory) {
-                                  return std::make_unique<TDateCalcDlg>(false, factory.Owner());
+                                  return std::make_unique<TDateCalcDlg>(
+                                      false, factory.Data().Services(), factory.Options(),
+                                      factory.Owner());
                               }),
         Special<TFindReplaceDlg>("TFindReplaceDlg",
                                  [](WindowFactory& factory) {

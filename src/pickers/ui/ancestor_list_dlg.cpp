@@ -123,7 +123,7 @@ void TAncestorListDlg::FormShow()
 
 void TAncestorListDlg::BuildChart()
 {
-    WaitCursorGuard wait;
+    WaitCursorGuard wait(db_.Services().Cursor());
     chart_ = BuildAncestorChart(db_.Store(), BasePerson);
     ShowButton(ui_->Base, chart_.BasePersonId);
     for (int slot = 0; slot < AncestorChartSlots; ++slot)

@@ -235,7 +235,7 @@ void TAttachLocateDlg::Recheck()
     missing_.clear();
     missingModel_->Reset();
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database_.Services().Cursor());
         missing_ =
             FindMissing(database_.Store(), ProgressOrNull(), database_.FilePath().parent_path());
     }
@@ -286,7 +286,7 @@ void TAttachLocateDlg::MissingListViewColumnClick(int column)
     missingSort_.Click(column);
     const GenAttach* kept = SelectedMissing;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database_.Services().Cursor());
         std::stable_sort(missing_.begin(), missing_.end(),
                          [this](const AttachmentRef& a, const AttachmentRef& b) {
                              return CompareMissing(database_.Store(), a, b,
@@ -383,7 +383,8 @@ void TAttachLocateDlg::AcceptChecked()
     }
     if (checked.empty())
         return;
-    if (ShowMessageBox(GetMsgStr("MSG_CHNGCHCKED"), MkConfirm) != MrYes)
+    if (database_.Services().Messages().ShowMessageBox(GetMsgStr("MSG_CHNGCHCKED"), MkConfirm) !=
+        MrYes)
         return;
     std::vector<std::pair<const GenAttach*, std::string>> changes;
     std::vector<int> accepted;
@@ -414,7 +415,8 @@ void TAttachLocateDlg::RelocateCommonBtnClick()
         return;
     CommonLocation = kestrin::CommonLocation(missing_);
     if (CommonLocation.empty()) {
-        ShowMessageBox(GetMsgStr("MSG_NOSHARECOMMN"), MkInformation);
+        database_.Services().Messages().ShowMessageBox(GetMsgStr("MSG_NOSHARECOMMN"),
+                                                       MkInformation);
         return;
     }
     SetupPage(2);
@@ -423,14 +425,15 @@ void TAttachLocateDlg::RelocateCommonBtnClick()
 void TAttachLocateDlg::ChangeCommonLocation()
 {
     ui_->MissingListView->clearSelection();
+    MessageSink& messages = database_.Services().Messages();
     if (WithoutDelimiter(CommonLocation).empty() || WithoutDelimiter(NewCommonLocation).empty()) {
-        ShowMessageBox(GetMsgStr("MSG_NOLOCATION"), MkInformation);
+        messages.ShowMessageBox(GetMsgStr("MSG_NOLOCATION"), MkInformation);
         return;
     }
     const std::string oldFolder = WithDelimiter(CommonLocation);
     const std::string newFolder = WithDelimiter(NewCommonLocation);
-    if (ShowMessageBox(FormatStr(TextTable::Msg, "MSG_CHNGCOMMN", oldFolder, newFolder),
-                       MkConfirm) != MrYes)
+    if (messages.ShowMessageBox(FormatStr(TextTable::Msg, "MSG_CHNGCOMMN", oldFolder, newFolder),
+                                MkConfirm) != MrYes)
         return;
     RelocateCommon(database_, missing_, oldFolder, newFolder);
     NeedsRecheck = true;
@@ -449,7 +452,8 @@ void TAttachLocateDlg::ReplaceSelectedBtnClick()
         return;
     const std::string type = GetFileMimeType(*chosen);
     if (ReplacementTypeDiffers(*attachment, type) &&
-        ShowMessageBox(GetMsgStr("MSG_TYPEDIFFER"), MkConfirm) != MrYes)
+        database_.Services().Messages().ShowMessageBox(GetMsgStr("MSG_TYPEDIFFER"), MkConfirm) !=
+            MrYes)
         return;
     ReplaceAttachmentFile(database_, *attachment, *chosen, type);
     Recheck();
@@ -507,7 +511,7 @@ void TAttachLocateDlg::resizeEvent(QResizeEvent* event)
 void TAttachLocateDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(AttachLocateHelpTopic);
+        ShowContextHelp(AttachLocateHelpTopic, database_.Services());
         return;
     }
     QDialog::keyPressEvent(event);

@@ -197,7 +197,7 @@ void TDescendantListDlg::FormShow()
     ui_->DescGroupBox->setTitle(ToQString(GetMsgStr("MSG_DESCCHARTCAPTION")));
     DescendantTree tree;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(db_.Services().Cursor());
         tree = BuildDescendantTree(db_.Store(), BasePerson);
     }
     const std::string suffix = DescendantCaptionSuffix(tree);
@@ -277,7 +277,7 @@ void TDescendantListDlg::BrowseModeCheckBoxClick()
 
 void TDescendantListDlg::ExpandOrCollapse(bool expand)
 {
-    WaitCursorGuard wait;
+    WaitCursorGuard wait(db_.Services().Cursor());
     QTreeView* view = ui_->DescTreeView;
     const QModelIndex selected = view->currentIndex();
     if (!selected.isValid()) {

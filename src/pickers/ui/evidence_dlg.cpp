@@ -96,7 +96,7 @@ void TEvidenceDlg::SetCaptions()
 
 void TEvidenceDlg::FillList()
 {
-    WaitCursorGuard wait;
+    WaitCursorGuard wait(database.Services().Cursor());
     std::vector<EvidenceRow> added =
         EvidenceKind == PlaceEvidence
             ? FillPlaceEvidenceRows(database.Store(), PlaceFacts)
@@ -164,7 +164,7 @@ void TEvidenceDlg::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_F1:
-        ShowContextHelp(helpTopic);
+        ShowContextHelp(helpTopic, database.Services());
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

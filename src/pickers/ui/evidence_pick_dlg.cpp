@@ -245,7 +245,7 @@ void TEvidencePickDlg::ResetRows()
 void TEvidencePickDlg::RefreshList(RecordId id)
 {
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database.Services().Cursor());
         rows.Collect(database.Store(), Sort());
         model->Reset();
     }
@@ -307,7 +307,7 @@ void TEvidencePickDlg::ColumnClick(int column)
     Sort().ColumnClick(column);
     const RecordRef keep = chosen;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database.Services().Cursor());
         rows.Sort(Sort());
     }
     model->Reset();
@@ -341,7 +341,7 @@ void TEvidencePickDlg::UpdateCountLabel()
 
 void TEvidencePickDlg::NewSpeedButtonClick()
 {
-    if (ShowMessageBox(NewQuestion(rows.Kind()), MkConfirm) == MrNo)
+    if (database.Services().Messages().ShowMessageBox(NewQuestion(rows.Kind()), MkConfirm) == MrNo)
         return;
     const RecordId id = NextEvidenceId(database.Store(), rows.Kind());
     // The record goes into the store only when the editor returns OK, so a
@@ -364,7 +364,8 @@ void TEvidencePickDlg::DeleteSpeedButtonClick()
 {
     if (chosen.Empty())
         return;
-    if (ShowMessageBox(DeleteQuestion(rows.Kind(), chosen), MkConfirm) == MrNo)
+    if (database.Services().Messages().ShowMessageBox(DeleteQuestion(rows.Kind(), chosen),
+                                                      MkConfirm) == MrNo)
         return;
     DeleteEvidenceRecord(database, rows.Kind(), chosenId);
     chosen = {};
@@ -377,10 +378,11 @@ void TEvidencePickDlg::DeleteSpeedButtonClick()
 
 void TEvidencePickDlg::CleanupSpeedButtonClick()
 {
-    if (ShowMessageBox(CleanupQuestion(rows.Kind()), MkConfirm) == MrNo)
+    if (database.Services().Messages().ShowMessageBox(CleanupQuestion(rows.Kind()), MkConfirm) ==
+        MrNo)
         return;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database.Services().Cursor());
         DeleteUnusedRecords(database, rows.Kind());
     }
     UnusedIds.clear();
@@ -407,7 +409,7 @@ void TEvidencePickDlg::EvidenceButtonClick()
 void TEvidencePickDlg::HiliteUnusedClick()
 {
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database.Services().Cursor());
         UnusedIds = CollectUnusedIds(database, rows.Kind());
     }
     list->viewport()->update();
@@ -421,7 +423,7 @@ void TEvidencePickDlg::RemHiliteClick()
 
 void TEvidencePickDlg::OpenlinkClick()
 {
-    OpenLinkAtCaret(pane);
+    OpenLinkAtCaret(pane, database.Services().Launcher());
 }
 
 // ---- Lifecycle --------------------------------------------------------------
@@ -460,7 +462,7 @@ void TEvidencePickDlg::hideEvent(QHideEvent* event)
 void TEvidencePickDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(names.HelpTopic);
+        ShowContextHelp(names.HelpTopic, database.Services());
         return;
     }
     if (event->key() == Qt::Key_Escape) {

@@ -152,7 +152,7 @@ void TMergePlaceDlg::Rebuild()
     rows.clear();
     model->Reset();
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database.Services().Cursor());
         rows = BuildSimilarPlaceGroups(database.Store(), Threshold, GroupingProgress, GroupCount);
     }
     model->Reset();
@@ -197,7 +197,7 @@ void TMergePlaceDlg::MergeButtonClick()
         selected.push_back(index.row());
     std::sort(selected.begin(), selected.end());
     if (selected.empty()) {
-        ShowMessageBox(GetMsgStr("MSG_NOSELECTION"), MkWarning);
+        database.Services().Messages().ShowMessageBox(GetMsgStr("MSG_NOSELECTION"), MkWarning);
         list->setFocus();
         return;
     }
@@ -230,7 +230,7 @@ void TMergePlaceDlg::hideEvent(QHideEvent* event)
 void TMergePlaceDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(3027);
+        ShowContextHelp(3027, database.Services());
         return;
     }
     QDialog::keyPressEvent(event);

@@ -265,7 +265,8 @@ void TMultiAttachDlg::AddResolvedFiles(const std::vector<std::string>& names)
     }
     // A shortcut that cannot be read or names no file is not attached.
     for (const std::string& name : skipped)
-        ShowMessageBox(FormatStr(TextTable::Msg, "MSG_LINKNOTARGET", name), MkWarning);
+        database_.Services().Messages().ShowMessageBox(
+            FormatStr(TextTable::Msg, "MSG_LINKNOTARGET", name), MkWarning);
 }
 
 void TMultiAttachDlg::AddFileBtnClick()
@@ -344,16 +345,18 @@ void TMultiAttachDlg::AttachmentLVDblClick()
 {
     const int row = SelectedFile();
     if (row >= 0) {
+        const Services& services = database_.Services();
         const std::filesystem::path path = ResolveAttachmentName(
             files_[static_cast<size_t>(row)].Filename, database_.FilePath().parent_path());
         const OpenCheck check = CheckFileToOpen(path);
-        const bool open = check == OpenCheck::Open ||
-                          (check == OpenCheck::Runnable &&
-                           ShowMessageBox(FormatStr(TextTable::Msg, "MUN_QRYOPENRUNNABLE",
-                                                    path.filename().string()),
-                                          MkConfirm) == MrYes);
+        const bool open =
+            check == OpenCheck::Open ||
+            (check == OpenCheck::Runnable &&
+             services.Messages().ShowMessageBox(
+                 FormatStr(TextTable::Msg, "MUN_QRYOPENRUNNABLE", path.filename().string()),
+                 MkConfirm) == MrYes);
         if (open)
-            ProgramOpener().OpenFile(path);
+            services.Launcher().OpenFile(path);
     }
     ui_->AttachmentLV->setFocus();
 }
@@ -378,7 +381,7 @@ void TMultiAttachDlg::RemoveAttachBtnClick()
     if (row < 0)
         return;
     const std::string question = RemoveFileQuestion(&files_[static_cast<size_t>(row)]);
-    if (ShowMessageBox(question, MkConfirm) != MrYes) {
+    if (database_.Services().Messages().ShowMessageBox(question, MkConfirm) != MrYes) {
         ui_->AttachmentLV->setFocus();
         return;
     }
@@ -422,7 +425,7 @@ void TMultiAttachDlg::TargetLVColumnClick(int column)
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database_.Services().Cursor());
         std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
             return CompareTargets(targets_[a], targets_[b], targetSort_.SortColumnIndex,
                                   targetSort_.SortAscending) < 0;
@@ -449,8 +452,8 @@ void TMultiAttachDlg::RemoveDestBtnClick()
     const int row = SelectedTarget();
     if (row < 0)
         return;
-    if (ShowMessageBox(RemoveTargetQuestion(targets_[static_cast<size_t>(row)]), MkConfirm) !=
-        MrYes) {
+    if (database_.Services().Messages().ShowMessageBox(
+            RemoveTargetQuestion(targets_[static_cast<size_t>(row)]), MkConfirm) != MrYes) {
         ui_->TargetLV->setFocus();
         return;
     }
@@ -463,7 +466,8 @@ void TMultiAttachDlg::AttachBtnClick()
 {
     if (files_.empty() || targets_.empty())
         return;
-    if (ShowMessageBox(AttachQuestion(files_.size(), targets_.size()), MkConfirm) != MrYes)
+    if (database_.Services().Messages().ShowMessageBox(
+            AttachQuestion(files_.size(), targets_.size()), MkConfirm) != MrYes)
         return;
     if (!AttachFiles(database_, files_, targets_))
         return;
@@ -473,7 +477,7 @@ void TMultiAttachDlg::AttachBtnClick()
 void TMultiAttachDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(MultiAttachHelpTopic);
+        ShowContextHelp(MultiAttachHelpTopic, database_.Services());
         return;
     }
     QDialog::keyPressEvent(event);

@@ -149,7 +149,7 @@ void TPickClosestDlg::hideEvent(QHideEvent* event)
 
 void TPickClosestDlg::FormShow()
 {
-    WaitCursorGuard wait;
+    WaitCursorGuard wait(db_.Services().Cursor());
     baseId_ = BasePerson ? BasePerson->ID : 0;
     const FontTextMeasurer measurer(ui_->ImmediateListBox->fontMetrics());
     offsets_ = MeasureCloseRelativeOffsets(measurer);

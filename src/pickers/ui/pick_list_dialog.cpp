@@ -27,8 +27,8 @@
 
 namespace kestrin {
 
-PickListDialog::PickListDialog(QWidget* parent, int helpTopic)
-    : QDialog(parent), helpTopic(helpTopic)
+PickListDialog::PickListDialog(const Services& services, QWidget* parent, int helpTopic)
+    : QDialog(parent), services(services), helpTopic(helpTopic)
 {
 }
 
@@ -202,13 +202,13 @@ void PickListDialog::ApplyFilter()
     ui.List->clearSelection();
     FilterApplyResult result;
     RunGuarded([&] {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(services.Cursor());
         result = ApplyNameFilter(
             filter, text, kind, [this](int k) { return FilterRows(k); }, TotalRows());
     });
     ResetRows();
     if (!result.ErrorText.empty())
-        ShowMessageBox(result.ErrorText, MkError);
+        services.Messages().ShowMessageBox(result.ErrorText, MkError);
     if (result.IndicatorText.empty()) // memory ran out: the list is empty
         result.IndicatorText = FilterIndicatorText(false, 0, TotalRows());
     ui.FilterIndicatorLabel->setText(QString::fromStdString(result.IndicatorText));
@@ -226,7 +226,7 @@ void PickListDialog::ColumnClick(int column)
 {
     sort.ColumnClick(column);
     RunGuarded([&] {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(services.Cursor());
         SortRows(sort.SortColumnIndex, sort.SortAscending);
     });
     ResetRows();
@@ -241,7 +241,8 @@ void PickListDialog::RunGuarded(const std::function<void()>& work)
         ResetRows();
         constexpr int MemoryErrorCode = 2;
         constexpr int MemoryErrorType = 1;
-        ReportModuleError(objectName().toStdString(), MemoryErrorCode, MemoryErrorType);
+        services.Messages().ShowMessageBox(
+            ModuleErrorText(objectName().toStdString(), MemoryErrorCode, MemoryErrorType), MkError);
     }
 }
 
@@ -338,7 +339,7 @@ void PickListDialog::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_F1:
-        ShowContextHelp(helpTopic);
+        ShowContextHelp(helpTopic, services);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -68,7 +68,8 @@ class PickListDialog : public QDialog, protected PickerRowSource
         std::vector<int> RoomColumns;
     };
 
-    PickListDialog(QWidget* parent, int helpTopic);
+    // The services are the open database's (messages, wait cursor, help).
+    PickListDialog(const Services& services, QWidget* parent, int helpTopic);
     ~PickListDialog() override;
 
     // After setupUi: connects the shared controls and makes the model.
@@ -150,6 +151,7 @@ class PickListDialog : public QDialog, protected PickerRowSource
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
+    const Services& services;
     Controls ui;
     std::unique_ptr<PickerListModel> model;
     const Database* watched = nullptr;

@@ -199,7 +199,7 @@ void TPickListOfAttachDlg::FormShow()
     SelectedIsFamily = false;
     CollectRecords();
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database_.Services().Cursor());
         rows_.Sort(database_.Store(), sort_.SortColumnIndex, sort_.SortAscending);
     }
     ResetRows();
@@ -211,7 +211,7 @@ void TPickListOfAttachDlg::FormShow()
 
 void TPickListOfAttachDlg::CollectRecords()
 {
-    WaitCursorGuard wait;
+    WaitCursorGuard wait(database_.Services().Cursor());
     rows_.Collect(database_.Store());
     ResetRows();
     ui_->CancelBtn->setFocus();
@@ -256,7 +256,7 @@ void TPickListOfAttachDlg::A_AttachListViewColumnClick(int column)
     sort_.Click(column);
     const GenAttach* kept = SelectedAttachment;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database_.Services().Cursor());
         rows_.Sort(database_.Store(), sort_.SortColumnIndex, sort_.SortAscending);
     }
     ResetRows();
@@ -348,11 +348,13 @@ void TPickListOfAttachDlg::A_OpenSpeedButtonClick()
     const OpenCheck check = CheckFileToOpen(path);
     if (check == OpenCheck::Missing)
         return;
+    const Services& services = database_.Services();
     if (check == OpenCheck::Runnable &&
-        ShowMessageBox(FormatStr(TextTable::Msg, "MUN_QRYOPENRUNNABLE", path.filename().string()),
-                       MkConfirm) != MrYes)
+        services.Messages().ShowMessageBox(
+            FormatStr(TextTable::Msg, "MUN_QRYOPENRUNNABLE", path.filename().string()),
+            MkConfirm) != MrYes)
         return;
-    ProgramOpener().OpenFile(path);
+    services.Launcher().OpenFile(path);
 }
 
 void TPickListOfAttachDlg::A_EditSpeedButtonClick()
@@ -393,7 +395,7 @@ void TPickListOfAttachDlg::resizeEvent(QResizeEvent* event)
 void TPickListOfAttachDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(AttachListHelpTopic);
+        ShowContextHelp(AttachListHelpTopic, database_.Services());
         return;
     }
     QDialog::keyPressEvent(event);

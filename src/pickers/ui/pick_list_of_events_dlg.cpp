@@ -148,7 +148,7 @@ QString TPickListOfEventsDlg::Caption(int column) const
 void TPickListOfEventsDlg::ColumnClick(int column)
 {
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database.Services().Cursor());
         rows.Sort(column);
     }
     model->Reset();
@@ -182,7 +182,7 @@ void TPickListOfEventsDlg::EventsListViewDblClick()
 void TPickListOfEventsDlg::showEvent(QShowEvent* event)
 {
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database.Services().Cursor());
         rows.Build(database.Store());
     }
     countLabel->setText(QString::fromStdString(EventCountLabel(rows.Size())));
@@ -210,7 +210,7 @@ void TPickListOfEventsDlg::hideEvent(QHideEvent* event)
 void TPickListOfEventsDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(2015);
+        ShowContextHelp(2015, database.Services());
         return;
     }
     if (event->key() == Qt::Key_Escape) {

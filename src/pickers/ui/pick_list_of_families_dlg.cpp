@@ -23,7 +23,7 @@ constexpr int FamilyListHelpTopic = 2005;
 } // namespace
 
 TPickListOfFamiliesDlg::TPickListOfFamiliesDlg(const Database& database, QWidget* parent)
-    : PickListOf(parent, FamilyListHelpTopic), database(database),
+    : PickListOf(database.Services(), parent, FamilyListHelpTopic), database(database),
       form(std::make_unique<Ui::TPickListOfFamiliesDlg>())
 {
     form->setupUi(this);
@@ -80,7 +80,7 @@ TPickListOfFamiliesDlg::~TPickListOfFamiliesDlg()
 
 void TPickListOfFamiliesDlg::FormShow()
 {
-    WaitCursorGuard wait;
+    WaitCursorGuard wait(database.Services().Cursor());
     ShowMode(FamilyPickerMode(Mode), form->FamilyListGroupBox);
     RunGuarded([&] {
         rows.Build(database.Store());

@@ -19,7 +19,7 @@ constexpr int NameListHelpTopic = 2006;
 } // namespace
 
 TPickListOfNamesDlg::TPickListOfNamesDlg(const Database& database, QWidget* parent)
-    : PickListOf(parent, NameListHelpTopic), database(database),
+    : PickListOf(database.Services(), parent, NameListHelpTopic), database(database),
       form(std::make_unique<Ui::TPickListOfNamesDlg>())
 {
     form->setupUi(this);
@@ -61,7 +61,7 @@ TPickListOfNamesDlg::~TPickListOfNamesDlg()
 
 void TPickListOfNamesDlg::FormShow()
 {
-    WaitCursorGuard wait;
+    WaitCursorGuard wait(database.Services().Cursor());
     Chosen = nullptr;
     RunGuarded([&] {
         rows.Build(database.Store(), RecordsRevision());

@@ -22,7 +22,7 @@ constexpr int PeopleListHelpTopic = 2004;
 } // namespace
 
 TPickListOfPeopleDlg::TPickListOfPeopleDlg(const Database& database, QWidget* parent)
-    : PickListOf(parent, PeopleListHelpTopic), database(database),
+    : PickListOf(database.Services(), parent, PeopleListHelpTopic), database(database),
       form(std::make_unique<Ui::TPickListOfPeopleDlg>())
 {
     form->setupUi(this);
@@ -92,7 +92,7 @@ void TPickListOfPeopleDlg::WriteSettings()
 
 void TPickListOfPeopleDlg::FormShow()
 {
-    WaitCursorGuard wait;
+    WaitCursorGuard wait(database.Services().Cursor());
     Selection.clear();
     const PickerMode& mode = PeoplePickerMode(Mode);
     ShowMode(mode, form->PersonListGroupBox);

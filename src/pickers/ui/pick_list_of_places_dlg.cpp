@@ -161,7 +161,7 @@ bool TPickListOfPlacesDlg::BuildPlaceList()
     shown.clear();
     model->Reset();
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database.Services().Cursor());
         places = kestrin::BuildPlaceList(database.Store(), nullptr);
     }
     return ApplyFilter();
@@ -169,7 +169,7 @@ bool TPickListOfPlacesDlg::BuildPlaceList()
 
 bool TPickListOfPlacesDlg::ApplyFilter()
 {
-    WaitCursorGuard wait;
+    WaitCursorGuard wait(database.Services().Cursor());
     list->clearSelection();
     selected = nullptr;
     const int mode = filterCombo->currentIndex() == PlaceMatches ? PlaceMatches : AllPlaces;
@@ -201,7 +201,7 @@ void TPickListOfPlacesDlg::PlaceFilterComboBoxSelect(int)
 void TPickListOfPlacesDlg::ApplyFilterButtonClick()
 {
     if (!ApplyFilter() && filter.Mode == PlaceMatches)
-        ShowMessageBox(PlaceFilterErrorText(filter), MkError);
+        database.Services().Messages().ShowMessageBox(PlaceFilterErrorText(filter), MkError);
 }
 
 void TPickListOfPlacesDlg::SelectionChanged()
@@ -297,7 +297,7 @@ void TPickListOfPlacesDlg::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_F1:
-        ShowContextHelp(2014);
+        ShowContextHelp(2014, database.Services());
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

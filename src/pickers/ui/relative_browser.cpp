@@ -82,7 +82,7 @@ void RelativeBrowser::SwitchMode(QCheckBox* box, const char* messageKey)
     if (!isVisible())
         return;
     if (BrowseMode)
-        ShowMessageBox(GetMsgStr(messageKey), MkInformation);
+        db_.Services().Messages().ShowMessageBox(GetMsgStr(messageKey), MkInformation);
     ChosenPerson = nullptr;
     // Reopened once this window's event handling and its modal loop, if
     // any, have ended.
@@ -99,7 +99,7 @@ void RelativeBrowser::SwitchMode(QCheckBox* box, const char* messageKey)
 void RelativeBrowser::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(helpTopic_);
+        ShowContextHelp(helpTopic_, db_.Services());
         return;
     }
     QDialog::keyPressEvent(event);

@@ -90,13 +90,15 @@ void TReplacePlaceDlg::showEvent(QShowEvent* event)
 void TReplacePlaceDlg::ReplaceButtonClick()
 {
     const std::string text = combo->currentText().toStdString();
+    MessageSink& messages = database.Services().Messages();
     if (Trim(text).empty()) {
-        ShowMessageBox(GetMsgStr("MSG_EMPTYPLACE"), MkWarning);
+        messages.ShowMessageBox(GetMsgStr("MSG_EMPTYPLACE"), MkWarning);
         combo->setFocus();
         return;
     }
     const bool merge = ReplaceMode == MergeMode;
-    if (ShowMessageBox(GetMsgStr(merge ? "MSG_DOREPLACE" : "MSG_DOREPLACE_1"), MkConfirm) != MrYes)
+    if (messages.ShowMessageBox(GetMsgStr(merge ? "MSG_DOREPLACE" : "MSG_DOREPLACE_1"),
+                                MkConfirm) != MrYes)
         return;
     std::vector<const std::vector<const GenFact*>*> chains;
     if (merge) {
@@ -113,7 +115,7 @@ void TReplacePlaceDlg::ReplaceButtonClick()
 void TReplacePlaceDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(ReplaceMode == MergeMode ? 3027 : 2014);
+        ShowContextHelp(ReplaceMode == MergeMode ? 3027 : 2014, database.Services());
         return;
     }
     QDialog::keyPressEvent(event);

@@ -26,6 +26,7 @@ class AttachEditDlgTest : public QObject
     Q_OBJECT
 
     Database database;
+    const EditorOptions options;
     RecordId ann = 0, bob = 0, cay = 0, family = 0;
     const GenAttach* photo = nullptr;
 
@@ -56,7 +57,7 @@ class AttachEditDlgTest : public QObject
 
     void showsTheAttachmentAndStoresLineFeeds()
     {
-        TAttachEditDlg dialog(database);
+        TAttachEditDlg dialog(database, options);
         GenAttach stored;
         stored.ReferenceID = ann;
         stored.Filename = "/home/ann/photos/mill.jpg";
@@ -80,7 +81,7 @@ class AttachEditDlgTest : public QObject
 
     void unassignedOwnerAndUntypedFile()
     {
-        TAttachEditDlg dialog(database);
+        TAttachEditDlg dialog(database, options);
         GenAttach loose;
         loose.Filename = "C:\\Scans\\letter.doc";
         Open(dialog, loose);
@@ -97,7 +98,7 @@ class AttachEditDlgTest : public QObject
 
     void cancelKeepsEdited()
     {
-        TAttachEditDlg dialog(database);
+        TAttachEditDlg dialog(database, options);
         Open(dialog, *photo);
         Control<QPlainTextEdit>(dialog, "AttachEditMemo")->setPlainText("thrown away");
         Control<QPushButton>(dialog, "CancelBtn")->click();
@@ -109,7 +110,7 @@ class AttachEditDlgTest : public QObject
     // caret, in id order, each followed by a blank.
     void altPInsertsNamesAtTheCaret()
     {
-        TAttachEditDlg dialog(database);
+        TAttachEditDlg dialog(database, options);
         GenAttach attachment = *photo;
         attachment.Detail = "Seen: .";
         Open(dialog, attachment);

@@ -58,6 +58,7 @@ class AutotextPageTest : public QObject
         }
         Database db;
         ScriptedMessages messages;
+        db.UseServices(Services().Use(messages));
         {
             TPreferencesDlg dlg(db);
             auto* list = dlg.findChild<QTreeWidget*>("Autotxt_ListView");
@@ -113,7 +114,8 @@ class AutotextPageTest : public QObject
     void defineDialogTakesLettersAndDigitsInUpperCase()
     {
         ScriptedMessages messages;
-        TAutotextEditDlg dlg;
+        const Services scripted = Services().Use(messages);
+        TAutotextEditDlg dlg(scripted);
         dlg.show();
         QTest::keyClicks(dlg.ShortcutEdit(), "ab-1 c");
         QCOMPARE(dlg.ShortcutEdit()->text(), QString("AB1C"));

@@ -2,6 +2,7 @@
 #include "dialogs/ui/calendar_dlg.h"
 #include "dialogs/ui/date_edit_dlg.h"
 #include "model/calendar.h"
+#include "model/clock.h"
 #include "model/code_tables.h"
 #include "model/database.h"
 #include "model/date_checks.h"
@@ -61,7 +62,7 @@ class DateEditDlgTest : public QObject
     Q_OBJECT
 
   private slots:
-    void init() { ProgramEditorOptions() = EditorOptions{}; }
+    void init() { options = EditorOptions{}; }
 
     void fieldOrderAndFirstFocusFollowTheDateOption_data()
     {
@@ -86,8 +87,8 @@ class DateEditDlgTest : public QObject
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(QString, third);
-        ProgramEditorOptions().DateOption = option;
-        TDateEditDlg dialog;
+        options.DateOption = option;
+        TDateEditDlg dialog(services, options);
         dialog.show();
         auto* a = dialog.findChild<QLineEdit*>(first);
         auto* b = dialog.findChild<QLineEdit*>(second);
@@ -100,9 +101,20 @@ class DateEditDlgTest : public QObject
         dialog.reject();
     }
 
+    void aDateOptionChangedAfterTheDialogWasMadeHoldsAtTheNextShow()
+    {
+        // The preferences change the main window's options while its date
+        // editor lives on.
+        TDateEditDlg dialog(services, options);
+        options.DateOption = 2;
+        dialog.show();
+        QCOMPARE(dialog.focusWidget()->objectName(), QString("StartYearLabeledEdit"));
+        dialog.reject();
+    }
+
     void onlyDigitsGetIntoTheEdits()
     {
-        TDateEditDlg dialog;
+        TDateEditDlg dialog(services, options);
         dialog.show();
         for (const char* name :
              {"StartDayLabeledEdit", "StartYearLabeledEdit", "EndMonthLabeledEdit"}) {
@@ -131,7 +143,7 @@ class DateEditDlgTest : public QObject
 
     void monthMenusListTheCalendarsMonths()
     {
-        TDateEditDlg dialog;
+        TDateEditDlg dialog(services, options);
         dialog.Edited = MakeDate(Part(5784, 1, 1, 0, 2));
         dialog.show();
         QCOMPARE(dialog.MonthMenu(false).actions().size(), 14); // Hebrew: 13 months
@@ -157,7 +169,7 @@ class DateEditDlgTest : public QObject
 
     void singleModifierChoicesCanBeWithheldOnBothParts()
     {
-        TDateEditDlg dialog;
+        TDateEditDlg dialog(services, options);
         dialog.SetModifierChoiceEnabled(1, false);
         dialog.SetModifierChoiceEnabled(4, false);
         for (const char* part : {"Start", "End"}) {
@@ -174,7 +186,7 @@ class DateEditDlgTest : public QObject
 
     void clearEntryEmptiesTheNumbersOnly()
     {
-        TDateEditDlg dialog;
+        TDateEditDlg dialog(services, options);
         dialog.Edited = MakeDate(Part(1900, 3, 1, 2, 1));
         dialog.show();
         Control<QPushButton>(dialog, "StartClearButton")->click();
@@ -189,7 +201,7 @@ class DateEditDlgTest : public QObject
     void okBuildsTheDateAndMarksOnlyAChange()
     {
         Database database;
-        TDateEditDlg dialog;
+        TDateEditDlg dialog(services, options);
         dialog.ModifiedTarget = &database;
         const GenDate shown = MakeDate(Part(1900, 3, 1));
 
@@ -224,7 +236,7 @@ class DateEditDlgTest : public QObject
 
     void aDualDateSurvivesAndARangeConverts()
     {
-        TDateEditDlg dialog;
+        TDateEditDlg dialog(services, options);
         const GenDate dual = MakeDate(Part(1700, 2, 10), Part(1701, 2, 21), GenDate::Dual);
         dialog.Edited = dual;
         dialog.show();
@@ -248,7 +260,8 @@ class DateEditDlgTest : public QObject
     void aFailedCheckKeepsTheDialogOpenAtTheBlamedEdit()
     {
         ScriptedMessages messages;
-        TDateEditDlg dialog;
+        const Services scripted = Services().Use(messages);
+        TDateEditDlg dialog(scripted, options);
         dialog.Edited = GenDate{};
         dialog.show();
         Control<QCheckBox>(dialog, "DateRangeCheckBox")->click();
@@ -284,7 +297,7 @@ class DateEditDlgTest : public QObject
     {
         QFETCH(int, calendar);
         QFETCH(bool, ok);
-        TDateEditDlg dialog;
+        TDateEditDlg dialog(services, options);
         dialog.Edited = MakeDate(Part(1, 1, 1, 0, calendar));
         dialog.show();
         SetParts(dialog, "Start", "9", "9", "9");
@@ -310,10 +323,14 @@ class DateEditDlgTest : public QObject
         dialog.reject();
     }
 
-    void calendarDialogClearsItsPickAtEachShow()
+    void calendarDialogOpensOnTheClocksTodayAndClearsItsPickAtEachShow()
     {
-        TCalendarDlg picker;
+        FixedClock clock(ClockDateTime{1999, 12, 31, 23, 59, 0, 0});
+        const Services dated = Services().Use(clock);
+        TCalendarDlg picker(dated);
         picker.show();
+        QCOMPARE(picker.findChild<QCalendarWidget*>("MonthCalendar")->selectedDate(),
+                 QDate(1999, 12, 31));
         picker.findChild<QCalendarWidget*>("MonthCalendar")->setSelectedDate(QDate(2001, 2, 3));
         picker.findChild<QPushButton*>("OKBtn")->click();
         QCOMPARE(picker.Year, uint16_t{2001});
@@ -327,6 +344,10 @@ class DateEditDlgTest : public QObject
         picker.findChild<QPushButton*>("CancelBtn")->click();
         QCOMPARE(picker.Year, uint16_t{0});
     }
+
+  private:
+    Services services;
+    EditorOptions options;
 };
 
 KESTRIN_QTEST_MAIN(DateEditDlgTest)

@@ -6,6 +6,7 @@
 #include "model/code_tables.h"
 #include "model/ini_file.h"
 #include "model/paths.h"
+#include "model/services.h"
 #include "support/qtest_registry.h"
 
 #include "support/scripted_messages.h"
@@ -58,12 +59,13 @@ class DateToolsTest : public QObject
         std::filesystem::remove_all(home_);
     }
 
-    void init() { ProgramEditorOptions() = EditorOptions{}; }
+    void init() { options = EditorOptions{}; }
 
     void regnalRefusesOkWhileTheDateIsInvalid()
     {
         ScriptedMessages messages;
-        TRegnalDateDlg dialog;
+        const Services scripted = Services().Use(messages);
+        TRegnalDateDlg dialog(scripted);
         dialog.show();
         QCOMPARE(dialog.findChild<QComboBox*>("MonarchComboBox")->count(), 45);
         QCOMPARE(dialog.findChild<QComboBox*>("YearComboBox")->count(), 70);
@@ -88,7 +90,7 @@ class DateToolsTest : public QObject
 
     void regnalPictureLayout()
     {
-        TRegnalDateDlg dialog;
+        TRegnalDateDlg dialog(services);
         dialog.ShowPictures = true;
         dialog.show();
         QCOMPARE(dialog.width(), 240);
@@ -105,7 +107,8 @@ class DateToolsTest : public QObject
     void calculatorTakesTheRegnalDate()
     {
         ScriptedMessages messages;
-        TDateCalcDlg calculator(false);
+        const Services scripted = Services().Use(messages);
+        TDateCalcDlg calculator(false, scripted, options);
         calculator.show();
         QTimer::singleShot(0, &calculator, [&calculator] {
             TRegnalDateDlg& regnal = calculator.RegnalConverter();
@@ -129,7 +132,7 @@ class DateToolsTest : public QObject
         }
         QVERIFY(CheckOnThisDayFile());
         {
-            TDateCalcDlg calculator(true);
+            TDateCalcDlg calculator(true, services, options);
             calculator.ConvertDate = MakeDate(Part(1900, 1, 1));
             calculator.show();
             QCOMPARE(calculator.height(), 481);
@@ -155,7 +158,7 @@ class DateToolsTest : public QObject
         }
         std::filesystem::remove(file);
         {
-            TDateCalcDlg calculator(false);
+            TDateCalcDlg calculator(false, services, options);
             calculator.show();
             QCOMPARE(calculator.height(), 371);
             QCOMPARE(calculator.minimumHeight(), 371);
@@ -177,7 +180,7 @@ class DateToolsTest : public QObject
             QVERIFY(UpdateSettingsFile(settings));
         }
         {
-            TDateCalcDlg calculator(false);
+            TDateCalcDlg calculator(false, services, options);
             QVERIFY(calculator.RegnalPix);
             QCOMPARE(calculator.pos(), QPoint(40, 30));
             calculator.show();
@@ -200,7 +203,8 @@ class DateToolsTest : public QObject
     void calculatorSumsAndRefusals()
     {
         ScriptedMessages messages;
-        TDateCalcDlg calculator(false);
+        const Services scripted = Services().Use(messages);
+        TDateCalcDlg calculator(false, scripted, options);
         calculator.show();
         const auto set = [&calculator](const char* name, const char* text) {
             calculator.findChild<QLineEdit*>(name)->setText(text);
@@ -227,7 +231,8 @@ class DateToolsTest : public QObject
     void convertedDateWithoutDayAsksNothingButTellsTheUser()
     {
         ScriptedMessages messages;
-        TDateCalcDlg calculator(false);
+        const Services scripted = Services().Use(messages);
+        TDateCalcDlg calculator(false, scripted, options);
         calculator.show();
         QTimer::singleShot(0, &calculator, [&calculator] {
             TDateEditDlg& editor = calculator.DateEditor();
@@ -261,8 +266,8 @@ class DateToolsTest : public QObject
         QFETCH(int, option);
         QFETCH(QString, start);
         QFETCH(QString, end);
-        ProgramEditorOptions().DateOption = option;
-        TDateCalcDlg calculator(false);
+        options.DateOption = option;
+        TDateCalcDlg calculator(false, services, options);
         calculator.show();
         QVERIFY(QTest::qWaitForWindowActive(&calculator));
         QWidget* done = calculator.findChild<QWidget*>("DoneBtn");
@@ -278,6 +283,8 @@ class DateToolsTest : public QObject
 
   private:
     std::filesystem::path home_;
+    Services services;
+    EditorOptions options;
 };
 
 KESTRIN_QTEST_MAIN(DateToolsTest)

@@ -107,13 +107,14 @@ class FactEditDlgTest : public QObject
 
     void cleanupTestCase() { std::filesystem::remove_all(home); }
 
-    void init() { ProgramEditorOptions() = EditorOptions{}; }
+    void init() { options = EditorOptions{}; }
 
     void aNewFactNeedsAType()
     {
         ScriptedMessages messages;
         FactEditFixture data;
-        TFactEditDlg dialog(data.database);
+        data.database.UseServices(Services().Use(messages));
+        TFactEditDlg dialog(data.database, options);
         OpenNew(dialog, data.me, false);
         auto* types = Control<QComboBox>(dialog, "FactComboBox");
         QCOMPARE(types->currentIndex(), -1);
@@ -145,7 +146,7 @@ class FactEditDlgTest : public QObject
     void anUnchangedFactNeverMarksTheDatabase()
     {
         FactEditFixture data;
-        TFactEditDlg dialog(data.database);
+        TFactEditDlg dialog(data.database, options);
         for (const GenFact* stored : {data.birth, data.caste, data.userFact, data.witness}) {
             OpenFactEdit(dialog, stored);
             dialog.OKBtnClick();
@@ -159,7 +160,7 @@ class FactEditDlgTest : public QObject
     void okWritesAChangedFactBack()
     {
         FactEditFixture data;
-        TFactEditDlg dialog(data.database);
+        TFactEditDlg dialog(data.database, options);
         OpenFactEdit(dialog, data.birth);
         Edit(dialog, "PlaceEdit")->setText("Bradford");
         Edit(dialog, "DetailEdit")->setText("at home");
@@ -182,7 +183,7 @@ class FactEditDlgTest : public QObject
     void userTypesShowApartAndJoinAtOk()
     {
         FactEditFixture data;
-        TFactEditDlg dialog(data.database);
+        TFactEditDlg dialog(data.database, options);
         QCOMPARE(dialog.UserTypes().Items(), (std::vector<std::string>{"Guild", "Tribe", "guild"}));
         OpenFactEdit(dialog, data.userFact);
         auto* userType = Control<QComboBox>(dialog, "UserTypeLU");
@@ -210,7 +211,7 @@ class FactEditDlgTest : public QObject
     void quickPickRemovesTheMarkerAndReplacesTypedValues()
     {
         FactEditFixture data;
-        TFactEditDlg dialog(data.database);
+        TFactEditDlg dialog(data.database, options);
         OpenFactEdit(dialog, data.userFact);
         QCOMPARE(dialog.QuickPickPopupMenu().actions().size(), 6);
         dialog.QuickPickPopupMenu().actions()[0]->trigger(); // Birth
@@ -233,7 +234,8 @@ class FactEditDlgTest : public QObject
     {
         ScriptedMessages messages;
         FactEditFixture data;
-        TFactEditDlg dialog(data.database);
+        data.database.UseServices(Services().Use(messages));
+        TFactEditDlg dialog(data.database, options);
         OpenFactEdit(dialog, data.birth);
         dialog.FactComboBoxSelect(Caste);
         QVERIFY(!Edit(dialog, "PlaceEdit")->isEnabled());
@@ -285,7 +287,7 @@ class FactEditDlgTest : public QObject
     void codeWordsExpandOnPlainF3Only()
     {
         FactEditFixture data;
-        TFactEditDlg dialog(data.database);
+        TFactEditDlg dialog(data.database, options);
         OpenNew(dialog, data.me, false);
         dialog.FactComboBoxSelect(Death);
         QLineEdit* place = Edit(dialog, "PlaceEdit");
@@ -306,7 +308,7 @@ class FactEditDlgTest : public QObject
     void cancelAfterChangingTheNoteLeavesEdited()
     {
         FactEditFixture data;
-        TFactEditDlg dialog(data.database);
+        TFactEditDlg dialog(data.database, options);
         GenFact withNote = *data.birth;
         withNote.NoteID = data.note;
         dialog.Edited = withNote;
@@ -335,7 +337,7 @@ class FactEditDlgTest : public QObject
         }
         {
             FactEditFixture data;
-            TFactEditDlg dialog(data.database);
+            TFactEditDlg dialog(data.database, options);
             dialog.move(40, 30);
         }
         const IniFile settings = OpenSettingsFile();
@@ -347,6 +349,7 @@ class FactEditDlgTest : public QObject
 
   private:
     std::filesystem::path home;
+    EditorOptions options;
 };
 
 KESTRIN_QTEST_MAIN(FactEditDlgTest)

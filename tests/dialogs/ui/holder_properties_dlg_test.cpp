@@ -104,7 +104,7 @@ class HolderPropertiesDlgTest : public QObject
                 stored.Detail = "line\r\nline";
             }
             data.database.SetModified(false);
-            THolderEditDlg dialog(data.database);
+            THolderEditDlg dialog(data.database, options);
             OpenHolderEdit(dialog, data.Stored());
             QVERIFY2(!dialog.Changed, c.what);
             c.edit(dialog);
@@ -119,7 +119,7 @@ class HolderPropertiesDlgTest : public QObject
     void repositoryShowsItsFieldsAndCancelKeepsEdited()
     {
         HolderEditFixture data;
-        THolderEditDlg dialog(data.database);
+        THolderEditDlg dialog(data.database, options);
         OpenHolderEdit(dialog, data.Stored());
         QCOMPARE(Control<QGroupBox>(dialog, "RepoGroupBox")->title(),
                  QString("ID:%1").arg(data.repository));
@@ -142,7 +142,7 @@ class HolderPropertiesDlgTest : public QObject
     void pickAPersonKeepsWhatWasTyped()
     {
         HolderEditFixture data;
-        THolderEditDlg dialog(data.database);
+        THolderEditDlg dialog(data.database, options);
         OpenHolderEdit(dialog, data.Stored());
         QTest::keyClicks(Edit(dialog, "Addr1Edit"), "1 Mill Lane");
         Control<QPlainTextEdit>(dialog, "MemoEdit")->setPlainText("memo");
@@ -185,7 +185,7 @@ class HolderPropertiesDlgTest : public QObject
             header.Comment = "family tree";
         }
         data.database.SetModified(false);
-        TFilePropertiesDlg dialog(data.database);
+        TFilePropertiesDlg dialog(data.database, options);
         dialog.LoginName = [] { return std::string("L"); };
         dialog.show();
         QCOMPARE(Edit(dialog, "NameEdit")->text(), QString("L"));
@@ -230,9 +230,9 @@ class HolderPropertiesDlgTest : public QObject
     {
         {
             HolderEditFixture data;
-            THolderEditDlg holder(data.database);
+            THolderEditDlg holder(data.database, options);
             holder.resize(holder.minimumWidth() + 40, holder.minimumHeight() + 30);
-            TFilePropertiesDlg properties(data.database);
+            TFilePropertiesDlg properties(data.database, options);
         }
         const IniFile settings = OpenSettingsFile();
         QVERIFY(settings.ValueExists("EditRepoForm", "Height"));
@@ -243,6 +243,7 @@ class HolderPropertiesDlgTest : public QObject
 
   private:
     std::filesystem::path home;
+    const EditorOptions options;
 };
 
 KESTRIN_QTEST_MAIN(HolderPropertiesDlgTest)

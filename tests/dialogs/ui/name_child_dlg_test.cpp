@@ -75,7 +75,7 @@ class NameChildDlgTest : public QObject
     {
         NameChildFixture data;
         std::vector<std::string> surnames = {"Brown", "Smith"};
-        TNameEditDlg dialog(data.database);
+        TNameEditDlg dialog(data.database, options);
         dialog.SharedSurnames = &surnames;
         int told = 0;
         dialog.SurnamesChanged = [&told] { ++told; };
@@ -134,7 +134,7 @@ class NameChildDlgTest : public QObject
     void childEditorEditsTheLinkInPlace()
     {
         NameChildFixture data;
-        TChildEditDlg dialog(data.database);
+        TChildEditDlg dialog(data.database, options);
 
         // A one-parent family: the missing side is undefined and disabled.
         GenChild& link = data.LinkOf(data.single);
@@ -191,6 +191,7 @@ class NameChildDlgTest : public QObject
 
   private:
     std::filesystem::path home;
+    const EditorOptions options;
 };
 
 KESTRIN_QTEST_MAIN(NameChildDlgTest)

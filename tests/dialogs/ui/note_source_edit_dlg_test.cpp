@@ -85,7 +85,7 @@ class NoteSourceEditDlgTest : public QObject
 
     void cleanupTestCase() { std::filesystem::remove_all(home); }
 
-    void init() { ProgramEditorOptions() = EditorOptions{}; }
+    void init() { options = EditorOptions{}; }
 
     void noteChangesIgnoreCarriageReturnsButNotCase()
     {
@@ -111,7 +111,7 @@ class NoteSourceEditDlgTest : public QObject
         };
         for (const Case& c : cases) {
             NoteSourceFixture data;
-            TNoteEditDlg dialog(data.database);
+            TNoteEditDlg dialog(data.database, options);
             dialog.Edited = data.Note();
             dialog.Stored = &data.Note();
             dialog.show();
@@ -128,7 +128,7 @@ class NoteSourceEditDlgTest : public QObject
     void sourceChangesCountTitleCaseAndCancelKeepsEdited()
     {
         NoteSourceFixture data;
-        TSourceEditDlg dialog(data.database);
+        TSourceEditDlg dialog(data.database, options);
         dialog.Edited = data.Source();
         dialog.Stored = &data.Source();
         dialog.show();
@@ -155,7 +155,7 @@ class NoteSourceEditDlgTest : public QObject
     void dateButtonTakesOnlyAnOkAndOffersNoRange()
     {
         NoteSourceFixture data;
-        TSourceEditDlg dialog(data.database);
+        TSourceEditDlg dialog(data.database, options);
         dialog.Edited = data.Source();
         dialog.show();
         const GenDate range = data.Source().Date;
@@ -185,7 +185,7 @@ class NoteSourceEditDlgTest : public QObject
         NoteSourceFixture data;
         GenHolder other;
         other.ID = 77;
-        TSourceEditDlg dialog(data.database);
+        TSourceEditDlg dialog(data.database, options);
         dialog.Edited = data.Source();
         dialog.show();
         auto* button = Control<QPushButton>(dialog, "HolderSpeedButton");
@@ -220,7 +220,7 @@ class NoteSourceEditDlgTest : public QObject
     void toolButtonsFollowTheFocus()
     {
         NoteSourceFixture data;
-        TSourceEditDlg source(data.database);
+        TSourceEditDlg source(data.database, options);
         source.Edited = data.Source();
         source.show();
         QApplication::setActiveWindow(&source);
@@ -242,7 +242,7 @@ class NoteSourceEditDlgTest : public QObject
         QVERIFY(!Tool(source, "LinkToolButton")->isEnabled());
         source.reject();
 
-        TNoteEditDlg note(data.database);
+        TNoteEditDlg note(data.database, options);
         note.Edited = data.Note();
         note.show();
         QVERIFY(Tool(note, "FindToolButton")->isEnabled());
@@ -254,7 +254,7 @@ class NoteSourceEditDlgTest : public QObject
     void clearStylesLeavesOtherFormatting()
     {
         NoteSourceFixture data;
-        TNoteEditDlg note(data.database);
+        TNoteEditDlg note(data.database, options);
         note.Edited.Detail = "<b><i>styled</i></b>";
         note.show();
         QTextEdit* text = Control<QTextEdit>(note, "NoteDetailRichEdit");
@@ -300,7 +300,8 @@ class NoteSourceEditDlgTest : public QObject
         QFETCH(int, found);
         ScriptedMessages messages;
         NoteSourceFixture data;
-        TNoteEditDlg note(data.database);
+        data.database.UseServices(Services().Use(messages));
+        TNoteEditDlg note(data.database, options);
         note.show();
         QTextEdit* control = Control<QTextEdit>(note, "NoteDetailRichEdit");
         control->setPlainText(text);
@@ -367,7 +368,8 @@ class NoteSourceEditDlgTest : public QObject
         QFETCH(int, count);
         ScriptedMessages messages;
         NoteSourceFixture data;
-        TNoteEditDlg note(data.database);
+        data.database.UseServices(Services().Use(messages));
+        TNoteEditDlg note(data.database, options);
         note.show();
         QTextEdit* control = Control<QTextEdit>(note, "NoteDetailRichEdit");
         control->setPlainText(text);
@@ -395,7 +397,8 @@ class NoteSourceEditDlgTest : public QObject
     {
         ScriptedMessages messages;
         NoteSourceFixture data;
-        TNoteEditDlg note(data.database);
+        data.database.UseServices(Services().Use(messages));
+        TNoteEditDlg note(data.database, options);
         note.show();
         QTextEdit* control = Control<QTextEdit>(note, "NoteDetailRichEdit");
         control->setPlainText("one two");
@@ -425,6 +428,7 @@ class NoteSourceEditDlgTest : public QObject
   private:
     static void LoadText(TNoteEditDlg& dialog, const char* text);
     std::filesystem::path home;
+    EditorOptions options;
 };
 
 void NoteSourceEditDlgTest::LoadText(TNoteEditDlg& dialog, const char* text)

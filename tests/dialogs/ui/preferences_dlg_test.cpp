@@ -174,6 +174,7 @@ class PreferencesDlgTest : public QObject
         QCOMPARE(Edit(dlg, "FID_Edit")->text(), QString("31"));
         // Without a picker the box keeps what was typed, and the user is told.
         ScriptedMessages messages;
+        database.UseServices(Services().Use(messages));
         Control<QPushButton>(dlg, "PID_Button")->click();
         QCOMPARE(pid->text(), QString("123"));
         QCOMPARE(messages.Messages().size(), size_t{1});
@@ -186,6 +187,7 @@ class PreferencesDlgTest : public QObject
     {
         ScriptedMessages messages;
         Database database;
+        database.UseServices(Services().Use(messages));
         TPreferencesDlg dlg(database);
         dlg.PageIndex = ReportViewerPage;
         dlg.show();
@@ -223,6 +225,7 @@ class PreferencesDlgTest : public QObject
                  FormatStr(TextTable::Err, "ERR_TOOLSMENUFULL", MaxToolsMenuItems));
         // Add is refused the same way.
         ScriptedFileDialogs files;
+        database.UseServices(Services().Use(messages).Use(files));
         files.Choose(program);
         Control<QPushButton>(dlg, "Custom_AddSpeedButton")->click();
         QCOMPARE(tools->topLevelItemCount(), MaxToolsMenuItems);
@@ -244,6 +247,7 @@ class PreferencesDlgTest : public QObject
     {
         ScriptedMessages messages;
         Database database;
+        database.UseServices(Services().Use(messages));
         TPreferencesDlg dlg(database);
         dlg.Options.ToolsMenuItems = {"Viewer=" + program.string(), "Gone=/no/such/program"};
         dlg.PageIndex = ToolsPage;
@@ -284,6 +288,7 @@ class PreferencesDlgTest : public QObject
     {
         ScriptedMessages messages;
         Database database;
+        database.UseServices(Services().Use(messages));
         {
             RecordStore fresh;
             StoreBuilder b(fresh);

@@ -1,6 +1,7 @@
 #include "dialogs/ui/number_dlg.h"
 #include "dialogs/ui/soundex_dlg.h"
 #include "dialogs/ui/string_dlg.h"
+#include "model/services.h"
 #include "model/ui/screen_scale.h"
 #include "support/qtest_registry.h"
 
@@ -120,7 +121,8 @@ class PromptsTest : public QObject
 
     void soundexCalculatorFillsItsRows()
     {
-        TSoundexDlg dlg;
+        const Services services;
+        TSoundexDlg dlg(services);
         dlg.Surname = "Ashcat";
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QString("Soundex Calculator"));

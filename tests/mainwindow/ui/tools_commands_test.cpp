@@ -37,7 +37,8 @@ class ToolsCommandsTest : public QObject
         }
         db.SetCurrentPerson(mary);
         QWidget owner;
-        WindowFactory factory(&owner, db);
+        const EditorOptions editorOptions;
+        WindowFactory factory(&owner, db, editorOptions);
         RecordingPages pages;
         CommandWindows windows;
         const GenPerson* found = FindPersonById(db.Store().People, john);

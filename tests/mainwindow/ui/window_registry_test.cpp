@@ -93,7 +93,8 @@ class WindowRegistryTest : public QObject
     {
         Database db;
         QWidget owner;
-        WindowFactory factory(&owner, db);
+        const EditorOptions editorOptions;
+        WindowFactory factory(&owner, db, editorOptions);
         std::set<const QWidget*> told;
         SetWindowMadeHandler([&told](QWidget& window) { told.insert(&window); });
         const QString pictures = qEnvironmentVariable("KESTRIN_SCREENSHOTS");
@@ -125,7 +126,9 @@ class WindowRegistryTest : public QObject
         SetWindowMadeHandler([&file](QWidget& window) {
             ProcessFormSection(file, LanguageFileMode::Apply, window);
         });
-        TDateCalcDlg calculator(false, nullptr);
+        const Services services;
+        const EditorOptions editorOptions;
+        TDateCalcDlg calculator(false, services, editorOptions, nullptr);
         QCOMPARE(calculator.windowTitle(), QString("Rechner"));
         auto* start = calculator.findChild<QWidget*>("StartDateGroupBox");
         QVERIFY(start != nullptr);

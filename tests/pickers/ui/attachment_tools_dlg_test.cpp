@@ -153,6 +153,7 @@ class AttachmentToolsDlgTest : public QObject
         WriteBytes(files_ / "broken.lnk", "not a shortcut");
 
         ScriptedMessages messages;
+        db_->UseServices(Services().Use(messages));
         TMultiAttachDlg window(*db_);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -220,6 +221,7 @@ class AttachmentToolsDlgTest : public QObject
     void locatorPagesAndButtons()
     {
         ScriptedMessages messages;
+        db_->UseServices(Services().Use(messages));
         TAttachLocateDlg locator(*db_);
         locator.show();
         QVERIFY(QTest::qWaitForWindowExposed(&locator));

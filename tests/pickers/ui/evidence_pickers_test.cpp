@@ -46,6 +46,10 @@ class EvidencePickersTest : public QObject
     RecordId note1 = 0, note2 = 0, source = 0, holder = 0;
 
   private slots:
+    // A test that hands the database its scripted messages leaves the quiet
+    // ones behind.
+    void cleanup() { database.UseServices(Services()); }
+
     void initTestCase()
     {
         qputenv("KESTRIN_HOME", home.path().toUtf8());
@@ -168,6 +172,7 @@ class EvidencePickersTest : public QObject
     void newThenCancelLeavesTheStoreAsItWas()
     {
         ScriptedMessages messages;
+        database.UseServices(Services().Use(messages));
         messages.Answer(MrYes);
         TPickListOfNotesDlg dlg(database);
         const size_t notes = database.Store().Notes.size();
@@ -231,6 +236,7 @@ class EvidencePickersTest : public QObject
     void deleteAndCleanupThroughTheButtons()
     {
         ScriptedMessages messages;
+        database.UseServices(Services().Use(messages));
         messages.Answer(MrYes);
         messages.Answer(MrYes);
         TPickListOfNotesDlg dlg(database);

@@ -50,6 +50,10 @@ class PeoplePickerTest : public QObject
     }
 
   private slots:
+    // A test that hands the database its scripted messages leaves the quiet
+    // ones behind.
+    void cleanup() { database.UseServices(Services()); }
+
     void initTestCase()
     {
         qputenv("KESTRIN_HOME", home.path().toUtf8());
@@ -105,6 +109,7 @@ class PeoplePickerTest : public QObject
     void filterNarrowsAndReportsErrors()
     {
         ScriptedMessages messages;
+        database.UseServices(Services().Use(messages));
         TPickListOfPeopleDlg dlg(database);
         dlg.show();
         Control<QComboBox>(dlg, "PeopleFilterComboBox")->setCurrentIndex(SurnameMatches);

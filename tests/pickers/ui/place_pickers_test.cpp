@@ -70,6 +70,10 @@ class PlacePickersTest : public QObject
     }
 
   private slots:
+    // A test that hands the database its scripted messages leaves the quiet
+    // ones behind.
+    void cleanup() { database.UseServices(Services()); }
+
     void initTestCase()
     {
         qputenv("KESTRIN_HOME", home.path().toUtf8());
@@ -94,6 +98,7 @@ class PlacePickersTest : public QObject
 
         // A pattern that does not compile: the error box, every place listed.
         ScriptedMessages messages;
+        database.UseServices(Services().Use(messages));
         WhileModal(dlg, [&] {
             Control<QComboBox>(dlg, "PlaceFilterComboBox")->setCurrentIndex(PlaceMatches);
             Control<QLineEdit>(dlg, "PlaceFilterEdit")->setText("aa(");
@@ -138,6 +143,7 @@ class PlacePickersTest : public QObject
     void replaceRefusesAnEmptyTextAndRenames()
     {
         ScriptedMessages messages;
+        database.UseServices(Services().Use(messages));
         TPickListOfPlacesDlg dlg(database);
         WhileModal(dlg, [&] {
             Control<QTableView>(dlg, "PlaceListView")->selectRow(2); // Berlin
@@ -170,6 +176,7 @@ class PlacePickersTest : public QObject
     void mergeRefreshOrderAndMerge()
     {
         ScriptedMessages messages;
+        database.UseServices(Services().Use(messages));
         TMergePlaceDlg dlg(database);
         WhileModal(dlg, [&] {
             QTableView* view = Control<QTableView>(dlg, "SimilarPlacesListView");

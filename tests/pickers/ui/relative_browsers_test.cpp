@@ -32,6 +32,10 @@ class RelativeBrowsersTest : public QObject
     RecordId base = 0, father = 0, grandfather = 0, wife = 0, kid = 0, grandkid = 0;
 
   private slots:
+    // A test that hands the database its scripted messages leaves the quiet
+    // ones behind.
+    void cleanup() { db.UseServices(Services()); }
+
     void initTestCase()
     {
         qputenv("KESTRIN_HOME", home.path().toUtf8());
@@ -86,6 +90,7 @@ class RelativeBrowsersTest : public QObject
     void switchingModeReopensModelessOnce()
     {
         ScriptedMessages messages;
+        db.UseServices(Services().Use(messages));
         TDescendantListDlg dlg(db);
         dlg.BrowseMode = false;
         dlg.BasePerson = base;

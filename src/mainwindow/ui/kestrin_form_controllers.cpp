@@ -35,6 +35,7 @@ void TKestrinForm::RegisterControllers(std::set<QAction*>& wired)
         return HistoricalFacts ? ReportCommands::HistoricalEvents(*HistoricalFacts)
                                : ReportCommands::HistoricalEvents();
     });
+    personPage_->SetReportSettings(reports_->Settings());
     const auto optionsShown = [this](bool changed) {
         if (changed) {
             ApplyOptions();

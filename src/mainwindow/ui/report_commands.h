@@ -6,6 +6,8 @@
 // goes to the web pages' command. Also the report set-up window.
 
 #include "mainwindow/ui/command_controller.h"
+#include "reports/framework/report_context.h"
+#include "reports/framework/report_settings.h"
 
 #include <memory>
 #include <span>
@@ -41,6 +43,8 @@ class ReportCommands : public CommandController
     // made.
     void UpdateSenders();
     void ReportsMenuClick(QAction* item);
+    // The report settings of Report Setup, which every run copies.
+    const ReportSettings& Settings() const { return reportSettings; }
     void WebMenuClick(QAction* item);
 
   private:
@@ -53,6 +57,9 @@ class ReportCommands : public CommandController
     CommandWindows& windows;
     std::function<HistoricalEvents()> historicalFacts;
     ActionTable actions;
+    // Before the dispatcher and the windows, which use them while they live.
+    ReportGeneratorRegistry generators;
+    ReportSettings reportSettings;
     std::unique_ptr<ReportDispatcher> dispatcher;
     std::unique_ptr<TReportTemplateForm> reportSetup;
 };

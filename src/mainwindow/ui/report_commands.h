@@ -43,9 +43,9 @@ class ReportCommands : public CommandController
     // made.
     void UpdateSenders();
     void ReportsMenuClick(QAction* item);
-    // The report settings of Report Setup, which every run copies.
-    const ReportSettings& Settings() const { return reportSettings; }
     void WebMenuClick(QAction* item);
+    // The settings Report Setup changes and every report run copies.
+    const ReportSettings& Settings() const { return reportSettings; }
 
   private:
     TReportTemplateForm& ReportSetup();

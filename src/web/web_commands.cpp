@@ -215,7 +215,7 @@ bool GenerateWebPageSet(WebContext& context, WebPageSet set, const WebCommandHoo
     const ReturnFreeMemoryAtEnd returnMemory;
     bool completed = true;
     {
-        const WaitCursorGuard cursor;
+        const WaitCursorGuard cursor(context.Cursor);
         ProcessPendingEvents();
         if (FailedWebWrite failure;
             !WriteStyleSheetAndImages(context.OutputFolder, context.Settings, &failure))

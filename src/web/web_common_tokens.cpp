@@ -67,7 +67,7 @@ std::string MetaKeywords(WebContext& context)
         if (!list.empty())
             tag = MetaTag(KeywordsPrefix, list);
     } catch (const std::bad_alloc&) {
-        ReportModuleError("web_misc", 1, 2);
+        context.Messages.ShowMessageBox(ModuleErrorText("web_misc", 1, 2), MkError);
         tag.clear();
     }
     context.MetaKeywords = tag;

@@ -50,10 +50,13 @@ class PictureCodec;
 
 struct WebContext
 {
+    // cursor: the windows' wait cursor; a run without windows shows none.
     WebContext(const RecordStore& store, WebSettings settings, std::filesystem::path outputFolder,
-               Clock& clock, MessageSink& messages, Progress& progress)
+               Clock& clock, MessageSink& messages, Progress& progress,
+               WaitCursor& cursor = NoWaitCursor())
         : Store(store), Settings(std::move(settings)), OutputFolder(std::move(outputFolder)),
-          Time(clock), Messages(messages), Steps(progress), Pages{[this](char kind, RecordId id) {
+          Time(clock), Messages(messages), Steps(progress),
+          Cursor(cursor), Pages{[this](char kind, RecordId id) {
               return RecordPageName(Settings, kind, id);
           }}
     {
@@ -67,6 +70,7 @@ struct WebContext
     Clock& Time;
     MessageSink& Messages;
     Progress& Steps;
+    WaitCursor& Cursor;
     // Where the names in the pages link to, named from this run's settings.
     const PageTargets Pages;
 

@@ -425,7 +425,8 @@ std::string ExpandEvidence1Token(WebContext& context)
         try {
             uses = CollectEvidenceUses(context, id, source ? EvidenceOfSource : EvidenceOfNote);
         } catch (const std::bad_alloc&) {
-            ReportModuleError(ModuleName, source ? 11 : 9, 1);
+            context.Messages.ShowMessageBox(ModuleErrorText(ModuleName, source ? 11 : 9, 1),
+                                            MkError);
             return;
         }
         if (uses.empty())
@@ -470,7 +471,7 @@ std::string ExpandEvidence2Token(WebContext& context)
         for (const auto& [id, person] : store.People)
             people.emplace_back(GetPersonName(&store.Names, id), id);
     } catch (const std::bad_alloc&) {
-        ReportModuleError(ModuleName, 2, 2);
+        context.Messages.ShowMessageBox(ModuleErrorText(ModuleName, 2, 2), MkError);
         return {};
     }
     std::stable_sort(people.begin(), people.end(), [](const auto& a, const auto& b) {
@@ -487,7 +488,7 @@ std::string ExpandEvidence2Token(WebContext& context)
         try {
             evidence = PersonCitations(context, id);
         } catch (const std::bad_alloc&) {
-            ReportModuleError(ModuleName, 12, 1);
+            context.Messages.ShowMessageBox(ModuleErrorText(ModuleName, 12, 1), MkError);
             continue;
         }
         if (evidence.empty())
@@ -580,16 +581,16 @@ void InstallEvidenceTokens(WebTokenHandlers& handlers)
         return ExpandSourceDataToken(context, id);
     });
     for (const bool source : {false, true}) {
-        handlers.Set(source ? T::SRCEFOR : T::NOTEFOR,
-                     [source](WebContext& context, uint32_t id, int32_t) {
-                         try {
-                             return BuildEvidenceUseTable(CollectEvidenceUses(
-                                 context, id, source ? EvidenceOfSource : EvidenceOfNote));
-                         } catch (const std::bad_alloc&) {
-                             ReportModuleError(ModuleName, 1, 2);
-                             return std::string();
-                         }
-                     });
+        handlers.Set(source ? T::SRCEFOR : T::NOTEFOR, [source](WebContext& context, uint32_t id,
+                                                                int32_t) {
+            try {
+                return BuildEvidenceUseTable(
+                    CollectEvidenceUses(context, id, source ? EvidenceOfSource : EvidenceOfNote));
+            } catch (const std::bad_alloc&) {
+                context.Messages.ShowMessageBox(ModuleErrorText(ModuleName, 1, 2), MkError);
+                return std::string();
+            }
+        });
     }
     handlers.Set(T::SIMPLEID, [](WebContext&, uint32_t id, int32_t) { return std::to_string(id); });
 }

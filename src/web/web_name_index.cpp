@@ -225,7 +225,7 @@ const WebNameIndex& RunNameIndex(WebContext& context)
             context.SortedNames =
                 std::make_shared<const WebNameIndex>(BuildNameIndexList(context.Store));
         } catch (const std::bad_alloc&) {
-            ReportModuleError("web_nameindex", 2, 1);
+            context.Messages.ShowMessageBox(ModuleErrorText("web_nameindex", 2, 1), MkError);
             context.SortedNames = std::make_shared<const WebNameIndex>();
         }
     }
@@ -280,7 +280,7 @@ const WebIndexDates& RunIndexDates(WebContext& context)
             context.IndexDates =
                 std::make_shared<const WebIndexDates>(BuildIndexDates(context.Store));
         } catch (const std::bad_alloc&) {
-            ReportModuleError("web_nameindex", 2, 1);
+            context.Messages.ShowMessageBox(ModuleErrorText("web_nameindex", 2, 1), MkError);
             context.IndexDates = std::make_shared<const WebIndexDates>();
         }
     }

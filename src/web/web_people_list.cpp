@@ -113,6 +113,7 @@ void InstallPeopleListTokens(WebTokenHandlers& handlers)
         return ExpandPeopleListToken(context);
     });
     handlers.Set(WebToken::STATISTICS, [](WebContext& context, uint32_t, int32_t) {
+        const WaitCursorGuard cursor(context.Cursor);
         return BuildStatisticsHtml(context.Store, context.Pages);
     });
 }

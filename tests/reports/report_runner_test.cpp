@@ -19,8 +19,6 @@ namespace {
 class RecordingOpener final : public Opener
 {
   public:
-    RecordingOpener() : previous_(&ProgramOpener()) { SetProgramOpener(this); }
-    ~RecordingOpener() override { SetProgramOpener(previous_ == this ? nullptr : previous_); }
     bool OpenFile(const std::filesystem::path&) override { return true; }
     bool OpenUrl(std::string_view) override { return true; }
     bool StartProgram(const std::filesystem::path& program,
@@ -30,9 +28,6 @@ class RecordingOpener final : public Opener
         return true;
     }
     std::vector<std::pair<std::string, std::vector<std::string>>> Started;
-
-  private:
-    Opener* previous_;
 };
 
 // A ReportUi that answers from a script and records what it was asked.
@@ -114,6 +109,7 @@ class ReportRunnerTest : public ::testing::Test
         db.ReplaceContents(store);
         db.SetCurrentPerson(ann);
         db.SetCurrentFamily(family);
+        db.UseServices(Services().Use(messages).Use(opener));
         RegisterFake(5);
     }
 
@@ -333,7 +329,7 @@ TEST_F(ReportRunnerTest, StreamedDocumentEqualsTheOneBuiltInMemoryAndAFailedWrit
     runner.RunReport(5, 0);
 
     NullProgress progress;
-    ReportContext inMemory{db.Store(), settings, db.Header().DBInfo, progress, ProgramClock()};
+    ReportContext inMemory{db.Store(), settings, db.Header().DBInfo, progress, db.Time()};
     const std::string expected = generate(inMemory, ReportArgs()).Text;
     ASSERT_GT(expected.size(), 2 * RtfStreamPieceSize);
     EXPECT_EQ(test::ReadWholeFile(Target()), expected);
@@ -364,6 +360,45 @@ TEST_F(ReportRunnerTest, ContextKnowsTheDatabaseFolder)
     runner.RunReport(5, 0);
     EXPECT_EQ(seen, (std::vector<std::filesystem::path>{
                         folderOfDatabase, folderOfDatabase / "pics/a.jpg", "/abs/b.jpg"}));
+}
+
+// Two runners side by side, each over its own database: a generator's
+// messages, wait cursor and clock are its database's, never another's.
+TEST_F(ReportRunnerTest, GeneratorsWorkThroughTheirDatabasesServices)
+{
+    class CountingCursor final : public WaitCursor
+    {
+      public:
+        void Begin() override { ++Begins; }
+        void End() override { ++Ends; }
+        int Begins = 0, Ends = 0;
+    };
+    CountingCursor cursor;
+    FixedClock clock({2001, 2, 3, 4, 5, 6, 0});
+    db.UseServices(Services(db.Services()).Use(cursor).Use(clock));
+    Database other;
+    ScriptedMessages otherMessages;
+    other.UseServices(Services().Use(otherMessages));
+    ScriptedReportUi otherUi;
+    ReportRunner otherRunner{other, otherUi, generators, settings};
+    generators.Register(5, [](ReportContext& context, const ReportArgs&) {
+        const WaitCursorGuard busy(context.Cursor);
+        context.Messages.ShowMessageBox("printed " + context.PrintedDate(), MkInformation);
+        return ReportDocument("x");
+    });
+
+    ui.SaveAnswers.push_back(Target());
+    runner.RunReport(5, 0);
+    otherUi.SaveAnswers.push_back(Target("other.rtf"));
+    otherRunner.RunReport(5, 0);
+
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_NE(messages.LastText().find("2001"), std::string::npos) << messages.LastText();
+    ASSERT_EQ(otherMessages.Messages().size(), 1u);
+    EXPECT_EQ(otherMessages.LastText().find("2001"), std::string::npos);
+    // The generator's and the writing's.
+    EXPECT_EQ(cursor.Begins, 2);
+    EXPECT_EQ(cursor.Ends, 2);
 }
 
 TEST_F(ReportRunnerTest, EmptyDocumentGivesAnEmptyFileAndTheViewer)

@@ -7,6 +7,7 @@
 
 #include "model/clock.h"
 #include "model/progress.h"
+#include "model/services.h"
 #include "reports/framework/report_context.h"
 
 #include <regex>
@@ -47,25 +48,30 @@ class RecordingProgress final : public Progress
     bool aborted_ = false;
 };
 
-// A context for a store, printed on 5 March 2024. The clock is also
-// installed for the program, because the timeline chart still takes today
-// from there.
+// A context for a store, printed on 5 March 2024, with the run's services:
+// that clock, no wait cursor and messages on standard error until a test
+// hands in its own.
 class ReportRun
 {
   public:
-    ReportRun() : clock_({2024, 3, 5, 10, 0, 0, 0}), useClock_(clock_) {}
+    ReportRun() : clock_({2024, 3, 5, 10, 0, 0, 0}) { Services.Use(clock_); }
 
     ReportContext Context(RecordStore& store, Progress* progress = nullptr)
     {
-        return ReportContext{store, Settings, store.Header.DBInfo,
-                             progress != nullptr ? *progress : quiet_, clock_};
+        return ReportContext{store,
+                             Settings,
+                             store.Header.DBInfo,
+                             progress != nullptr ? *progress : quiet_,
+                             Services.Time(),
+                             Services.Cursor(),
+                             Services.Messages()};
     }
 
     ReportSettings Settings;
+    kestrin::Services Services;
 
   private:
     FixedClock clock_;
-    ScopedProgramClock useClock_;
     NullProgress quiet_;
 };
 

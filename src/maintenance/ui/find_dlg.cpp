@@ -153,7 +153,6 @@ TFindDlg::TFindDlg(Database& database, FindDlgHooks hooks, QWidget* parent)
         hooks_.EnableAutotext(f.WithoutComboBox);
     }
 
-    RegisterSearchResultsReport(ProgramReportGenerators(), [this] { return ReportInput(); });
     // The window is modal: removals come while it is hidden, and its
     // results would point at records that are gone.
     subscription_ = database_.Subscribe([this](const ChangeNotice& notice) {
@@ -171,7 +170,9 @@ TFindDlg::TFindDlg(Database& database, FindDlgHooks hooks, QWidget* parent)
 
 TFindDlg::~TFindDlg()
 {
-    ProgramReportGenerators().Unregister(SearchResultsReportId);
+    // The main window's commands, and their dispatcher, may be gone already.
+    if (reports_ != nullptr)
+        reports_->Generators().Unregister(SearchResultsReportId);
     SaveSettings();
 }
 
@@ -233,10 +234,15 @@ void TFindDlg::BuildMenus()
 
 void TFindDlg::SetReportDispatcher(ReportDispatcher* dispatcher)
 {
+    if (reports_ != nullptr)
+        reports_->Generators().Unregister(SearchResultsReportId);
     reports_ = dispatcher;
     reportAction_->setEnabled(dispatcher != nullptr);
-    if (dispatcher != nullptr)
-        dispatcher->RegisterSender(reportAction_);
+    if (dispatcher == nullptr)
+        return;
+    // The report lives as long as the window; the action runs it.
+    RegisterSearchResultsReport(dispatcher->Generators(), [this] { return ReportInput(); });
+    dispatcher->RegisterSender(reportAction_);
 }
 
 RecordRef TFindDlg::SelectedRecord() const

@@ -12,6 +12,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -144,7 +145,7 @@ class TFindDlg : public QDialog
     QMenuBar* menuBar_ = nullptr;
     QMenu* rePopup_ = nullptr;
     QAction* reportAction_ = nullptr;
-    ReportDispatcher* reports_ = nullptr;
+    QPointer<ReportDispatcher> reports_;
 
     std::vector<GenSearch> results_;
     SearchResultsModel* model_ = nullptr;

@@ -231,13 +231,14 @@ TRelnCalcDlg::TRelnCalcDlg(Database& database, QWidget* parent)
     setWindowTitle(tr("Relationship Calculator"));
     BuildControls();
     LoadCalcFormSettings();
-    RegisterRelationshipReport(ProgramReportGenerators(), [this] { return ReportInput(); });
     WindowMade(*this);
 }
 
 TRelnCalcDlg::~TRelnCalcDlg()
 {
-    ProgramReportGenerators().Unregister(RelationshipReportId);
+    // The main window's commands, and their dispatcher, may be gone already.
+    if (reports_ != nullptr)
+        reports_->Generators().Unregister(RelationshipReportId);
     SaveCalcFormSettings();
 }
 
@@ -366,9 +367,14 @@ const GenPerson* TRelnCalcDlg::Relative() const
 
 void TRelnCalcDlg::SetReportDispatcher(ReportDispatcher* dispatcher)
 {
+    if (reports_ != nullptr)
+        reports_->Generators().Unregister(RelationshipReportId);
     reports_ = dispatcher;
-    if (dispatcher != nullptr)
+    if (dispatcher != nullptr) {
+        // The report lives as long as the window; the button runs it.
+        RegisterRelationshipReport(dispatcher->Generators(), [this] { return ReportInput(); });
         dispatcher->RegisterSender(reportBtn_);
+    }
     reportBtn_->setEnabled(false);
 }
 

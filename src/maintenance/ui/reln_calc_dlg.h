@@ -10,6 +10,7 @@
 #include "model/go_to_kinds.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -82,7 +83,7 @@ class TRelnCalcDlg : public QDialog
     RecordId referenceId_ = 0;
     RecordId relativeId_ = 0;
     RelationshipCalculation calculation_;
-    ReportDispatcher* reports_ = nullptr;
+    QPointer<ReportDispatcher> reports_;
 
     QLineEdit* currentEdit_ = nullptr;
     QTreeView* tree_ = nullptr;

@@ -35,6 +35,7 @@ std::vector<CommandController*> TKestrinForm::MakeControllers()
         return HistoricalFacts ? ReportCommands::HistoricalEvents(*HistoricalFacts)
                                : ReportCommands::HistoricalEvents();
     });
+    personPage_->SetReportSettings(reports_->Settings());
     const auto optionsShown = [this](bool changed) {
         if (changed) {
             ApplyOptions();

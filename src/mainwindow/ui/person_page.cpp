@@ -361,7 +361,8 @@ void PersonPage::FillPersonTimeline(RecordId personId)
                                 : caption));
     // Ids in names follow Report Setup, as in the chronology reports.
     TimelineSettings options;
-    options.IncludeIds = ProgramReportSettings().Option(RptIncludeIds);
+    options.IncludeIds = reportSettings_ != nullptr ? reportSettings_->Option(RptIncludeIds)
+                                                    : (DefaultReportOptions & RptIncludeIds) != 0;
     options.History = settings_.HistoricalTimelines ? &history_ : nullptr;
     PersonTimeline timeline;
     std::vector<TimelineRow> rows;

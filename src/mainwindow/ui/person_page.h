@@ -28,6 +28,7 @@ class QLabel;
 namespace kestrin {
 
 class FactsModel;
+struct ReportSettings;
 class NamesModel;
 class TimelineModel;
 
@@ -49,6 +50,10 @@ class PersonPage final : public QWidget, public PageContext
     // The main window's historical events, which the timeline shows while
     // the setting asks for them; kept by date until given others.
     void SetHistoricalFacts(std::span<const std::unique_ptr<GenFact>> facts);
+    // The report settings (the report commands', which outlive the page):
+    // the timeline shows ids in names as the reports do. Until given, the
+    // default report options.
+    void SetReportSettings(const ReportSettings& settings) { reportSettings_ = &settings; }
 
     void ShowPersonPage(RecordId personId);
     void CommitPersonPage(RecordId personId);
@@ -139,6 +144,7 @@ class PersonPage final : public QWidget, public PageContext
     PersonPageLists lists_;
     PersonPageButtons buttons_;
     HistoricalEvents history_;
+    const ReportSettings* reportSettings_ = nullptr;
     RecordId shownId_ = 0;
     bool showEmptyMark_ = false;
     bool showing_ = false;

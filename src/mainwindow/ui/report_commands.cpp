@@ -127,7 +127,7 @@ void ReportCommands::RegisterWebPages()
             return factory.Get<TSimpleProgressDlg>();
         };
         hooks.DatabaseFolder = [&data] { return data.FilePath().parent_path(); };
-        WebMenuController(data.Store(), data.Time(), std::move(hooks)).Run(itemName);
+        WebMenuController(data.Store(), data.Services(), std::move(hooks)).Run(itemName);
     };
 }
 
@@ -295,15 +295,11 @@ void ReportCommands::RegisterReportPrompts(ReportDispatcher& reports)
 ReportDispatcher& ReportCommands::Reports()
 {
     if (!dispatcher) {
-        static const bool registered = [] {
-            RegisterBuiltInReportGenerators(ProgramReportGenerators());
-            return true;
-        }();
-        (void)registered;
+        RegisterBuiltInReportGenerators(generators);
         // The schemes are applied as the program starts.
         ReportSetup();
-        dispatcher =
-            std::make_unique<ReportDispatcher>(context.Data, &context.Owner, ReportHooks());
+        dispatcher = std::make_unique<ReportDispatcher>(context.Data, &context.Owner, ReportHooks(),
+                                                        generators, reportSettings);
         RegisterReportPrompts(*dispatcher);
         // Only the program's own items run reports.
         std::function<void(QMenu*)> registerAll = [&](QMenu* menu) {
@@ -336,8 +332,8 @@ TReportTemplateForm& ReportCommands::ReportSetup()
                 return std::nullopt;
             return prompt.StringEdit()->text().toStdString();
         };
-        reportSetup = std::make_unique<TReportTemplateForm>(&context.Owner, ProgramReportSettings(),
-                                                            std::move(hooks));
+        reportSetup = std::make_unique<TReportTemplateForm>(context.Data, &context.Owner,
+                                                            reportSettings, std::move(hooks));
     }
     return *reportSetup;
 }

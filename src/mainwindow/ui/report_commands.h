@@ -6,6 +6,8 @@
 // goes to the web pages' command. Also the report set-up window.
 
 #include "mainwindow/ui/command_controller.h"
+#include "reports/framework/report_context.h"
+#include "reports/framework/report_settings.h"
 
 #include <memory>
 #include <span>
@@ -43,6 +45,8 @@ class ReportCommands : public CommandController
     void UpdateSenders();
     void ReportsMenuClick(QAction* item);
     void WebMenuClick(QAction* item);
+    // The settings Report Setup changes and every report run copies.
+    const ReportSettings& Settings() const { return reportSettings; }
 
   private:
     TReportTemplateForm& ReportSetup();
@@ -54,6 +58,9 @@ class ReportCommands : public CommandController
     CommandWindows& windows;
     std::function<HistoricalEvents()> historicalFacts;
     ActionTable actions;
+    // Before the dispatcher and the windows, which use them while they live.
+    ReportGeneratorRegistry generators;
+    ReportSettings reportSettings;
     std::unique_ptr<ReportDispatcher> dispatcher;
     std::unique_ptr<TReportTemplateForm> reportSetup;
 };

@@ -81,7 +81,7 @@ std::string_view AttachmentFileName(std::string_view stored)
 
 ReportDocument BuildAttachmentListReport(ReportContext& context)
 {
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     const RecordStore& store = context.Store;
     const ReportNameOptionWords nameOptions = ReportNameOptions(context.Settings);
     std::vector<AttachInfo> list = CollectAttachments(store);

@@ -136,7 +136,7 @@ void UnusedEvidence(RtfWriter& writer, AuditRun& run, AuditProgress& progress, c
 
 ReportDocument BuildAuditReport(ReportContext& context, const AuditThresholds& options)
 {
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     const RecordStore& store = context.Store;
 
     GENIDSET unusedNotes;

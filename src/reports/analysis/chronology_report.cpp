@@ -83,7 +83,7 @@ ReportDocument BuildChronologyReport(ReportContext& context, int mode)
 {
     if (mode < ChronologyAllDates || mode > ChronologyAnniversaries)
         return {};
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     const RecordStore& store = context.Store;
     ChronologyList list = BuildChronologyList(store, mode == ChronologyAllDates ? 0 : 1);
     std::vector<uint8_t> months;

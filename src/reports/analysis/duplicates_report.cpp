@@ -566,7 +566,7 @@ DuplicateGroups CollectDuplicateGroupsAllPairs(const DuplicateMatcher& matcher)
 
 ReportDocument BuildDuplicatesReport(ReportContext& context, const DuplicateMatchOptions& options)
 {
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     const DuplicateMatcher matcher(context.Store, options);
     // Groups come out in report order: by the first person's id, the first
     // person leading, the others by id.

@@ -401,7 +401,7 @@ CitationsByEvidence CollectCitationsByEvidence(const RecordStore& store)
 
 ReportDocument BuildEvidenceReport(ReportContext& context, int mode)
 {
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     std::string_view titleKey = "MSG_EVRPT_BASIC";
     if (mode == EvidenceByPerson)
         titleKey = "MSG_EVRPT_BYPERSON";

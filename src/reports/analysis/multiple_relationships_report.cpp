@@ -172,7 +172,7 @@ std::string BuildMultiPartnersSection(const RecordStore& store, RecordId personI
 
 ReportDocument BuildMultipleRelationshipsReport(ReportContext& context)
 {
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     const RecordStore& store = context.Store;
     const uint16_t nameOptions = ReportNameOptions(context.Settings).Person;
     const std::vector<RecordId> people = AllPeopleByName(store);

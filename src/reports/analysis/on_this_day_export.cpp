@@ -43,7 +43,7 @@ void AppendSignatureLine(std::string& out)
 
 ReportDocument BuildOnThisDayExport(ReportContext& context)
 {
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     const bool includeIds = context.Settings.Option(RptIncludeIds);
     const uint16_t personOptions = includeIds ? 14 : 6;
     const ChronologyList list = BuildChronologyList(context.Store, 1);

@@ -136,7 +136,7 @@ ReportDocument BuildPersonalChronologyReport(ReportContext& context, bool histor
                                              RecordId currentPerson,
                                              std::span<const RecordId> selection)
 {
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     const RecordStore& store = context.Store;
     std::vector<RecordId> people;
     switch (who) {

@@ -122,7 +122,7 @@ PlaceIndex CollectPlaceEntries(const RecordStore& store, bool inverted)
 
 ReportDocument BuildPlacesReport(ReportContext& context, bool inverted)
 {
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     const RecordStore& store = context.Store;
     const PlaceIndex index = CollectPlaceEntries(store, inverted);
     const std::vector<PlaceIndex::Entry>& entries = index.Entries;

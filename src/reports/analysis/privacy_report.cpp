@@ -89,7 +89,7 @@ std::string PrivacyDependantsText(const RecordStore& store, RecordId personId)
 
 ReportDocument BuildPrivacyReport(ReportContext& context)
 {
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     const RecordStore& store = context.Store;
 
     RtfWriter writer = context.StartDocument(RtfPortrait, GetMsgStr("MSG_PRVCY_BASIC"));

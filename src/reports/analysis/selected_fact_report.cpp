@@ -156,7 +156,6 @@ std::string OrderWord(int order)
 std::vector<ChosenFact> CollectChosenFacts(const RecordStore& store, int32_t factType,
                                            bool isFamily, std::string_view placeFilter, int order)
 {
-    WaitCursorGuard cursor;
     std::vector<ChosenFact> rows;
     const std::string filter = ToUpperText(placeFilter);
     const auto placeMatches = [&](const GenFact& fact) {
@@ -192,7 +191,7 @@ ReportDocument BuildSelectedFactReport(ReportContext& context, const SelectFact&
     const int32_t type = choice.FactType;
     if (type < 0 || type > (choice.IsFamily ? LastFamilyType : LastPersonalType))
         return ReportDocument();
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     const bool causeOfDeath = !choice.IsFamily && type == CauseOfDeathType;
     // A cause of death is undated itself but shows the death date.
     const bool undated = !causeOfDeath && (choice.IsFamily ? UndatedFamilyFactTypes.contains(type)

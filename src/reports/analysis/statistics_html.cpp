@@ -2,7 +2,6 @@
 
 #include "model/access.h"
 #include "model/display_names.h"
-#include "model/progress.h"
 #include "reports/analysis/statistics_outline.h"
 #include "text/formatter.h"
 #include "text/markup.h"
@@ -361,7 +360,6 @@ std::string HtmlMessageText(std::string_view text)
 
 std::string BuildStatisticsHtml(const RecordStore& store, const PageTargets& pages)
 {
-    WaitCursorGuard wait;
     StatisticsData data(store);
     data.GatherAll();
     HtmlStatistics document(store, pages);

@@ -323,7 +323,7 @@ std::string RtfMessageFragment(std::string_view key)
 
 ReportDocument BuildStatisticsReport(ReportContext& context, const ReportArgs&)
 {
-    WaitCursorGuard wait;
+    WaitCursorGuard wait(context.Cursor);
     StatisticsData data(context.Store);
     data.GatherAll();
     RtfWriter writer = context.StartDocument(RtfPortrait, GetMsgStr("STAT_RPT"));

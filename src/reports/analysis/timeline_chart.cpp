@@ -89,7 +89,8 @@ void CompleteEntry(TLineInfo& entry, int32_t today, TimelineData& data)
 }
 
 TimelineData CollectTimelinePeople(const RecordStore& store, const TimelineOptions& options,
-                                   const std::vector<RecordId>& people, Progress& progress)
+                                   const std::vector<RecordId>& people, Progress& progress,
+                                   MessageSink& messages)
 {
     TimelineData data;
     data.EarliestBirth.SetToday();
@@ -116,7 +117,7 @@ TimelineData CollectTimelinePeople(const RecordStore& store, const TimelineOptio
     std::vector<RecordId> wanted;
     if (options.Who == 2) {
         if (people.empty()) {
-            ShowMessageBox(GetErrStr("ERR_TLINENOPRGYBASE"), MkError);
+            messages.ShowMessageBox(GetErrStr("ERR_TLINENOPRGYBASE"), MkError);
             return data;
         }
         data.Base = store.People.Find(people.front());
@@ -149,7 +150,7 @@ TimelineData CollectTimelinePeople(const RecordStore& store, const TimelineOptio
             continue;
         const GenPerson* person = store.People.Find(id);
         if (person == nullptr) {
-            ShowMessageBox(GetErrStr("ERR_TLINENOBODY"), MkError);
+            messages.ShowMessageBox(GetErrStr("ERR_TLINENOBODY"), MkError);
             data.Entries.clear();
             return data;
         }
@@ -369,9 +370,10 @@ int TimelineColourSlot(const GenPerson& person, bool colourBySex)
 ReportDocument BuildTimelineReport(ReportContext& context, const TimelineOptions& options,
                                    const std::vector<RecordId>& people)
 {
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     const RecordStore& store = context.Store;
-    TimelineData data = CollectTimelinePeople(store, options, people, context.Progress);
+    TimelineData data =
+        CollectTimelinePeople(store, options, people, context.Progress, context.Messages);
     if (options.Who != 2)
         SortTimelineEntries(data.Entries, options.Order);
 

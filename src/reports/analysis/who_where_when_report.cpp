@@ -112,7 +112,7 @@ std::string WhoWhereWhenTitleWords(std::string_view place, const GenDate& limit)
 ReportDocument BuildWhoWhereWhenReport(ReportContext& context, int who, std::string_view place,
                                        const GenDate& limit, std::span<const RecordId> selection)
 {
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     const RecordStore& store = context.Store;
     std::vector<RecordId> people;
     if (who == WhoWhereWhenSelectedPeople) {

@@ -145,10 +145,4 @@ const ReportGenerator* ReportGeneratorRegistry::Find(int reportId) const
     return found == generators_.end() || !found->second ? nullptr : &found->second;
 }
 
-ReportGeneratorRegistry& ProgramReportGenerators()
-{
-    static ReportGeneratorRegistry registry;
-    return registry;
-}
-
 } // namespace kestrin

@@ -44,6 +44,7 @@
 
 #include "model/anc_desc.h"
 #include "model/clock.h"
+#include "model/message_box.h"
 #include "model/progress.h"
 #include "model/record_store.h"
 #include "reports/framework/report_settings.h"
@@ -76,6 +77,11 @@ struct ReportContext
     std::string SubTitle;
     kestrin::Progress& Progress;
     kestrin::Clock& Clock;
+    // The open database's wait cursor and message boxes; a run made without
+    // windows (tests, benchmarks) shows no cursor and writes its messages to
+    // standard error.
+    WaitCursor& Cursor = NoWaitCursor();
+    MessageSink& Messages = StandardErrorMessages();
     // The open database's folder, against which relative attachment names
     // are read; empty for a database that was never saved.
     std::filesystem::path DatabaseFolder = {};
@@ -208,8 +214,5 @@ class ReportGeneratorRegistry
   private:
     std::map<int, ReportGenerator> generators_;
 };
-
-// The program's generators, registered at start-up.
-ReportGeneratorRegistry& ProgramReportGenerators();
 
 } // namespace kestrin

@@ -53,12 +53,13 @@ std::vector<RecordId> AllFamilies(const RecordStore& store)
 
 // Names the file, its folder and what the system said, so that the user can
 // tell a missing folder from a full disk.
-void ShowOutputWriteFail(const std::filesystem::path& target, int errorNumber)
+void ShowOutputWriteFail(MessageSink& messages, const std::filesystem::path& target,
+                         int errorNumber)
 {
-    ShowMessageBox(FormatStr(TextTable::Msg, "MSG_OUTPUTWRITEFAIL", target.filename().string(),
-                             FolderForMessage(target).string(),
-                             FileErrorReason(errorNumber != 0 ? errorNumber : EIO)),
-                   MkError);
+    messages.ShowMessageBox(FormatStr(TextTable::Msg, "MSG_OUTPUTWRITEFAIL",
+                                      target.filename().string(), FolderForMessage(target).string(),
+                                      FileErrorReason(errorNumber != 0 ? errorNumber : EIO)),
+                            MkError);
 }
 
 // The generator's progress, which also reads as aborted once the output has
@@ -358,22 +359,27 @@ bool ReportRunner::Produce(const std::filesystem::path& target, const ReportArgs
     const ReportGenerator* generator = generators_.Find(args.ReportId);
     if (generator == nullptr)
         return false;
+    const Services& services = database_.Services();
     AtomicFileWriter writer(target);
     std::error_code error;
     // A folder by the chosen name could only fail at the very end, after all
     // the work.
     if (std::filesystem::is_directory(target, error)) {
-        ShowOutputWriteFail(target, EISDIR);
+        ShowOutputWriteFail(services.Messages(), target, EISDIR);
         return false;
     }
     if (!writer.Open()) {
-        ShowOutputWriteFail(target, writer.ErrorNumber());
+        ShowOutputWriteFail(services.Messages(), target, writer.ErrorNumber());
         return false;
     }
     OutputWatch progress(ui_.ReportProgress(), writer);
-    ReportContext context{database_.Store(), settings_,
-                          omitSubTitle_ ? std::string() : database_.Header().DBInfo, progress,
-                          database_.Time()};
+    ReportContext context{database_.Store(),
+                          settings_,
+                          omitSubTitle_ ? std::string() : database_.Header().DBInfo,
+                          progress,
+                          services.Time(),
+                          services.Cursor(),
+                          services.Messages()};
     context.DatabaseFolder = database_.FilePath().parent_path();
     context.HistoricalFacts = ui_.HistoricalFacts();
     // The document's pieces go into the temporary file as they are made; a
@@ -383,18 +389,18 @@ bool ReportRunner::Produce(const std::filesystem::path& target, const ReportArgs
     try {
         document = (*generator)(context, args);
     } catch (const std::bad_alloc&) {
-        ShowMessageBox(GetErrStr("ERR_NOT_ENOUGH_MEMORY"), MkError);
+        services.Messages().ShowMessageBox(GetErrStr("ERR_NOT_ENOUGH_MEMORY"), MkError);
         return false;
     }
     bool written = false;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(services.Cursor());
         written =
             document.Write ? document.Write(writer, document.Text) : writer.Write(document.Text);
         written = written && !writer.Failed() && writer.Commit();
     }
     if (!written) {
-        ShowOutputWriteFail(target, writer.ErrorNumber());
+        ShowOutputWriteFail(services.Messages(), target, writer.ErrorNumber());
         return false;
     }
     if (!startViewer)
@@ -404,7 +410,7 @@ bool ReportRunner::Produce(const std::filesystem::path& target, const ReportArgs
         std::filesystem::path full = std::filesystem::absolute(target, error);
         if (error)
             full = target;
-        ProgramOpener().StartProgram(viewer.ViewApp, {full.string()});
+        services.Launcher().StartProgram(viewer.ViewApp, {full.string()});
     }
     return true;
 }

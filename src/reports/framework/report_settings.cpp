@@ -55,10 +55,4 @@ std::string ChooseDefaultFontName(std::span<const std::string> installedFonts,
     return installedFonts.empty() ? std::string() : installedFonts.front();
 }
 
-ReportSettings& ProgramReportSettings()
-{
-    static ReportSettings settings;
-    return settings;
-}
-
 } // namespace kestrin

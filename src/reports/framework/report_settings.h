@@ -1,9 +1,9 @@
 #pragma once
 
 // The settings every report reads: the report font, the eight colours of the
-// report scheme and the option word. One program-wide object holds them from
-// start-up to exit; Report Setup changes them and a report takes a copy
-// when it starts.
+// report scheme and the option word. The main window's report commands hold
+// them from start-up to exit; Report Setup changes them and a report takes a
+// copy when it starts.
 
 #include <array>
 #include <cstdint>
@@ -77,8 +77,5 @@ struct ReportSettings
 // installed font.
 std::string ChooseDefaultFontName(std::span<const std::string> installedFonts,
                                   std::string_view desktopFontFamily);
-
-// The settings of the running program.
-ReportSettings& ProgramReportSettings();
 
 } // namespace kestrin

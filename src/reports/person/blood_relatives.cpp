@@ -375,7 +375,7 @@ int32_t RelativeSearch::WalkDepth(const GenPerson& person)
 
 ReportDocument BuildBloodRelativesReport(ReportContext& context, RecordId referenceId)
 {
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     const RecordStore& store = context.Store;
     const GenPerson* reference = store.People.Find(referenceId);
     std::vector<const GenPerson*> candidates = CollectRelativeCandidates(store, false);
@@ -443,7 +443,7 @@ ReportDocument BuildBloodRelativesReport(ReportContext& context, RecordId refere
 
 ReportDocument BuildRelativesCauseOfDeathReport(ReportContext& context, RecordId referenceId)
 {
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     const RecordStore& store = context.Store;
     const GenPerson* reference = store.People.Find(referenceId);
     std::vector<const GenPerson*> candidates = CollectRelativeCandidates(store, true);

@@ -423,7 +423,7 @@ ReportDocument BuildFamilyGroupSheetReport(ReportContext& context, RecordId fami
 ReportDocument BuildFamilyGroupSheets(ReportContext& context, const std::vector<RecordId>& families,
                                       bool pageNumbers)
 {
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     SummarySections sections(context.Store, context.Settings, context.DatabaseFolder);
     RtfWriter writer = OpenPortraitDocument(context);
     ReportLoop loop(context.Progress, families.size(), FamilyGroupSheetsProgressThreshold,

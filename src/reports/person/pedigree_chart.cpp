@@ -222,7 +222,7 @@ std::string BuildPedigreeChart(ReportContext& context, RecordId personId, Pedigr
 
 ReportDocument BuildPedigreeReport(ReportContext& context, RecordId personId, int mode)
 {
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     const RecordStore& store = context.Store;
     PedigreeQueue queue;
     queue.Waiting.push_back(personId);
@@ -235,8 +235,8 @@ ReportDocument BuildPedigreeReport(ReportContext& context, RecordId personId, in
     int charts = 0;
     while (!queue.Waiting.empty()) {
         if (++charts > PedigreeChartLimit) {
-            ShowMessageBox(FormatStr(TextTable::Msg, "MSG_PDGREE_LIMIT", PedigreeChartLimit),
-                           MkInformation);
+            context.Messages.ShowMessageBox(
+                FormatStr(TextTable::Msg, "MSG_PDGREE_LIMIT", PedigreeChartLimit), MkInformation);
             break;
         }
         const RecordId id = queue.Waiting.front();

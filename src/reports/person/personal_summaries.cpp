@@ -31,7 +31,7 @@ ReportDocument WriteSummaries(ReportContext& context, const ReportSettings& sett
                               const std::vector<RecordId>& people,
                               RtfFooterKind footer = RtfFooterKind::WithPageNumber)
 {
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     SummarySections sections(context.Store, settings, context.DatabaseFolder);
     RtfWriter writer = OpenPortraitDocument(context);
     ReportLoop loop(context.Progress, people.size(), PersonalSummariesProgressThreshold,
@@ -84,7 +84,7 @@ ReportDocument BuildAllPersonalSummaries(ReportContext& context, SummaryOrder or
 {
     std::vector<RecordId> people;
     if (order == SummaryOrder::ByName) {
-        WaitCursorGuard cursor;
+        WaitCursorGuard cursor(context.Cursor);
         people = PeopleByName(context.Store);
     } else {
         people.reserve(context.Store.People.size());
@@ -131,7 +131,7 @@ std::vector<RecordId> CollectFiliationPeople(const RecordStore& store)
 
 ReportDocument BuildFiliationReport(ReportContext& context)
 {
-    WaitCursorGuard cursor;
+    WaitCursorGuard cursor(context.Cursor);
     const std::vector<RecordId> people = CollectFiliationPeople(context.Store);
     SummarySections sections(context.Store, context.Settings, context.DatabaseFolder);
     RtfWriter writer = context.StartDocument(RtfPortrait, GetMsgStr("MSG_RPT_FILIAT"));

@@ -37,8 +37,9 @@ class AbortStopsWalks
 
 } // namespace
 
-WebMenuController::WebMenuController(const RecordStore& store, Clock& clock, WebMenuHooks hooks)
-    : store_(store), clock_(clock), hooks_(std::move(hooks))
+WebMenuController::WebMenuController(const RecordStore& store, const Services& services,
+                                     WebMenuHooks hooks)
+    : store_(store), services_(services), hooks_(std::move(hooks))
 {
 }
 
@@ -55,7 +56,8 @@ void WebMenuController::Run(std::string_view itemName)
     NullProgress noWindow;
     Progress& progress = hooks_.ProgressWindow ? hooks_.ProgressWindow() : noWindow;
     const std::filesystem::path folder = settings.OutDirectory;
-    WebContext context(store_, std::move(settings), folder, clock_, ProgramMessages(), progress);
+    WebContext context(store_, std::move(settings), folder, services_.Time(), services_.Messages(),
+                       progress, services_.Cursor());
     InstallWebTokenHandlers(context.Handlers);
     const QtPictureCodec pictures;
     context.Pictures = &pictures;

@@ -1,12 +1,13 @@
 #pragma once
 
 // Runs the items of the main window's "Web Pages" menu: a web run over the
-// open records with the committed web settings, the program's messages and
-// the main window's progress window.
+// open records with the committed web settings, the open database's services
+// and the main window's progress window.
 
 #include "model/clock.h"
 #include "model/progress.h"
 #include "model/record_store.h"
+#include "model/services.h"
 #include "web/web_commands.h"
 #include "web/web_settings.h"
 
@@ -34,15 +35,16 @@ struct WebMenuHooks
 class WebMenuController
 {
   public:
-    // clock: the open database's, which dates the pages.
-    WebMenuController(const RecordStore& store, Clock& clock, WebMenuHooks hooks);
+    // services: the open database's; its clock dates the pages, its message
+    // boxes and wait cursor are the run's.
+    WebMenuController(const RecordStore& store, const Services& services, WebMenuHooks hooks);
 
     // Runs the item of that name; any other name does nothing.
     void Run(std::string_view itemName);
 
   private:
     const RecordStore& store_;
-    Clock& clock_;
+    const Services& services_;
     WebMenuHooks hooks_;
 };
 

@@ -1,5 +1,6 @@
 #include "web/ui/web_template_dlg.h"
 
+#include "model/database.h"
 #include "model/file_dialogs.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
@@ -51,8 +52,9 @@ constexpr std::string_view TemplateDialogFilter =
 
 } // namespace
 
-TWebTemplateDlg::TWebTemplateDlg(QWidget* parent, WebSetupHooks hooks)
-    : QDialog(parent), ui(std::make_unique<Ui::TWebTemplateDlg>()), hooks_(std::move(hooks))
+TWebTemplateDlg::TWebTemplateDlg(Database& database, QWidget* parent, WebSetupHooks hooks)
+    : QDialog(parent), ui(std::make_unique<Ui::TWebTemplateDlg>()), services_(database.Services()),
+      hooks_(std::move(hooks))
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -355,7 +357,7 @@ void TWebTemplateDlg::BrowseClick(WebTemplate kind)
     request.Filter = TemplateDialogFilter;
     if (!path.empty())
         request.InitialPath = std::filesystem::path(path).parent_path();
-    const std::optional<std::filesystem::path> chosen = ProgramFileDialogs().Ask(request);
+    const std::optional<std::filesystem::path> chosen = services_.Dialogs().Ask(request);
     if (!chosen)
         return;
     path = chosen->string();
@@ -379,7 +381,7 @@ void TWebTemplateDlg::OKBtnClick()
     committed_ = working_;
     // A failure is shown by the save; the values stay committed for this
     // session all the same.
-    SaveWebSettings(committed_, ProgramMessages());
+    SaveWebSettings(committed_, services_.Messages());
     accept();
 }
 
@@ -398,7 +400,7 @@ void TWebTemplateDlg::showEvent(QShowEvent* event)
 void TWebTemplateDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(WebSetupHelpTopic);
+        ShowContextHelp(WebSetupHelpTopic, services_);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -28,6 +28,9 @@ class TWebTemplateDlg;
 
 namespace kestrin {
 
+class Database;
+class Services;
+
 // What the window asks of others; each has a default of its own.
 struct WebSetupHooks
 {
@@ -44,7 +47,9 @@ class TWebTemplateDlg final : public QDialog
     Q_OBJECT
 
   public:
-    explicit TWebTemplateDlg(QWidget* parent = nullptr, WebSetupHooks hooks = {});
+    // The file dialogs, messages and help are the database's.
+    explicit TWebTemplateDlg(Database& database, QWidget* parent = nullptr,
+                             WebSetupHooks hooks = {});
     ~TWebTemplateDlg() override;
 
     const WebSettings& Committed() const { return committed_; }
@@ -92,6 +97,7 @@ class TWebTemplateDlg final : public QDialog
     void PlaceWindow();
 
     std::unique_ptr<Ui::TWebTemplateDlg> ui;
+    const Services& services_;
     WebSetupHooks hooks_;
     WebSettings working_;
     WebSettings committed_;

@@ -1,4 +1,5 @@
 #include "maintenance/ui/find_dlg.h"
+#include "reports/framework/ui/report_dispatcher.h"
 
 #include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
@@ -105,8 +106,12 @@ class FindDlgTest : public QObject
 
     void firstShowDefaultsAndTheReportIsOffered()
     {
+        ReportGeneratorRegistry generators;
+        const ReportSettings settings;
+        ReportDispatcher reports(db_, nullptr, {}, generators, settings);
         TFindDlg dlg(db_, {});
-        QVERIFY(ProgramReportGenerators().Has(SearchResultsReportId));
+        dlg.SetReportDispatcher(&reports);
+        QVERIFY(generators.Has(SearchResultsReportId));
         dlg.show();
         Controls f(dlg);
         QCOMPARE(f.ObjectsCheckListBox->count(), 6);

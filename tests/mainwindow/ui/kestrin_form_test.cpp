@@ -496,13 +496,14 @@ class KestrinFormTest : public QObject
         ScriptedMessages messages;
         // A report without its generator stays disabled and does nothing.
         form->Reports();
-        const ReportGenerator privacy = *ProgramReportGenerators().Find(PrivacyReportId);
-        ProgramReportGenerators().Unregister(PrivacyReportId);
+        ReportGeneratorRegistry& generators = form->Reports().Generators();
+        const ReportGenerator privacy = *generators.Find(PrivacyReportId);
+        generators.Unregister(PrivacyReportId);
         form->Reports().UpdateSenders();
         QVERIFY(!form->ActionNamed("PrivacyReport1")->isEnabled());
         form->ActionNamed("PrivacyReport1")->setEnabled(true);
         form->ActionNamed("PrivacyReport1")->trigger();
-        ProgramReportGenerators().Register(PrivacyReportId, privacy);
+        generators.Register(PrivacyReportId, privacy);
         // A registered tool waits for a database.
         QVERIFY(!form->ActionNamed("ManageLiving1")->isEnabled());
         QVERIFY(messages.Messages().empty());

@@ -94,6 +94,7 @@ struct MenuRun
         Db.ReplaceContents(store);
         Hooks.CommitPages = [] {};
         RegisterBuiltInReportGenerators(Generators);
+        Db.UseServices(Services().Use(Dialogs).Use(Messages));
     }
     ReportDispatcher& Reports()
     {
@@ -172,7 +173,7 @@ class ReportMenuItemsTest : public QObject
         b.Fact(dad, 5, DayDate(1870), "Leeds, England");
         store.Header.DBInfo = "Grey tree";
         MenuRun run(store);
-        TFactChoiceDlg choice;
+        TFactChoiceDlg choice(run.Db);
         run.Reports().Ui().RegisterPrompt(19, [&choice](ReportArgs& args) {
             WhileModal(choice, [&choice] {
                 choice.findChild<QRadioButton*>("FamilyRadioButton")->click();
@@ -253,7 +254,7 @@ class ReportMenuItemsTest : public QObject
         b.Woman("Mary", "");
         store.Header.DBInfo = "Grey tree";
         MenuRun run(store);
-        TAuditRptDialog audit;
+        TAuditRptDialog audit(run.Db);
         run.Reports().Ui().RegisterPrompt(28, [&audit](ReportArgs& args) {
             WhileModal(audit, [&audit] { audit.findChild<QPushButton*>("OKBtn")->click(); });
             if (audit.exec() != QDialog::Accepted)
@@ -261,7 +262,7 @@ class ReportMenuItemsTest : public QObject
             args.Options = audit.Thresholds();
             return true;
         });
-        TDuplicatesDlg duplicates;
+        TDuplicatesDlg duplicates(run.Db);
         run.Reports().Ui().RegisterPrompt(41, [&duplicates](ReportArgs& args) {
             WhileModal(duplicates, [&duplicates] {
                 duplicates.findChild<QCheckBox*>("CBBlankBirth")->setChecked(true);
@@ -314,7 +315,7 @@ class ReportMenuItemsTest : public QObject
         run.Hooks.HistoricalFacts = [&history] {
             return std::span<const std::unique_ptr<GenFact>>(history);
         };
-        TWh3OptionsDlg options;
+        TWh3OptionsDlg options(run.Db);
         options.Hooks.EditDateWindow =
             [](const GenDate&) -> std::optional<std::pair<GenDate, std::string>> {
             GenDate after;
@@ -376,7 +377,7 @@ class ReportMenuItemsTest : public QObject
             prompts.push_back(1);
             return 2;
         };
-        TDigestOptionDlg digest;
+        TDigestOptionDlg digest(run.Db);
         run.Reports().Ui().RegisterPrompt(42, [&digest](ReportArgs& args) {
             WhileModal(digest, [&digest] {
                 digest.findChild<QRadioButton*>("AlphaRadioButton")->click();
@@ -433,7 +434,7 @@ class ReportMenuItemsTest : public QObject
         std::vector<RecordId> people;
         run.Hooks.PeopleSelection = [&] { return people; };
         run.Hooks.SetPeopleSelection = [&](std::vector<RecordId> ids) { people = std::move(ids); };
-        TTimeLineDlg timeline;
+        TTimeLineDlg timeline(run.Db);
         run.Reports().Ui().RegisterPrompt(20, [&timeline](ReportArgs& args) {
             WhileModal(timeline, [&timeline] {
                 timeline.findChild<QRadioButton*>("AllRadioButton")->click();

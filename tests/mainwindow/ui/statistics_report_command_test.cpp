@@ -38,6 +38,7 @@ class StatisticsReportCommandTest : public QObject
         test::TempFolder folder;
         ScriptedFileDialogs dialogs;
         ScriptedMessages messages;
+        db.UseServices(Services().Use(dialogs).Use(messages));
         ReportDispatcher reports(db, &owner, ReportWindowHooks(), generators, settings);
         QAction item(QStringLiteral("Statistics Report"));
         item.setObjectName(QStringLiteral("StatisticsReport1"));

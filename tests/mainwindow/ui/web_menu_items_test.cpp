@@ -64,9 +64,10 @@ class WebMenuItemsTest : public QObject
         auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{}, QuietHooks());
         form->show();
         db.SetCurrentPerson(ann);
-        // Made after the window, which installs its own message boxes.
+        // Handed in after the window, which hands the database its own.
         ScriptedMessages messages;
         messages.DefaultAnswer = MrYes;
+        db.UseServices(Services(db.Services()).Use(messages));
 
         const struct
         {
@@ -153,6 +154,7 @@ class WebMenuItemsTest : public QObject
         QVERIFY(form->OpenDatabaseFile(database));
         ScriptedMessages messages;
         messages.DefaultAnswer = MrYes;
+        db.UseServices(Services(db.Services()).Use(messages));
         form->ActionNamed(QStringLiteral("CompleteWebsite1"))->trigger();
         const auto& shown = messages.Messages();
         QVERIFY(std::any_of(shown.begin(), shown.end(), [](const ScriptedMessages::Shown& box) {

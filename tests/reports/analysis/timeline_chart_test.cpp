@@ -278,6 +278,7 @@ TEST_F(TimelineDocument, ProgenyChartAndItsGenerationNote)
         EXPECT_LT(rtf.find("Base"), rtf.find("G1"));
     }
     ScriptedMessages messages;
+    run.Services.Use(messages);
     TimelineOptions options;
     options.Who = 2;
     const std::string rtf = Chart(options, {});

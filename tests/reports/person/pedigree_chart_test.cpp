@@ -232,6 +232,7 @@ TEST_F(PedigreeChart, FullAncestryStopsAtTheChartLimitWithOneMessage)
         line.push_back(father);
     }
     ScriptedMessages messages;
+    run.Services.Use(messages);
     const std::string rtf = Report(line.front(), PedigreeFullAncestry);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].Kind, MkInformation);

@@ -1,6 +1,7 @@
 #include "support/qtest_registry.h"
 #include "web/ui/web_template_dlg.h"
 
+#include "model/database.h"
 #include "model/display_texts.h"
 #include "model/ini_file.h"
 #include "model/paths.h"
@@ -77,7 +78,9 @@ class WebTemplateDlgTest : public QObject
     {
         ScriptedMessages messages;
         ScriptedFileDialogs files;
-        TWebTemplateDlg dlg(nullptr, Hooks());
+        Database db;
+        db.UseServices(Services().Use(messages).Use(files));
+        TWebTemplateDlg dlg(db, nullptr, Hooks());
         dlg.show();
         Child<QCheckBox>(dlg, "MakeGendexCheckBox")->click();
         Child<QRadioButton>(dlg, "WebExtnHtmlRadio")->click();
@@ -108,7 +111,8 @@ class WebTemplateDlgTest : public QObject
 
     void cancelIsUndoneAtTheNextShow()
     {
-        TWebTemplateDlg dlg(nullptr, Hooks());
+        Database db;
+        TWebTemplateDlg dlg(db, nullptr, Hooks());
         dlg.show();
         Child<QCheckBox>(dlg, "MakePeopleListCheckBox")->click();
         colours.push_back(0x123456);
@@ -126,7 +130,8 @@ class WebTemplateDlgTest : public QObject
 
     void builtInSwitchDisablesItsEdits()
     {
-        TWebTemplateDlg dlg(nullptr, Hooks());
+        Database db;
+        TWebTemplateDlg dlg(db, nullptr, Hooks());
         dlg.show();
         const char* controls[] = {"NameIndexPageTemplateEdit",  "NameIndexPageBrowseButton",
                                   "NameLetterPageTemplateEdit", "NameLetterPageBrowseButton",
@@ -151,7 +156,8 @@ class WebTemplateDlgTest : public QObject
 
     void altKeysFollowTheTab()
     {
-        TWebTemplateDlg dlg(nullptr, Hooks());
+        Database db;
+        TWebTemplateDlg dlg(db, nullptr, Hooks());
         dlg.show();
         QCOMPARE(Child<QTabWidget>(dlg, "PageControl1")->currentWidget()->objectName(),
                  QString("PersonalTab"));

@@ -1,5 +1,6 @@
 #include "reports/framework/ui/audit_rpt_dialog.h"
 
+#include "model/database.h"
 #include "model/file_utils.h"
 #include "model/message_box.h"
 #include "model/ui/window_made.h"
@@ -15,8 +16,8 @@ namespace {
 constexpr int AuditReportHelpTopic = 3021;
 }
 
-TAuditRptDialog::TAuditRptDialog(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TAuditRptDialog>())
+TAuditRptDialog::TAuditRptDialog(Database& database, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TAuditRptDialog>()), services_(database.Services())
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -95,7 +96,7 @@ void TAuditRptDialog::showEvent(QShowEvent* event)
 void TAuditRptDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(AuditReportHelpTopic);
+        ShowContextHelp(AuditReportHelpTopic, services_);
         return;
     }
     if (event->key() == Qt::Key_Escape) {
@@ -109,7 +110,7 @@ void TAuditRptDialog::OKBtnClick()
 {
     // Blank entries are taken as their defaults by the report.
     if (Thresholds().HasBlank())
-        ShowMessageBox(GetMsgStr("MSG_BLANKVALUES"), MkWarning);
+        services_.Messages().ShowMessageBox(GetMsgStr("MSG_BLANKVALUES"), MkWarning);
     accept();
 }
 

@@ -21,12 +21,15 @@ class TAuditRptDialog;
 
 namespace kestrin {
 
+class Database;
+class Services;
+
 class TAuditRptDialog final : public QDialog
 {
     Q_OBJECT
 
   public:
-    explicit TAuditRptDialog(QWidget* parent = nullptr);
+    explicit TAuditRptDialog(Database& database, QWidget* parent = nullptr);
     ~TAuditRptDialog() override;
 
     // The values as the controls hold them.
@@ -46,6 +49,7 @@ class TAuditRptDialog final : public QDialog
 
   private:
     std::unique_ptr<Ui::TAuditRptDialog> ui;
+    const Services& services_;
     std::array<QLineEdit*, AuditThresholdCount> edits_{};
     std::array<QCheckBox*, AuditSwitchCount> boxes_{};
     AuditThresholds shown_;

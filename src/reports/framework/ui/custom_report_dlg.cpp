@@ -1,5 +1,6 @@
 #include "reports/framework/ui/custom_report_dlg.h"
 
+#include "model/database.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
@@ -28,8 +29,8 @@ QString Q(const std::string& text)
 
 } // namespace
 
-TCustomReportDlg::TCustomReportDlg(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TCustomReportDlg>())
+TCustomReportDlg::TCustomReportDlg(Database& database, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TCustomReportDlg>()), services_(database.Services())
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -160,7 +161,7 @@ void TCustomReportDlg::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(CustomReportHelpTopic);
+        ShowContextHelp(CustomReportHelpTopic, services_);
         return;
     }
     if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier)) {
@@ -252,7 +253,7 @@ void TCustomReportDlg::SpBtn_AddClick()
         if (layout_ == 0)
             text += "\n\n" + FormatStr(TextTable::Msg, "MSG_PLUSMORECOLMNS",
                                        LandscapeMaxColumns - PortraitMaxColumns);
-        ShowMessageBox(text, MkInformation);
+        services_.Messages().ShowMessageBox(text, MkInformation);
         return;
     }
     auto* list = qobject_cast<QTreeWidget*>(focusWidget());
@@ -332,11 +333,12 @@ void TCustomReportDlg::DefnSaveAsButtonClick()
                                               : ui->DefnComboBox->currentText().toStdString());
     if (!name)
         return;
-    const SchemeSaveResult result = Definitions.SaveAs(*name, Definition(), [] {
-        return ShowMessageBox(GetMsgStr("MSG_DEFN_EXIST"), MkConfirm) == MrYes;
+    MessageSink& messages = services_.Messages();
+    const SchemeSaveResult result = Definitions.SaveAs(*name, Definition(), [&messages] {
+        return messages.ShowMessageBox(GetMsgStr("MSG_DEFN_EXIST"), MkConfirm) == MrYes;
     });
     ShowSchemeSaveResult(result, *name, Definitions.PreferredIndex, *ui->DefnComboBox,
-                         *ui->DefnDeleteButton);
+                         *ui->DefnDeleteButton, messages);
 }
 
 void TCustomReportDlg::DefnDeleteButtonClick()
@@ -345,7 +347,7 @@ void TCustomReportDlg::DefnDeleteButtonClick()
     if (ui->DefnComboBox->currentIndex() >= 0)
         question += "\n\"" + ui->DefnComboBox->currentText().toStdString() + "\"";
     question += "?";
-    if (ShowMessageBox(question, MkConfirm) != MrYes)
+    if (services_.Messages().ShowMessageBox(question, MkConfirm) != MrYes)
         return;
     if (!Definitions.DeleteSelected())
         return;
@@ -357,7 +359,7 @@ void TCustomReportDlg::OKBtnClick()
 {
     // A report without columns would hold nothing.
     if (ui->SelectionListView->topLevelItemCount() == 0) {
-        ShowMessageBox(GetMsgStr("MSG_CSTMRPT_NOCOLS"), MkError);
+        services_.Messages().ShowMessageBox(GetMsgStr("MSG_CSTMRPT_NOCOLS"), MkError);
         return;
     }
     accept();

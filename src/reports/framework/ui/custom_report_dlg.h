@@ -24,6 +24,9 @@ class TCustomReportDlg;
 
 namespace kestrin {
 
+class Database;
+class Services;
+
 struct CustomReportHooks
 {
     // The picker of a record type (0 people, 1 families): its selection
@@ -42,7 +45,7 @@ class TCustomReportDlg final : public QDialog
     Q_OBJECT
 
   public:
-    explicit TCustomReportDlg(QWidget* parent = nullptr);
+    explicit TCustomReportDlg(Database& database, QWidget* parent = nullptr);
     ~TCustomReportDlg() override;
 
     CustomReportHooks Hooks;
@@ -80,6 +83,7 @@ class TCustomReportDlg final : public QDialog
     void FillDefinitionBox();
 
     std::unique_ptr<Ui::TCustomReportDlg> ui;
+    const Services& services_;
     int recordType_ = 0;
     int layout_ = 0;
     bool updating_ = false;

@@ -1,5 +1,6 @@
 #include "reports/framework/ui/duplicates_dlg.h"
 
+#include "model/database.h"
 #include "model/file_utils.h"
 #include "model/ui/window_made.h"
 #include "reports/framework/ui/digit_only_filter.h"
@@ -35,8 +36,8 @@ QString HintText(std::string_view key, bool msg)
 
 } // namespace
 
-TDuplicatesDlg::TDuplicatesDlg(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TDuplicatesDlg>())
+TDuplicatesDlg::TDuplicatesDlg(Database& database, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TDuplicatesDlg>()), services_(database.Services())
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -125,7 +126,7 @@ void TDuplicatesDlg::showEvent(QShowEvent* event)
 void TDuplicatesDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(DuplicatesHelpTopic);
+        ShowContextHelp(DuplicatesHelpTopic, services_);
         return;
     }
     QDialog::keyPressEvent(event);

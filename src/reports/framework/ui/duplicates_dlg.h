@@ -20,12 +20,15 @@ class TDuplicatesDlg;
 
 namespace kestrin {
 
+class Database;
+class Services;
+
 class TDuplicatesDlg final : public QDialog
 {
     Q_OBJECT
 
   public:
-    explicit TDuplicatesDlg(QWidget* parent = nullptr);
+    explicit TDuplicatesDlg(Database& database, QWidget* parent = nullptr);
     ~TDuplicatesDlg() override;
 
     DuplicateMatchOptions Options() const;
@@ -46,6 +49,7 @@ class TDuplicatesDlg final : public QDialog
     void UpdateRow(QFrame* panel, bool ticked);
 
     std::unique_ptr<Ui::TDuplicatesDlg> ui;
+    const Services& services_;
     QMenu* presetMenu_ = nullptr;
 };
 

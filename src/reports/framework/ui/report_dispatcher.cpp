@@ -19,7 +19,7 @@ std::optional<std::filesystem::path> QtReportUi::AskSaveFile(const ReportSaveDia
     request.DefaultExtension = dialog.DefaultExtension;
     request.InitialPath = dialog.FileName;
     request.ConfirmOverwrite = true;
-    auto chosen = ProgramFileDialogs().Ask(request);
+    auto chosen = services_.Dialogs().Ask(request);
     if (!chosen || chosen->empty())
         return std::nullopt;
     return WithDefaultExtension(*chosen, dialog.DefaultExtension);
@@ -119,9 +119,10 @@ bool NeedsOptionDialog(int reportId)
 } // namespace
 
 ReportDispatcher::ReportDispatcher(Database& database, QWidget* owner, ReportWindowHooks hooks,
-                                   const ReportGeneratorRegistry& generators,
+                                   ReportGeneratorRegistry& generators,
                                    const ReportSettings& settings)
-    : ui_(owner, std::move(hooks)), runner_(database, ui_, generators, settings)
+    : ui_(owner, std::move(hooks), database.Services()), generators_(generators),
+      runner_(database, ui_, generators, settings)
 {
 }
 

@@ -50,7 +50,11 @@ using ReportPrompt = std::function<bool(ReportArgs&)>;
 class QtReportUi final : public ReportUi
 {
   public:
-    QtReportUi(QWidget* owner, ReportWindowHooks hooks) : owner_(owner), hooks_(std::move(hooks)) {}
+    // services: the open database's, through which the save dialog is asked.
+    QtReportUi(QWidget* owner, ReportWindowHooks hooks, const Services& services)
+        : owner_(owner), hooks_(std::move(hooks)), services_(services)
+    {
+    }
 
     void RegisterPrompt(int reportId, ReportPrompt prompt)
     {
@@ -76,6 +80,7 @@ class QtReportUi final : public ReportUi
   private:
     QWidget* owner_;
     ReportWindowHooks hooks_;
+    const Services& services_;
     std::map<int, ReportPrompt> prompts_;
     NullProgress noProgress_;
 };
@@ -86,10 +91,9 @@ class ReportDispatcher final : public QObject
 
   public:
     // owner: the parent of the dialogs; the dispatcher itself is owned by its
-    // creator.
+    // creator, as are the generators and the settings, which must outlive it.
     ReportDispatcher(Database& database, QWidget* owner, ReportWindowHooks hooks,
-                     const ReportGeneratorRegistry& generators = ProgramReportGenerators(),
-                     const ReportSettings& settings = ProgramReportSettings());
+                     ReportGeneratorRegistry& generators, const ReportSettings& settings);
     ~ReportDispatcher() override;
 
     // Lets an object run its command; an action or button whose report
@@ -104,6 +108,9 @@ class ReportDispatcher final : public QObject
     void DispatchReportCommand(QObject* sender);
 
     QtReportUi& Ui() { return ui_; }
+    // The generators the runs find their reports in; a window with a report
+    // of its own registers it here while it lives.
+    ReportGeneratorRegistry& Generators() { return generators_; }
     ReportRunner& Runner() { return runner_; }
     bool CanRun(const ReportCommand& command) const;
 
@@ -112,6 +119,7 @@ class ReportDispatcher final : public QObject
     void UpdateSender(QObject* sender);
 
     QtReportUi ui_;
+    ReportGeneratorRegistry& generators_;
     ReportRunner runner_;
     std::set<const QObject*> senders_;
 };

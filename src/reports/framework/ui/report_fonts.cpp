@@ -20,9 +20,8 @@ std::vector<std::string> InstalledReportFonts()
     return fonts;
 }
 
-void ChooseProgramReportFont()
+void ChooseReportFont(ReportSettings& settings)
 {
-    ReportSettings& settings = ProgramReportSettings();
     if (!settings.DefaultFontName.empty())
         return;
     const std::string desktop = QGuiApplication::font().family().toStdString();

@@ -1,6 +1,7 @@
 #include "reports/framework/ui/report_selection_dlgs.h"
 
 #include "model/code_tables.h"
+#include "model/database.h"
 #include "model/file_utils.h"
 #include "model/message_box.h"
 #include "model/ui/window_made.h"
@@ -26,11 +27,11 @@ QString Text(std::string_view key)
 }
 
 // F1 opens the dialog's help topic.
-bool HelpKey(QKeyEvent* event, int topic)
+bool HelpKey(QKeyEvent* event, int topic, const Services& services)
 {
     if (event->key() != Qt::Key_F1)
         return false;
-    ShowContextHelp(topic);
+    ShowContextHelp(topic, services);
     return true;
 }
 
@@ -59,18 +60,19 @@ void Removal(QWidget* dialog)
 
 } // namespace
 
-bool PassOptionCheck(const std::optional<OptionCheckFailure>& failure)
+bool PassOptionCheck(const std::optional<OptionCheckFailure>& failure, MessageSink& messages)
 {
     if (!failure)
         return true;
-    ShowMessageBox(failure->Error ? GetErrStr(failure->Key) : GetMsgStr(failure->Key), MkError);
+    messages.ShowMessageBox(failure->Error ? GetErrStr(failure->Key) : GetMsgStr(failure->Key),
+                            MkError);
     return false;
 }
 
 // ---- TFactChoiceDlg ---------------------------------------------------------
 
-TFactChoiceDlg::TFactChoiceDlg(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFactChoiceDlg>())
+TFactChoiceDlg::TFactChoiceDlg(Database& database, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFactChoiceDlg>()), services_(database.Services())
 {
     ui->setupUi(this);
     Removal(this);
@@ -116,7 +118,7 @@ void TFactChoiceDlg::showEvent(QShowEvent* event)
 
 void TFactChoiceDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (!HelpKey(event, 3024))
+    if (!HelpKey(event, 3024, services_))
         QDialog::keyPressEvent(event);
 }
 
@@ -148,7 +150,7 @@ void TFactChoiceDlg::UpdatePlaceState()
 void TFactChoiceDlg::OKBtnClick()
 {
     if (Choice.FactType < 0) {
-        ShowMessageBox(GetMsgStr("MSG_FACTREQD"), MkError);
+        services_.Messages().ShowMessageBox(GetMsgStr("MSG_FACTREQD"), MkError);
         return;
     }
     Choice.Place = ui->PlaceEdit->text().toStdString();
@@ -160,8 +162,8 @@ void TFactChoiceDlg::OKBtnClick()
 
 // ---- TTimeLineDlg -------------------------------------------------------------
 
-TTimeLineDlg::TTimeLineDlg(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TTimeLineDlg>())
+TTimeLineDlg::TTimeLineDlg(Database& database, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TTimeLineDlg>()), services_(database.Services())
 {
     ui->setupUi(this);
     Removal(this);
@@ -213,7 +215,7 @@ void TTimeLineDlg::showEvent(QShowEvent* event)
 
 void TTimeLineDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (!HelpKey(event, 3023))
+    if (!HelpKey(event, 3023, services_))
         QDialog::keyPressEvent(event);
 }
 
@@ -244,14 +246,15 @@ TimelineOptions TTimeLineDlg::Options() const
 
 void TTimeLineDlg::OKBtnClick()
 {
-    if (PassOptionCheck(CheckTimelineOptions(Options(), SelectionEmpty(Hooks))))
+    if (PassOptionCheck(CheckTimelineOptions(Options(), SelectionEmpty(Hooks)),
+                        services_.Messages()))
         accept();
 }
 
 // ---- TDigestOptionDlg -------------------------------------------------------------
 
-TDigestOptionDlg::TDigestOptionDlg(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TDigestOptionDlg>())
+TDigestOptionDlg::TDigestOptionDlg(Database& database, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TDigestOptionDlg>()), services_(database.Services())
 {
     ui->setupUi(this);
     Removal(this);
@@ -296,14 +299,14 @@ void TDigestOptionDlg::showEvent(QShowEvent* event)
 
 void TDigestOptionDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (!HelpKey(event, 3031))
+    if (!HelpKey(event, 3031, services_))
         QDialog::keyPressEvent(event);
 }
 
 void TDigestOptionDlg::OKBtnClick()
 {
     if (Who == 1 && SelectionEmpty(Hooks)) {
-        ShowMessageBox(GetMsgStr("MSG_NOBODY_RPT"), MkError);
+        services_.Messages().ShowMessageBox(GetMsgStr("MSG_NOBODY_RPT"), MkError);
         return;
     }
     accept();
@@ -311,8 +314,8 @@ void TDigestOptionDlg::OKBtnClick()
 
 // ---- TWh3OptionsDlg -----------------------------------------------------------------
 
-TWh3OptionsDlg::TWh3OptionsDlg(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TWh3OptionsDlg>())
+TWh3OptionsDlg::TWh3OptionsDlg(Database& database, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TWh3OptionsDlg>()), services_(database.Services())
 {
     ui->setupUi(this);
     Removal(this);
@@ -365,7 +368,7 @@ void TWh3OptionsDlg::showEvent(QShowEvent* event)
 
 void TWh3OptionsDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (!HelpKey(event, 3033))
+    if (!HelpKey(event, 3033, services_))
         QDialog::keyPressEvent(event);
 }
 
@@ -384,7 +387,7 @@ void TWh3OptionsDlg::EditBtnClick()
 void TWh3OptionsDlg::OKBtnClick()
 {
     if (Values.Who == 1 && SelectionEmpty(Hooks)) {
-        ShowMessageBox(GetMsgStr("MSG_NOBODY_RPT"), MkError);
+        services_.Messages().ShowMessageBox(GetMsgStr("MSG_NOBODY_RPT"), MkError);
         return;
     }
     Values.Place = Trim(ui->PlaceEdit->text().toStdString());

@@ -26,6 +26,10 @@ class TWh3OptionsDlg;
 
 namespace kestrin {
 
+class Database;
+class MessageSink;
+class Services;
+
 struct ReportPromptHooks
 {
     // The people picker: its selection emptied, shown in a mode.
@@ -40,14 +44,14 @@ struct ReportPromptHooks
 };
 
 // Shows a failed check as an error box; true when there was none.
-bool PassOptionCheck(const std::optional<OptionCheckFailure>& failure);
+bool PassOptionCheck(const std::optional<OptionCheckFailure>& failure, MessageSink& messages);
 
 class TFactChoiceDlg final : public QDialog
 {
     Q_OBJECT
 
   public:
-    explicit TFactChoiceDlg(QWidget* parent = nullptr);
+    explicit TFactChoiceDlg(Database& database, QWidget* parent = nullptr);
     ~TFactChoiceDlg() override;
 
     SelectFact Choice;
@@ -63,6 +67,7 @@ class TFactChoiceDlg final : public QDialog
 
   private:
     std::unique_ptr<Ui::TFactChoiceDlg> ui;
+    const Services& services_;
 };
 
 class TTimeLineDlg final : public QDialog
@@ -70,7 +75,7 @@ class TTimeLineDlg final : public QDialog
     Q_OBJECT
 
   public:
-    explicit TTimeLineDlg(QWidget* parent = nullptr);
+    explicit TTimeLineDlg(Database& database, QWidget* parent = nullptr);
 
     // Set by the owner before the first showing.
     ReportPromptHooks Hooks;
@@ -94,6 +99,7 @@ class TTimeLineDlg final : public QDialog
     void CalendarClick(bool start);
 
     std::unique_ptr<Ui::TTimeLineDlg> ui;
+    const Services& services_;
 };
 
 class TDigestOptionDlg final : public QDialog
@@ -101,7 +107,7 @@ class TDigestOptionDlg final : public QDialog
     Q_OBJECT
 
   public:
-    explicit TDigestOptionDlg(QWidget* parent = nullptr);
+    explicit TDigestOptionDlg(Database& database, QWidget* parent = nullptr);
 
     // Set by the owner before the first showing.
     ReportPromptHooks Hooks;
@@ -120,6 +126,7 @@ class TDigestOptionDlg final : public QDialog
 
   private:
     std::unique_ptr<Ui::TDigestOptionDlg> ui;
+    const Services& services_;
 };
 
 class TWh3OptionsDlg final : public QDialog
@@ -127,7 +134,7 @@ class TWh3OptionsDlg final : public QDialog
     Q_OBJECT
 
   public:
-    explicit TWh3OptionsDlg(QWidget* parent = nullptr);
+    explicit TWh3OptionsDlg(Database& database, QWidget* parent = nullptr);
 
     // Set by the owner before the first showing.
     ReportPromptHooks Hooks;
@@ -147,6 +154,7 @@ class TWh3OptionsDlg final : public QDialog
     void ShowDateText();
 
     std::unique_ptr<Ui::TWh3OptionsDlg> ui;
+    const Services& services_;
 };
 
 } // namespace kestrin

@@ -60,10 +60,24 @@ constexpr char SampleParagraph[] =
 
 } // namespace
 
-TReportTemplateForm::TReportTemplateForm(QWidget* parent, ReportSettings& settings,
-                                         ReportSetupHooks hooks)
-    : QDialog(parent), ui(std::make_unique<Ui::TReportTemplateForm>()), settings_(settings),
-      hooks_(std::move(hooks))
+TReportTemplateForm::TReportTemplateForm(Database& database, QWidget* parent)
+    : TReportTemplateForm(database, parent, std::make_unique<ReportSettings>())
+{
+}
+
+// The settings are made before the window so that the main constructor can
+// work on them; they are kept once it is done.
+TReportTemplateForm::TReportTemplateForm(Database& database, QWidget* parent,
+                                         std::unique_ptr<ReportSettings> ownSettings)
+    : TReportTemplateForm(database, parent, *ownSettings)
+{
+    ownSettings_ = std::move(ownSettings);
+}
+
+TReportTemplateForm::TReportTemplateForm(Database& database, QWidget* parent,
+                                         ReportSettings& settings, ReportSetupHooks hooks)
+    : QDialog(parent), ui(std::make_unique<Ui::TReportTemplateForm>()),
+      services_(database.Services()), settings_(settings), hooks_(std::move(hooks))
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -215,7 +229,7 @@ void TReportTemplateForm::showEvent(QShowEvent* event)
 void TReportTemplateForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(ReportTemplateHelpTopic);
+        ShowContextHelp(ReportTemplateHelpTopic, services_);
         return;
     }
     QDialog::keyPressEvent(event);
@@ -260,18 +274,19 @@ void TReportTemplateForm::SchemeSaveAsButtonClick()
                                                 : ui->SchemeComboBox->currentText().toStdString());
     if (!name)
         return;
-    const SchemeSaveResult result = Schemes.SaveAs(*name, settings_, [] {
-        return ShowMessageBox(GetMsgStr("MSG_SCHEME_EXIST"), MkConfirm) == MrYes;
+    MessageSink& messages = services_.Messages();
+    const SchemeSaveResult result = Schemes.SaveAs(*name, settings_, [&messages] {
+        return messages.ShowMessageBox(GetMsgStr("MSG_SCHEME_EXIST"), MkConfirm) == MrYes;
     });
     ShowSchemeSaveResult(result, *name, Schemes.SchemeIndex, *ui->SchemeComboBox,
-                         *ui->SchemeDeleteButton);
+                         *ui->SchemeDeleteButton, messages);
 }
 
 void TReportTemplateForm::SchemeDeleteButtonClick()
 {
     const QString name = ui->SchemeComboBox->currentText();
     const std::string question = GetMsgStr("MSG_SCHEME_DEL") + "\n\"" + name.toStdString() + "\"?";
-    if (ShowMessageBox(question, MkConfirm) != MrYes)
+    if (services_.Messages().ShowMessageBox(question, MkConfirm) != MrYes)
         return;
     if (!Schemes.DeleteSelected(settings_, fonts_))
         return;

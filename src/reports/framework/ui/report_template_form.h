@@ -6,6 +6,7 @@
 // at once for every later report; "Use" only closes the window. The schemes
 // and the selected one are written back when the window is destroyed.
 
+#include "model/database.h"
 #include "reports/framework/report_schemes.h"
 #include "reports/framework/report_settings.h"
 
@@ -42,10 +43,14 @@ class TReportTemplateForm final : public QDialog
     Q_OBJECT
 
   public:
-    // Reads the schemes and applies the one selected at the last exit.
-    explicit TReportTemplateForm(QWidget* parent = nullptr,
-                                 ReportSettings& settings = ProgramReportSettings(),
-                                 ReportSetupHooks hooks = {});
+    // Reads the schemes and applies the one selected at the last exit to
+    // settings (the report commands', which outlive the window). Messages
+    // and help go through the database's services.
+    TReportTemplateForm(Database& database, QWidget* parent, ReportSettings& settings,
+                        ReportSetupHooks hooks = {});
+    // The window over settings of its own, for a window made without the
+    // report commands (the language template lists every window).
+    explicit TReportTemplateForm(Database& database, QWidget* parent = nullptr);
     ~TReportTemplateForm() override;
 
     ReportSchemes Schemes;
@@ -66,6 +71,8 @@ class TReportTemplateForm final : public QDialog
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    TReportTemplateForm(Database& database, QWidget* parent,
+                        std::unique_ptr<ReportSettings> ownSettings);
     void FormCreate();
     void FillFontBox();
     void SelectFont(const std::string& name);
@@ -75,6 +82,8 @@ class TReportTemplateForm final : public QDialog
     void ConnectControls();
 
     std::unique_ptr<Ui::TReportTemplateForm> ui;
+    const Services& services_;
+    std::unique_ptr<ReportSettings> ownSettings_;
     ReportSettings& settings_;
     ReportSetupHooks hooks_;
     std::vector<std::string> fonts_;

@@ -14,14 +14,14 @@ bool ShowsDefaultScheme(const QComboBox& box)
 }
 
 void ShowSchemeSaveResult(SchemeSaveResult result, const std::string& name, int selectedIndex,
-                          QComboBox& box, QWidget& deleteButton)
+                          QComboBox& box, QWidget& deleteButton, MessageSink& messages)
 {
     switch (result) {
     case SchemeSaveResult::RefusedDefault:
-        ShowMessageBox(GetMsgStr("MSG_SCHEME_NOT"), MkWarning);
+        messages.ShowMessageBox(GetMsgStr("MSG_SCHEME_NOT"), MkWarning);
         break;
     case SchemeSaveResult::InvalidName:
-        ShowMessageBox(GetMsgStr("MSG_SCHEME_BADNAME"), MkWarning);
+        messages.ShowMessageBox(GetMsgStr("MSG_SCHEME_BADNAME"), MkWarning);
         break;
     case SchemeSaveResult::Added:
         box.addItem(QString::fromStdString(name));

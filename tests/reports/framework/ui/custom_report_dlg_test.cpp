@@ -1,3 +1,4 @@
+#include "model/database.h"
 #include "reports/framework/ui/custom_report_dlg.h"
 #include "support/qtest_registry.h"
 
@@ -46,8 +47,10 @@ class CustomReportDlgTest : public QObject
     void columnLimitTickTypeAndRecords()
     {
         ScriptedMessages messages;
+        Database db;
+        db.UseServices(Services().Use(messages));
         int cleared = -1;
-        TCustomReportDlg dialog;
+        TCustomReportDlg dialog(db);
         dialog.Hooks.ClearSelection = [&](int type) { cleared = type; };
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -114,8 +117,10 @@ class CustomReportDlgTest : public QObject
     void definitionsSaveAndReload()
     {
         ScriptedMessages messages;
+        Database db;
+        db.UseServices(Services().Use(messages));
         {
-            TCustomReportDlg dialog;
+            TCustomReportDlg dialog(db);
             dialog.Hooks.AskDefinitionName = [](const std::string&) {
                 return std::optional<std::string>("Mine");
             };
@@ -125,7 +130,7 @@ class CustomReportDlgTest : public QObject
             C<QPushButton>(dialog, "DefnSaveAsButton")->click();
             QCOMPARE(dialog.Definitions.PreferredIndex, 1);
         }
-        TCustomReportDlg again;
+        TCustomReportDlg again(db);
         QCOMPARE(again.Definitions.PreferredIndex, 1);
         QCOMPARE(again.Definition().Layout, 1);
         QCOMPARE(again.Definition().Title, std::string("Say \"hi\""));

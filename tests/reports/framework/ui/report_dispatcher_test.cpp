@@ -30,6 +30,7 @@ class ReportDispatcherTest : public QObject
             db.ReplaceContents(store);
             db.SetCurrentPerson(ann);
             hooks.CommitPages = [this] { ++commits; };
+            db.UseServices(Services().Use(dialogs).Use(messages));
         }
 
         Database db;

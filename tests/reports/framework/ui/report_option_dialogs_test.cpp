@@ -2,6 +2,7 @@
 #include "reports/framework/ui/duplicates_dlg.h"
 #include "support/qtest_registry.h"
 
+#include "model/database.h"
 #include "model/ini_file.h"
 #include "support/format_checks.h"
 #include "support/scripted_messages.h"
@@ -38,8 +39,10 @@ class ReportOptionDialogsTest : public QObject
     void auditCancelRestoresOkKeepsAndExitSaves()
     {
         ScriptedMessages messages;
+        Database db;
+        db.UseServices(Services().Use(messages));
         {
-            TAuditRptDialog dialog;
+            TAuditRptDialog dialog(db);
             auto* gap = dialog.findChild<QLineEdit*>("AgedifEdit");
             QCOMPARE(gap->text(), QString("30"));
             QVERIFY(dialog.findChild<QCheckBox*>("KidsurCheckBox")->isChecked());
@@ -65,7 +68,7 @@ class ReportOptionDialogsTest : public QObject
         const IniFile file = OpenSettingsFile();
         QCOMPARE(file.ReadInteger("AuditOptions", "Oldage", 0), 101);
         QCOMPARE(file.ReadInteger("AuditOptions", "Agedif", 0), 30);
-        TAuditRptDialog again;
+        TAuditRptDialog again(db);
         QCOMPARE(again.Thresholds().Value(12), 101);
         again.findChild<QPushButton*>("DefaultBtn")->click();
         QCOMPARE(again.Thresholds().Value(12), 90);
@@ -75,7 +78,8 @@ class ReportOptionDialogsTest : public QObject
 
     void duplicatesPresetGoesToTheFocusedSpinEditOnly()
     {
-        TDuplicatesDlg dialog;
+        Database db;
+        TDuplicatesDlg dialog(db);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* birth = dialog.findChild<QSpinBox*>("BirthSpinEdit");

@@ -1,3 +1,4 @@
+#include "model/database.h"
 #include "reports/framework/ui/report_selection_dlgs.h"
 #include "support/qtest_registry.h"
 
@@ -46,7 +47,9 @@ class ReportSelectionDlgsTest : public QObject
     void factChoiceNeedsATypeAndUndatedTypesLoseThePlace()
     {
         ScriptedMessages messages;
-        TFactChoiceDlg dialog;
+        Database db;
+        db.UseServices(Services().Use(messages));
+        TFactChoiceDlg dialog(db);
         dialog.show();
         C<QPushButton>(dialog, "OKBtn")->click();
         QVERIFY(dialog.isVisible());
@@ -79,7 +82,9 @@ class ReportSelectionDlgsTest : public QObject
     void timelineChecksYearsAndPeople()
     {
         ScriptedMessages messages;
-        TTimeLineDlg dialog;
+        Database db;
+        db.UseServices(Services().Use(messages));
+        TTimeLineDlg dialog(db);
         dialog.Hooks = Hooks();
         dialog.show();
         C<QRadioButton>(dialog, "ProgenyRadioButton")->click();
@@ -107,7 +112,9 @@ class ReportSelectionDlgsTest : public QObject
     void digestKeepsItsChoiceButNotTheSelection()
     {
         ScriptedMessages messages;
-        TDigestOptionDlg dialog;
+        Database db;
+        db.UseServices(Services().Use(messages));
+        TDigestOptionDlg dialog(db);
         dialog.Hooks = Hooks();
         dialog.show();
         C<QRadioButton>(dialog, "SelectedRadioButton")->click();
@@ -124,7 +131,8 @@ class ReportSelectionDlgsTest : public QObject
 
     void whoWhereWhenShowsTheOrWindowAndTrimsThePlace()
     {
-        TWh3OptionsDlg dialog;
+        Database db;
+        TWh3OptionsDlg dialog(db);
         GenDate window;
         window.Type = GenDate::Range;
         window.StartDate.Modifier = 2;

@@ -57,8 +57,9 @@ class ReportTemplateFormTest : public QObject
         WriteSettings("[ReportThemes]\r\nMine=\"Courier New\",2,1,2,3,4,5,6,7,8\r\n"
                       "[PrefTheme]\r\nIndex=1\r\n");
         ReportSettings settings;
+        Database db;
         {
-            TReportTemplateForm form(nullptr, settings, Hooks());
+            TReportTemplateForm form(db, nullptr, settings, Hooks());
             QCOMPARE(settings.ReportFontName, std::string("Courier New"));
             QCOMPARE(settings.ReportOptions, 34u);
             QCOMPARE(settings.NameTextColour, 1u);
@@ -103,7 +104,9 @@ class ReportTemplateFormTest : public QObject
                       "[PrefTheme]\r\nIndex=1\r\n");
         ReportSettings settings;
         ScriptedMessages messages;
-        TReportTemplateForm form(nullptr, settings, Hooks());
+        Database db;
+        db.UseServices(Services().Use(messages));
+        TReportTemplateForm form(db, nullptr, settings, Hooks());
         names.push_back(std::string("default"));
         form.findChild<QPushButton*>("SchemeSaveAsButton")->click();
         QCOMPARE(messages.LastText(), GetMsgStr("MSG_SCHEME_NOT"));

@@ -71,7 +71,8 @@ class CommandTablesTest : public QObject
         }
         db.SetCurrentPerson(john);
         QWidget owner;
-        WindowFactory factory(&owner, db);
+        const EditorOptions editorOptions;
+        WindowFactory factory(&owner, db, editorOptions);
         RecordingPages pages;
         const KestrinFormState options;
         EditDatabaseCommands commands({db, factory, pages, owner}, options);

@@ -10,7 +10,7 @@
 
 namespace kestrin {
 
-void ShowNotYetAvailable(const QString& command)
+void ShowNotYetAvailable(MessageSink& messages, const QString& command)
 {
     const auto tr = [](const char* text) {
         return QCoreApplication::translate("kestrin::TKestrinForm", text);
@@ -18,7 +18,7 @@ void ShowNotYetAvailable(const QString& command)
     QString caption = command.isEmpty() ? tr("This command") : command;
     caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
     const QString text = tr("\"%1\" is not available in this version of Kestrin yet.").arg(caption);
-    ShowMessageBox(text.toStdString(), MkInformation);
+    messages.ShowMessageBox(text.toStdString(), MkInformation);
 }
 
 CommandController::CommandController(const CommandContext& context)

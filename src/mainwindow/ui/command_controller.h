@@ -20,6 +20,7 @@ class QWidget;
 namespace kestrin {
 
 class Database;
+class MessageSink;
 class PageHost;
 class WindowFactory;
 
@@ -37,7 +38,7 @@ using ActionTable = std::function<QAction*(const QString& name)>;
 
 // Tells the user that a command (by its caption) is not available in this
 // version yet.
-void ShowNotYetAvailable(const QString& command);
+void ShowNotYetAvailable(MessageSink& messages, const QString& command);
 
 class CommandController : public QObject
 {

@@ -11,6 +11,7 @@
 #include "support/main_form_hooks.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 #include "text/text_tables.h"
@@ -64,9 +65,10 @@ class WebMenuItemsTest : public QObject
         auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{}, QuietHooks());
         form->show();
         db.SetCurrentPerson(ann);
-        // Made after the window, which installs its own message boxes.
+        // Handed in after the window, which hands the database its own.
         ScriptedMessages messages;
         messages.DefaultAnswer = MrYes;
+        const ServicesInUse use(db, messages);
 
         const struct
         {
@@ -153,6 +155,7 @@ class WebMenuItemsTest : public QObject
         QVERIFY(form->OpenDatabaseFile(database));
         ScriptedMessages messages;
         messages.DefaultAnswer = MrYes;
+        db.UseServices(Services(db.Services()).Use(messages));
         form->ActionNamed(QStringLiteral("CompleteWebsite1"))->trigger();
         const auto& shown = messages.Messages();
         QVERIFY(std::any_of(shown.begin(), shown.end(), [](const ScriptedMessages::Shown& box) {

@@ -227,6 +227,24 @@ TEST(DissolveFamilyCommand, SuccessorAndDecline)
     ExpectSound(f.db);
 }
 
+// Two open databases side by side: each command asks through the messages
+// of the database it changes, whichever sink was made last.
+TEST(DissolveFamilyCommand, AsksThroughItsOwnDatabasesMessages)
+{
+    DeleteFixture mine;
+    DeleteFixture other;
+    ScriptedMessages mineMessages;
+    ScriptedMessages otherMessages;
+    const ServicesInUse useMine(mine.db, mineMessages);
+    const ServicesInUse useOther(other.db, otherMessages);
+    mineMessages.Answer(MrYes);
+    EXPECT_TRUE(DissolveFamilyCommand(mine.db, mine.first).Changed);
+    EXPECT_FALSE(DissolveFamilyCommand(other.db, other.first).Changed);
+    EXPECT_EQ(mineMessages.Messages().size(), 1u);
+    EXPECT_EQ(otherMessages.Messages().size(), 1u);
+    EXPECT_FALSE(other.db.Modified());
+}
+
 struct PartnerFixture
 {
     Database db;

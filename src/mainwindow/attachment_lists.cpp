@@ -119,7 +119,8 @@ const GenAttach* AddAttachmentFile(Database& db, const fs::path& path, RecordId 
         family ? scope.Store().FamilyAttachments : scope.Store().PersonalAttachments;
     GenAttach* attachment = NewAttachment(attachments, ownerId, family);
     if (attachment == nullptr) {
-        ReportModuleError("attach_update", family ? 2 : 1, 1);
+        db.Services().Messages().ShowMessageBox(ModuleErrorText("attach_update", family ? 2 : 1, 1),
+                                                MkError);
         return nullptr;
     }
     GenAttach& edited = scope.Edit(*attachment);

@@ -146,10 +146,10 @@ bool ManageUserIdsFollowUp(Database& database, const UserIdChoice& choice)
 {
     if (!choice.Ok || !choice.MakeUserID)
         return false;
-    if (choice.Overwrite &&
-        ShowMessageBox(GetMsgStr("MSG_CONFIRMUSERID"), MkWarningQuestion) != MrYes)
+    if (choice.Overwrite && database.Services().Messages().ShowMessageBox(
+                                GetMsgStr("MSG_CONFIRMUSERID"), MkWarningQuestion) != MrYes)
         return false;
-    WaitCursorGuard wait;
+    WaitCursorGuard wait(database.Services().Cursor());
     EditScope scope(database);
     RecordStore& store = scope.Store();
     // Edit reports each changed record, so the database is marked modified

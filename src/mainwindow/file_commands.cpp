@@ -235,7 +235,8 @@ bool ConfirmReplacing(const Database& database, std::string_view questionKey)
 {
     if (!AskBeforeReplacing(!database.Store().People.empty(), database.Modified()))
         return true;
-    return ShowMessageBox(GetMsgStr(questionKey), MkConfirm) == MrYes;
+    return database.Services().Messages().ShowMessageBox(GetMsgStr(questionKey), MkConfirm) ==
+           MrYes;
 }
 
 bool SaveCommandsEnabled(const Database& database)

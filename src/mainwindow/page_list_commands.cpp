@@ -68,9 +68,9 @@ std::string FactDeleteName(const GenFact& fact)
     return (family ? FamilyFacts() : PersonalFacts()).Label(fact.Type);
 }
 
-int AskDeleteFact(const GenFact& fact)
+int AskDeleteFact(MessageSink& messages, const GenFact& fact)
 {
-    return ProgramMessages().ShowMessageBox(
+    return messages.ShowMessageBox(
         FormatStr(TextTable::Msg, "MUN_QRYFACTDEL", FactDeleteName(fact)), MkConfirm);
 }
 

@@ -29,7 +29,7 @@ const GenFact* StoreNewFact(Database& db, const GenFact& fact);
 // user-defined fact its own type name when it has one.
 std::string FactDeleteName(const GenFact& fact);
 // Asks whether to delete the fact; the answer of the message box.
-int AskDeleteFact(const GenFact& fact);
+int AskDeleteFact(MessageSink& messages, const GenFact& fact);
 void DeleteStoredFact(Database& db, const GenFact& fact);
 
 // Gives the owner's stored facts the order of the list; false (and nothing

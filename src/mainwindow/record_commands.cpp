@@ -59,7 +59,8 @@ bool IsChildOf(const RecordStore& store, RecordId familyId, RecordId personId)
 RecordId AddNewPersonCommand(Database& database, RecordId shownPersonId, bool carryOverSurnames,
                              int surnameFormat)
 {
-    if (ShowMessageBox(GetMsgStr("MUN_QRYADDPERS"), MkConfirm) != MrYes)
+    if (database.Services().Messages().ShowMessageBox(GetMsgStr("MUN_QRYADDPERS"), MkConfirm) !=
+        MrYes)
         return 0;
     std::string surname;
     if (carryOverSurnames) {
@@ -117,7 +118,7 @@ RecordCommandOutcome DeletePersonCommand(Database& database, RecordId personId,
     question.Hint = GetMsgStr("HINT_DELPERSONCHK");
     question.DefaultResult = MrNo;
     bool dissolve = true;
-    if (ShowMessageWithCheckBox(question, dissolve) != MrYes)
+    if (database.Services().Messages().ShowMessageWithCheckBox(question, dissolve) != MrYes)
         return outcome;
 
     const GenPerson* successor = NextPerson(store.People, personId);
@@ -144,7 +145,8 @@ RecordCommandOutcome DissolveFamilyCommand(Database& database, RecordId familyId
     const RecordStore& store = database.Store();
     if (FindFamilyById(store.Families, familyId) == nullptr)
         return outcome;
-    if (ShowMessageBox(GetMsgStr("MUN_DISSOLVEFAM"), MkConfirm) != MrYes)
+    if (database.Services().Messages().ShowMessageBox(GetMsgStr("MUN_DISSOLVEFAM"), MkConfirm) !=
+        MrYes)
         return outcome;
     const GenFamily* successor = NextFamily(store.Families, familyId);
     if (successor == nullptr)
@@ -160,6 +162,7 @@ RecordCommandOutcome NewPartnerCommand(Database& database, RecordId familyId,
                                        const ChoosePersonFn& choosePartner)
 {
     RecordCommandOutcome outcome{false, database.CurrentPersonId(), familyId};
+    MessageSink& messages = database.Services().Messages();
     const RecordStore& store = database.Store();
     const GenFamily* family = FindFamilyById(store.Families, familyId);
     if (family == nullptr)
@@ -176,7 +179,7 @@ RecordCommandOutcome NewPartnerCommand(Database& database, RecordId familyId,
         question.NoCaption = GetMsgStr("MSG_REMOVE");
         question.CancelCaption = GetGeneralStr("STR_CANCEL");
         question.FirstResult = MrCancel;
-        const int answer = ShowMessageWithButtons(question);
+        const int answer = messages.ShowMessageWithButtons(question);
         if (answer == MrNo) {
             EditScope scope(database);
             RecordStore& edit = scope.Store();
@@ -196,13 +199,14 @@ RecordCommandOutcome NewPartnerCommand(Database& database, RecordId familyId,
         return outcome;
     const std::string chosenName = GetPersonName(&store.Names, chosen);
     if (chosen == primeId) {
-        ShowMessageBox(
+        messages.ShowMessageBox(
             FormatStr(TextTable::Msg, "MUN_SPOUSE_IS_PRIME", GetPersonName(&store.Names, primeId)),
             MkError);
         return outcome;
     }
     if (IsChildOf(store, familyId, chosen)) {
-        ShowMessageBox(FormatStr(TextTable::Msg, "MUN_SPOUSE_IS_CHILD", chosenName), MkError);
+        messages.ShowMessageBox(FormatStr(TextTable::Msg, "MUN_SPOUSE_IS_CHILD", chosenName),
+                                MkError);
         return outcome;
     }
     if (!CheckPartnerDates(store, primeId, chosen)) {
@@ -211,7 +215,7 @@ RecordCommandOutcome NewPartnerCommand(Database& database, RecordId familyId,
         GetBirthDeathDates(store.PersonalFacts, birth, death, chosen);
         const std::string question = FormatStr(TextTable::Msg, "MUN_SPOUSE_SUSPECT_AGE", chosenName,
                                                DateTextOrDashes(birth), DateTextOrDashes(death));
-        if (ShowMessageBox(question, MkConfirm) != MrYes)
+        if (messages.ShowMessageBox(question, MkConfirm) != MrYes)
             return outcome;
     }
 
@@ -224,7 +228,8 @@ RecordCommandOutcome NewPartnerCommand(Database& database, RecordId familyId,
     }
     outcome.Changed = true;
     if (store.ChildLinks.Contains(familyId))
-        ShowMessageBox(FormatStr(TextTable::Msg, "MSG_NEW_RELATION", chosenName), MkWarning);
+        messages.ShowMessageBox(FormatStr(TextTable::Msg, "MSG_NEW_RELATION", chosenName),
+                                MkWarning);
     return outcome;
 }
 

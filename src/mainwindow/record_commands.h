@@ -1,7 +1,7 @@
 #pragma once
 
 // The commands that create and remove people and families and change a
-// family's partner. Each asks its questions through the program's message
+// family's partner. Each asks its questions through the database's message
 // sink, changes the open database inside one edit scope (which marks it
 // modified) and returns what the pages show next; the main window commits
 // its pages before and brings the records up after.

@@ -5,6 +5,7 @@
 #include "model/progress.h"
 #include "page_view_fixture.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "text/text_tables.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,8 @@ TEST_F(AddChildCheckTest, TheWalksRefuseAnAncestorAndAskForADescendant)
 TEST_F(AddChildCheckTest, AStoppedWalkIsAskedAboutAndTheRestAreSkipped)
 {
     ScriptedMessages messages;
+    FixedClock clock({2026, 1, 1});
+    const ServicesInUse use(db, messages, clock);
     // "Bypass Check" pressed while the first walk runs.
     SetPendingEventsHandler([] { SetAnimationAborted(true); });
     AddChildCheck bypassed(db, couple, loner);
@@ -152,7 +155,6 @@ TEST_F(AddChildCheckTest, AStoppedWalkIsAskedAboutAndTheRestAreSkipped)
 
     // The time limit runs out during a walk.
     SetAnimationAborted(false);
-    FixedClock clock({2026, 1, 1});
     ScopedProgramClock useClock(clock);
     SetPendingEventsHandler([&clock] { clock.AdvanceMs(AncDescTimeLimitMs); });
     AddChildCheck timedOut(db, couple, loner);

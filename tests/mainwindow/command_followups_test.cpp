@@ -4,6 +4,7 @@
 #include "model/access.h"
 #include "model/person_clip.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 
@@ -147,6 +148,7 @@ TEST(ManageUserIdsFollowUp, EmptyIdsOnlyUnlessOverwriting)
     {
         UserIdFixture f(false);
         ScriptedMessages messages;
+        const ServicesInUse use(f.db, messages);
         EXPECT_TRUE(ManageUserIdsFollowUp(f.db, f.choice));
         EXPECT_TRUE(messages.Messages().empty());
         EXPECT_EQ(f.calls, (std::vector<std::string>{"P2", "F1"}));
@@ -162,6 +164,7 @@ TEST(ManageUserIdsFollowUp, EmptyIdsOnlyUnlessOverwriting)
     {
         UserIdFixture f(true);
         ScriptedMessages messages;
+        const ServicesInUse use(f.db, messages);
         messages.Answer(MrNo);
         EXPECT_FALSE(ManageUserIdsFollowUp(f.db, f.choice));
         ASSERT_EQ(messages.Messages().size(), 1u);

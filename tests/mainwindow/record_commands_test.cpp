@@ -3,6 +3,7 @@
 #include "model/access.h"
 #include "model/display_texts.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "support/store_builder.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,7 @@ TEST(AddNewPersonCommand, SurnameByCarryOver)
         RecordId shown = 0;
         Fill(db, [&](StoreBuilder& b) { shown = b.Man("Ian", "McDonald"); });
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         messages.Answer(c.Answer);
         auto& exception = ProgramDisplaySettings().SurnameException;
         if (c.WithException)
@@ -94,6 +96,7 @@ TEST(AddNewPersonCommand, ShownPersonWithoutNameGivesUnnamed)
     RecordId shown = 0;
     Fill(db, [&](StoreBuilder& b) { shown = b.Nameless(); });
     ScriptedMessages messages;
+    const ServicesInUse use(db, messages);
     messages.Answer(MrYes);
     const RecordId added = AddNewPersonCommand(db, shown, true, 0);
     ASSERT_NE(GetPreferredName(db.Store().Names, added), nullptr);
@@ -126,6 +129,7 @@ TEST(DeletePersonCommand, CheckBoxDecidesWhetherFamiliesGo)
         SCOPED_TRACE(dissolve ? "dissolve" : "keep families");
         DeleteFixture f;
         ScriptedMessages messages;
+        const ServicesInUse use(f.db, messages);
         messages.AnswerCheckBox(MrYes, dissolve);
         const RecordCommandOutcome outcome = DeletePersonCommand(f.db, f.dad, f.first);
         ASSERT_EQ(messages.Messages().size(), 1u);
@@ -163,6 +167,7 @@ TEST(DeletePersonCommand, DeclinedChangesNothing)
 {
     DeleteFixture f;
     ScriptedMessages messages;
+    const ServicesInUse use(f.db, messages);
     messages.AnswerCheckBox(MrNo, true);
     const RecordCommandOutcome outcome = DeletePersonCommand(f.db, f.dad, f.first);
     EXPECT_FALSE(outcome.Changed);
@@ -174,6 +179,7 @@ TEST(DeletePersonCommand, SuccessorPerson)
 {
     DeleteFixture f;
     ScriptedMessages messages;
+    const ServicesInUse use(f.db, messages);
     messages.DefaultAnswer = MrYes;
     // The highest id shows the next lower one.
     EXPECT_EQ(DeletePersonCommand(f.db, f.other, 0).PersonId, f.kid);
@@ -193,6 +199,7 @@ TEST(DeletePersonCommand, NamelessPersonIsTheDisplayedPerson)
     RecordId someone = 0;
     Fill(db, [&](StoreBuilder& b) { someone = b.Nameless(); });
     ScriptedMessages messages;
+    const ServicesInUse use(db, messages);
     DeletePersonCommand(db, someone, 0);
     EXPECT_EQ(messages.LastText(), "Do you want to delete\nthe displayed person?");
 }
@@ -201,6 +208,7 @@ TEST(DissolveFamilyCommand, SuccessorAndDecline)
 {
     DeleteFixture f;
     ScriptedMessages messages;
+    const ServicesInUse use(f.db, messages);
     messages.Answer(MrNo);
     EXPECT_FALSE(DissolveFamilyCommand(f.db, f.second).Changed);
     EXPECT_FALSE(f.db.Modified());
@@ -217,6 +225,24 @@ TEST(DissolveFamilyCommand, SuccessorAndDecline)
     EXPECT_EQ(DissolveFamilyCommand(f.db, f.third).FamilyId, f.second);
     EXPECT_EQ(DissolveFamilyCommand(f.db, f.second).FamilyId, 0u);
     ExpectSound(f.db);
+}
+
+// Two open databases side by side: each command asks through the messages
+// of the database it changes, whichever sink was made last.
+TEST(DissolveFamilyCommand, AsksThroughItsOwnDatabasesMessages)
+{
+    DeleteFixture mine;
+    DeleteFixture other;
+    ScriptedMessages mineMessages;
+    ScriptedMessages otherMessages;
+    const ServicesInUse useMine(mine.db, mineMessages);
+    const ServicesInUse useOther(other.db, otherMessages);
+    mineMessages.Answer(MrYes);
+    EXPECT_TRUE(DissolveFamilyCommand(mine.db, mine.first).Changed);
+    EXPECT_FALSE(DissolveFamilyCommand(other.db, other.first).Changed);
+    EXPECT_EQ(mineMessages.Messages().size(), 1u);
+    EXPECT_EQ(otherMessages.Messages().size(), 1u);
+    EXPECT_FALSE(other.db.Modified());
 }
 
 struct PartnerFixture
@@ -305,6 +331,7 @@ TEST(NewPartnerCommand, ReplaceAndRemove)
         SCOPED_TRACE(c.Name);
         PartnerFixture f;
         ScriptedMessages messages;
+        const ServicesInUse use(f.db, messages);
         for (int answer : c.Answers)
             messages.Answer(answer);
         bool pickerShown = false;
@@ -339,6 +366,7 @@ TEST(NewPartnerCommand, FamilyWithoutPartnerGoesStraightToThePicker)
 {
     PartnerFixture f;
     ScriptedMessages messages;
+    const ServicesInUse use(f.db, messages);
     const RecordCommandOutcome outcome = NewPartnerCommand(f.db, f.lone, [&] { return f.mum; });
     EXPECT_TRUE(outcome.Changed);
     EXPECT_EQ(FamilyOf(f.db, f.lone).PartnerID, f.mum);
@@ -362,6 +390,7 @@ TEST(NewPartnerCommand, NoWarningWithoutChildren)
         partner = b.Woman("Mary", "Jones");
     });
     ScriptedMessages messages;
+    const ServicesInUse use(db, messages);
     EXPECT_TRUE(NewPartnerCommand(db, family, [&] { return partner; }).Changed);
     EXPECT_TRUE(messages.Messages().empty());
     EXPECT_EQ(FamilyOf(db, family).PartnerID, partner);

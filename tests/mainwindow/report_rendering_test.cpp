@@ -369,6 +369,7 @@ TEST(ReportRendering, TablesHoldOnlyTheirRowsAndTimelineBarsStandAtTheirDates)
     test::TempFolder folder;
     ScriptedMessages messages;
     Database db;
+    db.UseServices(Services().Use(messages));
     ASSERT_TRUE(db.Open(ShippedSampleFile()).Ok());
     // A woman of the second generation: parents, partner, children and
     // grandchildren.

@@ -600,6 +600,7 @@ TEST_F(FailingAllocatorTest, MaintenanceCommandsThatRunOutOfMemoryChangeNothingA
         return ReadBytes(dir_ / "copy.kvx");
     };
     QuietMessages messages;
+    db.UseServices(Services().Use(messages));
     for (const MemoryCase& command : MaintenanceCases()) {
         ASSERT_TRUE(db.Open(file).Ok());
         const std::string before = saved();

@@ -122,7 +122,7 @@ void AttachmentCommands::OpenAttachment(AttachmentsTab& tab)
         // Failures are not reported: there is nothing to hand over.
         return;
     case OpenCheck::Runnable:
-        if (ShowMessageBox(
+        if (context.Data.Services().Messages().ShowMessageBox(
                 FormatStr(TextTable::Msg, "MUN_QRYOPENRUNNABLE", FileNamePart(selected->Filename)),
                 MkConfirm) != MrYes)
             return;
@@ -130,7 +130,7 @@ void AttachmentCommands::OpenAttachment(AttachmentsTab& tab)
     case OpenCheck::Open:
         break;
     }
-    ProgramOpener().OpenFile(path);
+    context.Data.Services().Launcher().OpenFile(path);
 }
 
 void AttachmentCommands::P_AttachListViewDblClick()
@@ -151,7 +151,7 @@ void AttachmentCommands::DetachAttachment(AttachmentsTab& tab)
     const std::string question =
         FormatStr(TextTable::Msg, "MUN_QRYDETACH", FileNamePart(selected->Filename));
     // Only a Yes detaches: a box closed any other way keeps the attachment.
-    if (ShowMessageBox(question, MkConfirm) != MrYes)
+    if (context.Data.Services().Messages().ShowMessageBox(question, MkConfirm) != MrYes)
         return;
     tab.ClearPicture();
     tab.Model().Remove(selected);
@@ -176,8 +176,9 @@ void AttachmentCommands::CleanupAttachments(AttachmentsTab& tab)
         CleanupCandidates(tab.Model().Rows(), context.Data.FilePath().parent_path());
     if (gone.empty())
         return;
-    if (ShowMessageBox(FormatStr(TextTable::Msg, "MUN_QRYCLEANUP", static_cast<int>(gone.size())),
-                       MkConfirm) != MrYes)
+    if (context.Data.Services().Messages().ShowMessageBox(
+            FormatStr(TextTable::Msg, "MUN_QRYCLEANUP", static_cast<int>(gone.size())),
+            MkConfirm) != MrYes)
         return;
     tab.ClearPicture();
     for (auto row = gone.rbegin(); row != gone.rend(); ++row)
@@ -269,7 +270,7 @@ void AttachmentCommands::PF_LoadFileAttachmentClick()
 {
     FileDialogRequest request;
     request.Filter = "All files (*.*)|*.*";
-    const auto chosen = ProgramFileDialogs().Ask(request);
+    const auto chosen = context.Data.Services().Dialogs().Ask(request);
     if (!chosen)
         return;
     const int page = context.Pages.PageInFront();
@@ -299,7 +300,8 @@ void AttachmentCommands::PF_TagPix4ReportClick()
         return;
     switch (ToggleReportTag(context.Data, tab->Model().Rows(), tab->Selected())) {
     case TagResult::NotAPicture:
-        ShowMessageBox(GetErrStr("ERR_NOTBITMAP_STR"), MkWarning);
+        context.Data.Services().Messages().ShowMessageBox(GetErrStr("ERR_NOTBITMAP_STR"),
+                                                          MkWarning);
         break;
     case TagResult::Tagged:
     case TagResult::Untagged:

@@ -138,7 +138,7 @@ void ChildrenCommands::F_RemoveChildSpeedButtonClick()
     if (name.empty())
         name = GetMsgStr("MUN_SELKID");
     const std::string question = FormatStr(TextTable::Msg, "MUN_QRYKIDDEL", name);
-    if (ProgramMessages().ShowMessageBox(question, MkConfirm) != MrYes)
+    if (context.Data.Services().Messages().ShowMessageBox(question, MkConfirm) != MrYes)
         return;
     {
         EditScope scope(context.Data);
@@ -163,7 +163,7 @@ void ChildrenCommands::F_AddChildSpeedButtonClick()
         return;
 
     AddChildCheck check(database, familyId, childId);
-    MessageSink& messages = ProgramMessages();
+    MessageSink& messages = database.Services().Messages();
     auto refusedOrDeclined = [&messages](const ChildVerdict& verdict) {
         if (verdict.Verdict == ChildVerdict::Refuse) {
             messages.ShowMessageBox(verdict.Message, MkError);
@@ -216,7 +216,7 @@ void ChildrenCommands::F_AddChildSpeedButtonClick()
         added = scope.Store().InsertChildLink(link);
     }
     if (added == nullptr) {
-        ReportModuleError("KestrinForm", 4, 1);
+        messages.ShowMessageBox(ModuleErrorText("KestrinForm", 4, 1), MkError);
         return;
     }
     context.Pages.ShowFamilyPage(familyId);

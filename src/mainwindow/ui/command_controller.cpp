@@ -27,7 +27,7 @@ void Connect(QAction* action, QObject* receiver, std::function<void()> command)
 
 } // namespace
 
-void ShowNotYetAvailable(const QString& command)
+void ShowNotYetAvailable(MessageSink& messages, const QString& command)
 {
     const auto tr = [](const char* text) {
         return QCoreApplication::translate("kestrin::TKestrinForm", text);
@@ -35,7 +35,7 @@ void ShowNotYetAvailable(const QString& command)
     QString caption = command.isEmpty() ? tr("This command") : command;
     caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
     const QString text = tr("\"%1\" is not available in this version of Kestrin yet.").arg(caption);
-    ShowMessageBox(text.toStdString(), MkInformation);
+    messages.ShowMessageBox(text.toStdString(), MkInformation);
 }
 
 CommandController::CommandController(const CommandContext& context)

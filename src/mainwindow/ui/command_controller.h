@@ -24,6 +24,7 @@ namespace kestrin {
 
 struct CommandWindows;
 class Database;
+class MessageSink;
 class PageHost;
 class WindowFactory;
 
@@ -74,7 +75,7 @@ using CommandTable = std::vector<Command>;
 
 // Tells the user that a command (by its caption) is not available in this
 // version yet.
-void ShowNotYetAvailable(const QString& command);
+void ShowNotYetAvailable(MessageSink& messages, const QString& command);
 
 class CommandController : public QObject
 {

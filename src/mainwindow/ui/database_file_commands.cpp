@@ -37,19 +37,20 @@ constexpr int SurnameLookupSize = 50;
 
 // Runs a database read or write under the wait cursor with the progress
 // window, which keeps the window painted through a large file.
-template <class Operation> CommandResult WithFileProgress(QWidget* owner, Operation operation)
+template <class Operation>
+CommandResult WithFileProgress(const CommandContext& context, Operation operation)
 {
-    WaitCursorGuard wait;
-    TSimpleProgressDlg progress(owner);
+    WaitCursorGuard wait(context.Data.Services().Cursor());
+    TSimpleProgressDlg progress(&context.Owner);
     return operation(progress);
 }
 
 // Saving a stripped database (which may lack private data) asks first; true
 // when the user declined.
-bool DeclinesStrippedSave(const DatabaseFrame& frame)
+bool DeclinesStrippedSave(const DatabaseFrame& frame, MessageSink& messages)
 {
     return frame.IsStripped && frame.IsStripped() &&
-           ShowMessageBox(GetMsgStr("MSG_SAVESTRIPPED"), MkWarningQuestion) != MrYes;
+           messages.ShowMessageBox(GetMsgStr("MSG_SAVESTRIPPED"), MkWarningQuestion) != MrYes;
 }
 
 // The person and family the preferences name for after an open, when the
@@ -68,14 +69,14 @@ void ShowPreferredStartRecords(const CommandContext& context)
     context.Pages.ShowPersonPage(database.CurrentPersonId());
 }
 
-void ShowAfterOpenReminders(KestrinFormState& state, WindowFactory& windows, const Clock& clock,
-                            bool intersexFound)
+void ShowAfterOpenReminders(KestrinFormState& state, WindowFactory& windows,
+                            const Services& services, bool intersexFound)
 {
     if (intersexFound && !state.SupportIntersex)
-        ShowMessageBox(GetMsgStr("MUN_UNSUP_INTERSEX"), MkWarning);
+        services.Messages().ShowMessageBox(GetMsgStr("MUN_UNSUP_INTERSEX"), MkWarning);
 
     const BackupReminder reminder =
-        DecideBackupReminder(state.BackupFreq, state.BackupCnt, clock.Now());
+        DecideBackupReminder(state.BackupFreq, state.BackupCnt, services.Time().Now());
     if (reminder.Show) {
         QApplication::beep();
         THintDlg& hint = windows.Get<THintDlg>();
@@ -192,10 +193,11 @@ bool DatabaseFileCommands::OpenDatabaseFile(const std::filesystem::path& path)
     context.Pages.StopFirstRunBlink();
     // The file is read whole before anything is cleared: a file that cannot
     // be read leaves the open database as it was.
+    MessageSink& messages = database.Services().Messages();
     const CommandResult result = WithFileProgress(
-        &context.Owner, [&](Progress& progress) { return database.Open(path, {}, &progress); });
+        context, [&](Progress& progress) { return database.Open(path, {}, &progress); });
     if (!result.Ok()) {
-        ShowCommandResult(result, ProgramMessages());
+        ShowCommandResult(result, messages);
         return false;
     }
     if (frame.ResetStripState)
@@ -204,7 +206,7 @@ bool DatabaseFileCommands::OpenDatabaseFile(const std::filesystem::path& path)
         std::string ids;
         for (const auto& id : database.DuplicateIds())
             ids += (ids.empty() ? "" : ", ") + id;
-        ShowMessageBox(FormatStr(TextTable::Msg, "MSG_DUPLICATEIDS", ids), MkWarning);
+        messages.ShowMessageBox(FormatStr(TextTable::Msg, "MSG_DUPLICATEIDS", ids), MkWarning);
     }
     frame.ClearPages();
 
@@ -220,7 +222,7 @@ bool DatabaseFileCommands::OpenDatabaseFile(const std::filesystem::path& path)
     AddToRecentFiles(path);
     state.CsvNamesKept = false;
 
-    ShowAfterOpenReminders(state, context.Windows, context.Data.Time(), intersexFound);
+    ShowAfterOpenReminders(state, context.Windows, database.Services(), intersexFound);
 
     std::vector<NameCount> counts;
     if (CollectSurnameStatistics(database.Store(), counts, SurnameLookupSize) > 0) {
@@ -238,7 +240,7 @@ void DatabaseFileCommands::OpenItemClick()
 {
     if (!ConfirmReplacing(context.Data, "MSG_SAVEBEFOREOPEN"))
         return;
-    if (const auto chosen = ProgramFileDialogs().Ask(OpenDatabaseDialogRequest()))
+    if (const auto chosen = context.Data.Services().Dialogs().Ask(OpenDatabaseDialogRequest()))
         OpenDatabaseFile(*chosen);
 }
 
@@ -274,15 +276,16 @@ void DatabaseFileCommands::NewToolButtonClick()
 void DatabaseFileCommands::SaveToolButtonClick()
 {
     Database& database = context.Data;
+    MessageSink& messages = database.Services().Messages();
     context.Pages.CommitPages();
     if (database.FilePath().empty())
         return;
     if (frame.IsStripped && frame.IsStripped()) {
-        ShowMessageBox(GetErrStr("ERR_STRIPPED_DB_STR"), MkError);
+        messages.ShowMessageBox(GetErrStr("ERR_STRIPPED_DB_STR"), MkError);
         return;
     }
-    const OwnFileSave saved = SaveOverOwnFile(database, ProgramMessages(), [&] {
-        return WithFileProgress(&context.Owner,
+    const OwnFileSave saved = SaveOverOwnFile(database, messages, [&] {
+        return WithFileProgress(context,
                                 [&](Progress& progress) { return database.Save(&progress); });
     });
     switch (saved.Choice) {
@@ -296,29 +299,30 @@ void DatabaseFileCommands::SaveToolButtonClick()
     }
     // A failed save leaves the modified flag set and says why.
     if (!saved.Result.Ok())
-        ShowCommandResult(saved.Result, ProgramMessages());
+        ShowCommandResult(saved.Result, messages);
 }
 
 void DatabaseFileCommands::FileSaveAs1Click()
 {
     Database& database = context.Data;
-    const auto chosen = ProgramFileDialogs().Ask(SaveAsDialogRequest(database.FilePath()));
+    MessageSink& messages = database.Services().Messages();
+    const auto chosen = database.Services().Dialogs().Ask(SaveAsDialogRequest(database.FilePath()));
     if (!chosen)
         return;
     context.Pages.CommitPages();
-    if (DeclinesStrippedSave(frame))
+    if (DeclinesStrippedSave(frame, messages))
         return;
     const std::filesystem::path path =
         chosen->empty() ? std::filesystem::path(UnnamedDatabaseName) : *chosen;
     auto save = [&] {
         return WithFileProgress(
-            &context.Owner, [&](Progress& progress) { return database.SaveAs(path, &progress); });
+            context, [&](Progress& progress) { return database.SaveAs(path, &progress); });
     };
     CommandResult result = save();
     if (result.Status == CommandStatus::ChangedOnDisk) {
         // The database's own file, saved by another copy since: asked as
         // Save asks.
-        OwnFileSave saved = SaveOverOwnFile(database, ProgramMessages(), save);
+        OwnFileSave saved = SaveOverOwnFile(database, messages, save);
         if (saved.Choice == ChangedFileChoice::SaveElsewhere) {
             FileSaveAs1Click();
             return;
@@ -328,7 +332,7 @@ void DatabaseFileCommands::FileSaveAs1Click()
         result = std::move(saved.Result);
     }
     if (!result.Ok()) {
-        ShowCommandResult(result, ProgramMessages());
+        ShowCommandResult(result, messages);
         return;
     }
     frame.UpdateCaption();
@@ -340,21 +344,21 @@ void DatabaseFileCommands::FileSaveAs1Click()
 void DatabaseFileCommands::FileBackup1Click()
 {
     Database& database = context.Data;
-    const auto chosen = ProgramFileDialogs().Ask(
+    MessageSink& messages = database.Services().Messages();
+    const auto chosen = database.Services().Dialogs().Ask(
         BackupDialogRequest(state.BackupDir, database.FilePath(), database.Time().Now()));
     if (!chosen)
         return;
     context.Pages.CommitPages();
-    if (DeclinesStrippedSave(frame))
+    if (DeclinesStrippedSave(frame, messages))
         return;
     const std::filesystem::path path =
         chosen->empty() ? std::filesystem::path(UnnamedBackupName) : *chosen;
     state.BackupDir = path.parent_path().string();
-    const CommandResult result = WithFileProgress(&context.Owner, [&](Progress& progress) {
-        return database.WriteCopy(path, true, &progress);
-    });
+    const CommandResult result = WithFileProgress(
+        context, [&](Progress& progress) { return database.WriteCopy(path, true, &progress); });
     if (!result.Ok())
-        ShowCommandResult(result, ProgramMessages());
+        ShowCommandResult(result, messages);
 }
 
 } // namespace kestrin

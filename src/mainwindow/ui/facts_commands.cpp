@@ -187,7 +187,8 @@ void FactsCommands::P_NewFactSpeedButtonClick()
     editor.Edited.Flags = static_cast<uint16_t>(editor.Edited.Flags & ~GenFact::FamilyFactFlag);
     const GenFact* added = InsertNewFact(database, editor.Edited);
     if (added == nullptr)
-        ReportModuleError("KestrinForm", 1, 1);
+        database.Services().Messages().ShowMessageBox(ModuleErrorText("KestrinForm", 1, 1),
+                                                      MkError);
     person.FillPersonFactsList(personId);
     person.SelectFact(added);
 }
@@ -209,7 +210,7 @@ void FactsCommands::P_DeleteFactSpeedButtonClick()
     const GenFact* fact = person.SelectedFact();
     if (fact == nullptr)
         return;
-    if (AskDeleteFact(*fact) != MrYes)
+    if (AskDeleteFact(context.Data.Services().Messages(), *fact) != MrYes)
         return;
     DeleteStoredFact(context.Data, *fact);
     person.FillPersonFactsList(context.Data.CurrentPersonId());
@@ -232,7 +233,8 @@ void FactsCommands::F_NewFactSpeedButtonClick()
     editor.Edited.Flags |= GenFact::FamilyFactFlag;
     const GenFact* added = InsertNewFact(database, editor.Edited);
     if (added == nullptr)
-        ReportModuleError("KestrinForm", 2, 1);
+        database.Services().Messages().ShowMessageBox(ModuleErrorText("KestrinForm", 2, 1),
+                                                      MkError);
     context.Pages.ShowFamilyPage(familyId);
     family.SelectFact(added);
 }
@@ -255,7 +257,7 @@ void FactsCommands::F_DeleteFactSpeedButtonClick()
     const GenFact* fact = family.SelectedFact();
     if (fact == nullptr)
         return;
-    if (AskDeleteFact(*fact) != MrYes)
+    if (AskDeleteFact(context.Data.Services().Messages(), *fact) != MrYes)
         return;
     DeleteStoredFact(context.Data, *fact);
     context.Pages.ShowFamilyPage(context.Data.CurrentFamilyId());

@@ -309,8 +309,9 @@ void TKestrinForm::ConnectPageButtonsNotYetAvailable()
     for (QWidget* page : {static_cast<QWidget*>(personPage_), static_cast<QWidget*>(familyPage_)}) {
         for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
             if (!wiredButtons_.count(button) && !qobject_cast<QCheckBox*>(button)) {
-                connect(button, &QAbstractButton::clicked, this,
-                        [button] { ShowNotYetAvailable(button->text()); });
+                connect(button, &QAbstractButton::clicked, this, [this, button] {
+                    ShowNotYetAvailable(database_.Services().Messages(), button->text());
+                });
             }
         }
     }
@@ -365,8 +366,9 @@ void TKestrinForm::ConnectActions()
     for (const auto& [name, action] : actionsByName_) {
         if (action->menu() || action->isSeparator() || wiring.Wired.count(action))
             continue;
-        connect(action, &QAction::triggered, this,
-                [action] { ShowNotYetAvailable(action->text()); });
+        connect(action, &QAction::triggered, this, [this, action] {
+            ShowNotYetAvailable(database_.Services().Messages(), action->text());
+        });
     }
 }
 
@@ -506,7 +508,7 @@ void TKestrinForm::FormCreate()
 void TKestrinForm::dfsCustomAppMenuItemClick(const std::string& name)
 {
     // Nothing is reported when the tool cannot be started.
-    RunUserTool(ProgramOpener(), ToolCommandLine(state_.ToolsMenuItems, name));
+    RunUserTool(database_.Services().Launcher(), ToolCommandLine(state_.ToolsMenuItems, name));
 }
 
 void TKestrinForm::BuildToolsMenu()
@@ -728,8 +730,8 @@ void TKestrinForm::closeEvent(QCloseEvent* event)
 bool TKestrinForm::FormCloseQuery()
 {
     const CloseQueryServices services{
-        ProgramMessages(),
-        ProgramFileDialogs(),
+        database_.Services().Messages(),
+        database_.Services().Dialogs(),
         [this] {
             CommitPersonPage(database_.CurrentPersonId());
             CommitFamilyPage(database_.CurrentFamilyId());
@@ -787,7 +789,7 @@ void TKestrinForm::FormDestroy()
     if (state_.RestartOnClose) {
         QCoreApplication::processEvents();
         state_.RestartOnClose = false;
-        RestartProgram(arguments_, ProgramOpener());
+        RestartProgram(arguments_, database_.Services().Launcher());
     }
 }
 

@@ -20,7 +20,8 @@ class SpellingWindows final : public SpellingTools
 {
   public:
     explicit SpellingWindows(TKestrinForm& form)
-        : engine(UserDataFolder(), SpellChecker::SystemDictionaryFolders()), speller(engine, &form)
+        : database(form.OpenDatabase()),
+          engine(UserDataFolder(), SpellChecker::SystemDictionaryFolders()), speller(engine, &form)
     {
         engine.ReadSettings(OpenSettingsFile());
         RegisterSpellingTools(this);
@@ -32,7 +33,8 @@ class SpellingWindows final : public SpellingTools
     void CheckText(QTextEdit& control) override
     {
         if (!engine.OpenDictionary()) {
-            ShowMessageBox(GetErrStr("ERR_SPELL_SELVALID_STR"), MkError);
+            database.Services().Messages().ShowMessageBox(GetErrStr("ERR_SPELL_SELVALID_STR"),
+                                                          MkError);
             return;
         }
         const QTextCursor caret = control.textCursor();
@@ -47,7 +49,8 @@ class SpellingWindows final : public SpellingTools
         const int result = speller.EditOptions();
         Close();
         if (result == QDialog::Accepted && !engine.DictionaryFilesExist())
-            ShowMessageBox(GetErrStr("ERR_SPELL_NODICT_STR"), MkError);
+            database.Services().Messages().ShowMessageBox(GetErrStr("ERR_SPELL_NODICT_STR"),
+                                                          MkError);
     }
 
     void Close()
@@ -56,6 +59,7 @@ class SpellingWindows final : public SpellingTools
         engine.CloseDictionary(&settings);
     }
 
+    Database& database;
     SpellChecker engine;
     TSpellChecker speller;
     // Kept for the run, with the user's choices of kinds and fields.

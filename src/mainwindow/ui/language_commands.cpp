@@ -143,7 +143,8 @@ void LanguageCommands::LanguageSubMenuClick(QAction* item)
     CheckLanguageMenuItem(state.DispLanguage);
     if (wasTicked)
         return;
-    if (ShowMessageBox(GetMsgStr("MUN_LANGUAGE_CHANGE"), MkConfirm) != MrYes)
+    if (context.Data.Services().Messages().ShowMessageBox(GetMsgStr("MUN_LANGUAGE_CHANGE"),
+                                                          MkConfirm) != MrYes)
         return;
     const std::string previous = state.DispLanguage;
     const int index = item->property("languageIndex").toInt();
@@ -162,14 +163,14 @@ void LanguageCommands::LanguageSubMenuClick(QAction* item)
 void LanguageCommands::ApplyLanguage()
 {
     SetShowMissingTranslations(false);
-    WaitCursorGuard wait;
+    WaitCursorGuard wait(context.Data.Services().Cursor());
     // A file that cannot be applied is skipped: the program starts in the
     // texts it has, and the user is told why.
     const LanguageFileResult result = ApplyDisplayLanguage(
         state.DispLanguage, state.LanguageFiles,
         [this](IniFile& file, LanguageFileMode mode) { FormSectionsPass(file, mode, false); });
     if (!result.Ok && !result.Message.empty())
-        ShowMessageBox(result.Message, MkWarning);
+        context.Data.Services().Messages().ShowMessageBox(result.Message, MkWarning);
 }
 
 // Every window of the program, for the template.

@@ -162,16 +162,21 @@ void RegisterMaintenanceWindows(TKestrinForm& form)
     windows.StripPrivateData = [&form] {
         const StripResult result = StripWizard(form).StripPrivateData();
         if (result.NotesDeleted + result.SourcesDeleted > 0)
-            ShowMessageBox(FormatStr(TextTable::Msg, "MSG_STRIPUNUSED", result.NotesDeleted,
-                                     result.SourcesDeleted),
-                           MkInformation);
+            form.OpenDatabase().Services().Messages().ShowMessageBox(
+                FormatStr(TextTable::Msg, "MSG_STRIPUNUSED", result.NotesDeleted,
+                          result.SourcesDeleted),
+                MkInformation);
     };
     windows.PerformMerge = [&form] {
         TSimpleProgressDlg progress(&form);
-        MergeDuplicateEvidence(form.OpenDatabase(), ProgramMessages(), progress,
-                               form.OpenDatabase().Time(), ProgramOpener());
+        Database& database = form.OpenDatabase();
+        const Services& services = database.Services();
+        MergeDuplicateEvidence(database, services.Messages(), progress, services.Time(),
+                               services.Launcher());
     };
-    windows.LastMergeReport = [] { ShowEvidenceMergeLog(ProgramOpener()); };
+    windows.LastMergeReport = [&form] {
+        ShowEvidenceMergeLog(form.OpenDatabase().Services().Launcher());
+    };
     windows.MergePeople = [&form] { MergeWindow(form).exec(); };
     windows.RelationshipCalculator = [&form](const GenPerson* reference) {
         TRelnCalcDlg& dialog = CalculatorWindow(form);

@@ -87,7 +87,8 @@ void NamesCommands::N_NewSpeedButtonClick()
         return;
     const GenName* name = AddNewName(database, personId);
     if (name == nullptr) {
-        ReportModuleError("KestrinForm", 3, 1);
+        database.Services().Messages().ShowMessageBox(ModuleErrorText("KestrinForm", 3, 1),
+                                                      MkError);
         return;
     }
     TNameEditDlg& editor = NameEditor();
@@ -120,14 +121,15 @@ void NamesCommands::N_DeleteSpeedButtonClick()
     const GenName* name = person.SelectedName();
     if (name == nullptr)
         return;
+    MessageSink& messages = context.Data.Services().Messages();
     if (person.NameRowCount() <= 1) {
-        ProgramMessages().ShowMessageBox(GetMsgStr("MUN_MUST1NAME"), MkWarning);
+        messages.ShowMessageBox(GetMsgStr("MUN_MUST1NAME"), MkWarning);
         return;
     }
     const std::string question =
         FormatStr(TextTable::Msg, "MUN_QRYNAMEDEL",
                   name->GetText(name_options::Familiar | name_options::TitleSuffix));
-    if (ProgramMessages().ShowMessageBox(question, MkConfirm) != MrYes)
+    if (messages.ShowMessageBox(question, MkConfirm) != MrYes)
         return;
     DeleteStoredName(context.Data, *name);
     person.FillNamesList(context.Data.CurrentPersonId());

@@ -80,7 +80,8 @@ void PreferencesCommands::Preferences1Click()
             options.SNFormat, preferences.SNFormat, !context.Data.Store().People.empty());
         bool take = step.TakeNew;
         bool convert = false;
-        if (step.QuestionKind != 0 && ShowMessageBox(step.Question, step.QuestionKind) == MrYes) {
+        if (step.QuestionKind != 0 && context.Data.Services().Messages().ShowMessageBox(
+                                          step.Question, step.QuestionKind) == MrYes) {
             take = true;
             convert = true;
         }
@@ -103,23 +104,23 @@ void PreferencesCommands::Preferences1Click()
 void PreferencesCommands::HelpContents1Click()
 {
     // The relative browsers ask for their own topics once they exist.
-    ShowContextHelp(MainWindowHelpTopic);
+    ShowContextHelp(MainWindowHelpTopic, context.Data.Services());
 }
 
 void PreferencesCommands::GettingStarted1Click()
 {
-    ShowContextHelp(GettingStartedTopic);
+    ShowContextHelp(GettingStartedTopic, context.Data.Services());
 }
 
 void PreferencesCommands::HintsTipsQuestions1Click()
 {
-    ShowContextHelp(HintsTipsTopic);
+    ShowContextHelp(HintsTipsTopic, context.Data.Services());
 }
 
 void PreferencesCommands::ReferenceManual1Click()
 {
     if (!options.ManualPath.empty())
-        ProgramOpener().OpenFile(options.ManualPath);
+        context.Data.Services().Launcher().OpenFile(options.ManualPath);
 }
 
 void PreferencesCommands::About1Click()
@@ -131,7 +132,7 @@ void PreferencesCommands::About1Click()
 void PreferencesCommands::CharacterMap1Click()
 {
     if (!options.CharMapPath.empty())
-        ProgramOpener().StartProgram(options.CharMapPath, {});
+        context.Data.Services().Launcher().StartProgram(options.CharMapPath, {});
 }
 
 void PreferencesCommands::AgeDateCalculatorClick()

@@ -352,7 +352,7 @@ void ReportCommands::ReportsMenuClick(QAction* item)
 void ReportCommands::WebMenuClick(QAction* item)
 {
     if (!windows.WebPages) {
-        ShowNotYetAvailable(item ? item->text() : QString());
+        ShowNotYetAvailable(context.Data.Services().Messages(), item ? item->text() : QString());
         return;
     }
     context.Pages.CommitPages();

@@ -149,7 +149,8 @@ void ToolsCommands::StripPrivate1Click()
         return;
     if (!windows.StripPrivateWizard())
         return;
-    if (ShowMessageBox(GetMsgStr("MSG_CONFIRMSTRIP"), MkWarningQuestion) != MrYes)
+    if (context.Data.Services().Messages().ShowMessageBox(GetMsgStr("MSG_CONFIRMSTRIP"),
+                                                          MkWarningQuestion) != MrYes)
         return;
     windows.StripPrivateData();
     if (isStripped && isStripped())
@@ -210,7 +211,8 @@ void ToolsCommands::SpellingOptions1Click()
         return;
     const SpellingOptionsChoice choice = windows.SpellingOptions();
     if (choice.Ok && !choice.DictionaryFound)
-        ShowMessageBox(GetErrStr("ERR_SPELL_NODICT_STR"), MkError);
+        context.Data.Services().Messages().ShowMessageBox(GetErrStr("ERR_SPELL_NODICT_STR"),
+                                                          MkError);
 }
 
 } // namespace kestrin

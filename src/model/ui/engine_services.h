@@ -1,8 +1,10 @@
 #pragma once
 
-// Installs the windows' implementations of the engine's interfaces (message
-// boxes, file dialogs, wait cursor, opener, event processing, help) for the lifetime of the
-// object. The main window creates one when it is created.
+// The windows' implementations of the engine's interfaces (message boxes,
+// file dialogs, wait cursor, opener, help), which reach the open database
+// only as the Services that Provide makes, and the event processing of long
+// operations, installed for the lifetime of the object. The main window
+// creates one when it is created.
 
 #include "model/services.h"
 #include "model/ui/desktop_opener.h"
@@ -21,8 +23,6 @@ class EngineServices
     ~EngineServices();
     EngineServices(const EngineServices&) = delete;
     EngineServices& operator=(const EngineServices&) = delete;
-
-    QtMessageSink& Messages() { return messages_; }
 
     // The services of a run with windows: these implementations, the help
     // found among the data files, and the clock the program started with.

@@ -12,6 +12,7 @@
 #include "support/main_form_hooks.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 #include "support/widget_controls.h"
@@ -58,6 +59,7 @@ class KestrinFormAttachmentsTest : public QObject
     fs::path files_;
     fs::path databaseFile_;
     std::unique_ptr<ScriptedMessages> messages_;
+    std::unique_ptr<ServicesInUse> services_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<TKestrinForm> form_;
 
@@ -129,12 +131,14 @@ class KestrinFormAttachmentsTest : public QObject
         form_->resize(1000, 700);
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        // After the window, which installs the program's own message boxes.
+        // After the window, which hands the database its own message boxes.
         messages_ = std::make_unique<ScriptedMessages>();
+        services_ = std::make_unique<ServicesInUse>(*db_, *messages_);
         db_->SetModified(false);
     }
     void cleanup()
     {
+        services_.reset();
         messages_.reset();
         form_.reset();
         db_.reset();

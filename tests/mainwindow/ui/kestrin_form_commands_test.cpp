@@ -6,6 +6,7 @@
 #include "support/main_form_hooks.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 
@@ -80,6 +81,7 @@ class KestrinFormCommandsTest : public QObject
 
         // Refused clips change nothing.
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         for (const QByteArray& bad : {QByteArray("\x89PNG not a clip"), clip.left(clip.size() / 2),
                                       clip + QByteArray(int(MaxPersonClipBytes), ' ')}) {
             PutOnClipboard(bad);
@@ -158,6 +160,7 @@ class KestrinFormCommandsTest : public QObject
         form->State().SNFormat = 0;
         db.SetCurrentPerson(1);
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         messages.Answer(MrYes);
         form->PersonPanel().findChild<QAbstractButton*>("PersAddPersonSpeedButton")->click();
         QCOMPARE(db.CurrentPersonId(), RecordId(2));

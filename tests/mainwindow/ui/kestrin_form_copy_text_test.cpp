@@ -2,6 +2,7 @@
 #include "support/main_form_hooks.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 
@@ -70,6 +71,7 @@ class KestrinFormCopyTextTest : public QObject
         QVERIFY(QApplication::clipboard()->text().startsWith(
             QString(76, '#') + "\nSmith, John & Jones, Mary\n", Qt::CaseInsensitive));
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         QVERIFY(form.close());
     }
 };

@@ -12,6 +12,7 @@
 #include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 #include "text/text_tables.h"
@@ -117,6 +118,7 @@ class FileCommandsTest : public QObject
         auto form = Make(db);
         ScriptedMessages messages;
         ScriptedFileDialogs dialogs;
+        const ServicesInUse use(db, messages, dialogs);
 
         QVERIFY(!Enabled(*form, "Save1"));
         dialogs.Choose(smith);
@@ -197,6 +199,7 @@ class FileCommandsTest : public QObject
         auto form = Make(db);
         ScriptedMessages messages;
         ScriptedFileDialogs dialogs;
+        const ServicesInUse use(db, messages, dialogs);
         dialogs.Choose(smith);
         form->ActionNamed("FileOpen1")->trigger();
         AddPerson(db);
@@ -235,6 +238,7 @@ class FileCommandsTest : public QObject
         auto form = Make(db);
         ScriptedMessages messages;
         ScriptedFileDialogs dialogs;
+        const ServicesInUse use(db, messages, dialogs);
         QVERIFY(form->OpenDatabaseFile(smith));
         const auto peopleIn = [](const fs::path& path) {
             Database reread;
@@ -291,6 +295,7 @@ class FileCommandsTest : public QObject
         Database db;
         auto form = Make(db);
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         QVERIFY(form->OpenDatabaseFile(twice));
         QCOMPARE(messages.Messages().size(), size_t{1});
         QVERIFY(messages.LastText().find("PERS1, PERS2") != std::string::npos);
@@ -308,6 +313,7 @@ class FileCommandsTest : public QObject
         auto form = Make(db);
         ScriptedMessages messages;
         ScriptedFileDialogs dialogs;
+        const ServicesInUse use(db, messages, dialogs);
         dialogs.Choose(smith);
         form->ActionNamed("FileOpen1")->trigger();
 
@@ -358,6 +364,7 @@ class FileCommandsTest : public QObject
         Database back;
         NullProgress progress;
         ScriptedMessages quiet;
+        const ServicesInUse useQuiet(db, quiet);
         QVERIFY(ImportGedcomIntoDatabase(back, out, progress).Result.Ok());
         QCOMPARE(back.Store().People.size(), size_t{4});
 
@@ -392,9 +399,11 @@ class FileCommandsTest : public QObject
         Database db;
         auto form = Make(db);
         NoViewer opener;
+        // The import still opens its report through the program's opener.
         SetProgramOpener(&opener); // after the form, which installs its own
         ScriptedMessages messages;
         ScriptedFileDialogs dialogs;
+        const ServicesInUse use(db, messages, dialogs, opener);
         dialogs.Choose(ged);
         messages.Answer(MrYes);
         form->ActionNamed("GEDCOMImport")->trigger();
@@ -428,6 +437,7 @@ class FileCommandsTest : public QObject
         QCOMPARE(menu->actions().size(), 4); // two files, separator, "Clear list"
 
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         for (int i = 0; i < 7; ++i) {
             const fs::path path = WriteDatabase(home_ / ("n" + std::to_string(i) + ".kvx"), "N");
             form->OpenDatabaseFile(path);
@@ -444,6 +454,7 @@ class FileCommandsTest : public QObject
         Database db;
         auto form = Make(db);
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         QVERIFY(form->OpenDatabaseFile(smith));
         AddPerson(db);
         form->ReapplyLanguage();

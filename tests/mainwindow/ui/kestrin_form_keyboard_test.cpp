@@ -21,6 +21,7 @@
 #include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 #include "text/text_tables.h"
@@ -99,6 +100,7 @@ class KestrinFormKeyboardTest : public QObject
     void cleanup()
     {
         ScriptedMessages messages;
+        db_.UseServices(Services(db_.Services()).Use(messages));
         messages.DefaultAnswer = MrNo;
         form_->close();
         form_.reset();
@@ -191,6 +193,7 @@ class KestrinFormKeyboardTest : public QObject
     void altShortcutOfADisabledButtonIsTakenAndDoesNothing()
     {
         ScriptedMessages messages;
+        const ServicesInUse use(db_, messages);
         auto* note = PageControl<QAbstractButton>(Person(), "P_NoteSpeedButton");
         note->setEnabled(false);
         QKeyEvent key(QEvent::KeyPress, Qt::Key_N, Qt::AltModifier, "n");
@@ -371,6 +374,7 @@ class KestrinFormKeyboardTest : public QObject
         {
             ScriptedMessages messages;
             messages.DefaultAnswer = MrNo;
+            db_.UseServices(Services(db_.Services()).Use(messages));
             form_->close();
             form_.reset();
         }

@@ -12,6 +12,7 @@
 #include "support/modal_steps.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 
@@ -91,6 +92,8 @@ class KestrinFormMaintenanceTest : public QObject
     void replaceShowsTheNewSurnameAndTheNextCommitKeepsIt()
     {
         TKestrinForm form(db_, std::vector<std::string>{}, QuietHooks());
+        const ServicesInUse use(db_, opener_);
+        // The replace window opens its log through the program's opener.
         SetProgramOpener(&opener_); // after the form, which installs its own
         form.show();
         form.UpdateMenuState();
@@ -132,8 +135,8 @@ class KestrinFormMaintenanceTest : public QObject
     void userIdsAndEvidenceMergeDoTheirWork()
     {
         TKestrinForm form(db_, std::vector<std::string>{}, QuietHooks());
-        ScriptedMessages messages; // after the form, which installs its own
-        SetProgramOpener(&opener_);
+        ScriptedMessages messages;
+        const ServicesInUse use(db_, messages, opener_);
         form.show();
         form.UpdateMenuState();
         for (const char* name : {"ManageUserIDs1", "PerformMerge1", "LastMergeReport1"})
@@ -171,6 +174,7 @@ class KestrinFormMaintenanceTest : public QObject
         QVERIFY(db_.Modified());
         TKestrinForm form(db_, std::vector<std::string>{}, QuietHooks());
         ScriptedMessages messages;
+        const ServicesInUse use(db_, messages);
         form.show();
         form.UpdateMenuState();
         // Set IDs runs out of memory at the second person without an id, the
@@ -222,6 +226,7 @@ class KestrinFormMaintenanceTest : public QObject
         }
         TKestrinForm form(db_, std::vector<std::string>{}, QuietHooks());
         ScriptedMessages messages;
+        const ServicesInUse use(db_, messages);
         form.show();
         form.GoToRecord({PersonRecord, FindPersonById(db_.Store().People, amy)});
         form.UpdateMenuState();

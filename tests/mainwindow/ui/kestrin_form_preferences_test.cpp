@@ -4,6 +4,7 @@
 
 #include "model/access.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 
@@ -48,6 +49,7 @@ class KestrinFormPreferencesTest : public QObject
         KestrinFormHooks hooks = DefaultKestrinFormHooks();
         hooks.LoadLastDatabase = [] { return false; };
         TKestrinForm form(db, {}, hooks);
+        const ServicesInUse use(db, messages);
         form.State().StrictChildChecks = true;
         form.State().ToolsMenuItems = {"Ed=/usr/bin/ed"};
 
@@ -82,8 +84,9 @@ class KestrinFormPreferencesTest : public QObject
         KestrinFormHooks hooks = DefaultKestrinFormHooks();
         hooks.LoadLastDatabase = [] { return false; };
         TKestrinForm form(db, {}, hooks);
-        // After the form, which installs the program's message boxes.
+        // Handed in after the form, which hands the database its own.
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         form.State().SNFormat = 2;
         form.State().BackupFreq = 0;
         form.State().BackupCnt = 7;

@@ -9,6 +9,7 @@
 #include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 
@@ -71,9 +72,10 @@ class KestrinFormPrivacyTest : public QObject
         const fs::path file = home_ / "family.kvx";
         QVERIFY(db.SaveAs(file).Ok());
         TKestrinForm form(db, std::vector<std::string>{}, QuietHooks());
-        ScriptedMessages messages; // after the form, which installs its own
+        ScriptedMessages messages;
         messages.DefaultAnswer = MrYes;
         ScriptedFileDialogs dialogs;
+        const ServicesInUse use(db, messages, dialogs);
         form.show();
         form.UpdateMenuState();
         QVERIFY(form.ActionNamed("ManageLiving1")->isEnabled());

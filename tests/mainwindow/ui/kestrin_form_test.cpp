@@ -11,6 +11,7 @@
 #include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 #include "text/text_tables.h"
@@ -131,6 +132,7 @@ class KestrinFormTest : public QObject
         QVERIFY(form->windowTitle().startsWith("Kestrin ("));
         {
             ScriptedMessages messages;
+            const ServicesInUse use(db, messages);
             QVERIFY(form->close());
             QCOMPARE(messages.Messages().size(), size_t{0});
         }
@@ -260,6 +262,7 @@ class KestrinFormTest : public QObject
         QVERIFY(form->ActionNamed("OrderChildren")->isEnabled());
         QVERIFY(!form->ActionNamed("CopyPersonToClip")->isEnabled());
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         QVERIFY(form->close());
     }
 
@@ -271,6 +274,7 @@ class KestrinFormTest : public QObject
         auto form = Make(db, {(home_ / "broken.kvx").string()}, counters);
         {
             ScriptedMessages messages;
+            const ServicesInUse use(db, messages);
             form->show();
             QVERIFY(QTest::qWaitForWindowExposed(form.get()));
             QCOMPARE(messages.Messages().size(), size_t{1});
@@ -297,6 +301,7 @@ class KestrinFormTest : public QObject
         {
             ScriptedMessages messages;
             ScriptedFileDialogs dialogs;
+            const ServicesInUse use(db, messages, dialogs);
             messages.Answer(MrCancel);
             QVERIFY(!form->close());
             QVERIFY(form->isVisible());
@@ -358,6 +363,7 @@ class KestrinFormTest : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         {
             ScriptedMessages messages;
+            const ServicesInUse use(db, messages);
             messages.Answer(MrNo);
             deutsch->trigger();
             QVERIFY(form->isVisible());
@@ -373,10 +379,10 @@ class KestrinFormTest : public QObject
         QCOMPARE(IniFile(SettingsFilePath()).ReadString("MainForm", "DispLanguage", ""),
                  std::string("Deutsch"));
 
+        // The window gives the database its own services back as it goes.
         ScriptedOpener opener;
-        SetProgramOpener(&opener);
+        db.UseServices(Services(db.Services()).Use(opener));
         form.reset();
-        SetProgramOpener(nullptr);
         QCOMPARE(opener.started.size(), size_t{1});
         QCOMPARE(opener.startArguments, (std::vector<std::string>{"a.kvx", "b.kvx"}));
     }
@@ -402,6 +408,7 @@ class KestrinFormTest : public QObject
                  QString("Zur Seite des Vaters"));
         QVERIFY(!form->ActionNamed("EnglishDefault")->isChecked());
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         QVERIFY(form->close());
         ResetTextTables();
     }
@@ -425,10 +432,11 @@ class KestrinFormTest : public QObject
         QVERIFY(form->ActionNamed("HelpContents1")->isEnabled());
         QVERIFY(form->ActionNamed("ReferenceManual1")->isVisible());
         ScriptedOpener opener;
-        SetProgramOpener(&opener);
-        form->ActionNamed("ReferenceManual1")->trigger();
-        form->ActionNamed("GettingStarted1")->trigger();
-        SetProgramOpener(nullptr);
+        {
+            const ServicesInUse use(db, opener);
+            form->ActionNamed("ReferenceManual1")->trigger();
+            form->ActionNamed("GettingStarted1")->trigger();
+        }
         QCOMPARE(opener.opened.size() + opener.urls.size(), size_t{2});
         QCOMPARE(opener.opened.at(0), data / "KestrinReferenceManual.pdf");
     }
@@ -484,6 +492,7 @@ class KestrinFormTest : public QObject
         QVERIFY(form->HistoricalFacts != nullptr);
         QCOMPARE(form->HistoricalFacts->size(), size_t{1});
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         QVERIFY(form->close());
         QVERIFY(form->HistoricalFacts == nullptr);
     }
@@ -494,6 +503,7 @@ class KestrinFormTest : public QObject
         Counters counters;
         auto form = Make(db, {}, counters);
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         // A report without its generator stays disabled and does nothing.
         form->Reports();
         ReportGeneratorRegistry& generators = form->Reports().Generators();

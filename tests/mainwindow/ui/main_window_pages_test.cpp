@@ -19,6 +19,7 @@
 #include "support/qtest_registry.h"
 #include "support/sample_database.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "support/test_helpers.h"
 #include "support/widget_controls.h"
 
@@ -171,6 +172,7 @@ class MainWindowPagesTest : public QObject
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
 
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         QVERIFY(form->close());
         QVERIFY(messages.Messages().empty());
     }
@@ -229,6 +231,7 @@ class MainWindowPagesTest : public QObject
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
 
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         messages.DefaultAnswer = MrNo;
         QVERIFY(form->close());
     }
@@ -279,6 +282,7 @@ class MainWindowPagesTest : public QObject
         QVERIFY(!db.Modified());
 
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         messages.DefaultAnswer = MrNo;
         QVERIFY(form->close());
     }
@@ -388,6 +392,7 @@ class MainWindowPagesTest : public QObject
         QVERIFY(!db.Modified());
         QCOMPARE(db.Store().CheckIndexes(), std::string());
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         QVERIFY(form->close());
         QVERIFY(messages.Messages().empty());
     }
@@ -452,6 +457,7 @@ class MainWindowPagesTest : public QObject
         ancestors.BrowseMode = false;
 
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         QVERIFY(form->close());
     }
 
@@ -474,6 +480,7 @@ class MainWindowPagesTest : public QObject
         tabs->setCurrentIndex(1);
         QCOMPARE(GetPreferredName(db.Store().Names, 1)->Given, std::string("Will"));
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         messages.DefaultAnswer = MrNo;
         QVERIFY(form->close());
     }

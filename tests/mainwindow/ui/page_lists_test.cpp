@@ -20,6 +20,7 @@
 #include "support/qtest_registry.h"
 #include "support/sample_database.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "support/test_helpers.h"
 #include "support/widget_controls.h"
 
@@ -121,6 +122,7 @@ class PageListsTest : public QObject
         auto form = OpenSample(db);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         PersonPage& page = form->PersonPanel();
         const RecordId person = db.CurrentPersonId();
         std::vector<const GenFact*> facts = StoredFacts(db, person, false);
@@ -206,6 +208,7 @@ class PageListsTest : public QObject
         auto form = OpenSample(db);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         PersonPage& page = form->PersonPanel();
         const RecordId person = db.CurrentPersonId();
         const size_t names = db.Store().Names.Count(person);
@@ -276,6 +279,7 @@ class PageListsTest : public QObject
         auto form = OpenSample(db);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         Press(form->PersonPanel(), "FamilySwitchSpeedButton");
         FamilyPage& page = form->FamilyPanel();
         const NavigationHistory& history = form->State().History;
@@ -389,6 +393,7 @@ class PageListsTest : public QObject
         auto form = OpenSample(db);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         QVERIFY(!db.Store().Notes.empty());
         const GenNote* note = &db.Store().Notes.begin()->second;
         Press(form->PersonPanel(), "FamilySwitchSpeedButton");
@@ -436,6 +441,7 @@ class PageListsTest : public QObject
         auto form = OpenSample(db);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
         // A person of no family yet, added to a new family of two others.
         const RecordId child = NewPersonFor(db, "Newchild");
         const RecordId mother = NewPersonFor(db, "Mother");

@@ -11,6 +11,7 @@
 #include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "support/store_builder.h"
 
 #include <QAction>
@@ -115,6 +116,7 @@ struct MenuRun
     test::TempFolder Folder;
     ScriptedFileDialogs Dialogs;
     ScriptedMessages Messages;
+    const ServicesInUse Use{Db, Dialogs, Messages};
 
   private:
     std::unique_ptr<ReportDispatcher> reports_;

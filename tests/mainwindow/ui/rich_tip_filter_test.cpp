@@ -37,6 +37,7 @@ class RichTipFilterTest : public QObject
   private slots:
     void initTestCase()
     {
+        db.UseClock(clock);
         SetProgramClock(&clock);
         RecordStore store;
         StoreBuilder b(store);

@@ -8,6 +8,7 @@
 #include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "support/store_builder.h"
 
 #include <QAction>
@@ -38,7 +39,7 @@ class StatisticsReportCommandTest : public QObject
         test::TempFolder folder;
         ScriptedFileDialogs dialogs;
         ScriptedMessages messages;
-        db.UseServices(Services().Use(dialogs).Use(messages));
+        const ServicesInUse use(db, dialogs, messages);
         ReportDispatcher reports(db, &owner, ReportWindowHooks(), generators, settings);
         QAction item(QStringLiteral("Statistics Report"));
         item.setObjectName(QStringLiteral("StatisticsReport1"));

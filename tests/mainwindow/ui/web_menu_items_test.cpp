@@ -11,6 +11,7 @@
 #include "support/main_form_hooks.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
+#include "support/services_in_use.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 #include "text/text_tables.h"
@@ -67,7 +68,7 @@ class WebMenuItemsTest : public QObject
         // Handed in after the window, which hands the database its own.
         ScriptedMessages messages;
         messages.DefaultAnswer = MrYes;
-        db.UseServices(Services(db.Services()).Use(messages));
+        const ServicesInUse use(db, messages);
 
         const struct
         {

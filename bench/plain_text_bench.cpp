@@ -96,7 +96,8 @@ void BM_TreePad100000People(benchmark::State& state)
     NullProgress progress;
     size_t bytes = 0;
     for (auto _ : state) {
-        const TreePadText outline = TreePadPeopleText(*data.store, ids, progress);
+        const TreePadText outline =
+            TreePadPeopleText(*data.store, ids, progress, NoWaitCursor(), SystemTime());
         bytes = outline.Text.size();
     }
     state.counters["bytes"] = static_cast<double>(bytes);

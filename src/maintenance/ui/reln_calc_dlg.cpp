@@ -377,7 +377,7 @@ void TRelnCalcDlg::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     ClearCalcResult();
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database_.Services().Cursor());
         peopleModel_->SetPeople(BuildCalcPeople(database_.Store()));
     }
     if (Reference() == nullptr)
@@ -397,7 +397,7 @@ void TRelnCalcDlg::done(int result)
 void TRelnCalcDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(RelationshipHelpTopic);
+        ShowContextHelp(RelationshipHelpTopic, database_.Services());
         return;
     }
     QDialog::keyPressEvent(event);

@@ -1,5 +1,6 @@
 #include "maintenance/ui/find_dlg.h"
 
+#include "model/services.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
@@ -99,6 +100,7 @@ class FindDlgTest : public QObject
     }
     void cleanup()
     {
+        db_.UseServices(Services());
         db_.Close();
         fs::remove_all(home_);
     }
@@ -223,6 +225,7 @@ class FindDlgTest : public QObject
     void badPatternEmptiesTheListAndShowsNone()
     {
         ScriptedMessages messages;
+        db_.UseServices(Services().Use(messages));
         TFindDlg dlg(db_, {});
         dlg.show();
         ActionNamed(dlg, "Findallfacts1")->trigger();

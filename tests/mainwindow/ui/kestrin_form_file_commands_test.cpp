@@ -9,6 +9,7 @@
 #include "model/opener.h"
 #include "model/paths.h"
 #include "model/progress.h"
+#include "model/services.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
@@ -308,6 +309,7 @@ class FileCommandsTest : public QObject
         auto form = Make(db);
         ScriptedMessages messages;
         ScriptedFileDialogs dialogs;
+        db.UseServices(Services().Use(messages).Use(dialogs));
         dialogs.Choose(smith);
         form->ActionNamed("FileOpen1")->trigger();
 
@@ -364,7 +366,7 @@ class FileCommandsTest : public QObject
         // An export that cannot be written says so.
         dialogs.Choose(home_ / "no-such-folder" / "out.ged");
         form->ActionNamed("GEDCOMExport")->trigger();
-        QVERIFY(quiet.LastText().find(GetMsgStr("MSG_GEDCOMWRITEFAIL")) == 0);
+        QVERIFY(messages.LastText().find(GetMsgStr("MSG_GEDCOMWRITEFAIL")) == 0);
     }
 
     // Yes to "view the import report?" when no program can show it: the
@@ -395,18 +397,19 @@ class FileCommandsTest : public QObject
         SetProgramOpener(&opener); // after the form, which installs its own
         ScriptedMessages messages;
         ScriptedFileDialogs dialogs;
+        db.UseServices(Services().Use(messages).Use(dialogs).Use(opener));
         dialogs.Choose(ged);
         messages.Answer(MrYes);
         form->ActionNamed("GEDCOMImport")->trigger();
         SetProgramOpener(nullptr);
         QCOMPARE(db.Store().People.size(), size_t{1});
-        QCOMPARE(opener.Asked, std::vector<fs::path>{ProgramImportLog().Path()});
+        QCOMPARE(opener.Asked, std::vector<fs::path>{UserImportLogPath()});
         QCOMPARE(messages.Messages().size(), size_t{2});
         QCOMPARE(messages.Messages()[0].Text, GetMsgStr("MSG_GEDCOMIMPORTLOG"));
         QCOMPARE(messages.LastText(), "The report IMPORT_ERR.TXT could not be opened:\n"
                                       "no program to show it was found.\n\n"
                                       "It is in the folder " +
-                                          ProgramImportLog().Path().parent_path().string() + ".");
+                                          UserImportLogPath().parent_path().string() + ".");
     }
 
     void RecentListDropsMissingFilesAtStart()

@@ -8,6 +8,7 @@
 #include "model/command_result.h"
 #include "model/display_names.h"
 #include "model/opener.h"
+#include "model/services.h"
 #include "support/main_form_hooks.h"
 #include "support/modal_steps.h"
 #include "support/qtest_registry.h"
@@ -92,6 +93,7 @@ class KestrinFormMaintenanceTest : public QObject
     {
         TKestrinForm form(db_, std::vector<std::string>{}, QuietHooks());
         SetProgramOpener(&opener_); // after the form, which installs its own
+        db_.UseServices(Services().Use(opener_));
         form.show();
         form.UpdateMenuState();
         QVERIFY(form.ActionNamed("Replace1")->isEnabled());
@@ -222,6 +224,7 @@ class KestrinFormMaintenanceTest : public QObject
         }
         TKestrinForm form(db_, std::vector<std::string>{}, QuietHooks());
         ScriptedMessages messages;
+        db_.UseServices(Services().Use(messages));
         form.show();
         form.GoToRecord({PersonRecord, FindPersonById(db_.Store().People, amy)});
         form.UpdateMenuState();

@@ -4,6 +4,7 @@
 #include "mainwindow/ui/kestrin_form.h"
 #include "model/access.h"
 #include "model/clock.h"
+#include "model/services.h"
 #include "support/main_form_hooks.h"
 #include "support/modal_steps.h"
 #include "support/qtest_registry.h"
@@ -74,6 +75,7 @@ class KestrinFormPrivacyTest : public QObject
         ScriptedMessages messages; // after the form, which installs its own
         messages.DefaultAnswer = MrYes;
         ScriptedFileDialogs dialogs;
+        db.UseServices(Services().Use(messages).Use(dialogs).Use(clock));
         form.show();
         form.UpdateMenuState();
         QVERIFY(form.ActionNamed("ManageLiving1")->isEnabled());

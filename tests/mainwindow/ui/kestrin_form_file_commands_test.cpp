@@ -359,7 +359,6 @@ class FileCommandsTest : public QObject
         QVERIFY(db.Modified());
         Database back;
         NullProgress progress;
-        ScriptedMessages quiet;
         QVERIFY(ImportGedcomIntoDatabase(back, out, progress).Result.Ok());
         QCOMPARE(back.Store().People.size(), size_t{4});
 

@@ -63,7 +63,8 @@ TEST_F(GedcomDatabaseTest, AFileThatIsNotGedcomChangesNothing)
 
 TEST_F(GedcomDatabaseTest, ImportAndExportAreDatedByTheDatabasesClock)
 {
-    // Not the test's own clock, which the engine calls are handed elsewhere.
+    // Another clock than the one the fixture hands to its own runs: what
+    // goes through the database takes the database's.
     FixedClock databaseClock(ClockDateTime{2031, 5, 4, 8, 9, 10});
     db_.UseClock(databaseClock);
     ASSERT_TRUE(Run("0 HEAD\n0 @I1@ INDI\n1 XYZ odd\n0 TRLR\n", false).Result.Ok());

@@ -61,7 +61,7 @@ void TimeCopies(benchmark::State& state, int kind, RecordId id)
     for (auto _ : state) {
         for (int i = 0; i < 200; ++i) {
             const auto start = std::chrono::steady_clock::now();
-            const std::string text = BuildCopyText(*data.store, kind, id, {});
+            const std::string text = BuildCopyText(*data.store, kind, id, {}, SystemTime());
             millis.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());
@@ -96,7 +96,8 @@ void BM_TreePad100000People(benchmark::State& state)
     NullProgress progress;
     size_t bytes = 0;
     for (auto _ : state) {
-        const TreePadText outline = TreePadPeopleText(*data.store, ids, progress);
+        const TreePadText outline =
+            TreePadPeopleText(*data.store, ids, progress, NoWaitCursor(), SystemTime());
         bytes = outline.Text.size();
     }
     state.counters["bytes"] = static_cast<double>(bytes);

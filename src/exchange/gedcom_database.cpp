@@ -36,6 +36,7 @@ CommandResult ImportCommandResult(const std::filesystem::path& path,
 GedcomImportOutcome ImportGedcomIntoDatabase(Database& database, const std::filesystem::path& path,
                                              Progress& progress, GedcomImportOptions options)
 {
+    options.Services = database.Services();
     GedcomImportOutcome outcome;
     // Made first: when memory runs out there may be none left to say so.
     CommandResult outOfMemory = CommandResult::OutOfMemory();
@@ -66,8 +67,9 @@ GedcomImportOutcome ImportGedcomIntoDatabase(Database& database, const std::file
 }
 
 GedcomExportOutcome ExportGedcomFromDatabase(Database& database, const std::filesystem::path& path,
-                                             const GedcomExportOptions& options)
+                                             GedcomExportOptions options)
 {
+    options.Services = database.Services();
     GedcomExportOutcome outcome;
     try {
         ExportGedcom(database.Store(), database.Header(), path, options, &outcome.Details);

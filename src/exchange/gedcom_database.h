@@ -22,7 +22,8 @@ struct GedcomImportOutcome
     GedcomImportResult Details;
 };
 
-// Import (options.AppendMode false) or append (true) a GEDCOM file.
+// Import (options.AppendMode false) or append (true) a GEDCOM file, with the
+// database's services.
 GedcomImportOutcome ImportGedcomIntoDatabase(Database& database, const std::filesystem::path& path,
                                              Progress& progress, GedcomImportOptions options = {});
 
@@ -32,7 +33,8 @@ struct GedcomExportOutcome
     GedcomExportResult Details;
 };
 
+// Export with the database's services.
 GedcomExportOutcome ExportGedcomFromDatabase(Database& database, const std::filesystem::path& path,
-                                             const GedcomExportOptions& options);
+                                             GedcomExportOptions options);
 
 } // namespace kestrin

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <new>
+#include <optional>
 
 namespace kestrin {
 
@@ -327,14 +328,14 @@ void GedcomExportSets::Clear()
 }
 
 bool CollectGedcomSelection(const RecordStore& store, const GedcomSelectionOptions& options,
-                            GedcomExportSets& sets, Progress* progress)
+                            GedcomExportSets& sets, WaitCursor& cursor, Progress* progress)
 {
     sets.Clear();
     const std::set<RecordId> selected(options.SelectedPeople.begin(), options.SelectedPeople.end());
     Progress* shown = selected.size() > SelectionProgressThreshold ? progress : nullptr;
     if (shown != nullptr)
         shown->Start(GetMsgStr("GED_COLLECTING"), static_cast<int>(selected.size()), true);
-    WaitCursorGuard waitCursor;
+    WaitCursorGuard waitCursor(cursor);
     bool ok = true;
     try {
         int position = 0;
@@ -429,8 +430,10 @@ bool ExportGedcom(const RecordStore& store, const GenHeader& header,
     }
     const std::string exportFileName = fileName.filename().string();
 
-    GedcomExportLog& log = options.Log != nullptr ? *options.Log : ProgramExportLog();
-    log.Reset();
+    std::optional<GedcomExportLog> ownLog;
+    GedcomExportLog& log =
+        options.Log != nullptr ? *options.Log : ownLog.emplace(UserExportLogPath());
+    log.Reset(options.Services.Time());
     log.SetFileName(exportFileName);
     struct LogCloser
     {
@@ -444,7 +447,8 @@ bool ExportGedcom(const RecordStore& store, const GenHeader& header,
             includeNotes = false;
             includeSources = false;
         }
-        if (!CollectGedcomSelection(store, options.Selection, sets, options.ProgressWindow)) {
+        if (!CollectGedcomSelection(store, options.Selection, sets, options.Services.Cursor(),
+                                    options.ProgressWindow)) {
             file.Discard();
             out.Status = GedcomExportStatus::WriteFailed;
             out.Error = "out of memory";
@@ -452,7 +456,7 @@ bool ExportGedcom(const RecordStore& store, const GenHeader& header,
         }
     }
 
-    WaitCursorGuard waitCursor;
+    WaitCursorGuard waitCursor(options.Services.Cursor());
     const bool asAnsi = ExportFitsAnsi(store, header, options.Program, exportFileName,
                                        options.WholeDatabase, sets, includeNotes, includeSources);
     out.Utf8 = !asAnsi;
@@ -480,6 +484,7 @@ bool ExportGedcom(const RecordStore& store, const GenHeader& header,
         .Header = header,
         .Program = options.Program,
         .Output = output,
+        .Time = options.Services.Time(),
         .WholeDatabase = options.WholeDatabase,
         .IncludeNotes = includeNotes,
         .IncludeSources = includeSources,

@@ -8,6 +8,7 @@
 
 #include "model/build_info.h"
 #include "model/record_store.h"
+#include "model/services.h"
 
 #include <filesystem>
 #include <set>
@@ -19,6 +20,7 @@ namespace kestrin {
 
 class GedcomExportLog;
 class Progress;
+class WaitCursor;
 
 // What the selection dialog decides.
 struct GedcomSelectionOptions
@@ -72,12 +74,16 @@ struct GedcomExportOptions
     bool WholeDatabase = true;
     GedcomSelectionOptions Selection; // used when WholeDatabase is false
     GedcomProgramInfo Program;
-    // Where the problems go; null means the program's EXPORT_ERR.TXT. The
-    // export resets the log, names the file in it and, when the file was
-    // written, finishes it (the clean log when nothing was logged); the
-    // log's Finish() then answers whether problems were logged without
-    // writing again. A failed export only closes the log.
+    // Where the problems go: the caller's log (not owned), or null for one
+    // of the run's own at the user's EXPORT_ERR.TXT. The export resets the
+    // log, names the file in it and, when the file was written, finishes it
+    // (the clean log when nothing was logged); the log's Finish() then
+    // answers whether problems were logged without writing again. A failed
+    // export only closes the log.
     GedcomExportLog* Log = nullptr;
+    // The run's services: the clock dates the file's header and the log;
+    // the wait cursor shows while the file is written.
+    kestrin::Services Services;
     // Null runs without progress or abort.
     Progress* ProgressWindow = nullptr;
 };
@@ -109,9 +115,10 @@ bool ExportGedcom(const RecordStore& store, const GenHeader& header,
 
 // Turns the picked people into the people and families of a selected export
 // (sets.Notes, Sources and Repositories are emptied). ProgressWindow, when
-// given, is polled for Abort; an aborted collection keeps what it has.
-// False only when memory runs out.
+// given, is polled for Abort; an aborted collection keeps what it has. The
+// cursor shows the wait throughout. False only when memory runs out.
 bool CollectGedcomSelection(const RecordStore& store, const GedcomSelectionOptions& options,
-                            GedcomExportSets& sets, Progress* progress = nullptr);
+                            GedcomExportSets& sets, WaitCursor& cursor,
+                            Progress* progress = nullptr);
 
 } // namespace kestrin

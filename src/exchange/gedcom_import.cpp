@@ -4,6 +4,7 @@
 
 #include "exchange/gedcom_import_reader.h"
 #include "exchange/gedcom_log.h"
+#include "model/clock.h"
 #include "model/large_memory.h"
 #include "model/ordered_jobs.h"
 #include "model/progress.h"
@@ -1362,8 +1363,9 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
                                        Progress& progress, const GedcomImportOptions& options)
 {
     GedcomImportResult result;
-    GedcomImportLog& log = options.Log ? *options.Log : ProgramImportLog();
-    log.Reset();
+    std::optional<GedcomImportLog> ownLog;
+    GedcomImportLog& log = options.Log ? *options.Log : ownLog.emplace(UserImportLogPath());
+    log.Reset(options.Services.Time());
     log.SetFileName(fileName);
     log.SetExportedFromText({});
 
@@ -1385,6 +1387,9 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
 
     GedcomStaging staging(options.AppendMode);
     GenHeader newHeader;
+    // A header made by the import is dated by the run, not by whoever
+    // happens to hold the process's clock.
+    newHeader.Created.StartDate = options.Services.Time().Today();
     bool ok = false;
     bool recordsMade = true;
     // A file whose level-0 lines carry no tag at all ("0 ") holds no record
@@ -1529,8 +1534,9 @@ GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordSto
     if (!bytes) {
         result.Status =
             outOfMemory ? GedcomImportStatus::OutOfMemory : GedcomImportStatus::CannotOpen;
-        GedcomImportLog& log = options.Log ? *options.Log : ProgramImportLog();
-        log.Reset();
+        std::optional<GedcomImportLog> ownLog;
+        GedcomImportLog& log = options.Log ? *options.Log : ownLog.emplace(UserImportLogPath());
+        log.Reset(options.Services.Time());
         log.SetFileName(path.string());
         log.SetExportedFromText({});
         log.LogText(outOfMemory ? ReadOutOfMemoryText : CannotOpenText);

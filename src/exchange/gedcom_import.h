@@ -7,6 +7,7 @@
 #include "exchange/gedcom_tag_tree.h"
 #include "model/record_store.h"
 #include "model/records.h"
+#include "model/services.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -31,11 +32,14 @@ struct GedcomImportOptions
     // The program's own product name, as its GEDCOM files name it in the
     // header's SOUR line; files written by older versions use older tags.
     std::string OwnProductName = "Kestrin";
-    // Where problems go; null means the program's IMPORT_ERR.TXT. The import
-    // resets the log, names the file in it and finishes it at the end,
-    // whatever the outcome; the log's Finish() then answers whether problems
-    // were logged without writing again.
+    // Where problems go: the caller's log (not owned), or null for one of
+    // the run's own at the user's IMPORT_ERR.TXT. The import resets the log,
+    // names the file in it and finishes it at the end, whatever the outcome;
+    // the log's Finish() then answers whether problems were logged without
+    // writing again.
     GedcomImportLog* Log = nullptr;
+    // The run's services; their clock dates the log.
+    kestrin::Services Services;
     // Asked, once the file was read, when it ends without "0 TRLR" (it may
     // have been cut short), before any record reaches the store; false
     // leaves the store as it was. Null goes ahead.

@@ -44,9 +44,9 @@ std::string LineReads(TagNode node)
 
 } // namespace
 
-std::string GedcomLogNowText()
+std::string GedcomLogNowText(const Clock& clock)
 {
-    const ClockDateTime now = ProgramClock().Now();
+    const ClockDateTime now = clock.Now();
     char text[64];
     if (now.Hour == 0 && now.Minute == 0 && now.Second == 0)
         std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(now.Year), int(now.Month),
@@ -94,7 +94,12 @@ std::string TagNodeChainText(TagNode first)
 
 // GedcomLogFile
 
-GedcomLogFile::GedcomLogFile(std::filesystem::path path) : path_(std::move(path)) {}
+// Every operation hands its clock to Reset; until the first one the log
+// has only the system's to go by.
+GedcomLogFile::GedcomLogFile(std::filesystem::path path)
+    : path_(std::move(path)), clock_(&SystemTime())
+{
+}
 
 GedcomLogFile::~GedcomLogFile()
 {
@@ -105,9 +110,10 @@ GedcomLogFile::~GedcomLogFile()
     }
 }
 
-void GedcomLogFile::Reset()
+void GedcomLogFile::Reset(const Clock& clock)
 {
     Close();
+    clock_ = &clock;
     problemCount_ = 0;
     finished_ = false;
     finishedWithProblems_ = false;
@@ -338,16 +344,14 @@ std::string GedcomExportLog::CleanLog() const
     return log;
 }
 
-GedcomImportLog& ProgramImportLog()
+std::filesystem::path UserImportLogPath()
 {
-    static GedcomImportLog log(UserDataFilePath("IMPORT_ERR.TXT"));
-    return log;
+    return UserDataFilePath("IMPORT_ERR.TXT");
 }
 
-GedcomExportLog& ProgramExportLog()
+std::filesystem::path UserExportLogPath()
 {
-    static GedcomExportLog log(UserDataFilePath("EXPORT_ERR.TXT"));
-    return log;
+    return UserDataFilePath("EXPORT_ERR.TXT");
 }
 
 } // namespace kestrin

@@ -22,6 +22,8 @@
 
 namespace kestrin {
 
+class Clock;
+
 // Import problem codes beside the reader's fatal ones (-100 to -102).
 enum GedcomImportProblem : int {
     GedcomUnknownLevel0Tag = -103,
@@ -33,9 +35,9 @@ enum GedcomImportProblem : int {
     GedcomAnnunciationDate = -109,
 };
 
-// The current date and time of the program's clock as the logs show them:
-// "2026-12-16 03:45:00", the date alone at exactly midnight.
-std::string GedcomLogNowText();
+// The clock's date and time as the logs show them: "2026-12-16 03:45:00",
+// the date alone at exactly midnight.
+std::string GedcomLogNowText(const Clock& clock);
 
 // What the two logs share: the file, created at the first write, and the
 // problem count.
@@ -49,8 +51,10 @@ class GedcomLogFile
 
     const std::filesystem::path& Path() const { return path_; }
 
-    // Clears the problem count and the write failure before an operation.
-    void Reset();
+    // Clears the problem count and the write failure before an operation;
+    // the log is dated from the operation's clock (not owned; it must
+    // outlive the operation) until the next Reset.
+    void Reset(const Clock& clock);
     // Closes the log if it is open, putting it in place of the old one.
     void Close();
     // The same on a thread of its own, for a caller with other work to do
@@ -73,7 +77,7 @@ class GedcomLogFile
     // Counts the problem, opens the log with its header when needed and
     // writes the text unchanged.
     void WriteProblem(std::string_view text);
-    static std::string NowText() { return GedcomLogNowText(); }
+    std::string NowText() const { return GedcomLogNowText(*clock_); }
 
     virtual std::string Header() const = 0;
     virtual std::string CleanLog() const = 0;
@@ -84,6 +88,7 @@ class GedcomLogFile
     void EndClosing();
 
     std::filesystem::path path_;
+    const Clock* clock_;
     std::unique_ptr<AtomicFileWriter> writer_;
     std::optional<WorkerThread> closing_;
     std::string closeError_; // set by the closing thread when it failed
@@ -143,9 +148,10 @@ class GedcomExportLog final : public GedcomLogFile
     std::string fileName_;
 };
 
-// The program's two logs, in the user's data folder.
-GedcomImportLog& ProgramImportLog();
-GedcomExportLog& ProgramExportLog();
+// Where the user's two logs are: IMPORT_ERR.TXT and EXPORT_ERR.TXT in the
+// user's data folder.
+std::filesystem::path UserImportLogPath();
+std::filesystem::path UserExportLogPath();
 
 // One node's line as the file has it, after a blank: " 1 FAMC @F3@\n".
 std::string TagNodeLineText(TagNode node);

@@ -324,8 +324,9 @@ bool GedcomRecordWriter::WriteGedcomHeader()
 {
     const GedcomProgramInfo& program = ctx_.Program;
     GenDate today;
-    today.SetToday();
-    const ClockDateTime now = ProgramClock().Now();
+    today.StartDate = ctx_.Time.Today();
+    today.UpdateSortValue();
+    const ClockDateTime now = ctx_.Time.Now();
 
     std::string out = "0 HEAD\r\n";
     AddTemplateLine(out, "1 SOUR", program.ProductName);

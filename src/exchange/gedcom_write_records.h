@@ -14,6 +14,7 @@
 
 namespace kestrin {
 
+class Clock;
 class Progress;
 
 // Where the formed lines go. Write returns false once any write has failed
@@ -31,6 +32,7 @@ struct GedcomWriteContext
     const GenHeader& Header;
     const GedcomProgramInfo& Program;
     GedcomOutput& Output;
+    const Clock& Time; // dates the header
     bool WholeDatabase = true;
     bool IncludeNotes = true;
     bool IncludeSources = true;

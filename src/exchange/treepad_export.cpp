@@ -193,7 +193,8 @@ std::vector<RecordId> AscendingIds(std::span<const RecordId> ids)
 // root node, one record at a time, and the closing node when aborted.
 template <class AppendRecord>
 TreePadText BuildOutline(const RecordStore& store, std::span<const RecordId> picked, bool people,
-                         Progress& progress, const Clock& clock, AppendRecord appendRecord)
+                         Progress& progress, WaitCursor& waitCursor, const Clock& clock,
+                         AppendRecord appendRecord)
 {
     TreePadText result;
     const std::vector<RecordId> ids = AscendingIds(picked);
@@ -201,7 +202,7 @@ TreePadText BuildOutline(const RecordStore& store, std::span<const RecordId> pic
         return result;
     const char* countKey = people ? "TPD_PERRECCNT" : "TPD_FAMRECCNT";
     const int count = static_cast<int>(ids.size());
-    std::optional<WaitCursorGuard> cursor(std::in_place);
+    std::optional<WaitCursorGuard> cursor(std::in_place, waitCursor);
     std::optional<ProgressRun> run;
     if (ids.size() > TreePadProgressThreshold) {
         cursor.reset();
@@ -301,21 +302,24 @@ std::string TreePadFactText(const RecordStore& store, const GenFact& fact)
 }
 
 TreePadText TreePadPeopleText(const RecordStore& store, std::span<const RecordId> ids,
-                              Progress& progress, const Clock& clock)
+                              Progress& progress, WaitCursor& cursor, const Clock& clock)
 {
-    return BuildOutline(store, ids, true, progress, clock, [&](std::string& out, RecordId id) {
-        if (const GenPerson* person = store.People.Find(id))
-            AppendPerson(out, store, *person);
-    });
+    return BuildOutline(store, ids, true, progress, cursor, clock,
+                        [&](std::string& out, RecordId id) {
+                            if (const GenPerson* person = store.People.Find(id))
+                                AppendPerson(out, store, *person);
+                        });
 }
 
 TreePadText TreePadFamiliesText(const RecordStore& store, std::span<const RecordId> ids,
-                                bool storedChildOrder, Progress& progress, const Clock& clock)
+                                bool storedChildOrder, Progress& progress, WaitCursor& cursor,
+                                const Clock& clock)
 {
-    return BuildOutline(store, ids, false, progress, clock, [&](std::string& out, RecordId id) {
-        if (const GenFamily* family = store.Families.Find(id))
-            AppendFamily(out, store, *family, storedChildOrder);
-    });
+    return BuildOutline(store, ids, false, progress, cursor, clock,
+                        [&](std::string& out, RecordId id) {
+                            if (const GenFamily* family = store.Families.Find(id))
+                                AppendFamily(out, store, *family, storedChildOrder);
+                        });
 }
 
 bool WriteTreePadText(AtomicFileWriter& writer, std::string_view text)
@@ -346,13 +350,14 @@ CommandResult WriteTreePadFile(const std::filesystem::path& path, std::string_vi
 
 CommandResult RunTreePadExport(const RecordStore& store, int reportId,
                                std::span<const RecordId> ids, const std::filesystem::path& path,
-                               bool storedChildOrder, Progress& progress, const Clock& clock)
+                               bool storedChildOrder, Progress& progress, WaitCursor& cursor,
+                               const Clock& clock)
 {
     TreePadText outline;
     if (reportId == TreePadPeopleReportId)
-        outline = TreePadPeopleText(store, ids, progress, clock);
+        outline = TreePadPeopleText(store, ids, progress, cursor, clock);
     else if (reportId == TreePadFamiliesReportId)
-        outline = TreePadFamiliesText(store, ids, storedChildOrder, progress, clock);
+        outline = TreePadFamiliesText(store, ids, storedChildOrder, progress, cursor, clock);
     if (outline.Text.empty())
         return CommandResult::Success();
     // A stopped run is written like a complete one: its last node says so.

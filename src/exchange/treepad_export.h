@@ -46,11 +46,12 @@ struct TreePadText
 // once; ids naming no record are skipped). Families list their children in
 // stored order with storedChildOrder, else by birth date. Listing children
 // renumbers their links, as it always does. The root node is dated from the
-// clock.
+// clock; the cursor waits while no progress window shows.
 TreePadText TreePadPeopleText(const RecordStore& store, std::span<const RecordId> ids,
-                              Progress& progress, const Clock& clock);
+                              Progress& progress, WaitCursor& cursor, const Clock& clock);
 TreePadText TreePadFamiliesText(const RecordStore& store, std::span<const RecordId> ids,
-                                bool storedChildOrder, Progress& progress, const Clock& clock);
+                                bool storedChildOrder, Progress& progress, WaitCursor& cursor,
+                                const Clock& clock);
 
 // Writes a text built above into an open file: CR LF line ends, Windows-1252
 // when every character fits, else UTF-8 with a byte-order mark. False when a
@@ -67,6 +68,7 @@ CommandResult WriteTreePadFile(const std::filesystem::path& path, std::string_vi
 // once it exists (it shows the picker and the save dialog first).
 CommandResult RunTreePadExport(const RecordStore& store, int reportId,
                                std::span<const RecordId> ids, const std::filesystem::path& path,
-                               bool storedChildOrder, Progress& progress, const Clock& clock);
+                               bool storedChildOrder, Progress& progress, WaitCursor& cursor,
+                               const Clock& clock);
 
 } // namespace kestrin

@@ -162,7 +162,7 @@ bool MergeDuplicateEvidence(Database& database, MessageSink& messages, Progress&
     std::string logText;
     std::filesystem::path path;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database.Services().Cursor());
         ProcessPendingEvents();
         NullProgress hidden;
         ProgressRun run(total > ProgressThreshold ? progress : hidden,

@@ -522,12 +522,12 @@ ReplaceResult PerformGlobalReplace(Database& database, const ReplaceOptions& opt
         return {};
     ReplaceResult result;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database.Services().Cursor());
         EditScope scope(database);
         result = RunGlobalReplace(scope, options, progress);
     }
     if (result.Replacements > 0 && options.LogChanges)
-        WriteAndOpenReplaceLog(options, result, opener);
+        WriteAndOpenReplaceLog(options, result, opener, database.Services().Messages());
     return result;
 }
 
@@ -576,7 +576,7 @@ std::filesystem::path ReplaceLogPath()
 }
 
 bool WriteAndOpenReplaceLog(const ReplaceOptions& options, const ReplaceResult& result,
-                            Opener& opener)
+                            Opener& opener, MessageSink& messages)
 {
     const std::filesystem::path path = ReplaceLogPath();
     bool written = EnsureFolder(path.parent_path());
@@ -600,7 +600,8 @@ bool WriteAndOpenReplaceLog(const ReplaceOptions& options, const ReplaceResult& 
         written = written && writer.Commit();
     }
     if (!written) {
-        ShowMessageBox(FormatStr(TextTable::Msg, "MSG_LOGOPENFAIL", path.string()), MkError);
+        messages.ShowMessageBox(FormatStr(TextTable::Msg, "MSG_LOGOPENFAIL", path.string()),
+                                MkError);
         return false;
     }
     OpenLogFile(opener, path);

@@ -15,6 +15,7 @@
 
 namespace kestrin {
 
+class MessageSink;
 class Opener;
 class Progress;
 
@@ -82,7 +83,7 @@ ReplaceResult RunGlobalReplace(EditScope& scope, const ReplaceOptions& options,
 // The whole command: the run in one edit scope of the database (so it is
 // marked modified and its listeners hear of it once, and only when something
 // changed), then, when anything was replaced and logging is on, the log
-// written and opened.
+// written and opened. The wait cursor and any message are the database's.
 ReplaceResult PerformGlobalReplace(Database& database, const ReplaceOptions& options,
                                    Opener& opener, Progress* progress = nullptr);
 
@@ -99,9 +100,9 @@ std::string ReplaceLogText(const ReplaceOptions& options, const ReplaceResult& r
 std::filesystem::path ReplaceLogPath();
 
 // Writes the log over the old one, all or nothing, and opens it with the
-// user's program. A log that cannot be written is reported with its full
-// path, and the old log stays as it was; false then.
+// user's program. A log that cannot be written is reported to messages with
+// its full path, and the old log stays as it was; false then.
 bool WriteAndOpenReplaceLog(const ReplaceOptions& options, const ReplaceResult& result,
-                            Opener& opener);
+                            Opener& opener, MessageSink& messages);
 
 } // namespace kestrin

@@ -61,5 +61,23 @@ TEST_F(GedcomDatabaseTest, AFileThatIsNotGedcomChangesNothing)
     EXPECT_TRUE(notices_.empty());
 }
 
+TEST_F(GedcomDatabaseTest, ImportAndExportAreDatedByTheDatabasesClock)
+{
+    // Another clock than the one the fixture hands to its own runs: what
+    // goes through the database takes the database's.
+    FixedClock databaseClock(ClockDateTime{2031, 5, 4, 8, 9, 10});
+    db_.UseClock(databaseClock);
+    ASSERT_TRUE(Run("0 HEAD\n0 @I1@ INDI\n1 XYZ odd\n0 TRLR\n", false).Result.Ok());
+    EXPECT_EQ(LogText().rfind("GEDCOM IMPORT LOG: 2031-05-04 08:09:10\n", 0), 0u) << LogText();
+
+    GedcomExportLog exportLog(folder_ / "EXPORT_ERR.TXT");
+    GedcomExportOptions options;
+    options.Log = &exportLog;
+    ASSERT_TRUE(ExportGedcomFromDatabase(db_, folder_ / "out.ged", options).Result.Ok());
+    EXPECT_NE(ReadBytes(folder_ / "out.ged").find("1 DATE 4 May 2031\r\n2 TIME 08:09:10\r\n"),
+              std::string::npos);
+    EXPECT_EQ(ReadBytes(exportLog.Path()).rfind("GEDCOM EXPORT LOG: 2031-05-04 08:09:10\n", 0), 0u);
+}
+
 } // namespace
 } // namespace kestrin

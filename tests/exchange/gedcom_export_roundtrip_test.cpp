@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 class GedcomRoundTripTest : public ::testing::Test
 {
   protected:
-    GedcomRoundTripTest() : clock_({2026, 12, 16, 9, 5, 7, 0}), scoped_(clock_)
+    GedcomRoundTripTest() : clock_({2026, 12, 16, 9, 5, 7, 0})
     {
         std::string pattern = (fs::temp_directory_path() / "kestrin-roundtrip-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
@@ -45,6 +45,7 @@ class GedcomRoundTripTest : public ::testing::Test
         GedcomExportLog log(dir_ / "EXPORT_ERR.TXT");
         GedcomExportOptions options;
         options.Log = &log;
+        options.Services.Use(clock_);
         EXPECT_TRUE(ExportGedcom(store, header, file, options, &result)) << result.Error;
         return ReadBytes(file);
     }
@@ -56,6 +57,7 @@ class GedcomRoundTripTest : public ::testing::Test
         GedcomImportLog log(dir_ / "IMPORT_ERR.TXT");
         GedcomImportOptions options;
         options.Log = &log;
+        options.Services.Use(clock_);
         options.GiveBackStep = giveBackStep;
         const GedcomImportResult result =
             ImportGedcomBytes(bytes, "tree.ged", store, progress, options);
@@ -83,7 +85,6 @@ class GedcomRoundTripTest : public ::testing::Test
     }
 
     FixedClock clock_;
-    ScopedProgramClock scoped_;
     fs::path dir_;
 };
 

@@ -98,12 +98,13 @@ class ScriptedProgress final : public Progress
 class GedcomExportTest : public ::testing::Test
 {
   protected:
-    GedcomExportTest() : clock_({2026, 12, 16, 9, 5, 7, 0}), scoped_(clock_) {}
+    GedcomExportTest() : clock_({2026, 12, 16, 9, 5, 7, 0}) {}
 
     // Exports and returns the file's bytes; log entries go to Log.
     std::string Export(GedcomExportOptions options = {}, GedcomExportResult* result = nullptr)
     {
         options.Log = &log_;
+        options.Services.Use(clock_);
         // The golden files hold this version, whatever the program's own.
         options.Program.FileVersion = "0.1.0";
         const fs::path file = dir_.Path() / "out.ged";
@@ -119,6 +120,7 @@ class GedcomExportTest : public ::testing::Test
                   GedcomExportResult* result = nullptr)
     {
         options.Log = &log_;
+        options.Services.Use(clock_);
         return ExportGedcom(store, header, file, options, result);
     }
 
@@ -132,7 +134,6 @@ class GedcomExportTest : public ::testing::Test
     }
 
     FixedClock clock_;
-    ScopedProgramClock scoped_;
     TempDir dir_;
     TempDir logDir_;
     GedcomExportLog log_{logDir_.Path() / "EXPORT_ERR.TXT"};
@@ -342,7 +343,7 @@ class GedcomSelectionTest : public GedcomExportTest
     GedcomExportSets Collect(GedcomSelectionOptions options)
     {
         GedcomExportSets sets;
-        EXPECT_TRUE(CollectGedcomSelection(store, options, sets));
+        EXPECT_TRUE(CollectGedcomSelection(store, options, sets, NoWaitCursor()));
         return sets;
     }
 

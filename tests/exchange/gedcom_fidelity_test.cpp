@@ -31,6 +31,7 @@ class GedcomFidelityTest : public GedcomImportTest
         GedcomExportLog log(folder_ / "EXPORT_ERR.TXT");
         GedcomExportOptions options;
         options.Log = &log;
+        options.Services.Use(clock_);
         GedcomExportResult local;
         EXPECT_TRUE(ExportGedcom(store, store.Header, file, options, result ? result : &local));
         return ReadBytes(file);
@@ -393,8 +394,7 @@ TEST_F(GedcomFidelityTest, EveryRefusedFileWritesItsOwnLog)
         {"hello world\n", "...Line 1 reads: hello world\n"},
         {"0 ", "Line 1: NOT A GEDCOM FILE"},
     };
-    GedcomImportOptions options;
-    options.Log = log_.get();
+    const GedcomImportOptions options = RunOptions();
     NullProgress progress;
     for (const Case& c : cases) {
         // The log of an earlier import, clean, names another file.
@@ -471,6 +471,7 @@ TEST_F(GedcomFidelityTest, FinishingALogTwiceKeepsItsProblems)
     GedcomExportLog exportLog(folder_ / "EXPORT_ERR.TXT");
     GedcomExportOptions options;
     options.Log = &exportLog;
+    options.Services.Use(clock_);
     GedcomExportResult exported;
     ASSERT_TRUE(ExportGedcom(store_, store_.Header, folder_ / "out.ged", options, &exported));
     EXPECT_EQ(exported.ProblemCount, 1);

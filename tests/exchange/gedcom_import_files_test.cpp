@@ -25,9 +25,7 @@ class GedcomFilesTest : public GedcomImportTest
     GedcomImportResult ImportFile(const std::string& name)
     {
         NullProgress progress;
-        GedcomImportOptions options;
-        options.Log = log_.get();
-        return ImportGedcomFile(TestData() / name, store_, progress, options);
+        return ImportGedcomFile(TestData() / name, store_, progress, RunOptions());
     }
     // The person with a name of these given names and surname, or null.
     const GenPerson* PersonNamed(std::string_view given, std::string_view surname) const
@@ -280,7 +278,7 @@ TEST_F(GedcomFilesTest, SplitReadingImportsTheSameStoreAndLog)
                           const std::string& name) {
         fs::create_directories(folder_ / name);
         GedcomImportLog log(folder_ / name / "IMPORT_ERR.TXT");
-        GedcomImportOptions options;
+        GedcomImportOptions options = RunOptions();
         options.Log = &log;
         options.TreeSplit = {0, lineThreads};
         options.RecordSplit = {0, recordThreads};

@@ -44,9 +44,17 @@ class GedcomImportTest : public ::testing::Test
     }
     GedcomImportResult ImportText(const std::string& text, GedcomImportOptions options = {})
     {
-        options.Log = log_.get();
+        options = RunOptions(std::move(options));
         NullProgress progress;
         return ImportGedcomBytes(text, "test.ged", store_, progress, options);
+    }
+
+    // The options with the test's log and clock.
+    GedcomImportOptions RunOptions(GedcomImportOptions options = {})
+    {
+        options.Log = log_.get();
+        options.Services.Use(clock_);
+        return options;
     }
 
     std::string LogText() const
@@ -91,7 +99,6 @@ class GedcomImportTest : public ::testing::Test
     std::unique_ptr<GedcomImportLog> log_;
     RecordStore store_;
     FixedClock clock_{ClockDateTime{2026, 12, 16, 10, 30, 5}};
-    ScopedProgramClock useClock_{clock_};
 };
 
 } // namespace kestrin

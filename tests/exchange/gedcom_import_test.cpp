@@ -125,8 +125,7 @@ TEST_F(GedcomImportTest, AFailedReadingLeavesStoreAndHeaderAlone)
     }
     // A file that is not there or not a regular file.
     NullProgress progress;
-    GedcomImportOptions options;
-    options.Log = log_.get();
+    const GedcomImportOptions options = RunOptions();
     EXPECT_EQ(ImportGedcomFile(folder_ / "missing.ged", store_, progress, options).Status,
               GedcomImportStatus::CannotOpen);
     EXPECT_EQ(ImportGedcomFile(folder_, store_, progress, options).Status,
@@ -226,7 +225,7 @@ TEST_F(GedcomImportTest, ProblemsAreCountedWhenTheLogCannotBeWritten)
     const std::filesystem::path locked = folder_ / "locked";
     std::ofstream(locked) << "x";
     GedcomImportLog log(locked / "IMPORT_ERR.TXT");
-    GedcomImportOptions options;
+    GedcomImportOptions options = RunOptions();
     options.Log = &log;
     NullProgress progress;
     const std::string text = "0 HEAD\n0 @I1@ INDI\n1 XYZ odd\n0 TRLR\n";
@@ -248,9 +247,7 @@ TEST_F(GedcomImportTest, ReadsAFileFromDiskWithAByteOrderMark)
                "TRLR\r\n";
     }
     NullProgress progress;
-    GedcomImportOptions options;
-    options.Log = log_.get();
-    ASSERT_TRUE(ImportGedcomFile(path, store_, progress, options).Ok());
+    ASSERT_TRUE(ImportGedcomFile(path, store_, progress, RunOptions()).Ok());
     ASSERT_EQ(NamesOf(1).size(), 1u);
     EXPECT_EQ(NamesOf(1)[0]->Given, "Jos\xC3\xA9");
     EXPECT_EQ(NamesOf(1)[0]->Surname, "Mu\xC3\xB1oz");
@@ -285,8 +282,7 @@ TEST_F(GedcomImportTest, ProgressWindowOnlyForLargeFiles)
         text += "1 CONT " + std::string(left - 8, 'y') + "\n";
         return text + tail;
     };
-    GedcomImportOptions options;
-    options.Log = log_.get();
+    const GedcomImportOptions options = RunOptions();
     for (size_t size : {size_t(400000), size_t(400001)}) {
         CountingProgress progress;
         const std::string text = fileOfSize(size);

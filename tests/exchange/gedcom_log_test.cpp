@@ -35,7 +35,6 @@ class GedcomLogTest : public ::testing::Test
 
     fs::path folder_;
     FixedClock clock_{ClockDateTime{2026, 12, 16, 10, 30, 5}};
-    ScopedProgramClock useClock_{clock_};
 };
 
 const std::string ImportTitle = "GEDCOM IMPORT LOG: 2026-12-16 10:30:05\n"
@@ -44,7 +43,7 @@ const std::string ImportTitle = "GEDCOM IMPORT LOG: 2026-12-16 10:30:05\n"
 TEST_F(GedcomLogTest, CleanImportLogSaysNoErrors)
 {
     GedcomImportLog log(folder_ / "IMPORT_ERR.TXT");
-    log.Reset();
+    log.Reset(clock_);
     log.SetFileName("/home/ann/family.ged");
     log.SetExportedFromText("File was exported from \"PAF\" [Personal Ancestral File] 2.2\n");
     EXPECT_FALSE(log.Finish());
@@ -59,7 +58,7 @@ TEST_F(GedcomLogTest, CleanImportLogSaysNoErrors)
     // A second import replaces the first log; without a source system there
     // is no "exported from" line. At midnight the time is left out.
     clock_.SetNow(ClockDateTime{2026, 12, 17, 0, 0, 0});
-    log.Reset();
+    log.Reset(clock_);
     log.SetExportedFromText("");
     log.SetFileName("b.ged");
     EXPECT_FALSE(log.Finish());
@@ -81,7 +80,7 @@ TEST_F(GedcomLogTest, ImportProblemsShowTheirLines)
     const TagNode date = FindTagInTree(read.Tree->First(), "DATE");
 
     GedcomImportLog log(folder_ / "IMPORT_ERR.TXT");
-    log.Reset();
+    log.Reset(clock_);
     log.SetFileName("royal.ged");
     log.LogImportProblem(GedcomUnsupportedTag, obje, "Birth Fact for Person ID 37");
     log.LogImportProblem(GedcomAnnunciationDate, date, "Birth Fact for Person ID 37");
@@ -127,7 +126,7 @@ TEST_F(GedcomLogTest, ALogClosedOnAThreadEndsAsOneClosedAtOnce)
         SCOPED_TRACE(place);
         fs::create_directories(folder_ / place);
         GedcomImportLog log(folder_ / place / "IMPORT_ERR.TXT");
-        log.Reset();
+        log.Reset(clock_);
         log.SetFileName("royal.ged");
         log.LogText("first\n");
         log.LogText("second\n");
@@ -154,7 +153,7 @@ TEST_F(GedcomLogTest, ALogClosedOnAThreadEndsAsOneClosedAtOnce)
 TEST_F(GedcomLogTest, ReaderWritesItsFatalErrors)
 {
     GedcomImportLog log(folder_ / "IMPORT_ERR.TXT");
-    log.Reset();
+    log.Reset(clock_);
     log.SetFileName("bad.ged");
     EXPECT_FALSE(ReadGedcomTagTree("0 HEAD\n\n2 SOUR x\n", &log).Tree);
     log.Close();
@@ -165,7 +164,7 @@ TEST_F(GedcomLogTest, ReaderWritesItsFatalErrors)
                                     "Line 3: FATAL ERROR - Invalid line level encountered\n");
 
     // An unknown character set is read as ANSI and reported.
-    log.Reset();
+    log.Reset(clock_);
     ASSERT_TRUE(ReadGedcomTagTree("0 HEAD\n1 CHAR EBCDIC\n0 TRLR\n", &log).Tree);
     EXPECT_TRUE(log.Finish());
     EXPECT_NE(Read(log.Path()).find("\"EBCDIC\""), std::string::npos);
@@ -174,7 +173,7 @@ TEST_F(GedcomLogTest, ReaderWritesItsFatalErrors)
 TEST_F(GedcomLogTest, ExportLogWritesTextsUnchanged)
 {
     GedcomExportLog log(folder_ / "EXPORT_ERR.TXT");
-    log.Reset();
+    log.Reset(clock_);
     log.SetFileName("out.ged");
     log.LogExportProblem("Warning for Note ID 3\n...100% %s %d kept\n");
     EXPECT_TRUE(log.Finish());
@@ -186,7 +185,7 @@ TEST_F(GedcomLogTest, ExportLogWritesTextsUnchanged)
               "EXPORT OF GEDCOM FILE out.ged:\n"
               "=============================\n\n"
               "Warning for Note ID 3\n...100% %s %d kept\n");
-    log.Reset();
+    log.Reset(clock_);
     EXPECT_FALSE(log.Finish());
     EXPECT_EQ(Read(log.Path()), "GEDCOM EXPORT LOG: 2026-12-16 10:30:05\n"
                                 "--------------------------------------\n\n"
@@ -201,7 +200,7 @@ TEST_F(GedcomLogTest, LostProblemsAreCountedAndNeverReportedClean)
     // The log's folder is a file: nothing can be created below it.
     std::ofstream(folder_ / "blocker") << "x";
     GedcomExportLog log(folder_ / "blocker" / "EXPORT_ERR.TXT");
-    log.Reset();
+    log.Reset(clock_);
     log.LogExportProblem("one\n");
     log.LogExportProblem("two\n");
     EXPECT_TRUE(log.WriteFailed());
@@ -210,7 +209,7 @@ TEST_F(GedcomLogTest, LostProblemsAreCountedAndNeverReportedClean)
     EXPECT_FALSE(fs::exists(log.Path()));
 
     // A clean log that cannot be written is reported too.
-    log.Reset();
+    log.Reset(clock_);
     EXPECT_FALSE(log.WriteFailed());
     EXPECT_FALSE(log.Finish());
     EXPECT_TRUE(log.WriteFailed());

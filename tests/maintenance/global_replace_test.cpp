@@ -2,6 +2,7 @@
 
 #include "maintenance/recording_opener.h"
 #include "model/progress.h"
+#include "model/services.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
@@ -249,6 +250,7 @@ TEST_F(GlobalReplace, ATextReplacedByItselfChangesNothing)
 TEST_F(GlobalReplace, ALogThatCannotBeWrittenIsReportedWithItsPath)
 {
     ScriptedMessages messages;
+    db.UseServices(Services().Use(messages));
     std::filesystem::create_directories(ReplaceLogPath()); // a folder in its place
     const ReplaceResult result = PerformGlobalReplace(db, options, opener);
     EXPECT_EQ(result.Replacements, 3);

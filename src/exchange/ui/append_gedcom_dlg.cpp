@@ -1,6 +1,7 @@
 #include "exchange/ui/append_gedcom_dlg.h"
 
 #include "model/file_utils.h"
+#include "model/services.h"
 #include "model/ui/screen_scale.h"
 #include "model/ui/window_made.h"
 #include "text/text_tables.h"
@@ -17,8 +18,8 @@ constexpr int AppendHelpTopic = 5001;
 
 } // namespace
 
-TAppendGedcomDlg::TAppendGedcomDlg(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TAppendGedcomDlg>())
+TAppendGedcomDlg::TAppendGedcomDlg(Database& database, QWidget* parent)
+    : QDialog(parent), database_(database), ui(std::make_unique<Ui::TAppendGedcomDlg>())
 {
     ui->setupUi(this);
     ScaleDesignedForm(*this);
@@ -61,7 +62,7 @@ void TAppendGedcomDlg::FormShow()
 void TAppendGedcomDlg::HelpBtnClick()
 {
     helpContext_ = AppendHelpTopic;
-    ShowContextHelp(helpContext_);
+    ShowContextHelp(helpContext_, database_.Services());
 }
 
 void TAppendGedcomDlg::keyPressEvent(QKeyEvent* event)
@@ -69,7 +70,7 @@ void TAppendGedcomDlg::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_F1) {
         if (helpContext_ == 0)
             helpContext_ = AppendHelpTopic;
-        ShowContextHelp(helpContext_);
+        ShowContextHelp(helpContext_, database_.Services());
         return;
     }
     QDialog::keyPressEvent(event);

@@ -4,6 +4,8 @@
 // records are added as they are, nothing is matched. No is the default, so
 // Enter and Escape both keep the database as it is.
 
+#include "model/database.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -22,7 +24,8 @@ class TAppendGedcomDlg final : public QDialog
     // What exec() returns for Yes; No and closing give Rejected.
     static constexpr int Yes = 6;
 
-    explicit TAppendGedcomDlg(QWidget* parent = nullptr);
+    // The database lends its services (help).
+    explicit TAppendGedcomDlg(Database& database, QWidget* parent = nullptr);
     ~TAppendGedcomDlg() override;
 
     void FormCreate();
@@ -34,6 +37,7 @@ class TAppendGedcomDlg final : public QDialog
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    Database& database_;
     std::unique_ptr<Ui::TAppendGedcomDlg> ui;
     int helpContext_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "model/command_result.h"
 #include "model/file_utils.h"
 #include "model/message_box.h"
+#include "model/services.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "text/text_tables.h"
@@ -215,7 +216,7 @@ void TCSVWizardDlg::ExportBtnClick()
 {
     CsvExportResult result;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database.Services().Cursor());
         ProcessPendingEvents();
         NullProgress quiet;
         // Renumbering owned records is bookkeeping: the database is not
@@ -225,7 +226,7 @@ void TCSVWizardDlg::ExportBtnClick()
                                ExportProgress != nullptr ? *ExportProgress : quiet);
     }
     if (!result.Ok)
-        ShowMessageBox(GetErrStr("ERR_CSVSAVEERROR"), MkError);
+        database.Services().Messages().ShowMessageBox(GetErrStr("ERR_CSVSAVEERROR"), MkError);
     accept();
 }
 
@@ -234,7 +235,7 @@ void TCSVWizardDlg::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_F1) {
         if (helpContext == 0)
             helpContext = CsvHelpTopic;
-        ShowContextHelp(helpContext);
+        ShowContextHelp(helpContext, database.Services());
         return;
     }
     QDialog::keyPressEvent(event);

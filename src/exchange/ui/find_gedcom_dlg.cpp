@@ -2,6 +2,7 @@
 
 #include "exchange/find_gedcom_files.h"
 #include "model/file_utils.h"
+#include "model/services.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "ui_find_gedcom_dlg.h"
@@ -28,8 +29,8 @@ std::string WithTrailingSlash(std::string folder)
 
 } // namespace
 
-TFindGEDCOMDlg::TFindGEDCOMDlg(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFindGEDCOMDlg>())
+TFindGEDCOMDlg::TFindGEDCOMDlg(Database& database, QWidget* parent)
+    : QDialog(parent), database(database), ui(std::make_unique<Ui::TFindGEDCOMDlg>())
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -150,7 +151,7 @@ void TFindGEDCOMDlg::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_F1) {
         if (helpContext == 0)
             helpContext = FindHelpTopic;
-        ShowContextHelp(helpContext);
+        ShowContextHelp(helpContext, database.Services());
         return;
     }
     QDialog::keyPressEvent(event);

@@ -3,6 +3,8 @@
 // Looks for GEDCOM files under a folder (the user's documents folder at every
 // show) and returns the one picked for import in SelectedFile after OK.
 
+#include "model/database.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -21,7 +23,8 @@ class TFindGEDCOMDlg final : public QDialog
     Q_OBJECT
 
   public:
-    explicit TFindGEDCOMDlg(QWidget* parent = nullptr);
+    // The database lends its services (help).
+    explicit TFindGEDCOMDlg(Database& database, QWidget* parent = nullptr);
     ~TFindGEDCOMDlg() override;
 
     // Always ends with "/" once set.
@@ -48,6 +51,7 @@ class TFindGEDCOMDlg final : public QDialog
   private:
     void ShowFolder(const std::string& folder);
 
+    Database& database;
     std::unique_ptr<Ui::TFindGEDCOMDlg> ui;
     std::string shownFolder;
     int helpContext = 0;

@@ -1,6 +1,7 @@
 #include "exchange/ui/ged_select_export_dlg.h"
 
 #include "model/file_utils.h"
+#include "model/services.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
@@ -19,8 +20,8 @@ constexpr int PickForExportMode = 12;
 
 } // namespace
 
-TGEDSelectExportDlg::TGEDSelectExportDlg(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TGEDSelectExportDlg>())
+TGEDSelectExportDlg::TGEDSelectExportDlg(Database& database, QWidget* parent)
+    : QDialog(parent), database(database), ui(std::make_unique<Ui::TGEDSelectExportDlg>())
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -122,7 +123,7 @@ void TGEDSelectExportDlg::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_F1) {
         if (helpContext == 0)
             helpContext = SelectExportHelpTopic;
-        ShowContextHelp(helpContext);
+        ShowContextHelp(helpContext, database.Services());
         return;
     }
     QDialog::keyPressEvent(event);

@@ -6,6 +6,7 @@
 // takes.
 
 #include "exchange/gedcom_export.h"
+#include "model/database.h"
 
 #include <QDialog>
 
@@ -24,7 +25,8 @@ class TGEDSelectExportDlg final : public QDialog
     Q_OBJECT
 
   public:
-    explicit TGEDSelectExportDlg(QWidget* parent = nullptr);
+    // The database lends its services (help).
+    explicit TGEDSelectExportDlg(Database& database, QWidget* parent = nullptr);
     ~TGEDSelectExportDlg() override;
 
     // The picker whose selection is exported; set by the caller before the
@@ -51,6 +53,7 @@ class TGEDSelectExportDlg final : public QDialog
   private:
     void ShowCount();
 
+    Database& database;
     std::unique_ptr<Ui::TGEDSelectExportDlg> ui;
     int helpContext = 0;
 };

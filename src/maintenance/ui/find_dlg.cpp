@@ -323,7 +323,7 @@ void TFindDlg::done(int result)
 void TFindDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(FindHelpTopic);
+        ShowContextHelp(FindHelpTopic, database_.Services());
         return;
     }
     QDialog::keyPressEvent(event);
@@ -503,7 +503,7 @@ void TFindDlg::RememberText(QWidget* widget)
 void TFindDlg::ShowOutcome(const SearchOutcome& outcome)
 {
     if (outcome.Status != SearchStatus::Done)
-        ShowMessageBox(SearchOutcomeMessage(outcome), MkError);
+        database_.Services().Messages().ShowMessageBox(SearchOutcomeMessage(outcome), MkError);
 }
 
 void TFindDlg::ShowCount()

@@ -159,7 +159,7 @@ void TGlobalReplaceDlg::ApplyDefaults()
 void TGlobalReplaceDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(GlobalReplaceHelpTopic);
+        ShowContextHelp(GlobalReplaceHelpTopic, database_.Services());
         return;
     }
     QDialog::keyPressEvent(event);
@@ -279,8 +279,10 @@ void TGlobalReplaceDlg::ReplaceBtnClick()
     RememberText(ui_->ReplaceComboBox);
     BarProgress progress(*ui_->ABExtProgressBar1);
     ReplaceResult result;
-    if (!RunCatchingOutOfMemory(
-            [&] { result = PerformGlobalReplace(database_, options, ProgramOpener(), &progress); }))
+    if (!RunCatchingOutOfMemory([&] {
+            result = PerformGlobalReplace(database_, options, database_.Services().Launcher(),
+                                          &progress);
+        }))
         return;
     // A run that went through leaves the bar full until the next show: back
     // at 0 it would read as if nothing had run.

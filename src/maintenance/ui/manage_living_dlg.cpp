@@ -131,7 +131,7 @@ void TManageLivingDlg::showEvent(QShowEvent* event)
 void TManageLivingDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(ManageLivingHelpTopic);
+        ShowContextHelp(ManageLivingHelpTopic, database_.Services());
         return;
     }
     if (event->key() == Qt::Key_Escape) {
@@ -188,7 +188,8 @@ void TManageLivingDlg::ExecuteChoice()
 
 void TManageLivingDlg::ClearAllPrivacyAction()
 {
-    if (ShowMessageBox(GetMsgStr("MSG_CLRPRIV") + "?", MkConfirm) != MrYes)
+    if (database_.Services().Messages().ShowMessageBox(GetMsgStr("MSG_CLRPRIV") + "?", MkConfirm) !=
+        MrYes)
         return;
     {
         EditScope scope(database_);
@@ -201,9 +202,10 @@ void TManageLivingDlg::ClearAllPrivacyAction()
 void TManageLivingDlg::ClassifyAndApply(LivingMode mode)
 {
     const bool privatise = mode == LivingMode::Privatise;
+    MessageSink& messages = database_.Services().Messages();
     LivingClassification result;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database_.Services().Cursor());
         NullProgress quiet;
         Progress& progress = Hooks.ProgressWindow ? Hooks.ProgressWindow() : quiet;
         result = ClassifyPeople(database_.Store(), mode, Limits(), Options(), progress,
@@ -212,7 +214,7 @@ void TManageLivingDlg::ClassifyAndApply(LivingMode mode)
     // People not yet visited would count as living: after an abort nothing
     // is offered.
     if (!result.Complete) {
-        ShowMessageBox(GetMsgStr("MSG_LIVINGSTOPPED"), MkInformation);
+        messages.ShowMessageBox(GetMsgStr("MSG_LIVINGSTOPPED"), MkInformation);
         return;
     }
     if (!Hooks.ChoosePeople)
@@ -222,7 +224,8 @@ void TManageLivingDlg::ClassifyAndApply(LivingMode mode)
     if (!chosen)
         return;
     if (chosen->empty()) {
-        ShowMessageBox(GetMsgStr(privatise ? "MSG_NONEPRIV" : "MSG_NONEDEAD"), MkInformation);
+        messages.ShowMessageBox(GetMsgStr(privatise ? "MSG_NONEPRIV" : "MSG_NONEDEAD"),
+                                MkInformation);
         return;
     }
     int count = 0;
@@ -231,8 +234,9 @@ void TManageLivingDlg::ClassifyAndApply(LivingMode mode)
         count = privatise ? PrivatiseSelected(scope, *chosen) : TagDeceased(scope, *chosen);
     }
     database_.SetModified(true);
-    ShowMessageBox(FormatStr(TextTable::Msg, privatise ? "MSG_SOMEPRIV" : "MSG_SOMEDEAD", count),
-                   MkInformation);
+    messages.ShowMessageBox(
+        FormatStr(TextTable::Msg, privatise ? "MSG_SOMEPRIV" : "MSG_SOMEDEAD", count),
+        MkInformation);
 }
 
 } // namespace kestrin

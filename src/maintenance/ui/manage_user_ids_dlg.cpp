@@ -69,7 +69,7 @@ void TManageUserIDsDlg::showEvent(QShowEvent* event)
 void TManageUserIDsDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(UserIdsHelpTopic);
+        ShowContextHelp(UserIdsHelpTopic, database_.Services());
         return;
     }
     QDialog::keyPressEvent(event);

@@ -410,7 +410,7 @@ void TPersonMergeDlg::showEvent(QShowEvent* event)
 void TPersonMergeDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(PersonMergeHelpTopic);
+        ShowContextHelp(PersonMergeHelpTopic, database_.Services());
         return;
     }
     QDialog::keyPressEvent(event);
@@ -596,7 +596,8 @@ void TPersonMergeDlg::RefSelectBtnClick()
     if (person == nullptr)
         return;
     if (chosen == secondaryId_) {
-        ShowMessageBox(GetMsgStr("MSG_MERGESAMEPERSON"), MkInformation);
+        database_.Services().Messages().ShowMessageBox(GetMsgStr("MSG_MERGESAMEPERSON"),
+                                                       MkInformation);
         return;
     }
     referenceId_ = chosen;
@@ -613,7 +614,8 @@ void TPersonMergeDlg::DupSelectBtnClick()
     if (person == nullptr)
         return;
     if (chosen == referenceId_) {
-        ShowMessageBox(GetMsgStr("MSG_MERGESAMEPERSON"), MkInformation);
+        database_.Services().Messages().ShowMessageBox(GetMsgStr("MSG_MERGESAMEPERSON"),
+                                                       MkInformation);
         return;
     }
     secondaryId_ = chosen;
@@ -664,7 +666,8 @@ void TPersonMergeDlg::DupCopyBtnClick()
         return;
     const GenPerson* reference = Person(referenceId_);
     if (reference != nullptr && reference->BirthSex != secondary->BirthSex &&
-        ShowMessageBox(GetMsgStr("MSG_NOTSAMESEX"), MkWarningQuestion) != MrYes)
+        database_.Services().Messages().ShowMessageBox(GetMsgStr("MSG_NOTSAMESEX"),
+                                                       MkWarningQuestion) != MrYes)
         return;
     CopyNamesToMerged(dup_.NamesLV, false);
     CopyFactsToMerged(dup_.FactsLV, false);
@@ -685,10 +688,11 @@ void TPersonMergeDlg::AnyLVColumnClick(QTreeWidget* list, int column)
 
 void TPersonMergeDlg::MergeBtnClick()
 {
+    MessageSink& messages = database_.Services().Messages();
     setResult(0);
     const GenPerson* reference = Person(referenceId_);
     if (reference == nullptr || merged_.Empty()) {
-        ShowMessageBox(GetMsgStr("MSG_NOTHINGMERGE"), MkInformation);
+        messages.ShowMessageBox(GetMsgStr("MSG_NOTHINGMERGE"), MkInformation);
         return;
     }
     MergeOptions options;
@@ -706,7 +710,7 @@ void TPersonMergeDlg::MergeBtnClick()
                                static_cast<int>(removals.Names), static_cast<int>(removals.Facts),
                                static_cast<int>(removals.DuplicateChildLinks));
     }
-    if (ShowMessageBox(question, MkConfirm) != MrYes)
+    if (messages.ShowMessageBox(question, MkConfirm) != MrYes)
         return;
     MergeResult result;
     const bool ran = RunCatchingOutOfMemory([&] {
@@ -720,13 +724,13 @@ void TPersonMergeDlg::MergeBtnClick()
         return;
     }
     if (result.Status == MergeStatus::SamePerson) {
-        ShowMessageBox(GetMsgStr("MSG_MERGESAMEPERSON"), MkInformation);
+        messages.ShowMessageBox(GetMsgStr("MSG_MERGESAMEPERSON"), MkInformation);
         return;
     }
     FormShow();
     if (!result.ReferenceName.empty())
-        ShowMessageBox(FormatStr(TextTable::Msg, "MSG_MERGESUCCESS", result.ReferenceName),
-                       MkInformation);
+        messages.ShowMessageBox(FormatStr(TextTable::Msg, "MSG_MERGESUCCESS", result.ReferenceName),
+                                MkInformation);
 }
 
 void TPersonMergeDlg::RefreshMergedRows()
@@ -768,8 +772,8 @@ void TPersonMergeDlg::RemoveNameMIClick()
     const GenName* name = RecordOf<const GenName>(row);
     if (name == nullptr)
         return;
-    if (ShowMessageBox(FormatStr(TextTable::Msg, "MSG_REMNAME", name->GetText(6)), MkConfirm) !=
-        MrYes)
+    if (database_.Services().Messages().ShowMessageBox(
+            FormatStr(TextTable::Msg, "MSG_REMNAME", name->GetText(6)), MkConfirm) != MrYes)
         return;
     delete row;
     merged_.RemoveName(name);
@@ -780,7 +784,8 @@ void TPersonMergeDlg::RemoveNameMIClick()
 void TPersonMergeDlg::RemoveallnamesMIClick()
 {
     if (mergeNamesLV_->topLevelItemCount() == 0 ||
-        ShowMessageBox(GetMsgStr("MSG_REMALLNAMES"), MkConfirm) != MrYes)
+        database_.Services().Messages().ShowMessageBox(GetMsgStr("MSG_REMALLNAMES"), MkConfirm) !=
+            MrYes)
         return;
     mergeNamesLV_->clear();
     merged_.RemoveAllNames();
@@ -811,7 +816,8 @@ void TPersonMergeDlg::RemoveFactMIClick()
     std::string type = PersonalFacts().Label(fact->Type);
     if (fact->Type == codes::PersonalUserDefined && !fact->GetUserType().empty())
         type = fact->GetUserType();
-    if (ShowMessageBox(FormatStr(TextTable::Msg, "MSG_REMFACT", type), MkConfirm) != MrYes)
+    if (database_.Services().Messages().ShowMessageBox(
+            FormatStr(TextTable::Msg, "MSG_REMFACT", type), MkConfirm) != MrYes)
         return;
     delete row;
     merged_.RemoveFact(fact);
@@ -822,7 +828,8 @@ void TPersonMergeDlg::RemoveFactMIClick()
 void TPersonMergeDlg::RemoveallfactsMIClick()
 {
     if (mergeFactsLV_->topLevelItemCount() == 0 ||
-        ShowMessageBox(GetMsgStr("MSG_REMALLFACTS"), MkConfirm) != MrYes)
+        database_.Services().Messages().ShowMessageBox(GetMsgStr("MSG_REMALLFACTS"), MkConfirm) !=
+            MrYes)
         return;
     mergeFactsLV_->clear();
     merged_.RemoveAllFacts();

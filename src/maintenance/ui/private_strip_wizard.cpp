@@ -134,7 +134,7 @@ StripResult TPrivateStripWizard::StripPrivateData()
 {
     StripResult result;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database_.Services().Cursor());
         EditScope scope(database_);
         result = kestrin::StripPrivateData(scope, Options(), state_);
     }
@@ -220,7 +220,7 @@ void TPrivateStripWizard::showEvent(QShowEvent* event)
 void TPrivateStripWizard::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(PrivateStripHelpTopic);
+        ShowContextHelp(PrivateStripHelpTopic, database_.Services());
         return;
     }
     QDialog::keyPressEvent(event);

@@ -383,7 +383,7 @@ void TRelnCalcDlg::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     ClearCalcResult();
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database_.Services().Cursor());
         peopleModel_->SetPeople(BuildCalcPeople(database_.Store()));
     }
     if (Reference() == nullptr)
@@ -403,7 +403,7 @@ void TRelnCalcDlg::done(int result)
 void TRelnCalcDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowContextHelp(RelationshipHelpTopic);
+        ShowContextHelp(RelationshipHelpTopic, database_.Services());
         return;
     }
     QDialog::keyPressEvent(event);

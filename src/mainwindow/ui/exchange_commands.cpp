@@ -17,6 +17,7 @@
 #include "model/message_box.h"
 #include "model/opener.h"
 #include "model/progress.h"
+#include "model/services.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
@@ -51,16 +52,18 @@ namespace {
 
 // Tells of a log that could not be written, or offers to open one that tells
 // of problems.
-void OfferLog(bool problems, bool logWriteFailed, const std::string& logError,
-              const std::filesystem::path& log, std::string_view questionKey)
+void OfferLog(const Services& services, bool problems, bool logWriteFailed,
+              const std::string& logError, const std::filesystem::path& log,
+              std::string_view questionKey)
 {
+    MessageSink& messages = services.Messages();
     if (logWriteFailed) {
-        ShowMessageBox(FormatStr(TextTable::Msg, "MSG_GEDCOMLOGFAIL", log.string(), logError),
-                       MkError);
+        messages.ShowMessageBox(
+            FormatStr(TextTable::Msg, "MSG_GEDCOMLOGFAIL", log.string(), logError), MkError);
         return;
     }
-    if (problems && ShowMessageBox(GetMsgStr(questionKey), MkConfirm) == MrYes)
-        OpenLogFile(ProgramOpener(), log);
+    if (problems && messages.ShowMessageBox(GetMsgStr(questionKey), MkConfirm) == MrYes)
+        OpenLogFile(services.Launcher(), log);
 }
 
 } // namespace
@@ -70,8 +73,8 @@ void ExchangeCommands::GEDCOMImportClick()
     context.Pages.StopFirstRunBlink();
     if (!ConfirmReplacing(context.Data, "MSG_SAVEBEFOREIMPORT"))
         return;
-    if (const auto chosen =
-            ProgramFileDialogs().Ask(GedcomOpenDialogRequest(GetMsgStr("MUN_IMPGEDCOM"))))
+    if (const auto chosen = context.Data.Services().Dialogs().Ask(
+            GedcomOpenDialogRequest(GetMsgStr("MUN_IMPGEDCOM"))))
         RunGedcomImport(*chosen);
 }
 
@@ -88,16 +91,19 @@ void ExchangeCommands::GEDCOMFindClick()
 
 namespace {
 
-GedcomImportOptions ImportOptions(bool append, int snFormat, const std::filesystem::path& path)
+GedcomImportOptions ImportOptions(bool append, int snFormat, const std::filesystem::path& path,
+                                  GedcomImportLog& log, MessageSink& messages)
 {
     GedcomImportOptions options;
     options.AppendMode = append;
+    options.Log = &log;
     options.CaseSurname = [snFormat](std::string_view surname) {
         return ApplySurnameCase(surname, snFormat);
     };
-    options.ConfirmIncomplete = [path](const GedcomImportResult&) {
-        return ShowMessageBox(FormatStr(TextTable::Msg, "MSG_GEDCOMINCOMPLETE", path.string()),
-                              MkWarningQuestion) == MrYes;
+    options.ConfirmIncomplete = [path, &messages](const GedcomImportResult&) {
+        return messages.ShowMessageBox(
+                   FormatStr(TextTable::Msg, "MSG_GEDCOMINCOMPLETE", path.string()),
+                   MkWarningQuestion) == MrYes;
     };
     return options;
 }
@@ -106,26 +112,28 @@ GedcomImportOptions ImportOptions(bool append, int snFormat, const std::filesyst
 
 int ExchangeCommands::RunGedcomImport(const std::filesystem::path& path)
 {
+    const Services& services = context.Data.Services();
     GedcomImportOutcome outcome;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(services.Cursor());
         TSimpleProgressDlg progress(&context.Owner);
-        outcome = ImportGedcomIntoDatabase(context.Data, path, progress,
-                                           ImportOptions(false, options.SNFormat, path));
+        outcome = ImportGedcomIntoDatabase(
+            context.Data, path, progress,
+            ImportOptions(false, options.SNFormat, path, importLog, services.Messages()));
     }
     const GedcomImportResult& details = outcome.Details;
     if (!outcome.Result.Ok()) {
         // Nothing was changed: the open database, its file and its state
         // stay as they were.
-        ShowCommandResult(outcome.Result, ProgramMessages());
+        ShowCommandResult(outcome.Result, services.Messages());
         if (outcome.Result.Status == CommandStatus::Failed)
-            OfferLog(false, details.LogWriteFailed, details.LogError, ProgramImportLog().Path(),
+            OfferLog(services, false, details.LogWriteFailed, details.LogError, importLog.Path(),
                      {});
         return 1;
     }
     context.Pages.ShowImportedDatabase(true, true, true);
-    OfferLog(details.ProblemCount > 0, details.LogWriteFailed, details.LogError,
-             ProgramImportLog().Path(), "MSG_GEDCOMIMPORTLOG");
+    OfferLog(services, details.ProblemCount > 0, details.LogWriteFailed, details.LogError,
+             importLog.Path(), "MSG_GEDCOMIMPORTLOG");
     // The imported database has no file yet: it stays modified so that it is
     // not closed without the save question.
     return 1;
@@ -138,22 +146,24 @@ void ExchangeCommands::GEDCOMAppendClick()
     context.Pages.StopFirstRunBlink();
     if (context.Windows.Get<TAppendGedcomDlg>().exec() != TAppendGedcomDlg::Yes)
         return;
+    const Services& services = context.Data.Services();
     const auto chosen =
-        ProgramFileDialogs().Ask(GedcomOpenDialogRequest(GetMsgStr("MUN_APPNDGEDCOM")));
+        services.Dialogs().Ask(GedcomOpenDialogRequest(GetMsgStr("MUN_APPNDGEDCOM")));
     if (!chosen)
         return;
     GedcomImportOutcome outcome;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(services.Cursor());
         TSimpleProgressDlg progress(&context.Owner);
-        outcome = ImportGedcomIntoDatabase(context.Data, *chosen, progress,
-                                           ImportOptions(true, options.SNFormat, *chosen));
+        outcome = ImportGedcomIntoDatabase(
+            context.Data, *chosen, progress,
+            ImportOptions(true, options.SNFormat, *chosen, importLog, services.Messages()));
     }
     const GedcomImportResult& details = outcome.Details;
     if (!outcome.Result.Ok()) {
-        ShowCommandResult(outcome.Result, ProgramMessages());
+        ShowCommandResult(outcome.Result, services.Messages());
         if (outcome.Result.Status == CommandStatus::Failed)
-            OfferLog(false, details.LogWriteFailed, details.LogError, ProgramImportLog().Path(),
+            OfferLog(services, false, details.LogWriteFailed, details.LogError, importLog.Path(),
                      {});
         return;
     }
@@ -162,20 +172,20 @@ void ExchangeCommands::GEDCOMAppendClick()
     context.Data.DetachFile();
     context.Data.SetModified(true);
     context.Pages.ShowImportedDatabase(false, !hadPeople, !hadFamilies);
-    OfferLog(details.ProblemCount > 0, details.LogWriteFailed, details.LogError,
-             ProgramImportLog().Path(), "MSG_GEDCOMIMPORTLOG");
+    OfferLog(services, details.ProblemCount > 0, details.LogWriteFailed, details.LogError,
+             importLog.Path(), "MSG_GEDCOMIMPORTLOG");
 }
 
 void ExchangeCommands::ImportReportClick()
 {
-    if (FileExists(ProgramImportLog().Path().string()))
-        OpenLogFile(ProgramOpener(), ProgramImportLog().Path());
+    if (FileExists(importLog.Path().string()))
+        OpenLogFile(context.Data.Services().Launcher(), importLog.Path());
 }
 
 void ExchangeCommands::ExportReportClick()
 {
-    if (FileExists(ProgramExportLog().Path().string()))
-        OpenLogFile(ProgramOpener(), ProgramExportLog().Path());
+    if (FileExists(exportLog.Path().string()))
+        OpenLogFile(context.Data.Services().Launcher(), exportLog.Path());
 }
 
 void ExchangeCommands::GEDCOMExportClick()
@@ -190,8 +200,10 @@ void ExchangeCommands::GEDCOMExportSelectedClick()
 
 void ExchangeCommands::ExportGedcomCommand(bool wholeDatabase)
 {
+    const Services& services = context.Data.Services();
     GedcomExportOptions options;
     options.WholeDatabase = wholeDatabase;
+    options.Log = &exportLog;
     if (!wholeDatabase) {
         TGEDSelectExportDlg& selection = context.Windows.Get<TGEDSelectExportDlg>();
         selection.Picker = &context.Windows.Get<TPickListOfPeopleDlg>();
@@ -199,13 +211,13 @@ void ExchangeCommands::ExportGedcomCommand(bool wholeDatabase)
             return;
         options.Selection = selection.Selection;
     }
-    const auto chosen = ProgramFileDialogs().Ask(GedcomExportDialogRequest());
+    const auto chosen = services.Dialogs().Ask(GedcomExportDialogRequest());
     if (!chosen)
         return;
     context.Pages.CommitPages();
     GedcomExportOutcome outcome;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(services.Cursor());
         TSimpleProgressDlg progress(&context.Owner);
         options.ProgressWindow = &progress;
         outcome = ExportGedcomFromDatabase(context.Data, *chosen, options);
@@ -214,17 +226,17 @@ void ExchangeCommands::ExportGedcomCommand(bool wholeDatabase)
     if (outcome.Result.Status == CommandStatus::Aborted)
         return;
     if (outcome.Result.Status == CommandStatus::NotEnoughMemory) {
-        ShowCommandResult(outcome.Result, ProgramMessages());
+        ShowCommandResult(outcome.Result, services.Messages());
         return;
     }
     if (!outcome.Result.Ok()) {
         std::string text = GetMsgStr("MSG_GEDCOMWRITEFAIL");
         if (!details.Error.empty())
             text += ":\n" + details.Error;
-        ShowMessageBox(text, MkError);
+        services.Messages().ShowMessageBox(text, MkError);
         return;
     }
-    OfferLog(details.ProblemCount > 0, details.LogWriteFailed, {}, ProgramExportLog().Path(),
+    OfferLog(services, details.ProblemCount > 0, details.LogWriteFailed, {}, exportLog.Path(),
              "MSG_GEDCOMEXPORTLOG");
 }
 

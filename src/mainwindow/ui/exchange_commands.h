@@ -3,6 +3,7 @@
 // The GEDCOM commands (import, append, find, export of all or selected
 // people, and their logs) and the CSV export wizard.
 
+#include "exchange/gedcom_log.h"
 #include "mainwindow/ui/command_controller.h"
 
 #include <filesystem>
@@ -39,6 +40,10 @@ class ExchangeCommands : public CommandController
     void ExportGedcomCommand(bool wholeDatabase);
 
     KestrinFormState& options;
+    // The logs of the last import or append and of the last export, which
+    // the Import and Export Report commands open.
+    GedcomImportLog importLog{UserImportLogPath()};
+    GedcomExportLog exportLog{UserExportLogPath()};
 };
 
 } // namespace kestrin

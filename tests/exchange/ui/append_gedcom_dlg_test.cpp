@@ -1,4 +1,6 @@
 #include "exchange/ui/append_gedcom_dlg.h"
+#include "maintenance/recording_opener.h"
+#include "model/services.h"
 #include "support/qtest_registry.h"
 
 #include <QPushButton>
@@ -12,6 +14,8 @@ class AppendGedcomDlgTest : public QObject
     Q_OBJECT
 
   private:
+    Database database;
+
     // Shows the window modally and presses a key once it is up.
     static int AnswerWithKey(TAppendGedcomDlg& dialog, Qt::Key key)
     {
@@ -25,7 +29,7 @@ class AppendGedcomDlgTest : public QObject
   private slots:
     void EnterAndEscapeAnswerNo()
     {
-        TAppendGedcomDlg dialog;
+        TAppendGedcomDlg dialog(database);
         QCOMPARE(AnswerWithKey(dialog, Qt::Key_Return), int(QDialog::Rejected));
         QCOMPARE(AnswerWithKey(dialog, Qt::Key_Escape), int(QDialog::Rejected));
         auto* no = dialog.findChild<QPushButton*>("NoBtn");
@@ -36,10 +40,21 @@ class AppendGedcomDlgTest : public QObject
 
     void YesAnswersYes()
     {
-        TAppendGedcomDlg dialog;
+        TAppendGedcomDlg dialog(database);
         QTimer::singleShot(0, &dialog,
                            [&dialog] { dialog.findChild<QPushButton*>("YesBtn")->click(); });
         QCOMPARE(dialog.exec(), TAppendGedcomDlg::Yes);
+    }
+
+    void HelpOpensThroughTheDatabasesServices()
+    {
+        RecordingOpener opener;
+        Database withHelp;
+        const std::filesystem::path page = "/nowhere/help/index.html";
+        withHelp.UseServices(Services().Use(opener).UseHelp({page, true}));
+        TAppendGedcomDlg dialog(withHelp);
+        dialog.findChild<QPushButton*>("HelpBtn")->click();
+        QCOMPARE(opener.Files, std::vector<std::filesystem::path>{page});
     }
 };
 

@@ -2,6 +2,7 @@
 #include "exchange/ui/find_gedcom_dlg.h"
 #include "exchange/ui/ged_select_export_dlg.h"
 #include "model/database.h"
+#include "model/services.h"
 #include "pickers/ui/pick_list_of_people_dlg.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
@@ -56,6 +57,9 @@ class ExchangeDialogsTest : public QObject
         b.Child(kidsFamily, grandkid);
         b.Note("evidence");
     }
+
+    // A test's messages leave with it.
+    void cleanup() { database.UseServices(Services()); }
 
     // ---- CSV wizard ----------------------------------------------------------
 
@@ -134,6 +138,7 @@ class ExchangeDialogsTest : public QObject
     void wizardReportsAFailedExportAndStillClosesWithOk()
     {
         ScriptedMessages messages;
+        database.UseServices(Services().Use(messages));
         TCSVWizardDlg wizard(database);
         wizard.BaseName = "x";
         wizard.OutputFolder =
@@ -150,6 +155,7 @@ class ExchangeDialogsTest : public QObject
     void wizardExportWritesTheFilesWithoutMarkingTheDatabaseModified()
     {
         ScriptedMessages messages;
+        database.UseServices(Services().Use(messages));
         database.SetModified(false);
         TCSVWizardDlg wizard(database);
         wizard.BaseName = "ok";
@@ -172,7 +178,7 @@ class ExchangeDialogsTest : public QObject
         QTemporaryDir tree;
         std::ofstream(tree.filePath("one.ged").toStdString()) << "0 HEAD\n";
         std::ofstream(tree.filePath("two.txt").toStdString()) << "x\n";
-        TFindGEDCOMDlg finder;
+        TFindGEDCOMDlg finder(database);
         finder.show();
         finder.SearchFolder = tree.path().toStdString() + "/";
         Control<QPushButton>(finder, "FindBtn")->click();
@@ -193,7 +199,7 @@ class ExchangeDialogsTest : public QObject
     {
         TPickListOfPeopleDlg picker(database);
         picker.Selection = {{kid, database.Store().People.Find(kid)}};
-        TGEDSelectExportDlg dialog;
+        TGEDSelectExportDlg dialog(database);
         dialog.Picker = &picker;
         dialog.show();
         QCOMPARE(Control<QLabel>(dialog, "NumSelectedLabel")->text(), QString("[1 selected]"));
@@ -245,7 +251,7 @@ class ExchangeDialogsTest : public QObject
         QFETCH(int, families);
         TPickListOfPeopleDlg picker(database);
         picker.Selection = {{kid, database.Store().People.Find(kid)}};
-        TGEDSelectExportDlg dialog;
+        TGEDSelectExportDlg dialog(database);
         dialog.Picker = &picker;
         dialog.show();
         Control<QRadioButton>(dialog, "RB_PersonOnly")->setChecked(personOnly);
@@ -259,7 +265,8 @@ class ExchangeDialogsTest : public QObject
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.Selection.WithEvidence);
         GedcomExportSets sets;
-        QVERIFY(CollectGedcomSelection(database.Store(), dialog.Selection, sets));
+        QVERIFY(CollectGedcomSelection(database.Store(), dialog.Selection, sets,
+                                       database.Services().Cursor()));
         QCOMPARE(int(sets.People.size()), people);
         QCOMPARE(int(sets.Families.size()), families);
     }

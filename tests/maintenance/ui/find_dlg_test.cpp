@@ -1,6 +1,7 @@
 #include "maintenance/ui/find_dlg.h"
 #include "reports/framework/ui/report_dispatcher.h"
 
+#include "model/services.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
@@ -100,6 +101,7 @@ class FindDlgTest : public QObject
     }
     void cleanup()
     {
+        db_.UseServices(Services());
         db_.Close();
         fs::remove_all(home_);
     }
@@ -228,6 +230,7 @@ class FindDlgTest : public QObject
     void badPatternEmptiesTheListAndShowsNone()
     {
         ScriptedMessages messages;
+        db_.UseServices(Services().Use(messages));
         TFindDlg dlg(db_, {});
         dlg.show();
         ActionNamed(dlg, "Findallfacts1")->trigger();

@@ -2,6 +2,7 @@
 
 #include "model/clock.h"
 #include "model/progress.h"
+#include "model/services.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
@@ -53,7 +54,11 @@ class ManageLivingDlgTest : public QObject
         private_ = b.Man("Cy", "Kept");
         scope.Edit(*scope.Store().People.Find(private_)).IsPrivate = true;
     }
-    void cleanup() { fs::remove_all(home_); }
+    void cleanup()
+    {
+        db_.UseServices(Services());
+        fs::remove_all(home_);
+    }
 
     void enablingFollowsTheActionAndLimitsKeepTheirRanges()
     {
@@ -106,8 +111,8 @@ class ManageLivingDlgTest : public QObject
 
     void actionsChangeTheChosenAndSayHowMany()
     {
-        db_.UseClock(clock_);
         ScriptedMessages messages;
+        db_.UseServices(Services().Use(messages).Use(clock_));
         TManageLivingDlg dlg(db_);
         dlg.show();
         int shownMode = 0;
@@ -173,6 +178,7 @@ class ManageLivingDlgTest : public QObject
         }
         db_.SetModified(false);
         ScriptedMessages messages;
+        db_.UseServices(Services().Use(messages));
         TManageLivingDlg dlg(db_);
         AbortingProgress progress;
         bool picked = false;

@@ -1,5 +1,6 @@
 #include "maintenance/ui/person_merge_dlg.h"
 
+#include "model/services.h"
 #include "model/ui/window_placement.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_messages.h"
@@ -64,6 +65,7 @@ class PersonMergeDlgTest : public QObject
         Database db;
         const Pair p(db);
         ScriptedMessages messages;
+        db.UseServices(Services().Use(messages));
         TPersonMergeDlg dlg(db);
         dlg.PickPerson = [&p](int mode) { return mode == 8 ? p.ann : p.bob; };
         dlg.show();
@@ -146,6 +148,7 @@ class PersonMergeDlgTest : public QObject
         const Pair p(db);
         db.SetModified(false);
         ScriptedMessages messages;
+        db.UseServices(Services().Use(messages));
         TPersonMergeDlg dlg(db);
         dlg.PickPerson = [&p](int mode) { return mode == 8 ? p.bob : p.ann; };
         dlg.show();

@@ -9,6 +9,7 @@
 #include "model/opener.h"
 #include "model/paths.h"
 #include "model/progress.h"
+#include "model/services.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
@@ -363,15 +364,13 @@ class FileCommandsTest : public QObject
         QVERIFY(db.Modified());
         Database back;
         NullProgress progress;
-        ScriptedMessages quiet;
-        const ServicesInUse useQuiet(db, quiet);
         QVERIFY(ImportGedcomIntoDatabase(back, out, progress).Result.Ok());
         QCOMPARE(back.Store().People.size(), size_t{4});
 
         // An export that cannot be written says so.
         dialogs.Choose(home_ / "no-such-folder" / "out.ged");
         form->ActionNamed("GEDCOMExport")->trigger();
-        QVERIFY(quiet.LastText().find(GetMsgStr("MSG_GEDCOMWRITEFAIL")) == 0);
+        QVERIFY(messages.LastText().find(GetMsgStr("MSG_GEDCOMWRITEFAIL")) == 0);
     }
 
     // Yes to "view the import report?" when no program can show it: the
@@ -409,13 +408,13 @@ class FileCommandsTest : public QObject
         form->ActionNamed("GEDCOMImport")->trigger();
         SetProgramOpener(nullptr);
         QCOMPARE(db.Store().People.size(), size_t{1});
-        QCOMPARE(opener.Asked, std::vector<fs::path>{ProgramImportLog().Path()});
+        QCOMPARE(opener.Asked, std::vector<fs::path>{UserImportLogPath()});
         QCOMPARE(messages.Messages().size(), size_t{2});
         QCOMPARE(messages.Messages()[0].Text, GetMsgStr("MSG_GEDCOMIMPORTLOG"));
         QCOMPARE(messages.LastText(), "The report IMPORT_ERR.TXT could not be opened:\n"
                                       "no program to show it was found.\n\n"
                                       "It is in the folder " +
-                                          ProgramImportLog().Path().parent_path().string() + ".");
+                                          UserImportLogPath().parent_path().string() + ".");
     }
 
     void RecentListDropsMissingFilesAtStart()

@@ -8,6 +8,7 @@
 #include "model/command_result.h"
 #include "model/display_names.h"
 #include "model/opener.h"
+#include "model/services.h"
 #include "support/main_form_hooks.h"
 #include "support/modal_steps.h"
 #include "support/qtest_registry.h"
@@ -95,6 +96,7 @@ class KestrinFormMaintenanceTest : public QObject
         const ServicesInUse use(db_, opener_);
         // The replace window opens its log through the program's opener.
         SetProgramOpener(&opener_); // after the form, which installs its own
+        db_.UseServices(Services().Use(opener_));
         form.show();
         form.UpdateMenuState();
         QVERIFY(form.ActionNamed("Replace1")->isEnabled());

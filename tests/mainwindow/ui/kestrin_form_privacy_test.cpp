@@ -4,6 +4,7 @@
 #include "mainwindow/ui/kestrin_form.h"
 #include "model/access.h"
 #include "model/clock.h"
+#include "model/services.h"
 #include "support/main_form_hooks.h"
 #include "support/modal_steps.h"
 #include "support/qtest_registry.h"
@@ -75,7 +76,7 @@ class KestrinFormPrivacyTest : public QObject
         ScriptedMessages messages;
         messages.DefaultAnswer = MrYes;
         ScriptedFileDialogs dialogs;
-        const ServicesInUse use(db, messages, dialogs);
+        const ServicesInUse use(db, messages, dialogs, clock);
         form.show();
         form.UpdateMenuState();
         QVERIFY(form.ActionNamed("ManageLiving1")->isEnabled());

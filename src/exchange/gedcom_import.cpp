@@ -1,5 +1,6 @@
 #include "exchange/gedcom_import.h"
 
+#include "model/clock.h"
 #include "model/file_utils.h"
 
 #include "exchange/gedcom_import_reader.h"
@@ -1384,7 +1385,7 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
         std::string().swap(*owned);
 
     GedcomStaging staging(options.AppendMode);
-    GenHeader newHeader;
+    GenHeader newHeader(ProgramClock());
     bool ok = false;
     bool recordsMade = true;
     // A file whose level-0 lines carry no tag at all ("0 ") holds no record

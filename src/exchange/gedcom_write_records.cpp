@@ -324,7 +324,7 @@ bool GedcomRecordWriter::WriteGedcomHeader()
 {
     const GedcomProgramInfo& program = ctx_.Program;
     GenDate today;
-    today.SetToday();
+    today.SetToday(ProgramClock());
     const ClockDateTime now = ProgramClock().Now();
 
     std::string out = "0 HEAD\r\n";

@@ -2,6 +2,7 @@
 
 #include "model/anc_desc.h"
 #include "model/clock.h"
+#include "model/message_box.h"
 #include "model/progress.h"
 #include "page_view_fixture.h"
 #include "support/scripted_messages.h"
@@ -140,6 +141,7 @@ TEST_F(AddChildCheckTest, TheWalksRefuseAnAncestorAndAskForADescendant)
 TEST_F(AddChildCheckTest, AStoppedWalkIsAskedAboutAndTheRestAreSkipped)
 {
     ScriptedMessages messages;
+    db.UseServices(Services().Use(messages));
     // "Bypass Check" pressed while the first walk runs.
     SetPendingEventsHandler([] { SetAnimationAborted(true); });
     AddChildCheck bypassed(db, couple, loner);
@@ -153,7 +155,7 @@ TEST_F(AddChildCheckTest, AStoppedWalkIsAskedAboutAndTheRestAreSkipped)
     // The time limit runs out during a walk.
     SetAnimationAborted(false);
     FixedClock clock({2026, 1, 1});
-    ScopedProgramClock useClock(clock);
+    db.UseClock(clock);
     SetPendingEventsHandler([&clock] { clock.AdvanceMs(AncDescTimeLimitMs); });
     AddChildCheck timedOut(db, couple, loner);
     EXPECT_EQ(timedOut.AncestorWalks({}).Verdict, ChildVerdict::Pass);
@@ -210,7 +212,8 @@ TEST(DescendantByBirthLinks, AnswersAsTheDescendantWalk)
         for (const RecordId to : people) {
             const bool walked =
                 IsAncestorOrDescendant(store, store.People.Find(from), store.People.Find(to),
-                                       DescendantKind) == AncDescYes;
+                                       DescendantKind, SystemTime(),
+                                       StandardErrorMessages()) == AncDescYes;
             EXPECT_EQ(IsDescendantByBirthLinks(store, from, to), walked) << from << " " << to;
         }
     }

@@ -210,7 +210,7 @@ TEST_F(FailingAllocatorTest, LoadThatRunsOutOfMemoryFailsAndChangesNothing)
     for (const auto& [name, limits] : {std::pair{"family.kvx", here}, std::pair{"family.kvc", here},
                                        std::pair{"family.kvx", worker}}) {
         ASSERT_TRUE(SaveDatabaseXml(dir_ / name, family, familyHeader,
-                                    fs::path(name).extension() == ".kvc"));
+                                    fs::path(name).extension() == ".kvc", SystemTime()));
         RecordStore whole;
         GenHeader wholeHeader;
         const long needed = CountAllocations([&] {

@@ -47,13 +47,11 @@ class RecordingProgress final : public Progress
     bool aborted_ = false;
 };
 
-// A context for a store, printed on 5 March 2024. The clock is also
-// installed for the program, because the timeline chart still takes today
-// from there.
+// A context for a store, printed on 5 March 2024.
 class ReportRun
 {
   public:
-    ReportRun() : clock_({2024, 3, 5, 10, 0, 0, 0}), useClock_(clock_) {}
+    ReportRun() : clock_({2024, 3, 5, 10, 0, 0, 0}) {}
 
     ReportContext Context(RecordStore& store, Progress* progress = nullptr)
     {
@@ -65,7 +63,6 @@ class ReportRun
 
   private:
     FixedClock clock_;
-    ScopedProgramClock useClock_;
     NullProgress quiet_;
 };
 

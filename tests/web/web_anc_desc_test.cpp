@@ -141,16 +141,16 @@ TEST(WebAncDesc, AbortedAndTimedOutWalks)
     SetAnimationAborted(false);
 
     RacingClock racing;
-    const ScopedProgramClock scoped(racing);
+    WebContext raced(run.Store, WebSettings{}, {}, racing, run.Messages, run.Steps);
     for (const bool descendants : {true, false}) {
-        const std::string text = descendants ? BuildDescendantTable(run.Context, parent, 10)
-                                             : BuildAncestorChart(run.Context, line, 10);
+        const std::string text = descendants ? BuildDescendantTable(raced, parent, 10)
+                                             : BuildAncestorChart(raced, line, 10);
         EXPECT_EQ(text, WalkTimeLimitNote());
         EXPECT_NE(text.find("time limit"), std::string::npos);
         // The page is still written.
         EXPECT_FALSE(AnimationAborted());
     }
-    EXPECT_EQ(run.Context.TimedOutWalks, 2);
+    EXPECT_EQ(raced.TimedOutWalks, 2);
 }
 
 std::string DescRow(int generation, int columns, const std::string& text)

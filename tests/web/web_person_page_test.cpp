@@ -149,9 +149,10 @@ TEST_F(WebPersonPages, AbortSeenByAWalkLeavesThePageUnwritten)
 
 TEST_F(WebPersonPages, WalkPastItsTimeLimitIsNotedAndCounted)
 {
-    InstallWebTokenHandlers(run.Context.Handlers);
     RacingClock racing;
-    const ScopedProgramClock scoped(racing);
+    WebContext raced(run.Store, run.Context.Settings, run.Context.OutputFolder, racing,
+                     run.Messages, run.Steps);
+    InstallWebTokenHandlers(raced.Handlers);
     StoreBuilder b(run.Store);
     // Enough descendants for the walk to look at the clock a few times.
     RecordId line = f.People.Piet;
@@ -163,11 +164,11 @@ TEST_F(WebPersonPages, WalkPastItsTimeLimitIsNotedAndCounted)
     run.Messages.DefaultAnswer = MrYes;
     WebCommandHooks hooks;
     hooks.CurrentPerson = f.People.Hart;
-    DispatchWebCommand(run.Context, WebCommand::CurrentPerson, hooks);
+    DispatchWebCommand(raced, WebCommand::CurrentPerson, hooks);
     const std::string page = ReadBytes(folder / ("P" + std::to_string(f.People.Hart) + ".htm"));
     EXPECT_NE(page.find(GetMsgStr("HTM_WALKTIMEOUT")), std::string::npos) << page;
     EXPECT_EQ(run.Messages.LastText(), FormatStr(TextTable::Msg, "MSG_WEBWALKTIMEOUT", int64_t{1}));
-    EXPECT_EQ(run.Context.TimedOutWalks, 0);
+    EXPECT_EQ(raced.TimedOutWalks, 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "dialogs/ui/calendar_dlg.h"
 #include "dialogs/ui/date_edit_dlg.h"
 #include "dialogs/ui/regnal_date_dlg.h"
+#include "model/clock.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
@@ -82,7 +83,7 @@ TDateCalcDlg::TDateCalcDlg(bool onThisDay, QWidget* parent)
 
     LoadSettings();
     ApplyLayout();
-    ConvertDate.SetToday();
+    ConvertDate.SetToday(ProgramClock());
     WindowMade(*this);
 }
 

@@ -27,7 +27,8 @@ TNoteEditDlg::TNoteEditDlg(Database& database, QWidget* parent)
 {
     ui_->setupUi(this);
     Ui::TNoteEditDlg& f = *ui_;
-    tools_ = new RichTextEditor(*this, *f.NoteDetailRichEdit, *f.ToolBarLayout);
+    tools_ = new RichTextEditor(*this, *f.NoteDetailRichEdit, *f.ToolBarLayout,
+                                Data().Services().Launcher());
     setMinimumSize(Scaled(NoteEditMinWidth), Scaled(NoteEditMinHeight));
     setMaximumWidth(Scaled(NoteEditMaxWidth));
     resize(Scaled(NoteEditDefaultWidth), Scaled(NoteEditDefaultHeight));

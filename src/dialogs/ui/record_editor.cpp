@@ -162,7 +162,7 @@ QMenu* RecordEditor::MakeLinkPopupMenu(std::initializer_list<QLineEdit*> fields)
 void RecordEditor::OpenlinkClick()
 {
     // The field the menu was opened on has the focus by then.
-    OpenLinkAtCaret(focusWidget());
+    OpenLinkAtCaret(focusWidget(), Data().Services().Launcher());
 }
 
 void RecordEditor::ShowDateText(QLineEdit& box, const GenDate& date, bool fitted)

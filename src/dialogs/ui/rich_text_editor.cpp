@@ -53,8 +53,9 @@ SpellingTools* RegisteredSpellingTools()
     return registeredSpelling;
 }
 
-RichTextEditor::RichTextEditor(QWidget& owner, QTextEdit& control, QBoxLayout& toolBarPlace)
-    : QObject(&owner), owner_(owner), control_(control)
+RichTextEditor::RichTextEditor(QWidget& owner, QTextEdit& control, QBoxLayout& toolBarPlace,
+                               Opener& opener)
+    : QObject(&owner), owner_(owner), control_(control), opener_(opener)
 {
     toolBar_ = new QToolBar(&owner);
     toolBar_->setObjectName("EditToolBar");
@@ -270,7 +271,7 @@ void RichTextEditor::SpellOptionToolButtonClick()
 
 void RichTextEditor::LinkToolButtonClick()
 {
-    OpenLinkAtCaret(LinkTarget ? LinkTarget() : &control_);
+    OpenLinkAtCaret(LinkTarget ? LinkTarget() : &control_, opener_);
 }
 
 void RichTextEditor::CloseTools()

@@ -19,6 +19,7 @@ class QWidget;
 
 namespace kestrin {
 
+class Opener;
 class TFindReplaceDlg;
 
 // The spelling check and its options, registered by the program once the
@@ -40,8 +41,8 @@ class RichTextEditor : public QObject
     Q_OBJECT
   public:
     // Puts the toolbar into toolBarPlace and takes over the control's
-    // context menu.
-    RichTextEditor(QWidget& owner, QTextEdit& control, QBoxLayout& toolBarPlace);
+    // context menu. Links are opened with the opener.
+    RichTextEditor(QWidget& owner, QTextEdit& control, QBoxLayout& toolBarPlace, Opener& opener);
     ~RichTextEditor() override;
 
     QToolBar& EditToolBar() { return *toolBar_; }
@@ -79,6 +80,7 @@ class RichTextEditor : public QObject
 
     QWidget& owner_;
     QTextEdit& control_;
+    Opener& opener_;
     QToolBar* toolBar_ = nullptr;
     QMenu* popup_ = nullptr;
     QAction* bold_ = nullptr;

@@ -32,7 +32,8 @@ TSourceEditDlg::TSourceEditDlg(Database& database, QWidget* parent)
 {
     ui_->setupUi(this);
     Ui::TSourceEditDlg& f = *ui_;
-    tools_ = new RichTextEditor(*this, *f.SourceDetailRichEdit, *f.ToolBarLayout);
+    tools_ = new RichTextEditor(*this, *f.SourceDetailRichEdit, *f.ToolBarLayout,
+                                Data().Services().Launcher());
     tools_->LinkTarget = [this] { return focusWidget(); };
     f.LocationEdit->setToolTip(tr("Location within the source (eg page or record number).\n"
                                   "Also \"identifiers\" such as publisher, ISBN, etc."));

@@ -19,8 +19,9 @@ namespace kestrin {
 class SpellingWindows final : public SpellingTools
 {
   public:
-    explicit SpellingWindows(TKestrinForm& form)
-        : engine(UserDataFolder(), SpellChecker::SystemDictionaryFolders()), speller(engine, &form)
+    SpellingWindows(TKestrinForm& form, const Services& services)
+        : engine(services.Messages(), UserDataFolder(), SpellChecker::SystemDictionaryFolders()),
+          speller(engine, services, &form)
     {
         engine.ReadSettings(OpenSettingsFile());
         RegisterSpellingTools(this);
@@ -65,7 +66,7 @@ class SpellingWindows final : public SpellingTools
 void TKestrinForm::StartSpelling()
 {
     if (!spelling_)
-        spelling_ = std::make_shared<SpellingWindows>(*this);
+        spelling_ = std::make_shared<SpellingWindows>(*this, database_.Services());
     CommandWindowSlots.SpellingOptions = [this] {
         SpellingWindows& spelling = *spelling_;
         spelling.engine.OpenDictionary();

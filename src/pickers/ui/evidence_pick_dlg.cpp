@@ -421,7 +421,7 @@ void TEvidencePickDlg::RemHiliteClick()
 
 void TEvidencePickDlg::OpenlinkClick()
 {
-    OpenLinkAtCaret(pane);
+    OpenLinkAtCaret(pane, database.Services().Launcher());
 }
 
 // ---- Lifecycle --------------------------------------------------------------

@@ -89,12 +89,13 @@ void CompleteEntry(TLineInfo& entry, int32_t today, TimelineData& data)
 }
 
 TimelineData CollectTimelinePeople(const RecordStore& store, const TimelineOptions& options,
-                                   const std::vector<RecordId>& people, Progress& progress)
+                                   const std::vector<RecordId>& people, Progress& progress,
+                                   const Clock& clock)
 {
     TimelineData data;
-    data.EarliestBirth.SetToday();
+    data.EarliestBirth.SetToday(clock);
     GenDate todayDate;
-    todayDate.SetToday();
+    todayDate.SetToday(clock);
     const int32_t today = todayDate.GetDayNumber();
     const PreferredNames names(store.Names);
 
@@ -120,8 +121,8 @@ TimelineData CollectTimelinePeople(const RecordStore& store, const TimelineOptio
             return data;
         }
         data.Base = store.People.Find(people.front());
-        AncDescListPtr list =
-            GetDescendantList(store, data.Base, TimelineProgenyGenerations, progress);
+        AncDescListPtr list = GetDescendantList(store, data.Base, TimelineProgenyGenerations,
+                                                progress, clock, ProgramMessages());
         if (list) {
             data.ProgenyDepth = list->Depth;
             // The list holds the walk backwards.
@@ -371,7 +372,8 @@ ReportDocument BuildTimelineReport(ReportContext& context, const TimelineOptions
 {
     WaitCursorGuard cursor;
     const RecordStore& store = context.Store;
-    TimelineData data = CollectTimelinePeople(store, options, people, context.Progress);
+    TimelineData data =
+        CollectTimelinePeople(store, options, people, context.Progress, context.Clock);
     if (options.Who != 2)
         SortTimelineEntries(data.Entries, options.Order);
 

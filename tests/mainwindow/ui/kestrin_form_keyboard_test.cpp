@@ -296,6 +296,7 @@ class KestrinFormKeyboardTest : public QObject
         const fs::path file = home_ / "test.lng";
         std::ofstream(file) << "[NumberDlg]\r\nNumberDlg.CancelBtn.Caption=Abbrechen\r\n";
         ScriptedFileDialogs dialogs;
+        db_.UseServices(Services(db_.Services()).Use(dialogs));
         dialogs.Choose(file);
         QTimer::singleShot(0, form_.get(), [this] {
             auto& assistant = form_->Windows().Get<TTranslateAssistDlg>();
@@ -319,6 +320,7 @@ class KestrinFormKeyboardTest : public QObject
         form_->ShowPersonPanel();
         const fs::path file = home_ / "template.lng";
         ScriptedFileDialogs dialogs;
+        db_.UseServices(Services(db_.Services()).Use(dialogs));
         dialogs.Choose(file);
         dialogs.Choose(file);
         std::map<std::string, QString> before;

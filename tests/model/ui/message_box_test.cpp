@@ -73,12 +73,10 @@ class MessageBoxTest : public QObject
         };
         beeps_ = 0;
         soundWhileBoxShown_ = false;
-        SetProgramMessages(sink_.get());
     }
 
     void cleanup()
     {
-        SetProgramMessages(nullptr);
         sink_.reset();
         window_.reset();
     }
@@ -86,7 +84,7 @@ class MessageBoxTest : public QObject
     void confirmClosedWithEscapeIsNo()
     {
         WhenDialogShows([](MessageDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
-        QCOMPARE(ShowMessageBox("Delete this person?", MkConfirm), 7);
+        QCOMPARE(sink_->ShowMessageBox("Delete this person?", MkConfirm), 7);
     }
 
     // The same table runs on the real boxes and on the test script, so the
@@ -121,14 +119,14 @@ class MessageBoxTest : public QObject
         QFETCH(int, expected);
 
         WhenDialogShows([=](MessageDialog& d) { Perform(d, Action(action), code); });
-        QCOMPARE(ShowMessageBox("Question", kind), expected);
+        QCOMPARE(sink_->ShowMessageBox("Question", kind), expected);
 
         ScriptedMessages script;
         if (Action(action) == Action::CloseBox)
             script.Answer(MrNone);
         else if (Action(action) == Action::Press)
             script.Answer(code);
-        QCOMPARE(ShowMessageBox("Question", kind), expected);
+        QCOMPARE(script.ShowMessageBox("Question", kind), expected);
         QCOMPARE(script.Messages().size(), size_t(1));
         QCOMPARE(script.Messages()[0].Kind, kind);
     }
@@ -184,12 +182,12 @@ class MessageBoxTest : public QObject
     void errorBoxSoundsOnceBeforeItShows()
     {
         WhenDialogShows([](MessageDialog& d) { QTest::keyClick(&d, Qt::Key_Return); });
-        QCOMPARE(ReportModuleError("pr_pindex", 3, 2), 1);
+        QCOMPARE(ReportModuleError(*sink_, "pr_pindex", 3, 2), 1);
         QCOMPARE(beeps_, 1);
         QVERIFY(!soundWhileBoxShown_);
 
         WhenDialogShows([](MessageDialog& d) { QTest::keyClick(&d, Qt::Key_Return); });
-        ShowMessageBox("Notice", MkInformation);
+        sink_->ShowMessageBox("Notice", MkInformation);
         QCOMPARE(beeps_, 1);
     }
 
@@ -200,7 +198,7 @@ class MessageBoxTest : public QObject
             shownAt = d.pos();
             d.ResultButton(MrOk)->click();
         });
-        ShowMessageBox("Saved.", MkInformation);
+        sink_->ShowMessageBox("Saved.", MkInformation);
         int left = 0;
         int top = 0;
         CalcMessageDialogPos("Saved.", window_.get(), left, top);
@@ -237,7 +235,7 @@ class MessageBoxTest : public QObject
             QTest::keyClick(&d, Qt::Key_Return);
         });
         bool checked = false;
-        QCOMPARE(ShowMessageWithCheckBox(question, checked), 7);
+        QCOMPARE(sink_->ShowMessageWithCheckBox(question, checked), 7);
         QVERIFY(checked);
         QVERIFY(sawDefaultNo);
         QVERIFY(sawFocusNo);
@@ -252,7 +250,7 @@ class MessageBoxTest : public QObject
             d.checkBox()->setChecked(false);
             d.ResultButton(MrYes)->click();
         });
-        QCOMPARE(ShowMessageWithCheckBox(question, checked), 6);
+        QCOMPARE(sink_->ShowMessageWithCheckBox(question, checked), 6);
         QVERIFY(!checked);
         QCOMPARE(tooltipDuration, -1);
         QCOMPARE(title, QString("Warning"));

@@ -44,7 +44,7 @@ void RunCustomReport(benchmark::State& state, size_t people)
     size_t bytes = 0;
     const size_t before = PeakResidentBytes();
     for (auto _ : state) {
-        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        ReportContext context{store, ReportSettings(), "Generated", progress, SystemTime()};
         ReportDocument document = BuildCustomReport(
             context, definition, ids, [&](const RecordStore& s, RecordId id, CustomCell& cell) {
                 FillCustomCell(s, id, false, options, cell);

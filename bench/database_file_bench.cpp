@@ -40,7 +40,7 @@ fs::path SavedBenchFile(size_t people, bool compress)
         RecordStore store;
         GenerateStore(store, people);
         GenHeader header;
-        SaveDatabaseXml(path, store, header, compress);
+        SaveDatabaseXml(path, store, header, compress, SystemTime());
     }
     return path;
 }
@@ -100,8 +100,8 @@ void BM_SaveProgress(benchmark::State& state)
     GenHeader header;
     CountingProgress progress;
     for (auto _ : state) {
-        if (!SaveDatabaseXml(BenchFile(people, compress), store, header, compress, nullptr,
-                             report ? &progress : nullptr)) {
+        if (!SaveDatabaseXml(BenchFile(people, compress), store, header, compress, SystemTime(),
+                             nullptr, report ? &progress : nullptr)) {
             state.SkipWithError("save failed");
         }
     }
@@ -136,7 +136,7 @@ void BM_Save(benchmark::State& state)
     const size_t baseline = ResidentBytes();
     const CpuTime cpu;
     for (auto _ : state) {
-        if (!SaveDatabaseXml(BenchFile(people, compress), store, header, compress)) {
+        if (!SaveDatabaseXml(BenchFile(people, compress), store, header, compress, SystemTime())) {
             state.SkipWithError("save failed");
         }
     }

@@ -149,7 +149,7 @@ void BM_EvidenceMerge(benchmark::State& state)
         std::unique_ptr<Database> database = FreshDatabase(people);
         before = database->Store().Notes.size();
         state.ResumeTiming();
-        MergeDuplicateEvidence(*database, answers, progress, ProgramClock(), opener);
+        MergeDuplicateEvidence(*database, answers, progress, SystemTime(), opener);
         state.PauseTiming();
         after = database->Store().Notes.size();
         database.reset();
@@ -233,7 +233,7 @@ void BM_ClassifyPeople(benchmark::State& state)
     size_t marked = 0;
     for (auto _ : state) {
         const LivingClassification result =
-            ClassifyPeople(database->Store(), mode, {}, {}, progress, ProgramClock());
+            ClassifyPeople(database->Store(), mode, {}, {}, progress, SystemTime());
         marked = static_cast<size_t>(std::count(result.Marks.begin(), result.Marks.end(), 1));
     }
     state.counters["people"] = static_cast<double>(database->Store().People.size());

@@ -79,7 +79,7 @@ void BM_DeletePerson(benchmark::State& state)
 {
     Database& db = Data();
     YesSink yes;
-    SetProgramMessages(&yes);
+    db.UseServices(Services().Use(yes));
     std::mt19937 rng(32);
     NavigationHistory history;
     const EntryExists exists = [&db](const RecordEntry& entry) {
@@ -98,7 +98,7 @@ void BM_DeletePerson(benchmark::State& state)
         benchmark::DoNotOptimize(DeletePersonCommand(db, person, shownFamily));
         history.PurgeHistory(exists);
     }
-    SetProgramMessages(nullptr);
+    db.UseServices(Services());
 }
 BENCHMARK(BM_DeletePerson)->Iterations(Iterations)->Unit(benchmark::kMicrosecond);
 
@@ -106,7 +106,7 @@ void BM_DissolveFamily(benchmark::State& state)
 {
     Database& db = Data();
     YesSink yes;
-    SetProgramMessages(&yes);
+    db.UseServices(Services().Use(yes));
     std::mt19937 rng(33);
     for (auto _ : state) {
         state.PauseTiming();
@@ -114,7 +114,7 @@ void BM_DissolveFamily(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(DissolveFamilyCommand(db, family));
     }
-    SetProgramMessages(nullptr);
+    db.UseServices(Services());
 }
 BENCHMARK(BM_DissolveFamily)->Iterations(Iterations)->Unit(benchmark::kMicrosecond);
 
@@ -122,7 +122,7 @@ void BM_NewPartner(benchmark::State& state)
 {
     Database& db = Data();
     YesSink yes;
-    SetProgramMessages(&yes);
+    db.UseServices(Services().Use(yes));
     std::mt19937 rng(34);
     for (auto _ : state) {
         state.PauseTiming();
@@ -131,7 +131,7 @@ void BM_NewPartner(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(NewPartnerCommand(db, family, [partner] { return partner; }));
     }
-    SetProgramMessages(nullptr);
+    db.UseServices(Services());
 }
 BENCHMARK(BM_NewPartner)->Iterations(Iterations)->Unit(benchmark::kMicrosecond);
 

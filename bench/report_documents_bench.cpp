@@ -59,7 +59,7 @@ void RunReport(benchmark::State& state, size_t people, const Build& build)
     for (auto _ : state) {
         bytes = 0;
         rows = 0;
-        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        ReportContext context{store, ReportSettings(), "Generated", progress, SystemTime()};
         context.Output = [&](std::string_view piece) {
             bytes += piece.size();
             rows += CountRows(piece);

@@ -79,7 +79,7 @@ void BM_StatisticsReport(benchmark::State& state)
     const size_t before = ResidentBytes();
     size_t bytes = 0;
     for (auto _ : state) {
-        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        ReportContext context{store, ReportSettings(), "Generated", progress, SystemTime()};
         const ReportDocument document = BuildStatisticsReport(context, ReportArgs());
         bytes = document.Text.size();
         benchmark::DoNotOptimize(document.Text.data());
@@ -126,7 +126,7 @@ template <class Build> void RunStreamedReport(benchmark::State& state, Build bui
     size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        ReportContext context{store, ReportSettings(), "Generated", progress, SystemTime()};
         context.Output = [&bytes](std::string_view piece) {
             bytes += piece.size();
             return true;
@@ -261,7 +261,7 @@ void BM_AuditReport(benchmark::State& state)
     size_t rows = 0;
     size_t bytes = 0;
     for (auto _ : state) {
-        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        ReportContext context{store, ReportSettings(), "Generated", progress, SystemTime()};
         // As the runner does: the pieces go on as they are made.
         bytes = 0;
         rows = 0;
@@ -292,7 +292,7 @@ void BM_DuplicatesReport(benchmark::State& state)
     size_t rows = 0;
     uint64_t pairs = 0;
     for (auto _ : state) {
-        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        ReportContext context{store, ReportSettings(), "Generated", progress, SystemTime()};
         context.Output = [](std::string_view piece) {
             benchmark::DoNotOptimize(piece.data());
             return true;
@@ -302,7 +302,7 @@ void BM_DuplicatesReport(benchmark::State& state)
         // The counts of the same run, outside the time.
         state.PauseTiming();
         const DuplicateMatcher matcher(store, options);
-        const DuplicateGroups groups = CollectDuplicateGroups(matcher, progress, ProgramClock());
+        const DuplicateGroups groups = CollectDuplicateGroups(matcher, progress, SystemTime());
         rows = groups.Rows.size();
         pairs = groups.PairsTested;
         state.ResumeTiming();
@@ -360,7 +360,7 @@ void RunCountedReport(benchmark::State& state, std::string_view counted, std::st
     for (auto _ : state) {
         bytes = 0;
         items = 0;
-        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        ReportContext context{store, ReportSettings(), "Generated", progress, SystemTime()};
         context.Output = [&](std::string_view piece) {
             bytes += piece.size();
             items += CountOf(piece, counted);
@@ -476,7 +476,7 @@ void RunCounted(benchmark::State& state, RecordStore& store,
     for (auto _ : state) {
         sink = CountingSink();
         sink.CountLines = lines;
-        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        ReportContext context{store, ReportSettings(), "Generated", progress, SystemTime()};
         context.Output = [&sink](std::string_view piece) {
             sink.Count(piece);
             return true;
@@ -567,7 +567,7 @@ template <class Build> void RunResearchReport(benchmark::State& state, Build bui
     size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        ReportContext context{store, ReportSettings(), "Generated", progress, ProgramClock()};
+        ReportContext context{store, ReportSettings(), "Generated", progress, SystemTime()};
         context.Output = [&bytes](std::string_view piece) {
             bytes += piece.size();
             return true;

@@ -57,7 +57,7 @@ void BM_GlobalSpellCheckOfFacts(benchmark::State& state)
     const fs::path folder =
         fs::temp_directory_path() / ("kestrin-spell-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    SpellChecker checker(folder, {"/usr/share/hunspell"});
+    SpellChecker checker(StandardErrorMessages(), folder, {"/usr/share/hunspell"});
     checker.DictionaryPath = "/usr/share/hunspell/en_US";
     if (!checker.OpenDictionary()) {
         state.SkipWithError("hunspell-en-us is not installed");

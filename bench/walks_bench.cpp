@@ -4,6 +4,8 @@
 
 #include "model/anc_desc.h"
 #include "model/blood_relative.h"
+#include "model/clock.h"
+#include "model/message_box.h"
 #include "support/generated_store.h"
 
 #include <benchmark/benchmark.h>
@@ -121,29 +123,34 @@ void WalkSample(benchmark::State& state, RecordStore& store, const std::vector<G
 void BM_AncestorsLargeStore(benchmark::State& state)
 {
     RecordStore& store = LargeStore();
-    WalkSample(state, store, SamplePeople(store, true, Sample),
-               [](RecordStore& s, GenPerson* p) { return GetAncestorList(s, p, 26); });
+    WalkSample(state, store, SamplePeople(store, true, Sample), [](RecordStore& s, GenPerson* p) {
+        return GetAncestorList(s, p, 26, SystemTime(), StandardErrorMessages());
+    });
 }
 
 void BM_DescendantsLargeStore(benchmark::State& state)
 {
     RecordStore& store = LargeStore();
     WalkSample(state, store, SamplePeople(store, false, Sample / 10),
-               [](RecordStore& s, GenPerson* p) { return GetDescendantList(s, p, 26); });
+               [](RecordStore& s, GenPerson* p) {
+                   return GetDescendantList(s, p, 26, SystemTime(), StandardErrorMessages());
+               });
 }
 
 void BM_AncestorsIntermarried(benchmark::State& state)
 {
     RecordStore& store = IntermarriedStore();
-    WalkSample(state, store, SamplePeople(store, true, 4),
-               [](RecordStore& s, GenPerson* p) { return GetAncestorList(s, p, 26); });
+    WalkSample(state, store, SamplePeople(store, true, 4), [](RecordStore& s, GenPerson* p) {
+        return GetAncestorList(s, p, 26, SystemTime(), StandardErrorMessages());
+    });
 }
 
 void BM_DescendantsIntermarried(benchmark::State& state)
 {
     RecordStore& store = IntermarriedStore();
-    WalkSample(state, store, SamplePeople(store, false, 4),
-               [](RecordStore& s, GenPerson* p) { return GetDescendantList(s, p, 26); });
+    WalkSample(state, store, SamplePeople(store, false, 4), [](RecordStore& s, GenPerson* p) {
+        return GetDescendantList(s, p, 26, SystemTime(), StandardErrorMessages());
+    });
 }
 
 // Two walks and the common-ancestor search over the two lists.
@@ -155,8 +162,9 @@ void RelateSample(benchmark::State& state, RecordStore& store,
         for (size_t i = 0; i + 1 < people.size(); i += 2) {
             PersonList first;
             PersonList second;
-            related +=
-                FindRelationshipPaths(store, people[i], people[i + 1], &first, &second).IsRelated;
+            related += FindRelationshipPaths(store, people[i], people[i + 1], &first, &second,
+                                             SystemTime(), StandardErrorMessages())
+                           .IsRelated;
         }
     }
     state.counters["related"] = static_cast<double>(related);

@@ -1,5 +1,6 @@
 #include "exchange/gedcom_import.h"
 
+#include "model/clock.h"
 #include "model/file_utils.h"
 
 #include "exchange/gedcom_import_reader.h"
@@ -1386,10 +1387,9 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
         std::string().swap(*owned);
 
     GedcomStaging staging(options.AppendMode);
-    GenHeader newHeader;
     // A header made by the import is dated by the run, not by whoever
     // happens to hold the process's clock.
-    newHeader.Created.StartDate = options.Services.Time().Today();
+    GenHeader newHeader(options.Services.Time());
     bool ok = false;
     bool recordsMade = true;
     // A file whose level-0 lines carry no tag at all ("0 ") holds no record

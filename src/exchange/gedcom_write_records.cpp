@@ -324,8 +324,7 @@ bool GedcomRecordWriter::WriteGedcomHeader()
 {
     const GedcomProgramInfo& program = ctx_.Program;
     GenDate today;
-    today.StartDate = ctx_.Time.Today();
-    today.UpdateSortValue();
+    today.SetToday(ctx_.Time);
     const ClockDateTime now = ctx_.Time.Now();
 
     std::string out = "0 HEAD\r\n";

@@ -1,7 +1,9 @@
 #include "maintenance/relationship_calc.h"
 
+#include "model/clock.h"
 #include "model/date_checks.h"
 #include "model/display_names.h"
+#include "model/message_box.h"
 #include "model/preferred_names.h"
 #include "model/relationship_text.h"
 #include "text/markup.h"
@@ -199,9 +201,9 @@ RelationshipCalculation CalculateRelationship(const RecordStore& store, const Ge
                                               const GenPerson* relative, Progress& progress)
 {
     RelationshipCalculation calculation;
-    calculation.Relation =
-        FindRelationshipPaths(store, reference, relative, &calculation.ReferenceLine,
-                              &calculation.RelativeLine, progress);
+    calculation.Relation = FindRelationshipPaths(
+        store, reference, relative, &calculation.ReferenceLine, &calculation.RelativeLine, progress,
+        ProgramClock(), ProgramMessages());
     if (calculation.Relation.Status != WalkStatus::Complete) {
         calculation.Complete = false;
         calculation.ReferenceLine.clear();

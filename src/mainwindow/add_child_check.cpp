@@ -143,7 +143,8 @@ int32_t AddChildCheck::Walk(const GenPerson* parent, int kind, const std::functi
     const GenPerson* child = FindPersonById(store.People, link_.PersonID);
     if (between)
         between();
-    const int32_t answer = IsAncestorOrDescendant(store, parent, child, kind);
+    const int32_t answer =
+        IsAncestorOrDescendant(store, parent, child, kind, db_.Time(), db_.Services().Messages());
     ++walksRun_;
     // The flag stays set after a walk that stopped early.
     if (AnimationAborted())

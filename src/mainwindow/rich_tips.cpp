@@ -1,6 +1,7 @@
 #include "mainwindow/rich_tips.h"
 
 #include "model/access.h"
+#include "model/clock.h"
 #include "model/code_tables.h"
 #include "model/date_checks.h"
 #include "model/display_names.h"
@@ -139,7 +140,7 @@ std::string PersonFactDateTip(const RecordStore& store, const GenFact& fact)
         !fact.Date.IsSet())
         return {};
     GenDate today;
-    today.SetToday();
+    today.SetToday(ProgramClock());
     if (!(fact.Date < today))
         return {};
     const std::string text =

@@ -43,7 +43,8 @@ NullProgress& QuietProgress()
 class WalkControl
 {
   public:
-    explicit WalkControl(Progress& progress) : progress(progress), startMs(ProgramClock().TickMs())
+    WalkControl(Progress& progress, const Clock& clock, MessageSink& messages)
+        : progress(progress), clock(clock), messages(messages), startMs(clock.TickMs())
     {
         if (Walks().Running++ == 0)
             Walks().AnimationAborted = false;
@@ -72,10 +73,10 @@ class WalkControl
             status = WalkStatus::Aborted;
             return false;
         }
-        if (ProgramClock().TickMs() - startMs >= AncDescTimeLimitMs) {
+        if (clock.TickMs() - startMs >= AncDescTimeLimitMs) {
             status = WalkStatus::TimedOut;
             Walks().AnimationAborted = true;
-            ShowMessageBox(GetMsgStr("MSG_ANCDESC_TIMOUT"), MkError);
+            messages.ShowMessageBox(GetMsgStr("MSG_ANCDESC_TIMOUT"), MkError);
             return false;
         }
         return true;
@@ -85,6 +86,8 @@ class WalkControl
 
   private:
     Progress& progress;
+    const Clock& clock;
+    MessageSink& messages;
     int64_t startMs;
     WalkStatus status = WalkStatus::Complete;
     int32_t depth = 0;
@@ -229,34 +232,36 @@ void FinishWalk(const WalkControl& control, ANCDESCLIST& list)
 } // namespace
 
 AncDescListPtr GetAncestorList(const RecordStore& store, const GenPerson* person, int32_t limit,
-                               Progress& progress)
+                               Progress& progress, const Clock& clock, MessageSink& messages)
 {
     auto list = std::make_unique<ANCDESCLIST>();
-    WalkControl control(progress);
+    WalkControl control(progress, clock, messages);
     WalkAncestors(store, person, limit, control, *list);
     FinishWalk(control, *list);
     return list;
 }
 
-AncDescListPtr GetAncestorList(const RecordStore& store, const GenPerson* person, int32_t limit)
+AncDescListPtr GetAncestorList(const RecordStore& store, const GenPerson* person, int32_t limit,
+                               const Clock& clock, MessageSink& messages)
 {
-    return GetAncestorList(store, person, limit, QuietProgress());
+    return GetAncestorList(store, person, limit, QuietProgress(), clock, messages);
 }
 
 AncDescListPtr GetDescendantList(const RecordStore& store, const GenPerson* person, int32_t limit,
-                                 Progress& progress)
+                                 Progress& progress, const Clock& clock, MessageSink& messages)
 {
     auto list = std::make_unique<ANCDESCLIST>();
-    WalkControl control(progress);
+    WalkControl control(progress, clock, messages);
     WalkDescendants(store, person, limit, control, *list);
     std::reverse(list->Items.begin(), list->Items.end());
     FinishWalk(control, *list);
     return list;
 }
 
-AncDescListPtr GetDescendantList(const RecordStore& store, const GenPerson* person, int32_t limit)
+AncDescListPtr GetDescendantList(const RecordStore& store, const GenPerson* person, int32_t limit,
+                                 const Clock& clock, MessageSink& messages)
 {
-    return GetDescendantList(store, person, limit, QuietProgress());
+    return GetDescendantList(store, person, limit, QuietProgress(), clock, messages);
 }
 
 bool AddAncDesc(ANCDESCLIST* list, const AncDesc& entry, int atFront)
@@ -286,7 +291,8 @@ const GenPerson* FindDescendantEntry(const ANCDESCLIST& list, size_t position, i
 }
 
 int32_t IsAncestorOrDescendant(const RecordStore& store, const GenPerson* person,
-                               const GenPerson* other, int kind, Progress& progress)
+                               const GenPerson* other, int kind, Progress& progress,
+                               const Clock& clock, MessageSink& messages)
 {
     if (person == nullptr || other == nullptr || (kind != AncestorKind && kind != DescendantKind))
         return AncDescNo;
@@ -294,7 +300,7 @@ int32_t IsAncestorOrDescendant(const RecordStore& store, const GenPerson* person
     // The walk's own list is searched even when the walk stopped early: what
     // it found is certain, only a miss is not.
     ANCDESCLIST list;
-    WalkControl control(progress);
+    WalkControl control(progress, clock, messages);
     const GenPerson* start = FindPersonById(store.People, person->ID);
     if (kind == AncestorKind)
         WalkAncestors(store, start, MaxAncestorGenerations, control, list);
@@ -313,9 +319,10 @@ int32_t IsAncestorOrDescendant(const RecordStore& store, const GenPerson* person
 }
 
 int32_t IsAncestorOrDescendant(const RecordStore& store, const GenPerson* person,
-                               const GenPerson* other, int kind)
+                               const GenPerson* other, int kind, const Clock& clock,
+                               MessageSink& messages)
 {
-    return IsAncestorOrDescendant(store, person, other, kind, QuietProgress());
+    return IsAncestorOrDescendant(store, person, other, kind, QuietProgress(), clock, messages);
 }
 
 int32_t AncDescDepth()

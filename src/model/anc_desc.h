@@ -9,7 +9,8 @@
 // animation's Abort button raises. Walks only read the store and keep their
 // state (depth, abort, clock) to themselves, so a walk may start another
 // from its progress calls. It stops by itself after
-// AncDescTimeLimitMs of the program clock. A walk that stopped early hands
+// AncDescTimeLimitMs of the clock it is given, and tells the user through the
+// messages it is given. A walk that stopped early hands
 // back an empty list whose Status says why, so that no caller mistakes a
 // cut-short list for a complete answer.
 
@@ -22,6 +23,9 @@
 #include <memory>
 
 namespace kestrin {
+
+class Clock;
+class MessageSink;
 
 // One entry of an ancestor or descendant list.
 struct AncDesc
@@ -98,15 +102,17 @@ inline constexpr int DescendantKind = 2;
 // a limit below 1 gives an empty list. After an abort or a time-out the list
 // is empty and its Status says which.
 AncDescListPtr GetAncestorList(const RecordStore& store, const GenPerson* person, int32_t limit,
-                               Progress& progress);
-AncDescListPtr GetAncestorList(const RecordStore& store, const GenPerson* person, int32_t limit);
+                               Progress& progress, const Clock& clock, MessageSink& messages);
+AncDescListPtr GetAncestorList(const RecordStore& store, const GenPerson* person, int32_t limit,
+                               const Clock& clock, MessageSink& messages);
 
 // The person (generation 0), the descendants down to the limit and their
 // partner entries. Limit 0 lists the person and his or her partners. A
 // person met again below himself (cyclic data) is not listed there again.
 AncDescListPtr GetDescendantList(const RecordStore& store, const GenPerson* person, int32_t limit,
-                                 Progress& progress);
-AncDescListPtr GetDescendantList(const RecordStore& store, const GenPerson* person, int32_t limit);
+                                 Progress& progress, const Clock& clock, MessageSink& messages);
+AncDescListPtr GetDescendantList(const RecordStore& store, const GenPerson* person, int32_t limit,
+                                 const Clock& clock, MessageSink& messages);
 
 // Stores a copy of the entry at the front of the list when atFront is 1, at
 // the back otherwise. False for a null list.
@@ -127,9 +133,11 @@ const GenPerson* FindDescendantEntry(const ANCDESCLIST& list, size_t position, i
 // AncDescNoList, or AncDescUnknown when the walk stopped early without
 // finding the other person.
 int32_t IsAncestorOrDescendant(const RecordStore& store, const GenPerson* person,
-                               const GenPerson* other, int kind, Progress& progress);
+                               const GenPerson* other, int kind, Progress& progress,
+                               const Clock& clock, MessageSink& messages);
 int32_t IsAncestorOrDescendant(const RecordStore& store, const GenPerson* person,
-                               const GenPerson* other, int kind);
+                               const GenPerson* other, int kind, const Clock& clock,
+                               MessageSink& messages);
 
 // The Depth of the walk that finished last (walks may run inside walks:
 // each keeps its own state, and this is only what the last one found).

@@ -198,7 +198,8 @@ bool CompareAncDescNumber(const AncDesc& a, const AncDesc& b)
 }
 
 BloodRelative FindBloodRelative(const RecordStore& store, const ANCDESCLIST* baseList,
-                                const GenPerson* other, Progress& progress)
+                                const GenPerson* other, Progress& progress, const Clock& clock,
+                                MessageSink& messages)
 {
     BloodRelative result;
     if (baseList == nullptr || other == nullptr || baseList->empty() ||
@@ -209,7 +210,8 @@ BloodRelative FindBloodRelative(const RecordStore& store, const ANCDESCLIST* bas
     if (result.PersonA == other)
         return result;
 
-    AncDescListPtr otherList = GetAncestorList(store, other, MaxAncestorGenerations, progress);
+    AncDescListPtr otherList =
+        GetAncestorList(store, other, MaxAncestorGenerations, progress, clock, messages);
     if (!otherList)
         return result;
     if (!otherList->IsComplete()) {
@@ -222,9 +224,9 @@ BloodRelative FindBloodRelative(const RecordStore& store, const ANCDESCLIST* bas
 }
 
 BloodRelative FindBloodRelative(const RecordStore& store, const ANCDESCLIST* baseList,
-                                const GenPerson* other)
+                                const GenPerson* other, const Clock& clock, MessageSink& messages)
 {
-    return FindBloodRelative(store, baseList, other, UnreportedProgress());
+    return FindBloodRelative(store, baseList, other, UnreportedProgress(), clock, messages);
 }
 
 BloodRelative RelateAncestorLists(const RecordStore& /*store*/, const ANCDESCLIST* first,
@@ -245,7 +247,8 @@ BloodRelative RelateAncestorLists(const RecordStore& /*store*/, const ANCDESCLIS
 
 BloodRelative FindRelationshipPaths(const RecordStore& store, const GenPerson* first,
                                     const GenPerson* second, PersonList* firstLine,
-                                    PersonList* secondLine, Progress& progress)
+                                    PersonList* secondLine, Progress& progress, const Clock& clock,
+                                    MessageSink& messages)
 {
     BloodRelative result;
     if (firstLine != nullptr)
@@ -262,7 +265,8 @@ BloodRelative FindRelationshipPaths(const RecordStore& store, const GenPerson* f
     // An early stop of either walk ends the computation: an emptied list
     // would otherwise read as "not related". AnimationAborted stays set for
     // the caller.
-    AncDescListPtr secondList = GetAncestorList(store, second, MaxAncestorGenerations, progress);
+    AncDescListPtr secondList =
+        GetAncestorList(store, second, MaxAncestorGenerations, progress, clock, messages);
     if (!secondList)
         return result;
     if (!secondList->IsComplete()) {
@@ -270,7 +274,8 @@ BloodRelative FindRelationshipPaths(const RecordStore& store, const GenPerson* f
         return result;
     }
     const int32_t depth2 = secondList->Depth;
-    AncDescListPtr firstList = GetAncestorList(store, first, MaxAncestorGenerations, progress);
+    AncDescListPtr firstList =
+        GetAncestorList(store, first, MaxAncestorGenerations, progress, clock, messages);
     if (!firstList)
         return result;
     if (!firstList->IsComplete()) {
@@ -323,9 +328,11 @@ BloodRelative FindRelationshipPaths(const RecordStore& store, const GenPerson* f
 
 BloodRelative FindRelationshipPaths(const RecordStore& store, const GenPerson* first,
                                     const GenPerson* second, PersonList* firstLine,
-                                    PersonList* secondLine)
+                                    PersonList* secondLine, const Clock& clock,
+                                    MessageSink& messages)
 {
-    return FindRelationshipPaths(store, first, second, firstLine, secondLine, UnreportedProgress());
+    return FindRelationshipPaths(store, first, second, firstLine, secondLine, UnreportedProgress(),
+                                 clock, messages);
 }
 
 } // namespace kestrin

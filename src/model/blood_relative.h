@@ -58,9 +58,10 @@ int32_t RelationSexIndex(const GenPerson& person);
 // in front at generation 0) to another person, whose ancestors are walked
 // here. The base list is left as it is.
 BloodRelative FindBloodRelative(const RecordStore& store, const ANCDESCLIST* baseList,
-                                const GenPerson* other, Progress& progress);
+                                const GenPerson* other, Progress& progress, const Clock& clock,
+                                MessageSink& messages);
 BloodRelative FindBloodRelative(const RecordStore& store, const ANCDESCLIST* baseList,
-                                const GenPerson* other);
+                                const GenPerson* other, const Clock& clock, MessageSink& messages);
 
 // Relates two prepared lists, each with its own person in front at
 // generation 0.
@@ -73,10 +74,12 @@ BloodRelative RelateAncestorLists(const RecordStore& store, const ANCDESCLIST* f
 // partner on the first person's line in CommonAncestorPartner.
 BloodRelative FindRelationshipPaths(const RecordStore& store, const GenPerson* first,
                                     const GenPerson* second, PersonList* firstLine,
-                                    PersonList* secondLine, Progress& progress);
+                                    PersonList* secondLine, Progress& progress, const Clock& clock,
+                                    MessageSink& messages);
 BloodRelative FindRelationshipPaths(const RecordStore& store, const GenPerson* first,
                                     const GenPerson* second, PersonList* firstLine,
-                                    PersonList* secondLine);
+                                    PersonList* secondLine, const Clock& clock,
+                                    MessageSink& messages);
 
 // Orders entries by ascending Number.
 bool CompareAncDescNumber(const AncDesc& a, const AncDesc& b);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Where the program learns the date and time. Everything that asks for today
-// goes through ProgramClock(), so that tests can fix the date.
+// Where the program learns the date and time. The clock is handed in (the
+// open database's, a run's), never looked up, so that tests can fix the date
+// and two runs can keep their own time.
 
 #include "model/gen_date.h"
 

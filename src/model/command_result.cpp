@@ -40,10 +40,10 @@ CommandResult CommandResult::OutOfMemory()
     return Failure(TextTable::Err, "ERR_NOT_ENOUGH_MEMORY", {}, CommandStatus::NotEnoughMemory);
 }
 
-void ReportOutOfMemory() noexcept
+void ReportOutOfMemory(MessageSink& messages) noexcept
 {
     try {
-        ShowMessageBox(CommandResult::OutOfMemory().Text(), MkError);
+        messages.ShowMessageBox(CommandResult::OutOfMemory().Text(), MkError);
         return;
     } catch (const std::bad_alloc&) {
     }
@@ -52,9 +52,14 @@ void ReportOutOfMemory() noexcept
         const std::string* current = nullptr;
         const std::string* english = nullptr;
         if (FindTextStrs(TextTable::Err, "ERR_NOT_ENOUGH_MEMORY", current, english))
-            ShowMessageBox(*current, MkError);
+            messages.ShowMessageBox(*current, MkError);
     } catch (const std::bad_alloc&) {
     }
+}
+
+void ReportOutOfMemory() noexcept
+{
+    ReportOutOfMemory(ProgramMessages());
 }
 
 void ShowCommandResult(const CommandResult& result, MessageSink& messages)

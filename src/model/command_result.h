@@ -48,15 +48,29 @@ struct CommandResult
 // information box otherwise.
 void ShowCommandResult(const CommandResult& result, MessageSink& messages);
 
-// Tells the user through the program's messages that memory ran out and
-// nothing was changed. With too little memory even to fill the message in,
-// the text is shown as it stands; with none at all, nothing is shown.
+// Tells the user that memory ran out and nothing was changed. With too little
+// memory even to fill the message in, the text is shown as it stands; with
+// none at all, nothing is shown.
+void ReportOutOfMemory(MessageSink& messages) noexcept;
+// The same through ProgramMessages().
 void ReportOutOfMemory() noexcept;
 
 // Runs a command of a window that may change the open database. When memory
 // runs out, the command's edit scope has already put everything back on its
 // way out: the user is told so and the program goes on, where the exception
 // would otherwise leave the window's handler and end it. False then.
+template <class Command> bool RunCatchingOutOfMemory(MessageSink& messages, Command&& command)
+{
+    try {
+        command();
+        return true;
+    } catch (const std::bad_alloc&) {
+    }
+    ReportOutOfMemory(messages);
+    return false;
+}
+
+// The same, telling the user through ProgramMessages().
 template <class Command> bool RunCatchingOutOfMemory(Command&& command)
 {
     try {

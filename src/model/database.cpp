@@ -101,7 +101,12 @@ void Database::Unsubscribe(int id) const
 // ---------------------------------------------------------------------------
 // The database
 
-Database::Database() = default;
+Database::Database() : Database(kestrin::Services()) {}
+
+Database::Database(const kestrin::Services& services) : services_(services)
+{
+    store_.Header = GenHeader(services_.Time());
+}
 
 Database::~Database()
 {
@@ -194,7 +199,7 @@ CommandResult Database::Open(const std::filesystem::path& path, const DatabaseRe
         if (const std::optional<LockOwner> owner = DatabaseLock::HeldElsewhere(path)) {
             const std::string question = FormatStr(TextTable::Msg, "MSG_DB_INUSE", path.string(),
                                                    owner->Host, std::to_string(owner->Pid));
-            if (ShowMessageBox(question, MkConfirm) != MrYes) {
+            if (services_.Messages().ShowMessageBox(question, MkConfirm) != MrYes) {
                 CommandResult declined;
                 declined.Status = CommandStatus::Aborted;
                 return declined;
@@ -206,6 +211,8 @@ CommandResult Database::Open(const std::filesystem::path& path, const DatabaseRe
         // seen as a change.
         const std::optional<FileStamp> stamp = StampOf(path);
         RecordStore fresh;
+        // A file that does not say when it was made is taken as made today.
+        fresh.Header = GenHeader(Time());
         DatabaseLoadResult load;
         if (!LoadDatabaseXml(path, fresh, fresh.Header, &load, limits, progress)) {
             if (load.OutOfMemory)
@@ -244,8 +251,8 @@ CommandResult Database::WriteFile(const std::filesystem::path& path, bool compre
         const bool checked = stamp_ && IsOwnFile(path);
         if (checked)
             over.Version = *stamp_;
-        if (!SaveDatabaseXml(path, store_, store_.Header, compress, &error, progress, written, {},
-                             checked ? &over : nullptr))
+        if (!SaveDatabaseXml(path, store_, store_.Header, compress, Time(), &error, progress,
+                             written, {}, checked ? &over : nullptr))
             return CommandResult::Failure(
                 TextTable::Err, "ERR_DB_SAVEFAILED", {path.string(), error},
                 over.Changed ? CommandStatus::ChangedOnDisk : CommandStatus::Failed);

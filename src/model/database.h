@@ -73,7 +73,10 @@ class Database
   public:
     using Listener = std::function<void(const ChangeNotice&)>;
 
+    // A new, empty database, made today by its services' clock (the quiet
+    // services of services.h when none are given).
     Database();
+    explicit Database(const kestrin::Services& services);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

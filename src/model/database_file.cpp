@@ -1268,7 +1268,7 @@ bool WritePieces(XmlWriter& out, Iterator at, size_t count, Write write, Wrote w
 
 // Stops at the first piece the file refused (a full disk): the rest of a
 // large document would be made for nothing.
-void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header,
+void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header, const Clock& clock,
                    const ScaledProgress& progress, const DatabaseWriteLimits& limits)
 {
     out.Declaration("1.0", "UTF-8", "yes");
@@ -1278,7 +1278,7 @@ void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header,
 
     out.StartElement("Header");
     WriteHeaderElement(out, header, static_cast<int32_t>(store.People.size()),
-                       static_cast<int32_t>(store.Families.size()));
+                       static_cast<int32_t>(store.Families.size()), clock);
     out.EndElement();
 
     uint64_t written = 0;
@@ -1621,8 +1621,8 @@ bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& hea
 }
 
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                     bool compress, std::string* error, Progress* progress, FileStamp* written,
-                     const DatabaseWriteLimits& limits, SaveOverVersion* over)
+                     bool compress, const Clock& clock, std::string* error, Progress* progress,
+                     FileStamp* written, const DatabaseWriteLimits& limits, SaveOverVersion* over)
 {
     AssignSequentialIds(store);
     NormaliseChildOrders(store);
@@ -1647,12 +1647,12 @@ bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
         GzipMemberWriter members([&file](std::string_view data) { return file.Write(data); });
         XmlWriter out(XmlWriter::Layout::Compact,
                       [&members](std::string_view data) { return members.Write(data); });
-        WriteDocument(out, store, header, scaled, limits);
+        WriteDocument(out, store, header, clock, scaled, limits);
         ok = out.Finish() && members.Finish();
     } else {
         XmlWriter out(XmlWriter::Layout::Plain,
                       [&file](std::string_view data) { return file.Write(data); });
-        WriteDocument(out, store, header, scaled, limits);
+        WriteDocument(out, store, header, clock, scaled, limits);
         ok = out.Finish();
     }
     ok = ok && file.Commit();

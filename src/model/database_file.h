@@ -104,7 +104,7 @@ struct DatabaseWriteLimits
 // Writes the store and header, compressed (as gzip members, see
 // gzip_members.h) or plain. Renumbers the owner-kept
 // records and the children of every family first, and updates the header
-// (creation date ending today, counts, a default description). The file is
+// (creation date ending today by the clock, counts, a default description). The file is
 // written beside the target and renamed over it at the end: on any failure
 // the old file stays untouched and the result is false. A symbolic link is
 // followed to the file it names; a read-only file is refused. A progress,
@@ -121,9 +121,9 @@ struct SaveOverVersion
     bool Changed = false;
 };
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
-                     bool compress, std::string* error = nullptr, Progress* progress = nullptr,
-                     FileStamp* written = nullptr, const DatabaseWriteLimits& limits = {},
-                     SaveOverVersion* over = nullptr);
+                     bool compress, const Clock& clock, std::string* error = nullptr,
+                     Progress* progress = nullptr, FileStamp* written = nullptr,
+                     const DatabaseWriteLimits& limits = {}, SaveOverVersion* over = nullptr);
 
 // True when the file name asks for the compressed form (.kvc in any case).
 bool IsCompressedDatabaseName(const std::filesystem::path& path);

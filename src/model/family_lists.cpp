@@ -1,7 +1,6 @@
 #include "model/family_lists.h"
 
 #include "model/database.h"
-#include "model/message_box.h"
 #include "model/vital_dates.h"
 
 #include <algorithm>
@@ -160,9 +159,11 @@ int ListFamilyChildrenFiltered(const RecordStore& store, ChildInfoList& list, Re
             list.push_back(info);
         }
     } catch (const std::bad_alloc&) {
+        // A list cut short must not pass for the family's children: the
+        // command that asked for it is undone, and the user told, where it
+        // catches the failure.
         ClearOwnedList(list);
-        ReportModuleError("m_access", 1, 1);
-        return 0;
+        throw;
     }
     if (list.empty())
         return 0;

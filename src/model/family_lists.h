@@ -63,6 +63,9 @@ BirthParents GetBirthParents(const RecordStore& store, RecordId personId);
 void CollectBirthParents(const RecordStore& store, BirthParentMap& parents);
 bool HasBirthParent(const GenChild* link, RecordId personId);
 
+// The family's children, as the sort flags order them (with parentId, only
+// that parent's birth children). When memory runs out the list is left empty
+// and std::bad_alloc goes on to the caller.
 int ListFamilyChildrenFiltered(const RecordStore& store, ChildInfoList& list, RecordId familyId,
                                int sortFlags, RecordId parentId);
 int ListFamilyChildren(const RecordStore& store, ChildInfoList& list, RecordId familyId,

@@ -128,9 +128,9 @@ DateSortPoint GetDateSortPoint(const DateVal& part)
     return day == 0 ? DateSortPoint{} : DateSortPoint{day, ModifierOffset(part.Modifier, level)};
 }
 
-void DateVal::SetToday()
+void DateVal::SetToday(const Clock& clock)
 {
-    *this = ProgramClock().Today();
+    *this = clock.Today();
 }
 
 int32_t DateVal::GetSortValue() const
@@ -165,10 +165,10 @@ std::string DateVal::FormatText(bool longMonthNames) const
     return text;
 }
 
-void GenDate::SetToday()
+void GenDate::SetToday(const Clock& clock)
 {
     Type = Single;
-    StartDate.SetToday();
+    StartDate.SetToday(clock);
     EndDate.Clear();
     UpdateSortValue();
 }

@@ -6,6 +6,8 @@
 
 namespace kestrin {
 
+class Clock;
+
 // A whole number as a date part's month or day. One beyond what the field
 // holds becomes the nearest value it does hold, which no calendar has
 // either, so a date that was out of range stays out of range.
@@ -40,7 +42,8 @@ struct DateVal
 
     bool IsPresent() const { return Year != 0; }
     void Clear() { *this = DateVal{}; }
-    void SetToday();
+    // Today by the clock, as an exact Gregorian date.
+    void SetToday(const Clock& clock);
     int32_t GetSortValue() const;
     std::string FormatText(bool longMonthNames) const;
     std::string GetText() const { return FormatText(false); }
@@ -75,7 +78,7 @@ struct GenDate
     int16_t Type = Single;
     uint16_t Flags = 0;
 
-    void SetToday();
+    void SetToday(const Clock& clock);
     bool IsSet() const { return SortValue != 0; }
     int32_t GetSortValue() const { return SortValue; }
     void UpdateSortValue();

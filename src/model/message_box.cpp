@@ -80,9 +80,15 @@ std::string ModuleErrorText(std::string_view moduleName, int errorCode, int erro
     }
 }
 
+int ReportModuleError(MessageSink& messages, std::string_view moduleName, int errorCode,
+                      int errorType)
+{
+    return messages.ShowMessageBox(ModuleErrorText(moduleName, errorCode, errorType), MkError);
+}
+
 int ReportModuleError(std::string_view moduleName, int errorCode, int errorType)
 {
-    return ShowMessageBox(ModuleErrorText(moduleName, errorCode, errorType), MkError);
+    return ReportModuleError(ProgramMessages(), moduleName, errorCode, errorType);
 }
 
 DialogPosition CalcDialogPosition(const DialogGeometry& g)

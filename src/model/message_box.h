@@ -111,6 +111,9 @@ std::string ModuleErrorText(std::string_view moduleName, int errorCode, int erro
 
 // Shows ModuleErrorText as an error box (kind 4) and returns its result. The
 // caller abandons the operation afterwards.
+int ReportModuleError(MessageSink& messages, std::string_view moduleName, int errorCode,
+                      int errorType);
+// The same through ProgramMessages().
 int ReportModuleError(std::string_view moduleName, int errorCode, int errorType);
 
 // Placement of a message dialog over a window, in screen pixels.

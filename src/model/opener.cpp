@@ -94,13 +94,18 @@ bool SpawnOpener::StartProgram(const std::filesystem::path& program,
     return Spawn(program.string(), arguments, false);
 }
 
+void OpenLogFile(Opener& opener, MessageSink& messages, const std::filesystem::path& log)
+{
+    opener.OpenFileWatched(log, [log, &messages] {
+        messages.ShowMessageBox(FormatStr(TextTable::Msg, "MSG_LOGVIEWFAIL",
+                                          log.filename().string(), FolderForMessage(log).string()),
+                                MkWarning);
+    });
+}
+
 void OpenLogFile(Opener& opener, const std::filesystem::path& log)
 {
-    opener.OpenFileWatched(log, [log] {
-        ShowMessageBox(FormatStr(TextTable::Msg, "MSG_LOGVIEWFAIL", log.filename().string(),
-                                 FolderForMessage(log).string()),
-                       MkWarning);
-    });
+    OpenLogFile(opener, ProgramMessages(), log);
 }
 
 Opener& ProgramOpener()

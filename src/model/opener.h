@@ -12,6 +12,8 @@
 
 namespace kestrin {
 
+class MessageSink;
+
 class Opener
 {
   public:
@@ -54,6 +56,10 @@ Opener& DesktopSpawnOpener();
 // Opens an operation log (import, export, replace, merge) with the user's
 // program. When none can show it, the user is told that it could not be
 // opened and in which folder it is, so that it can be read some other way.
+// The message may come later, so messages must live as long as the program's
+// services do.
+void OpenLogFile(Opener& opener, MessageSink& messages, const std::filesystem::path& log);
+// The same, telling the user through ProgramMessages().
 void OpenLogFile(Opener& opener, const std::filesystem::path& log);
 
 // The program's opener; SpawnOpener until the windows install theirs.

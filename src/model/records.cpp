@@ -20,11 +20,11 @@ std::string_view TrimControls(std::string_view text)
 
 } // namespace
 
-GenHeader::GenHeader()
+GenHeader::GenHeader(const Clock& clock)
 {
     // Only the start part: the writer fills the end part at every save, and
     // nothing reads this date's sort value.
-    Created.StartDate.SetToday();
+    Created.StartDate.SetToday(clock);
 }
 
 std::string GenFact::GetDetailText() const

@@ -247,7 +247,11 @@ std::string RemoveListItem(std::string_view text, std::string_view item);
 // The database's own details; one per database.
 struct GenHeader
 {
-    GenHeader(); // Created: start part today, exact, Gregorian
+    // Created unset: a header read from a file, or filled in by its maker.
+    GenHeader() = default;
+    // A new database's header: Created's start part today by the clock,
+    // exact, Gregorian.
+    explicit GenHeader(const Clock& clock);
 
     GenDate Created;
     std::string Version = "6.0.1";

@@ -357,10 +357,11 @@ int32_t GetIntAttribute(pugi::xml_node element, const char* name)
 
 // Writers.
 
-void WriteHeaderElement(XmlWriter& out, GenHeader& header, int32_t peopleCount, int32_t familyCount)
+void WriteHeaderElement(XmlWriter& out, GenHeader& header, int32_t peopleCount, int32_t familyCount,
+                        const Clock& clock)
 {
     header.Created.Type = GenDate::Dual;
-    header.Created.EndDate.SetToday();
+    header.Created.EndDate.SetToday(clock);
     header.PeopleCount = peopleCount;
     header.FamilyCount = familyCount;
 

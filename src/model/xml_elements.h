@@ -14,9 +14,10 @@
 
 namespace kestrin {
 
-// Header: Created (made a dual date ending today) and Researcher.
-void WriteHeaderElement(XmlWriter& out, GenHeader& header, int32_t peopleCount,
-                        int32_t familyCount);
+// Header: Created (made a dual date ending today by the clock) and
+// Researcher.
+void WriteHeaderElement(XmlWriter& out, GenHeader& header, int32_t peopleCount, int32_t familyCount,
+                        const Clock& clock);
 void WriteDateElement(XmlWriter& out, const GenDate& date);
 void WriteNameElement(XmlWriter& out, const GenName& name);
 void WriteFactElement(XmlWriter& out, const GenFact& fact, bool familyFact);

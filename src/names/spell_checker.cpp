@@ -199,11 +199,6 @@ void AddSuggestion(std::vector<std::string>& list, const std::string& word)
         list.push_back(word);
 }
 
-void ShowError(std::string_view key)
-{
-    ShowMessageBox(GetErrStr(key), MkError);
-}
-
 } // namespace
 
 class SpellChecker::Engine
@@ -253,11 +248,16 @@ class SpellChecker::Engine
     Converter fromDictionary;
 };
 
-SpellChecker::SpellChecker(std::filesystem::path customFolder,
+SpellChecker::SpellChecker(MessageSink& messages, std::filesystem::path customFolder,
                            std::vector<std::filesystem::path> dictionaryFolders)
-    : DictionaryPath(DefaultDictionaryPath(dictionaryFolders)),
+    : DictionaryPath(DefaultDictionaryPath(dictionaryFolders)), messages(messages),
       customFolder(std::move(customFolder)), dictionaryFolders(std::move(dictionaryFolders))
 {
+}
+
+void SpellChecker::ShowError(std::string_view key) const
+{
+    messages.ShowMessageBox(GetErrStr(key), MkError);
 }
 
 SpellChecker::~SpellChecker() = default;

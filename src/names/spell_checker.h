@@ -19,6 +19,7 @@
 namespace kestrin {
 
 class IniFile;
+class MessageSink;
 
 // Ordered by bytes, case-sensitive.
 using CUSTOMDICTMAP = std::map<std::string, std::string>; // word -> Double Metaphone primary code
@@ -40,8 +41,8 @@ class SpellChecker
 
     // customFolder holds custom.dic (the user's data folder); dictionaryFolders
     // are searched, in order, for a dictionary named in the settings that is
-    // not found at its own path.
-    SpellChecker(std::filesystem::path customFolder,
+    // not found at its own path. Errors are shown through messages.
+    SpellChecker(MessageSink& messages, std::filesystem::path customFolder,
                  std::vector<std::filesystem::path> dictionaryFolders);
     ~SpellChecker();
     SpellChecker(const SpellChecker&) = delete;
@@ -123,6 +124,9 @@ class SpellChecker
     enum class FileRead { Missing, Read, Unreadable };
     FileRead ReadCustomFile(CUSTOMDICTMAP& entries) const;
 
+    void ShowError(std::string_view key) const;
+
+    MessageSink& messages;
     std::filesystem::path customFolder;
     std::vector<std::filesystem::path> dictionaryFolders;
     std::unique_ptr<Engine> engine;

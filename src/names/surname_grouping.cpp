@@ -1,6 +1,5 @@
 #include "names/surname_grouping.h"
 
-#include "model/message_box.h"
 #include "model/record_store.h"
 #include "names/code_points.h"
 #include "names/levenshtein.h"
@@ -381,9 +380,10 @@ int GroupSimilarSurnames(const std::vector<const GenName*>& names, NameInfoList*
         GatherDistinctSurnames(names, *list);
         NumberSurnameGroups(*list, threshold);
     } catch (const std::bad_alloc&) {
+        // Half-made groups must not pass for "no similar surnames": the run
+        // that asked ends and tells the user where it catches the failure.
         FreeNameInfoList(*list);
-        ReportModuleError("surname_similarity", 2, 1);
-        return 0;
+        throw;
     }
     std::stable_sort(list->begin(), list->end(),
                      [](const NameInfo& a, const NameInfo& b) { return a.Group < b.Group; });

@@ -30,7 +30,8 @@ using NameInfoList = std::vector<NameInfo>;
 // Fills list (emptied first) with one entry per distinct surname that has a
 // similar one, ordered by group, and returns the number of groups. Name
 // records with an empty or blank surname are ignored. A null list gives 0;
-// when memory runs out the error is reported and the list left empty.
+// when memory runs out the list is left empty and std::bad_alloc goes on to
+// the caller.
 int GroupSimilarSurnames(const std::vector<const GenName*>& names, NameInfoList* list,
                          double threshold);
 

@@ -1,7 +1,9 @@
 #include "pickers/ancestor_chart.h"
 
 #include "model/anc_desc.h"
+#include "model/clock.h"
 #include "model/family_lists.h"
+#include "model/message_box.h"
 
 namespace kestrin {
 
@@ -30,7 +32,8 @@ AncestorChart BuildAncestorChart(const RecordStore& store, RecordId basePersonId
     if (base == nullptr)
         return chart;
     chart.BasePersonId = base->ID;
-    AncDescListPtr list = GetAncestorList(store, base, AncestorChartGenerations);
+    AncDescListPtr list =
+        GetAncestorList(store, base, AncestorChartGenerations, ProgramClock(), ProgramMessages());
     if (list == nullptr)
         return chart;
     for (const AncDesc& entry : *list) {

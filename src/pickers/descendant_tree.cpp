@@ -1,7 +1,9 @@
 #include "pickers/descendant_tree.h"
 
 #include "model/anc_desc.h"
+#include "model/clock.h"
 #include "model/display_names.h"
+#include "model/message_box.h"
 #include "reports/framework/digests.h"
 #include "text/formatter.h"
 #include "text/markup.h"
@@ -76,7 +78,8 @@ DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePerson
         return tree;
     // One generation further than shown, to know whether the limit cut
     // the tree.
-    AncDescListPtr list = GetDescendantList(store, base, DescendantTreeGenerations + 1, progress);
+    AncDescListPtr list = GetDescendantList(store, base, DescendantTreeGenerations + 1, progress,
+                                            ProgramClock(), ProgramMessages());
     if (list == nullptr)
         return tree;
     if (!list->IsComplete()) {

@@ -138,8 +138,8 @@ std::string BuildAncestorChart(WebContext& context, RecordId personId, int maxGe
         return noneRecorded;
     maxGenerations = std::max(maxGenerations, 1);
 
-    const AncDescListPtr list =
-        GetAncestorList(context.Store, person, maxGenerations - 1, context.Steps);
+    const AncDescListPtr list = GetAncestorList(context.Store, person, maxGenerations - 1,
+                                                context.Steps, context.Time, context.Messages);
     if (list->Status == WalkStatus::Aborted)
         return {};
     if (list->Status == WalkStatus::TimedOut) {

@@ -58,8 +58,8 @@ std::string BuildDescendantTable(WebContext& context, RecordId personId, int max
     const GenPerson* person = context.Store.People.Find(personId);
     if (person == nullptr)
         return noneRecorded;
-    const AncDescListPtr list =
-        GetDescendantList(context.Store, person, maxGenerations - 1, context.Steps);
+    const AncDescListPtr list = GetDescendantList(context.Store, person, maxGenerations - 1,
+                                                  context.Steps, context.Time, context.Messages);
     if (list->Status == WalkStatus::Aborted)
         return {};
     if (list->Status == WalkStatus::TimedOut) {

@@ -291,7 +291,7 @@ TEST_F(GedcomFilesTest, SplitReadingImportsTheSameStoreAndLog)
         EXPECT_GT(result.ProblemCount, 0);
         EXPECT_EQ(store.CheckIndexes(), "");
         const fs::path saved = folder_ / name / "store.kvx";
-        EXPECT_TRUE(SaveDatabaseXml(saved, store, store.Header, false));
+        EXPECT_TRUE(SaveDatabaseXml(saved, store, store.Header, false, clock_));
         return std::pair(ReadBytes(saved), ReadBytes(log.Path()));
     };
     constexpr size_t step = size_t(1) << 20;

@@ -3,6 +3,7 @@
 #include "model/anc_desc.h"
 #include "model/clock.h"
 #include "model/code_tables.h"
+#include "model/message_box.h"
 #include "model/progress.h"
 #include "support/store_builder.h"
 
@@ -257,7 +258,7 @@ TEST(Living, DescendantDepthsMatchTheWalk)
     for (const int cap : {5}) {
         const std::vector<uint8_t> depths = DescendantDepths(store, cap);
         for (const auto& [id, person] : store.People) {
-            GetDescendantList(store, &person, cap);
+            GetDescendantList(store, &person, cap, SystemTime(), StandardErrorMessages());
             ASSERT_EQ(depths[id], AncDescDepth()) << "person " << id << " cap " << cap;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "model/anc_desc.h"
 #include "model/clock.h"
+#include "model/message_box.h"
 #include "model/progress.h"
 #include "page_view_fixture.h"
 #include "support/scripted_messages.h"
@@ -155,7 +156,6 @@ TEST_F(AddChildCheckTest, AStoppedWalkIsAskedAboutAndTheRestAreSkipped)
 
     // The time limit runs out during a walk.
     SetAnimationAborted(false);
-    ScopedProgramClock useClock(clock);
     SetPendingEventsHandler([&clock] { clock.AdvanceMs(AncDescTimeLimitMs); });
     AddChildCheck timedOut(db, couple, loner);
     EXPECT_EQ(timedOut.AncestorWalks({}).Verdict, ChildVerdict::Pass);
@@ -212,7 +212,8 @@ TEST(DescendantByBirthLinks, AnswersAsTheDescendantWalk)
         for (const RecordId to : people) {
             const bool walked =
                 IsAncestorOrDescendant(store, store.People.Find(from), store.People.Find(to),
-                                       DescendantKind) == AncDescYes;
+                                       DescendantKind, SystemTime(),
+                                       StandardErrorMessages()) == AncDescYes;
             EXPECT_EQ(IsDescendantByBirthLinks(store, from, to), walked) << from << " " << to;
         }
     }

@@ -18,9 +18,11 @@
 #include "model/command_result.h"
 #include "model/database.h"
 #include "model/database_file.h"
+#include "model/family_lists.h"
 #include "model/message_box.h"
 #include "model/opener.h"
 #include "model/progress.h"
+#include "names/surname_grouping.h"
 #include "text/text_tables.h"
 
 #include "support/store_builder.h"
@@ -210,7 +212,7 @@ TEST_F(FailingAllocatorTest, LoadThatRunsOutOfMemoryFailsAndChangesNothing)
     for (const auto& [name, limits] : {std::pair{"family.kvx", here}, std::pair{"family.kvc", here},
                                        std::pair{"family.kvx", worker}}) {
         ASSERT_TRUE(SaveDatabaseXml(dir_ / name, family, familyHeader,
-                                    fs::path(name).extension() == ".kvc"));
+                                    fs::path(name).extension() == ".kvc", SystemTime()));
         RecordStore whole;
         GenHeader wholeHeader;
         const long needed = CountAllocations([&] {
@@ -636,6 +638,45 @@ TEST_F(FailingAllocatorTest, MaintenanceCommandsThatRunOutOfMemoryChangeNothingA
         }
     }
     fs::remove_all(home);
+}
+
+// A list cut short by memory must never pass for the whole answer: the
+// family's children, or the groups of similar surnames.
+TEST_F(FailingAllocatorTest, ListsThatRunOutOfMemoryFailInsteadOfComingBackShort)
+{
+    RecordStore store;
+    StoreBuilder b(store);
+    const RecordId family = b.Family(b.Man("John", "Smith"), b.Woman("Mary", "Smyth"));
+    for (const char* given : {"Ann", "Bob", "Cat"})
+        b.Child(family, b.Person(given, "Smith"));
+    std::vector<const GenName*> names;
+    for (const auto& [key, name] : store.Names)
+        names.push_back(&name);
+
+    const std::function<int()> lists[] = {
+        [&] {
+            ChildInfoList children;
+            return ListFamilyChildren(store, children, family, ChildSortByBirth);
+        },
+        [&] {
+            NameInfoList groups;
+            return GroupSimilarSurnames(names, &groups, 0.8);
+        },
+    };
+    for (const auto& list : lists) {
+        int whole = 0;
+        const long needed = CountAllocations([&] { whole = list(); });
+        ASSERT_GT(whole, 0);
+        for (long count = 0; count < needed; ++count) {
+            FailingAllocation failing(count, true);
+            // A sort may do without the memory it asked for; then the whole
+            // list comes back.
+            try {
+                EXPECT_EQ(list(), whole) << count;
+            } catch (const std::bad_alloc&) {
+            }
+        }
+    }
 }
 
 } // namespace

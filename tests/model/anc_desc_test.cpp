@@ -71,11 +71,13 @@ class AncDescTest : public ::testing::Test
   protected:
     void TearDown() override { SetAnimationAborted(false); }
     KinFamily f;
+    FixedClock clock{ClockDateTime{2024, 3, 5, 10, 0, 0, 0}};
+    ScriptedMessages messages;
 };
 
 TEST_F(AncDescTest, AncestorListIsPreOrderWithPathCodes)
 {
-    AncDescListPtr list = GetAncestorList(f.store, f.P(f.tom), 26);
+    AncDescListPtr list = GetAncestorList(f.store, f.P(f.tom), 26, clock, messages);
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->IsComplete());
     const std::vector<Entry> expected{{1, 1, f.david}, {2, 3, f.frank}, {3, 7, f.gerald},
@@ -97,8 +99,8 @@ class WalksWhilePolled final : public Progress
     bool Aborted() const override
     {
         if (!Inner) {
-            Inner = GetAncestorList(f.store, f.P(f.frank), 26);
-            InnerDescendants = GetDescendantList(f.store, f.P(f.hugo), 26);
+            Inner = GetAncestorList(f.store, f.P(f.frank), 26, clock, messages);
+            InnerDescendants = GetDescendantList(f.store, f.P(f.hugo), 26, clock, messages);
         }
         return false;
     }
@@ -109,14 +111,18 @@ class WalksWhilePolled final : public Progress
 
   private:
     KinFamily& f;
+    FixedClock clock{ClockDateTime{2024, 3, 5, 10, 0, 0, 0}};
+    // Aborted() is const; the walks it starts still report through these.
+    mutable ScriptedMessages messages;
 };
 
 TEST_F(AncDescTest, WalksInsideWalksListAsAlone)
 {
     for (const bool ancestors : {true, false}) {
         auto walk = [&](Progress& progress) {
-            return ancestors ? GetAncestorList(f.store, f.P(f.tom), 26, progress)
-                             : GetDescendantList(f.store, f.P(f.hugo), 26, progress);
+            return ancestors
+                       ? GetAncestorList(f.store, f.P(f.tom), 26, progress, clock, messages)
+                       : GetDescendantList(f.store, f.P(f.hugo), 26, progress, clock, messages);
         };
         NullProgress quiet;
         const AncDescListPtr alone = walk(quiet);
@@ -126,9 +132,10 @@ TEST_F(AncDescTest, WalksInsideWalksListAsAlone)
         EXPECT_TRUE(outer->IsComplete());
         EXPECT_EQ(Entries(*outer), Entries(*alone)) << ancestors;
         EXPECT_EQ(outer->Depth, alone->Depth) << ancestors;
-        EXPECT_EQ(Entries(*nested.Inner), Entries(*GetAncestorList(f.store, f.P(f.frank), 26)));
+        EXPECT_EQ(Entries(*nested.Inner),
+                  Entries(*GetAncestorList(f.store, f.P(f.frank), 26, clock, messages)));
         EXPECT_EQ(Entries(*nested.InnerDescendants),
-                  Entries(*GetDescendantList(f.store, f.P(f.hugo), 26)));
+                  Entries(*GetDescendantList(f.store, f.P(f.hugo), 26, clock, messages)));
     }
 }
 
@@ -146,7 +153,7 @@ TEST_F(AncDescTest, AncestorLimitsAndDepth)
         {f.tom, 40, 9, 5}, {f.hugo, 26, 0, 1}, {0, 26, 0, 0},
     };
     for (const Case& c : cases) {
-        AncDescListPtr list = GetAncestorList(f.store, f.P(c.Person), c.Limit);
+        AncDescListPtr list = GetAncestorList(f.store, f.P(c.Person), c.Limit, clock, messages);
         ASSERT_TRUE(list);
         EXPECT_EQ(list->size(), c.Size) << "person " << c.Person << " limit " << c.Limit;
         EXPECT_EQ(AncDescDepth(), c.Depth) << "person " << c.Person << " limit " << c.Limit;
@@ -164,7 +171,7 @@ TEST_F(AncDescTest, AncestorWalkStopsAtTwentySixGenerations)
         b.Child(b.Family(father, 0), child);
         child = father;
     }
-    AncDescListPtr list = GetAncestorList(store, store.People.Find(bottom), 40);
+    AncDescListPtr list = GetAncestorList(store, store.People.Find(bottom), 40, clock, messages);
     ASSERT_EQ(list->size(), 26u);
     EXPECT_EQ(list->Items.back().Generation, 26);
     EXPECT_EQ(list->Items.back().Number, (1 << 26) - 1);
@@ -173,7 +180,7 @@ TEST_F(AncDescTest, AncestorWalkStopsAtTwentySixGenerations)
 
 TEST_F(AncDescTest, CousinMarriageListsCommonAncestorsOncePerPath)
 {
-    AncDescListPtr list = GetAncestorList(f.store, f.P(f.cora), 26);
+    AncDescListPtr list = GetAncestorList(f.store, f.P(f.cora), 26, clock, messages);
     // Frank is Cora's father's father's father (code 7) and her mother's
     // mother's father (code 1); Hugo comes along twice with him.
     EXPECT_EQ(CountPerson(*list, f.frank, 7), 1);
@@ -183,7 +190,7 @@ TEST_F(AncDescTest, CousinMarriageListsCommonAncestorsOncePerPath)
 
 TEST_F(AncDescTest, DescendantListHoldsWalkOrderBackToFront)
 {
-    AncDescListPtr list = GetDescendantList(f.store, f.P(f.mary), 26);
+    AncDescListPtr list = GetDescendantList(f.store, f.P(f.mary), 26, clock, messages);
     ASSERT_TRUE(list);
     const std::vector<Entry> walk{{0, 0, f.mary}, {0, 1, f.walter}, {1, 0, f.hannah},
                                   {1, 1, f.ian},  {2, 0, f.nick},   {0, 1, f.david},
@@ -200,14 +207,14 @@ TEST_F(AncDescTest, DescendantListHoldsWalkOrderBackToFront)
     EXPECT_EQ(FindDescendantEntry(*list, davidEntry, 1), f.P(f.hannah));
     EXPECT_EQ(FindDescendantEntry(*list, davidEntry, 3), nullptr);
 
-    AncDescListPtr partnersOnly = GetDescendantList(f.store, f.P(f.mary), 0);
+    AncDescListPtr partnersOnly = GetDescendantList(f.store, f.P(f.mary), 0, clock, messages);
     EXPECT_EQ(WalkOrder(*partnersOnly),
               (std::vector<Entry>{{0, 0, f.mary}, {0, 1, f.walter}, {0, 1, f.david}}));
 }
 
 TEST_F(AncDescTest, DescendantListRepeatsChildOfTwoDescendants)
 {
-    AncDescListPtr list = GetDescendantList(f.store, f.P(f.frank), 26);
+    AncDescListPtr list = GetDescendantList(f.store, f.P(f.frank), 26, clock, messages);
     EXPECT_EQ(CountPerson(*list, f.cora, 0), 2);
     EXPECT_EQ(CountPerson(*list, f.carl, 0), 1);
     EXPECT_EQ(CountPerson(*list, f.carl, 1), 1); // as Wilma's partner
@@ -219,7 +226,7 @@ TEST_F(AncDescTest, FamilyWithoutPartnerGivesNullPartnerEntry)
     RecordId single = f.b.Woman("Una", "Lone");
     RecordId kid = f.b.Man("Ned", "Lone");
     f.b.Child(f.b.Family(single, 0), kid);
-    AncDescListPtr list = GetDescendantList(f.store, f.P(single), 5);
+    AncDescListPtr list = GetDescendantList(f.store, f.P(single), 5, clock, messages);
     EXPECT_EQ(WalkOrder(*list), (std::vector<Entry>{{0, 0, single}, {0, 1, 0}, {1, 0, kid}}));
 }
 
@@ -248,7 +255,9 @@ TEST_F(AncDescTest, IsAncestorOrDescendantAnswers)
         {f.frank, f.wilma, DescendantKind, AncDescYes},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(c.Person), f.P(c.Other), c.Kind), c.Answer)
+        EXPECT_EQ(
+            IsAncestorOrDescendant(f.store, f.P(c.Person), f.P(c.Other), c.Kind, clock, messages),
+            c.Answer)
             << c.Person << " " << c.Other << " kind " << c.Kind;
     }
 }
@@ -256,18 +265,19 @@ TEST_F(AncDescTest, IsAncestorOrDescendantAnswers)
 TEST_F(AncDescTest, AbortedWalkIsEmptyAndMarked)
 {
     AbortAfter progress(3);
-    AncDescListPtr ancestors = GetAncestorList(f.store, f.P(f.tom), 26, progress);
+    AncDescListPtr ancestors = GetAncestorList(f.store, f.P(f.tom), 26, progress, clock, messages);
     EXPECT_TRUE(ancestors->empty());
     EXPECT_EQ(ancestors->Status, WalkStatus::Aborted);
     EXPECT_TRUE(AnimationAborted());
 
     AbortAfter progress2(3);
-    AncDescListPtr descendants = GetDescendantList(f.store, f.P(f.frank), 26, progress2);
+    AncDescListPtr descendants =
+        GetDescendantList(f.store, f.P(f.frank), 26, progress2, clock, messages);
     EXPECT_TRUE(descendants->empty());
     EXPECT_EQ(descendants->Status, WalkStatus::Aborted);
 
     // The next walk starts afresh.
-    EXPECT_TRUE(GetAncestorList(f.store, f.P(f.tom), 26)->IsComplete());
+    EXPECT_TRUE(GetAncestorList(f.store, f.P(f.tom), 26, clock, messages)->IsComplete());
     EXPECT_FALSE(AnimationAborted());
 }
 
@@ -275,23 +285,24 @@ TEST_F(AncDescTest, AbortedSearchAnswersUnknownUnlessFound)
 {
     // Hugo's line is walked before his great-great-grandson Cora is reached.
     AbortAfter early(2);
-    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(f.hugo), f.P(f.cora), DescendantKind, early),
+    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(f.hugo), f.P(f.cora), DescendantKind, early,
+                                     clock, messages),
               AncDescUnknown);
     AbortAfter early2(2);
-    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(f.hugo), f.P(f.zed), DescendantKind, early2),
+    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(f.hugo), f.P(f.zed), DescendantKind, early2,
+                                     clock, messages),
               AncDescUnknown);
     // What was found before the abort is certain.
     AbortAfter late(3);
-    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(f.tom), f.P(f.frank), AncestorKind, late),
+    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(f.tom), f.P(f.frank), AncestorKind, late, clock,
+                                     messages),
               AncDescYes);
 }
 
 TEST_F(AncDescTest, TimeOutEmptiesListAndTellsTheUser)
 {
-    ScriptedMessages messages;
-    RacingClock clock;
-    ScopedProgramClock useClock(clock);
-    AncDescListPtr list = GetDescendantList(f.store, f.P(f.frank), 26);
+    RacingClock racing;
+    AncDescListPtr list = GetDescendantList(f.store, f.P(f.frank), 26, racing, messages);
     EXPECT_TRUE(list->empty());
     EXPECT_EQ(list->Status, WalkStatus::TimedOut);
     EXPECT_TRUE(AnimationAborted());
@@ -299,8 +310,11 @@ TEST_F(AncDescTest, TimeOutEmptiesListAndTellsTheUser)
     EXPECT_EQ(messages.Messages()[0].Text, GetMsgStr("MSG_ANCDESC_TIMOUT"));
     EXPECT_EQ(messages.Messages()[0].Kind, MkError);
 
-    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(f.tom), f.P(f.zed), AncestorKind),
-              AncDescUnknown);
+    EXPECT_EQ(
+        IsAncestorOrDescendant(f.store, f.P(f.tom), f.P(f.zed), AncestorKind, racing, messages),
+        AncDescUnknown);
+    // A walk on a clock that keeps time runs to its end beside them.
+    EXPECT_TRUE(GetDescendantList(f.store, f.P(f.frank), 26, clock, messages)->IsComplete());
 }
 
 TEST_F(AncDescTest, CyclicDataEndsBothWalks)
@@ -312,16 +326,18 @@ TEST_F(AncDescTest, CyclicDataEndsBothWalks)
     f.b.Child(f.b.Family(0, ann), bob);
     f.b.Child(f.b.Family(bob, cat), ann);
 
-    AncDescListPtr descendants = GetDescendantList(f.store, f.P(ann), 1000);
+    AncDescListPtr descendants = GetDescendantList(f.store, f.P(ann), 1000, clock, messages);
     ASSERT_TRUE(descendants->IsComplete());
     EXPECT_EQ(WalkOrder(*descendants),
               (std::vector<Entry>{{0, 0, ann}, {0, 1, 0}, {1, 0, bob}, {1, 1, cat}}));
 
-    AncDescListPtr ancestors = GetAncestorList(f.store, f.P(ann), 26);
+    AncDescListPtr ancestors = GetAncestorList(f.store, f.P(ann), 26, clock, messages);
     EXPECT_EQ(Entries(*ancestors), (std::vector<Entry>{{1, 1, bob}, {1, 0, cat}}));
 
-    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(ann), f.P(bob), DescendantKind), AncDescYes);
-    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(ann), f.P(cat), DescendantKind), AncDescNo);
+    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(ann), f.P(bob), DescendantKind, clock, messages),
+              AncDescYes);
+    EXPECT_EQ(IsAncestorOrDescendant(f.store, f.P(ann), f.P(cat), DescendantKind, clock, messages),
+              AncDescNo);
 }
 
 TEST_F(AncDescTest, LongLineDoesNotExhaustTheStack)
@@ -335,14 +351,15 @@ TEST_F(AncDescTest, LongLineDoesNotExhaustTheStack)
         b.Child(b.Family(parent, 0), child);
         parent = child;
     }
-    AncDescListPtr list = GetDescendantList(store, store.People.Find(top), 1000000);
+    AncDescListPtr list =
+        GetDescendantList(store, store.People.Find(top), 1000000, clock, messages);
     EXPECT_EQ(list->size(), 2u * 20000 + 1);
     EXPECT_EQ(AncDescDepth(), 20000);
 }
 
 TEST_F(AncDescTest, AddAndFree)
 {
-    AncDescListPtr list = GetAncestorList(f.store, f.P(f.tom), 1);
+    AncDescListPtr list = GetAncestorList(f.store, f.P(f.tom), 1, clock, messages);
     EXPECT_TRUE(AddAncDesc(list.get(), {0, 0, f.P(f.tom)}, 1));
     EXPECT_TRUE(AddAncDesc(list.get(), {9, 9, f.P(f.zed)}, 0));
     EXPECT_FALSE(AddAncDesc(nullptr, {0, 0, nullptr}, 1));

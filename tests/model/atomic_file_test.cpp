@@ -170,7 +170,7 @@ std::vector<Writer> Writers()
          [](const fs::path& target, std::string& error) {
              RecordStore store;
              GenHeader header;
-             return SaveDatabaseXml(target, store, header, false, &error);
+             return SaveDatabaseXml(target, store, header, false, SystemTime(), &error);
          }},
         {"settings",
          [](const fs::path& target, std::string& error) {
@@ -336,13 +336,15 @@ TEST_F(AtomicFileTest, TwoSavesOfOneFileSideBySideBothSucceed)
     bool laterSaved = false;
     std::thread laterSave([&] {
         GenHeader header;
-        laterSaved = SaveDatabaseXml(target, later, header, false, &laterError, &hold);
+        laterSaved =
+            SaveDatabaseXml(target, later, header, false, SystemTime(), &laterError, &hold);
     });
     hold.WaitUntilHeld();
     std::string earlierError;
     std::thread earlierSave([&] {
         GenHeader header;
-        EXPECT_TRUE(SaveDatabaseXml(target, earlier, header, true, &earlierError)) << earlierError;
+        EXPECT_TRUE(SaveDatabaseXml(target, earlier, header, true, SystemTime(), &earlierError))
+            << earlierError;
     });
     earlierSave.join();
     hold.Release();

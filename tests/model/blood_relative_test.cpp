@@ -1,6 +1,8 @@
 #include "model/blood_relative.h"
 
 #include "kin_family_fixture.h"
+#include "model/clock.h"
+#include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "text/text_tables.h"
 
@@ -85,6 +87,8 @@ class BloodRelativeTest : public ::testing::Test
         ResetTextTables();
     }
     KinFamily f;
+    FixedClock clock{ClockDateTime{2024, 3, 5, 10, 0, 0, 0}};
+    ScriptedMessages messages;
 };
 
 // Tom and each relative: term, side, common ancestor and co-ancestor, and
@@ -153,8 +157,8 @@ TEST_F(BloodRelativeTest, RelationshipsSeenFromTom)
     for (const Case& c : cases) {
         PersonList first{nullptr};
         PersonList second{nullptr};
-        const BloodRelative r =
-            FindRelationshipPaths(f.store, f.P(f.tom), f.P(c.Other), &first, &second);
+        const BloodRelative r = FindRelationshipPaths(f.store, f.P(f.tom), f.P(c.Other), &first,
+                                                      &second, clock, messages);
         SCOPED_TRACE(c.Term);
         EXPECT_TRUE(r.IsRelated);
         EXPECT_EQ(r.Status, WalkStatus::Complete);
@@ -171,9 +175,10 @@ TEST_F(BloodRelativeTest, RelationshipsSeenFromTom)
         EXPECT_EQ(Ids(second), c.SecondLine);
 
         // The report's way: one base list, related to each person in turn.
-        AncDescListPtr base = GetAncestorList(f.store, f.P(f.tom), 25);
+        AncDescListPtr base = GetAncestorList(f.store, f.P(f.tom), 25, clock, messages);
         AddAncDesc(base.get(), {0, 0, f.P(f.tom)}, 1);
-        const BloodRelative viaBase = FindBloodRelative(f.store, base.get(), f.P(c.Other));
+        const BloodRelative viaBase =
+            FindBloodRelative(f.store, base.get(), f.P(c.Other), clock, messages);
         EXPECT_EQ(viaBase.RelationText, c.Term);
         EXPECT_EQ(viaBase.Side, c.Side);
         EXPECT_EQ(viaBase.CommonAncestor, r.CommonAncestor);
@@ -184,14 +189,15 @@ TEST_F(BloodRelativeTest, DescendantsSeenFromMary)
 {
     PersonList first;
     PersonList second;
-    BloodRelative r = FindRelationshipPaths(f.store, f.P(f.mary), f.P(f.leo), &first, &second);
+    BloodRelative r =
+        FindRelationshipPaths(f.store, f.P(f.mary), f.P(f.leo), &first, &second, clock, messages);
     EXPECT_EQ(r.RelationText, "Grandson");
     EXPECT_EQ(r.Side, SideDescendant);
     EXPECT_EQ(r.CommonAncestor, nullptr);
     EXPECT_TRUE(first.empty());
     EXPECT_EQ(Ids(second), (std::vector<RecordId>{f.mary, f.sarah, f.leo}));
 
-    r = FindRelationshipPaths(f.store, f.P(f.mary), f.P(f.kim), &first, &second);
+    r = FindRelationshipPaths(f.store, f.P(f.mary), f.P(f.kim), &first, &second, clock, messages);
     EXPECT_EQ(r.RelationText, "Child");
     EXPECT_EQ(r.Side, SideChild);
 }
@@ -199,7 +205,8 @@ TEST_F(BloodRelativeTest, DescendantsSeenFromMary)
 TEST_F(BloodRelativeTest, NotRelated)
 {
     PersonList first{f.P(f.tom)};
-    BloodRelative r = FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.zed), &first, nullptr);
+    BloodRelative r =
+        FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.zed), &first, nullptr, clock, messages);
     EXPECT_FALSE(r.IsRelated);
     EXPECT_EQ(r.PersonB, f.P(f.zed));
     EXPECT_EQ(r.Side, SideNone);
@@ -208,16 +215,17 @@ TEST_F(BloodRelativeTest, NotRelated)
 
     // Related only by marriage.
     EXPECT_FALSE(
-        FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.wanda), nullptr, nullptr).IsRelated);
+        FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.wanda), nullptr, nullptr, clock, messages)
+            .IsRelated);
 
-    r = FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.tom), nullptr, nullptr);
+    r = FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.tom), nullptr, nullptr, clock, messages);
     EXPECT_FALSE(r.IsRelated);
     EXPECT_EQ(r.PersonA, f.P(f.tom));
     EXPECT_EQ(r.PersonB, f.P(f.tom));
 
-    r = FindRelationshipPaths(f.store, nullptr, f.P(f.tom), nullptr, nullptr);
+    r = FindRelationshipPaths(f.store, nullptr, f.P(f.tom), nullptr, nullptr, clock, messages);
     EXPECT_EQ(r.PersonA, nullptr);
-    EXPECT_FALSE(FindBloodRelative(f.store, nullptr, f.P(f.tom)).IsRelated);
+    EXPECT_FALSE(FindBloodRelative(f.store, nullptr, f.P(f.tom), clock, messages).IsRelated);
     EXPECT_FALSE(RelateAncestorLists(f.store, nullptr, nullptr).IsRelated);
 }
 
@@ -235,35 +243,36 @@ TEST_F(BloodRelativeTest, CommonAncestorBeyondReachIsTruncated)
             end = child;
         }
     }
-    const BloodRelative far = FindRelationshipPaths(store, store.People.Find(ends[0]),
-                                                    store.People.Find(ends[1]), nullptr, nullptr);
+    const BloodRelative far =
+        FindRelationshipPaths(store, store.People.Find(ends[0]), store.People.Find(ends[1]),
+                              nullptr, nullptr, clock, messages);
     EXPECT_FALSE(far.IsRelated);
     EXPECT_EQ(far.Truncated, 1);
 
     const BloodRelative near =
-        FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.zed), nullptr, nullptr);
+        FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.zed), nullptr, nullptr, clock, messages);
     EXPECT_EQ(near.Truncated, 0);
 }
 
 TEST_F(BloodRelativeTest, AbortIsReportedNotTakenForUnrelated)
 {
     AbortAlways abort;
-    const BloodRelative r =
-        FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.sarah), nullptr, nullptr, abort);
+    const BloodRelative r = FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.sarah), nullptr,
+                                                  nullptr, abort, clock, messages);
     EXPECT_EQ(r.Status, WalkStatus::Aborted);
     EXPECT_FALSE(r.IsRelated);
     EXPECT_TRUE(AnimationAborted());
 
-    AncDescListPtr base = GetAncestorList(f.store, f.P(f.tom), 25);
+    AncDescListPtr base = GetAncestorList(f.store, f.P(f.tom), 25, clock, messages);
     AddAncDesc(base.get(), {0, 0, f.P(f.tom)}, 1);
-    EXPECT_EQ(FindBloodRelative(f.store, base.get(), f.P(f.sarah), abort).Status,
+    EXPECT_EQ(FindBloodRelative(f.store, base.get(), f.P(f.sarah), abort, clock, messages).Status,
               WalkStatus::Aborted);
 }
 
 TEST_F(BloodRelativeTest, RelateAncestorListsTakesTheFirstEntries)
 {
-    AncDescListPtr first = GetAncestorList(f.store, f.P(f.nick), 26);
-    AncDescListPtr second = GetAncestorList(f.store, f.P(f.tom), 26);
+    AncDescListPtr first = GetAncestorList(f.store, f.P(f.nick), 26, clock, messages);
+    AncDescListPtr second = GetAncestorList(f.store, f.P(f.tom), 26, clock, messages);
     AddAncDesc(first.get(), {0, 0, f.P(f.nick)}, 1);
     AddAncDesc(second.get(), {0, 0, f.P(f.tom)}, 1);
     const size_t sizeBefore = first->size();

@@ -126,7 +126,6 @@ class DatabaseFileTest : public ::testing::Test
 
     fs::path dir_;
     FixedClock clock_{ClockDateTime{2026, 12, 16, 10, 30, 0, 0}};
-    ScopedProgramClock useClock_{clock_};
 };
 
 fs::path DataFile(std::string_view name)
@@ -141,8 +140,8 @@ TEST_F(DatabaseFileTest, SavesBothLayoutsExactly)
     RecordStore store;
     GenHeader header;
     BuildEverything(store, header);
-    ASSERT_TRUE(SaveDatabaseXml(dir_ / "family.kvx", store, header, false));
-    ASSERT_TRUE(SaveDatabaseXml(dir_ / "family.kvc", store, header, true));
+    ASSERT_TRUE(SaveDatabaseXml(dir_ / "family.kvx", store, header, false, clock_));
+    ASSERT_TRUE(SaveDatabaseXml(dir_ / "family.kvc", store, header, true, clock_));
     const std::string plain = ReadBytes(dir_ / "family.kvx");
     if (std::getenv("KESTRIN_UPDATE_GOLDEN") != nullptr) {
         WriteBytes(DataFile("everything.kvx"), plain);
@@ -174,7 +173,7 @@ TEST_F(DatabaseFileTest, RoundTripGivesTheSameStoreAndBytes)
     for (const bool compress : {false, true}) {
         const fs::path first = dir_ / (compress ? "a.kvc" : "a.kvx");
         const fs::path second = dir_ / (compress ? "b.kvc" : "b.kvx");
-        ASSERT_TRUE(SaveDatabaseXml(first, store, header, compress));
+        ASSERT_TRUE(SaveDatabaseXml(first, store, header, compress, clock_));
         // The file is read through a window that moves on; tiny reads move
         // it across every kind of boundary.
         for (const size_t chunk : {size_t{1}, size_t{7}, size_t{100}}) {
@@ -183,7 +182,7 @@ TEST_F(DatabaseFileTest, RoundTripGivesTheSameStoreAndBytes)
             DatabaseLoadResult result;
             ASSERT_TRUE(LoadDatabaseXml(first, loaded, loadedHeader, &result, {.ReadChunk = chunk}))
                 << result.Error << chunk;
-            ASSERT_TRUE(SaveDatabaseXml(second, loaded, loadedHeader, compress));
+            ASSERT_TRUE(SaveDatabaseXml(second, loaded, loadedHeader, compress, clock_));
             EXPECT_EQ(compress ? Gunzip(first) : ReadBytes(first),
                       compress ? Gunzip(second) : ReadBytes(second))
                 << chunk;
@@ -194,7 +193,7 @@ TEST_F(DatabaseFileTest, RoundTripGivesTheSameStoreAndBytes)
         ASSERT_TRUE(LoadDatabaseXml(first, loaded, loadedHeader, &result)) << result.Error;
         EXPECT_TRUE(result.DuplicateIds.empty());
         EXPECT_EQ(loaded.CheckIndexes(), "");
-        ASSERT_TRUE(SaveDatabaseXml(second, loaded, loadedHeader, compress));
+        ASSERT_TRUE(SaveDatabaseXml(second, loaded, loadedHeader, compress, clock_));
         EXPECT_EQ(compress ? Gunzip(first) : ReadBytes(first),
                   compress ? Gunzip(second) : ReadBytes(second));
 
@@ -218,7 +217,7 @@ TEST_F(DatabaseFileTest, SaveSetsDefaultDescriptionAndEmptyStoreHasTenSections)
 {
     RecordStore store;
     GenHeader header;
-    ASSERT_TRUE(SaveDatabaseXml(dir_ / "My Family.KVX", store, header, false));
+    ASSERT_TRUE(SaveDatabaseXml(dir_ / "My Family.KVX", store, header, false, clock_));
     EXPECT_EQ(header.DBInfo, "My Family");
     EXPECT_EQ(header.Created.Type, GenDate::Dual);
     const std::string text = ReadBytes(dir_ / "My Family.KVX");
@@ -239,11 +238,11 @@ TEST_F(DatabaseFileTest, FailedSaveKeepsTheOldFile)
     for (const bool compress : {false, true}) {
         FileSizeLimit limit(200); // as a full disk
         std::string error;
-        EXPECT_FALSE(SaveDatabaseXml(target, store, header, compress, &error));
+        EXPECT_FALSE(SaveDatabaseXml(target, store, header, compress, clock_, &error));
         EXPECT_FALSE(error.empty());
     }
     EXPECT_EQ(ReadBytes(target), "old contents");
-    EXPECT_FALSE(SaveDatabaseXml(dir_ / "no such folder" / "x.kvc", store, header, true));
+    EXPECT_FALSE(SaveDatabaseXml(dir_ / "no such folder" / "x.kvc", store, header, true, clock_));
 }
 
 // Counts the records written (in steps of the progress) after the file being
@@ -300,7 +299,7 @@ TEST_F(DatabaseFileTest, SaveStopsSoonAfterTheDiskIsFull)
     {
         FileSizeLimit limit(Limit);
         std::string error;
-        EXPECT_FALSE(SaveDatabaseXml(target, store, header, false, &error, &progress));
+        EXPECT_FALSE(SaveDatabaseXml(target, store, header, false, clock_, &error, &progress));
         EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     }
     EXPECT_FALSE(fs::exists(target));
@@ -361,7 +360,7 @@ TEST_F(DatabaseFileTest, BrokenFilesAreRefusedAndTheOpenDatabaseStays)
     EXPECT_FALSE(LoadDatabaseXml(dir_ / "missing.kvx", store, header));
 
     // A damaged gzip stream is refused too.
-    ASSERT_TRUE(SaveDatabaseXml(dir_ / "ok.kvc", store, header, true));
+    ASSERT_TRUE(SaveDatabaseXml(dir_ / "ok.kvc", store, header, true, clock_));
     std::string gz = ReadBytes(dir_ / "ok.kvc");
     WriteBytes(dir_ / "cut.kvc", gz.substr(0, gz.size() / 2));
     EXPECT_FALSE(LoadDatabaseXml(dir_ / "cut.kvc", store, header));
@@ -494,7 +493,7 @@ TEST_F(DatabaseFileTest, BatchesReadOnWorkerThreadsGiveWhatTheCallingThreadGives
     RecordStore store;
     GenHeader header;
     BuildEverything(store, header);
-    ASSERT_TRUE(SaveDatabaseXml(dir_ / "every.kvx", store, header, false));
+    ASSERT_TRUE(SaveDatabaseXml(dir_ / "every.kvx", store, header, false, clock_));
     std::string document = ReadBytes(dir_ / "every.kvx");
     // A second person 1, whose id the user is told about.
     const size_t people = document.find("<Person ");
@@ -540,8 +539,9 @@ TEST_F(DatabaseFileTest, BatchesReadOnWorkerThreadsGiveWhatTheCallingThreadGives
             EXPECT_EQ(worker.store.CheckIndexes(), "");
             EXPECT_EQ(here.store.CheckIndexes(), "");
             EXPECT_EQ(here.store.ChildLinks.size(), 2u);
-            ASSERT_TRUE(SaveDatabaseXml(dir_ / "here.kvx", here.store, here.header, false));
-            ASSERT_TRUE(SaveDatabaseXml(dir_ / "worker.kvx", worker.store, worker.header, false));
+            ASSERT_TRUE(SaveDatabaseXml(dir_ / "here.kvx", here.store, here.header, false, clock_));
+            ASSERT_TRUE(
+                SaveDatabaseXml(dir_ / "worker.kvx", worker.store, worker.header, false, clock_));
             EXPECT_EQ(ReadBytes(dir_ / "here.kvx"), ReadBytes(dir_ / "worker.kvx")) << batch;
         }
     }
@@ -559,12 +559,12 @@ TEST_F(DatabaseFileTest, SectionsWrittenInPiecesOnWorkerThreadsGiveWhatOneThread
     // Pieces of one record and of two, so that a last piece is short.
     for (const bool compress : {false, true}) {
         const fs::path here = dir_ / (compress ? "here.kvc" : "here.kvx");
-        ASSERT_TRUE(SaveDatabaseXml(here, store, header, compress, nullptr, nullptr, nullptr,
-                                    {.Workers = 0}));
+        ASSERT_TRUE(SaveDatabaseXml(here, store, header, compress, clock_, nullptr, nullptr,
+                                    nullptr, {.Workers = 0}));
         for (const size_t piece : {size_t{1}, size_t{2}}) {
             const fs::path pieces = dir_ / (compress ? "pieces.kvc" : "pieces.kvx");
-            ASSERT_TRUE(SaveDatabaseXml(pieces, store, header, compress, nullptr, nullptr, nullptr,
-                                        {.PieceRecords = piece, .Workers = 3}));
+            ASSERT_TRUE(SaveDatabaseXml(pieces, store, header, compress, clock_, nullptr, nullptr,
+                                        nullptr, {.PieceRecords = piece, .Workers = 3}));
             EXPECT_EQ(ReadBytes(pieces), ReadBytes(here)) << compress << piece;
         }
     }
@@ -579,8 +579,8 @@ TEST_F(DatabaseFileTest, ManyItemsAreReadAcrossParsingPieces)
     for (int i = 0; i < 3000; ++i) {
         b.Note(longText + std::to_string(i));
     }
-    ASSERT_TRUE(SaveDatabaseXml(dir_ / "big.kvc", store, header, true));
-    ASSERT_TRUE(SaveDatabaseXml(dir_ / "big.kvx", store, header, false));
+    ASSERT_TRUE(SaveDatabaseXml(dir_ / "big.kvc", store, header, true, clock_));
+    ASSERT_TRUE(SaveDatabaseXml(dir_ / "big.kvx", store, header, false, clock_));
     // Whole and in reads smaller than a parsing piece, so that the window
     // moves on while a piece is being collected.
     for (const char* name : {"big.kvc", "big.kvx"}) {

@@ -30,6 +30,7 @@ class DatabaseSharingTest : public ::testing::Test
         file = dir / "smith.kvx";
         Write(file, "First");
         here.UseLockFiles(true);
+        here.UseServices(Services().Use(messages));
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -134,7 +135,7 @@ TEST_F(DatabaseSharingTest, OpeningAFileOpenElsewhereAsksFirst)
     ASSERT_TRUE(fs::exists(mark));
     EXPECT_EQ(ReadBytes(mark), ThisHostName() + "\n" + std::to_string(::getpid()) + "\n");
 
-    Database second;
+    Database second(Services().Use(messages));
     second.UseLockFiles(true);
     messages.Answer(MrNo);
     const CommandResult declined = second.Open(file);

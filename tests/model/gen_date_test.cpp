@@ -265,13 +265,12 @@ TEST(GenDate, TranslatedTextsAreUsedAndEscapedForHtml)
     ResetCodeTables();
 }
 
-TEST(GenDate, SetTodayReadsTheProgramClock)
+TEST(GenDate, SetTodayReadsTheClockGiven)
 {
-    FixedClock clock({2016, 3, 5, 15, 7, 9, 0});
-    ScopedProgramClock installed(clock);
+    const FixedClock clock({2016, 3, 5, 15, 7, 9, 0});
     GenDate date = Make(GenDate::Range, Part(1800, 1, 1, About, codes::CalendarJulian), Part(1900));
     date.Flags = GenDate::FromBirthFlag;
-    date.SetToday();
+    date.SetToday(clock);
     EXPECT_EQ(date.Type, GenDate::Single);
     EXPECT_EQ(date.StartDate, Part(2016, 3, 5));
     EXPECT_EQ(date.EndDate, DateVal{});

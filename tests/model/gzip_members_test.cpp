@@ -84,8 +84,8 @@ class GzipMembersTest : public ::testing::Test
             c = static_cast<char>('a' + (seed >> 16) % 4);
         }
         b.Note(note);
-        ASSERT_TRUE(SaveDatabaseXml(dir_ / "db.kvc", store_, header_, true));
-        ASSERT_TRUE(SaveDatabaseXml(dir_ / "db.kvx", store_, header_, false));
+        ASSERT_TRUE(SaveDatabaseXml(dir_ / "db.kvc", store_, header_, true, SystemTime()));
+        ASSERT_TRUE(SaveDatabaseXml(dir_ / "db.kvx", store_, header_, false, SystemTime()));
         members_ = ReadBytes(dir_ / "db.kvc");
         starts_ = MemberStarts(members_);
     }
@@ -100,7 +100,7 @@ class GzipMembersTest : public ::testing::Test
         EXPECT_TRUE(LoadDatabaseXml(path, store, header, &result, limits)) << result.Error;
         EXPECT_EQ(store.CheckIndexes(), "");
         const fs::path again = dir_ / "again.kvx";
-        EXPECT_TRUE(SaveDatabaseXml(again, store, header, false));
+        EXPECT_TRUE(SaveDatabaseXml(again, store, header, false, SystemTime()));
         return ReadBytes(again);
     }
 

@@ -19,7 +19,7 @@ TEST(ModuleError, FixedTextsByType)
 TEST(ModuleError, ShownAsErrorBoxThroughTheSink)
 {
     ScriptedMessages messages;
-    EXPECT_EQ(ReportModuleError("web_gen", 7, 1), MrOk);
+    EXPECT_EQ(ReportModuleError(messages, "web_gen", 7, 1), MrOk);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].Kind, MkError);
     EXPECT_EQ(messages.LastText(), "Memory error -\n   Module: web_gen\n   Error code: 7");
@@ -28,25 +28,15 @@ TEST(ModuleError, ShownAsErrorBoxThroughTheSink)
 TEST(ModuleError, ModuleNameIsNotAFormat)
 {
     ScriptedMessages messages;
-    ReportModuleError("%s%n%d", 1, 9);
+    ReportModuleError(messages, "%s%n%d", 1, 9);
     EXPECT_EQ(messages.LastText(), "General error in module %s%n%d");
 }
 
 TEST(MessageSinkAccess, WithoutWindowsNothingIsConfirmed)
 {
     testing::internal::CaptureStderr();
-    EXPECT_EQ(ShowMessageBox("Delete everything?", MkConfirm), MrCancel);
+    EXPECT_EQ(StandardErrorMessages().ShowMessageBox("Delete everything?", MkConfirm), MrCancel);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Delete everything?"), std::string::npos);
-}
-
-TEST(MessageSinkAccess, ScriptRestoresPreviousSink)
-{
-    MessageSink* before = &ProgramMessages();
-    {
-        ScriptedMessages messages;
-        EXPECT_EQ(&ProgramMessages(), &messages);
-    }
-    EXPECT_EQ(&ProgramMessages(), before);
 }
 
 struct PositionCase

@@ -141,9 +141,8 @@ TEST(Records, Defaults)
 
 TEST(Records, HeaderCreatedTodayWithoutSortValue)
 {
-    FixedClock clock({2024, 2, 29, 23, 59, 59, 999});
-    ScopedProgramClock installed(clock);
-    const GenHeader header;
+    const FixedClock clock({2024, 2, 29, 23, 59, 59, 999});
+    const GenHeader header(clock);
     EXPECT_EQ(header.Created.StartDate.Year, 2024);
     EXPECT_EQ(header.Created.StartDate.Month, 2);
     EXPECT_EQ(header.Created.StartDate.Day, 29);
@@ -153,31 +152,27 @@ TEST(Records, HeaderCreatedTodayWithoutSortValue)
     EXPECT_EQ(header.Created.EndDate, DateVal{});
     EXPECT_EQ(header.Created.SortValue, 0);
     EXPECT_EQ(header.Version, "6.0.1");
+    // A header to be read into carries no date of its own.
+    EXPECT_FALSE(GenHeader().Created.StartDate.IsPresent());
 }
 
-TEST(Clock, ProgramClockIsRestored)
+TEST(Clock, FixedClockMovesOnlyWhenTold)
 {
-    const Clock* system = &ProgramClock();
     FixedClock fixed({2000, 1, 1, 0, 0, 0, 0}, 500);
-    {
-        ScopedProgramClock installed(fixed);
-        EXPECT_EQ(&ProgramClock(), &fixed);
-        fixed.AdvanceMs(250);
-        EXPECT_EQ(ProgramClock().TickMs(), 750);
-    }
-    EXPECT_EQ(&ProgramClock(), system);
-    SetProgramClock(&fixed);
-    EXPECT_EQ(ProgramClock().Today().Year, 2000);
-    SetProgramClock(nullptr);
-    EXPECT_EQ(&ProgramClock(), system);
+    fixed.AdvanceMs(250);
+    EXPECT_EQ(fixed.TickMs(), 750);
+    EXPECT_EQ(fixed.Today().Year, 2000);
+}
 
-    // The system clock gives a plausible local date.
-    const ClockDateTime now = ProgramClock().Now();
+TEST(Clock, SystemClockGivesLocalDateAndForwardTick)
+{
+    const Clock& system = SystemTime();
+    const ClockDateTime now = system.Now();
     EXPECT_GE(now.Year, 2020);
     EXPECT_GE(now.Month, 1);
     EXPECT_LE(now.Month, 12);
-    const int64_t tick = ProgramClock().TickMs();
-    EXPECT_GE(ProgramClock().TickMs(), tick);
+    const int64_t tick = system.TickMs();
+    EXPECT_GE(system.TickMs(), tick);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "model/relationship_text.h"
 
 #include "kin_family_fixture.h"
+#include "model/clock.h"
 #include "model/display_names.h"
+#include "support/scripted_messages.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
 
@@ -17,6 +19,9 @@ class RelationshipTextTest : public ::testing::Test
   protected:
     void TearDown() override { ResetTextTables(); }
 
+    FixedClock clock{ClockDateTime{2024, 3, 5, 10, 0, 0, 0}};
+    ScriptedMessages messages;
+
     std::string Name(RecordId id, int markup = MarkupPlain)
     {
         return FormatPersonName(&f.store.Names, id, markup, 22);
@@ -24,7 +29,8 @@ class RelationshipTextTest : public ::testing::Test
 
     std::string Sentence(RecordId a, RecordId b, int markup = MarkupPlain)
     {
-        const BloodRelative r = FindRelationshipPaths(f.store, f.P(a), f.P(b), &first, &second);
+        const BloodRelative r =
+            FindRelationshipPaths(f.store, f.P(a), f.P(b), &first, &second, clock, messages);
         return FormatRelationshipText(f.store, r, markup);
     }
 
@@ -101,7 +107,7 @@ TEST_F(RelationshipTextTest, TermIsLowerCasedLetterForLetter)
 {
     ASSERT_TRUE(SetTextStr(TextTable::Kin, "REL_GGU", "Großonkel ÄLTER"));
     const BloodRelative r =
-        FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.david), nullptr, nullptr);
+        FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.david), nullptr, nullptr, clock, messages);
     BloodRelative greatUncle = r;
     greatUncle.RelationText = GetRelationTerm(4, 1, 0);
     EXPECT_NE(
@@ -111,7 +117,8 @@ TEST_F(RelationshipTextTest, TermIsLowerCasedLetterForLetter)
 
 TEST_F(RelationshipTextTest, TooManyGenerationsHint)
 {
-    BloodRelative r = FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.zed), nullptr, nullptr);
+    BloodRelative r =
+        FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.zed), nullptr, nullptr, clock, messages);
     r.Truncated = 1;
     EXPECT_EQ(FormatRelationshipText(f.store, r, MarkupPlain),
               "Unable to establish any blood relationship between " + Name(f.zed) + " & " +
@@ -120,7 +127,8 @@ TEST_F(RelationshipTextTest, TooManyGenerationsHint)
 
 TEST_F(RelationshipTextTest, OneAncestorWithoutRecordedPartner)
 {
-    BloodRelative r = FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.sarah), nullptr, nullptr);
+    BloodRelative r =
+        FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.sarah), nullptr, nullptr, clock, messages);
     r.CommonAncestorPartner = 0;
     EXPECT_EQ(FormatRelationshipText(f.store, r, MarkupPlain),
               Name(f.sarah) + " is the sister of " + Name(f.tom) +

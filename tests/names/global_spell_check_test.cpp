@@ -92,7 +92,7 @@ class GlobalSpellCheckTest : public testing::Test
 
     TempFolder folder;
     ScriptedMessages messages;
-    SpellChecker checker{folder.Path() / "user", {}};
+    SpellChecker checker{messages, folder.Path() / "user", {}};
     Database database;
     RecordId ann = 0;
     RecordId note = 0;

@@ -129,7 +129,7 @@ TEST(SpellTokenizer, WordCases)
 
 TEST_F(SpellCheckerTest, ChecksAndSuggestsWithTheRealDictionary)
 {
-    SpellChecker checker(UserFolder(), {SystemDictionaries});
+    SpellChecker checker(messages, UserFolder(), {SystemDictionaries});
     EXPECT_TRUE(checker.IsWordAccepted("helo")) << "not ready: everything passes";
     checker.DictionaryPath = (SystemDictionaries / "en_US").string();
     ASSERT_TRUE(checker.OpenDictionary());
@@ -146,7 +146,7 @@ TEST_F(SpellCheckerTest, ChecksAndSuggestsWithTheRealDictionary)
 
 TEST_F(SpellCheckerTest, OptionsAcceptKindsOfWords)
 {
-    SpellChecker checker(UserFolder(), {SystemDictionaries});
+    SpellChecker checker(messages, UserFolder(), {SystemDictionaries});
     checker.DictionaryPath = (SystemDictionaries / "en_US").string();
     ASSERT_TRUE(checker.OpenDictionary());
     const struct
@@ -171,7 +171,7 @@ TEST_F(SpellCheckerTest, OptionsAcceptKindsOfWords)
 
 TEST_F(SpellCheckerTest, WordsAreConvertedToAndFromTheDictionaryEncoding)
 {
-    SpellChecker checker(UserFolder(), {});
+    SpellChecker checker(messages, UserFolder(), {});
     checker.DictionaryPath = WriteTinyDictionary();
     ASSERT_TRUE(checker.OpenDictionary());
     EXPECT_TRUE(checker.IsWordAccepted("caf\xC3\xA9"));
@@ -185,7 +185,7 @@ TEST_F(SpellCheckerTest, WordsAreConvertedToAndFromTheDictionaryEncoding)
 
 TEST_F(SpellCheckerTest, MissingDictionaryIsReportedToTheCaller)
 {
-    SpellChecker checker(UserFolder(), {folder / "dicts"});
+    SpellChecker checker(messages, UserFolder(), {folder / "dicts"});
     checker.DictionaryPath = (folder / "nowhere" / "xx_XX").string();
     EXPECT_FALSE(checker.DictionaryFilesExist());
     EXPECT_FALSE(checker.OpenDictionary());
@@ -199,7 +199,7 @@ TEST_F(SpellCheckerTest, UnusableDictionaryGivesAnErrorNotACrash)
     for (const std::string& dic : {std::string(), std::string("1\n")}) {
         WriteAll(base.string() + ".aff", "\x01\x02garbage\n");
         WriteAll(base.string() + ".dic", dic);
-        SpellChecker checker(UserFolder(), {});
+        SpellChecker checker(messages, UserFolder(), {});
         checker.DictionaryPath = base.string();
         EXPECT_TRUE(checker.DictionaryFilesExist());
         messages.Clear();
@@ -215,7 +215,7 @@ TEST_F(SpellCheckerTest, UnusableDictionaryGivesAnErrorNotACrash)
 TEST_F(SpellCheckerTest, DictionaryOfTheSameNameIsFoundInTheDictionaryFolders)
 {
     const std::string tiny = WriteTinyDictionary();
-    SpellChecker checker(UserFolder(), {folder / "empty", folder / "dicts"});
+    SpellChecker checker(messages, UserFolder(), {folder / "empty", folder / "dicts"});
     checker.DictionaryPath = "/old/program/folder/tiny";
     EXPECT_TRUE(checker.DictionaryFilesExist());
     EXPECT_EQ(checker.DictionaryPath, tiny);
@@ -235,7 +235,7 @@ TEST_F(SpellCheckerTest, CustomDictionaryFileRules)
 {
     WriteAll(CustomFile(),
              "Smith,SM0\r\nSmith,XXX\r\na,b,c\r\n,x\r\ny,\r\nnocomma\r\nJones,JNS\nLast,LST");
-    SpellChecker checker(UserFolder(), {});
+    SpellChecker checker(messages, UserFolder(), {});
     checker.LoadCustomDictionary();
     EXPECT_EQ(checker.CustomDict,
               (CUSTOMDICTMAP{{"Smith", "SM0"}, {"a", "b,c"}, {"Jones", "JNS"}}));
@@ -251,7 +251,7 @@ TEST_F(SpellCheckerTest, CustomDictionaryFileRules)
 
 TEST_F(SpellCheckerTest, CustomWordsCannotBreakTheFile)
 {
-    SpellChecker checker(UserFolder(), {});
+    SpellChecker checker(messages, UserFolder(), {});
     EXPECT_FALSE(checker.AddCustomWord("Jones,Smith"));
     EXPECT_FALSE(checker.AddCustomWord("two\nlines"));
     EXPECT_FALSE(checker.AddCustomWord(""));
@@ -262,7 +262,7 @@ TEST_F(SpellCheckerTest, CustomWordsCannotBreakTheFile)
 TEST_F(SpellCheckerTest, UnsavedCustomWordsSurviveReopeningAndClosing)
 {
     WriteAll(CustomFile(), "Old,ALT\r\n");
-    SpellChecker checker(UserFolder(), {});
+    SpellChecker checker(messages, UserFolder(), {});
     checker.DictionaryPath = (folder / "missing").string();
     checker.OpenDictionary();
     ASSERT_TRUE(checker.AddCustomWord("Newword"));
@@ -279,7 +279,7 @@ TEST_F(SpellCheckerTest, UnsavedCustomWordsSurviveReopeningAndClosing)
 TEST_F(SpellCheckerTest, WordsAddedBeforeTheFileWasReadAreMergedWithIt)
 {
     WriteAll(CustomFile(), "Old,ALT\r\nBrown,XXX\r\n");
-    SpellChecker checker(UserFolder(), {});
+    SpellChecker checker(messages, UserFolder(), {});
     ASSERT_TRUE(checker.AddCustomWord("Brown"));
     ASSERT_TRUE(checker.SaveCustomDictionary());
     EXPECT_EQ(ReadAll(CustomFile()), "Brown,PRN\r\nOld,ALT\r\n");
@@ -288,7 +288,7 @@ TEST_F(SpellCheckerTest, WordsAddedBeforeTheFileWasReadAreMergedWithIt)
 TEST_F(SpellCheckerTest, UnreadableFileIsNeverReplaced)
 {
     fs::create_directories(CustomFile() / "inner");
-    SpellChecker checker(UserFolder(), {});
+    SpellChecker checker(messages, UserFolder(), {});
     checker.LoadCustomDictionary();
     ASSERT_TRUE(checker.AddCustomWord("Keep"));
     EXPECT_FALSE(checker.SaveCustomDictionary());
@@ -302,7 +302,7 @@ TEST_F(SpellCheckerTest, FailedSaveKeepsTheOldFileAndTheWords)
     // A custom folder that is a file: nothing can be written below it.
     const fs::path blocked = folder / "blocked";
     WriteAll(blocked, "x");
-    SpellChecker checker(blocked, {});
+    SpellChecker checker(messages, blocked, {});
     ASSERT_TRUE(checker.AddCustomWord("Keep"));
     checker.CloseDictionary();
     ASSERT_EQ(messages.Messages().size(), 1u);
@@ -314,7 +314,7 @@ TEST_F(SpellCheckerTest, FailedSaveKeepsTheOldFileAndTheWords)
 
 TEST_F(SpellCheckerTest, CustomWordsThatSoundAlikeAreSuggestedFirst)
 {
-    SpellChecker checker(UserFolder(), {});
+    SpellChecker checker(messages, UserFolder(), {});
     checker.DictionaryPath = WriteTinyDictionary();
     ASSERT_TRUE(checker.OpenDictionary());
     // Eighteen custom words coding like "hous" (HS), and one that does not.
@@ -336,12 +336,12 @@ TEST_F(SpellCheckerTest, CustomWordsThatSoundAlikeAreSuggestedFirst)
 TEST_F(SpellCheckerTest, SettingsRoundTrip)
 {
     IniFile settings(folder / "Kestrin.ini");
-    SpellChecker checker(UserFolder(), {});
+    SpellChecker checker(messages, UserFolder(), {});
     checker.Options = SpellChecker::IgnoreMixedCase | SpellChecker::IgnoreWithDigits;
     checker.DictionaryPath = "/some/where/en_AU";
     checker.CloseDictionary(&settings);
     IniFile reread(folder / "Kestrin.ini");
-    SpellChecker other(UserFolder(), {});
+    SpellChecker other(messages, UserFolder(), {});
     other.ReadSettings(reread);
     EXPECT_EQ(other.Options, 0x18);
     EXPECT_EQ(other.DictionaryPath, "/some/where/en_AU");

@@ -48,7 +48,7 @@ class SpellWalkTest : public testing::Test
 
     TempFolder folder;
     ScriptedMessages messages;
-    SpellChecker checker{folder.Path() / "user", {}};
+    SpellChecker checker{messages, folder.Path() / "user", {}};
 };
 
 TEST_F(SpellWalkTest, AnswersGiveTheFinalTextAndTheModifiedDecision)

@@ -141,18 +141,16 @@ TEST(WebAncDesc, AbortedAndTimedOutWalks)
     SetAnimationAborted(false);
 
     RacingClock racing;
-    WebContext timed(run.Store, WebSettings{}, {}, racing, run.Messages, run.Steps);
-    // The walks read the process-wide clock until they are handed the run's.
-    const ScopedProgramClock scoped(racing);
+    WebContext raced(run.Store, WebSettings{}, {}, racing, run.Messages, run.Steps);
     for (const bool descendants : {true, false}) {
-        const std::string text = descendants ? BuildDescendantTable(timed, parent, 10)
-                                             : BuildAncestorChart(timed, line, 10);
+        const std::string text = descendants ? BuildDescendantTable(raced, parent, 10)
+                                             : BuildAncestorChart(raced, line, 10);
         EXPECT_EQ(text, WalkTimeLimitNote());
         EXPECT_NE(text.find("time limit"), std::string::npos);
         // The page is still written.
         EXPECT_FALSE(AnimationAborted());
     }
-    EXPECT_EQ(timed.TimedOutWalks, 2);
+    EXPECT_EQ(raced.TimedOutWalks, 2);
 }
 
 std::string DescRow(int generation, int columns, const std::string& text)

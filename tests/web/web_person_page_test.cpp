@@ -150,10 +150,9 @@ TEST_F(WebPersonPages, AbortSeenByAWalkLeavesThePageUnwritten)
 TEST_F(WebPersonPages, WalkPastItsTimeLimitIsNotedAndCounted)
 {
     RacingClock racing;
-    WebContext context(run.Store, WebSettings{}, folder, racing, run.Messages, run.Steps);
-    InstallWebTokenHandlers(context.Handlers);
-    // The walks read the process-wide clock until they are handed the run's.
-    const ScopedProgramClock scoped(racing);
+    WebContext raced(run.Store, run.Context.Settings, run.Context.OutputFolder, racing,
+                     run.Messages, run.Steps);
+    InstallWebTokenHandlers(raced.Handlers);
     StoreBuilder b(run.Store);
     // Enough descendants for the walk to look at the clock a few times.
     RecordId line = f.People.Piet;
@@ -165,11 +164,11 @@ TEST_F(WebPersonPages, WalkPastItsTimeLimitIsNotedAndCounted)
     run.Messages.DefaultAnswer = MrYes;
     WebCommandHooks hooks;
     hooks.CurrentPerson = f.People.Hart;
-    DispatchWebCommand(context, WebCommand::CurrentPerson, hooks);
+    DispatchWebCommand(raced, WebCommand::CurrentPerson, hooks);
     const std::string page = ReadBytes(folder / ("P" + std::to_string(f.People.Hart) + ".htm"));
     EXPECT_NE(page.find(GetMsgStr("HTM_WALKTIMEOUT")), std::string::npos) << page;
     EXPECT_EQ(run.Messages.LastText(), FormatStr(TextTable::Msg, "MSG_WEBWALKTIMEOUT", int64_t{1}));
-    EXPECT_EQ(context.TimedOutWalks, 0);
+    EXPECT_EQ(raced.TimedOutWalks, 0);
 }
 
 } // namespace

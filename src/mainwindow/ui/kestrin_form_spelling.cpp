@@ -21,7 +21,9 @@ class SpellingWindows final : public SpellingTools
   public:
     explicit SpellingWindows(TKestrinForm& form)
         : database(form.OpenDatabase()),
-          engine(UserDataFolder(), SpellChecker::SystemDictionaryFolders()), speller(engine, &form)
+          engine(database.Services().Messages(), UserDataFolder(),
+                 SpellChecker::SystemDictionaryFolders()),
+          speller(engine, database.Services(), &form)
     {
         engine.ReadSettings(OpenSettingsFile());
         RegisterSpellingTools(this);

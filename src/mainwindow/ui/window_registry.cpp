@@ -93,9 +93,10 @@ TSpellChecker& Speller(WindowFactory& factory)
 {
     return factory.Adopt<TSpellChecker>([&factory] {
         // The engine lives as long as its window.
-        auto engine = std::make_shared<SpellChecker>(UserDataFolder(),
+        const Services& services = factory.Data().Services();
+        auto engine = std::make_shared<SpellChecker>(services.Messages(), UserDataFolder(),
                                                      SpellChecker::SystemDictionaryFolders());
-        auto window = std::make_unique<TSpellChecker>(*engine, factory.Owner());
+        auto window = std::make_unique<TSpellChecker>(*engine, services, factory.Owner());
         QObject::connect(window.get(), &QObject::destroyed, [engine] {});
         return window;
     }());
@@ -165,7 +166,11 @@ const std::vector<RegisteredWindow>& RegisteredWindows()
         KESTRIN_WINDOW(TWh3OptionsDlg),
         KESTRIN_WINDOW(TReportTemplateForm),
         KESTRIN_WINDOW(TWebTemplateDlg),
-        KESTRIN_WINDOW(TSpellOptionsDlg),
+        Special<TSpellOptionsDlg>("TSpellOptionsDlg",
+                                  [](WindowFactory& factory) {
+                                      return std::make_unique<TSpellOptionsDlg>(
+                                          factory.Data().Services(), factory.Owner());
+                                  }),
         KESTRIN_WINDOW(TGlobalReplaceDlg),
         KESTRIN_WINDOW(TManageUserIDsDlg),
         KESTRIN_WINDOW(TManageLivingDlg),
@@ -191,7 +196,8 @@ const std::vector<RegisteredWindow>& RegisteredWindows()
         Special<TCustomDictDlg>("TCustomDictDlg",
                                 [](WindowFactory& factory) {
                                     static const CUSTOMDICTMAP none;
-                                    return std::make_unique<TCustomDictDlg>(none, factory.Owner());
+                                    return std::make_unique<TCustomDictDlg>(
+                                        none, factory.Data().Services(), factory.Owner());
                                 }),
         {"TSpellChecker", [](WindowFactory& factory) -> QWidget& { return Speller(factory); }},
         Special<TGlobalSpellDlg>("TGlobalSpellDlg",

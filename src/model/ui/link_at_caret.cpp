@@ -134,9 +134,4 @@ void OpenLinkAtCaret(QWidget* control, Opener& opener)
         OpenLink(link.toStdString(), opener);
 }
 
-void OpenLinkAtCaret(QWidget* control)
-{
-    OpenLinkAtCaret(control, ProgramOpener());
-}
-
 } // namespace kestrin

@@ -18,6 +18,5 @@ int GetLinkAtCaret(const QWidget* control, QString& link);
 // selects), when it is a web or e-mail address or a local file that cannot
 // run. Other controls and other words open nothing.
 void OpenLinkAtCaret(QWidget* control, Opener& opener);
-void OpenLinkAtCaret(QWidget* control);
 
 } // namespace kestrin

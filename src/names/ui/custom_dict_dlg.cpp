@@ -1,9 +1,9 @@
 #include "names/ui/custom_dict_dlg.h"
 
 #include "dialogs/ui/autotext_hook.h"
-#include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
+#include "model/services.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/screen_clamp.h"
 #include "model/ui/window_made.h"
@@ -48,9 +48,10 @@ class CustomWordsModel final : public QAbstractListModel
     const CustomDictEditor& editor;
 };
 
-TCustomDictDlg::TCustomDictDlg(const CUSTOMDICTMAP& dictionary, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TCustomDictDlg>()), editor(dictionary),
-      model(std::make_unique<CustomWordsModel>(editor))
+TCustomDictDlg::TCustomDictDlg(const CUSTOMDICTMAP& dictionary, const Services& services,
+                               QWidget* parent)
+    : QDialog(parent), services(services), ui(std::make_unique<Ui::TCustomDictDlg>()),
+      editor(dictionary), model(std::make_unique<CustomWordsModel>(editor))
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -116,15 +117,16 @@ void TCustomDictDlg::AddButtonClick()
     case CustomDictEditor::AddCheck::Empty:
         return;
     case CustomDictEditor::AddCheck::Duplicate:
-        ShowMessageBox(FormatStr(TextTable::Msg, "MSG_DUPWORD", word), MkError);
+        services.Messages().ShowMessageBox(FormatStr(TextTable::Msg, "MSG_DUPWORD", word), MkError);
         return;
     case CustomDictEditor::AddCheck::Refused:
-        ShowMessageBox(GetMsgStr("MSG_BADWORD"), MkError);
+        services.Messages().ShowMessageBox(GetMsgStr("MSG_BADWORD"), MkError);
         return;
     case CustomDictEditor::AddCheck::Ok:
         break;
     }
-    if (ShowMessageBox(FormatStr(TextTable::Msg, "MSG_ADDWORD", word), MkConfirm) != MrYes)
+    if (services.Messages().ShowMessageBox(FormatStr(TextTable::Msg, "MSG_ADDWORD", word),
+                                           MkConfirm) != MrYes)
         return;
     editor.Add(word);
     model->Reset();
@@ -140,7 +142,8 @@ void TCustomDictDlg::DeleteButtonClick()
     if (selectedIndex < 0 || static_cast<size_t>(selectedIndex) >= editor.Entries().size())
         return;
     const std::string& word = editor.Entries()[static_cast<size_t>(selectedIndex)].Word;
-    if (ShowMessageBox(FormatStr(TextTable::Msg, "MSG_DELETEWORD", word), MkConfirm) != MrYes)
+    if (services.Messages().ShowMessageBox(FormatStr(TextTable::Msg, "MSG_DELETEWORD", word),
+                                           MkConfirm) != MrYes)
         return;
     const int deleted = selectedIndex;
     editor.Delete(static_cast<size_t>(deleted));
@@ -157,7 +160,7 @@ void TCustomDictDlg::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_F1) {
         if (helpContext == 0)
             helpContext = CustomDictHelpTopic;
-        ShowContextHelp(helpContext);
+        ShowContextHelp(helpContext, services);
         return;
     }
     QDialog::keyPressEvent(event);

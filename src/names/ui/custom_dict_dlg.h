@@ -16,13 +16,15 @@ class TCustomDictDlg;
 namespace kestrin {
 
 class CustomWordsModel;
+class Services;
 
 class TCustomDictDlg final : public QDialog
 {
     Q_OBJECT
 
   public:
-    TCustomDictDlg(const CUSTOMDICTMAP& dictionary, QWidget* parent = nullptr);
+    TCustomDictDlg(const CUSTOMDICTMAP& dictionary, const Services& services,
+                   QWidget* parent = nullptr);
     ~TCustomDictDlg() override;
 
     const CustomDictEditor& Editor() const { return editor; }
@@ -40,6 +42,7 @@ class TCustomDictDlg final : public QDialog
     void ReadSettings();
     void WriteSettings() const;
 
+    const Services& services;
     std::unique_ptr<Ui::TCustomDictDlg> ui;
     CustomDictEditor editor;
     std::unique_ptr<CustomWordsModel> model;

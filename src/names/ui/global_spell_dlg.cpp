@@ -1,10 +1,10 @@
 #include "names/ui/global_spell_dlg.h"
 
 #include "model/command_result.h"
-#include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
 #include "model/progress.h"
+#include "model/services.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "names/ui/spell_checker_dlg.h"
@@ -59,8 +59,9 @@ TGlobalSpellDlg::TGlobalSpellDlg(Database& database, TSpellChecker& speller, QWi
             });
     connect(ui->AttributesCheckListBox, &QListWidget::itemChanged, this,
             &TGlobalSpellDlg::StoreFieldChecks);
-    connect(ui->SpellBtn, &QPushButton::clicked, this,
-            [this] { RunCatchingOutOfMemory([this] { SpellBtnClick(); }); });
+    connect(ui->SpellBtn, &QPushButton::clicked, this, [this] {
+        RunCatchingOutOfMemory(this->database.Services().Messages(), [this] { SpellBtnClick(); });
+    });
     connect(ui->OptionBtn, &QPushButton::clicked, this, &TGlobalSpellDlg::OptionBtnClick);
     connect(ui->DoneBtn, &QPushButton::clicked, this, &TGlobalSpellDlg::reject);
     speller.ShowCheckingEdit = [this](bool shown) {
@@ -149,7 +150,7 @@ void TGlobalSpellDlg::SpellBtnClick()
 {
     SpellChecker& engine = speller.Engine();
     if (!engine.OpenDictionary()) {
-        ShowMessageBox(GetErrStr("ERR_SPELL_SELVALID_STR"), MkError);
+        database.Services().Messages().ShowMessageBox(GetErrStr("ERR_SPELL_SELVALID_STR"), MkError);
         return;
     }
     aborted = false;
@@ -160,7 +161,7 @@ void TGlobalSpellDlg::SpellBtnClick()
     ui->PlaceHolderRE->setPlainText(ToQString(GetMsgStr("MSG_WORK_SPELL")));
     GlobalSpellResult result;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database.Services().Cursor());
         QApplication::processEvents();
         ui->ABExtProgressBar1->setRange(0, GlobalSpellProgressMaximum(database.Store(), choices));
         ui->ABExtProgressBar1->setValue(0);
@@ -262,7 +263,7 @@ void TGlobalSpellDlg::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_F1) {
         if (helpContext == 0)
             helpContext = GlobalSpellHelpTopic;
-        ShowContextHelp(helpContext);
+        ShowContextHelp(helpContext, database.Services());
         return;
     }
     QDialog::keyPressEvent(event);

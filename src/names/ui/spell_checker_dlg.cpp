@@ -1,9 +1,9 @@
 #include "names/ui/spell_checker_dlg.h"
 
 #include "dialogs/ui/autotext_hook.h"
-#include "model/file_utils.h"
 #include "model/ini_file.h"
 #include "model/message_box.h"
+#include "model/services.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "names/spelling_options_logic.h"
@@ -24,8 +24,8 @@ constexpr int SpellHelpTopic = 3015;
 
 } // namespace
 
-TSpellChecker::TSpellChecker(SpellChecker& engine, QWidget* parent)
-    : QDialog(parent), engine(engine), ui(std::make_unique<Ui::TSpellChecker>())
+TSpellChecker::TSpellChecker(SpellChecker& engine, const Services& services, QWidget* parent)
+    : QDialog(parent), engine(engine), services(services), ui(std::make_unique<Ui::TSpellChecker>())
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -64,7 +64,7 @@ TSpellChecker::CheckResult TSpellChecker::CheckText(QTextEdit* edit, int start, 
         exec();
     CheckResult result{walk->Changed(), walk->SetsModified(), walk->RefusedAny()};
     if (report && !result.Refused && !result.Changed)
-        ShowMessageBox(GetErrStr("ERR_SPELL_NOERRORS_STR"), MkInformation);
+        services.Messages().ShowMessageBox(GetErrStr("ERR_SPELL_NOERRORS_STR"), MkInformation);
     walk.reset();
     checkedEdit = nullptr;
     return result;
@@ -184,7 +184,7 @@ void TSpellChecker::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_F1) {
         if (helpContext == 0)
             helpContext = SpellHelpTopic;
-        ShowContextHelp(helpContext);
+        ShowContextHelp(helpContext, services);
         return;
     }
     QDialog::keyPressEvent(event);
@@ -193,7 +193,7 @@ void TSpellChecker::keyPressEvent(QKeyEvent* event)
 int TSpellChecker::EditOptions()
 {
     // Over this dialog while it shows, otherwise centred on its owner.
-    TSpellOptionsDlg options(isVisible() ? this : parentWidget());
+    TSpellOptionsDlg options(services, isVisible() ? this : parentWidget());
     options.Options = engine.Options;
     options.DictionaryPath = engine.DictionaryPath;
     options.EditCustomDictionary = [this, &options] {
@@ -217,7 +217,7 @@ int TSpellChecker::EditOptions()
 void TSpellChecker::EditCustomDictionary()
 {
     engine.LoadCustomDictionary();
-    TCustomDictDlg dialog(engine.CustomDict, isVisible() ? this : parentWidget());
+    TCustomDictDlg dialog(engine.CustomDict, services, isVisible() ? this : parentWidget());
     if (dialog.exec() == QDialog::Accepted)
         dialog.Editor().Apply(engine);
 }

@@ -20,12 +20,15 @@ class TSpellChecker;
 
 namespace kestrin {
 
+class Services;
+
 class TSpellChecker final : public QDialog
 {
     Q_OBJECT
 
   public:
-    TSpellChecker(SpellChecker& engine, QWidget* parent = nullptr);
+    // The services must outlive the dialog (the open database's, as a rule).
+    TSpellChecker(SpellChecker& engine, const Services& services, QWidget* parent = nullptr);
     ~TSpellChecker() override;
 
     struct CheckResult
@@ -73,6 +76,7 @@ class TSpellChecker final : public QDialog
     void SelectInEdit(int byteStart, int byteLength);
 
     SpellChecker& engine;
+    const Services& services;
     std::unique_ptr<Ui::TSpellChecker> ui;
     std::unique_ptr<SpellWalk> walk;
     QTextEdit* checkedEdit = nullptr;

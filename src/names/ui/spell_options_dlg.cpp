@@ -1,6 +1,6 @@
 #include "names/ui/spell_options_dlg.h"
 
-#include "model/file_utils.h"
+#include "model/services.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
 #include "names/spell_checker.h"
@@ -19,8 +19,8 @@ constexpr int SpellOptionsHelpTopic = 2010;
 
 } // namespace
 
-TSpellOptionsDlg::TSpellOptionsDlg(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TSpellOptionsDlg>())
+TSpellOptionsDlg::TSpellOptionsDlg(const Services& services, QWidget* parent)
+    : QDialog(parent), services(services), ui(std::make_unique<Ui::TSpellOptionsDlg>())
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -104,7 +104,7 @@ void TSpellOptionsDlg::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_F1) {
         if (helpContext == 0)
             helpContext = SpellOptionsHelpTopic;
-        ShowContextHelp(helpContext);
+        ShowContextHelp(helpContext, services);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -17,12 +17,14 @@ class TSpellOptionsDlg;
 
 namespace kestrin {
 
+class Services;
+
 class TSpellOptionsDlg final : public QDialog
 {
     Q_OBJECT
 
   public:
-    explicit TSpellOptionsDlg(QWidget* parent = nullptr);
+    explicit TSpellOptionsDlg(const Services& services, QWidget* parent = nullptr);
     ~TSpellOptionsDlg() override;
 
     uint16_t Options = 0;
@@ -43,6 +45,7 @@ class TSpellOptionsDlg final : public QDialog
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    const Services& services;
     std::unique_ptr<Ui::TSpellOptionsDlg> ui;
     int helpContext = 0;
 };

@@ -90,12 +90,12 @@ void CompleteEntry(TLineInfo& entry, int32_t today, TimelineData& data)
 
 TimelineData CollectTimelinePeople(const RecordStore& store, const TimelineOptions& options,
                                    const std::vector<RecordId>& people, Progress& progress,
-                                   MessageSink& messages)
+                                   MessageSink& messages, const Clock& clock)
 {
     TimelineData data;
-    data.EarliestBirth.SetToday();
+    data.EarliestBirth.SetToday(clock);
     GenDate todayDate;
-    todayDate.SetToday();
+    todayDate.SetToday(clock);
     const int32_t today = todayDate.GetDayNumber();
     const PreferredNames names(store.Names);
 
@@ -121,8 +121,8 @@ TimelineData CollectTimelinePeople(const RecordStore& store, const TimelineOptio
             return data;
         }
         data.Base = store.People.Find(people.front());
-        AncDescListPtr list =
-            GetDescendantList(store, data.Base, TimelineProgenyGenerations, progress);
+        AncDescListPtr list = GetDescendantList(store, data.Base, TimelineProgenyGenerations,
+                                                progress, clock, messages);
         if (list) {
             data.ProgenyDepth = list->Depth;
             // The list holds the walk backwards.
@@ -373,7 +373,8 @@ ReportDocument BuildTimelineReport(ReportContext& context, const TimelineOptions
     WaitCursorGuard cursor(context.Cursor);
     const RecordStore& store = context.Store;
     TimelineData data =
-        CollectTimelinePeople(store, options, people, context.Progress, context.Messages);
+        CollectTimelinePeople(store, options, people, context.Progress, context.Messages,
+                              context.Clock);
     if (options.Who != 2)
         SortTimelineEntries(data.Entries, options.Order);
 

@@ -1,6 +1,7 @@
 #include "reports/framework/report_runner.h"
 
 #include "model/atomic_file.h"
+#include "model/clock.h"
 #include "model/file_error.h"
 #include "model/message_box.h"
 #include "model/opener.h"
@@ -118,7 +119,8 @@ AncDescListPtr BuildAncestorLine(const RecordStore& store, const GenPerson* pers
 {
     if (person == nullptr)
         return nullptr;
-    AncDescListPtr line = GetAncestorList(store, person, AncestorLineGenerations, progress);
+    AncDescListPtr line = GetAncestorList(store, person, AncestorLineGenerations, progress,
+                                          ProgramClock(), ProgramMessages());
     if (!line)
         line = std::make_unique<ANCDESCLIST>();
     std::stable_sort(line->Items.begin(), line->Items.end(), CompareAhnentafelOrder);
@@ -131,7 +133,8 @@ AncDescListPtr BuildAncestorLine(const RecordStore& store, const GenPerson* pers
 AncDescListPtr BuildDescendantLine(const RecordStore& store, const GenPerson* person,
                                    Progress& progress)
 {
-    AncDescListPtr line = GetDescendantList(store, person, DescendantLineGenerations, progress);
+    AncDescListPtr line = GetDescendantList(store, person, DescendantLineGenerations, progress,
+                                            ProgramClock(), ProgramMessages());
     if (!line)
         return std::make_unique<ANCDESCLIST>();
     if (!line->IsComplete())

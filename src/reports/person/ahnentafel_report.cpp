@@ -2,6 +2,7 @@
 
 #include "model/anc_desc.h"
 #include "model/display_names.h"
+#include "model/message_box.h"
 #include "reports/framework/digests.h"
 #include "reports/framework/report_runner.h"
 #include "reports/person/narrative.h"
@@ -125,7 +126,8 @@ ReportDocument BuildAhnentafelReport(ReportContext& context, RecordId personId, 
 
     AncDescListPtr list;
     if (depth >= 1)
-        list = GetAncestorList(context.Store, subject, depth, context.Progress);
+        list = GetAncestorList(context.Store, subject, depth, context.Progress, context.Clock,
+                               ProgramMessages());
     if (!list)
         list = std::make_unique<ANCDESCLIST>();
     const bool walkComplete = list->IsComplete();

@@ -1,8 +1,10 @@
 #include "reports/person/blood_relatives.h"
 
+#include "model/clock.h"
 #include "model/date_checks.h"
 #include "model/display_names.h"
 #include "model/family_lists.h"
+#include "model/message_box.h"
 #include "model/vital_dates.h"
 #include "reports/person/person_report_parts.h"
 #include "text/formatter.h"
@@ -172,7 +174,8 @@ AncDescListPtr BuildReferenceAncestry(const RecordStore& store, const GenPerson*
 {
     if (reference == nullptr)
         return nullptr;
-    AncDescListPtr list = GetAncestorList(store, reference, RelativesAncestorGenerations, progress);
+    AncDescListPtr list = GetAncestorList(store, reference, RelativesAncestorGenerations, progress,
+                                          ProgramClock(), ProgramMessages());
     if (!list || !list->IsComplete())
         return nullptr;
     AddAncDesc(list.get(), AncDesc{0, 0, reference}, 1);
@@ -319,7 +322,8 @@ BloodRelative RelativeSearch::Relate(const GenPerson& candidate)
 
 BloodRelative RelativeSearch::RelateByWalk(const GenPerson& candidate, Progress& progress)
 {
-    BloodRelative result = FindBloodRelative(store_, &reference_, &candidate, progress);
+    BloodRelative result = FindBloodRelative(store_, &reference_, &candidate, progress,
+                                             ProgramClock(), ProgramMessages());
     if (!reference_.empty() && reference_[0].Person != &candidate)
         deepest_ = std::max(deepest_, AncDescDepth());
     return result;
@@ -362,7 +366,8 @@ int32_t RelativeSearch::WalkDepth(const GenPerson& person)
                 continue;
             if (open.contains(parent)) {
                 // A loop: the walk itself says how deep it went.
-                AncDescListPtr list = GetAncestorList(store_, &person, Cap);
+                AncDescListPtr list =
+                    GetAncestorList(store_, &person, Cap, ProgramClock(), ProgramMessages());
                 return list ? list->Depth : 0;
             }
             stack.push_back({parent, false});

@@ -2,6 +2,7 @@
 
 #include "model/anc_desc.h"
 #include "model/display_names.h"
+#include "model/message_box.h"
 #include "model/vital_dates.h"
 #include "text/formatter.h"
 #include "text/markup.h"
@@ -141,8 +142,8 @@ ReportDocument BuildDescendantsChartReport(ReportContext& context, RecordId pers
     const GenPerson* person = context.Store.People.Find(personId);
     AncDescListPtr list;
     if (person != nullptr)
-        list =
-            GetDescendantList(context.Store, person, DescendantsChartGenerations, context.Progress);
+        list = GetDescendantList(context.Store, person, DescendantsChartGenerations,
+                                 context.Progress, context.Clock, ProgramMessages());
     if (!list)
         list = std::make_unique<ANCDESCLIST>();
     int deepest = 0;

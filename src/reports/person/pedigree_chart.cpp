@@ -171,7 +171,8 @@ std::string BuildPedigreeChart(ReportContext& context, RecordId personId, Pedigr
 
     // Generation 4 is not drawn; it tells which great-grandparents have
     // known parents.
-    AncDescListPtr list = GetAncestorList(store, subject, 4, context.Progress);
+    AncDescListPtr list =
+        GetAncestorList(store, subject, 4, context.Progress, context.Clock, ProgramMessages());
     if (!list)
         list = std::make_unique<ANCDESCLIST>();
     AddAncDesc(list.get(), AncDesc{0, 0, subject}, 1);

@@ -3,6 +3,7 @@
 #include "model/anc_desc.h"
 #include "model/display_names.h"
 #include "model/family_lists.h"
+#include "model/message_box.h"
 #include "reports/framework/digests.h"
 #include "reports/person/narrative.h"
 #include "reports/person/person_report_parts.h"
@@ -277,7 +278,8 @@ ReportDocument BuildProgenyReport(ReportContext& context, RecordId personId, int
     const GenPerson* subject = context.Store.People.Find(personId);
     AncDescListPtr list;
     if (subject != nullptr)
-        list = GetDescendantList(context.Store, subject, limit, context.Progress);
+        list = GetDescendantList(context.Store, subject, limit, context.Progress, context.Clock,
+                                 ProgramMessages());
     if (!list)
         list = std::make_unique<ANCDESCLIST>();
     const bool walkComplete = list->IsComplete();

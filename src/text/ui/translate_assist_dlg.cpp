@@ -1,6 +1,7 @@
 #include "text/ui/translate_assist_dlg.h"
 
 #include "language/language_file.h"
+#include "model/database.h"
 #include "model/file_dialogs.h"
 #include "model/message_box.h"
 #include "model/paths.h"
@@ -20,8 +21,8 @@ constexpr const char* LanguageFilter = "Language Files (*.LNG)|*.LNG;*.lng|All f
 
 } // namespace
 
-TTranslateAssistDlg::TTranslateAssistDlg(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TTranslateAssistDlg>())
+TTranslateAssistDlg::TTranslateAssistDlg(Database& database, QWidget* parent)
+    : QDialog(parent), database(database), ui(std::make_unique<Ui::TTranslateAssistDlg>())
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -64,12 +65,12 @@ void TTranslateAssistDlg::TemplateBtnClick()
     request.InitialPath = UserDataFolder() / ("EnglishTemplate_v" + version + ".lng");
     request.ConfirmOverwrite = true;
     EnsureFolder(UserDataFolder());
-    const auto path = ProgramFileDialogs().Ask(request);
+    const auto path = database.Services().Dialogs().Ask(request);
     if (!path)
         return;
     LanguageFileResult result;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database.Services().Cursor());
         LanguageFileOptions options;
         options.ProgramVersion = ProgramVersion;
         options.StartEmpty = true;
@@ -77,7 +78,7 @@ void TTranslateAssistDlg::TemplateBtnClick()
         result = ProcessLanguageFile(*path, LanguageFileMode::Write, options);
     }
     if (!result.Ok && !result.Message.empty())
-        ShowMessageBox(result.Message, MkError);
+        database.Services().Messages().ShowMessageBox(result.Message, MkError);
 }
 
 void TTranslateAssistDlg::TestBtnClick()
@@ -87,12 +88,12 @@ void TTranslateAssistDlg::TestBtnClick()
     request.Title = "Load translation file";
     request.Filter = LanguageFilter;
     request.InitialPath = UserDataFolder();
-    const auto path = ProgramFileDialogs().Ask(request);
+    const auto path = database.Services().Dialogs().Ask(request);
     if (!path)
         return;
     LanguageFileResult result;
     {
-        WaitCursorGuard wait;
+        WaitCursorGuard wait(database.Services().Cursor());
         SetShowMissingTranslations(ui->ShowErrorsCheckBox->isChecked());
         LanguageFileOptions options;
         options.ProgramVersion = ProgramVersion;
@@ -105,7 +106,7 @@ void TTranslateAssistDlg::TestBtnClick()
         ui->TemplateBtn->setEnabled(false);
     }
     if (!result.Ok && !result.Message.empty())
-        ShowMessageBox(result.Message, MkError);
+        database.Services().Messages().ShowMessageBox(result.Message, MkError);
 }
 
 void TTranslateAssistDlg::RevertButtonClick()

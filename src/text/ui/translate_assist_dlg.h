@@ -19,6 +19,7 @@ class TTranslateAssistDlg;
 
 namespace kestrin {
 
+class Database;
 class IniFile;
 
 class TTranslateAssistDlg final : public QDialog
@@ -28,7 +29,8 @@ class TTranslateAssistDlg final : public QDialog
   public:
     enum Result { TestedResult = 1, DoneResult = 2, RevertResult = 4 };
 
-    explicit TTranslateAssistDlg(QWidget* parent = nullptr);
+    // The file dialogs, messages and wait cursor are the database's.
+    explicit TTranslateAssistDlg(Database& database, QWidget* parent = nullptr);
     // Releases what applying a file kept.
     ~TTranslateAssistDlg() override;
 
@@ -52,6 +54,7 @@ class TTranslateAssistDlg final : public QDialog
     void showEvent(QShowEvent* event) override;
 
   private:
+    Database& database;
     std::unique_ptr<Ui::TTranslateAssistDlg> ui;
     int doneResult_ = DoneResult;
     bool tested_ = false;

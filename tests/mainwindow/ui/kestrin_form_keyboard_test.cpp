@@ -299,6 +299,7 @@ class KestrinFormKeyboardTest : public QObject
         const fs::path file = home_ / "test.lng";
         std::ofstream(file) << "[NumberDlg]\r\nNumberDlg.CancelBtn.Caption=Abbrechen\r\n";
         ScriptedFileDialogs dialogs;
+        db_.UseServices(Services(db_.Services()).Use(dialogs));
         dialogs.Choose(file);
         QTimer::singleShot(0, form_.get(), [this] {
             auto& assistant = form_->Windows().Get<TTranslateAssistDlg>();
@@ -322,6 +323,7 @@ class KestrinFormKeyboardTest : public QObject
         form_->ShowPersonPanel();
         const fs::path file = home_ / "template.lng";
         ScriptedFileDialogs dialogs;
+        db_.UseServices(Services(db_.Services()).Use(dialogs));
         dialogs.Choose(file);
         dialogs.Choose(file);
         std::map<std::string, QString> before;

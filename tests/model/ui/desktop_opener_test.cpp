@@ -50,7 +50,7 @@ class DesktopOpenerTest : public QObject
             QCOMPARE(::chmod(script.c_str(), 0755), 0);
             ScriptedMessages messages;
             DesktopOpener opener;
-            OpenLogFile(opener, log);
+            OpenLogFile(opener, messages, log);
             // The opener's answer comes later, on the window thread.
             QTRY_VERIFY(qApp->findChildren<QProcess*>().isEmpty());
             QCoreApplication::processEvents();

@@ -182,7 +182,7 @@ class MessageBoxTest : public QObject
     void errorBoxSoundsOnceBeforeItShows()
     {
         WhenDialogShows([](MessageDialog& d) { QTest::keyClick(&d, Qt::Key_Return); });
-        QCOMPARE(sink_->ShowMessageBox(ModuleErrorText("pr_pindex", 3, 2), MkError), 1);
+        QCOMPARE(ReportModuleError(*sink_, "pr_pindex", 3, 2), 1);
         QCOMPARE(beeps_, 1);
         QVERIFY(!soundWhileBoxShown_);
 

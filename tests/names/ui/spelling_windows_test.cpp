@@ -91,6 +91,8 @@ class SpellingWindowsTest : public QObject
 
   private:
     QTemporaryDir home;
+    ScriptedMessages messages;
+    Services services = Services().Use(messages);
     std::unique_ptr<SpellChecker> engine;
 
   private slots:
@@ -101,7 +103,7 @@ class SpellingWindowsTest : public QObject
         WriteWholeFile(base + ".aff", "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz\n");
         WriteWholeFile(base + ".dic", "5\nthe\ncat\nsat\ncaf\xC3\xA9\nmat\n");
         std::filesystem::create_directories(home.filePath("user").toStdString());
-        engine = std::make_unique<SpellChecker>(home.filePath("user").toStdString(),
+        engine = std::make_unique<SpellChecker>(messages, home.filePath("user").toStdString(),
                                                 std::vector<std::filesystem::path>{});
         engine->DictionaryPath = base;
     }
@@ -136,7 +138,7 @@ class SpellingWindowsTest : public QObject
 
     void checksATextInPlaceKeepingItsFormatting()
     {
-        TSpellChecker dialog(*engine);
+        TSpellChecker dialog(*engine, services);
         QTextEdit edit;
         edit.setHtml(QString::fromUtf8("<b>teh</b> caf\xC3\xA9 dgo, teh mat on"));
         DialogScript script(
@@ -154,8 +156,8 @@ class SpellingWindowsTest : public QObject
 
     void reportsNoErrorsAndStopsOnDoneOrEscape()
     {
-        ScriptedMessages messages;
-        TSpellChecker dialog(*engine);
+        messages.Clear();
+        TSpellChecker dialog(*engine, services);
         QTextEdit edit;
         edit.setPlainText("the cat sat");
         dialog.CheckEditText(&edit);
@@ -175,7 +177,7 @@ class SpellingWindowsTest : public QObject
 
     void optionsDialogMapsBitsAndCustomDictionaryAddsWords()
     {
-        TSpellOptionsDlg options;
+        TSpellOptionsDlg options(services);
         options.Options = SpellChecker::IgnoreAllCapitals | SpellChecker::IgnoreWithDigits;
         options.DictionaryPath = "/some/folder/en_XX";
         options.show();
@@ -188,8 +190,8 @@ class SpellingWindowsTest : public QObject
         QCOMPARE(options.Options,
                  uint16_t(SpellChecker::IgnoreAllCapitals | SpellChecker::IgnoreMixedCase));
 
-        ScriptedMessages messages;
-        TCustomDictDlg dict(CUSTOMDICTMAP{{"abc", "APK"}});
+        messages.Clear();
+        TCustomDictDlg dict(CUSTOMDICTMAP{{"abc", "APK"}}, services);
         dict.show();
         Control<QLineEdit>(dict, "CustomWordEdit")->setText("abc");
         Control<QPushButton>(dict, "AddButton")->click();
@@ -216,7 +218,7 @@ class SpellingWindowsTest : public QObject
 
     void globalCheckShowsContextsCorrectsAndStopsOnEscape()
     {
-        Database database;
+        Database database(services);
         {
             EditScope scope(database);
             StoreBuilder b(scope.Store());
@@ -226,7 +228,7 @@ class SpellingWindowsTest : public QObject
             b.Note("the cat");
         }
         database.SetModified(false);
-        TSpellChecker speller(*engine);
+        TSpellChecker speller(*engine, services);
         TGlobalSpellDlg dialog(database, speller);
         dialog.show();
         // Names with surnames, facts with places, notes.

@@ -5,7 +5,9 @@
 
 #include "reports/person/blood_relatives.h"
 
+#include "model/clock.h"
 #include "model/display_names.h"
+#include "model/message_box.h"
 #include "reports/person/pedigree_chart.h"
 #include "support/format_checks.h"
 #include "support/hostile_store.h"
@@ -166,8 +168,9 @@ TEST_F(BloodRelatives, CommonAncestorReachedTwiceGivesTheNearerTerm)
 
     PersonList myLine;
     PersonList kidLine;
-    const BloodRelative paths = FindRelationshipPaths(store, store.People.Find(me),
-                                                      store.People.Find(kid), &myLine, &kidLine);
+    const BloodRelative paths =
+        FindRelationshipPaths(store, store.People.Find(me), store.People.Find(kid), &myLine,
+                              &kidLine, SystemTime(), StandardErrorMessages());
     EXPECT_EQ(paths.RelationText, "Nephew");
     ASSERT_EQ(kidLine.size(), 3u);
     EXPECT_EQ(kidLine[0]->ID, grandpa);

@@ -1,6 +1,7 @@
 // The windows' sections of language files and the translation assistant.
 
 #include "language/language_file.h"
+#include "model/database.h"
 #include "model/ini_file.h"
 #include "support/qtest_registry.h"
 #include "support/scripted_file_dialogs.h"
@@ -203,7 +204,8 @@ class TranslationTest : public QObject
         TSampleDlg window;
         ScriptedFileDialogs dialogs;
         ScriptedMessages messages;
-        TTranslateAssistDlg assistant;
+        Database database(Services().Use(dialogs).Use(messages));
+        TTranslateAssistDlg assistant(database);
         QCOMPARE(assistant.objectName(), QString("TTranslateAssistDlg"));
         assistant.ProgramVersion = "8.3";
         const auto pass = [&window](IniFile& file, LanguageFileMode mode) {
@@ -272,7 +274,8 @@ class TranslationTest : public QObject
 
     void doneWithoutATestAnswersTwo()
     {
-        TTranslateAssistDlg assistant;
+        Database database;
+        TTranslateAssistDlg assistant(database);
         assistant.show();
         assistant.findChild<QPushButton*>("DoneBtn")->click();
         QCOMPARE(assistant.result(), int(TTranslateAssistDlg::DoneResult));

@@ -64,7 +64,8 @@ RecordId AddNewPersonCommand(Database& database, RecordId shownPersonId, bool ca
     std::string surname;
     if (carryOverSurnames) {
         if (const GenName* name = GetPreferredName(database.Store().Names, shownPersonId))
-            surname = ApplySurnameCase(name->Surname, surnameFormat);
+            surname =
+                ApplySurnameCase(name->Surname, surnameFormat, database.Display().SurnameException);
     }
     EditScope scope(database);
     GenPerson* person = NewPerson(scope.Store(), surname);

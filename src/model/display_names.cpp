@@ -164,12 +164,12 @@ std::string FormatCoupleName(const PreferredNames& names, const GenPerson* perso
 }
 
 std::string FitCoupleNamesToWidth(const GenName* primeName, const GenName* partnerName,
-                                  const TextMeasurer& measurer, int width)
+                                  const DisplaySettings& display, const TextMeasurer& measurer,
+                                  int width)
 {
-    const std::string first =
-        primeName ? primeName->GetText(name_options::PersonIdWhenShown) : std::string();
-    const std::string second =
-        partnerName ? partnerName->GetText(name_options::PersonIdWhenShown) : std::string();
+    const uint16_t options = display.NameOptions(name_options::PersonIdWhenShown);
+    const std::string first = primeName ? primeName->GetText(options) : std::string();
+    const std::string second = partnerName ? partnerName->GetText(options) : std::string();
     return FitCoupleNamesToWidth(primeName ? &first : nullptr, partnerName ? &second : nullptr,
                                  GetGeneralStr("STR_UNDEFINED"), measurer, width);
 }
@@ -187,9 +187,10 @@ std::string FindSurnameException(const std::vector<std::string>& exceptions,
     return {};
 }
 
-std::string ApplySurnameCase(std::string_view surname, int mode)
+std::string ApplySurnameCase(std::string_view surname, int mode,
+                             const SurnameExceptionLookup& exception)
 {
-    if (const auto& exception = ProgramDisplaySettings().SurnameException) {
+    if (exception) {
         std::string listed = exception(surname);
         if (!listed.empty())
             return listed;
@@ -203,11 +204,11 @@ std::string ApplySurnameCase(std::string_view surname, int mode)
 
 namespace {
 
-void CountSurnames(const RecordStore& store, std::vector<NameCount>& rows, int maximum)
+void CountSurnames(const RecordStore& store, const DisplaySettings& display,
+                   std::vector<NameCount>& rows, int maximum)
 {
     const std::string unknown = ToLowerText(GetGeneralStr("STR_UNKNOWN"));
     const std::string unnamed = ToLowerText(GetGeneralStr("STR_UNNAMED"));
-    const int format = ProgramDisplaySettings().SurnameFormat;
 
     std::map<std::string, NameCount> counts;
     for (const auto& [personId, name] : store.Names) {
@@ -218,7 +219,8 @@ void CountSurnames(const RecordStore& store, std::vector<NameCount>& rows, int m
             continue;
         const GenPerson* person = FindPersonById(store.People, personId);
         const int sex = person ? person->BirthSex : 0;
-        NameCount& count = counts[ApplySurnameCase(name.Surname, format)];
+        NameCount& count =
+            counts[ApplySurnameCase(name.Surname, display.SurnameFormat, display.SurnameException)];
         ++count.All;
         if (sex == BirthSexCode::Male)
             ++count.Men;
@@ -239,11 +241,12 @@ void CountSurnames(const RecordStore& store, std::vector<NameCount>& rows, int m
 
 } // namespace
 
-int CollectSurnameStatistics(const RecordStore& store, std::vector<NameCount>& rows, int maximum)
+int CollectSurnameStatistics(const RecordStore& store, const DisplaySettings& display,
+                             std::vector<NameCount>& rows, int maximum)
 {
     rows.clear();
     try {
-        CountSurnames(store, rows, maximum);
+        CountSurnames(store, display, rows, maximum);
     } catch (const std::bad_alloc&) {
         rows.clear();
         ReportModuleError("m_access", 2, 1);

@@ -10,15 +10,23 @@
 
 namespace kestrin {
 
-DisplaySettings& ProgramDisplaySettings()
+uint16_t DisplaySettings::NameOptions(uint16_t options) const
 {
-    static DisplaySettings settings;
-    return settings;
+    if (!(options & name_options::PersonIdWhenShown))
+        return options;
+    const auto settled = static_cast<uint16_t>(options & ~name_options::PersonIdWhenShown);
+    return ShowPersonIds ? static_cast<uint16_t>(settled | name_options::PersonId) : settled;
 }
 
-void ResetDisplaySettings()
+namespace {
+
+bool unsettledPersonIdsShown = false;
+
+} // namespace
+
+void SetUnsettledPersonIdsShown(bool shown)
 {
-    ProgramDisplaySettings() = DisplaySettings{};
+    unsettledPersonIdsShown = shown;
 }
 
 namespace {
@@ -167,7 +175,7 @@ std::string GenName::FormatText(int markup, uint16_t options, const PageTargets*
     if (markup == MarkupHtml && (options & opt::Link) && pages != nullptr)
         text = HtmlLink(pages->PageOf('P', PersonID), text);
     if ((options & opt::PersonId) ||
-        ((options & opt::PersonIdWhenShown) && ProgramDisplaySettings().ShowPersonIds))
+        ((options & opt::PersonIdWhenShown) && unsettledPersonIdsShown))
         text += " [" + std::to_string(PersonID) + "]";
     if ((options & opt::Citations) && markup != MarkupPlain)
         text += CitationMarks(*this, markup, pages);

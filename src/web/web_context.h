@@ -69,6 +69,8 @@ struct WebContext
     Progress& Steps;
     // Where the names in the pages link to, named from this run's settings.
     const PageTargets Pages;
+    // How the user wants names shown (the database's display settings).
+    DisplaySettings Display;
 
     WebTokenHandlers Handlers;
     std::array<WebTableState, WebPageKindCount> Tables;

@@ -113,7 +113,7 @@ void InstallPeopleListTokens(WebTokenHandlers& handlers)
         return ExpandPeopleListToken(context);
     });
     handlers.Set(WebToken::STATISTICS, [](WebContext& context, uint32_t, int32_t) {
-        return BuildStatisticsHtml(context.Store, context.Pages);
+        return BuildStatisticsHtml(context.Store, context.Display, context.Pages);
     });
 }
 

@@ -89,12 +89,14 @@ void ExchangeCommands::GEDCOMFindClick()
 
 namespace {
 
-GedcomImportOptions ImportOptions(bool append, int snFormat, const std::filesystem::path& path)
+GedcomImportOptions ImportOptions(bool append, const DisplaySettings& display,
+                                  const std::filesystem::path& path)
 {
     GedcomImportOptions options;
     options.AppendMode = append;
-    options.CaseSurname = [snFormat](std::string_view surname) {
-        return ApplySurnameCase(surname, snFormat);
+    // The surnames take the appearance the user's display settings give them.
+    options.CaseSurname = [display](std::string_view surname) {
+        return ApplySurnameCase(surname, display.SurnameFormat, display.SurnameException);
     };
     options.ConfirmIncomplete = [path](const GedcomImportResult&) {
         return ShowMessageBox(FormatStr(TextTable::Msg, "MSG_GEDCOMINCOMPLETE", path.string()),
@@ -112,7 +114,7 @@ int ExchangeCommands::RunGedcomImport(const std::filesystem::path& path)
         WaitCursorGuard wait;
         TSimpleProgressDlg progress(&context.Owner);
         outcome = ImportGedcomIntoDatabase(context.Data, path, progress,
-                                           ImportOptions(false, options.SNFormat, path));
+                                           ImportOptions(false, context.Data.Display(), path));
     }
     const GedcomImportResult& details = outcome.Details;
     if (!outcome.Result.Ok()) {
@@ -148,7 +150,7 @@ void ExchangeCommands::GEDCOMAppendClick()
         WaitCursorGuard wait;
         TSimpleProgressDlg progress(&context.Owner);
         outcome = ImportGedcomIntoDatabase(context.Data, *chosen, progress,
-                                           ImportOptions(true, options.SNFormat, *chosen));
+                                           ImportOptions(true, context.Data.Display(), *chosen));
     }
     const GedcomImportResult& details = outcome.Details;
     if (!outcome.Result.Ok()) {

@@ -116,6 +116,7 @@ void ReportCommands::RegisterWebPages()
             return factory.Get<TSimpleProgressDlg>();
         };
         hooks.DatabaseFolder = [&data] { return data.FilePath().parent_path(); };
+        hooks.Display = [&data] { return data.Display(); };
         WebMenuController(data.Store(), data.Time(), std::move(hooks)).Run(itemName);
     };
 }

@@ -56,6 +56,8 @@ void WebMenuController::Run(std::string_view itemName)
     Progress& progress = hooks_.ProgressWindow ? hooks_.ProgressWindow() : noWindow;
     const std::filesystem::path folder = settings.OutDirectory;
     WebContext context(store_, std::move(settings), folder, clock_, ProgramMessages(), progress);
+    if (hooks_.Display)
+        context.Display = hooks_.Display();
     InstallWebTokenHandlers(context.Handlers);
     const QtPictureCodec pictures;
     context.Pictures = &pictures;

@@ -6,6 +6,7 @@
 #include "model/preferred_names.h"
 #include "model/vital_dates.h"
 #include "text/markup.h"
+#include "text/name_markup.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 
@@ -30,7 +31,8 @@ std::string JoinPartnerCaptions(const NAMEMULTIMAP* storeNames, const PreferredN
                                 const Partner& first, const Partner& second, int markup,
                                 uint16_t options, const PageTargets* pages)
 {
-    const std::string placeholder = EscapeForMarkup(GetGeneralStr("STR_NDEFPARTNR"), markup);
+    const NameMarkup& marks = NameMarkupOf(markup);
+    const std::string placeholder = marks.Escape(GetGeneralStr("STR_NDEFPARTNR"));
     std::string captions[2];
     const Partner* partners[2] = {&first, &second};
     for (int i = 0; i < 2; ++i) {
@@ -42,11 +44,11 @@ std::string JoinPartnerCaptions(const NAMEMULTIMAP* storeNames, const PreferredN
         else
             captions[i] = FormatPersonName(storeNames, p.Person->ID, markup, options, pages);
         if (options & name_options::ColourBySex)
-            captions[i] = WrapInColour(captions[i], markup, p.Sex);
+            captions[i] = marks.Coloured(captions[i], p.Sex);
     }
     if (captions[0].empty() || captions[1].empty())
         return captions[0] + captions[1];
-    return captions[0] + (markup == MarkupHtml ? " &amp; " : " & ") + captions[1];
+    return captions[0] + std::string(marks.PartnerJoin()) + captions[1];
 }
 
 } // namespace
@@ -64,12 +66,10 @@ std::string FormatPreferredName(const GenName* name, int markup, uint16_t option
 {
     if (name == nullptr)
         return {};
+    const NameMarkup& marks = NameMarkupOf(markup);
     const std::string unnamed = GetGeneralStr("STR_UNNAMED");
-    std::string text = name->Surname == unnamed ? EscapeForMarkup(unnamed, markup)
-                                                : name->FormatText(markup, options, pages);
-    if (markup == MarkupRtf && !text.empty())
-        text = "{" + text + "}";
-    return text;
+    return marks.Group(name->Surname == unnamed ? marks.Escape(unnamed)
+                                                : name->FormatText(markup, options, pages));
 }
 
 std::string GetPersonName(const NAMEMULTIMAP* names, RecordId personId)
@@ -104,21 +104,18 @@ std::string FamilyName(const RecordStore& store, const PreferredNames* names, Re
     std::string text =
         JoinPartnerCaptions(&store.Names, names, first, second, markup, options, pages);
 
+    const NameMarkup& marks = NameMarkupOf(markup);
     if (options & name_options::UnionDate) {
         GenDate start;
         GenDate end;
         GetUnionDates(store.FamilyFacts, start, end, familyId);
         const std::string date = start.GetText();
-        if (!date.empty()) {
-            const std::string bracket = "[" +
-                                        EscapeForMarkup(GetGeneralStr("STR_MARRYABBREV"), markup) +
-                                        ": " + EscapeForMarkup(date, markup) + "]";
-            text += markup == MarkupHtml ? "<span class=\"supp_dates\">" + bracket + "</span>"
-                                         : " " + bracket;
-        }
+        if (!date.empty())
+            text += marks.UnionDate("[" + marks.Escape(GetGeneralStr("STR_MARRYABBREV")) + ": " +
+                                    marks.Escape(date) + "]");
     }
     if (options & name_options::FamilyId)
-        text += " [" + EscapeForMarkup(GetGeneralStr("STR_FIDABBREV"), markup) + ":" +
+        text += " [" + marks.Escape(GetGeneralStr("STR_FIDABBREV")) + ":" +
                 std::to_string(familyId) + "]";
     return text;
 }

@@ -5,8 +5,8 @@
 // texts are declared with the records; this header holds their option bits
 // and the user's display settings.
 //
-// Every stored or looked-up text is escaped for the markup it goes into
-// (TextToRtf, MarkupToHtml); the formatters add only their own marks.
+// The formatters compose a text from its plain parts; the escapes and marks
+// of each markup come from its writer (text/name_markup.h).
 
 #include <cstdint>
 #include <functional>

@@ -77,6 +77,13 @@ std::string GetPersonName(const NAMEMULTIMAP* names, RecordId personId)
     return FormatPersonName(names, personId, MarkupPlain, name_options::Default);
 }
 
+std::string GetPersonName(const NAMEMULTIMAP* names, RecordId personId,
+                          const DisplaySettings& display)
+{
+    return FormatPersonName(names, personId, MarkupPlain,
+                            display.NameOptions(name_options::Default));
+}
+
 std::string GetPersonNameStyled(const NAMEMULTIMAP* names, RecordId personId, uint16_t options)
 {
     return FormatPersonName(names, personId, MarkupPlain, options);

@@ -19,7 +19,12 @@ namespace kestrin {
 class PreferredNames;
 class TextMeasurer;
 
-// The person's plain name with the default option word 0x16.
+// The person's plain name with the default option word 0x16, the id as the
+// display shows it.
+std::string GetPersonName(const NAMEMULTIMAP* names, RecordId personId,
+                          const DisplaySettings& display);
+// The same for callers not yet handed the settings (see
+// SetUnsettledPersonIdsShown).
 std::string GetPersonName(const NAMEMULTIMAP* names, RecordId personId);
 // The person's plain name with the given option word.
 std::string GetPersonNameStyled(const NAMEMULTIMAP* names, RecordId personId, uint16_t options);

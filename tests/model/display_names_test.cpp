@@ -79,12 +79,14 @@ TEST_F(DisplayNames, UnnamedPersonShowsTheWordAlone)
 {
     GenPerson* person = AddPerson(1, 1, "Unnamed", "John");
     store.Names.begin()->second.Title = "Sir";
-    const uint16_t withIds = DisplaySettings{.ShowPersonIds = true}.NameOptions(0x0016);
-    EXPECT_EQ(GetPersonNameStyled(&store.Names, person->ID, withIds), "Unnamed");
-    EXPECT_EQ(FormatPersonName(&store.Names, person->ID, MarkupRtf, withIds), "{Unnamed}");
+    const DisplaySettings withIds{.ShowPersonIds = true};
+    EXPECT_EQ(GetPersonName(&store.Names, person->ID, withIds), "Unnamed");
+    EXPECT_EQ(FormatPersonName(&store.Names, person->ID, MarkupRtf, withIds.NameOptions(0x0016)),
+              "{Unnamed}");
     // Only the exact text of the current language counts.
     ASSERT_TRUE(SetTextStr(TextTable::General, "STR_UNNAMED", "Sans nom"));
-    EXPECT_EQ(GetPersonNameStyled(&store.Names, person->ID, withIds), "Unnamed, John [Sir] [1]");
+    EXPECT_EQ(GetPersonName(&store.Names, person->ID, withIds), "Unnamed, John [Sir] [1]");
+    EXPECT_EQ(GetPersonName(&store.Names, person->ID, {}), "Unnamed, John [Sir]");
 }
 
 TEST_F(DisplayNames, FamilyCaptions)

@@ -27,10 +27,10 @@ void BM_OpenStepsAfterLoad(benchmark::State& state)
         ResetUnsupportedIntersex(db, false);
         {
             EditScope scope(db, EditScope::Housekeeping);
-            ReformatAllSurnames(scope, static_cast<int>(state.range(0)));
+            ReformatAllSurnames(scope, static_cast<int>(state.range(0)), {});
         }
         std::vector<NameCount> counts;
-        CollectSurnameStatistics(db.Store(), counts, SurnameLookupRows);
+        CollectSurnameStatistics(db.Store(), db.Display(), counts, SurnameLookupRows);
         const RecordId person = db.Store().People.begin()->first;
         const RecordId family = db.Store().Families.begin()->first;
         PersonPageLists personLists;

@@ -98,7 +98,7 @@ void BM_StatisticsFragment(benchmark::State& state)
     const size_t before = ResidentBytes();
     size_t bytes = 0;
     for (auto _ : state) {
-        const std::string html = BuildStatisticsHtml(store, pages);
+        const std::string html = BuildStatisticsHtml(store, {}, pages);
         bytes = html.size();
         benchmark::DoNotOptimize(html.data());
     }

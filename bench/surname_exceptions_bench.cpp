@@ -30,12 +30,13 @@ void BM_ReformatAllSurnames(benchmark::State& state)
     kestrin::Database& db = kestrin::CachedGeneratedDatabase(1000000);
     SurnameExceptions exceptions;
     exceptions.Load(MakeExceptions(1000));
-    kestrin::InstallSurnameExceptions(exceptions);
+    kestrin::InstallSurnameExceptions(db, exceptions);
     for (auto _ : state) {
         kestrin::EditScope scope(db);
-        benchmark::DoNotOptimize(kestrin::ReformatAllSurnames(scope, 0));
+        benchmark::DoNotOptimize(
+            kestrin::ReformatAllSurnames(scope, 0, db.Display().SurnameException));
     }
-    kestrin::UninstallSurnameExceptions();
+    kestrin::UninstallSurnameExceptions(db);
     state.counters["names"] = static_cast<double>(db.Store().Names.size());
 }
 BENCHMARK(BM_ReformatAllSurnames)->Unit(benchmark::kMillisecond)->Iterations(3);

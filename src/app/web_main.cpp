@@ -95,7 +95,6 @@ int main(int argc, char* argv[])
     }
     // Read and put in force as the program does at its start.
     const DisplayPreferences preferences = ReadDisplayPreferences(settingsRead);
-    ApplyDisplayPreferences(preferences);
     LanguageList languages;
     ListLanguageFiles(languages);
     if (const LanguageFileResult applied =
@@ -110,6 +109,7 @@ int main(int argc, char* argv[])
     SystemClock clock;
     Database database;
     database.UseServices(Services().Use(messages).Use(clock));
+    ApplyDisplayPreferences(database, preferences);
     NullProgress quiet;
     if (HasExtension(databaseFile, ".ged")) {
         RecordStore store;
@@ -131,6 +131,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     WebContext context(database.Store(), settings, folder, clock, messages, quiet);
+    context.Display = database.Display();
     InstallWebTokenHandlers(context.Handlers);
     const QtPictureCodec pictures;
     context.Pictures = &pictures;

@@ -30,11 +30,12 @@ std::optional<GenDate> BornButtonDate(const RecordStore& store, RecordId personI
     return birth;
 }
 
-std::string SurnameForStore(std::string_view typed, int mode)
+std::string SurnameForStore(std::string_view typed, int mode,
+                            const SurnameExceptionLookup& exception)
 {
     // Trimmed before the exceptions are looked up, so that blanks typed
     // around a listed surname do not hide it.
-    return Trim(ApplySurnameCase(Trim(typed), mode));
+    return Trim(ApplySurnameCase(Trim(typed), mode, exception));
 }
 
 } // namespace kestrin

@@ -3,6 +3,7 @@
 // The decisions of the name editor, without a screen: what counts as a
 // change, the date the Born button offers and the surname as it is stored.
 
+#include "model/display_texts.h"
 #include "model/record_store.h"
 
 #include <optional>
@@ -22,6 +23,7 @@ std::optional<GenDate> BornButtonDate(const RecordStore& store, RecordId personI
 // The surname as typed, trimmed and given the appearance the preference
 // asks for (mode 0 upper case, 1 initial capital, 2 as entered, a listed
 // exception first).
-std::string SurnameForStore(std::string_view typed, int mode);
+std::string SurnameForStore(std::string_view typed, int mode,
+                            const SurnameExceptionLookup& exception);
 
 } // namespace kestrin

@@ -105,24 +105,28 @@ std::string SurnameExceptions::Find(std::string_view surname) const
     return found == index_.end() ? std::string() : rows_[found->second];
 }
 
-void InstallSurnameExceptions(const SurnameExceptions& exceptions)
+void InstallSurnameExceptions(Database& database, const SurnameExceptions& exceptions)
 {
-    ProgramDisplaySettings().SurnameException = [&exceptions](std::string_view surname) {
+    DisplaySettings display = database.Display();
+    display.SurnameException = [&exceptions](std::string_view surname) {
         return exceptions.Find(surname);
     };
+    database.UseDisplay(std::move(display));
 }
 
-void UninstallSurnameExceptions()
+void UninstallSurnameExceptions(Database& database)
 {
-    ProgramDisplaySettings().SurnameException = nullptr;
+    DisplaySettings display = database.Display();
+    display.SurnameException = nullptr;
+    database.UseDisplay(std::move(display));
 }
 
-int ReformatAllSurnames(EditScope& scope, int snFormat)
+int ReformatAllSurnames(EditScope& scope, int snFormat, const SurnameExceptionLookup& exception)
 {
     int changed = 0;
     for (auto& entry : scope.Store().Names) {
         const GenName& name = entry.second;
-        std::string cased = ApplySurnameCase(name.Surname, snFormat);
+        std::string cased = ApplySurnameCase(name.Surname, snFormat, exception);
         if (cased == name.Surname)
             continue;
         scope.Edit(name).Surname = std::move(cased);

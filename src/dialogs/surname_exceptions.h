@@ -59,14 +59,15 @@ class SurnameExceptions
     bool changed_ = false;
 };
 
-// Makes ApplySurnameCase everywhere use these exceptions, until
+// Puts these exceptions into the database's display settings, until
 // UninstallSurnameExceptions. The object must outlive the installation.
-void InstallSurnameExceptions(const SurnameExceptions& exceptions);
-void UninstallSurnameExceptions();
+void InstallSurnameExceptions(Database& database, const SurnameExceptions& exceptions);
+void UninstallSurnameExceptions(Database& database);
 
 // Re-cases every stored surname through ApplySurnameCase in the given
-// appearance (-1 is treated as upper case); returns how many changed. The
-// caller's scope decides whether that marks the database modified.
-int ReformatAllSurnames(EditScope& scope, int snFormat);
+// appearance (-1 is treated as upper case) and with the exceptions given;
+// returns how many changed. The caller's scope decides whether that marks
+// the database modified.
+int ReformatAllSurnames(EditScope& scope, int snFormat, const SurnameExceptionLookup& exception);
 
 } // namespace kestrin

@@ -45,8 +45,8 @@ class StripRun
         selective_ = !options.StripAll && anythingTicked;
         withheldText_ = GetMsgStr("MSG_PRIVATE_WITHHELD");
         if (options.WithholdNames)
-            withheldSurname_ =
-                ApplySurnameCase(GetGeneralStr("STR_NAMEPRIVATE"), options.SurnameCase);
+            withheldSurname_ = ApplySurnameCase(GetGeneralStr("STR_NAMEPRIVATE"),
+                                                options.SurnameCase, options.SurnameException);
     }
 
     StripResult Run()

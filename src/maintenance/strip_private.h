@@ -8,6 +8,7 @@
 // without any reference are deleted too unless the caller keeps them.
 
 #include "model/database.h"
+#include "model/display_texts.h"
 #include "model/ini_file.h"
 
 #include <cstdint>
@@ -30,6 +31,8 @@ struct StripOptions
     // The surname appearance the withheld surname takes (0 upper case,
     // 1 initial capital, 2 as entered).
     int SurnameCase = 0;
+    // The user's surname exceptions, which the withheld surname follows too.
+    SurnameExceptionLookup SurnameException;
     // Leave notes and sources in place that the run left unused.
     bool KeepUnusedEvidence = false;
 };

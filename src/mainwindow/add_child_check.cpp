@@ -131,7 +131,7 @@ bool AddChildCheck::NeedsWorkingWindow() const
 
 std::string AddChildCheck::ParentName(RecordId personId) const
 {
-    return GetPersonName(&db_.Store().Names, personId);
+    return GetPersonName(&db_.Store().Names, personId, db_.Display());
 }
 
 int32_t AddChildCheck::Walk(const GenPerson* parent, int kind, const std::function<void()>& between)

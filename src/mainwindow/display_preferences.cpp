@@ -24,16 +24,19 @@ DisplayPreferences ReadDisplayPreferences(const IniFile& settings)
     return preferences;
 }
 
-void ApplyDisplaySettings(int snFormat, bool showPersonIds)
+void ApplyDisplaySettings(Database& database, int snFormat, bool showPersonIds)
 {
-    ProgramDisplaySettings().ShowPersonIds = showPersonIds;
-    ProgramDisplaySettings().SurnameFormat = snFormat;
+    DisplaySettings display = database.Display();
+    display.ShowPersonIds = showPersonIds;
+    display.SurnameFormat = snFormat;
+    database.UseDisplay(std::move(display));
+    SetUnsettledPersonIdsShown(showPersonIds);
 }
 
-void ApplyDisplayPreferences(const DisplayPreferences& preferences)
+void ApplyDisplayPreferences(Database& database, const DisplayPreferences& preferences)
 {
-    ApplyDisplaySettings(preferences.SNFormat, preferences.ShowPersonIds);
-    InstallSurnameExceptions(preferences.Exceptions);
+    ApplyDisplaySettings(database, preferences.SNFormat, preferences.ShowPersonIds);
+    InstallSurnameExceptions(database, preferences.Exceptions);
 }
 
 LanguageFileResult
@@ -54,7 +57,7 @@ bool PrepareOpenedDatabase(Database& database, int snFormat, bool supportInterse
     const bool intersexFound = ResetUnsupportedIntersex(database, supportIntersex);
     // Re-casing the stored surnames to the user's format is not an edit.
     EditScope scope(database, EditScope::Housekeeping);
-    ReformatAllSurnames(scope, snFormat);
+    ReformatAllSurnames(scope, snFormat, database.Display().SurnameException);
     return intersexFound;
 }
 

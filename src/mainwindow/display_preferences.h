@@ -28,12 +28,13 @@ struct DisplayPreferences
 // settings, so that nothing is read twice in two ways.
 DisplayPreferences ReadDisplayPreferences(const IniFile& settings);
 
-// Puts the surname appearance and the person ids in force for every
-// display text.
-void ApplyDisplaySettings(int snFormat, bool showPersonIds);
+// Puts the surname appearance and the person ids in force for the names the
+// database shows. The one writer of both, at start-up and when the
+// preferences are accepted.
+void ApplyDisplaySettings(Database& database, int snFormat, bool showPersonIds);
 // The same, with the preferences' exceptions; they must outlive their use
 // (UninstallSurnameExceptions ends it).
-void ApplyDisplayPreferences(const DisplayPreferences& preferences);
+void ApplyDisplayPreferences(Database& database, const DisplayPreferences& preferences);
 
 // Applies the texts of the chosen language file as the program does when it
 // first shows: the built-in English needs none, and a language that is not

@@ -23,7 +23,7 @@ CoupleSide MakeCoupleSide(Database& db, RecordId personId)
         return side;
     }
     side.PersonId = person->ID;
-    side.Name = GetPersonName(&store.Names, person->ID);
+    side.Name = GetPersonName(&store.Names, person->ID, db.Display());
     side.Enabled = true;
     side.Colour = BirthSexColour(person->BirthSex);
     const BirthParents parents = GetBirthParents(store, person->ID);

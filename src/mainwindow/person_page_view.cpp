@@ -275,9 +275,10 @@ ListButtons FactButtons(int selectedCount)
     return {selectedCount == 1, selectedCount == 1};
 }
 
-std::string PersonTimelineCaption(const RecordStore& store, RecordId personId)
+std::string PersonTimelineCaption(const Database& db, RecordId personId)
 {
-    return GetPersonNameStyled(&store.Names, personId, name_options::PersonIdWhenShown);
+    return GetPersonNameStyled(&db.Store().Names, personId,
+                               db.Display().NameOptions(name_options::PersonIdWhenShown));
 }
 
 PersonPageView BuildPersonPageView(Database& db, PersonPageLists& lists, RecordId personId,
@@ -299,7 +300,7 @@ PersonPageView BuildPersonPageView(Database& db, PersonPageLists& lists, RecordI
     view.Sibling = GetSiblingChoice(store, lists.Siblings, 0);
     view.Offspring = GetOffspringChoice(store, lists.Offspring, 0);
     view.Buttons = GetPersonPageButtons(store, personId);
-    view.TimelineCaption = PersonTimelineCaption(store, personId);
+    view.TimelineCaption = PersonTimelineCaption(db, personId);
     return view;
 }
 
@@ -320,7 +321,8 @@ void CommitPersonPage(Database& db, RecordId personId, const PersonPageEdits& ed
     if (name != nullptr && personTabActive) {
         if (edits.NameType >= 0)
             assign(*name, &GenName::Type, int32_t{edits.NameType});
-        assign(*name, &GenName::Surname, Trim(ApplySurnameCase(edits.Surname, snFormat)));
+        assign(*name, &GenName::Surname,
+               Trim(ApplySurnameCase(edits.Surname, snFormat, db.Display().SurnameException)));
         assign(*name, &GenName::Given, Trim(edits.Given));
         assign(*name, &GenName::Familiar, Trim(edits.Familiar));
         assign(*name, &GenName::Title, Trim(edits.Title));

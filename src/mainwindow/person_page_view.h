@@ -144,7 +144,7 @@ ListButtons NameButtons(int rowCount, int selectedCount);
 ListButtons FactButtons(int selectedCount);
 
 // The timeline's caption before it is fitted to the group box.
-std::string PersonTimelineCaption(const RecordStore& store, RecordId personId);
+std::string PersonTimelineCaption(const Database& db, RecordId personId);
 
 // Everything a person page shows, in the order the page is filled.
 struct PersonPageView

@@ -65,7 +65,8 @@ RecordId AddNewPersonCommand(Database& database, RecordId shownPersonId, bool ca
     std::string surname;
     if (carryOverSurnames) {
         if (const GenName* name = GetPreferredName(database.Store().Names, shownPersonId))
-            surname = ApplySurnameCase(name->Surname, surnameFormat);
+            surname =
+                ApplySurnameCase(name->Surname, surnameFormat, database.Display().SurnameException);
     }
     EditScope scope(database);
     GenPerson* person = NewPerson(scope.Store(), surname);
@@ -102,7 +103,7 @@ RecordCommandOutcome DeletePersonCommand(Database& database, RecordId personId,
     const RecordStore& store = database.Store();
     if (FindPersonById(store.People, personId) == nullptr)
         return outcome;
-    std::string name = GetPersonName(&store.Names, personId);
+    std::string name = GetPersonName(&store.Names, personId, database.Display());
     if (name.empty())
         name = GetMsgStr("MUN_DISPPERS");
 
@@ -173,7 +174,7 @@ RecordCommandOutcome NewPartnerCommand(Database& database, RecordId familyId,
     if (oldPartner != 0) {
         ButtonsMessage question;
         question.Text = FormatStr(TextTable::Msg, "MSG_CHANGE_PARTNER",
-                                  GetPersonName(&store.Names, oldPartner));
+                                  GetPersonName(&store.Names, oldPartner, database.Display()));
         question.Caption = GetMsgStr("MSG_PRGM_MSG");
         question.YesCaption = GetMsgStr("MSG_REPLACE");
         question.NoCaption = GetMsgStr("MSG_REMOVE");
@@ -197,11 +198,11 @@ RecordCommandOutcome NewPartnerCommand(Database& database, RecordId familyId,
     // The present partner chosen again: the children's relations stay.
     if (chosen == 0 || chosen == oldPartner)
         return outcome;
-    const std::string chosenName = GetPersonName(&store.Names, chosen);
+    const std::string chosenName = GetPersonName(&store.Names, chosen, database.Display());
     if (chosen == primeId) {
-        messages.ShowMessageBox(
-            FormatStr(TextTable::Msg, "MUN_SPOUSE_IS_PRIME", GetPersonName(&store.Names, primeId)),
-            MkError);
+        messages.ShowMessageBox(FormatStr(TextTable::Msg, "MUN_SPOUSE_IS_PRIME",
+                                          GetPersonName(&store.Names, primeId, database.Display())),
+                                MkError);
         return outcome;
     }
     if (IsChildOf(store, familyId, chosen)) {

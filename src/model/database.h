@@ -17,6 +17,7 @@
 #include "model/command_result.h"
 #include "model/database_file.h"
 #include "model/database_lock.h"
+#include "model/display_texts.h"
 #include "model/record_change.h"
 #include "model/record_store.h"
 #include "model/services.h"
@@ -27,6 +28,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrin {
@@ -120,6 +122,11 @@ class Database
     void UseClock(Clock& clock) { services_.Use(clock); }
     Clock& Time() const { return services_.Time(); }
 
+    // How the user wants names shown here (display_texts.h); the defaults
+    // until the display preferences or the surname exceptions hand theirs in.
+    const DisplaySettings& Display() const { return display_; }
+    void UseDisplay(DisplaySettings display) { display_ = std::move(display); }
+
     // True when the file on disk is no longer the one opened or last saved
     // here (another program saved over it): a Save would lose its changes.
     // False for a database without a file, or whose file is gone.
@@ -209,6 +216,7 @@ class Database
     std::optional<FileStamp> stamp_;
     bool useLockFiles_ = false;
     kestrin::Services services_;
+    DisplaySettings display_;
     DatabaseLock lock_;
 
     mutable std::map<int, Listener> listeners_;

@@ -6,6 +6,7 @@
 #include "model/preferred_names.h"
 #include "model/vital_dates.h"
 #include "text/markup.h"
+#include "text/name_markup.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 
@@ -30,7 +31,8 @@ std::string JoinPartnerCaptions(const NAMEMULTIMAP* storeNames, const PreferredN
                                 const Partner& first, const Partner& second, int markup,
                                 uint16_t options, const PageTargets* pages)
 {
-    const std::string placeholder = EscapeForMarkup(GetGeneralStr("STR_NDEFPARTNR"), markup);
+    const NameMarkup& marks = NameMarkupOf(markup);
+    const std::string placeholder = marks.Escape(GetGeneralStr("STR_NDEFPARTNR"));
     std::string captions[2];
     const Partner* partners[2] = {&first, &second};
     for (int i = 0; i < 2; ++i) {
@@ -42,11 +44,11 @@ std::string JoinPartnerCaptions(const NAMEMULTIMAP* storeNames, const PreferredN
         else
             captions[i] = FormatPersonName(storeNames, p.Person->ID, markup, options, pages);
         if (options & name_options::ColourBySex)
-            captions[i] = WrapInColour(captions[i], markup, p.Sex);
+            captions[i] = marks.Coloured(captions[i], p.Sex);
     }
     if (captions[0].empty() || captions[1].empty())
         return captions[0] + captions[1];
-    return captions[0] + (markup == MarkupHtml ? " &amp; " : " & ") + captions[1];
+    return captions[0] + std::string(marks.PartnerJoin()) + captions[1];
 }
 
 } // namespace
@@ -64,17 +66,22 @@ std::string FormatPreferredName(const GenName* name, int markup, uint16_t option
 {
     if (name == nullptr)
         return {};
+    const NameMarkup& marks = NameMarkupOf(markup);
     const std::string unnamed = GetGeneralStr("STR_UNNAMED");
-    std::string text = name->Surname == unnamed ? EscapeForMarkup(unnamed, markup)
-                                                : name->FormatText(markup, options, pages);
-    if (markup == MarkupRtf && !text.empty())
-        text = "{" + text + "}";
-    return text;
+    return marks.Group(name->Surname == unnamed ? marks.Escape(unnamed)
+                                                : name->FormatText(markup, options, pages));
 }
 
 std::string GetPersonName(const NAMEMULTIMAP* names, RecordId personId)
 {
     return FormatPersonName(names, personId, MarkupPlain, name_options::Default);
+}
+
+std::string GetPersonName(const NAMEMULTIMAP* names, RecordId personId,
+                          const DisplaySettings& display)
+{
+    return FormatPersonName(names, personId, MarkupPlain,
+                            display.NameOptions(name_options::Default));
 }
 
 std::string GetPersonNameStyled(const NAMEMULTIMAP* names, RecordId personId, uint16_t options)
@@ -104,21 +111,18 @@ std::string FamilyName(const RecordStore& store, const PreferredNames* names, Re
     std::string text =
         JoinPartnerCaptions(&store.Names, names, first, second, markup, options, pages);
 
+    const NameMarkup& marks = NameMarkupOf(markup);
     if (options & name_options::UnionDate) {
         GenDate start;
         GenDate end;
         GetUnionDates(store.FamilyFacts, start, end, familyId);
         const std::string date = start.GetText();
-        if (!date.empty()) {
-            const std::string bracket = "[" +
-                                        EscapeForMarkup(GetGeneralStr("STR_MARRYABBREV"), markup) +
-                                        ": " + EscapeForMarkup(date, markup) + "]";
-            text += markup == MarkupHtml ? "<span class=\"supp_dates\">" + bracket + "</span>"
-                                         : " " + bracket;
-        }
+        if (!date.empty())
+            text += marks.UnionDate("[" + marks.Escape(GetGeneralStr("STR_MARRYABBREV")) + ": " +
+                                    marks.Escape(date) + "]");
     }
     if (options & name_options::FamilyId)
-        text += " [" + EscapeForMarkup(GetGeneralStr("STR_FIDABBREV"), markup) + ":" +
+        text += " [" + marks.Escape(GetGeneralStr("STR_FIDABBREV")) + ":" +
                 std::to_string(familyId) + "]";
     return text;
 }
@@ -164,12 +168,12 @@ std::string FormatCoupleName(const PreferredNames& names, const GenPerson* perso
 }
 
 std::string FitCoupleNamesToWidth(const GenName* primeName, const GenName* partnerName,
-                                  const TextMeasurer& measurer, int width)
+                                  const DisplaySettings& display, const TextMeasurer& measurer,
+                                  int width)
 {
-    const std::string first =
-        primeName ? primeName->GetText(name_options::PersonIdWhenShown) : std::string();
-    const std::string second =
-        partnerName ? partnerName->GetText(name_options::PersonIdWhenShown) : std::string();
+    const uint16_t options = display.NameOptions(name_options::PersonIdWhenShown);
+    const std::string first = primeName ? primeName->GetText(options) : std::string();
+    const std::string second = partnerName ? partnerName->GetText(options) : std::string();
     return FitCoupleNamesToWidth(primeName ? &first : nullptr, partnerName ? &second : nullptr,
                                  GetGeneralStr("STR_UNDEFINED"), measurer, width);
 }
@@ -187,9 +191,10 @@ std::string FindSurnameException(const std::vector<std::string>& exceptions,
     return {};
 }
 
-std::string ApplySurnameCase(std::string_view surname, int mode)
+std::string ApplySurnameCase(std::string_view surname, int mode,
+                             const SurnameExceptionLookup& exception)
 {
-    if (const auto& exception = ProgramDisplaySettings().SurnameException) {
+    if (exception) {
         std::string listed = exception(surname);
         if (!listed.empty())
             return listed;
@@ -203,11 +208,11 @@ std::string ApplySurnameCase(std::string_view surname, int mode)
 
 namespace {
 
-void CountSurnames(const RecordStore& store, std::vector<NameCount>& rows, int maximum)
+void CountSurnames(const RecordStore& store, const DisplaySettings& display,
+                   std::vector<NameCount>& rows, int maximum)
 {
     const std::string unknown = ToLowerText(GetGeneralStr("STR_UNKNOWN"));
     const std::string unnamed = ToLowerText(GetGeneralStr("STR_UNNAMED"));
-    const int format = ProgramDisplaySettings().SurnameFormat;
 
     std::map<std::string, NameCount> counts;
     for (const auto& [personId, name] : store.Names) {
@@ -218,7 +223,8 @@ void CountSurnames(const RecordStore& store, std::vector<NameCount>& rows, int m
             continue;
         const GenPerson* person = FindPersonById(store.People, personId);
         const int sex = person ? person->BirthSex : 0;
-        NameCount& count = counts[ApplySurnameCase(name.Surname, format)];
+        NameCount& count =
+            counts[ApplySurnameCase(name.Surname, display.SurnameFormat, display.SurnameException)];
         ++count.All;
         if (sex == BirthSexCode::Male)
             ++count.Men;
@@ -239,11 +245,12 @@ void CountSurnames(const RecordStore& store, std::vector<NameCount>& rows, int m
 
 } // namespace
 
-int CollectSurnameStatistics(const RecordStore& store, std::vector<NameCount>& rows, int maximum)
+int CollectSurnameStatistics(const RecordStore& store, const DisplaySettings& display,
+                             std::vector<NameCount>& rows, int maximum)
 {
     rows.clear();
     try {
-        CountSurnames(store, rows, maximum);
+        CountSurnames(store, display, rows, maximum);
     } catch (const std::bad_alloc&) {
         rows.clear();
         ReportModuleError("m_access", 2, 1);

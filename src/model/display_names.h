@@ -5,6 +5,7 @@
 // plain). Option words: see name_options in display_texts.h; names in HTML
 // link to the pages that pages names, and to none without.
 
+#include "model/display_texts.h"
 #include "model/record_store.h"
 #include "model/records.h"
 
@@ -18,7 +19,12 @@ namespace kestrin {
 class PreferredNames;
 class TextMeasurer;
 
-// The person's plain name with the default option word 0x16.
+// The person's plain name with the default option word 0x16, the id as the
+// display shows it.
+std::string GetPersonName(const NAMEMULTIMAP* names, RecordId personId,
+                          const DisplaySettings& display);
+// The same for callers not yet handed the settings (see
+// SetUnsettledPersonIdsShown).
 std::string GetPersonName(const NAMEMULTIMAP* names, RecordId personId);
 // The person's plain name with the given option word.
 std::string GetPersonNameStyled(const NAMEMULTIMAP* names, RecordId personId, uint16_t options);
@@ -51,13 +57,15 @@ std::string FormatCoupleName(const PreferredNames& names, const GenPerson* perso
                              const PageTargets* pages = nullptr);
 
 // A couple's caption of two names (either may be null) fitted to a width in
-// pixels of the measurer's font.
+// pixels of the measurer's font, with the ids as the display shows them.
 std::string FitCoupleNamesToWidth(const GenName* primeName, const GenName* partnerName,
-                                  const TextMeasurer& measurer, int width);
+                                  const DisplaySettings& display, const TextMeasurer& measurer,
+                                  int width);
 
 // The surname as it is shown: the user's exception for it when there is one,
 // otherwise by mode 0 all upper case, 1 first letter upper case, 2 as entered.
-std::string ApplySurnameCase(std::string_view surname, int mode);
+std::string ApplySurnameCase(std::string_view surname, int mode,
+                             const SurnameExceptionLookup& exception);
 
 // The first entry of a list of name exceptions that equals the surname with
 // A-Z compared without regard to case; "" when there is none.
@@ -75,7 +83,8 @@ struct NameCount
 
 // Fills rows with the surnames of every name record, most frequent first, at
 // most maximum rows unless it is 0; returns the number of rows. Surnames are
-// cased by the program's surname format.
-int CollectSurnameStatistics(const RecordStore& store, std::vector<NameCount>& rows, int maximum);
+// cased by the display's surname format and exceptions.
+int CollectSurnameStatistics(const RecordStore& store, const DisplaySettings& display,
+                             std::vector<NameCount>& rows, int maximum);
 
 } // namespace kestrin

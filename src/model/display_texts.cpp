@@ -3,6 +3,7 @@
 #include "model/code_tables.h"
 #include "model/records.h"
 #include "text/markup.h"
+#include "text/name_markup.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 
@@ -10,15 +11,23 @@
 
 namespace kestrin {
 
-DisplaySettings& ProgramDisplaySettings()
+uint16_t DisplaySettings::NameOptions(uint16_t options) const
 {
-    static DisplaySettings settings;
-    return settings;
+    if (!(options & name_options::PersonIdWhenShown))
+        return options;
+    const auto settled = static_cast<uint16_t>(options & ~name_options::PersonIdWhenShown);
+    return ShowPersonIds ? static_cast<uint16_t>(settled | name_options::PersonId) : settled;
 }
 
-void ResetDisplaySettings()
+namespace {
+
+bool unsettledPersonIdsShown = false;
+
+} // namespace
+
+void SetUnsettledPersonIdsShown(bool shown)
 {
-    ProgramDisplaySettings() = DisplaySettings{};
+    unsettledPersonIdsShown = shown;
 }
 
 namespace {
@@ -69,61 +78,41 @@ std::string TitleSuffixTag(const std::string& title, const std::string& suffix)
     return title + "/" + suffix;
 }
 
-// The note and source marks after a name: "N12,S3" raised in RTF, links in
-// HTML (links only with pages to go to); empty when the name cites neither.
-std::string CitationMarks(const GenName& name, int markup, const PageTargets* pages)
+// The note and source marks after a name ("N12", "S3"), each with the page
+// it links to when there are pages; empty when the name cites neither.
+std::string CitationMarks(const GenName& name, const NameMarkup& markup, const PageTargets* pages)
 {
-    std::string noteMark;
-    std::string sourceMark;
-    const std::string noteAbbrev = EscapeForMarkup(GetGeneralStr("STR_NOTEABBREV"), markup);
-    const std::string sourceAbbrev = EscapeForMarkup(GetGeneralStr("STR_SOURCEABBREV"), markup);
+    CitationMark note;
+    CitationMark source;
     if (name.NoteID != 0) {
-        noteMark = noteAbbrev + std::to_string(name.NoteID);
-        if (markup == MarkupHtml && pages != nullptr)
-            noteMark = HtmlLink(pages->PageOf('N', name.NoteID), noteMark);
+        note.Text = markup.Escape(GetGeneralStr("STR_NOTEABBREV")) + std::to_string(name.NoteID);
+        if (pages != nullptr)
+            note.Target = pages->PageOf('N', name.NoteID);
     }
     if (name.SourceID != 0) {
-        sourceMark = sourceAbbrev + std::to_string(name.SourceID);
-        if (markup == MarkupHtml && pages != nullptr)
-            sourceMark = HtmlLink(pages->PageOf('S', name.SourceID), sourceMark);
+        source.Text =
+            markup.Escape(GetGeneralStr("STR_SOURCEABBREV")) + std::to_string(name.SourceID);
+        if (pages != nullptr)
+            source.Target = pages->PageOf('S', name.SourceID);
     }
-    if (noteMark.empty() && sourceMark.empty())
-        return {};
-    const std::string marks = noteMark.empty()     ? sourceMark
-                              : sourceMark.empty() ? noteMark
-                                                   : noteMark + "," + sourceMark;
-    if (markup == MarkupRtf)
-        return "{\\fs14{\\*\\updnprop10000}\\up11{\\~" + marks + "}}";
-    return "<sup>&nbsp;" + marks + "</sup>";
+    return markup.Citations(note, source);
 }
 
 } // namespace
 
-std::string GenName::FormatText(int markup, uint16_t options, const PageTargets* pages) const
+// The name is composed here from its parts in the order chosen; every mark
+// of the output kind comes from its writer (text/name_markup.h).
+std::string GenName::FormatText(int markupKind, uint16_t options, const PageTargets* pages) const
 {
     namespace opt = name_options;
-    if (markup != MarkupRtf && markup != MarkupHtml)
-        markup = MarkupPlain;
+    const NameMarkup& markup = NameMarkupOf(markupKind);
 
     // 1. The pieces, escaped for the markup.
-    std::string surname = EscapeForMarkup(Surname, markup);
-    std::string given = EscapeForMarkup(Given, markup);
-    const std::string familiar = EscapeForMarkup(Familiar, markup);
-    const std::string title = EscapeForMarkup(Title, markup);
-    const std::string suffix = EscapeForMarkup(Suffix, markup);
-    std::string_view openQuote = "\"";
-    std::string_view closeQuote = "\"";
-    std::string_view boldOn;
-    std::string_view boldOff;
-    if (markup == MarkupRtf) {
-        openQuote = "\\ldblquote ";
-        closeQuote = "\\rdblquote ";
-        boldOn = "\\b ";
-        boldOff = "\\b0 ";
-    } else if (markup == MarkupHtml) {
-        boldOn = "<b>";
-        boldOff = "</b>";
-    }
+    std::string surname = markup.Escape(Surname);
+    std::string given = markup.Escape(Given);
+    const std::string familiar = markup.Escape(Familiar);
+    const std::string title = markup.Escape(Title);
+    const std::string suffix = markup.Escape(Suffix);
     const std::string indexSurname = surname;
     std::string indexGiven = given;
 
@@ -131,18 +120,13 @@ std::string GenName::FormatText(int markup, uint16_t options, const PageTargets*
     if (options & opt::NoSurname)
         surname.clear();
     if ((options & opt::BoldSurname) && !surname.empty())
-        surname = std::string(boldOn) + surname + std::string(boldOff);
-    if ((options & opt::Familiar) && !familiar.empty()) {
-        given += " (";
-        given += openQuote;
-        given += familiar;
-        given += closeQuote;
-        given += ")";
-    }
+        surname = markup.Bold(surname);
+    if ((options & opt::Familiar) && !familiar.empty())
+        given += " (" + markup.Quoted(familiar) + ")";
 
     // 5. The index entry keeps the surname and always shows the familiar
     // name, in the name's own order.
-    const bool indexed = markup == MarkupRtf && (options & opt::IndexEntry);
+    const bool indexed = markup.WritesIndexEntries() && (options & opt::IndexEntry);
     std::string indexEntry;
     if (indexed) {
         if (!familiar.empty())
@@ -159,28 +143,23 @@ std::string GenName::FormatText(int markup, uint16_t options, const PageTargets*
     if ((options & opt::TitleSuffix) && !tag.empty())
         text += " [" + tag + "]";
     if (text.empty())
-        text = EscapeForMarkup(GetGeneralStr("STR_NAMELESS"), markup);
+        text = markup.Escape(GetGeneralStr("STR_NAMELESS"));
 
     // 10.-13.
     if (indexed && !tag.empty())
         indexEntry += " [" + tag + "]";
-    if (markup == MarkupHtml && (options & opt::Link) && pages != nullptr)
-        text = HtmlLink(pages->PageOf('P', PersonID), text);
+    if ((options & opt::Link) && pages != nullptr)
+        text = markup.Link(pages->PageOf('P', PersonID), text);
     if ((options & opt::PersonId) ||
-        ((options & opt::PersonIdWhenShown) && ProgramDisplaySettings().ShowPersonIds))
+        ((options & opt::PersonIdWhenShown) && unsettledPersonIdsShown))
         text += " [" + std::to_string(PersonID) + "]";
-    if ((options & opt::Citations) && markup != MarkupPlain)
+    if (options & opt::Citations)
         text += CitationMarks(*this, markup, pages);
 
-    // 14. RTF: a group, after the hidden index field when there is one.
-    if (markup != MarkupRtf)
-        return text;
-    text = "{" + text + "}";
-    if (!indexed || indexEntry.empty())
-        return text;
-    indexEntry += " [" + std::to_string(PersonID) + "]";
-    std::erase(indexEntry, '"');
-    return "{{\\v{\\xe " + indexEntry + "}}" + text + "}";
+    // 14.
+    if (!indexEntry.empty())
+        indexEntry += " [" + std::to_string(PersonID) + "]";
+    return markup.Finish(std::move(text), indexEntry);
 }
 
 std::string GenName::GetText(uint16_t options) const
@@ -227,16 +206,15 @@ std::string GenFact::FormatText(int markup, uint16_t options) const
     EnsureFullStop(text);
 
     // 5. The label is a code table text from a language file or the user's
-    // own type name, so it is escaped like every stored text.
-    if (markup == MarkupRtf || markup == MarkupHtml) {
-        text = EscapeForMarkup(text, markup);
-        label = EscapeForMarkup(label, markup);
-        const bool rtf = markup == MarkupRtf;
-        if (options & opt::UnderlineLabel)
-            label = (rtf ? "\\ul " : "<u>") + label + (rtf ? "\\ul0 " : "</u>");
-        if (options & opt::BoldLabel)
-            label = (rtf ? "\\b " : "<b>") + label + (rtf ? "\\b0 " : "</b>");
-    }
+    // own type name, so it is escaped like every stored text (plain text
+    // has neither escapes nor marks).
+    const NameMarkup& marks = NameMarkupOf(markup);
+    text = marks.Escape(text);
+    label = marks.Escape(label);
+    if (options & opt::UnderlineLabel)
+        label = marks.Underlined(label);
+    if (options & opt::BoldLabel)
+        label = marks.Bold(label);
 
     // 6.
     if (!(options & opt::Label))

@@ -3,10 +3,10 @@
 // Display texts of names, facts and repositories in three markups (plain,
 // RTF, HTML): GenName::FormatText, GenFact::FormatText and the GenHolder
 // texts are declared with the records; this header holds their option bits
-// and the program-wide values they read.
+// and the user's display settings.
 //
-// Every stored or looked-up text is escaped for the markup it goes into
-// (TextToRtf, MarkupToHtml); the formatters add only their own marks.
+// The formatters compose a text from its plain parts; the escapes and marks
+// of each markup come from its writer (text/name_markup.h).
 
 #include <cstdint>
 #include <functional>
@@ -55,9 +55,14 @@ struct PageTargets
     std::function<std::string(char kind, uint32_t id)> PageOf;
 };
 
-// The program-wide values that display texts read. The windows that own
-// them write them here: the main window and the preferences (ShowPersonIds,
-// SurnameFormat, the name exceptions).
+// The user's name exception for a surname, or "" when there is none (see
+// FindSurnameException).
+using SurnameExceptionLookup = std::function<std::string(std::string_view surname)>;
+
+// How the user wants names shown. The open database holds them
+// (Database::Display); the settings' own code writes them there (the display
+// preferences at start-up and when the preferences are accepted, the surname
+// exceptions), and the runs that show names take them from it.
 struct DisplaySettings
 {
     // Names asked for with PersonIdWhenShown show the person id.
@@ -65,13 +70,18 @@ struct DisplaySettings
     // How surnames appear: 0 all upper case, 1 first letter upper case and
     // the rest lower case, 2 as entered.
     int SurnameFormat = 0;
-    // The user's name exception for a surname, or "" when there is none
-    // (see FindSurnameException). Unset means no exceptions.
-    std::function<std::string(std::string_view surname)> SurnameException;
+    // Unset means no exceptions.
+    SurnameExceptionLookup SurnameException;
+
+    // The option word of a name with PersonIdWhenShown settled: PersonId
+    // while ids are shown, neither otherwise.
+    uint16_t NameOptions(uint16_t options) const;
 };
 
-DisplaySettings& ProgramDisplaySettings();
-// Back to the defaults (tests).
-void ResetDisplaySettings();
+// Whether names whose option word still carries PersonIdWhenShown show the id:
+// the callers not yet handed the settings leave it to the formatter. Only the
+// display preferences set it, together with the database's settings; it goes
+// once every caller settles its option word with DisplaySettings::NameOptions.
+void SetUnsettledPersonIdsShown(bool shown);
 
 } // namespace kestrin

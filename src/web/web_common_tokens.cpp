@@ -57,7 +57,7 @@ std::string MetaKeywords(WebContext& context)
     std::string tag;
     try {
         std::vector<NameCount> surnames;
-        CollectSurnameStatistics(context.Store, surnames, MaxKeywordSurnames);
+        CollectSurnameStatistics(context.Store, context.Display, surnames, MaxKeywordSurnames);
         std::string list;
         for (const NameCount& surname : surnames) {
             if (!list.empty())

@@ -73,6 +73,8 @@ struct WebContext
     WaitCursor& Cursor;
     // Where the names in the pages link to, named from this run's settings.
     const PageTargets Pages;
+    // How the user wants names shown (the database's display settings).
+    DisplaySettings Display;
 
     WebTokenHandlers Handlers;
     std::array<WebTableState, WebPageKindCount> Tables;

@@ -469,7 +469,7 @@ std::string ExpandEvidence2Token(WebContext& context)
     try {
         people.reserve(store.People.size());
         for (const auto& [id, person] : store.People)
-            people.emplace_back(GetPersonName(&store.Names, id), id);
+            people.emplace_back(GetPersonName(&store.Names, id, context.Display), id);
     } catch (const std::bad_alloc&) {
         context.Messages.ShowMessageBox(ModuleErrorText(ModuleName, 2, 2), MkError);
         return {};

@@ -68,7 +68,6 @@ TEST(NameEditLogic, BornButtonOffersOnlyTheBirthFactsDate)
 
 TEST(NameEditLogic, SurnameIsTrimmedAndCased)
 {
-    ResetDisplaySettings();
     struct Case
     {
         const char* Typed;
@@ -81,15 +80,14 @@ TEST(NameEditLogic, SurnameIsTrimmedAndCased)
         {"   ", 0, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SurnameForStore(c.Typed, c.Mode), c.Stored) << c.Typed << c.Mode;
+        EXPECT_EQ(SurnameForStore(c.Typed, c.Mode, {}), c.Stored) << c.Typed << c.Mode;
 
-    ProgramDisplaySettings().SurnameException = [](std::string_view surname) {
+    const SurnameExceptionLookup exception = [](std::string_view surname) {
         return surname == "mcdonald" || surname == "MCDONALD" || surname == "mcDonald"
                    ? std::string("McDonald")
                    : std::string();
     };
-    EXPECT_EQ(SurnameForStore(" mcDonald  ", 0), "McDonald");
-    ResetDisplaySettings();
+    EXPECT_EQ(SurnameForStore(" mcDonald  ", 0, exception), "McDonald");
 }
 
 } // namespace

@@ -13,9 +13,6 @@ namespace {
 class SurnameExceptionsTest : public ::testing::Test
 {
   protected:
-    void SetUp() override { InstallSurnameExceptions(exceptions); }
-    void TearDown() override { ResetDisplaySettings(); }
-
     SurnameExceptions exceptions;
 };
 
@@ -107,9 +104,10 @@ TEST_F(SurnameExceptionsTest, ReformatAllSurnamesInEachAppearance)
         Database db;
         db.ReplaceContents(store);
         db.SetModified(false);
+        InstallSurnameExceptions(db, exceptions);
         {
             EditScope scope(db);
-            EXPECT_GT(ReformatAllSurnames(scope, c.Format), 0);
+            EXPECT_GT(ReformatAllSurnames(scope, c.Format, db.Display().SurnameException), 0);
         }
         EXPECT_TRUE(db.Modified());
         std::vector<std::string> surnames;
@@ -129,7 +127,7 @@ TEST_F(SurnameExceptionsTest, ReformatAllSurnamesInEachAppearance)
     db.SetModified(false);
     {
         EditScope scope(db);
-        EXPECT_EQ(ReformatAllSurnames(scope, 0), 0);
+        EXPECT_EQ(ReformatAllSurnames(scope, 0, {}), 0);
     }
     EXPECT_FALSE(db.Modified());
 }

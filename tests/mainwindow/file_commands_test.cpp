@@ -184,14 +184,14 @@ TEST(FileCommands, ReformatAllSurnamesKeepsModifiedInHousekeeping)
     database.SetModified(false);
     {
         EditScope scope(database, EditScope::Housekeeping);
-        EXPECT_EQ(ReformatAllSurnames(scope, 0), 1);
+        EXPECT_EQ(ReformatAllSurnames(scope, 0, {}), 1);
     }
     EXPECT_FALSE(database.Modified());
     for (const auto& entry : database.Store().Names)
         EXPECT_EQ(entry.second.Surname, "SMITH");
     {
         EditScope scope(database);
-        EXPECT_EQ(ReformatAllSurnames(scope, 1), 2);
+        EXPECT_EQ(ReformatAllSurnames(scope, 1, {}), 2);
     }
     EXPECT_TRUE(database.Modified());
 }

@@ -67,11 +67,10 @@ TEST(AddNewPersonCommand, SurnameByCarryOver)
         ScriptedMessages messages;
         const ServicesInUse use(db, messages);
         messages.Answer(c.Answer);
-        auto& exception = ProgramDisplaySettings().SurnameException;
         if (c.WithException)
-            exception = [](std::string_view) { return std::string("McDONALD"); };
+            db.UseDisplay(
+                {.SurnameException = [](std::string_view) { return std::string("McDONALD"); }});
         const RecordId added = AddNewPersonCommand(db, shown, c.CarryOver, c.Format);
-        exception = nullptr;
         ASSERT_EQ(messages.Messages().size(), 1u);
         EXPECT_EQ(messages.LastText(), "Do you want to add a new person?");
         if (c.Surname == nullptr) {

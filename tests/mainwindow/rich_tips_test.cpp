@@ -30,7 +30,6 @@ class RichTips : public ::testing::Test
     {
         ResetTextTables();
         ResetCodeTables();
-        ResetDisplaySettings();
     }
 
     std::string Html(const std::optional<RichTip>& tip) { return tip ? tip->Html : "<none>"; }

@@ -17,12 +17,7 @@ namespace {
 class DisplayNames : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        ResetTextTables();
-        ResetDisplaySettings();
-    }
-    void TearDown() override { ResetDisplaySettings(); }
+    void SetUp() override { ResetTextTables(); }
 
     GenPerson* AddPerson(RecordId id, uint8_t sex, std::string surname, std::string given)
     {
@@ -84,12 +79,14 @@ TEST_F(DisplayNames, UnnamedPersonShowsTheWordAlone)
 {
     GenPerson* person = AddPerson(1, 1, "Unnamed", "John");
     store.Names.begin()->second.Title = "Sir";
-    ProgramDisplaySettings().ShowPersonIds = true;
-    EXPECT_EQ(GetPersonName(&store.Names, person->ID), "Unnamed");
-    EXPECT_EQ(FormatPersonName(&store.Names, person->ID, MarkupRtf, 0x0016), "{Unnamed}");
+    const DisplaySettings withIds{.ShowPersonIds = true};
+    EXPECT_EQ(GetPersonName(&store.Names, person->ID, withIds), "Unnamed");
+    EXPECT_EQ(FormatPersonName(&store.Names, person->ID, MarkupRtf, withIds.NameOptions(0x0016)),
+              "{Unnamed}");
     // Only the exact text of the current language counts.
     ASSERT_TRUE(SetTextStr(TextTable::General, "STR_UNNAMED", "Sans nom"));
-    EXPECT_EQ(GetPersonName(&store.Names, person->ID), "Unnamed, John [Sir] [1]");
+    EXPECT_EQ(GetPersonName(&store.Names, person->ID, withIds), "Unnamed, John [Sir] [1]");
+    EXPECT_EQ(GetPersonName(&store.Names, person->ID, {}), "Unnamed, John [Sir]");
 }
 
 TEST_F(DisplayNames, FamilyCaptions)
@@ -193,11 +190,12 @@ TEST_F(DisplayNames, CoupleNamesFittedToWidth)
     john.Surname = "Smith";
     john.Given = "John";
     const CharWidth measurer;
-    EXPECT_EQ(FitCoupleNamesToWidth(&john, nullptr, measurer, 1000), "Smith, John && Undefined");
-    ProgramDisplaySettings().ShowPersonIds = true;
-    EXPECT_EQ(FitCoupleNamesToWidth(nullptr, &john, measurer, 1000),
+    EXPECT_EQ(FitCoupleNamesToWidth(&john, nullptr, {}, measurer, 1000),
+              "Smith, John && Undefined");
+    const DisplaySettings withIds{.ShowPersonIds = true};
+    EXPECT_EQ(FitCoupleNamesToWidth(nullptr, &john, withIds, measurer, 1000),
               "Undefined && Smith, John [4]");
-    const std::string fitted = FitCoupleNamesToWidth(&john, &john, measurer, 140);
+    const std::string fitted = FitCoupleNamesToWidth(&john, &john, withIds, measurer, 140);
     EXPECT_LE(measurer.TextWidth(fitted), 140) << fitted;
     EXPECT_NE(fitted.find("..."), std::string::npos) << fitted;
 }
@@ -223,17 +221,17 @@ TEST_F(DisplayNames, SurnameCase)
         {"", 0, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ApplySurnameCase(c.Surname, c.Mode), c.Expected) << c.Surname << c.Mode;
+        EXPECT_EQ(ApplySurnameCase(c.Surname, c.Mode, {}), c.Expected) << c.Surname << c.Mode;
 
     const std::vector<std::string> exceptions = {"van Dyke", "McDonald"};
-    ProgramDisplaySettings().SurnameException = [&](std::string_view s) {
+    const SurnameExceptionLookup exception = [&](std::string_view s) {
         return FindSurnameException(exceptions, s);
     };
     for (int mode = 0; mode <= 2; ++mode) {
-        EXPECT_EQ(ApplySurnameCase("MCDONALD", mode), "McDonald");
-        EXPECT_EQ(ApplySurnameCase("mcdonald", mode), "McDonald");
+        EXPECT_EQ(ApplySurnameCase("MCDONALD", mode, exception), "McDonald");
+        EXPECT_EQ(ApplySurnameCase("mcdonald", mode, exception), "McDonald");
     }
-    EXPECT_EQ(ApplySurnameCase("mcdonald ", 0), "MCDONALD ") << "compared untrimmed";
+    EXPECT_EQ(ApplySurnameCase("mcdonald ", 0, exception), "MCDONALD ") << "compared untrimmed";
     EXPECT_EQ(FindSurnameException(exceptions, "VAN DYKE"), "van Dyke");
     EXPECT_EQ(FindSurnameException(exceptions, "Dyke"), "");
 }
@@ -252,7 +250,7 @@ TEST_F(DisplayNames, SurnameStatistics)
     AddName(99, "Orphan", "I", false); // no person: counted, sex unknown
 
     std::vector<NameCount> rows;
-    ASSERT_EQ(CollectSurnameStatistics(store, rows, 0), 4);
+    ASSERT_EQ(CollectSurnameStatistics(store, {}, rows, 0), 4);
     EXPECT_EQ(rows[0].Text, "SMITH");
     EXPECT_EQ(rows[0].All, 3);
     EXPECT_EQ(rows[0].Men, 1);
@@ -267,10 +265,8 @@ TEST_F(DisplayNames, SurnameStatistics)
     }
     EXPECT_EQ(jonesRows, 2);
 
-    ProgramDisplaySettings().SurnameFormat = 2;
-    ASSERT_EQ(CollectSurnameStatistics(store, rows, 0), 6);
-    ProgramDisplaySettings().SurnameFormat = 1;
-    ASSERT_EQ(CollectSurnameStatistics(store, rows, 2), 2);
+    ASSERT_EQ(CollectSurnameStatistics(store, {.SurnameFormat = 2}, rows, 0), 6);
+    ASSERT_EQ(CollectSurnameStatistics(store, {.SurnameFormat = 1}, rows, 2), 2);
     EXPECT_EQ(rows[0].Text, "Smith");
     EXPECT_EQ(rows[0].All, 3);
 }

@@ -19,9 +19,7 @@ class DisplayTexts : public ::testing::Test
     {
         ResetTextTables();
         ResetCodeTables();
-        ResetDisplaySettings();
     }
-    void TearDown() override { ResetDisplaySettings(); }
 };
 
 // Pages named as a web run names them; the cases below were written for the
@@ -156,12 +154,15 @@ TEST_F(DisplayTexts, NameWithMissingParts)
 TEST_F(DisplayTexts, NameIdFollowsShowPersonIds)
 {
     const GenName name = FullName();
-    EXPECT_EQ(name.GetFullText(), "Smith, John Paul (\"Jack\") [Dr/Jr]");
-    ProgramDisplaySettings().ShowPersonIds = true;
-    EXPECT_EQ(name.GetFullText(), "Smith, John Paul (\"Jack\") [Dr/Jr] [12]");
-    EXPECT_EQ(name.GetText(0x0010), "Smith, John Paul [12]");
+    const DisplaySettings hidden;
+    const DisplaySettings shown{.ShowPersonIds = true};
+    EXPECT_EQ(name.GetText(hidden.NameOptions(0x0016)), "Smith, John Paul (\"Jack\") [Dr/Jr]");
+    EXPECT_EQ(name.GetText(shown.NameOptions(0x0016)), "Smith, John Paul (\"Jack\") [Dr/Jr] [12]");
+    EXPECT_EQ(name.GetText(shown.NameOptions(0x0010)), "Smith, John Paul [12]");
+    EXPECT_EQ(hidden.NameOptions(0x0018), 0x0008) << "an id asked for always shows";
     const PageTargets pages = PagesEndingIn(".htm");
-    EXPECT_EQ(name.FormatText(2, 0x0050, &pages), "<a href=\"P12.htm\">Smith, John Paul</a> [12]");
+    EXPECT_EQ(name.FormatText(2, shown.NameOptions(0x0050), &pages),
+              "<a href=\"P12.htm\">Smith, John Paul</a> [12]");
 }
 
 TEST_F(DisplayTexts, NameTextsAreEscaped)

@@ -33,11 +33,7 @@ class FixedWidth final : public TextMeasurer
 class RelativeBrowsers : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        ResetTextTables();
-        ResetDisplaySettings();
-    }
+    void SetUp() override { ResetTextTables(); }
 
     std::vector<std::string> Texts(const DescendantTree& tree)
     {

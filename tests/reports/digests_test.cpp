@@ -26,7 +26,6 @@ class Digests : public ::testing::Test
     {
         ResetTextTables();
         ResetCodeTables();
-        ResetDisplaySettings();
     }
     const GenPerson* PersonOf(RecordId id) { return store.People.Find(id); }
     const GenFamily* FamilyOf(RecordId id) { return store.Families.Find(id); }

@@ -27,7 +27,6 @@ class DisplayFormats : public ::testing::Test
     void SetUp() override
     {
         ResetTextTables();
-        ResetDisplaySettings();
         AddPerson(1, 1, "O'Brien " + Hostile, "J\xC3\xBCrgen <Hans> & \"Hank\"", "Dr {Sir}");
         AddPerson(2, 2, "M\xC3\xBCller}", "\\Zo\xC3\xAB\\\nJo", "");
         GenFamily family;
@@ -55,7 +54,6 @@ class DisplayFormats : public ::testing::Test
         holder.Email = "a@b.de";
         holder.Detail = "Open\nclosed \"Sundays\" \\ {}";
     }
-    void TearDown() override { ResetDisplaySettings(); }
 
     void AddPerson(RecordId id, uint8_t sex, std::string surname, std::string given,
                    std::string title)

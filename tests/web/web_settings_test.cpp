@@ -133,12 +133,10 @@ class WebSettingsFile : public ::testing::Test
     void SetUp() override
     {
         home_ = UseTempHome("kestrin-web-settings");
-        ResetDisplaySettings();
         ResetTextTables();
     }
     void TearDown() override
     {
-        ResetDisplaySettings();
         std::error_code error;
         fs::remove_all(home_, error);
         ::unsetenv("KESTRIN_HOME");

@@ -133,7 +133,7 @@ void TAttachEditDlg::PickPersonButtonClick()
     caret.setPosition(caret.selectionStart());
     const NAMEMULTIMAP& names = Data().Store().Names;
     for (const auto& [id, person] : picker.Selection) {
-        caret.insertText(ToQString(GetPersonName(&names, id) + " "));
+        caret.insertText(ToQString(GetPersonName(&names, id, Data().Display()) + " "));
         memo.setTextCursor(caret);
         QApplication::processEvents();
     }

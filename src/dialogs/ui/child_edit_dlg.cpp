@@ -105,7 +105,7 @@ void TChildEditDlg::ShowPerson(QLabel& label, RecordId personId, bool undefinedW
     const GenPerson* person = FindPersonById(store.People, personId);
     std::string name;
     if (person != nullptr)
-        name = GetPersonName(&store.Names, personId);
+        name = GetPersonName(&store.Names, personId, Data().Display());
     else if (undefinedWhenMissing)
         name = GetGeneralStr("STR_UNDEFINED");
     const FontTextMeasurer measurer(label.fontMetrics());

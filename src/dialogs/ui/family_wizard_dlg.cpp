@@ -144,7 +144,8 @@ void TFamilyWizardDlg::ShowPersonInEdit(QLineEdit* edit, RecordId personId)
     const RecordStore& store = database.Store();
     const GenPerson* person = FindPersonById(store.People, personId);
     edit->setText(personId == 0 ? QString()
-                                : QString::fromStdString(GetPersonName(&store.Names, personId)));
+                                : QString::fromStdString(
+                                      GetPersonName(&store.Names, personId, database.Display())));
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Text, BirthSexFontColour(person ? person->BirthSex : 0));
     edit->setPalette(palette);

@@ -191,7 +191,7 @@ TPreferencesDlg::TPreferencesDlg(Database& database, QWidget* parent)
     viewerPath_ = settings_.ViewApp;
     ReadSettings();
     exceptions_.ClearChanged();
-    InstallSurnameExceptions(exceptions_);
+    InstallSurnameExceptions(database_, exceptions_);
     FillExceptionRows(-1);
     FillAutotextRows(-1);
     InstallAutotextService();
@@ -206,7 +206,7 @@ TPreferencesDlg::~TPreferencesDlg()
     UninstallAutotextService();
     StoreOnLoadingIDs();
     WriteSettings();
-    UninstallSurnameExceptions();
+    UninstallSurnameExceptions(database_);
 }
 
 void TPreferencesDlg::ReadSettings()
@@ -387,7 +387,7 @@ void TPreferencesDlg::ReformatAllSurnames(int /*flag*/)
 {
     WaitCursorGuard wait(database_.Services().Cursor());
     EditScope scope(database_);
-    kestrin::ReformatAllSurnames(scope, Options.SNFormat);
+    kestrin::ReformatAllSurnames(scope, Options.SNFormat, database_.Display().SurnameException);
 }
 
 void TPreferencesDlg::OptionChoiceClick(int row)

@@ -111,12 +111,14 @@ void RecordEditor::SelectCode(QComboBox& list, const CodeTable& table, int code)
 
 QString RecordEditor::OwnerCaption(RecordId ownerId, bool family, const QGroupBox& box) const
 {
-    return FittedOwnerCaption(database_.Store(), ownerId, family, box);
+    return FittedOwnerCaption(database_, ownerId, family, box);
 }
 
-QString FittedOwnerCaption(const RecordStore& store, RecordId ownerId, bool family,
+QString FittedOwnerCaption(const Database& database, RecordId ownerId, bool family,
                            const QWidget& box)
 {
+    const RecordStore& store = database.Store();
+    const DisplaySettings& display = database.Display();
     if (ownerId == 0)
         return ToQString(GetGeneralStr("STR_UNASSIGNED"));
     const FontTextMeasurer measurer(box.fontMetrics());
@@ -127,9 +129,10 @@ QString FittedOwnerCaption(const RecordStore& store, RecordId ownerId, bool fami
             return {};
         return ToQString(FitCoupleNamesToWidth(GetPreferredName(store.Names, found->PrimeID),
                                                GetPreferredName(store.Names, found->PartnerID),
-                                               measurer, width));
+                                               display, measurer, width));
     }
-    std::string name = GetPersonNameStyled(&store.Names, ownerId, name_options::PersonIdWhenShown);
+    std::string name = GetPersonNameStyled(&store.Names, ownerId,
+                                           display.NameOptions(name_options::PersonIdWhenShown));
     if (name.empty())
         name = GetGeneralStr("STR_UNDEFINED");
     if (measurer.TextWidth(name) > width)

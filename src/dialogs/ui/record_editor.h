@@ -37,7 +37,7 @@ class TDateEditDlg;
 // The caption naming the owner of a record, fitted to the box's width less
 // 20 pixels: the person's name (with the id while ids are shown), or the
 // couple's names of a family; "Unassigned" for owner 0.
-QString FittedOwnerCaption(const RecordStore& store, RecordId ownerId, bool family,
+QString FittedOwnerCaption(const Database& database, RecordId ownerId, bool family,
                            const QWidget& box);
 
 class RecordEditor : public QDialog

@@ -705,10 +705,11 @@ void TPersonMergeDlg::MergeBtnClick()
         const SecondaryRemovals removals =
             CountSecondaryRemovals(database_.Store(), referenceId_, secondaryId_);
         question +=
-            "\n\n" + FormatStr(TextTable::Msg, "MSG_MERGEDELSECONDARY",
-                               GetPersonName(&database_.Store().Names, secondaryId_),
-                               static_cast<int>(removals.Names), static_cast<int>(removals.Facts),
-                               static_cast<int>(removals.DuplicateChildLinks));
+            "\n\n" +
+            FormatStr(TextTable::Msg, "MSG_MERGEDELSECONDARY",
+                      GetPersonName(&database_.Store().Names, secondaryId_, database_.Display()),
+                      static_cast<int>(removals.Names), static_cast<int>(removals.Facts),
+                      static_cast<int>(removals.DuplicateChildLinks));
     }
     if (messages.ShowMessageBox(question, MkConfirm) != MrYes)
         return;

@@ -196,7 +196,8 @@ class LinesOfDescentModel final : public QAbstractTableModel
         switch (role) {
         case Qt::DisplayRole:
             if (name)
-                return ToQString(GetPersonName(&database_.Store().Names, person.ID));
+                return ToQString(
+                    GetPersonName(&database_.Store().Names, person.ID, database_.Display()));
             if (const GenDate* birth = people_ != nullptr ? people_->BirthOf(person.ID) : nullptr;
                 birth != nullptr && birth->StartDate.Year != 0)
                 return QString::number(birth->StartDate.Year);
@@ -412,9 +413,10 @@ void TRelnCalcDlg::keyPressEvent(QKeyEvent* event)
 void TRelnCalcDlg::ShowReferenceName()
 {
     const GenPerson* reference = Reference();
-    currentEdit_->setText(reference != nullptr
-                              ? ToQString(GetPersonName(&database_.Store().Names, reference->ID))
-                              : QString());
+    currentEdit_->setText(
+        reference != nullptr
+            ? ToQString(GetPersonName(&database_.Store().Names, reference->ID, database_.Display()))
+            : QString());
     QPalette palette = currentEdit_->palette();
     palette.setColor(QPalette::Text,
                      reference != nullptr ? SexTextColour(reference->BirthSex) : Qt::black);

@@ -218,7 +218,7 @@ void AttachmentCommands::EditAttachment(AttachmentsTab& tab)
         if (auto entry = container.FindEntry(selected); entry != container.end())
             scope.Store().UpdateRecord(entry->second, editor.Edited);
     }
-    tab.Fill(context.Data.Store(),
+    tab.Fill(context.Data,
              tab.IsFamily() ? context.Data.CurrentFamilyId() : context.Data.CurrentPersonId(),
              false);
     tab.Select(selected);
@@ -256,7 +256,7 @@ bool AttachmentCommands::EditListedAttachment(const GenAttach& attachment, bool 
         family ? context.Pages.Attachments(true) : context.Pages.Attachments(false);
     const int pageTag = family ? FamilyPageTag : PersonPageTag;
     if (context.Pages.PageInFront() == pageTag && tab.TabActive()) {
-        tab.Fill(context.Data.Store(),
+        tab.Fill(context.Data,
                  family ? context.Data.CurrentFamilyId() : context.Data.CurrentPersonId(), false);
         if (tab.Model().RowOf(&attachment) >= 0)
             tab.Select(&attachment);

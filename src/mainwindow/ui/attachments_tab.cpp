@@ -206,10 +206,11 @@ QAbstractButton* AttachmentsTab::Button(const char* role) const
     return Control<QAbstractButton>(page_, prefix_ + "Attach" + role + "SpeedButton");
 }
 
-void AttachmentsTab::Fill(const RecordStore& store, RecordId ownerId, bool selectTagged)
+void AttachmentsTab::Fill(const Database& database, RecordId ownerId, bool selectTagged)
 {
+    const RecordStore& store = database.Store();
     group_->setTitle(ownerId == 0 ? QString()
-                                  : FittedOwnerCaption(store, ownerId, family_, *group_));
+                                  : FittedOwnerCaption(database, ownerId, family_, *group_));
     const ATTACHMULTIMAP& container = family_ ? store.FamilyAttachments : store.PersonalAttachments;
     {
         const QSignalBlocker blocker(list_->selectionModel());

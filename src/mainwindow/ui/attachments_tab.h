@@ -5,6 +5,7 @@
 // owner's attachments, the buttons' states, the picture preview and the
 // thumbnail in the navigation panel. The main window's commands act on it.
 
+#include "model/database.h"
 #include "model/records.h"
 
 #include <QAbstractTableModel>
@@ -87,7 +88,7 @@ class AttachmentsTab final : public QObject
 
     // Refills the list with the owner's attachments; with selectTagged the
     // tagged row is selected and scrolled into view.
-    void Fill(const RecordStore& store, RecordId ownerId, bool selectTagged);
+    void Fill(const Database& database, RecordId ownerId, bool selectTagged);
     const GenAttach* Selected() const;
     // Selects the attachment's row (row 0 when it is not listed).
     void Select(const GenAttach* attachment);

@@ -91,14 +91,16 @@ void ExchangeCommands::GEDCOMFindClick()
 
 namespace {
 
-GedcomImportOptions ImportOptions(bool append, int snFormat, const std::filesystem::path& path,
-                                  GedcomImportLog& log, MessageSink& messages)
+GedcomImportOptions ImportOptions(bool append, const DisplaySettings& display,
+                                  const std::filesystem::path& path, GedcomImportLog& log,
+                                  MessageSink& messages)
 {
     GedcomImportOptions options;
     options.AppendMode = append;
     options.Log = &log;
-    options.CaseSurname = [snFormat](std::string_view surname) {
-        return ApplySurnameCase(surname, snFormat);
+    // The surnames take the appearance the user's display settings give them.
+    options.CaseSurname = [display](std::string_view surname) {
+        return ApplySurnameCase(surname, display.SurnameFormat, display.SurnameException);
     };
     options.ConfirmIncomplete = [path, &messages](const GedcomImportResult&) {
         return messages.ShowMessageBox(
@@ -119,7 +121,7 @@ int ExchangeCommands::RunGedcomImport(const std::filesystem::path& path)
         TSimpleProgressDlg progress(&context.Owner);
         outcome = ImportGedcomIntoDatabase(
             context.Data, path, progress,
-            ImportOptions(false, options.SNFormat, path, importLog, services.Messages()));
+            ImportOptions(false, context.Data.Display(), path, importLog, services.Messages()));
     }
     const GedcomImportResult& details = outcome.Details;
     if (!outcome.Result.Ok()) {
@@ -157,7 +159,7 @@ void ExchangeCommands::GEDCOMAppendClick()
         TSimpleProgressDlg progress(&context.Owner);
         outcome = ImportGedcomIntoDatabase(
             context.Data, *chosen, progress,
-            ImportOptions(true, options.SNFormat, *chosen, importLog, services.Messages()));
+            ImportOptions(true, context.Data.Display(), *chosen, importLog, services.Messages()));
     }
     const GedcomImportResult& details = outcome.Details;
     if (!outcome.Result.Ok()) {

@@ -225,7 +225,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
 TKestrinForm::~TKestrinForm()
 {
     // The exceptions in force may be this window's own, which go with it.
-    UninstallSurnameExceptions();
+    UninstallSurnameExceptions(database_);
     SetWindowMadeHandler({});
     FormDestroy();
     // The pages outlive this object by a moment (they are children of the
@@ -458,7 +458,7 @@ void TKestrinForm::FormCreate()
     SplitGnrlOpts(state_);
     // The same reading kestrin-web makes of a settings file it is given.
     displayPreferences_ = std::make_unique<DisplayPreferences>(ReadDisplayPreferences(settings));
-    ApplyDisplayPreferences(*displayPreferences_);
+    ApplyDisplayPreferences(database_, *displayPreferences_);
     ApplyOptions();
     BuildToolsMenu();
 

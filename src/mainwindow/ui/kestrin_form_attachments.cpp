@@ -62,14 +62,14 @@ void TKestrinForm::ShowPersonAttachments(RecordId personId, bool selectTagged)
 {
     if (personAttachments_ == nullptr)
         return;
-    personAttachments_->Fill(database_.Store(), personId, selectTagged);
+    personAttachments_->Fill(database_, personId, selectTagged);
 }
 
 void TKestrinForm::ShowFamilyAttachments(RecordId familyId, bool selectTagged)
 {
     if (familyAttachments_ == nullptr)
         return;
-    familyAttachments_->Fill(database_.Store(), familyId, selectTagged);
+    familyAttachments_->Fill(database_, familyId, selectTagged);
 }
 
 void TKestrinForm::ShowPersonPicture()

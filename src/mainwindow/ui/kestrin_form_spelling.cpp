@@ -20,9 +20,8 @@ class SpellingWindows final : public SpellingTools
 {
   public:
     explicit SpellingWindows(TKestrinForm& form)
-        : database(form.OpenDatabase()),
-          engine(database.Services().Messages(), UserDataFolder(),
-                 SpellChecker::SystemDictionaryFolders()),
+        : database(form.OpenDatabase()), engine(database.Services().Messages(), UserDataFolder(),
+                                                SpellChecker::SystemDictionaryFolders()),
           speller(engine, database.Services(), &form)
     {
         engine.ReadSettings(OpenSettingsFile());

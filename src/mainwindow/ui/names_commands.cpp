@@ -138,8 +138,8 @@ void NamesCommands::N_DeleteSpeedButtonClick()
 void NamesCommands::SurnameLUComboExit()
 {
     auto* box = PageChild<QComboBox>(person, "SurnameLUCombo");
-    const QString cased =
-        QString::fromStdString(ApplySurnameCase(box->currentText().toStdString(), state.SNFormat));
+    const QString cased = QString::fromStdString(ApplySurnameCase(
+        box->currentText().toStdString(), state.SNFormat, context.Data.Display().SurnameException));
     if (cased != box->currentText())
         box->setEditText(cased);
     // The name editor offers the same surnames.

@@ -353,7 +353,7 @@ void PersonPage::UpdateFactButtons()
 void PersonPage::FillPersonTimeline(RecordId personId)
 {
     QGroupBox* box = ui_->P_TimelineGroupBox;
-    const std::string caption = PersonTimelineCaption(db_.Store(), personId);
+    const std::string caption = PersonTimelineCaption(db_, personId);
     const FontTextMeasurer measurer(box->fontMetrics());
     const int width = box->width() - 20;
     box->setTitle(ToQString(width > 0 && measurer.TextWidth(caption) > width

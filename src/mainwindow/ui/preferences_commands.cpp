@@ -5,6 +5,7 @@
 #include "dialogs/ui/hint_dlg.h"
 #include "dialogs/ui/preferences_dlg.h"
 #include "mainwindow/command_followups.h"
+#include "mainwindow/display_preferences.h"
 #include "mainwindow/kestrin_form_logic.h"
 #include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/preferences_copy.h"
@@ -72,7 +73,8 @@ void PreferencesCommands::Preferences1Click()
         preferences.StoreToolsMenuItems();
         TakePreferencesOptions(options, preferences.Options);
         noHints->setChecked(preferences.Options.NoHints);
-        ProgramDisplaySettings().ShowPersonIds = options.ShowPersonIDs;
+        ApplyDisplaySettings(context.Data, context.Data.Display().SurnameFormat,
+                             options.ShowPersonIDs);
         options.BackupCnt =
             RebasedBackupCount(options.BackupFreq, options.BackupCnt, context.Data.Time().Now());
 
@@ -87,7 +89,7 @@ void PreferencesCommands::Preferences1Click()
         }
         if (take) {
             options.SNFormat = preferences.SNFormat;
-            ProgramDisplaySettings().SurnameFormat = options.SNFormat;
+            ApplyDisplaySettings(context.Data, options.SNFormat, options.ShowPersonIDs);
         }
         if (convert) {
             preferences.Options.SNFormat = options.SNFormat;

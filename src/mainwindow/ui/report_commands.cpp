@@ -127,6 +127,7 @@ void ReportCommands::RegisterWebPages()
             return factory.Get<TSimpleProgressDlg>();
         };
         hooks.DatabaseFolder = [&data] { return data.FilePath().parent_path(); };
+        hooks.Display = [&data] { return data.Display(); };
         WebMenuController(data.Store(), data.Services(), std::move(hooks)).Run(itemName);
     };
 }

@@ -146,8 +146,8 @@ void TAncestorListDlg::ShowButton(QAbstractButton* button, RecordId personId)
         button->setText(QString::fromLatin1(EmptyCaption));
         return;
     }
-    const std::string name =
-        GetPersonNameStyled(&db_.Store().Names, person->ID, name_options::PersonIdWhenShown);
+    const std::string name = GetPersonNameStyled(
+        &db_.Store().Names, person->ID, db_.Display().NameOptions(name_options::PersonIdWhenShown));
     const FontTextMeasurer measurer(button->fontMetrics());
     button->setText(ToQString(FitTextToWidth(name, measurer, button->width() - 8)));
 }

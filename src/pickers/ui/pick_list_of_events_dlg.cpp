@@ -122,7 +122,7 @@ std::string TPickListOfEventsDlg::Cell(size_t row, int column) const
     case EventTypeColumn:
         return EventTypeText(entry);
     case EventOwnerColumn:
-        return EventOwnerText(entry, ProgramDisplaySettings().ShowPersonIds);
+        return EventOwnerText(entry, database.Display().ShowPersonIds);
     default:
         return EventDateText(entry);
     }

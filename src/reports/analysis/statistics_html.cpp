@@ -358,12 +358,13 @@ std::string HtmlMessageText(std::string_view text)
     return small ? "<small>" + html + "</small>" : html;
 }
 
-std::string BuildStatisticsHtml(const RecordStore& store, const PageTargets& pages)
+std::string BuildStatisticsHtml(const RecordStore& store, const DisplaySettings& display,
+                                const PageTargets& pages)
 {
     StatisticsData data(store);
     data.GatherAll();
     HtmlStatistics document(store, pages);
-    WriteStatisticsOutline(store, data, document);
+    WriteStatisticsOutline(store, display, data, document);
     return document.Take();
 }
 

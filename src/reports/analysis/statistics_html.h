@@ -14,7 +14,8 @@
 namespace kestrin {
 
 // People and couples link to the pages that pages names.
-std::string BuildStatisticsHtml(const RecordStore& store, const PageTargets& pages);
+std::string BuildStatisticsHtml(const RecordStore& store, const DisplaySettings& display,
+                                const PageTargets& pages);
 
 // The links the web pages make for a person and for a couple (the man
 // first).

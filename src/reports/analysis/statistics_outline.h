@@ -78,7 +78,8 @@ class StatisticsDocument
 };
 
 // Writes the gathered statistics into the document, section by section.
-void WriteStatisticsOutline(const RecordStore& store, const StatisticsData& data,
-                            StatisticsDocument& document);
+// Surnames are counted as the display shows them.
+void WriteStatisticsOutline(const RecordStore& store, const DisplaySettings& display,
+                            const StatisticsData& data, StatisticsDocument& document);
 
 } // namespace kestrin

@@ -372,9 +372,8 @@ ReportDocument BuildTimelineReport(ReportContext& context, const TimelineOptions
 {
     WaitCursorGuard cursor(context.Cursor);
     const RecordStore& store = context.Store;
-    TimelineData data =
-        CollectTimelinePeople(store, options, people, context.Progress, context.Messages,
-                              context.Clock);
+    TimelineData data = CollectTimelinePeople(store, options, people, context.Progress,
+                                              context.Messages, context.Clock);
     if (options.Who != 2)
         SortTimelineEntries(data.Entries, options.Order);
 

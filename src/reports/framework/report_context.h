@@ -44,6 +44,7 @@
 
 #include "model/anc_desc.h"
 #include "model/clock.h"
+#include "model/display_texts.h"
 #include "model/message_box.h"
 #include "model/progress.h"
 #include "model/record_store.h"
@@ -91,6 +92,8 @@ struct ReportContext
     // The historical events of the main window (person timelines mix them
     // in); borrowed for the run.
     std::span<const std::unique_ptr<GenFact>> HistoricalFacts = {};
+    // How the user wants names shown (the database's display settings).
+    DisplaySettings Display = {};
 
     const GenHeader& Header() const { return Store.Header; }
     // Today as the footer prints it.

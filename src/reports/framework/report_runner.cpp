@@ -385,6 +385,7 @@ bool ReportRunner::Produce(const std::filesystem::path& target, const ReportArgs
                           services.Messages()};
     context.DatabaseFolder = database_.FilePath().parent_path();
     context.HistoricalFacts = ui_.HistoricalFacts();
+    context.Display = database_.Display();
     // The document's pieces go into the temporary file as they are made; a
     // failed piece fails the commit below, which keeps the old file.
     context.Output = [&writer](std::string_view piece) { return writer.Write(piece); };

@@ -139,7 +139,9 @@ ReportDocument BuildFiliationReport(ReportContext& context)
     if (people.empty())
         writer.Raw("\\ltrpar\\fs20{" + TextToRtf(GetMsgStr("MSG_NONE2RPT")) + std::string(LineEnd));
     for (const RecordId id : people) {
-        writer.Raw("\\ltrpar\\fs20{" + FormatPersonName(&context.Store.Names, id, MarkupRtf, 0x17) +
+        writer.Raw("\\ltrpar\\fs20{" +
+                   FormatPersonName(&context.Store.Names, id, MarkupRtf,
+                                    context.Display.NameOptions(0x17)) +
                    std::string(LineEnd));
         writer.Raw(sections.BuildSummaryParentsTable(id, false));
         writer.Raw("\\par ");

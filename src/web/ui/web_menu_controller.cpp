@@ -58,6 +58,8 @@ void WebMenuController::Run(std::string_view itemName)
     const std::filesystem::path folder = settings.OutDirectory;
     WebContext context(store_, std::move(settings), folder, services_.Time(), services_.Messages(),
                        progress, services_.Cursor());
+    if (hooks_.Display)
+        context.Display = hooks_.Display();
     InstallWebTokenHandlers(context.Handlers);
     const QtPictureCodec pictures;
     context.Pictures = &pictures;

@@ -5,6 +5,7 @@
 // and the main window's progress window.
 
 #include "model/clock.h"
+#include "model/display_texts.h"
 #include "model/progress.h"
 #include "model/record_store.h"
 #include "model/services.h"
@@ -30,6 +31,8 @@ struct WebMenuHooks
     std::function<WebSettings()> Settings;
     // The database file's folder, where relative attachment names start.
     std::function<std::filesystem::path()> DatabaseFolder;
+    // How the user wants names shown; the defaults when unset.
+    std::function<DisplaySettings()> Display;
 };
 
 class WebMenuController

@@ -80,7 +80,6 @@ class StatisticsReport : public ::testing::Test
     {
         ResetTextTables();
         ResetCodeTables();
-        ResetDisplaySettings();
     }
     ~StatisticsReport() override
     {

@@ -110,11 +110,7 @@ class RtfReaderTest : public QObject
     Q_OBJECT
 
   private slots:
-    void initTestCase()
-    {
-        ResetTextTables();
-        ResetDisplaySettings();
-    }
+    void initTestCase() { ResetTextTables(); }
 
     // Each fragment, inside the detail panes' document, shows what unrtf
     // shows, and its named runs carry their formatting.

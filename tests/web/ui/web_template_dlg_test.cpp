@@ -69,7 +69,6 @@ class WebTemplateDlgTest : public QObject
     void init()
     {
         std::filesystem::remove(SettingsFilePath());
-        ResetDisplaySettings();
         colours.clear();
         colourRequests.clear();
     }

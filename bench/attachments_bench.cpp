@@ -60,7 +60,7 @@ void BM_OpenAttachmentList(benchmark::State& state)
     AttachmentListRows rows;
     for (auto _ : state) {
         rows.Collect(store);
-        rows.Sort(store, AttachOwnerIdColumn, true);
+        rows.Sort(store, {}, AttachOwnerIdColumn, true);
         benchmark::DoNotOptimize(rows.Count());
     }
     state.counters["attachments"] = static_cast<double>(rows.Count());
@@ -76,7 +76,7 @@ void BM_SortAttachmentList(benchmark::State& state)
     bool ascending = false;
     for (auto _ : state) {
         ascending = !ascending;
-        rows.Sort(store, column, ascending);
+        rows.Sort(store, {}, column, ascending);
         benchmark::DoNotOptimize(rows.Row(0).Attachment);
     }
 }

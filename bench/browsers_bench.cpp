@@ -82,7 +82,7 @@ void BM_DescendantTree(benchmark::State& state)
     const RecordId founder = LargeProgeny(store);
     size_t nodes = 0;
     for (auto _ : state) {
-        DescendantTree tree = BuildDescendantTree(store, founder);
+        DescendantTree tree = BuildDescendantTree(store, {}, founder);
         nodes = tree.Nodes.size();
         benchmark::DoNotOptimize(tree);
     }
@@ -95,7 +95,7 @@ void BM_DescendantTreeExpandAll(benchmark::State& state)
     RecordStore& store = CachedGeneratedStore(MillionPeople);
     const RecordId founder = LargeProgeny(store);
     DescendantTreeModel model;
-    model.SetTree(BuildDescendantTree(store, founder));
+    model.SetTree(BuildDescendantTree(store, {}, founder));
     QTreeView view;
     view.setUniformRowHeights(true);
     view.setModel(&model);

@@ -98,7 +98,7 @@ void BM_EvidenceRowsOfCitedRecord(benchmark::State& state)
     const RecordId id = kind == NoteEvidence ? data.note : data.source;
     size_t rows = 0;
     for (auto _ : state) {
-        rows = FillEvidenceRows(data.db.Store(), kind, id).size();
+        rows = FillEvidenceRows(data.db.Store(), {}, kind, id).size();
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = static_cast<double>(rows);
@@ -219,7 +219,7 @@ void BM_OpenEventsPicker(benchmark::State& state)
     size_t rows = 0;
     for (auto _ : state) {
         EventRows list;
-        list.Build(store);
+        list.Build(store, {});
         rows = list.Size();
     }
     state.counters["rows"] = static_cast<double>(rows);
@@ -229,7 +229,7 @@ BENCHMARK(BM_OpenEventsPicker)->Unit(benchmark::kMillisecond)->Iterations(2);
 void BM_SortEvents(benchmark::State& state)
 {
     EventRows list;
-    list.Build(Data().db.Store());
+    list.Build(Data().db.Store(), {});
     for (auto _ : state)
         list.Sort(static_cast<int>(state.range(0)));
     state.counters["rows"] = static_cast<double>(list.Size());

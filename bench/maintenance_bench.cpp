@@ -167,7 +167,7 @@ void BM_RelationshipPeopleList(benchmark::State& state)
     const RecordStore& store = CachedGeneratedStore(People(), GeneratedVariety::Realistic);
     size_t groups = 0;
     for (auto _ : state) {
-        const CalcPeople people = BuildCalcPeople(store);
+        const CalcPeople people = BuildCalcPeople(store, {});
         groups = GroupBySurname(people.Entries).size();
         benchmark::DoNotOptimize(people.Entries.data());
     }
@@ -185,7 +185,7 @@ void BM_RelationshipCalculation(benchmark::State& state)
     size_t rows = 0;
     for (auto _ : state) {
         const RelationshipCalculation calculation =
-            CalculateRelationship(store, last, other, progress);
+            CalculateRelationship(store, last, other, {}, progress);
         rows = calculation.LineRows();
     }
     state.counters["rows"] = static_cast<double>(rows);

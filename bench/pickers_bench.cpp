@@ -79,7 +79,7 @@ void BM_OpenPeoplePicker(benchmark::State& state)
     Open<PeoplePickerRows>(
         state,
         [](PeoplePickerRows& rows, const RecordStore& store) {
-            rows.Build(store, PeopleListing::Everyone, false);
+            rows.Build(store, {}, PeopleListing::Everyone, false);
         },
         PeoplePickerRows::IdColumn);
 }
@@ -88,7 +88,7 @@ BENCHMARK(BM_OpenPeoplePicker)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_OpenFamilyPicker(benchmark::State& state)
 {
     Open<FamilyPickerRows>(
-        state, [](FamilyPickerRows& rows, const RecordStore& store) { rows.Build(store); },
+        state, [](FamilyPickerRows& rows, const RecordStore& store) { rows.Build(store, {}); },
         FamilyPickerRows::IdColumn);
 }
 BENCHMARK(BM_OpenFamilyPicker)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -125,7 +125,7 @@ template <class Rows, class BuildFn> void SortColumn(benchmark::State& state, Bu
 void BM_SortPeople(benchmark::State& state)
 {
     SortColumn<PeoplePickerRows>(state, [](PeoplePickerRows& rows, const RecordStore& store) {
-        rows.Build(store, PeopleListing::Everyone, false);
+        rows.Build(store, {}, PeopleListing::Everyone, false);
     });
 }
 BENCHMARK(BM_SortPeople)
@@ -137,7 +137,7 @@ BENCHMARK(BM_SortPeople)
 void BM_SortFamilies(benchmark::State& state)
 {
     SortColumn<FamilyPickerRows>(
-        state, [](FamilyPickerRows& rows, const RecordStore& store) { rows.Build(store); });
+        state, [](FamilyPickerRows& rows, const RecordStore& store) { rows.Build(store, {}); });
 }
 BENCHMARK(BM_SortFamilies)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
@@ -198,7 +198,7 @@ template <class Rows, class BuildFn> void ApplyFilter(benchmark::State& state, B
 void BM_FilterPeople(benchmark::State& state)
 {
     ApplyFilter<PeoplePickerRows>(state, [](PeoplePickerRows& rows, const RecordStore& store) {
-        rows.Build(store, PeopleListing::Everyone, false);
+        rows.Build(store, {}, PeopleListing::Everyone, false);
     });
 }
 BENCHMARK(BM_FilterPeople)
@@ -208,7 +208,7 @@ BENCHMARK(BM_FilterPeople)
 void BM_FilterFamilies(benchmark::State& state)
 {
     ApplyFilter<FamilyPickerRows>(
-        state, [](FamilyPickerRows& rows, const RecordStore& store) { rows.Build(store); });
+        state, [](FamilyPickerRows& rows, const RecordStore& store) { rows.Build(store, {}); });
 }
 BENCHMARK(BM_FilterFamilies)
     ->DenseRange(0, std::size(FilterCases) - 1)

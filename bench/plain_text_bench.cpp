@@ -97,7 +97,7 @@ void BM_TreePad100000People(benchmark::State& state)
     size_t bytes = 0;
     for (auto _ : state) {
         const TreePadText outline =
-            TreePadPeopleText(*data.store, ids, progress, NoWaitCursor(), SystemTime());
+            TreePadPeopleText(*data.store, ids, progress, NoWaitCursor(), SystemTime(), {});
         bytes = outline.Text.size();
     }
     state.counters["bytes"] = static_cast<double>(bytes);

@@ -42,7 +42,7 @@ void BM_PlainNewSearch(benchmark::State& state)
     const SearchCriteria criteria = Everything("smith mill", false);
     std::vector<GenSearch> results;
     for (auto _ : state) {
-        RunNewSearch(store, criteria, results);
+        RunNewSearch(store, criteria, {}, results);
         benchmark::DoNotOptimize(results.data());
     }
     state.counters["results"] = static_cast<double>(results.size());
@@ -55,7 +55,7 @@ void BM_PatternNewSearch(benchmark::State& state)
     const SearchCriteria criteria = Everything("sm[iy]th|mil+", true);
     std::vector<GenSearch> results;
     for (auto _ : state) {
-        RunNewSearch(store, criteria, results);
+        RunNewSearch(store, criteria, {}, results);
         benchmark::DoNotOptimize(results.data());
     }
     state.counters["results"] = static_cast<double>(results.size());
@@ -66,7 +66,7 @@ void BM_Refinement(benchmark::State& state)
 {
     const RecordStore& store = Store();
     std::vector<GenSearch> all;
-    RunNewSearch(store, Everything("a", false), all);
+    RunNewSearch(store, Everything("a", false), {}, all);
     const SearchCriteria refine = Everything("e", false);
     for (auto _ : state) {
         state.PauseTiming();
@@ -91,7 +91,7 @@ template <void (*Sort)(std::vector<GenSearch>&, int, bool)> void SortBench(bench
     std::vector<GenSearch> all;
     SearchCriteria names = Everything(".*", true);
     names.Kinds = 3; // names and facts: dated and undated results
-    RunNewSearch(store, names, all);
+    RunNewSearch(store, names, {}, all);
     const auto keep = static_cast<size_t>(state.range(1));
     if (keep > 0 && keep < all.size())
         all.erase(all.begin() + static_cast<std::ptrdiff_t>(keep), all.end());

@@ -494,7 +494,8 @@ bool ExportGedcom(const RecordStore& store, const GenHeader& header,
         .Sets = &sets,
         .LogProblem = [&log](std::string_view text) { log.LogExportProblem(text); },
         .ProgressWindow = progress,
-        .ExportCount = &count};
+        .ExportCount = &count,
+        .LogNameOptions = options.Display.NameOptions(name_options::Default)};
     GedcomRecordWriter writer(context);
 
     bool ok = true;

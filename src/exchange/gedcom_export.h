@@ -7,6 +7,7 @@
 // UTF-8 ("1 CHAR UTF-8").
 
 #include "model/build_info.h"
+#include "model/display_texts.h"
 #include "model/record_store.h"
 #include "model/services.h"
 
@@ -84,6 +85,8 @@ struct GedcomExportOptions
     // The run's services: the clock dates the file's header and the log;
     // the wait cursor shows while the file is written.
     kestrin::Services Services;
+    // How the log names people (the ids as the user's display shows them).
+    DisplaySettings Display;
     // Null runs without progress or abort.
     Progress* ProgressWindow = nullptr;
 };

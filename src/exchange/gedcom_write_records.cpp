@@ -175,14 +175,14 @@ std::string ExportDate(const GenDate& date, std::string& warnings)
 
 } // namespace
 
-std::string GedcomLogNameText(const GenName& name)
+std::string GedcomLogNameText(const GenName& name, uint16_t options)
 {
-    return name.GetFullText();
+    return name.GetText(options);
 }
 
-std::string GedcomLogPersonName(const RecordStore& store, RecordId personId)
+std::string GedcomLogPersonName(const RecordStore& store, RecordId personId, uint16_t options)
 {
-    return GetPersonName(&store.Names, personId);
+    return GetPersonNameStyled(&store.Names, personId, options);
 }
 
 // ---- output -----------------------------------------------------------
@@ -555,7 +555,7 @@ bool GedcomRecordWriter::WriteGedcomName(const GenName& name, bool preferred)
     if (name.Date.StartDate.IsPresent())
         warnings += "...Date: " + name.Date.GetText() + "\n";
     if (!warnings.empty())
-        Log(FormatStr(TextTable::Msg, "GED_NAMEUNSUP", GedcomLogNameText(name),
+        Log(FormatStr(TextTable::Msg, "GED_NAMEUNSUP", GedcomLogNameText(name, ctx_.LogNameOptions),
                       static_cast<int>(name.PersonID)),
             warnings);
     return Emit(out);
@@ -653,13 +653,16 @@ bool GedcomRecordWriter::WriteGedcomFact(const GenFact* fact, bool familyFact,
         std::string owner;
         if (familyFact) {
             if (const GenFamily* family = ctx_.Store.Families.Find(fact->ReferenceID)) {
-                owner = UndefinedIfEmpty(GedcomLogPersonName(ctx_.Store, family->PrimeID)) + " & " +
-                        UndefinedIfEmpty(GedcomLogPersonName(ctx_.Store, family->PartnerID)) +
+                owner = UndefinedIfEmpty(
+                            GedcomLogPersonName(ctx_.Store, family->PrimeID, ctx_.LogNameOptions)) +
+                        " & " +
+                        UndefinedIfEmpty(GedcomLogPersonName(ctx_.Store, family->PartnerID,
+                                                             ctx_.LogNameOptions)) +
                         "[Family ID " + std::to_string(family->ID) + "]";
             }
         } else {
-            owner = GedcomLogPersonName(ctx_.Store, fact->ReferenceID) + " [Person ID " +
-                    std::to_string(fact->ReferenceID) + "]";
+            owner = GedcomLogPersonName(ctx_.Store, fact->ReferenceID, ctx_.LogNameOptions) +
+                    " [Person ID " + std::to_string(fact->ReferenceID) + "]";
         }
         Log(FormatStr(TextTable::Msg, "GED_FACTUNSUP", table.Label(fact->Type), owner), warnings);
     }
@@ -722,8 +725,8 @@ bool GedcomRecordWriter::WriteIndividual(const GenPerson& person)
     if (!EmitLine(out))
         return false;
     if (person.BirthSex == BirthSexCode::Intersex)
-        Log(FormatStr(TextTable::Msg, "GED_INTERUNSUP", GedcomLogPersonName(store, id),
-                      static_cast<int>(id)),
+        Log(FormatStr(TextTable::Msg, "GED_INTERUNSUP",
+                      GedcomLogPersonName(store, id, ctx_.LogNameOptions), static_cast<int>(id)),
             "");
 
     std::vector<ParentFamily> parents;
@@ -919,19 +922,23 @@ bool GedcomRecordWriter::WriteFamily(const GenFamily& family)
                     continue;
                 warnings += "...Relationship: " + Relations().Label(relation->Type) +
                             " - to parent " +
-                            UndefinedIfEmpty(GedcomLogPersonName(store, relation->ParentID)) +
+                            UndefinedIfEmpty(GedcomLogPersonName(store, relation->ParentID,
+                                                                 ctx_.LogNameOptions)) +
                             " [Person ID " + std::to_string(relation->ParentID) + "] \n";
             }
         }
         if (!warnings.empty() && !partnersLookedUp) {
-            const std::string name1 = GedcomLogPersonName(store, family.PrimeID);
-            const std::string name2 = GedcomLogPersonName(store, family.PartnerID);
+            const std::string name1 =
+                GedcomLogPersonName(store, family.PrimeID, ctx_.LogNameOptions);
+            const std::string name2 =
+                GedcomLogPersonName(store, family.PartnerID, ctx_.LogNameOptions);
             partnerNamed = !name1.empty() || !name2.empty();
             partnerNames = UndefinedIfEmpty(name1) + " & " + UndefinedIfEmpty(name2);
             partnersLookedUp = true;
         }
         if (!warnings.empty() && partnerNamed)
-            Log(FormatStr(TextTable::Msg, "GED_KIDUNSUP", GedcomLogPersonName(store, link.PersonID),
+            Log(FormatStr(TextTable::Msg, "GED_KIDUNSUP",
+                          GedcomLogPersonName(store, link.PersonID, ctx_.LogNameOptions),
                           static_cast<int>(link.PersonID), partnerNames, static_cast<int>(id)),
                 warnings);
     }

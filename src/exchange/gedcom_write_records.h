@@ -44,6 +44,9 @@ struct GedcomWriteContext
     std::function<void(std::string_view)> LogProblem;
     Progress* ProgressWindow = nullptr;
     int* ExportCount = nullptr; // the progress position, advanced per record
+    // How the log names people: the name option word settled by the user's
+    // display settings.
+    uint16_t LogNameOptions = name_options::Familiar | name_options::TitleSuffix;
 };
 
 class GedcomRecordWriter
@@ -103,7 +106,7 @@ class GedcomRecordWriter
 };
 
 // The texts that the log names people and names by.
-std::string GedcomLogPersonName(const RecordStore& store, RecordId personId);
-std::string GedcomLogNameText(const GenName& name);
+std::string GedcomLogPersonName(const RecordStore& store, RecordId personId, uint16_t options);
+std::string GedcomLogNameText(const GenName& name, uint16_t options);
 
 } // namespace kestrin

@@ -115,7 +115,7 @@ void AppendFactNode(std::string& out, const RecordStore& store, const GenFact& f
                heading + TreePadFactText(store, fact) + GetMsgStr("TPD_ENDARTICLE"));
 }
 
-std::string OtherNamesText(const RecordStore& store, RecordId personId)
+std::string OtherNamesText(const RecordStore& store, RecordId personId, uint16_t nameOptions)
 {
     const auto names = store.Names.Range(personId);
     if (std::distance(names.begin(), names.end()) < 2)
@@ -125,7 +125,7 @@ std::string OtherNamesText(const RecordStore& store, RecordId personId)
     for (const auto& [id, name] : names) {
         if (&name == preferred)
             continue;
-        text += "\n" + GetGeneralStr("STR_OTHNAME") + ": " + name.GetFullText() + "\n";
+        text += "\n" + GetGeneralStr("STR_OTHNAME") + ": " + name.GetText(nameOptions) + "\n";
         text += GetGeneralStr("STR_TYPE") + ": " + NameTypes().Label(name.Type) + "    " +
                 GetGeneralStr("STR_DATE") + ": " + name.Date.GetText() + "\n";
         text += GetGeneralStr("STR_SURETY") + ": " + Surety().Label(name.Surety) + "    " +
@@ -137,12 +137,14 @@ std::string OtherNamesText(const RecordStore& store, RecordId personId)
     return text;
 }
 
-void AppendPerson(std::string& out, const RecordStore& store, const GenPerson& person)
+void AppendPerson(std::string& out, const RecordStore& store, const GenPerson& person,
+                  uint16_t nameOptions)
 {
-    const std::string name = GetPersonName(&store.Names, person.ID);
-    std::string body = TreePadPersonInfo(store, person) + TreePadNoteText(store, person.NoteID) +
+    const std::string name = GetPersonNameStyled(&store.Names, person.ID, nameOptions);
+    std::string body = TreePadPersonInfo(store, person, nameOptions) +
+                       TreePadNoteText(store, person.NoteID) +
                        TreePadSourceText(store, person.SourceID) +
-                       OtherNamesText(store, person.ID) + GetMsgStr("TPD_ENDARTICLE");
+                       OtherNamesText(store, person.ID, nameOptions) + GetMsgStr("TPD_ENDARTICLE");
     AppendNode(out, 1, TreePadSexColour(person.BirthSex), name, body);
     for (const auto& [owner, fact] : store.PersonalFacts.Range(person.ID))
         AppendFactNode(out, store, fact, name);
@@ -155,7 +157,7 @@ std::string DateOrDashes(const GenDate& date)
 }
 
 void AppendFamily(std::string& out, const RecordStore& store, const GenFamily& family,
-                  bool storedChildOrder)
+                  bool storedChildOrder, uint16_t nameOptions)
 {
     const std::string name = FormatFamilyName(store, family.ID, 0, 0x2006);
     std::string body =
@@ -169,9 +171,10 @@ void AppendFamily(std::string& out, const RecordStore& store, const GenFamily& f
         for (const ChildInfo& child : children) {
             if (child.Person == nullptr)
                 continue;
-            body += (child.Name != nullptr ? child.Name->GetFullText() : std::string()) + "    " +
-                    GetGeneralStr("STR_BORN") + ": " + DateOrDashes(child.BirthDate) + "    " +
-                    GetGeneralStr("STR_DIED") + ": " + DateOrDashes(child.DeathDate) + "\n";
+            body += (child.Name != nullptr ? child.Name->GetText(nameOptions) : std::string()) +
+                    "    " + GetGeneralStr("STR_BORN") + ": " + DateOrDashes(child.BirthDate) +
+                    "    " + GetGeneralStr("STR_DIED") + ": " + DateOrDashes(child.DeathDate) +
+                    "\n";
         }
     }
     ClearOwnedList(children);
@@ -254,11 +257,12 @@ std::string_view TreePadSexColour(int birthSex)
     }
 }
 
-std::string TreePadPersonInfo(const RecordStore& store, const GenPerson& person)
+std::string TreePadPersonInfo(const RecordStore& store, const GenPerson& person,
+                              uint16_t nameOptions)
 {
-    return FormatStr(TextTable::Msg, "TPD_PERINFO1", GetPersonName(&store.Names, person.ID),
-                     person.ID, GetGeneralStr(BirthSexWordKey(person.BirthSex)),
-                     UserIdOrNone(person.UserID),
+    return FormatStr(TextTable::Msg, "TPD_PERINFO1",
+                     GetPersonNameStyled(&store.Names, person.ID, nameOptions), person.ID,
+                     GetGeneralStr(BirthSexWordKey(person.BirthSex)), UserIdOrNone(person.UserID),
                      GetGeneralStr(person.IsPrivate ? "STR_TRUE" : "STR_FALSE"));
 }
 
@@ -302,23 +306,26 @@ std::string TreePadFactText(const RecordStore& store, const GenFact& fact)
 }
 
 TreePadText TreePadPeopleText(const RecordStore& store, std::span<const RecordId> ids,
-                              Progress& progress, WaitCursor& cursor, const Clock& clock)
+                              Progress& progress, WaitCursor& cursor, const Clock& clock,
+                              const DisplaySettings& display)
 {
+    const uint16_t nameOptions = display.NameOptions(name_options::Default);
     return BuildOutline(store, ids, true, progress, cursor, clock,
                         [&](std::string& out, RecordId id) {
                             if (const GenPerson* person = store.People.Find(id))
-                                AppendPerson(out, store, *person);
+                                AppendPerson(out, store, *person, nameOptions);
                         });
 }
 
 TreePadText TreePadFamiliesText(const RecordStore& store, std::span<const RecordId> ids,
                                 bool storedChildOrder, Progress& progress, WaitCursor& cursor,
-                                const Clock& clock)
+                                const Clock& clock, const DisplaySettings& display)
 {
+    const uint16_t nameOptions = display.NameOptions(name_options::Default);
     return BuildOutline(store, ids, false, progress, cursor, clock,
                         [&](std::string& out, RecordId id) {
                             if (const GenFamily* family = store.Families.Find(id))
-                                AppendFamily(out, store, *family, storedChildOrder);
+                                AppendFamily(out, store, *family, storedChildOrder, nameOptions);
                         });
 }
 
@@ -351,13 +358,14 @@ CommandResult WriteTreePadFile(const std::filesystem::path& path, std::string_vi
 CommandResult RunTreePadExport(const RecordStore& store, int reportId,
                                std::span<const RecordId> ids, const std::filesystem::path& path,
                                bool storedChildOrder, Progress& progress, WaitCursor& cursor,
-                               const Clock& clock)
+                               const Clock& clock, const DisplaySettings& display)
 {
     TreePadText outline;
     if (reportId == TreePadPeopleReportId)
-        outline = TreePadPeopleText(store, ids, progress, cursor, clock);
+        outline = TreePadPeopleText(store, ids, progress, cursor, clock, display);
     else if (reportId == TreePadFamiliesReportId)
-        outline = TreePadFamiliesText(store, ids, storedChildOrder, progress, cursor, clock);
+        outline =
+            TreePadFamiliesText(store, ids, storedChildOrder, progress, cursor, clock, display);
     if (outline.Text.empty())
         return CommandResult::Success();
     // A stopped run is written like a complete one: its last node says so.

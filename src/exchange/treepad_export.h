@@ -7,6 +7,7 @@
 #include "model/atomic_file.h"
 #include "model/clock.h"
 #include "model/command_result.h"
+#include "model/display_texts.h"
 #include "model/progress.h"
 #include "model/record_store.h"
 #include <filesystem>
@@ -30,7 +31,9 @@ inline constexpr std::string_view TreePadEndNodeLine = "<end node> 5P9i0s8y19Z";
 // Colour of a record node by birth sex (Windows colour value, blue high).
 std::string_view TreePadSexColour(int birthSex);
 
-std::string TreePadPersonInfo(const RecordStore& store, const GenPerson& person);
+// Names show with the option word given (settled by the display settings).
+std::string TreePadPersonInfo(const RecordStore& store, const GenPerson& person,
+                              uint16_t nameOptions);
 // Empty when the id is 0 or names no record.
 std::string TreePadNoteText(const RecordStore& store, RecordId noteId);
 std::string TreePadSourceText(const RecordStore& store, RecordId sourceId);
@@ -46,12 +49,14 @@ struct TreePadText
 // once; ids naming no record are skipped). Families list their children in
 // stored order with storedChildOrder, else by birth date. Listing children
 // renumbers their links, as it always does. The root node is dated from the
-// clock; the cursor waits while no progress window shows.
+// clock; the cursor waits while no progress window shows. Names show the ids
+// as the display settings do.
 TreePadText TreePadPeopleText(const RecordStore& store, std::span<const RecordId> ids,
-                              Progress& progress, WaitCursor& cursor, const Clock& clock);
+                              Progress& progress, WaitCursor& cursor, const Clock& clock,
+                              const DisplaySettings& display);
 TreePadText TreePadFamiliesText(const RecordStore& store, std::span<const RecordId> ids,
                                 bool storedChildOrder, Progress& progress, WaitCursor& cursor,
-                                const Clock& clock);
+                                const Clock& clock, const DisplaySettings& display);
 
 // Writes a text built above into an open file: CR LF line ends, Windows-1252
 // when every character fits, else UTF-8 with a byte-order mark. False when a
@@ -69,6 +74,6 @@ CommandResult WriteTreePadFile(const std::filesystem::path& path, std::string_vi
 CommandResult RunTreePadExport(const RecordStore& store, int reportId,
                                std::span<const RecordId> ids, const std::filesystem::path& path,
                                bool storedChildOrder, Progress& progress, WaitCursor& cursor,
-                               const Clock& clock);
+                               const Clock& clock, const DisplaySettings& display);
 
 } // namespace kestrin

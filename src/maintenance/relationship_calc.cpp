@@ -27,11 +27,12 @@ std::string FoldAz(std::string text)
 }
 
 // "Reference: name" and "Relative: name" above the sentence.
-std::string PersonLine(const RecordStore& store, std::string_view label, const GenPerson* person)
+std::string PersonLine(const RecordStore& store, std::string_view label, const GenPerson* person,
+                       uint16_t nameOptions)
 {
-    const std::string name = person != nullptr ? FormatPersonName(&store.Names, person->ID,
-                                                                  MarkupRtf, ReportHeadNameOptions)
-                                               : std::string();
+    const std::string name =
+        person != nullptr ? FormatPersonName(&store.Names, person->ID, MarkupRtf, nameOptions)
+                          : std::string();
     return "\\ltrpar\\fs20{\\b " + TextToRtf(label) + ":\\b0}{ " + name +
            "}\\par \\pard\\plain\\fs18\n";
 }
@@ -71,13 +72,13 @@ struct LineCells
 // The name and birth date of entry row of a line, escaped; the name bold in
 // row 0. Marks when the date is a substitute.
 LineCells CellsOf(const RecordStore& store, const RelationshipReportInput& input,
-                  const PersonList& line, size_t row, bool& substituted)
+                  const PersonList& line, size_t row, uint16_t nameOptions, bool& substituted)
 {
     LineCells cells;
     if (row >= line.size() || line[row] == nullptr)
         return cells;
     const RecordId id = line[row]->ID;
-    cells.Name = TextToRtf(GetPersonName(&store.Names, id));
+    cells.Name = TextToRtf(GetPersonNameStyled(&store.Names, id, nameOptions));
     if (row == 0)
         cells.Name = "\\b " + cells.Name + "\\b0 ";
     if (input.BirthDates != nullptr)
@@ -121,19 +122,20 @@ const GenDate* CalcPeople::BirthOf(RecordId personId) const
     return BirthDates.Find(personId);
 }
 
-std::string CalcPersonSortKey(const CalcPerson& entry)
+std::string CalcPersonSortKey(const CalcPerson& entry, uint16_t nameOptions)
 {
     if (entry.Name == nullptr)
         return {};
-    std::string key = entry.Name->GetFullText();
+    std::string key = entry.Name->GetText(nameOptions);
     if (entry.Name->Surname.empty())
         key.insert(0, NoSurnameGroup);
     return FoldAz(std::move(key));
 }
 
-CalcPeople BuildCalcPeople(const RecordStore& store)
+CalcPeople BuildCalcPeople(const RecordStore& store, const DisplaySettings& display)
 {
     CalcPeople people;
+    people.NameOptions = display.NameOptions(name_options::Default);
     // The dates BuildBirthDeathMaps would give, in one pass, without a map.
     VisitBirthDeathDates(store.PersonalFacts,
                          [&people](RecordId id, const GenDate& birth, const GenDate& death) {
@@ -158,7 +160,7 @@ CalcPeople BuildCalcPeople(const RecordStore& store)
         item.Entry.Name = names.Of(id);
         item.Entry.Birth = people.BirthDates.Find(id);
         item.Entry.Death = people.DeathDates.Find(id);
-        item.Key = CalcPersonSortKey(item.Entry);
+        item.Key = CalcPersonSortKey(item.Entry, people.NameOptions);
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (const int order = a.Key.compare(b.Key); order != 0)
@@ -186,10 +188,10 @@ std::vector<SurnameGroup> GroupBySurname(const std::vector<CalcPerson>& entries)
     return groups;
 }
 
-std::string CalcPersonText(const CalcPerson& entry)
+std::string CalcPersonText(const CalcPerson& entry, uint16_t nameOptions)
 {
     std::string text =
-        entry.Name != nullptr ? entry.Name->GetFullText() : GetGeneralStr("STR_UNNAMED");
+        entry.Name != nullptr ? entry.Name->GetText(nameOptions) : GetGeneralStr("STR_UNNAMED");
     const std::string dates = FormatLifeDates(entry.Birth != nullptr ? *entry.Birth : GenDate{},
                                               entry.Death != nullptr ? *entry.Death : GenDate{}, 1);
     if (!dates.empty())
@@ -198,7 +200,8 @@ std::string CalcPersonText(const CalcPerson& entry)
 }
 
 RelationshipCalculation CalculateRelationship(const RecordStore& store, const GenPerson* reference,
-                                              const GenPerson* relative, Progress& progress)
+                                              const GenPerson* relative,
+                                              const DisplaySettings& display, Progress& progress)
 {
     RelationshipCalculation calculation;
     calculation.Relation = FindRelationshipPaths(
@@ -210,16 +213,18 @@ RelationshipCalculation CalculateRelationship(const RecordStore& store, const Ge
         calculation.RelativeLine.clear();
         return calculation;
     }
-    calculation.SentenceRtf = FormatRelationshipText(store, calculation.Relation, MarkupRtf);
+    calculation.SentenceRtf =
+        FormatRelationshipText(store, calculation.Relation, MarkupRtf, display);
     return calculation;
 }
 
 ReportDocument BuildRelationshipReport(ReportContext& context, const RelationshipReportInput& input)
 {
     const RecordStore& store = context.Store;
+    const uint16_t headNames = context.Display.NameOptions(ReportHeadNameOptions);
     RtfWriter writer = context.StartDocument(RtfPortrait, GetMsgStr("MSG_RELNCALC_TITLE"));
-    writer.Raw(PersonLine(store, GetGeneralStr("STR_REFERENCE"), input.Reference));
-    writer.Raw(PersonLine(store, GetKinStr("REL_RELATE"), input.Relative));
+    writer.Raw(PersonLine(store, GetGeneralStr("STR_REFERENCE"), input.Reference, headNames));
+    writer.Raw(PersonLine(store, GetKinStr("REL_RELATE"), input.Relative, headNames));
 
     std::string sentence = input.SentenceText;
     std::erase(sentence, '\r');
@@ -229,10 +234,13 @@ ReportDocument BuildRelationshipReport(ReportContext& context, const Relationshi
 
     writer.Raw(HeaderRow());
     bool substituted = false;
+    const uint16_t nameOptions = context.Display.NameOptions(name_options::Default);
     const size_t rows = std::max(input.ReferenceLine.size(), input.RelativeLine.size());
     for (size_t row = 0; row < rows; ++row) {
-        const LineCells reference = CellsOf(store, input, input.ReferenceLine, row, substituted);
-        const LineCells relative = CellsOf(store, input, input.RelativeLine, row, substituted);
+        const LineCells reference =
+            CellsOf(store, input, input.ReferenceLine, row, nameOptions, substituted);
+        const LineCells relative =
+            CellsOf(store, input, input.RelativeLine, row, nameOptions, substituted);
         writer.Raw(DataRow(reference, relative));
     }
     writer.Raw("\\pard\\plain\\fs20\n");

@@ -56,6 +56,9 @@ struct CalcPeople
     PersonDates BirthDates;
     PersonDates DeathDates;
     std::vector<CalcPerson> Entries;
+    // The option word the names were made with (the ids as the display
+    // settings show them).
+    uint16_t NameOptions = 0;
 
     CalcPeople() = default;
     CalcPeople(CalcPeople&&) = default;
@@ -67,10 +70,10 @@ struct CalcPeople
     const GenDate* BirthOf(RecordId personId) const;
 };
 
-CalcPeople BuildCalcPeople(const RecordStore& store);
+CalcPeople BuildCalcPeople(const RecordStore& store, const DisplaySettings& display);
 
 // The sort key of one entry.
-std::string CalcPersonSortKey(const CalcPerson& entry);
+std::string CalcPersonSortKey(const CalcPerson& entry, uint16_t nameOptions);
 
 // A run of consecutive entries with one group text: the surname, or "..."
 // for an empty surname or no name. A surname met again after another one
@@ -85,7 +88,7 @@ std::vector<SurnameGroup> GroupBySurname(const std::vector<CalcPerson>& entries)
 
 // The text of a person's node: the name's full text ("Unnamed" without a
 // name), then "  - " and the life dates when there are any.
-std::string CalcPersonText(const CalcPerson& entry);
+std::string CalcPersonText(const CalcPerson& entry, uint16_t nameOptions);
 
 // One calculation: the relationship, the two lines of descent and the
 // sentence in rich text. Complete is false after an abort or a timeout;
@@ -102,7 +105,8 @@ struct RelationshipCalculation
 };
 
 RelationshipCalculation CalculateRelationship(const RecordStore& store, const GenPerson* reference,
-                                              const GenPerson* relative, Progress& progress);
+                                              const GenPerson* relative,
+                                              const DisplaySettings& display, Progress& progress);
 
 // What the report reads from the calculator at the moment it runs.
 struct RelationshipReportInput

@@ -37,11 +37,12 @@ std::string SuretyText(int32_t code)
     return TextToRtf(Surety().Label(code));
 }
 
-std::string PersonOwner(const RecordStore& store, RecordId personId, SearchDetailsUse use)
+std::string PersonOwner(const RecordStore& store, RecordId personId, SearchDetailsUse use,
+                        uint16_t paneNames)
 {
     const bool pane = use == SearchDetailsUse::Pane;
-    std::string name = FormatPersonName(&store.Names, personId, MarkupRtf,
-                                        pane ? PaneNameOptions : ReportNameOptions);
+    std::string name =
+        FormatPersonName(&store.Names, personId, MarkupRtf, pane ? paneNames : ReportNameOptions);
     if (name.empty())
         name = Label("STR_UNDEFINED");
     if (pane) {
@@ -72,9 +73,10 @@ std::string DetailBlock(std::string_view text, bool markup)
            (markup ? MarkupTagsToRtf(rtf) : rtf);
 }
 
-std::string NameDetails(const RecordStore& store, const GenName& name, SearchDetailsUse use)
+std::string NameDetails(const RecordStore& store, const GenName& name, SearchDetailsUse use,
+                        uint16_t paneNames)
 {
-    std::string full = name.FormatText(MarkupRtf, PaneNameOptions);
+    std::string full = name.FormatText(MarkupRtf, paneNames);
     if (use == SearchDetailsUse::Pane) {
         if (const GenPerson* person = store.People.Find(name.PersonID))
             full = WrapInColour(full, MarkupRtf, person->BirthSex);
@@ -86,7 +88,8 @@ std::string NameDetails(const RecordStore& store, const GenName& name, SearchDet
            "\\tab " + Field("STR_PERSONID") + std::to_string(name.PersonID);
 }
 
-std::string FactDetails(const RecordStore& store, const GenFact& fact, SearchDetailsUse use)
+std::string FactDetails(const RecordStore& store, const GenFact& fact, SearchDetailsUse use,
+                        uint16_t paneNames)
 {
     const bool family = fact.IsFamilyFact();
     const bool userType =
@@ -97,7 +100,7 @@ std::string FactDetails(const RecordStore& store, const GenFact& fact, SearchDet
     const std::string detail = userType ? fact.GetDetailText() : fact.Detail;
     std::string text = Field("STR_FACTISFOR") +
                        (family ? FamilyOwner(store, fact.ReferenceID, use)
-                               : PersonOwner(store, fact.ReferenceID, use)) +
+                               : PersonOwner(store, fact.ReferenceID, use, paneNames)) +
                        "\\line\n" + Field("STR_FACT_TYPE") + TextToRtf(type) + "    " +
                        Field("STR_DATE") + DateText(fact.Date) + "    " + Field("STR_SURETY") +
                        SuretyText(fact.Surety);
@@ -143,15 +146,16 @@ std::string SourceDetails(const GenSource& source, SearchDetailsUse use)
 }
 
 std::string AttachmentDetails(const RecordStore& store, const GenAttach& attachment,
-                              SearchDetailsUse use)
+                              SearchDetailsUse use, uint16_t paneNames)
 {
     std::string type = attachment.GetFileType();
-    std::string text =
-        Field("STR_ATTCHISFOR") +
-        (attachment.IsFamilyAttachment() ? FamilyOwner(store, attachment.ReferenceID, use)
-                                         : PersonOwner(store, attachment.ReferenceID, use)) +
-        "\\line\n" + Field("STR_FILENAME") + EscapeRtfChars(attachment.Filename) + "\\line\n" +
-        Field("STR_FILE_TYPE2") + (type.empty() ? Label("STR_UNDEFINED") : TextToRtf(type));
+    std::string text = Field("STR_ATTCHISFOR") +
+                       (attachment.IsFamilyAttachment()
+                            ? FamilyOwner(store, attachment.ReferenceID, use)
+                            : PersonOwner(store, attachment.ReferenceID, use, paneNames)) +
+                       "\\line\n" + Field("STR_FILENAME") + EscapeRtfChars(attachment.Filename) +
+                       "\\line\n" + Field("STR_FILE_TYPE2") +
+                       (type.empty() ? Label("STR_UNDEFINED") : TextToRtf(type));
     return text + DetailBlock(attachment.Detail, false);
 }
 
@@ -173,23 +177,24 @@ std::string HolderDetails(const GenHolder& holder)
 } // namespace
 
 std::string SearchResultDetails(const RecordStore& store, const RecordRef& record, int resultKind,
-                                SearchDetailsUse use)
+                                SearchDetailsUse use, const DisplaySettings& display)
 {
     if (!record)
         return {};
+    const uint16_t paneNames = display.NameOptions(PaneNameOptions);
     switch (resultKind) {
     case GenSearch::NameKind:
-        return NameDetails(store, *record.As<GenName>(), use);
+        return NameDetails(store, *record.As<GenName>(), use, paneNames);
     case GenSearch::PersonalFactKind:
     case GenSearch::FamilyFactKind:
-        return FactDetails(store, *record.As<GenFact>(), use);
+        return FactDetails(store, *record.As<GenFact>(), use, paneNames);
     case GenSearch::NoteKind:
         return NoteDetails(*record.As<GenNote>(), use);
     case GenSearch::SourceKind:
         return SourceDetails(*record.As<GenSource>(), use);
     case GenSearch::PersonalAttachKind:
     case GenSearch::FamilyAttachKind:
-        return AttachmentDetails(store, *record.As<GenAttach>(), use);
+        return AttachmentDetails(store, *record.As<GenAttach>(), use, paneNames);
     case GenSearch::HolderKind:
         return HolderDetails(*record.As<GenHolder>());
     default:

@@ -67,7 +67,7 @@ std::string FamilyText(const RecordStore& store, RecordId familyId)
 template <class Map>
 bool WalkContainer(const RecordStore& store, const Map& records, int resultKind,
                    const SearchMatcher& matcher, const SearchMasks& masks,
-                   std::vector<GenSearch>& results)
+                   const DisplaySettings& display, std::vector<GenSearch>& results)
 {
     const int index = SearchKindOfResult(resultKind);
     const uint32_t mask = masks[static_cast<size_t>(index)];
@@ -78,7 +78,7 @@ bool WalkContainer(const RecordStore& store, const Map& records, int resultKind,
             continue;
         switch (matcher.MatchesText(BuildSearchText(record, mask))) {
         case SearchVerdict::Pass:
-            results.push_back(MakeSearchResult(store, &record, resultKind));
+            results.push_back(MakeSearchResult(store, &record, resultKind, display));
             break;
         case SearchVerdict::Fail:
             break;
@@ -244,8 +244,10 @@ bool SearchRecordMayHaveGone(const SearchRecordKey& key, const ChangeNotice& not
     });
 }
 
-GenSearch MakeSearchResult(const RecordStore& store, const RecordRef& record, int resultKind)
+GenSearch MakeSearchResult(const RecordStore& store, const RecordRef& record, int resultKind,
+                           const DisplaySettings& display)
 {
+    const uint16_t nameOptions = display.NameOptions(name_options::Default);
     GenSearch result;
     result.Record = record;
     result.Kind = resultKind;
@@ -253,7 +255,7 @@ GenSearch MakeSearchResult(const RecordStore& store, const RecordRef& record, in
     case GenSearch::NameKind: {
         const auto& name = *record.As<GenName>();
         result.Label = GetGeneralStr("STR_NAME");
-        result.Text = name.GetText(name_options::Default);
+        result.Text = name.GetText(nameOptions);
         result.Date = name.Date;
         break;
     }
@@ -262,7 +264,7 @@ GenSearch MakeSearchResult(const RecordStore& store, const RecordRef& record, in
         const auto& fact = *record.As<GenFact>();
         result.Label = FactLabel(fact);
         result.Text = resultKind == GenSearch::PersonalFactKind
-                          ? GetPersonName(&store.Names, fact.ReferenceID)
+                          ? GetPersonNameStyled(&store.Names, fact.ReferenceID, nameOptions)
                           : FamilyText(store, fact.ReferenceID);
         result.Date = fact.Date;
         break;
@@ -284,8 +286,8 @@ GenSearch MakeSearchResult(const RecordStore& store, const RecordRef& record, in
     case GenSearch::PersonalAttachKind: {
         const auto& attachment = *record.As<GenAttach>();
         result.Label = GetGeneralStr("STR_PERSATTCH");
-        result.Text = GetPersonName(&store.Names, attachment.ReferenceID) + " - " +
-                      SearchFileNamePart(attachment.Filename);
+        result.Text = GetPersonNameStyled(&store.Names, attachment.ReferenceID, nameOptions) +
+                      " - " + SearchFileNamePart(attachment.Filename);
         break;
     }
     case GenSearch::FamilyAttachKind: {
@@ -308,7 +310,7 @@ GenSearch MakeSearchResult(const RecordStore& store, const RecordRef& record, in
 }
 
 SearchOutcome RunNewSearch(const RecordStore& store, const SearchCriteria& criteria,
-                           std::vector<GenSearch>& results)
+                           const DisplaySettings& display, std::vector<GenSearch>& results)
 {
     results.clear();
     SearchOutcome outcome;
@@ -322,7 +324,8 @@ SearchOutcome RunNewSearch(const RecordStore& store, const SearchCriteria& crite
         bool complete = true;
         auto walk = [&](int kindIndex, const auto& records, int resultKind) {
             if (complete && criteria.HasKind(kindIndex))
-                complete = WalkContainer(store, records, resultKind, matcher, masks, results);
+                complete =
+                    WalkContainer(store, records, resultKind, matcher, masks, display, results);
         };
         walk(SearchNames, store.Names, GenSearch::NameKind);
         walk(SearchFacts, store.PersonalFacts, GenSearch::PersonalFactKind);

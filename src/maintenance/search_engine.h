@@ -30,10 +30,11 @@ struct SearchOutcome
     int ErrorOffset = 0;   // character of the pattern where compiling stopped
 };
 
-// Empties results and fills them from the store. On any status but Done the
-// list is empty.
+// Empties results and fills them from the store, naming people with the ids
+// as the display settings show them. On any status but Done the list is
+// empty.
 SearchOutcome RunNewSearch(const RecordStore& store, const SearchCriteria& criteria,
-                           std::vector<GenSearch>& results);
+                           const DisplaySettings& display, std::vector<GenSearch>& results);
 
 // Keeps the results that pass the criteria now. Attachments and
 // repositories carry no date and are never subject to the date limit. On
@@ -68,7 +69,8 @@ RecordRef FindSearchRecord(const RecordStore& store, const SearchRecordKey& key)
 bool SearchRecordMayHaveGone(const SearchRecordKey& key, const ChangeNotice& notice);
 
 // The result a new search makes of one record (label, text and date).
-GenSearch MakeSearchResult(const RecordStore& store, const RecordRef& record, int resultKind);
+GenSearch MakeSearchResult(const RecordStore& store, const RecordRef& record, int resultKind,
+                           const DisplaySettings& display);
 
 // The same for a record as the store holds it; the result kind names its kind.
 template <class T>
@@ -77,9 +79,10 @@ SearchRecordKey KeyOfSearchRecord(const RecordStore& store, const T* record, int
     return KeyOfSearchRecord(store, RecordRef(GoToKind(resultKind), record), resultKind);
 }
 template <class T>
-GenSearch MakeSearchResult(const RecordStore& store, const T* record, int resultKind)
+GenSearch MakeSearchResult(const RecordStore& store, const T* record, int resultKind,
+                           const DisplaySettings& display)
 {
-    return MakeSearchResult(store, RecordRef(GoToKind(resultKind), record), resultKind);
+    return MakeSearchResult(store, RecordRef(GoToKind(resultKind), record), resultKind, display);
 }
 
 } // namespace kestrin

@@ -75,7 +75,7 @@ ReportDocument BuildSearchResultsReport(ReportContext& context, const SearchRepo
         }
         const GenSearch& result = results[static_cast<size_t>(i)];
         writer.Raw(SearchResultDetails(context.Store, result.Record, result.Kind,
-                                       SearchDetailsUse::Report));
+                                       SearchDetailsUse::Report, context.Display));
         writer.Raw("\\par \n\\pard\\tldot\\tqr\\tx9630{\\tab }\\par \\pard ");
     }
     if (showProgress)

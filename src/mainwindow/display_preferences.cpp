@@ -30,7 +30,6 @@ void ApplyDisplaySettings(Database& database, int snFormat, bool showPersonIds)
     display.ShowPersonIds = showPersonIds;
     display.SurnameFormat = snFormat;
     database.UseDisplay(std::move(display));
-    SetUnsettledPersonIdsShown(showPersonIds);
 }
 
 void ApplyDisplayPreferences(Database& database, const DisplayPreferences& preferences)

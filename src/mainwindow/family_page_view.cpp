@@ -78,7 +78,8 @@ FamilyCouple GetFamilyCouple(Database& db, RecordId familyId)
     return couple;
 }
 
-ChildButton GetFamilyChildButton(const RecordStore& store, const ChildInfoList& children, int index)
+ChildButton GetFamilyChildButton(const RecordStore& store, const DisplaySettings& display,
+                                 const ChildInfoList& children, int index)
 {
     ChildButton button;
     if (index >= 0 && static_cast<size_t>(index) < children.size()) {
@@ -89,7 +90,7 @@ ChildButton GetFamilyChildButton(const RecordStore& store, const ChildInfoList& 
             entry.Link != nullptr ? FindPersonById(store.People, entry.Link->PersonID) : nullptr;
         if (child != nullptr) {
             button.PersonId = child->ID;
-            button.Caption = GetPersonName(&store.Names, child->ID);
+            button.Caption = GetPersonName(&store.Names, child->ID, display);
             button.Enabled = true;
         }
         button.Colour = BirthSexColour(child != nullptr ? child->BirthSex : 0);
@@ -170,7 +171,7 @@ FamilyPageView BuildFamilyPageView(Database& db, FamilyPageLists& lists, RecordI
     view.Couple = GetFamilyCouple(db, familyId);
     view.ShowEmptyMark = store.People.empty();
     view.Facts = FactRows(store, familyId, true);
-    view.Child = GetFamilyChildButton(store, lists.Children, 0);
+    view.Child = GetFamilyChildButton(store, db.Display(), lists.Children, 0);
     view.Nav = GetFamilyNavButtons(store, lists, familyId);
     view.Status = FamilyStatusTexts(store, lists, familyId);
     view.AddBookmark = !store.People.empty() || !store.Families.empty();

@@ -60,8 +60,8 @@ struct ChildButton
     bool PrevEnabled = false;
     bool NextEnabled = false;
 };
-ChildButton GetFamilyChildButton(const RecordStore& store, const ChildInfoList& children,
-                                 int index);
+ChildButton GetFamilyChildButton(const RecordStore& store, const DisplaySettings& display,
+                                 const ChildInfoList& children, int index);
 
 // One row of the children list, made when the list asks for it.
 struct ChildRow

@@ -25,7 +25,8 @@ std::string KinLabel(const char* key)
 }
 
 // A slot that shows a person, or nobody when person is null.
-RelativeSlot PersonSlot(const RecordStore& store, const GenPerson* person)
+RelativeSlot PersonSlot(const RecordStore& store, const DisplaySettings& display,
+                        const GenPerson* person)
 {
     RelativeSlot slot;
     if (person == nullptr) {
@@ -33,7 +34,7 @@ RelativeSlot PersonSlot(const RecordStore& store, const GenPerson* person)
         return slot;
     }
     slot.PersonId = person->ID;
-    slot.Caption = GetPersonName(&store.Names, person->ID);
+    slot.Caption = GetPersonName(&store.Names, person->ID, display);
     slot.Enabled = true;
     slot.Colour = BirthSexColour(person->BirthSex);
     return slot;
@@ -74,7 +75,8 @@ void FillPersonPageLists(Database& db, PersonPageLists& lists, RecordId personId
         [](const GenChild* a, const GenChild* b) { return CompareChildLinkOrder(a, b) < 0; });
 }
 
-ParentsChoice GetParentsChoice(const RecordStore& store, const FamilyList& families, int position)
+ParentsChoice GetParentsChoice(const RecordStore& store, const DisplaySettings& display,
+                               const FamilyList& families, int position)
 {
     ParentsChoice choice;
     const GenFamily* family = Inside(position, families.size()) ? families[position] : nullptr;
@@ -91,8 +93,8 @@ ParentsChoice GetParentsChoice(const RecordStore& store, const FamilyList& famil
             std::swap(upper, lower);
             std::swap(a, b);
         }
-        choice.Upper = PersonSlot(store, upper);
-        choice.Lower = PersonSlot(store, lower);
+        choice.Upper = PersonSlot(store, display, upper);
+        choice.Lower = PersonSlot(store, display, lower);
         if (upper == nullptr)
             choice.Upper.Label = KinLabel("REL_P");
         else
@@ -111,8 +113,8 @@ ParentsChoice GetParentsChoice(const RecordStore& store, const FamilyList& famil
     return choice;
 }
 
-PartnerChoice GetPartnerChoice(const RecordStore& store, const FamilyList& families,
-                               RecordId listedPerson, int position)
+PartnerChoice GetPartnerChoice(const RecordStore& store, const DisplaySettings& display,
+                               const FamilyList& families, RecordId listedPerson, int position)
 {
     PartnerChoice choice;
     const GenFamily* family = Inside(position, families.size()) ? families[position] : nullptr;
@@ -124,7 +126,7 @@ PartnerChoice GetPartnerChoice(const RecordStore& store, const FamilyList& famil
             partnerId = family->PartnerID;
         else if (family->PartnerID == listedPerson)
             partnerId = family->PrimeID;
-        choice.Partner = PersonSlot(store, FindPersonById(store.People, partnerId));
+        choice.Partner = PersonSlot(store, display, FindPersonById(store.People, partnerId));
         if (!choice.Partner.Colour)
             choice.Partner.Colour = BirthSexColour(0);
         choice.FamilyId = family->ID;
@@ -136,25 +138,26 @@ PartnerChoice GetPartnerChoice(const RecordStore& store, const FamilyList& famil
     return choice;
 }
 
-RelativeChoice GetSiblingChoice(const RecordStore& store, const PersonList& siblings, int position)
+RelativeChoice GetSiblingChoice(const RecordStore& store, const DisplaySettings& display,
+                                const PersonList& siblings, int position)
 {
     RelativeChoice choice;
     const GenPerson* sibling = Inside(position, siblings.size()) ? siblings[position] : nullptr;
-    choice.Relative = PersonSlot(store, sibling);
+    choice.Relative = PersonSlot(store, display, sibling);
     SetSteps(siblings.size(), position, choice.PrevEnabled, choice.NextEnabled);
     choice.PickEnabled = siblings.size() >= 2;
     return choice;
 }
 
-RelativeChoice GetOffspringChoice(const RecordStore& store, const ChildLinkList& offspring,
-                                  int position)
+RelativeChoice GetOffspringChoice(const RecordStore& store, const DisplaySettings& display,
+                                  const ChildLinkList& offspring, int position)
 {
     RelativeChoice choice;
     const GenChild* link = Inside(position, offspring.size()) ? offspring[position] : nullptr;
     const GenPerson* child = link != nullptr && link->PersonID != 0
                                  ? FindPersonById(store.People, link->PersonID)
                                  : nullptr;
-    choice.Relative = PersonSlot(store, child);
+    choice.Relative = PersonSlot(store, display, child);
     SetSteps(offspring.size(), position, choice.PrevEnabled, choice.NextEnabled);
     choice.PickEnabled = offspring.size() >= 2;
     return choice;
@@ -295,10 +298,10 @@ PersonPageView BuildPersonPageView(Database& db, PersonPageLists& lists, RecordI
     view.SelectedName = PreferredNameRow(view.Names);
     view.Details = GetNameDetails(store, view.SelectedName >= 0 ? view.Names[view.SelectedName].Name
                                                                 : nullptr);
-    view.Parents = GetParentsChoice(store, lists.ParentFamilies, 0);
-    view.Partner = GetPartnerChoice(store, lists.PartnerFamilies, lists.PersonId, 0);
-    view.Sibling = GetSiblingChoice(store, lists.Siblings, 0);
-    view.Offspring = GetOffspringChoice(store, lists.Offspring, 0);
+    view.Parents = GetParentsChoice(store, db.Display(), lists.ParentFamilies, 0);
+    view.Partner = GetPartnerChoice(store, db.Display(), lists.PartnerFamilies, lists.PersonId, 0);
+    view.Sibling = GetSiblingChoice(store, db.Display(), lists.Siblings, 0);
+    view.Offspring = GetOffspringChoice(store, db.Display(), lists.Offspring, 0);
     view.Buttons = GetPersonPageButtons(store, personId);
     view.TimelineCaption = PersonTimelineCaption(db, personId);
     return view;

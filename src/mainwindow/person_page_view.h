@@ -54,7 +54,9 @@ struct ParentsChoice
     bool PrevEnabled = false;
     bool NextEnabled = false;
 };
-ParentsChoice GetParentsChoice(const RecordStore& store, const FamilyList& families, int position);
+// The relative buttons name people with the ids as the display shows them.
+ParentsChoice GetParentsChoice(const RecordStore& store, const DisplaySettings& display,
+                               const FamilyList& families, int position);
 
 struct PartnerChoice
 {
@@ -65,8 +67,8 @@ struct PartnerChoice
     bool NextEnabled = false;
     bool PickEnabled = false;
 };
-PartnerChoice GetPartnerChoice(const RecordStore& store, const FamilyList& families,
-                               RecordId listedPerson, int position);
+PartnerChoice GetPartnerChoice(const RecordStore& store, const DisplaySettings& display,
+                               const FamilyList& families, RecordId listedPerson, int position);
 
 // The sibling or child button.
 struct RelativeChoice
@@ -76,9 +78,10 @@ struct RelativeChoice
     bool NextEnabled = false;
     bool PickEnabled = false;
 };
-RelativeChoice GetSiblingChoice(const RecordStore& store, const PersonList& siblings, int position);
-RelativeChoice GetOffspringChoice(const RecordStore& store, const ChildLinkList& offspring,
-                                  int position);
+RelativeChoice GetSiblingChoice(const RecordStore& store, const DisplaySettings& display,
+                                const PersonList& siblings, int position);
+RelativeChoice GetOffspringChoice(const RecordStore& store, const DisplaySettings& display,
+                                  const ChildLinkList& offspring, int position);
 
 // The "Person" tab's header.
 struct PersonHeader

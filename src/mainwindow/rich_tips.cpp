@@ -295,8 +295,9 @@ std::optional<RichTip> PersonTip(const RecordStore& store, const TipSubject& sub
         const bool father = (subject.Lines & lines::Father) != 0;
         const std::string kin = EscapeHtml(GetKinStr(father ? "REL_F" : "REL_M"));
         html += "<b>" + WrapInColour(kin, MarkupHtml, father ? 1 : 2) + "</b>: " +
-                EscapeHtml(GetPersonNameStyled(&store.Names, person->ID,
-                                               name_options::PersonIdWhenShown)) +
+                EscapeHtml(GetPersonNameStyled(
+                    &store.Names, person->ID,
+                    options.Display.NameOptions(name_options::PersonIdWhenShown))) +
                 "<br>\n";
     }
     html += DigestPersonVitalFacts(store.PersonalFacts, MarkupHtml,
@@ -323,8 +324,9 @@ std::optional<RichTip> PersonTip(const RecordStore& store, const TipSubject& sub
         if (parents.Father != nullptr || parents.Mother != nullptr) {
             html += "<b>" + Word("STR_BIRTHPARENTS") + "</b>: " +
                     FormatCoupleName(store, parents.Father, parents.Mother, MarkupHtml,
-                                     name_options::Familiar | name_options::TitleSuffix |
-                                         name_options::PersonIdWhenShown) +
+                                     options.Display.NameOptions(name_options::Familiar |
+                                                                 name_options::TitleSuffix |
+                                                                 name_options::PersonIdWhenShown)) +
                     "<br>\n";
         }
     }

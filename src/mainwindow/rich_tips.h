@@ -5,6 +5,7 @@
 // builder returns HTML in the small tag set the tip window shows; every
 // record text, name and looked-up word in it is escaped.
 
+#include "model/display_texts.h"
 #include "model/record_store.h"
 
 #include <cstdint>
@@ -43,6 +44,8 @@ struct TipOptions
     bool Thumbnails = false;
     int ThumbWidth = 75;
     int ThumbHeight = 75;
+    // How people are named (the ids as the open database shows them).
+    DisplaySettings Display;
 };
 
 // ---- The lists of the pages (an empty text: no tip) ----

@@ -72,11 +72,6 @@ std::string FormatPreferredName(const GenName* name, int markup, uint16_t option
                                                 : name->FormatText(markup, options, pages));
 }
 
-std::string GetPersonName(const NAMEMULTIMAP* names, RecordId personId)
-{
-    return FormatPersonName(names, personId, MarkupPlain, name_options::Default);
-}
-
 std::string GetPersonName(const NAMEMULTIMAP* names, RecordId personId,
                           const DisplaySettings& display)
 {

@@ -23,9 +23,6 @@ class TextMeasurer;
 // display shows it.
 std::string GetPersonName(const NAMEMULTIMAP* names, RecordId personId,
                           const DisplaySettings& display);
-// The same for callers not yet handed the settings (see
-// SetUnsettledPersonIdsShown).
-std::string GetPersonName(const NAMEMULTIMAP* names, RecordId personId);
 // The person's plain name with the given option word.
 std::string GetPersonNameStyled(const NAMEMULTIMAP* names, RecordId personId, uint16_t options);
 // The person's name in a markup; empty when names is null or the person has

@@ -21,17 +21,6 @@ uint16_t DisplaySettings::NameOptions(uint16_t options) const
 
 namespace {
 
-bool unsettledPersonIdsShown = false;
-
-} // namespace
-
-void SetUnsettledPersonIdsShown(bool shown)
-{
-    unsettledPersonIdsShown = shown;
-}
-
-namespace {
-
 // Joins surname and given names in a display order; the separator stands
 // only between two non-empty parts. An unknown order gives nothing.
 std::string JoinNameParts(const std::string& surname, const std::string& given, int32_t order)
@@ -150,8 +139,7 @@ std::string GenName::FormatText(int markupKind, uint16_t options, const PageTarg
         indexEntry += " [" + tag + "]";
     if ((options & opt::Link) && pages != nullptr)
         text = markup.Link(pages->PageOf('P', PersonID), text);
-    if ((options & opt::PersonId) ||
-        ((options & opt::PersonIdWhenShown) && unsettledPersonIdsShown))
+    if (options & opt::PersonId)
         text += " [" + std::to_string(PersonID) + "]";
     if (options & opt::Citations)
         text += CitationMarks(*this, markup, pages);
@@ -165,11 +153,6 @@ std::string GenName::FormatText(int markupKind, uint16_t options, const PageTarg
 std::string GenName::GetText(uint16_t options) const
 {
     return FormatText(MarkupPlain, options);
-}
-
-std::string GenName::GetFullText() const
-{
-    return FormatText(MarkupPlain, name_options::Default);
 }
 
 std::string GenFact::FormatText(int markup, uint16_t options) const

@@ -22,7 +22,8 @@ inline constexpr uint16_t BoldSurname = 0x0001;       // RTF and HTML
 inline constexpr uint16_t Familiar = 0x0002;          // ("familiar") after the given names
 inline constexpr uint16_t TitleSuffix = 0x0004;       // [title/suffix]
 inline constexpr uint16_t PersonId = 0x0008;          // [id]
-inline constexpr uint16_t PersonIdWhenShown = 0x0010; // [id] while ShowPersonIds is on
+inline constexpr uint16_t PersonIdWhenShown = 0x0010; // [id] while ShowPersonIds is on (see
+                                                      // DisplaySettings::NameOptions)
 inline constexpr uint16_t Citations = 0x0020;         // note and source marks, RTF and HTML
 inline constexpr uint16_t Link = 0x0040;              // HTML: link to the person's page
 inline constexpr uint16_t GivenFirst = 0x0080;        // "Given Surname" whatever the name says
@@ -77,11 +78,5 @@ struct DisplaySettings
     // while ids are shown, neither otherwise.
     uint16_t NameOptions(uint16_t options) const;
 };
-
-// Whether names whose option word still carries PersonIdWhenShown show the id:
-// the callers not yet handed the settings leave it to the formatter. Only the
-// display preferences set it, together with the database's settings; it goes
-// once every caller settles its option word with DisplaySettings::NameOptions.
-void SetUnsettledPersonIdsShown(bool shown);
 
 } // namespace kestrin

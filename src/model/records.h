@@ -137,11 +137,11 @@ struct GenName
     uint16_t Flags = 0;
 
     // Display texts in a markup (0 plain, 1 RTF, 2 HTML) with the option bits
-    // of display_texts.h; GetText is plain, GetFullText plain with 0x16. HTML
+    // of display_texts.h; GetText is plain. PersonIdWhenShown is settled by
+    // the caller (DisplaySettings::NameOptions): left in, it shows no id. HTML
     // links go to the pages named by pages (none without).
     std::string FormatText(int markup, uint16_t options, const PageTargets* pages = nullptr) const;
     std::string GetText(uint16_t options) const;
-    std::string GetFullText() const;
 };
 
 struct GenFact

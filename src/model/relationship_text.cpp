@@ -34,9 +34,10 @@ EscapedText Message(std::string_view key, int outputKind)
                             outputKind)};
 }
 
-std::string NameOf(const RecordStore& store, const GenPerson& person, int outputKind)
+std::string NameOf(const RecordStore& store, const GenPerson& person, int outputKind,
+                   uint16_t nameOptions)
 {
-    return FormatPersonName(&store.Names, person.ID, outputKind, SentenceNameOptions);
+    return FormatPersonName(&store.Names, person.ID, outputKind, nameOptions);
 }
 
 // "the " by the relative's sex, or the article used before a vowel (its
@@ -74,29 +75,31 @@ std::string SideEnding(int32_t side)
 // The common ancestor, with the partner on the first person's line when one
 // was recorded.
 std::string AncestorCouple(const RecordStore& store, const GenPerson& ancestor, RecordId partnerId,
-                           int outputKind)
+                           int outputKind, uint16_t nameOptions)
 {
-    std::string text = NameOf(store, ancestor, outputKind);
+    std::string text = NameOf(store, ancestor, outputKind, nameOptions);
     if (partnerId == 0)
         return text;
     const GenPerson* partner = FindPersonById(store.People, partnerId);
     if (partner == nullptr)
         return text;
-    return text + EscapeForMarkup(" & ", outputKind) + NameOf(store, *partner, outputKind);
+    return text + EscapeForMarkup(" & ", outputKind) +
+           NameOf(store, *partner, outputKind, nameOptions);
 }
 
 } // namespace
 
 std::string FormatRelationshipText(const RecordStore& store, const BloodRelative& relation,
-                                   int outputKind)
+                                   int outputKind, const DisplaySettings& display)
 {
+    const uint16_t nameOptions = display.NameOptions(SentenceNameOptions);
     if (relation.PersonA == nullptr || relation.PersonB == nullptr ||
         relation.Status != WalkStatus::Complete)
         return {};
     const GenPerson& personA = *relation.PersonA;
     const GenPerson& personB = *relation.PersonB;
-    const std::string nameA = NameOf(store, personA, outputKind);
-    const std::string nameB = NameOf(store, personB, outputKind);
+    const std::string nameA = NameOf(store, personA, outputKind, nameOptions);
+    const std::string nameB = NameOf(store, personB, outputKind, nameOptions);
 
     if (&personA == &personB) {
         const EscapedText same = Message("MSG_REL_TXTSAME", outputKind);
@@ -121,9 +124,10 @@ std::string FormatRelationshipText(const RecordStore& store, const BloodRelative
                       EscapeForMarkup(SideEnding(relation.Side), outputKind));
     if (relation.CommonAncestor != nullptr) {
         const EscapedText closest = Message("MSG_REL_TXTCLOSEST", outputKind);
-        result += FormatChecked(closest.Text, closest.English,
-                                AncestorCouple(store, *relation.CommonAncestor,
-                                               relation.CommonAncestorPartner, outputKind));
+        result +=
+            FormatChecked(closest.Text, closest.English,
+                          AncestorCouple(store, *relation.CommonAncestor,
+                                         relation.CommonAncestorPartner, outputKind, nameOptions));
     }
     return result;
 }

@@ -5,6 +5,7 @@
 // two are one person, or not related.
 
 #include "model/blood_relative.h"
+#include "model/display_texts.h"
 #include "model/record_store.h"
 
 #include <string>
@@ -13,10 +14,11 @@ namespace kestrin {
 
 // The sentence for a relationship from FindRelationshipPaths, in an output
 // kind of markup.h (MarkupRtf for the relationship calculator). Every looked-up
-// text and term is escaped for that kind; names come from FormatPersonName.
+// text and term is escaped for that kind; names come from FormatPersonName,
+// with the ids as the display settings show them.
 // Empty when a person is missing or the computation did not complete (the
 // caller reports the abort).
 std::string FormatRelationshipText(const RecordStore& store, const BloodRelative& relation,
-                                   int outputKind);
+                                   int outputKind, const DisplaySettings& display);
 
 } // namespace kestrin

@@ -146,7 +146,7 @@ void Driver::Facts(const FACTMULTIMAP& facts, uint32_t bits)
 {
     const RecordStore& store = database.Store();
     for (const auto& [key, fact] : facts) {
-        if (!NextRecord(FactCheckContext(store, fact)))
+        if (!NextRecord(FactCheckContext(store, fact, database.Display())))
             return;
         if (!IsUserDefined(fact)) {
             if (Ticked(bits, RecordField::FactPlace))
@@ -206,7 +206,7 @@ void Driver::Attachments(const ATTACHMULTIMAP& attachments, uint32_t bits)
 {
     const RecordStore& store = database.Store();
     for (const auto& [key, attachment] : attachments) {
-        if (!NextRecord(AttachmentCheckContext(store, attachment)))
+        if (!NextRecord(AttachmentCheckContext(store, attachment, database.Display())))
             return;
         if (Ticked(bits, RecordField::AttachmentDetail))
             Field(attachment, Label("STR_ATTACHMENT", "STR_DETAIL"), &GenAttach::Detail);
@@ -266,9 +266,11 @@ GlobalSpellResult Driver::Run(const GlobalSpellChoices& choices)
     return result;
 }
 
-std::string PersonForContext(const RecordStore& store, RecordId personId)
+std::string PersonForContext(const RecordStore& store, RecordId personId,
+                             const DisplaySettings& display)
 {
-    std::string name = FormatPersonName(&store.Names, personId, MarkupPlain, 23);
+    std::string name =
+        FormatPersonName(&store.Names, personId, MarkupPlain, display.NameOptions(23));
     if (name.empty())
         name = GetGeneralStr("STR_UNDEFINED");
     std::string rtf = TextToRtf(name);
@@ -315,12 +317,14 @@ std::string NameCheckContext(const GenName& name)
     return FormatStr(TextTable::Msg, "RTF_NAME_CHECK", static_cast<int>(name.PersonID));
 }
 
-std::string FactCheckContext(const RecordStore& store, const GenFact& fact)
+std::string FactCheckContext(const RecordStore& store, const GenFact& fact,
+                             const DisplaySettings& display)
 {
     const CodeTable& table = fact.IsFamilyFact() ? FamilyFacts() : PersonalFacts();
     const std::string label = TextToRtf(ToLowerText(table.Label(fact.Type)));
-    const std::string owner = fact.IsFamilyFact() ? FamilyForContext(store, fact.ReferenceID)
-                                                  : PersonForContext(store, fact.ReferenceID);
+    const std::string owner = fact.IsFamilyFact()
+                                  ? FamilyForContext(store, fact.ReferenceID)
+                                  : PersonForContext(store, fact.ReferenceID, display);
     return FormatStr(TextTable::Msg, "RTF_FACT_CHECK", label, owner);
 }
 
@@ -334,13 +338,14 @@ std::string SourceCheckContext(const GenSource& source)
     return FormatStr(TextTable::Msg, "RTF_SRCE_CHECK", static_cast<int>(source.ID));
 }
 
-std::string AttachmentCheckContext(const RecordStore& store, const GenAttach& attachment)
+std::string AttachmentCheckContext(const RecordStore& store, const GenAttach& attachment,
+                                   const DisplaySettings& display)
 {
     const bool family = attachment.IsFamilyAttachment();
     const std::string kind =
         TextToRtf(ToLowerText(GetGeneralStr(family ? "STR_FAMILY" : "STR_PERSONAL")));
     const std::string owner = family ? FamilyForContext(store, attachment.ReferenceID)
-                                     : PersonForContext(store, attachment.ReferenceID);
+                                     : PersonForContext(store, attachment.ReferenceID, display);
     return FormatStr(TextTable::Msg, "RTF_ATCH_CHECK", kind, owner);
 }
 

@@ -63,12 +63,15 @@ struct GlobalSpellResult
 GlobalSpellResult RunGlobalSpellCheck(Database& database, SpellChecker& checker,
                                       const GlobalSpellChoices& choices, GlobalSpellHost& host);
 
-// The context texts of the records.
+// The context texts of the records; owners show the ids as the display
+// settings do.
 std::string NameCheckContext(const GenName& name);
-std::string FactCheckContext(const RecordStore& store, const GenFact& fact);
+std::string FactCheckContext(const RecordStore& store, const GenFact& fact,
+                             const DisplaySettings& display);
 std::string NoteCheckContext(const GenNote& note);
 std::string SourceCheckContext(const GenSource& source);
-std::string AttachmentCheckContext(const RecordStore& store, const GenAttach& attachment);
+std::string AttachmentCheckContext(const RecordStore& store, const GenAttach& attachment,
+                                   const DisplaySettings& display);
 std::string RepositoryCheckContext(const GenHolder& holder);
 
 } // namespace kestrin

@@ -78,7 +78,9 @@ CloseRelativeOffsets MeasureCloseRelativeOffsets(const TextMeasurer& measurer)
     return o;
 }
 
-CloseRelativeRowText CloseRelativeRowLayout(const RecordStore& store, const CloseRelativeRow& row,
+CloseRelativeRowText CloseRelativeRowLayout(const RecordStore& store,
+                                            const DisplaySettings& display,
+                                            const CloseRelativeRow& row,
                                             const CloseRelativeOffsets& offsets,
                                             bool noParentsShown, const TextMeasurer& measurer)
 {
@@ -120,7 +122,7 @@ CloseRelativeRowText CloseRelativeRowLayout(const RecordStore& store, const Clos
         return text;
     }
     text.BirthSex = person->BirthSex;
-    text.Name = GetPersonName(&store.Names, person->ID);
+    text.Name = GetPersonName(&store.Names, person->ID, display);
     GenDate birth, death;
     GetBirthDeathDates(store.PersonalFacts, birth, death, person->ID);
     if (birth.IsSet()) {
@@ -131,12 +133,13 @@ CloseRelativeRowText CloseRelativeRowLayout(const RecordStore& store, const Clos
     return text;
 }
 
-std::string CloseRelativesCaption(const RecordStore& store, RecordId personId)
+std::string CloseRelativesCaption(const RecordStore& store, const DisplaySettings& display,
+                                  RecordId personId)
 {
     if (store.People.Find(personId) == nullptr)
         return GetMsgStr("CAP_IMMEDREL");
     const GenName* name = GetPreferredName(store.Names, personId);
-    const std::string text = name ? name->GetText(18) : std::string("???");
+    const std::string text = name ? name->GetText(display.NameOptions(18)) : std::string("???");
     return FormatStr(TextTable::Msg, "CAP_IMMEDREL_OF", text);
 }
 

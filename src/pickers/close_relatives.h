@@ -4,6 +4,7 @@
 // and each union's partner followed by that union's children, every row with
 // its role. The roles are kept in the rows; no record is marked.
 
+#include "model/display_texts.h"
 #include "model/record_store.h"
 #include "text/str_utils.h"
 
@@ -53,12 +54,16 @@ struct CloseRelativeRowText
     int NameX = 0;
     int BirthSex = -1;
 };
-CloseRelativeRowText CloseRelativeRowLayout(const RecordStore& store, const CloseRelativeRow& row,
+// Names show the ids as the display settings do.
+CloseRelativeRowText CloseRelativeRowLayout(const RecordStore& store,
+                                            const DisplaySettings& display,
+                                            const CloseRelativeRow& row,
                                             const CloseRelativeOffsets& offsets,
                                             bool noParentsShown, const TextMeasurer& measurer);
 
 // "Select a close relative of name" ("Select a close relative" without a
 // person), before it is fitted to the group box.
-std::string CloseRelativesCaption(const RecordStore& store, RecordId personId);
+std::string CloseRelativesCaption(const RecordStore& store, const DisplaySettings& display,
+                                  RecordId personId);
 
 } // namespace kestrin

@@ -59,18 +59,19 @@ int SexOf(const GenPerson* person)
     return person == nullptr ? -1 : person->BirthSex;
 }
 
-std::string NameOf(const RecordStore& store, const GenPerson* person)
+std::string NameOf(const RecordStore& store, const DisplaySettings& display,
+                   const GenPerson* person)
 {
     if (person == nullptr)
         return GetGeneralStr("STR_NDEFPARTNR");
-    std::string name = GetPersonName(&store.Names, person->ID);
+    std::string name = GetPersonName(&store.Names, person->ID, display);
     return name.empty() ? GetGeneralStr("STR_UNNAMED") : name;
 }
 
 } // namespace
 
-DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePersonId,
-                                   Progress& progress)
+DescendantTree BuildDescendantTree(const RecordStore& store, const DisplaySettings& display,
+                                   RecordId basePersonId, Progress& progress)
 {
     DescendantTree tree;
     const GenPerson* base = store.People.Find(basePersonId);
@@ -110,7 +111,7 @@ DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePerson
         DescendantNode node;
         node.PersonId = person ? person->ID : 0;
         node.Generation = generation;
-        node.Text = NameOf(store, person);
+        node.Text = NameOf(store, display, person);
         node.Image = DescendantNodeImage(SexOf(person));
         tree.Depth = std::max(tree.Depth, generation);
 
@@ -118,7 +119,7 @@ DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePerson
             // A further union of the descendant met last at this generation.
             const GenPerson* descendant = descendantAt[generation];
             const std::string descendantName =
-                descendant ? GetPersonName(&store.Names, descendant->ID) : std::string();
+                descendant ? GetPersonName(&store.Names, descendant->ID, display) : std::string();
             node.Text = descendantName.empty()
                             ? GetGeneralStr("STR_PARTNEROTHER1") + ": " + node.Text
                             : "[" + descendantName + "] & " + node.Text;
@@ -132,7 +133,7 @@ DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePerson
             if (i + 1 < walk.size() && walk[i + 1]->Number == 1 &&
                 walk[i + 1]->Generation >= generation) {
                 const GenPerson* partner = walk[i + 1]->Person;
-                node.Text += " & " + NameOf(store, partner);
+                node.Text += " & " + NameOf(store, display, partner);
                 node.Image = DescendantCoupleImage(SexOf(person), SexOf(partner));
                 ++i;
             }
@@ -151,10 +152,11 @@ DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePerson
     return tree;
 }
 
-DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePersonId)
+DescendantTree BuildDescendantTree(const RecordStore& store, const DisplaySettings& display,
+                                   RecordId basePersonId)
 {
     NullProgress progress;
-    return BuildDescendantTree(store, basePersonId, progress);
+    return BuildDescendantTree(store, display, basePersonId, progress);
 }
 
 std::string DescendantCaptionSuffix(const DescendantTree& tree)

@@ -5,6 +5,7 @@
 // with that union's children below it. Nodes hold person ids and each
 // entry's generation beside them; no record is marked.
 
+#include "model/display_texts.h"
 #include "model/progress.h"
 #include "model/record_store.h"
 
@@ -47,10 +48,12 @@ struct DescendantTree
 int DescendantNodeImage(int birthSex);
 int DescendantCoupleImage(int descendantSex, int partnerSex);
 
-// The walk store: the walk leaves run-time marks of its own.
-DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePersonId,
-                                   Progress& progress);
-DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePersonId);
+// The walk store: the walk leaves run-time marks of its own. Names show the
+// ids as the display settings do.
+DescendantTree BuildDescendantTree(const RecordStore& store, const DisplaySettings& display,
+                                   RecordId basePersonId, Progress& progress);
+DescendantTree BuildDescendantTree(const RecordStore& store, const DisplaySettings& display,
+                                   RecordId basePersonId);
 
 // " (limited to 20 generations)", " (from n generations)" or "".
 std::string DescendantCaptionSuffix(const DescendantTree& tree);

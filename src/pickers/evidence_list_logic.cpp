@@ -133,7 +133,8 @@ CitedRecords SortByKind(const std::vector<RecordStore::Citation>& citations)
     return cited;
 }
 
-void AppendCitingRows(const RecordStore& store, const CitedRecords& cited, bool withAttachments,
+void AppendCitingRows(const RecordStore& store, const DisplaySettings& display,
+                      const CitedRecords& cited, bool withAttachments,
                       std::vector<EvidenceRow>& rows)
 {
     const std::string personItem = GetGeneralStr("STR_PERSON");
@@ -142,7 +143,10 @@ void AppendCitingRows(const RecordStore& store, const CitedRecords& cited, bool 
             {personItem, std::to_string(p->ID), PersonName(store, p->ID), {PersonRecord, p}});
     const std::string nameItem = GetGeneralStr("STR_NAME");
     for (const GenName* n : InContainerOrder(store.Names, cited.Names))
-        rows.push_back({nameItem, std::to_string(n->PersonID), n->GetFullText(), {NameRecord, n}});
+        rows.push_back({nameItem,
+                        std::to_string(n->PersonID),
+                        n->GetText(display.NameOptions(name_options::Default)),
+                        {NameRecord, n}});
     for (const GenFact* f : InContainerOrder(store.PersonalFacts, cited.PersonalFacts))
         rows.push_back(FactRow(store, *f));
     const std::string familyItem = GetGeneralStr("STR_FAMILY");
@@ -180,17 +184,18 @@ void AppendCitingRows(const RecordStore& store, const CitedRecords& cited, bool 
 
 } // namespace
 
-std::vector<EvidenceRow> FillEvidenceRows(const RecordStore& store, int kind, RecordId id)
+std::vector<EvidenceRow> FillEvidenceRows(const RecordStore& store, const DisplaySettings& display,
+                                          int kind, RecordId id)
 {
     std::vector<EvidenceRow> rows;
     if (id == 0)
         return rows;
     switch (kind) {
     case NoteEvidence:
-        AppendCitingRows(store, SortByKind(store.NoteCitations(id)), false, rows);
+        AppendCitingRows(store, display, SortByKind(store.NoteCitations(id)), false, rows);
         break;
     case SourceEvidence:
-        AppendCitingRows(store, SortByKind(store.SourceCitations(id)), true, rows);
+        AppendCitingRows(store, display, SortByKind(store.SourceCitations(id)), true, rows);
         break;
     case HolderEvidence: {
         std::vector<const GenSource*> sources = store.SourcesInRepository(id);

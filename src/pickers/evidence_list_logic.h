@@ -5,6 +5,7 @@
 // shares one place text. Each row carries the kind of record it stands for,
 // so a jump never depends on comparing the translated item texts.
 
+#include "model/display_texts.h"
 #include "model/go_to_kinds.h"
 #include "model/record_store.h"
 
@@ -35,8 +36,10 @@ struct EvidenceRow
 // personal facts, families, family facts, child links and, for a source,
 // personal and family attachments, each group in container order; or the
 // sources a repository holds (kind 3) in id order. Not const: the citation
-// indexes are built on first use.
-std::vector<EvidenceRow> FillEvidenceRows(const RecordStore& store, int kind, RecordId id);
+// indexes are built on first use. Names show the ids as the display settings
+// do.
+std::vector<EvidenceRow> FillEvidenceRows(const RecordStore& store, const DisplaySettings& display,
+                                          int kind, RecordId id);
 
 // One row per fact of a place chain, in chain order.
 std::vector<EvidenceRow> FillPlaceEvidenceRows(const RecordStore& store,

@@ -18,7 +18,7 @@ std::string DatePart(std::string_view abbreviationKey, const GenDate& date)
     return "  - " + GetGeneralStr(abbreviationKey) + ":" + text;
 }
 
-ImmediateRow PersonRow(const RecordStore& store, RecordId personId)
+ImmediateRow PersonRow(const RecordStore& store, const DisplaySettings& display, RecordId personId)
 {
     ImmediateRow row;
     const GenPerson* person = personId == 0 ? nullptr : store.People.Find(personId);
@@ -26,7 +26,7 @@ ImmediateRow PersonRow(const RecordStore& store, RecordId personId)
         return row;
     row.PersonId = person->ID;
     row.BirthSex = person->BirthSex;
-    row.Name = GetPersonName(&store.Names, person->ID);
+    row.Name = GetPersonName(&store.Names, person->ID, display);
     GenDate birth, death;
     GetBirthDeathDates(store.PersonalFacts, birth, death, person->ID);
     row.DatePart = DatePart("STR_BORNABBREV", birth);
@@ -40,18 +40,18 @@ int ImmediateRowCount(const ImmediateRelatives& relatives)
     return std::visit([](const auto& list) { return static_cast<int>(list.size()); }, relatives);
 }
 
-ImmediateRow ImmediateFamilyRow(const RecordStore& store, const ImmediateRelatives& relatives,
-                                int row, RecordId personId)
+ImmediateRow ImmediateFamilyRow(const RecordStore& store, const DisplaySettings& display,
+                                const ImmediateRelatives& relatives, int row, RecordId personId)
 {
     if (row < 0 || row >= ImmediateRowCount(relatives))
         return {};
     if (const auto* people = std::get_if<PersonList>(&relatives)) {
         const GenPerson* person = (*people)[row];
-        return PersonRow(store, person ? person->ID : 0);
+        return PersonRow(store, display, person ? person->ID : 0);
     }
     if (const auto* links = std::get_if<ChildLinkList>(&relatives)) {
         const GenChild* link = (*links)[row];
-        return PersonRow(store, link ? link->PersonID : 0);
+        return PersonRow(store, display, link ? link->PersonID : 0);
     }
     const GenFamily* listed = std::get<FamilyList>(relatives)[row];
     // Looked up again: the list may be older than the store.
@@ -63,7 +63,7 @@ ImmediateRow ImmediateFamilyRow(const RecordStore& store, const ImmediateRelativ
         partnerId = family->PartnerID;
     else if (personId == family->PartnerID)
         partnerId = family->PrimeID;
-    ImmediateRow result = PersonRow(store, partnerId);
+    ImmediateRow result = PersonRow(store, display, partnerId);
     if (result.PersonId == 0)
         result.Name = GetGeneralStr("STR_UNDEFINED");
     GenDate start, end;

@@ -5,6 +5,7 @@
 // chooses.
 
 #include "model/access.h"
+#include "model/display_texts.h"
 #include "model/record_store.h"
 #include "text/str_utils.h"
 
@@ -26,9 +27,10 @@ struct ImmediateRow
 
 int ImmediateRowCount(const ImmediateRelatives& relatives);
 // A partner family's row shows the partner other than personId, the person
-// whose relatives the list holds.
-ImmediateRow ImmediateFamilyRow(const RecordStore& store, const ImmediateRelatives& relatives,
-                                int row, RecordId personId);
+// whose relatives the list holds. Names show the ids as the display settings
+// do.
+ImmediateRow ImmediateFamilyRow(const RecordStore& store, const DisplaySettings& display,
+                                const ImmediateRelatives& relatives, int row, RecordId personId);
 // The row's text: the name fitted to the width less the date part, then the
 // whole date part.
 std::string FitImmediateRowText(const ImmediateRow& row, const TextMeasurer& measurer, int width);

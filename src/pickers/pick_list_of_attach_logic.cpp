@@ -72,23 +72,27 @@ int64_t OwnerSortKey(const AttachmentRef& row)
            (row.IsFamily ? FamilyOwnerOffset : 0);
 }
 
-std::string OwnerNameKey(const RecordStore& store, RecordId ownerId, bool family)
+std::string OwnerNameKey(const RecordStore& store, const DisplaySettings& display, RecordId ownerId,
+                         bool family)
 {
     if (!family)
-        return GetPersonName(&store.Names, ownerId);
+        return GetPersonName(&store.Names, ownerId, display);
     const GenFamily* found = FindFamilyById(store.Families, ownerId);
-    std::string prime = found ? GetPersonName(&store.Names, found->PrimeID) : std::string();
-    std::string partner = found ? GetPersonName(&store.Names, found->PartnerID) : std::string();
+    std::string prime =
+        found ? GetPersonName(&store.Names, found->PrimeID, display) : std::string();
+    std::string partner =
+        found ? GetPersonName(&store.Names, found->PartnerID, display) : std::string();
     return (prime.empty() ? Undefined() : prime) + " & " +
            (partner.empty() ? Undefined() : partner);
 }
 
-std::string AttachmentTextKey(const RecordStore& store, const AttachmentRef& row, int column)
+std::string AttachmentTextKey(const RecordStore& store, const DisplaySettings& display,
+                              const AttachmentRef& row, int column)
 {
     const GenAttach& attachment = *row.Attachment;
     switch (column) {
     case AttachOwnerColumn:
-        return OwnerNameKey(store, attachment.ReferenceID, row.IsFamily);
+        return OwnerNameKey(store, display, attachment.ReferenceID, row.IsFamily);
     case AttachFileColumn:
         return FileNamePart(attachment.Filename);
     case AttachTypeColumn:
@@ -100,20 +104,20 @@ std::string AttachmentTextKey(const RecordStore& store, const AttachmentRef& row
     }
 }
 
-int CompareAttachments(const RecordStore& store, const AttachmentRef& a, const AttachmentRef& b,
-                       int column, bool ascending)
+int CompareAttachments(const RecordStore& store, const DisplaySettings& display,
+                       const AttachmentRef& a, const AttachmentRef& b, int column, bool ascending)
 {
     if (column == AttachOwnerIdColumn) {
         const int64_t difference = OwnerSortKey(a) - OwnerSortKey(b);
         const int64_t signedDifference = ascending ? difference : -difference;
         return signedDifference < 0 ? -1 : (signedDifference > 0 ? 1 : 0);
     }
-    return CompareTextKeys(AttachmentTextKey(store, a, column), AttachmentTextKey(store, b, column),
-                           ascending);
+    return CompareTextKeys(AttachmentTextKey(store, display, a, column),
+                           AttachmentTextKey(store, display, b, column), ascending);
 }
 
-int CompareMissing(const RecordStore& store, const AttachmentRef& a, const AttachmentRef& b,
-                   int column, bool ascending)
+int CompareMissing(const RecordStore& store, const DisplaySettings& display, const AttachmentRef& a,
+                   const AttachmentRef& b, int column, bool ascending)
 {
     switch (column) {
     case 0:
@@ -123,9 +127,9 @@ int CompareMissing(const RecordStore& store, const AttachmentRef& a, const Attac
         return CompareTextKeys(FolderPart(a.Attachment->Filename),
                                FolderPart(b.Attachment->Filename), ascending);
     case 2:
-        return CompareAttachments(store, a, b, AttachOwnerIdColumn, ascending);
+        return CompareAttachments(store, display, a, b, AttachOwnerIdColumn, ascending);
     default:
-        return CompareAttachments(store, a, b, AttachOwnerColumn, ascending);
+        return CompareAttachments(store, display, a, b, AttachOwnerColumn, ascending);
     }
 }
 
@@ -139,7 +143,8 @@ void AttachmentListRows::Collect(const RecordStore& store)
         rows_.push_back({&attachment, true});
 }
 
-void AttachmentListRows::Sort(const RecordStore& store, int column, bool ascending)
+void AttachmentListRows::Sort(const RecordStore& store, const DisplaySettings& display, int column,
+                              bool ascending)
 {
     if (column == AttachOwnerIdColumn) {
         std::stable_sort(rows_.begin(), rows_.end(), [ascending](const auto& a, const auto& b) {
@@ -163,7 +168,7 @@ void AttachmentListRows::Sort(const RecordStore& store, int column, bool ascendi
     }
     std::vector<std::string> keys(rows_.size());
     for (const size_t index : order) {
-        std::string key = AttachmentTextKey(store, rows_[index], column);
+        std::string key = AttachmentTextKey(store, display, rows_[index], column);
         for (char& c : key)
             c = AsciiUpper(c);
         keys[index] = std::move(key);

@@ -5,6 +5,7 @@
 // order, the texts and colours of their cells, the details of the selected
 // attachment and the count label.
 
+#include "model/display_texts.h"
 #include "model/record_store.h"
 #include "pickers/attach_locate_logic.h"
 #include "pickers/pick_list_of_people_logic.h"
@@ -36,8 +37,10 @@ int CompareTextKeys(std::string_view a, std::string_view b, bool ascending);
 // The owner key: the owner id, plus FamilyOwnerOffset for a family.
 int64_t OwnerSortKey(const AttachmentRef& row);
 // The name key: the person's name, or the couple's names joined by " & "
-// with "Undefined" for each empty part.
-std::string OwnerNameKey(const RecordStore& store, RecordId ownerId, bool family);
+// with "Undefined" for each empty part; the ids as the display settings show
+// them.
+std::string OwnerNameKey(const RecordStore& store, const DisplaySettings& display, RecordId ownerId,
+                         bool family);
 
 enum AttachListColumn {
     AttachOwnerIdColumn,
@@ -49,15 +52,16 @@ enum AttachListColumn {
 };
 
 // The text key of a column (columns 1 to 4).
-std::string AttachmentTextKey(const RecordStore& store, const AttachmentRef& row, int column);
+std::string AttachmentTextKey(const RecordStore& store, const DisplaySettings& display,
+                              const AttachmentRef& row, int column);
 // Compares two rows by the column's key: negative when a goes first.
-int CompareAttachments(const RecordStore& store, const AttachmentRef& a, const AttachmentRef& b,
-                       int column, bool ascending);
+int CompareAttachments(const RecordStore& store, const DisplaySettings& display,
+                       const AttachmentRef& a, const AttachmentRef& b, int column, bool ascending);
 
 // The locator's missing list: column 0 the file name part, 1 the folder
 // part, 2 the owner key, 3 the owner's name.
-int CompareMissing(const RecordStore& store, const AttachmentRef& a, const AttachmentRef& b,
-                   int column, bool ascending);
+int CompareMissing(const RecordStore& store, const DisplaySettings& display, const AttachmentRef& a,
+                   const AttachmentRef& b, int column, bool ascending);
 
 class AttachmentListRows
 {
@@ -68,7 +72,7 @@ class AttachmentListRows
     void Clear() { rows_.clear(); }
     // Sorts by the column (the keys are made once per row, not per
     // comparison); rows with equal keys keep their order.
-    void Sort(const RecordStore& store, int column, bool ascending);
+    void Sort(const RecordStore& store, const DisplaySettings& display, int column, bool ascending);
 
     size_t Count() const { return rows_.size(); }
     const AttachmentRef& Row(size_t index) const { return rows_[index]; }

@@ -31,11 +31,11 @@ bool IsFamilyEvent(int32_t code)
     return code >= FamilyEventBase && code < NamingEvent;
 }
 
-std::string PartnerText(const GenName* name, uint16_t options, bool full)
+std::string PartnerText(const GenName* name, uint16_t options)
 {
     if (name == nullptr)
         return GetGeneralStr("STR_UNDEFINED");
-    return full ? name->GetFullText() : name->GetText(options);
+    return name->GetText(options);
 }
 
 std::string DateKeySuffix(const ChronoEntry& entry)
@@ -66,12 +66,13 @@ std::string EvidenceLine(std::string_view key, RecordId id, std::string_view tex
 }
 
 // The owner part of the owner sort key.
-std::string OwnerKeyText(const ChronoEntry& entry)
+std::string OwnerKeyText(const ChronoEntry& entry, const DisplaySettings& display)
 {
+    const uint16_t options = display.NameOptions(name_options::Default);
     if (!IsFamilyEvent(entry.Code))
-        return entry.Name != nullptr ? entry.Name->GetFullText() : std::string();
-    return PartnerText(entry.Partner1Name, 0, true) + " & " +
-           PartnerText(entry.Partner2Name, 0, true);
+        return entry.Name != nullptr ? entry.Name->GetText(options) : std::string();
+    return PartnerText(entry.Partner1Name, options) + " & " +
+           PartnerText(entry.Partner2Name, options);
 }
 
 } // namespace
@@ -91,13 +92,14 @@ std::string EventTypeText(const ChronoEntry& entry)
     return (family ? FamilyFacts() : PersonalFacts()).Label(type);
 }
 
-std::string EventOwnerText(const ChronoEntry& entry, bool showIds)
+std::string EventOwnerText(const ChronoEntry& entry, const DisplaySettings& display)
 {
     if (!IsFamilyEvent(entry.Code))
-        return entry.Name != nullptr ? entry.Name->GetText(PersonNameOptions) : std::string();
-    std::string text = PartnerText(entry.Partner1Name, PartnerNameOptions, false) + " & " +
-                       PartnerText(entry.Partner2Name, PartnerNameOptions, false);
-    if (showIds && entry.Family != nullptr)
+        return entry.Name != nullptr ? entry.Name->GetText(display.NameOptions(PersonNameOptions))
+                                     : std::string();
+    std::string text = PartnerText(entry.Partner1Name, PartnerNameOptions) + " & " +
+                       PartnerText(entry.Partner2Name, PartnerNameOptions);
+    if (display.ShowPersonIds && entry.Family != nullptr)
         text +=
             " [" + GetGeneralStr("STR_FIDABBREV") + ": " + std::to_string(entry.Family->ID) + "]";
     return text;
@@ -120,9 +122,9 @@ std::string EventTypeKey(const ChronoEntry& entry)
     return EventTypeText(entry) + DateKeySuffix(entry);
 }
 
-std::string EventOwnerKey(const ChronoEntry& entry)
+std::string EventOwnerKey(const ChronoEntry& entry, const DisplaySettings& display)
 {
-    return OwnerKeyText(entry) + DateKeySuffix(entry);
+    return OwnerKeyText(entry, display) + DateKeySuffix(entry);
 }
 
 int CompareEventsByType(const ChronoEntry& a, const ChronoEntry& b)
@@ -130,9 +132,9 @@ int CompareEventsByType(const ChronoEntry& a, const ChronoEntry& b)
     return CompareText(EventTypeKey(a), EventTypeKey(b));
 }
 
-int CompareEventsByOwner(const ChronoEntry& a, const ChronoEntry& b)
+int CompareEventsByOwner(const ChronoEntry& a, const ChronoEntry& b, const DisplaySettings& display)
 {
-    return CompareText(EventOwnerKey(a), EventOwnerKey(b));
+    return CompareText(EventOwnerKey(a, display), EventOwnerKey(b, display));
 }
 
 int CompareEventsByDate(const ChronoEntry& a, const ChronoEntry& b)
@@ -142,8 +144,9 @@ int CompareEventsByDate(const ChronoEntry& a, const ChronoEntry& b)
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-void EventRows::Build(const RecordStore& store)
+void EventRows::Build(const RecordStore& store, const DisplaySettings& shown)
 {
+    display = shown;
     list = BuildChronologyList(store, 0);
     order.resize(list.size());
     std::iota(order.begin(), order.end(), size_t{0});
@@ -385,7 +388,7 @@ void EventRows::Sort(int column)
                 groupOf[i] = group(types, e.Code, [&] { return TextSortKey(EventTypeText(e)); });
             }
         } else {
-            const auto ownerKey = [&] { return TextSortKey(OwnerKeyText(e)); };
+            const auto ownerKey = [&] { return TextSortKey(OwnerKeyText(e, display)); };
             groupOf[i] = IsFamilyEvent(e.Code) ? group(familyOwners, e.Family, ownerKey)
                                                : group(personOwners, e.Name, ownerKey);
         }
@@ -399,14 +402,15 @@ std::string EventCountLabel(size_t count)
            ToLowerText(GetGeneralStr(count == 1 ? "STR_EVENT" : "STR_EVENT_PLURAL"));
 }
 
-std::string EventSummaryRtf(const RecordStore& store, const ChronoEntry& entry,
-                            const TextMeasurer* measurer, int width)
+std::string EventSummaryRtf(const RecordStore& store, const DisplaySettings& display,
+                            const ChronoEntry& entry, const TextMeasurer* measurer, int width)
 {
     const GenFact& fact = *entry.Fact;
     std::string owner;
     if (!IsFamilyEvent(entry.Code)) {
-        owner = entry.Name != nullptr ? entry.Name->FormatText(RtfMarkup, SummaryNameOptions)
-                                      : std::string();
+        owner = entry.Name != nullptr
+                    ? entry.Name->FormatText(RtfMarkup, display.NameOptions(SummaryNameOptions))
+                    : std::string();
         if (owner.empty())
             owner = TextToRtf(GetGeneralStr("STR_UNDEFINED"));
         if (entry.Person != nullptr)

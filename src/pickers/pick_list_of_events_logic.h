@@ -18,9 +18,10 @@ class TextMeasurer;
 
 enum EventColumns : int { EventTypeColumn = 0, EventOwnerColumn = 1, EventDateColumn = 2 };
 
-// Row texts.
+// Row texts; the owner shows the person or family id as the display
+// settings do.
 std::string EventTypeText(const ChronoEntry& entry);
-std::string EventOwnerText(const ChronoEntry& entry, bool showIds);
+std::string EventOwnerText(const ChronoEntry& entry, const DisplaySettings& display);
 std::string EventDateText(const ChronoEntry& entry);
 // The colour of a cell: the owner column of a personal event or naming in
 // the colour of the person's birth sex, everything else black.
@@ -28,9 +29,10 @@ RgbColour EventCellColour(const ChronoEntry& entry, int column);
 
 // Sort keys and three-way comparisons (negative: a first).
 std::string EventTypeKey(const ChronoEntry& entry);
-std::string EventOwnerKey(const ChronoEntry& entry);
+std::string EventOwnerKey(const ChronoEntry& entry, const DisplaySettings& display);
 int CompareEventsByType(const ChronoEntry& a, const ChronoEntry& b);
-int CompareEventsByOwner(const ChronoEntry& a, const ChronoEntry& b);
+int CompareEventsByOwner(const ChronoEntry& a, const ChronoEntry& b,
+                         const DisplaySettings& display);
 int CompareEventsByDate(const ChronoEntry& a, const ChronoEntry& b);
 
 // Orders positions by the bytes of their group's key followed by their date
@@ -46,7 +48,8 @@ void SortByGroupKeysPlain(std::vector<size_t>& order, const std::vector<std::str
 class EventRows
 {
   public:
-    void Build(const RecordStore& store);
+    // The owners' names sort with the ids as the display settings show them.
+    void Build(const RecordStore& store, const DisplaySettings& shown);
     void Clear();
     // Ascending by a column; the keys are worked out once for the sort.
     void Sort(int column);
@@ -56,6 +59,7 @@ class EventRows
   private:
     ChronologyList list;
     std::vector<size_t> order;
+    DisplaySettings display;
 };
 
 // "1 event", "120 events".
@@ -64,8 +68,8 @@ std::string EventCountLabel(size_t count);
 // The summary of an event as an RTF fragment for the detail pane. Every
 // stored or translated text in it is escaped; the source and note lines are
 // shortened to width pixels (of the measurer) before they are escaped.
-std::string EventSummaryRtf(const RecordStore& store, const ChronoEntry& entry,
-                            const TextMeasurer* measurer, int width);
+std::string EventSummaryRtf(const RecordStore& store, const DisplaySettings& display,
+                            const ChronoEntry& entry, const TextMeasurer* measurer, int width);
 
 // The record a chosen row stands for: the fact, or for a naming the name.
 RecordRef EventRecord(const ChronoEntry& entry);

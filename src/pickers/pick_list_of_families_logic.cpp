@@ -36,10 +36,11 @@ const PickerMode& FamilyPickerMode(int mode)
     return modes.front();
 }
 
-void FamilyPickerRows::Build(const RecordStore& source)
+void FamilyPickerRows::Build(const RecordStore& source, const DisplaySettings& display)
 {
     Clear();
     store = &source;
+    sortNameOptions = display.NameOptions(name_options::Default);
     total = source.Families.size();
     std::unordered_map<RecordId, uint32_t> partnerCounts;
     entries.reserve(source.Families.size());
@@ -95,13 +96,13 @@ bool FamilyPickerRows::Passes(const FamilyListEntry& entry) const
            (entry.Name2 != nullptr && verdicts.Passes(entry.Keys2));
 }
 
-std::string FamilyPickerRows::SortText(const FamilyListEntry& entry, int column)
+std::string FamilyPickerRows::SortText(const FamilyListEntry& entry, int column) const
 {
     switch (column) {
     case Partner1Column:
-        return entry.Name1 ? entry.Name1->GetFullText() : std::string();
+        return entry.Name1 ? entry.Name1->GetText(sortNameOptions) : std::string();
     case Partner2Column:
-        return entry.Name2 ? entry.Name2->GetFullText() : std::string();
+        return entry.Name2 ? entry.Name2->GetText(sortNameOptions) : std::string();
     case UserIdColumn:
         return entry.Family->UserID;
     default:

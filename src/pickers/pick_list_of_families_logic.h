@@ -4,6 +4,7 @@
 // (partners with the man first, the partner counts), the sort and the
 // filter, and the RTF summary of a family with its children.
 
+#include "model/display_texts.h"
 #include "model/record_store.h"
 #include "model/vital_dates.h"
 #include "pickers/name_filter.h"
@@ -43,7 +44,8 @@ class FamilyPickerRows : public PickerRowTable<FamilyPickerRows, FamilyListEntry
   public:
     enum Column { IdColumn, Partner1Column, Partner2Column, MarriedColumn, UserIdColumn };
 
-    void Build(const RecordStore& store);
+    // The partners sort with the ids as the display settings show them.
+    void Build(const RecordStore& store, const DisplaySettings& display);
     void Clear();
 
     // The union date as the list shows it; worked out for shown rows only.
@@ -55,7 +57,7 @@ class FamilyPickerRows : public PickerRowTable<FamilyPickerRows, FamilyListEntry
 
     int CompareFamilyEntries(const FamilyListEntry& a, const FamilyListEntry& b, int column,
                              bool ascending);
-    static std::string SortText(const FamilyListEntry& entry, int column);
+    std::string SortText(const FamilyListEntry& entry, int column) const;
     uint32_t SortKey(const FamilyListEntry& entry, int column, bool ascending);
     // A family passes when either partner's preferred name passes, or when
     // neither partner has a name.
@@ -68,6 +70,7 @@ class FamilyPickerRows : public PickerRowTable<FamilyPickerRows, FamilyListEntry
 
   private:
     const RecordStore* store = nullptr;
+    uint16_t sortNameOptions = name_options::Familiar | name_options::TitleSuffix;
 };
 
 // Both partners with their vital facts, the union facts and, on request,

@@ -73,12 +73,13 @@ const GenName* PreferredNameAt(const NAMEMULTIMAP& names, NAMEMULTIMAP::const_it
     return &at->second;
 }
 
-void PeoplePickerRows::Build(const RecordStore& source, PeopleListing listing,
-                             bool collectBirthFamilies, std::span<const char> presumedDead,
-                             uint64_t revision)
+void PeoplePickerRows::Build(const RecordStore& source, const DisplaySettings& display,
+                             PeopleListing listing, bool collectBirthFamilies,
+                             std::span<const char> presumedDead, uint64_t revision)
 {
     Clear();
     store = &source;
+    sortNameOptions = display.NameOptions(name_options::Default);
     total = source.People.size();
     entries.reserve(source.People.size());
     // People and names are both kept in person id order: one walk over each.
@@ -111,8 +112,11 @@ void PeoplePickerRows::Build(const RecordStore& source, PeopleListing listing,
         CollectPersonsWithBirthParents(source, birthFamilyIds);
     }
     privateMarked = !FormatStr(TextTable::General, "STR_YESABBREV").empty();
-    // A name without surname or given name shows a translated word.
-    FinishBuild(&source, revision, FormatStr(TextTable::General, "STR_NAMELESS"));
+    // A name without surname or given name shows a translated word; the
+    // names sort with or without their ids.
+    FinishBuild(&source, revision,
+                std::to_string(sortNameOptions) + " " +
+                    FormatStr(TextTable::General, "STR_NAMELESS"));
 }
 
 void PeoplePickerRows::Clear()
@@ -123,14 +127,14 @@ void PeoplePickerRows::Clear()
     digitSexes = true;
 }
 
-std::string PeoplePickerRows::SortText(const PersonListEntry& entry, int column)
+std::string PeoplePickerRows::SortText(const PersonListEntry& entry, int column) const
 {
     switch (column) {
     case SexColumn:
         return std::to_string(entry.Person->BirthSex) +
-               (entry.Name ? entry.Name->GetFullText() : "");
+               (entry.Name ? entry.Name->GetText(sortNameOptions) : "");
     case NameColumn:
-        return entry.Name ? entry.Name->GetFullText() : std::string();
+        return entry.Name ? entry.Name->GetText(sortNameOptions) : std::string();
     case UserIdColumn:
         return entry.Person->UserID;
     case PrivateColumn:
@@ -142,7 +146,7 @@ std::string PeoplePickerRows::SortText(const PersonListEntry& entry, int column)
 }
 
 int PeoplePickerRows::ComparePersonEntries(const PersonListEntry& a, const PersonListEntry& b,
-                                           int column, bool ascending)
+                                           int column, bool ascending) const
 {
     switch (column) {
     case SexColumn:

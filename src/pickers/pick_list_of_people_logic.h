@@ -4,6 +4,7 @@
 // their sort keys, the sort and the filter over them, the cell texts and
 // colours, and the RTF summary of one person.
 
+#include "model/display_texts.h"
 #include "model/family_lists.h"
 #include "model/record_store.h"
 #include "model/vital_dates.h"
@@ -90,8 +91,10 @@ class PeoplePickerRows : public PickerRowTable<PeoplePickerRows, PersonListEntry
     // presumedDead. A revision of the store (a number that changes whenever
     // the records may have; 0 when unknown) keeps the name ranks from one
     // show to the next while it stays the same.
-    void Build(const RecordStore& store, PeopleListing listing, bool collectBirthFamilies,
-               std::span<const char> presumedDead = {}, uint64_t revision = 0);
+    // The names sort with the ids as the display settings show them.
+    void Build(const RecordStore& store, const DisplaySettings& display, PeopleListing listing,
+               bool collectBirthFamilies, std::span<const char> presumedDead = {},
+               uint64_t revision = 0);
     void Clear();
 
     // The row's birth or death date as the lists show it; empty when none.
@@ -102,10 +105,10 @@ class PeoplePickerRows : public PickerRowTable<PeoplePickerRows, PersonListEntry
 
     // Negative when a comes first: the plain comparison of the column's
     // texts, ids or dates, which the sort by keys follows.
-    static int ComparePersonEntries(const PersonListEntry& a, const PersonListEntry& b, int column,
-                                    bool ascending);
+    int ComparePersonEntries(const PersonListEntry& a, const PersonListEntry& b, int column,
+                             bool ascending) const;
     // The text a column sorts by (ranks are made of these).
-    static std::string SortText(const PersonListEntry& entry, int column);
+    std::string SortText(const PersonListEntry& entry, int column) const;
     // The entry's key in the sort by keys; consistent with ComparePersonEntries.
     uint32_t SortKey(const PersonListEntry& entry, int column, bool ascending);
     bool Passes(const PersonListEntry& entry) const { return verdicts.Passes(entry.NameKeys); }
@@ -113,6 +116,7 @@ class PeoplePickerRows : public PickerRowTable<PeoplePickerRows, PersonListEntry
 
   private:
     const RecordStore* store = nullptr;
+    uint16_t sortNameOptions = name_options::Familiar | name_options::TitleSuffix;
     GENIDSET birthFamilyIds;
     // Every birth sex is one digit: the sex column sorts by the sex and the
     // name's rank instead of ranking texts of its own.

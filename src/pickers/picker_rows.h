@@ -12,7 +12,7 @@
 // show to the next until the store changes.
 //
 // Derived supplies Passes(entry), SortKey(entry, column, ascending),
-// IndexNames(entry) and the static SortText(entry, column) of its text
+// IndexNames(entry) and the SortText(entry, column) of its text
 // columns.
 
 #include "pickers/name_filter.h"
@@ -130,7 +130,7 @@ template <class Derived, class Entry, int Columns> class PickerRowTable
         if (columnRanks.size() != entries.size()) {
             std::vector<std::string> texts(entries.size());
             for (size_t i = 0; i < entries.size(); ++i)
-                texts[i] = Derived::SortText(entries[i], column);
+                texts[i] = Self().SortText(entries[i], column);
             columnRanks = RankTexts(texts);
         }
         return columnRanks;

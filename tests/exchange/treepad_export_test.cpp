@@ -108,7 +108,8 @@ TEST_F(TreePadExport, TwoPeopleGolden)
 {
     BuildFixture();
     const std::vector<RecordId> ids{tom, ann, ann};
-    const TreePadText outline = TreePadPeopleText(store, ids, noProgress, NoWaitCursor(), clock_);
+    const TreePadText outline =
+        TreePadPeopleText(store, ids, noProgress, NoWaitCursor(), clock_, {});
     EXPECT_FALSE(outline.Aborted);
     EXPECT_EQ(outline.Text,
               "<Treepad version 6.0>\n"
@@ -194,7 +195,7 @@ TEST_F(TreePadExport, FamilyGolden)
     BuildFixture();
     const std::vector<RecordId> ids{family};
     const TreePadText outline =
-        TreePadFamiliesText(store, ids, false, noProgress, NoWaitCursor(), clock_);
+        TreePadFamiliesText(store, ids, false, noProgress, NoWaitCursor(), clock_, {});
     EXPECT_EQ(outline.Text,
               "<Treepad version 6.0>\n"
               "dt=Text\n"
@@ -238,14 +239,14 @@ TEST_F(TreePadExport, FamilyGolden)
 TEST_F(TreePadExport, NothingPickedGivesNoText)
 {
     BuildFixture();
-    EXPECT_TRUE(TreePadPeopleText(store, {}, noProgress, NoWaitCursor(), clock_).Text.empty());
+    EXPECT_TRUE(TreePadPeopleText(store, {}, noProgress, NoWaitCursor(), clock_, {}).Text.empty());
     const std::vector<RecordId> missing{99};
     EXPECT_TRUE(
-        TreePadFamiliesText(store, {}, true, noProgress, NoWaitCursor(), clock_).Text.empty());
+        TreePadFamiliesText(store, {}, true, noProgress, NoWaitCursor(), clock_, {}).Text.empty());
     // An id that names no record gives the root node alone.
-    EXPECT_EQ(
-        TreePadPeopleText(store, missing, noProgress, NoWaitCursor(), clock_).Text.find("nft=30"),
-        std::string::npos);
+    EXPECT_EQ(TreePadPeopleText(store, missing, noProgress, NoWaitCursor(), clock_, {})
+                  .Text.find("nft=30"),
+              std::string::npos);
 }
 
 TEST_F(TreePadExport, RecordNodeColourFollowsBirthSex)
@@ -262,7 +263,7 @@ TEST_F(TreePadExport, RecordNodeColourFollowsBirthSex)
         const RecordId id = add.Person("Ann", "Grey", c.sex);
         const std::vector<RecordId> ids{id};
         const std::string text =
-            TreePadPeopleText(people, ids, noProgress, NoWaitCursor(), clock_).Text;
+            TreePadPeopleText(people, ids, noProgress, NoWaitCursor(), clock_, {}).Text;
         EXPECT_NE(text.find("nft=30;" + std::string(c.colour) + ";0008;01;MS Sans Serif\n"),
                   std::string::npos)
             << int(c.sex);
@@ -278,7 +279,8 @@ TEST_F(TreePadExport, StoredTextCannotEndANode)
                     b.Note("first line<br><end node> 5P9i0s8y19Z<br>dt=Text"));
     b.Fact(ann, 5, DayDate(1850));
     const std::vector<RecordId> ids{ann};
-    const std::string text = TreePadPeopleText(store, ids, noProgress, NoWaitCursor(), clock_).Text;
+    const std::string text =
+        TreePadPeopleText(store, ids, noProgress, NoWaitCursor(), clock_, {}).Text;
     EXPECT_NE(text.find("\n<node>\nGrey, Ann End\n1\n"), std::string::npos);
     EXPECT_NE(text.find("\n <end node> 5P9i0s8y19Z\n"), std::string::npos);
     // Exactly one end line per node: root, person and fact.
@@ -302,10 +304,10 @@ TEST_F(TreePadExport, ChildrenInStoredOrBirthOrder)
     b.Child(fam, elder, BirthRelation, BirthRelation, 2);
     const std::vector<RecordId> ids{fam};
     const std::string stored =
-        TreePadFamiliesText(store, ids, true, noProgress, NoWaitCursor(), clock_).Text;
+        TreePadFamiliesText(store, ids, true, noProgress, NoWaitCursor(), clock_, {}).Text;
     EXPECT_LT(stored.find("Hill, Young"), stored.find("Hill, Old"));
     const std::string byBirth =
-        TreePadFamiliesText(store, ids, false, noProgress, NoWaitCursor(), clock_).Text;
+        TreePadFamiliesText(store, ids, false, noProgress, NoWaitCursor(), clock_, {}).Text;
     EXPECT_GT(byBirth.find("Hill, Young"), byBirth.find("Hill, Old"));
 }
 
@@ -314,11 +316,11 @@ TEST_F(TreePadExport, ProgressOnlyAboveThreshold)
     const std::vector<RecordId> ids = PeopleAboveThreshold();
     ScriptedProgress atThreshold;
     TreePadPeopleText(store, std::span(ids).first(TreePadProgressThreshold), atThreshold,
-                      NoWaitCursor(), clock_);
+                      NoWaitCursor(), clock_, {});
     EXPECT_EQ(atThreshold.starts, 0);
 
     ScriptedProgress above;
-    const TreePadText outline = TreePadPeopleText(store, ids, above, NoWaitCursor(), clock_);
+    const TreePadText outline = TreePadPeopleText(store, ids, above, NoWaitCursor(), clock_, {});
     EXPECT_FALSE(outline.Aborted);
     EXPECT_EQ(above.starts, 1);
     EXPECT_EQ(above.finishes, 1);
@@ -333,7 +335,7 @@ TEST_F(TreePadExport, AbortEndsWithTheIncompleteNode)
 {
     const std::vector<RecordId> ids = PeopleAboveThreshold();
     ScriptedProgress progress(2);
-    const TreePadText outline = TreePadPeopleText(store, ids, progress, NoWaitCursor(), clock_);
+    const TreePadText outline = TreePadPeopleText(store, ids, progress, NoWaitCursor(), clock_, {});
     EXPECT_TRUE(outline.Aborted);
     EXPECT_EQ(progress.finishes, 1);
     const std::string closing = "dt=Text\nnft=30;00000000;0008;01;MS Sans Serif\n<node>\n"
@@ -350,7 +352,7 @@ TEST_F(TreePadExport, AbortEndsWithTheIncompleteNode)
     const auto path = std::filesystem::path(::testing::TempDir()) / "aborted.hjt";
     ScriptedProgress again(2);
     const CommandResult result = RunTreePadExport(store, TreePadPeopleReportId, ids, path, true,
-                                                  again, NoWaitCursor(), clock_);
+                                                  again, NoWaitCursor(), clock_, {});
     EXPECT_TRUE(result.Ok());
     EXPECT_NE(ReadFile(path).find("Incomplete: stopped"), std::string::npos);
     std::filesystem::remove(path);
@@ -385,7 +387,7 @@ TEST_F(TreePadExport, FamiliesCommandWritesTheFile)
     const auto path = std::filesystem::path(::testing::TempDir()) / "families.hjt";
     const std::vector<RecordId> ids{family};
     EXPECT_TRUE(RunTreePadExport(store, TreePadFamiliesReportId, ids, path, false, noProgress,
-                                 NoWaitCursor(), clock_)
+                                 NoWaitCursor(), clock_, {})
                     .Ok());
     const std::string bytes = ReadFile(path);
     EXPECT_TRUE(bytes.starts_with("<Treepad version 6.0>\r\ndt=Text\r\n"));

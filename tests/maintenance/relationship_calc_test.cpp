@@ -67,7 +67,7 @@ class RelationshipCalc : public testing::Test
         RelationshipReportInput input;
         input.Reference = Person(amy);
         input.Relative = Person(ben);
-        input.SentenceText = FormatRelationshipText(store, calculation.Relation, MarkupPlain);
+        input.SentenceText = FormatRelationshipText(store, calculation.Relation, MarkupPlain, {});
         input.ReferenceLine = calculation.ReferenceLine;
         input.RelativeLine = calculation.RelativeLine;
         input.BirthDates = &people.BirthDates;
@@ -100,20 +100,21 @@ TEST_F(RelationshipCalc, PeopleListIsSortedWithNamelessAndNoSurnameFirst)
     StoreBuilder b(store);
     const RecordId nameless = b.Nameless();
     b.Person("Eve", "");
-    const CalcPeople people = BuildCalcPeople(store);
+    const CalcPeople people = BuildCalcPeople(store, {});
     ASSERT_EQ(people.Entries.size(), store.People.size());
     EXPECT_EQ(people.Entries[0].Person->ID, nameless);
-    EXPECT_EQ(CalcPersonText(people.Entries[0]), "Unnamed");
+    EXPECT_EQ(CalcPersonText(people.Entries[0], people.NameOptions), "Unnamed");
     const std::vector<SurnameGroup> groups = GroupBySurname(people.Entries);
     EXPECT_EQ(groups.front().Text, "...");
     EXPECT_EQ(groups.front().Count, 2u);
     for (size_t i = 1; i < people.Entries.size(); ++i)
-        EXPECT_LE(CalcPersonSortKey(people.Entries[i - 1]), CalcPersonSortKey(people.Entries[i]));
+        EXPECT_LE(CalcPersonSortKey(people.Entries[i - 1], people.NameOptions),
+                  CalcPersonSortKey(people.Entries[i], people.NameOptions));
     const auto george =
         std::find_if(people.Entries.begin(), people.Entries.end(),
                      [this](const CalcPerson& e) { return e.Person->ID == this->george; });
     ASSERT_NE(george, people.Entries.end());
-    EXPECT_NE(CalcPersonText(*george).find("  - "), std::string::npos);
+    EXPECT_NE(CalcPersonText(*george, people.NameOptions).find("  - "), std::string::npos);
     // The dates are those of the program's birth and death maps.
     DateMap births, deaths;
     BuildBirthDeathMaps(store.PersonalFacts, births, deaths);
@@ -144,20 +145,20 @@ TEST_F(RelationshipCalc, SamePersonUnrelatedAndCousins)
                           Case{"cousins", amy, ben, 3}}) {
         SCOPED_TRACE(c.what);
         const RelationshipCalculation calculation =
-            CalculateRelationship(store, Person(c.reference), Person(c.relative), progress);
+            CalculateRelationship(store, Person(c.reference), Person(c.relative), {}, progress);
         EXPECT_TRUE(calculation.Complete);
         EXPECT_FALSE(calculation.SentenceRtf.empty());
         EXPECT_EQ(calculation.LineRows(), c.rows);
     }
     const RelationshipCalculation cousins =
-        CalculateRelationship(store, Person(amy), Person(ben), progress);
+        CalculateRelationship(store, Person(amy), Person(ben), {}, progress);
     EXPECT_EQ(cousins.ReferenceLine.back()->ID, amy);
     EXPECT_EQ(cousins.RelativeLine.back()->ID, ben);
     EXPECT_NE(cousins.SentenceRtf.find("cousin"), std::string::npos);
 
     AbortingProgress abort;
     const RelationshipCalculation aborted =
-        CalculateRelationship(store, Person(amy), Person(ben), abort);
+        CalculateRelationship(store, Person(amy), Person(ben), {}, abort);
     EXPECT_FALSE(aborted.Complete);
     EXPECT_EQ(aborted.LineRows(), 0u);
     EXPECT_TRUE(aborted.SentenceRtf.empty());
@@ -167,9 +168,9 @@ TEST_F(RelationshipCalc, SamePersonUnrelatedAndCousins)
 TEST_F(RelationshipCalc, CousinsReportGoldenAndWhatAReaderShows)
 {
     NullProgress progress;
-    const CalcPeople people = BuildCalcPeople(store);
+    const CalcPeople people = BuildCalcPeople(store, {});
     const RelationshipCalculation calculation =
-        CalculateRelationship(store, Person(amy), Person(ben), progress);
+        CalculateRelationship(store, Person(amy), Person(ben), {}, progress);
     ReportContext context{store, ReportSettings(), "Elm {family}", progress, clock_};
     const std::string rtf =
         BuildRelationshipReport(context, CousinsInput(calculation, people)).Text;

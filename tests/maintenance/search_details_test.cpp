@@ -24,7 +24,7 @@ class SearchDetails : public testing::Test
     template <class T>
     std::string Visible(const T* record, int kind, SearchDetailsUse use = SearchDetailsUse::Pane)
     {
-        const std::string fragment = SearchResultDetails(store, record, kind, use);
+        const std::string fragment = SearchResultDetails(store, record, kind, use, {});
         EXPECT_TRUE(test::RtfBracesBalance(fragment)) << fragment;
         std::string visible;
         EXPECT_TRUE(test::UnrtfVisibleText(test::RtfDocument(fragment), visible)) << fragment;
@@ -45,10 +45,12 @@ TEST_F(SearchDetails, NamesAreColouredBySexInThePaneOnly)
 {
     const GenName& annName = store.Names.Range(ann).begin()->second;
     const GenName& patName = store.Names.Range(pat).begin()->second;
-    const std::string female = SearchResultDetails(store, &annName, 1, SearchDetailsUse::Pane);
+    const std::string female = SearchResultDetails(store, &annName, 1, SearchDetailsUse::Pane, {});
     EXPECT_TRUE(Has(female, "{\\cf1 ")) << female; // red
-    EXPECT_TRUE(Has(SearchResultDetails(store, &patName, 1, SearchDetailsUse::Pane), "{\\cf3 "));
-    EXPECT_FALSE(Has(SearchResultDetails(store, &annName, 1, SearchDetailsUse::Report), "\\cf"));
+    EXPECT_TRUE(
+        Has(SearchResultDetails(store, &patName, 1, SearchDetailsUse::Pane, {}), "{\\cf3 "));
+    EXPECT_FALSE(
+        Has(SearchResultDetails(store, &annName, 1, SearchDetailsUse::Report, {}), "\\cf"));
     const std::string text = Visible(&annName, 1);
     for (const char* part : {"Full name:", "Oak, Ann", "Name Type:", "Date: ---",
                              "Surety:", "Preferred: Yes", "Person ID: 1"})
@@ -67,7 +69,7 @@ TEST_F(SearchDetails, FactsShowTheirOwnerOrUndefined)
     EXPECT_FALSE(Has(text, "USERTYPE"));
 
     GenFact& orphan = b.Fact(77, 5);
-    const std::string pane = SearchResultDetails(store, &orphan, 2, SearchDetailsUse::Pane);
+    const std::string pane = SearchResultDetails(store, &orphan, 2, SearchDetailsUse::Pane, {});
     EXPECT_FALSE(Has(pane, "\\cf")); // nobody to colour
     EXPECT_TRUE(Has(Visible(&orphan, 2), "Fact is for: Undefined"));
     EXPECT_TRUE(Has(Visible(&orphan, 2, SearchDetailsUse::Report), "Undefined [PID:77]"));
@@ -85,7 +87,8 @@ TEST_F(SearchDetails, NotesSourcesAttachmentsAndRepositories)
     const GenNote& empty = *store.Notes.Find(b.Note(""));
     EXPECT_EQ(Visible(&empty, 4), "Date: ---");
     const GenNote& marked = *store.Notes.Find(b.Note("A <b>bold</b> note"));
-    const std::string markedRtf = SearchResultDetails(store, &marked, 4, SearchDetailsUse::Pane);
+    const std::string markedRtf =
+        SearchResultDetails(store, &marked, 4, SearchDetailsUse::Pane, {});
     EXPECT_TRUE(Has(markedRtf, "\\b ")) << markedRtf;
     EXPECT_TRUE(Has(Visible(&marked, 4), "Detail ...\nA bold note"));
     EXPECT_TRUE(Has(Visible(&marked, 4, SearchDetailsUse::Report), "Note ID: 2"));

@@ -49,16 +49,16 @@ class SearchEngine : public testing::Test
 
 TEST_F(SearchEngine, WalksKindsInFixedOrderWithTheirTexts)
 {
-    ASSERT_EQ(RunNewSearch(store, criteria, results).Status, SearchStatus::Done);
+    ASSERT_EQ(RunNewSearch(store, criteria, {}, results).Status, SearchStatus::Done);
     EXPECT_EQ(Kinds(), (std::vector<int>{1, 1, 2, 3, 4, 5, 6, 7, 11}));
     EXPECT_EQ(results[0].Record.As<GenName>(), &store.Names.Range(bob).begin()->second);
     EXPECT_EQ(results[0].Label, "Name");
     EXPECT_EQ(results[2].Label, "Birth");
-    EXPECT_EQ(results[2].Text, GetPersonName(&store.Names, bob));
+    EXPECT_EQ(results[2].Text, GetPersonName(&store.Names, bob, {}));
     EXPECT_EQ(results[4].Label, "Note 1");
     EXPECT_EQ(results[4].Text, "An oak tree");
     EXPECT_EQ(results[5].Text, "Oak records -"); // shortened texts end trimmed
-    EXPECT_EQ(results[6].Text, GetPersonName(&store.Names, bob) + " - oak.jpg");
+    EXPECT_EQ(results[6].Text, GetPersonName(&store.Names, bob, {}) + " - oak.jpg");
     EXPECT_FALSE(results[6].Date.IsSet());
     EXPECT_EQ(FoundCountText(results.size()), "9 items found");
     EXPECT_EQ(FoundCountText(1), "1 item found");
@@ -66,7 +66,7 @@ TEST_F(SearchEngine, WalksKindsInFixedOrderWithTheirTexts)
 
     // A record that several terms match gives one result.
     criteria.WithText = "oak Oak OAK";
-    RunNewSearch(store, criteria, results);
+    RunNewSearch(store, criteria, {}, results);
     EXPECT_EQ(results.size(), 9u);
 }
 
@@ -74,7 +74,7 @@ TEST_F(SearchEngine, RecordsAreFoundAgainByKindOwnerAndId)
 {
     // Two facts of one owner with the same id (not yet numbered by a save).
     StoreBuilder(store).Fact(bob, 6, DayDate(1950), "Oakley");
-    RunNewSearch(store, criteria, results);
+    RunNewSearch(store, criteria, {}, results);
     for (const GenSearch& r : results) {
         const SearchRecordKey key = KeyOfSearchRecord(store, r.Record, r.Kind);
         EXPECT_EQ(FindSearchRecord(store, key), r.Record) << r.Kind;
@@ -103,7 +103,7 @@ TEST_F(SearchEngine, LongNoteIsShortenedToOneLine)
         long_text += "oak\nleaf ";
     StoreBuilder(store).Note(long_text);
     criteria.Kinds = 1u << SearchNotes;
-    RunNewSearch(store, criteria, results);
+    RunNewSearch(store, criteria, {}, results);
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[1].Text.find('\n'), std::string::npos);
     EXPECT_LE(results[1].Text.size(), 160u);
@@ -113,7 +113,7 @@ TEST_F(SearchEngine, LongNoteIsShortenedToOneLine)
 TEST_F(SearchEngine, UndatedKindsIgnoreTheDateLimitInSearchAndRefinement)
 {
     criteria.DateLimit = MakeDate(Part(1800, 0, 0, 3)); // after 1800
-    ASSERT_EQ(RunNewSearch(store, criteria, results).Status, SearchStatus::Done);
+    ASSERT_EQ(RunNewSearch(store, criteria, {}, results).Status, SearchStatus::Done);
     // The names carry no date and fail; attachments and repositories have
     // none to test.
     EXPECT_EQ(Kinds(), (std::vector<int>{2, 3, 4, 5, 6, 7, 11}));
@@ -125,7 +125,7 @@ TEST_F(SearchEngine, UndatedKindsIgnoreTheDateLimitInSearchAndRefinement)
 
 TEST_F(SearchEngine, RefinementRetestsWithTheFieldsAndIgnoresTheKindsTickedNow)
 {
-    RunNewSearch(store, criteria, results);
+    RunNewSearch(store, criteria, {}, results);
     criteria.Kinds = 1u << SearchNotes; // unticked kinds are still refined
     criteria.Masks[SearchFacts] = 5;    // the place no longer counts
     ASSERT_EQ(RefineSearch(store, criteria, results).Status, SearchStatus::Done);
@@ -137,26 +137,26 @@ TEST_F(SearchEngine, RefinementRetestsWithTheFieldsAndIgnoresTheKindsTickedNow)
 
 TEST_F(SearchEngine, BadOrRunawayPatternEmptiesANewSearchAndKeepsARefinement)
 {
-    RunNewSearch(store, criteria, results);
+    RunNewSearch(store, criteria, {}, results);
     const size_t found = results.size();
     StoreBuilder(store).Note(std::string(10000, 'a') + "b");
     SearchCriteria bad = criteria;
     bad.RegularExpression = true;
     bad.WithText = "(a+)+$";
     bad.Kinds = 1u << SearchNotes;
-    SearchOutcome outcome = RunNewSearch(store, bad, results);
+    SearchOutcome outcome = RunNewSearch(store, bad, {}, results);
     EXPECT_EQ(outcome.Status, SearchStatus::LimitReached);
     EXPECT_TRUE(results.empty());
     EXPECT_NE(SearchOutcomeMessage(outcome).find("too much work"), std::string::npos);
 
-    RunNewSearch(store, criteria, results);
+    RunNewSearch(store, criteria, {}, results);
     results.push_back(
-        MakeSearchResult(store, &std::prev(store.Notes.end())->second, GenSearch::NoteKind));
+        MakeSearchResult(store, &std::prev(store.Notes.end())->second, GenSearch::NoteKind, {}));
     EXPECT_EQ(RefineSearch(store, bad, results).Status, SearchStatus::LimitReached);
     EXPECT_EQ(results.size(), found + 1);
 
     bad.WithText = "a(";
-    outcome = RunNewSearch(store, bad, results);
+    outcome = RunNewSearch(store, bad, {}, results);
     EXPECT_EQ(outcome.Status, SearchStatus::BadPattern);
     EXPECT_TRUE(results.empty());
     EXPECT_EQ(SearchOutcomeMessage(outcome).rfind("at character position 2"),

@@ -71,7 +71,7 @@ TEST_F(SearchReport, FixtureSearchGolden)
     SearchCriteria criteria = input.Criteria;
     criteria.Kinds = 63;
     criteria.Masks = FullSearchMasks;
-    ASSERT_EQ(RunNewSearch(store, criteria, results).Status, SearchStatus::Done);
+    ASSERT_EQ(RunNewSearch(store, criteria, {}, results).Status, SearchStatus::Done);
     ASSERT_EQ(results.size(), 3u);
     NullProgress progress;
     const ReportDocument document = Build(progress);
@@ -132,7 +132,7 @@ TEST_F(SearchReport, EmptyListGivesTitleCriteriaAndFooterWithTextsEscaped)
 TEST_F(SearchReport, ProgressAboveFourHundredAndAbortMarksTheDocument)
 {
     const GenNote* note = &store.Notes.begin()->second;
-    results.assign(400, MakeSearchResult(store, note, GenSearch::NoteKind));
+    results.assign(400, MakeSearchResult(store, note, GenSearch::NoteKind, {}));
     SearchProgress quiet;
     EXPECT_FALSE(Build(quiet).Aborted);
     EXPECT_EQ(quiet.Maximum, 0);

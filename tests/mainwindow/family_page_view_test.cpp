@@ -28,7 +28,7 @@ TEST_F(FamilyPageViewTest, CoupleWithParentsAndMissingPartners)
     FamilyPageView view = BuildFamilyPageView(db, lists, family, {});
     EXPECT_TRUE(view.FamilyFound);
     EXPECT_EQ(view.Couple.Prime.PersonId, dad);
-    EXPECT_EQ(view.Couple.Prime.Name, GetPersonName(&db.Store().Names, dad));
+    EXPECT_EQ(view.Couple.Prime.Name, GetPersonName(&db.Store().Names, dad, db.Display()));
     EXPECT_EQ(view.Couple.Prime.Colour, BirthSexColour(1));
     EXPECT_EQ(view.Couple.Prime.FatherId, grandpa);
     EXPECT_EQ(view.Couple.Prime.MotherId, grandma);
@@ -188,14 +188,15 @@ TEST_F(FamilyPageViewTest, ChildRowsAreMadeOnDemand)
     EXPECT_FALSE(MakeChildRow(db.Store(), lists.Children, 3).Present);
     EXPECT_FALSE(MakeChildRow(db.Store(), lists.Children, -1).Present);
 
-    const ChildButton first = GetFamilyChildButton(db.Store(), lists.Children, 0);
+    const ChildButton first = GetFamilyChildButton(db.Store(), db.Display(), lists.Children, 0);
     EXPECT_TRUE(first.NextEnabled);
     EXPECT_FALSE(first.PrevEnabled);
-    const ChildButton beyond = GetFamilyChildButton(db.Store(), lists.Children, 3);
+    const ChildButton beyond = GetFamilyChildButton(db.Store(), db.Display(), lists.Children, 3);
     EXPECT_EQ(beyond.Caption, "Undefined");
     EXPECT_FALSE(beyond.Enabled || beyond.NextEnabled);
     for (int i = 0; i < 3; ++i) {
-        const ChildButton button = GetFamilyChildButton(db.Store(), lists.Children, i);
+        const ChildButton button =
+            GetFamilyChildButton(db.Store(), db.Display(), lists.Children, i);
         EXPECT_EQ(button.Enabled, lists.Children[i].Person != nullptr);
         if (!button.Enabled) {
             EXPECT_EQ(button.Caption, "");

@@ -12,6 +12,33 @@ namespace {
 
 using PersonPageViewTest = PageViewTest;
 
+// Two databases open side by side name the relatives each with its own
+// "show ids" setting: the setting travels with the database, not the process.
+TEST_F(PersonPageViewTest, EachOpenDatabaseShowsIdsAsItsOwnSettingsSay)
+{
+    RecordId kid = 0, dad = 0;
+    const auto fill = [&](StoreBuilder& b) {
+        dad = b.Person("Dad", "D", 1);
+        kid = b.Person("Kid", "K");
+        b.Child(b.Family(dad, 0), kid);
+    };
+    Make(fill);
+    Database withIds;
+    RecordStore store;
+    StoreBuilder builder(store);
+    fill(builder);
+    withIds.ReplaceContents(store);
+    withIds.UseDisplay({.ShowPersonIds = true});
+
+    PersonPageLists plainLists, idLists;
+    const std::string plain = BuildPersonPageView(db, plainLists, kid, {}).Parents.Upper.Caption;
+    const std::string shown = BuildPersonPageView(withIds, idLists, kid, {}).Parents.Upper.Caption;
+    EXPECT_EQ(plain, GetPersonNameStyled(&db.Store().Names, dad, 0x0006));
+    EXPECT_EQ(shown, plain + " [" + std::to_string(dad) + "]");
+    // And the first again, unchanged by the second.
+    EXPECT_EQ(BuildPersonPageView(db, plainLists, kid, {}).Parents.Upper.Caption, plain);
+}
+
 // Who stands in which parent slot under which label, for every mix of the
 // parents' birth sexes, missing parents and no parent family.
 TEST_F(PersonPageViewTest, ParentSlotsFollowTheParentsBirthSexes)
@@ -54,7 +81,7 @@ TEST_F(PersonPageViewTest, ParentSlotsFollowTheParentsBirthSexes)
         auto who = [&](const RelativeSlot& slot) -> std::string {
             if (slot.PersonId == 0)
                 return slot.Caption;
-            EXPECT_EQ(slot.Caption, GetPersonName(&db.Store().Names, slot.PersonId));
+            EXPECT_EQ(slot.Caption, GetPersonName(&db.Store().Names, slot.PersonId, db.Display()));
             return slot.PersonId == prime ? "Prime" : slot.PersonId == partner ? "Partner" : "?";
         };
         EXPECT_EQ(who(p.Upper), c.upper);
@@ -104,7 +131,8 @@ TEST_F(PersonPageViewTest, PartnerChoiceShowsTheOtherPartnerOrNobody)
     EXPECT_FALSE(view.Partner.PrevEnabled);
     EXPECT_EQ(view.Status[2], "Unions: 2");
 
-    const PartnerChoice second = GetPartnerChoice(db.Store(), lists.PartnerFamilies, dad, 1);
+    const PartnerChoice second =
+        GetPartnerChoice(db.Store(), db.Display(), lists.PartnerFamilies, dad, 1);
     EXPECT_EQ(second.Partner.Caption, "Undefined");
     EXPECT_FALSE(second.Partner.Enabled);
     EXPECT_EQ(second.Partner.Colour, BirthSexColour(0));
@@ -120,7 +148,7 @@ TEST_F(PersonPageViewTest, PartnerChoiceShowsTheOtherPartnerOrNobody)
     EXPECT_EQ(view.Status[2], "Unions: 1");
 
     // Nobody: no family at all.
-    const PartnerChoice none = GetPartnerChoice(db.Store(), {}, dad, 0);
+    const PartnerChoice none = GetPartnerChoice(db.Store(), db.Display(), {}, dad, 0);
     EXPECT_EQ(none.FamilyId, 0u);
     EXPECT_FALSE(none.DescendantsEnabled || none.Partner.Enabled || none.PickEnabled);
 }
@@ -152,7 +180,7 @@ TEST_F(PersonPageViewTest, OffspringAreOrderedByFamilyAndOrderNumber)
     EXPECT_EQ(view.Offspring.Relative.PersonId, expected[0]);
     EXPECT_TRUE(view.Offspring.NextEnabled && view.Offspring.PickEnabled);
     EXPECT_EQ(view.Status[3], "Children: 4");
-    const RelativeChoice last = GetOffspringChoice(db.Store(), lists.Offspring, 3);
+    const RelativeChoice last = GetOffspringChoice(db.Store(), db.Display(), lists.Offspring, 3);
     EXPECT_EQ(last.Relative.PersonId, expected[3]);
     EXPECT_TRUE(last.PrevEnabled);
     EXPECT_FALSE(last.NextEnabled);

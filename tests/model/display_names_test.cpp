@@ -65,13 +65,13 @@ class DisplayNames : public ::testing::Test
 TEST_F(DisplayNames, PersonNameUsesPreferredName)
 {
     AddPerson(1, 1, "Smith", "John");
-    EXPECT_EQ(GetPersonName(&store.Names, 1), "Smith, John");
+    EXPECT_EQ(GetPersonName(&store.Names, 1, {}), "Smith, John");
     EXPECT_EQ(FormatPersonName(&store.Names, 1, MarkupRtf, 0), "{{Smith, John}}");
     EXPECT_EQ(FormatPersonName(&store.Names, 1, MarkupHtml, 1), "<b>Smith</b>, John");
     AddName(1, "Brown", "Jack", true);
     AddName(1, "Green", "Jo", true);
     EXPECT_EQ(GetPersonNameStyled(&store.Names, 1, 0x0080), "Jack Brown");
-    EXPECT_EQ(GetPersonName(&store.Names, 2), "");
+    EXPECT_EQ(GetPersonName(&store.Names, 2, {}), "");
     EXPECT_EQ(FormatPersonName(nullptr, 1, MarkupRtf, 0), "");
 }
 

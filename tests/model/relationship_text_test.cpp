@@ -31,7 +31,7 @@ class RelationshipTextTest : public ::testing::Test
     {
         const BloodRelative r =
             FindRelationshipPaths(f.store, f.P(a), f.P(b), &first, &second, clock, messages);
-        return FormatRelationshipText(f.store, r, markup);
+        return FormatRelationshipText(f.store, r, markup, {});
     }
 
     KinFamily f;
@@ -111,7 +111,7 @@ TEST_F(RelationshipTextTest, TermIsLowerCasedLetterForLetter)
     BloodRelative greatUncle = r;
     greatUncle.RelationText = GetRelationTerm(4, 1, 0);
     EXPECT_NE(
-        FormatRelationshipText(f.store, greatUncle, MarkupPlain).find("the großonkel älter of"),
+        FormatRelationshipText(f.store, greatUncle, MarkupPlain, {}).find("the großonkel älter of"),
         std::string::npos);
 }
 
@@ -120,7 +120,7 @@ TEST_F(RelationshipTextTest, TooManyGenerationsHint)
     BloodRelative r =
         FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.zed), nullptr, nullptr, clock, messages);
     r.Truncated = 1;
-    EXPECT_EQ(FormatRelationshipText(f.store, r, MarkupPlain),
+    EXPECT_EQ(FormatRelationshipText(f.store, r, MarkupPlain, {}),
               "Unable to establish any blood relationship between " + Name(f.zed) + " & " +
                   Name(f.tom) + ". They may be separated by too many generations?");
 }
@@ -130,7 +130,7 @@ TEST_F(RelationshipTextTest, OneAncestorWithoutRecordedPartner)
     BloodRelative r =
         FindRelationshipPaths(f.store, f.P(f.tom), f.P(f.sarah), nullptr, nullptr, clock, messages);
     r.CommonAncestorPartner = 0;
-    EXPECT_EQ(FormatRelationshipText(f.store, r, MarkupPlain),
+    EXPECT_EQ(FormatRelationshipText(f.store, r, MarkupPlain, {}),
               Name(f.sarah) + " is the sister of " + Name(f.tom) +
                   ".\n\nClosest common ancestor(s): " + Name(f.david) + ".");
 }
@@ -162,12 +162,12 @@ TEST_F(RelationshipTextTest, TranslatedTextsAreEscaped)
 
 TEST_F(RelationshipTextTest, NothingForMissingPersonOrAbortedWalk)
 {
-    EXPECT_EQ(FormatRelationshipText(f.store, BloodRelative{}, MarkupRtf), "");
+    EXPECT_EQ(FormatRelationshipText(f.store, BloodRelative{}, MarkupRtf, {}), "");
     BloodRelative aborted;
     aborted.PersonA = f.P(f.tom);
     aborted.PersonB = f.P(f.sarah);
     aborted.Status = WalkStatus::Aborted;
-    EXPECT_EQ(FormatRelationshipText(f.store, aborted, MarkupRtf), "");
+    EXPECT_EQ(FormatRelationshipText(f.store, aborted, MarkupRtf, {}), "");
 }
 
 } // namespace

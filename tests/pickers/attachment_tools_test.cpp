@@ -83,20 +83,21 @@ TEST(AttachmentList, SortsByEveryColumnInBothDirections)
     };
     for (const Case& c : cases) {
         rows.Collect(store);
-        rows.Sort(store, c.column, c.ascending);
+        rows.Sort(store, {}, c.column, c.ascending);
         EXPECT_EQ(Column(store, rows, c.shownColumn), c.expected)
             << c.column << (c.ascending ? " up" : " down");
         // The sort agrees with the comparison of two rows.
         for (size_t i = 1; i < rows.Count(); ++i) {
             EXPECT_LE(
-                CompareAttachments(store, rows.Row(i - 1), rows.Row(i), c.column, c.ascending), 0);
+                CompareAttachments(store, {}, rows.Row(i - 1), rows.Row(i), c.column, c.ascending),
+                0);
         }
     }
     // Owner names: people by name, families as "prime & partner".
     rows.Collect(store);
-    rows.Sort(store, 1, true);
-    EXPECT_EQ(OwnerNameKey(store, data.family, true), "Brown, Abe & Adams, Zoe");
-    EXPECT_EQ(OwnerNameKey(store, 77, true), "Undefined & Undefined");
+    rows.Sort(store, {}, 1, true);
+    EXPECT_EQ(OwnerNameKey(store, {}, data.family, true), "Brown, Abe & Adams, Zoe");
+    EXPECT_EQ(OwnerNameKey(store, {}, 77, true), "Undefined & Undefined");
     EXPECT_EQ(Column(store, rows, 2),
               (Texts{"letter.pdf", "Mill.jpg", "blank", "wedding.png", "orphan.gif"}));
 }

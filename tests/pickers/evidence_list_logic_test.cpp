@@ -73,7 +73,7 @@ TEST(EvidenceRows, NoteUsersInGroupOrderWithTheirKinds)
         {"Family fact", "1", "Celebrant: Lee, Bob & Lee, Ann", FamilyFactRecord},
         {"Child", "3", "Lee, Cy <child of> Lee, Bob & Lee, Ann", ChildLinkRecord},
     };
-    const std::vector<EvidenceRow> rows = FillEvidenceRows(f.store, NoteEvidence, f.note);
+    const std::vector<EvidenceRow> rows = FillEvidenceRows(f.store, {}, NoteEvidence, f.note);
     EXPECT_EQ(View(rows), expected);
     for (const EvidenceRow& r : rows)
         EXPECT_FALSE(r.Record.Empty());
@@ -82,7 +82,7 @@ TEST(EvidenceRows, NoteUsersInGroupOrderWithTheirKinds)
 TEST(EvidenceRows, SourceUsersAddTheAttachments)
 {
     Cited f;
-    const std::vector<EvidenceRow> rows = FillEvidenceRows(f.store, SourceEvidence, f.source);
+    const std::vector<EvidenceRow> rows = FillEvidenceRows(f.store, {}, SourceEvidence, f.source);
     ASSERT_EQ(rows.size(), 9u);
     EXPECT_EQ(View(rows)[7],
               RowView("Personal attachment", "3", "For: Lee, Cy", PersonAttachRecord));
@@ -96,9 +96,9 @@ TEST(EvidenceRows, RepositoryHoldingsInIdOrderWithoutJumps)
     Cited f;
     const std::vector<RowView> expected = {{"Source", "1", "The source", NoGoToKind},
                                            {"Source", "2", "Other held", NoGoToKind}};
-    EXPECT_EQ(View(FillEvidenceRows(f.store, HolderEvidence, f.holder)), expected);
-    EXPECT_TRUE(FillEvidenceRows(f.store, NoteEvidence, 0).empty());
-    EXPECT_TRUE(FillEvidenceRows(f.store, NoteEvidence, 99).empty());
+    EXPECT_EQ(View(FillEvidenceRows(f.store, {}, HolderEvidence, f.holder)), expected);
+    EXPECT_TRUE(FillEvidenceRows(f.store, {}, NoteEvidence, 0).empty());
+    EXPECT_TRUE(FillEvidenceRows(f.store, {}, NoteEvidence, 99).empty());
 }
 
 TEST(EvidenceRows, NamesOfOneOwnerFollowTheContainerNotTheirAddresses)
@@ -114,7 +114,7 @@ TEST(EvidenceRows, NamesOfOneOwnerFollowTheContainerNotTheirAddresses)
         made.push_back(&n);
     }
     std::vector<const GenName*> listed;
-    for (const EvidenceRow& r : FillEvidenceRows(store, NoteEvidence, note))
+    for (const EvidenceRow& r : FillEvidenceRows(store, {}, NoteEvidence, note))
         listed.push_back(r.Record.As<GenName>());
     EXPECT_EQ(listed, made);
 }

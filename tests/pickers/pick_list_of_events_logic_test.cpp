@@ -54,22 +54,25 @@ TEST(EventRows, TextsColoursAndKindsInDateOrder)
 {
     Events f;
     EventRows rows;
-    rows.Build(f.store);
+    rows.Build(f.store, {});
     std::vector<EventRowView> got;
+    const DisplaySettings withIds{.ShowPersonIds = true};
     for (size_t i = 0; i < rows.Size(); ++i) {
         const ChronoEntry& e = rows.At(i);
-        got.push_back({EventTypeText(e), EventOwnerText(e, true),
+        got.push_back({EventTypeText(e), EventOwnerText(e, withIds),
                        EventCellColour(e, EventOwnerColumn), EventGoToKind(e.Code)});
     }
     const std::vector<EventRowView> expected = {
-        {"Voyage {to} \\ York", "Lee, Ann", {255, 0, 0}, PersonFactRecord},
-        {"Naming", "Ray, Robert", {0, 0, 255}, NameRecord},
+        {"Voyage {to} \\ York", "Lee, Ann [1]", {255, 0, 0}, PersonFactRecord},
+        {"Naming", "Ray, Robert [2]", {0, 0, 255}, NameRecord},
         {"Marriage", "Undefined & Lee, Ann [FID: 1]", {0, 0, 0}, FamilyFactRecord},
         {"Marriage", "Ray, Bob & Lee, Ann [FID: 2]", {0, 0, 0}, FamilyFactRecord},
-        {"Birth", "Lee, Ann", {255, 0, 0}, PersonFactRecord},
+        {"Birth", "Lee, Ann [1]", {255, 0, 0}, PersonFactRecord},
     };
     EXPECT_EQ(got, expected);
-    EXPECT_EQ(EventOwnerText(rows.At(3), false), "Ray, Bob & Lee, Ann");
+    // Without ids neither the people nor the families show theirs.
+    EXPECT_EQ(EventOwnerText(rows.At(0), {}), "Lee, Ann");
+    EXPECT_EQ(EventOwnerText(rows.At(3), {}), "Ray, Bob & Lee, Ann");
     EXPECT_EQ(EventCountLabel(rows.Size()), "5 events");
     EXPECT_EQ(EventCountLabel(1), "1 event");
     // A naming's record is the name itself.
@@ -89,14 +92,14 @@ TEST(EventRows, SortKeysGroupEqualEventsByDate)
 {
     Events f;
     EventRows rows;
-    rows.Build(f.store);
+    rows.Build(f.store, {});
     rows.Sort(EventTypeColumn);
     EXPECT_EQ(Types(rows), (std::vector<std::string>{"Birth@300", "Marriage@200", "Marriage@250",
                                                      "Naming@150", "Voyage {to} \\ York@100"}));
     rows.Sort(EventOwnerColumn);
-    EXPECT_EQ(EventOwnerKey(rows.At(0)), "Lee, Ann0000000100");
-    EXPECT_EQ(EventOwnerKey(rows.At(2)), "Ray, Bob & Lee, Ann0000000250");
-    EXPECT_EQ(EventOwnerKey(rows.At(4)), "Undefined & Lee, Ann0000000200");
+    EXPECT_EQ(EventOwnerKey(rows.At(0), {}), "Lee, Ann0000000100");
+    EXPECT_EQ(EventOwnerKey(rows.At(2), {}), "Ray, Bob & Lee, Ann0000000250");
+    EXPECT_EQ(EventOwnerKey(rows.At(4), {}), "Undefined & Lee, Ann0000000200");
     rows.Sort(EventDateColumn);
     EXPECT_EQ(Types(rows).front(), "Voyage {to} \\ York@100");
     EXPECT_LT(CompareEventsByType(rows.At(4), rows.At(0)), 0);
@@ -138,21 +141,21 @@ TEST(EventSummary, EveryInsertedTextIsEscaped)
     const RecordId source = f.b.Source("Parish {register} \\par");
     const RecordId note = f.b.Note("A note");
     EventRows rows;
-    rows.Build(f.store);
+    rows.Build(f.store, {});
     const ChronoEntry& voyage = rows.At(0);
     GenFact& fact = const_cast<GenFact&>(*voyage.Fact);
     fact.Place = "Brace } town";
     fact.Detail = fact.BuildUserTypeDetail("Voyage {to} \\ York") + "detail \\b";
     f.store.SetSourceId(fact, source);
     f.store.SetNoteId(fact, note);
-    const std::string rtf = EventSummaryRtf(f.store, voyage, nullptr, 0);
+    const std::string rtf = EventSummaryRtf(f.store, {}, voyage, nullptr, 0);
     EXPECT_NE(rtf.find("Voyage \\{to\\} \\\\ York"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("Brace \\} town"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("detail \\\\b"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("[ID 1] Parish \\{register\\} \\\\par"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("[ID 1] A note"), std::string::npos) << rtf;
     // Without place, detail, source and note only the first two lines.
-    const std::string naming = EventSummaryRtf(f.store, rows.At(1), nullptr, 0);
+    const std::string naming = EventSummaryRtf(f.store, {}, rows.At(1), nullptr, 0);
     size_t lines = 0;
     for (size_t at = naming.find("\\line"); at != std::string::npos;
          at = naming.find("\\line", at + 1))

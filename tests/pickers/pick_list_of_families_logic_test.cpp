@@ -73,7 +73,7 @@ TEST(FamilyPickerRows, ManFirstSwapAndPartnerCounts)
 {
     Families f;
     FamilyPickerRows rows;
-    rows.Build(f.store);
+    rows.Build(f.store, {});
     ASSERT_EQ(rows.Count(), 6u);
     struct Case
     {
@@ -107,7 +107,7 @@ TEST(FamilyPickerRows, FilterTestsBothPartnersAndKeepsCountsOfHiddenRows)
 {
     Families f;
     FamilyPickerRows rows;
-    rows.Build(f.store);
+    rows.Build(f.store, {});
     PickListNameFilter filter;
     std::string error;
     int offset = 0;
@@ -122,7 +122,7 @@ TEST(FamilyPickerRows, ColumnsSortBothWaysWithMissingDatesLast)
 {
     Families f;
     FamilyPickerRows rows;
-    rows.Build(f.store);
+    rows.Build(f.store, {});
     struct Case
     {
         int Column;
@@ -167,7 +167,7 @@ TEST(FamilyPickerSummary, PartnersUnionAndChildren)
         ordinals.push_back(link.Ordinal);
 
     FamilyPickerRows rows;
-    rows.Build(f.store);
+    rows.Build(f.store, {});
     const std::string withKids = FamilySummaryRtf(f.store, rows.Row(1), true);
     EXPECT_EQ(withKids.rfind("{\\cf2 ", 0), 0u) << withKids; // Tom in blue
     EXPECT_NE(withKids.find("\\line\n{\\cf1 "), std::string::npos) << withKids;

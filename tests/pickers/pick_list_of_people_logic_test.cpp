@@ -93,7 +93,7 @@ TEST(PeoplePickerRows, EveryColumnSortsBothWays)
 {
     PeopleFixture f;
     PeoplePickerRows rows;
-    rows.Build(f.store, PeopleListing::Everyone, false);
+    rows.Build(f.store, {}, PeopleListing::Everyone, false);
     ASSERT_EQ(rows.Total(), 6u);
     struct Case
     {
@@ -145,7 +145,7 @@ TEST(PeoplePickerRows, RowsTakeThePreferredNameAndTheVitalDates)
     f.b.Name(f.ann, "Annie", "Smith");         // a later name that is not preferred
     f.b.Fact(f.zoe, 11, SortDate(1790));       // a christening loses to the birth
     PeoplePickerRows rows;
-    rows.Build(f.store, PeopleListing::Everyone, false);
+    rows.Build(f.store, {}, PeopleListing::Everyone, false);
     for (size_t i = 0; i < rows.Count(); ++i) {
         const PersonListEntry& e = rows.Row(i);
         EXPECT_EQ(e.Name, GetPreferredName(f.store.Names, e.Id)) << e.Id;
@@ -163,7 +163,7 @@ TEST(PeoplePickerRows, KeySortAgreesWithTheComparator)
 {
     PeopleFixture f;
     PeoplePickerRows rows;
-    rows.Build(f.store, PeopleListing::Everyone, false);
+    rows.Build(f.store, {}, PeopleListing::Everyone, false);
     for (int column = 0; column < PeoplePickerRows::ColumnCount; ++column) {
         // Ascending, reversed by a second click, and sorted descending afresh.
         for (const bool fresh : {true, false}) {
@@ -220,7 +220,7 @@ TEST(PeoplePickerRows, KeyedSortIsTheStablePlainSort)
                 person.BirthSex = static_cast<uint8_t>(person.BirthSex % 4);
         }
         PeoplePickerRows rows;
-        rows.Build(store, PeopleListing::Everyone, false, {}, 1);
+        rows.Build(store, {}, PeopleListing::Everyone, false, {}, 1);
         std::vector<PersonListEntry> plain;
         for (size_t i = 0; i < rows.Count(); ++i)
             plain.push_back(rows.Row(i));
@@ -229,8 +229,7 @@ TEST(PeoplePickerRows, KeyedSortIsTheStablePlainSort)
                 std::vector<PersonListEntry> expected = plain;
                 std::stable_sort(expected.begin(), expected.end(),
                                  [&](const PersonListEntry& a, const PersonListEntry& b) {
-                                     return PeoplePickerRows::ComparePersonEntries(a, b, column,
-                                                                                   ascending) < 0;
+                                     return rows.ComparePersonEntries(a, b, column, ascending) < 0;
                                  });
                 // Sorted afresh (a second click on the column turns the
                 // order round instead, ties too).
@@ -252,18 +251,18 @@ TEST(PeoplePickerRows, NameRanksAreKeptUntilTheRevisionChanges)
 {
     PeopleFixture f;
     PeoplePickerRows rows;
-    rows.Build(f.store, PeopleListing::Everyone, false, {}, 5);
+    rows.Build(f.store, {}, PeopleListing::Everyone, false, {}, 5);
     rows.Sort(PeoplePickerRows::NameColumn, true);
     EXPECT_EQ(ShownIds(rows), (std::vector<RecordId>{3, 6, 1, 4, 2, 5}));
     rows.Clear();
     f.store.Names.Range(f.ann).begin()->second.Given = "Zara";
-    rows.Build(f.store, PeopleListing::Everyone, false, {}, 6);
+    rows.Build(f.store, {}, PeopleListing::Everyone, false, {}, 6);
     rows.Sort(PeoplePickerRows::NameColumn, true);
     EXPECT_EQ(ShownIds(rows), (std::vector<RecordId>{3, 1, 6, 4, 2, 5}));
     // A listing of some people ranks its own rows.
     std::vector<char> marks(8, 0);
     marks[f.john] = 1;
-    rows.Build(f.store, PeopleListing::WithoutPresumedDead, false, marks, 6);
+    rows.Build(f.store, {}, PeopleListing::WithoutPresumedDead, false, marks, 6);
     rows.Sort(PeoplePickerRows::NameColumn, true);
     EXPECT_EQ(ShownIds(rows), (std::vector<RecordId>{3, 6, 4, 2, 5}));
 }
@@ -272,7 +271,7 @@ TEST(PeoplePickerRows, CellsShowTheColumnTexts)
 {
     PeopleFixture f;
     PeoplePickerRows rows;
-    rows.Build(f.store, PeopleListing::Everyone, false);
+    rows.Build(f.store, {}, PeopleListing::Everyone, false);
     EXPECT_EQ(rows.CellText(0, PeoplePickerRows::IdColumn), "1");
     EXPECT_EQ(rows.CellText(0, PeoplePickerRows::SexColumn), "");
     EXPECT_FALSE(rows.CellText(0, PeoplePickerRows::NameColumn).empty());
@@ -291,7 +290,7 @@ TEST(PeoplePickerRows, FilterNarrowsTheSortedRowsAndKeepsNamelessPeople)
 {
     PeopleFixture f;
     PeoplePickerRows rows;
-    rows.Build(f.store, PeopleListing::Everyone, false);
+    rows.Build(f.store, {}, PeopleListing::Everyone, false);
     rows.Sort(PeoplePickerRows::IdColumn, false);
     PickListNameFilter filter;
     std::string error;
@@ -319,14 +318,14 @@ TEST(PeoplePickerRows, ModeOneShadesPeopleWithTwoBirthParents)
     b.Child(fam, adopted, BirthRelation, AdoptedRelation);
     b.Link(fam, half, {dad, BirthRelation}, {0, BirthRelation});
     PeoplePickerRows rows;
-    rows.Build(store, PeopleListing::Everyone, true);
+    rows.Build(store, {}, PeopleListing::Everyone, true);
     std::vector<RecordId> shaded;
     for (size_t i = 0; i < rows.Count(); ++i) {
         if (rows.IsShaded(rows.Row(i)))
             shaded.push_back(rows.Row(i).Id);
     }
     EXPECT_EQ(shaded, std::vector<RecordId>{born});
-    rows.Build(store, PeopleListing::Everyone, false);
+    rows.Build(store, {}, PeopleListing::Everyone, false);
     for (size_t i = 0; i < rows.Count(); ++i)
         EXPECT_FALSE(rows.IsShaded(rows.Row(i)));
 }
@@ -338,10 +337,10 @@ TEST(PeoplePickerRows, PresumedDeadModesListTheirShareAndCountEveryone)
     marks[f.john] = 1;
     marks[f.zoe] = 1;
     PeoplePickerRows rows;
-    rows.Build(f.store, PeopleListing::OnlyPresumedDead, false, marks);
+    rows.Build(f.store, {}, PeopleListing::OnlyPresumedDead, false, marks);
     EXPECT_EQ(ShownIds(rows), (std::vector<RecordId>{1, 4}));
     EXPECT_EQ(rows.Total(), 6u);
-    rows.Build(f.store, PeopleListing::WithoutPresumedDead, false, marks);
+    rows.Build(f.store, {}, PeopleListing::WithoutPresumedDead, false, marks);
     EXPECT_EQ(ShownIds(rows), (std::vector<RecordId>{2, 3, 5, 6}));
     PickListNameFilter filter;
     std::string error;

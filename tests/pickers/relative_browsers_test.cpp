@@ -116,7 +116,7 @@ TEST_F(RelativeBrowsers, DescendantTreeOfTwoUnionsAndMissingPartners)
     b.Family(kid2, b.Woman("Early", "Wife"));
     b.Family(kid2, kidWife);
 
-    const DescendantTree tree = BuildDescendantTree(store, base);
+    const DescendantTree tree = BuildDescendantTree(store, {}, base);
     EXPECT_EQ(Texts(tree), (std::vector<std::string>{
                                "X, Base & Wife, First",
                                "One, Kid & Undefined partner",
@@ -145,7 +145,7 @@ TEST_F(RelativeBrowsers, DescendantTreeOfACoupleWithoutChildren)
 {
     const RecordId base = b.Woman("Base", "X");
     b.Family(b.Man("Hus", "Band"), base);
-    const DescendantTree tree = BuildDescendantTree(store, base);
+    const DescendantTree tree = BuildDescendantTree(store, {}, base);
     EXPECT_EQ(Texts(tree), (std::vector<std::string>{"X, Base & Band, Hus"}));
     EXPECT_EQ(tree.Nodes[0].Image, 7);
     EXPECT_TRUE(DescendantNodeSummary(store, tree, 0).ends_with(" [0 Descendants]"));
@@ -162,11 +162,11 @@ TEST_F(RelativeBrowsers, DescendantCaptionTellsWhetherTheLimitCutTheTree)
         line.push_back(child);
         parent = child;
     }
-    const DescendantTree cut = BuildDescendantTree(store, base);
+    const DescendantTree cut = BuildDescendantTree(store, {}, base);
     EXPECT_EQ(cut.DescendantCount, 20);
     EXPECT_EQ(DescendantCaptionSuffix(cut), " (limited to 20 generations)");
 
-    const DescendantTree ends = BuildDescendantTree(store, line[1]);
+    const DescendantTree ends = BuildDescendantTree(store, {}, line[1]);
     EXPECT_EQ(ends.Depth, 19);
     EXPECT_EQ(DescendantCaptionSuffix(ends), " (from 19 generations)");
 }
@@ -219,16 +219,16 @@ TEST_F(RelativeBrowsers, CloseRelativesRowsAndOffsets)
     EXPECT_EQ(offsets.X2, 131); // "Partner: "
     EXPECT_EQ(offsets.SiblingName, 132);
     EXPECT_EQ(offsets.ChildName, 201);
-    const auto sib = CloseRelativeRowLayout(store, list.Rows[3], offsets, false, measurer);
+    const auto sib = CloseRelativeRowLayout(store, {}, list.Rows[3], offsets, false, measurer);
     EXPECT_EQ(sib.Label, "Sib: ");
     EXPECT_EQ(sib.LabelX, 82);
     EXPECT_EQ(sib.NameX, 132);
-    const auto empty = CloseRelativeRowLayout(store, list.Rows[4], offsets, true, measurer);
+    const auto empty = CloseRelativeRowLayout(store, {}, list.Rows[4], offsets, true, measurer);
     EXPECT_EQ(empty.Name, "Undefined");
     EXPECT_EQ(empty.LabelX, 0);
     EXPECT_EQ(empty.NameX, 90);
     EXPECT_EQ(empty.BirthSex, -1);
-    const auto self = CloseRelativeRowLayout(store, list.Rows[0], offsets, true, measurer);
+    const auto self = CloseRelativeRowLayout(store, {}, list.Rows[0], offsets, true, measurer);
     EXPECT_EQ(self.LabelX, 2);
     EXPECT_EQ(self.NameX, 22);
 }
@@ -240,7 +240,7 @@ TEST_F(RelativeBrowsers, CloseRelativesWithoutParents)
     ASSERT_EQ(list.Rows.size(), 1u);
     EXPECT_TRUE(list.NoParentsShown);
     EXPECT_TRUE(BuildCloseRelativesList(store, 9999).Rows.empty());
-    EXPECT_EQ(CloseRelativesCaption(store, base),
+    EXPECT_EQ(CloseRelativesCaption(store, {}, base),
               "Select a close relative of " + store.Names.Range(base).begin()->second.GetText(18));
 }
 
@@ -258,7 +258,7 @@ TEST_F(RelativeBrowsers, ImmediateRowsAndChoices)
     ASSERT_EQ(ImmediateRowCount(partners), 2);
 
     // The union without a date comes first.
-    const ImmediateRow first = ImmediateFamilyRow(store, partners, 1, base);
+    const ImmediateRow first = ImmediateFamilyRow(store, {}, partners, 1, base);
     EXPECT_EQ(first.PersonId, wife);
     EXPECT_EQ(first.DatePart, "  - m:1900");
     const FixedWidth measurer;
@@ -266,7 +266,7 @@ TEST_F(RelativeBrowsers, ImmediateRowsAndChoices)
     EXPECT_TRUE(fitted.ends_with("...  - m:1900")) << fitted;
     EXPECT_LE(measurer.TextWidth(fitted), 192) << fitted;
 
-    const ImmediateRow second = ImmediateFamilyRow(store, partners, 0, base);
+    const ImmediateRow second = ImmediateFamilyRow(store, {}, partners, 0, base);
     EXPECT_EQ(second.PersonId, 0u);
     EXPECT_EQ(second.Name, "Undefined");
     EXPECT_TRUE(store.Families.Find(alone) != nullptr);
@@ -274,8 +274,8 @@ TEST_F(RelativeBrowsers, ImmediateRowsAndChoices)
     GenChild broken;
     broken.PersonID = 4242;
     const ImmediateRelatives children = ChildLinkList{&broken};
-    EXPECT_EQ(ImmediateFamilyRow(store, children, 0, base).PersonId, 0u);
-    EXPECT_EQ(ImmediateFamilyRow(store, children, 0, base).Name, "");
+    EXPECT_EQ(ImmediateFamilyRow(store, {}, children, 0, base).PersonId, 0u);
+    EXPECT_EQ(ImmediateFamilyRow(store, {}, children, 0, base).Name, "");
 }
 
 } // namespace

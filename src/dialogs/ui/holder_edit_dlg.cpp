@@ -145,7 +145,8 @@ void THolderEditDlg::PickPersonButtonClick()
     // Everything typed so far stays; only the name becomes the person's
     // (the first chosen, the lowest id).
     TakeFields();
-    Working.Name = GetPersonName(&Data().Store().Names, picker.Selection.begin()->first);
+    Working.Name =
+        GetPersonName(&Data().Store().Names, picker.Selection.begin()->first, Data().Display());
     ShowWorkingCopy();
 }
 

@@ -520,7 +520,7 @@ void TFindDlg::NewSearchButtonClick()
         BusyCursor busy;
         Filling filling(filling_);
         model_->Begin();
-        outcome = RunNewSearch(database_.Store(), Criteria(), results_);
+        outcome = RunNewSearch(database_.Store(), Criteria(), database_.Display(), results_);
         model_->End();
     }
     selected_ = {};
@@ -625,8 +625,8 @@ void TFindDlg::SelectionChanged()
     }
     const GenSearch& result = results_[static_cast<size_t>(rows.front().row())];
     selected_ = KeyOfSearchRecord(database_.Store(), result.Record, result.Kind);
-    ui_->ContextRichEdit->ShowRtf(
-        SearchResultDetails(database_.Store(), result.Record, result.Kind, SearchDetailsUse::Pane));
+    ui_->ContextRichEdit->ShowRtf(SearchResultDetails(database_.Store(), result.Record, result.Kind,
+                                                      SearchDetailsUse::Pane, database_.Display()));
 }
 
 void TFindDlg::SelectRemembered()

@@ -142,7 +142,7 @@ class CalcPeopleModel final : public QAbstractItemModel
         if (role == Qt::DisplayRole) {
             if (entry == nullptr)
                 return ToQString(groups_[static_cast<size_t>(index.row())].Text);
-            return ToQString(CalcPersonText(*entry));
+            return ToQString(CalcPersonText(*entry, people_.NameOptions));
         }
         if (role == Qt::ForegroundRole && entry != nullptr)
             return SexTextColour(entry->Person->BirthSex);
@@ -385,7 +385,7 @@ void TRelnCalcDlg::showEvent(QShowEvent* event)
     ClearCalcResult();
     {
         WaitCursorGuard wait(database_.Services().Cursor());
-        peopleModel_->SetPeople(BuildCalcPeople(database_.Store()));
+        peopleModel_->SetPeople(BuildCalcPeople(database_.Store(), database_.Display()));
     }
     if (Reference() == nullptr)
         referenceId_ = 0;
@@ -508,7 +508,8 @@ void TRelnCalcDlg::CalculateRelationship()
     if (working && ShowWorking)
         ShowWorking();
     NullProgress progress;
-    calculation_ = kestrin::CalculateRelationship(database_.Store(), reference, relative, progress);
+    calculation_ = kestrin::CalculateRelationship(database_.Store(), reference, relative,
+                                                  database_.Display(), progress);
     if (working && HideWorking)
         HideWorking();
     if (calculation_.Complete && !AnimationAborted()) {
@@ -545,8 +546,8 @@ RelationshipReportInput TRelnCalcDlg::ReportInput() const
     input.Reference = Reference();
     input.Relative = Relative();
     if (calculation_.Relation.PersonA != nullptr)
-        input.SentenceText =
-            FormatRelationshipText(database_.Store(), calculation_.Relation, MarkupPlain);
+        input.SentenceText = FormatRelationshipText(database_.Store(), calculation_.Relation,
+                                                    MarkupPlain, database_.Display());
     input.ReferenceLine = calculation_.ReferenceLine;
     input.RelativeLine = calculation_.RelativeLine;
     input.BirthDates = &peopleModel_->People().BirthDates;

@@ -206,6 +206,7 @@ void ExchangeCommands::ExportGedcomCommand(bool wholeDatabase)
     GedcomExportOptions options;
     options.WholeDatabase = wholeDatabase;
     options.Log = &exportLog;
+    options.Display = context.Data.Display();
     if (!wholeDatabase) {
         TGEDSelectExportDlg& selection = context.Windows.Get<TGEDSelectExportDlg>();
         selection.Picker = &context.Windows.Get<TPickListOfPeopleDlg>();

@@ -145,7 +145,8 @@ void FamilyPage::ShowFamilyStatusBar(RecordId familyId)
 
 void FamilyPage::ShowFamilyChildButton(int index)
 {
-    const ChildButton button = GetFamilyChildButton(db_.Store(), lists_.Children, index);
+    const ChildButton button =
+        GetFamilyChildButton(db_.Store(), db_.Display(), lists_.Children, index);
     SetFittedCaption(ui_->ChildSpeedButton, button.Caption);
     ui_->ChildSpeedButton->setEnabled(button.Enabled);
     SetHeldId(ui_->ChildSpeedButton, button.PersonId);

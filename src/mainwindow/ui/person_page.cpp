@@ -260,7 +260,8 @@ void PersonPage::SetRelativeSlot(QAbstractButton* button, const RelativeSlot& sl
 
 void PersonPage::ShowParentsChoice(int position)
 {
-    const ParentsChoice choice = GetParentsChoice(db_.Store(), lists_.ParentFamilies, position);
+    const ParentsChoice choice =
+        GetParentsChoice(db_.Store(), db_.Display(), lists_.ParentFamilies, position);
     SetRelativeSlot(ui_->FatherSpeedButton, choice.Upper);
     SetRelativeSlot(ui_->MotherSpeedButton, choice.Lower);
     ui_->FatherLabel->setText(ToQString(choice.Upper.Label));
@@ -273,8 +274,8 @@ void PersonPage::ShowParentsChoice(int position)
 
 void PersonPage::ShowPartnerChoice(int position)
 {
-    const PartnerChoice choice =
-        GetPartnerChoice(db_.Store(), lists_.PartnerFamilies, lists_.PersonId, position);
+    const PartnerChoice choice = GetPartnerChoice(
+        db_.Store(), db_.Display(), lists_.PartnerFamilies, lists_.PersonId, position);
     SetRelativeSlot(ui_->PartnerSpeedButton, choice.Partner);
     ui_->PartnerChildrenSpeedButton->setEnabled(choice.FamilyId != 0);
     SetHeldId(ui_->PartnerChildrenSpeedButton, choice.FamilyId);
@@ -286,7 +287,8 @@ void PersonPage::ShowPartnerChoice(int position)
 
 void PersonPage::ShowSiblingChoice(int position)
 {
-    const RelativeChoice choice = GetSiblingChoice(db_.Store(), lists_.Siblings, position);
+    const RelativeChoice choice =
+        GetSiblingChoice(db_.Store(), db_.Display(), lists_.Siblings, position);
     SetRelativeSlot(ui_->SiblingSpeedButton, choice.Relative);
     ui_->SiblingNextBtn->setEnabled(choice.NextEnabled);
     ui_->SiblingPrevBtn->setEnabled(choice.PrevEnabled);
@@ -295,7 +297,8 @@ void PersonPage::ShowSiblingChoice(int position)
 
 void PersonPage::ShowOffspringChoice(int position)
 {
-    const RelativeChoice choice = GetOffspringChoice(db_.Store(), lists_.Offspring, position);
+    const RelativeChoice choice =
+        GetOffspringChoice(db_.Store(), db_.Display(), lists_.Offspring, position);
     SetRelativeSlot(ui_->OffspringSpeedButton, choice.Relative);
     ui_->OffspringNextBtn->setEnabled(choice.NextEnabled);
     ui_->OffspringPrevBtn->setEnabled(choice.PrevEnabled);

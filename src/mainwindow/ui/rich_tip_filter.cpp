@@ -206,7 +206,8 @@ bool RichTipFilter::ShowTipFor(QWidget* widget, QHelpEvent* help)
         }
     }
 
-    const TipOptions options = Options ? Options() : TipOptions{};
+    TipOptions options = Options ? Options() : TipOptions{};
+    options.Display = db_.Display();
     const bool anyRich = options.Evidence || options.PersonalInfo || options.ImmediateFamily;
     std::optional<RichTip> rich;
     if (anyRich && qobject_cast<QRadioButton*>(widget) == nullptr) {

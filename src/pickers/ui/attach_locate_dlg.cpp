@@ -289,7 +289,7 @@ void TAttachLocateDlg::MissingListViewColumnClick(int column)
         WaitCursorGuard wait(database_.Services().Cursor());
         std::stable_sort(missing_.begin(), missing_.end(),
                          [this](const AttachmentRef& a, const AttachmentRef& b) {
-                             return CompareMissing(database_.Store(), a, b,
+                             return CompareMissing(database_.Store(), database_.Display(), a, b,
                                                    missingSort_.SortColumnIndex,
                                                    missingSort_.SortAscending) < 0;
                          });

@@ -100,7 +100,7 @@ void TEvidenceDlg::FillList()
     std::vector<EvidenceRow> added =
         EvidenceKind == PlaceEvidence
             ? FillPlaceEvidenceRows(database.Store(), PlaceFacts)
-            : FillEvidenceRows(database.Store(), EvidenceKind, EvidenceId);
+            : FillEvidenceRows(database.Store(), database.Display(), EvidenceKind, EvidenceId);
     if (rows.empty())
         rows = std::move(added);
     else

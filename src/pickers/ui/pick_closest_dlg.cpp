@@ -27,9 +27,9 @@ QColor ToClosestListColour(const RgbColour& colour)
 class CloseRelativeDelegate final : public QStyledItemDelegate
 {
   public:
-    CloseRelativeDelegate(const RecordStore& store, const CloseRelativesModel& model,
+    CloseRelativeDelegate(const Database& db, const CloseRelativesModel& model,
                           const CloseRelativeOffsets& offsets, QObject* parent)
-        : QStyledItemDelegate(parent), store_(store), model_(model), offsets_(offsets)
+        : QStyledItemDelegate(parent), db_(db), model_(model), offsets_(offsets)
     {
     }
 
@@ -40,8 +40,9 @@ class CloseRelativeDelegate final : public QStyledItemDelegate
         if (index.row() < 0 || static_cast<size_t>(index.row()) >= rows.size())
             return;
         const FontTextMeasurer measurer(option.fontMetrics);
-        const CloseRelativeRowText text = CloseRelativeRowLayout(
-            store_, rows[index.row()], offsets_, model_.List().NoParentsShown, measurer);
+        const CloseRelativeRowText text =
+            CloseRelativeRowLayout(db_.Store(), db_.Display(), rows[index.row()], offsets_,
+                                   model_.List().NoParentsShown, measurer);
         const bool selected = (option.state & QStyle::State_Selected) != 0;
         painter->save();
         painter->setClipRect(option.rect);
@@ -69,7 +70,7 @@ class CloseRelativeDelegate final : public QStyledItemDelegate
     }
 
   private:
-    const RecordStore& store_;
+    const Database& db_;
     const CloseRelativesModel& model_;
     const CloseRelativeOffsets& offsets_;
 };
@@ -121,8 +122,7 @@ TPickClosestDlg::TPickClosestDlg(Database& db, QWidget* parent)
     move(at);
     ApplyModeToBox(ui_->BrowseModeCheckBox);
     ui_->ImmediateListBox->setModel(model_);
-    ui_->ImmediateListBox->setItemDelegate(
-        new CloseRelativeDelegate(db.Store(), *model_, offsets_, this));
+    ui_->ImmediateListBox->setItemDelegate(new CloseRelativeDelegate(db, *model_, offsets_, this));
     connect(ui_->ImmediateListBox, &QAbstractItemView::doubleClicked, this,
             &TPickClosestDlg::ImmediateListBoxDblClick);
     connect(ui_->OKBtn, &QPushButton::clicked, this, &TPickClosestDlg::OKBtnClick);
@@ -155,7 +155,7 @@ void TPickClosestDlg::FormShow()
     offsets_ = MeasureCloseRelativeOffsets(measurer);
 
     const FontTextMeasurer captionMeasurer(ui_->ImmedGroupBox->fontMetrics());
-    const std::string caption = CloseRelativesCaption(db_.Store(), baseId_);
+    const std::string caption = CloseRelativesCaption(db_.Store(), db_.Display(), baseId_);
     ui_->ImmedGroupBox->setTitle(
         ToQString(FitTextToWidth(caption, captionMeasurer, ui_->ImmedGroupBox->width() - 20)));
 

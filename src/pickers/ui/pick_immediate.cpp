@@ -36,8 +36,8 @@ class TPickImmediate::RowsModel final : public QAbstractListModel
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        const ImmediateRow row =
-            ImmediateFamilyRow(db_.Store(), owner_.Relatives, index.row(), owner_.PersonId);
+        const ImmediateRow row = ImmediateFamilyRow(db_.Store(), db_.Display(), owner_.Relatives,
+                                                    index.row(), owner_.PersonId);
         switch (role) {
         case Qt::DisplayRole: {
             const QWidget* list = owner_.ui_->NameListBox->viewport();

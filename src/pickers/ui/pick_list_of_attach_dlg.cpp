@@ -200,7 +200,8 @@ void TPickListOfAttachDlg::FormShow()
     CollectRecords();
     {
         WaitCursorGuard wait(database_.Services().Cursor());
-        rows_.Sort(database_.Store(), sort_.SortColumnIndex, sort_.SortAscending);
+        rows_.Sort(database_.Store(), database_.Display(), sort_.SortColumnIndex,
+                   sort_.SortAscending);
     }
     ResetRows();
     const RecordStore& store = database_.Store();
@@ -257,7 +258,8 @@ void TPickListOfAttachDlg::A_AttachListViewColumnClick(int column)
     const GenAttach* kept = SelectedAttachment;
     {
         WaitCursorGuard wait(database_.Services().Cursor());
-        rows_.Sort(database_.Store(), sort_.SortColumnIndex, sort_.SortAscending);
+        rows_.Sort(database_.Store(), database_.Display(), sort_.SortColumnIndex,
+                   sort_.SortAscending);
     }
     ResetRows();
     if (kept != nullptr)

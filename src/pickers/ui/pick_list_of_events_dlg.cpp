@@ -122,7 +122,7 @@ std::string TPickListOfEventsDlg::Cell(size_t row, int column) const
     case EventTypeColumn:
         return EventTypeText(entry);
     case EventOwnerColumn:
-        return EventOwnerText(entry, database.Display().ShowPersonIds);
+        return EventOwnerText(entry, database.Display());
     default:
         return EventDateText(entry);
     }
@@ -169,8 +169,8 @@ void TPickListOfEventsDlg::SelectionChanged()
     SelectedCode = entry.Code;
     SelectedRecord = EventRecord(entry);
     const FontTextMeasurer measurer(pane->fontMetrics());
-    ShowRtfInRichEdit(
-        pane, EventSummaryRtf(database.Store(), entry, &measurer, pane->viewport()->width()));
+    ShowRtfInRichEdit(pane, EventSummaryRtf(database.Store(), database.Display(), entry, &measurer,
+                                            pane->viewport()->width()));
 }
 
 void TPickListOfEventsDlg::EventsListViewDblClick()
@@ -183,7 +183,7 @@ void TPickListOfEventsDlg::showEvent(QShowEvent* event)
 {
     {
         WaitCursorGuard wait(database.Services().Cursor());
-        rows.Build(database.Store());
+        rows.Build(database.Store(), database.Display());
     }
     countLabel->setText(QString::fromStdString(EventCountLabel(rows.Size())));
     model->Reset();

@@ -83,7 +83,7 @@ void TPickListOfFamiliesDlg::FormShow()
     WaitCursorGuard wait(database.Services().Cursor());
     ShowMode(FamilyPickerMode(Mode), form->FamilyListGroupBox);
     RunGuarded([&] {
-        rows.Build(database.Store());
+        rows.Build(database.Store(), database.Display());
         rows.Sort(sort.SortColumnIndex, sort.SortAscending);
     });
     FinishShow();

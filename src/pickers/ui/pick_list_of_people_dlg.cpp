@@ -97,7 +97,8 @@ void TPickListOfPeopleDlg::FormShow()
     const PickerMode& mode = PeoplePickerMode(Mode);
     ShowMode(mode, form->PersonListGroupBox);
     RunGuarded([&] {
-        rows.Build(database.Store(), mode.Listing, Mode == 1, PresumedDead, RecordsRevision());
+        rows.Build(database.Store(), database.Display(), mode.Listing, Mode == 1, PresumedDead,
+                   RecordsRevision());
         rows.Sort(sort.SortColumnIndex, sort.SortAscending);
     });
     for (int column : {PeoplePickerRows::UserIdColumn, PeoplePickerRows::PrivateColumn}) {

@@ -56,12 +56,13 @@ std::string DataRow(std::string_view fileCell, std::string_view detailCell, int 
 
 } // namespace
 
-std::vector<AttachInfo> CollectAttachments(const RecordStore& store)
+std::vector<AttachInfo> CollectAttachments(const RecordStore& store, const DisplaySettings& display)
 {
     std::vector<AttachInfo> list;
     list.reserve(store.PersonalAttachments.size() + store.FamilyAttachments.size());
     for (const auto& [owner, attachment] : store.PersonalAttachments)
-        list.push_back({&attachment, false, TextSortKey(GetPersonName(&store.Names, owner))});
+        list.push_back(
+            {&attachment, false, TextSortKey(GetPersonName(&store.Names, owner, display))});
     for (const auto& [owner, attachment] : store.FamilyAttachments)
         list.push_back(
             {&attachment, true, TextSortKey(FormatFamilyName(store, owner, 0, FamilyKeyOptions))});
@@ -84,7 +85,7 @@ ReportDocument BuildAttachmentListReport(ReportContext& context)
     WaitCursorGuard cursor(context.Cursor);
     const RecordStore& store = context.Store;
     const ReportNameOptionWords nameOptions = ReportNameOptions(context.Settings);
-    std::vector<AttachInfo> list = CollectAttachments(store);
+    std::vector<AttachInfo> list = CollectAttachments(store, context.Display);
 
     RtfWriter writer = context.StartDocument(RtfPortrait, GetMsgStr("MSG_LISTATTACH"));
     writer.TableComment("Attachment List Table");

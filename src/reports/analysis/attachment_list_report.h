@@ -31,7 +31,8 @@ struct AttachInfo
 // Every attachment in list order: people before families, by owner name;
 // attachments whose keys are equal keep the containers' order, so two
 // owners of one name stay apart (the lower owner id first).
-std::vector<AttachInfo> CollectAttachments(const RecordStore& store);
+std::vector<AttachInfo> CollectAttachments(const RecordStore& store,
+                                           const DisplaySettings& display);
 
 // The stored file name without its folder, whichever system's separator
 // ("/" or "\") the folder was written with.

@@ -124,7 +124,8 @@ class PersonAudit
     // The first word that is an alternative or descriptive word decides.
     void NameWordChecks()
     {
-        const std::string text = name_->GetFullText();
+        // The words of the name itself: an id after it is no word.
+        const std::string text = name_->GetText(name_options::Familiar | name_options::TitleSuffix);
         if (text.empty())
             return;
         Tokenizer words(text, NameWordDelimiters);

@@ -185,7 +185,7 @@ bool ByPerson(EvidenceRun& run)
 {
     const RecordStore& store = run.Context.Store;
     const CitationMap citations = CollectCitationsByPerson(store);
-    const std::vector<RecordId> people = AllPeopleByName(store);
+    const std::vector<RecordId> people = AllPeopleByName(store, run.Context.Display);
     const std::string noteWord = TextToRtf(GetGeneralStr("STR_NOTE"));
     const std::string sourceWord = TextToRtf(GetGeneralStr("STR_SOURCE"));
     ReportLoop loop(run.Context.Progress, people.size(), EvidenceProgressThreshold,

@@ -175,7 +175,7 @@ ReportDocument BuildMultipleRelationshipsReport(ReportContext& context)
     WaitCursorGuard cursor(context.Cursor);
     const RecordStore& store = context.Store;
     const uint16_t nameOptions = ReportNameOptions(context.Settings).Person;
-    const std::vector<RecordId> people = AllPeopleByName(store);
+    const std::vector<RecordId> people = AllPeopleByName(store, context.Display);
 
     RtfWriter writer = context.StartDocument(RtfPortrait, GetMsgStr("MSG_MULTIREL_TITLE"));
     const size_t count = people.size();

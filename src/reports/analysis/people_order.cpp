@@ -9,7 +9,8 @@
 
 namespace kestrin {
 
-void SortPeopleByName(const RecordStore& store, std::vector<RecordId>& people)
+void SortPeopleByName(const RecordStore& store, const DisplaySettings& display,
+                      std::vector<RecordId>& people)
 {
     // One key per person, made before the sort: comparing keys byte by byte
     // is the order of CompareText and far quicker than looking names up in
@@ -17,19 +18,19 @@ void SortPeopleByName(const RecordStore& store, std::vector<RecordId>& people)
     std::vector<std::pair<std::string, RecordId>> keyed;
     keyed.reserve(people.size());
     for (const RecordId id : people)
-        keyed.emplace_back(TextSortKey(GetPersonName(&store.Names, id)), id);
+        keyed.emplace_back(TextSortKey(GetPersonName(&store.Names, id, display)), id);
     std::sort(keyed.begin(), keyed.end());
     for (size_t i = 0; i < keyed.size(); ++i)
         people[i] = keyed[i].second;
 }
 
-std::vector<RecordId> AllPeopleByName(const RecordStore& store)
+std::vector<RecordId> AllPeopleByName(const RecordStore& store, const DisplaySettings& display)
 {
     std::vector<RecordId> people;
     people.reserve(store.People.size());
     for (const auto& [id, person] : store.People)
         people.push_back(id);
-    SortPeopleByName(store, people);
+    SortPeopleByName(store, display, people);
     return people;
 }
 

@@ -66,7 +66,8 @@ MakeHistoryCells(const RecordStore& store, std::span<const std::unique_ptr<GenFa
 
 } // namespace
 
-std::vector<RecordId> SortPeopleByName(const RecordStore& store, std::vector<RecordId> people)
+std::vector<RecordId> SortPeopleByName(const RecordStore& store, const DisplaySettings& display,
+                                       std::vector<RecordId> people)
 {
     // Keys made once per person; ids in ascending order first, so that equal
     // names stay in id order.
@@ -75,7 +76,7 @@ std::vector<RecordId> SortPeopleByName(const RecordStore& store, std::vector<Rec
     std::vector<std::pair<std::string, RecordId>> keyed;
     keyed.reserve(people.size());
     for (const RecordId id : people)
-        keyed.emplace_back(TextSortKey(GetPersonName(&store.Names, id)), id);
+        keyed.emplace_back(TextSortKey(GetPersonName(&store.Names, id, display)), id);
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < keyed.size(); ++i)
@@ -144,14 +145,14 @@ ReportDocument BuildPersonalChronologyReport(ReportContext& context, bool histor
         people.reserve(store.People.size());
         for (const auto& [id, person] : store.People)
             people.push_back(id);
-        people = SortPeopleByName(store, std::move(people));
+        people = SortPeopleByName(store, context.Display, std::move(people));
         break;
     case ChronologySelectedPeople:
         for (const RecordId id : selection) {
             if (store.People.Contains(id))
                 people.push_back(id);
         }
-        people = SortPeopleByName(store, std::move(people));
+        people = SortPeopleByName(store, context.Display, std::move(people));
         break;
     default:
         if (currentPerson != 0 && store.People.Contains(currentPerson))

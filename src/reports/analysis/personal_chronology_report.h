@@ -33,7 +33,8 @@ inline constexpr int ChronologyAllPeople = 2;
 inline constexpr size_t PersonalChronologyProgressThreshold = 500;
 
 // People by their plain display names, A-Z folded; equal names by id.
-std::vector<RecordId> SortPeopleByName(const RecordStore& store, std::vector<RecordId> people);
+std::vector<RecordId> SortPeopleByName(const RecordStore& store, const DisplaySettings& display,
+                                       std::vector<RecordId> people);
 
 // An empty document when there is nobody to print.
 ReportDocument BuildPersonalChronologyReport(ReportContext& context, bool historical, int who,

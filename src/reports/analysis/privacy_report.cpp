@@ -100,7 +100,7 @@ ReportDocument BuildPrivacyReport(ReportContext& context)
         if (person.IsPrivate)
             people.push_back(id);
     }
-    SortPeopleByName(store, people);
+    SortPeopleByName(store, context.Display, people);
 
     bool birthNote = false;
     bool deathNote = false;

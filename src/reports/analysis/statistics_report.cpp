@@ -50,7 +50,10 @@ std::string RtfLine(std::string_view text)
 class RtfStatistics final : public StatisticsDocument
 {
   public:
-    RtfStatistics(const RecordStore& store, std::string& out) : store_(store), out_(out) {}
+    RtfStatistics(const RecordStore& store, const DisplaySettings& display, std::string& out)
+        : store_(store), display_(display), out_(out)
+    {
+    }
 
     void AgeSection(const AgeSectionWords& words, const AgeBlock& block) override
     {
@@ -258,7 +261,7 @@ class RtfStatistics final : public StatisticsDocument
         DottedLine(FormatStr(TextTable::Msg, key, holder.Age, PersonName(holder.Person)));
     }
 
-    std::string PersonName(RecordId id) const { return GetPersonName(&store_.Names, id); }
+    std::string PersonName(RecordId id) const { return GetPersonName(&store_.Names, id, display_); }
 
     // The couple in stored order, as plain names.
     std::string CoupleText(RecordId familyId) const
@@ -296,6 +299,7 @@ class RtfStatistics final : public StatisticsDocument
     }
 
     const RecordStore& store_;
+    const DisplaySettings& display_;
     std::string& out_;
 };
 
@@ -327,7 +331,7 @@ ReportDocument BuildStatisticsReport(ReportContext& context, const ReportArgs&)
     StatisticsData data(context.Store);
     data.GatherAll();
     RtfWriter writer = context.StartDocument(RtfPortrait, GetMsgStr("STAT_RPT"));
-    RtfStatistics document(context.Store, writer.Document());
+    RtfStatistics document(context.Store, context.Display, writer.Document());
     WriteStatisticsOutline(context.Store, context.Display, data, document);
     writer.NotesStart();
     context.FinishDocument(writer, false);

@@ -125,7 +125,7 @@ ReportDocument BuildWhoWhereWhenReport(ReportContext& context, int who, std::str
         for (const auto& [id, person] : store.People)
             people.push_back(id);
     }
-    people = SortPeopleByName(store, std::move(people));
+    people = SortPeopleByName(store, context.Display, std::move(people));
     if (people.empty())
         return ReportDocument();
 

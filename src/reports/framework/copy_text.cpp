@@ -242,7 +242,8 @@ std::string CopyTextBuilder::BuildPersonBlock(const GenPerson* person, bool with
             if (&name == preferred)
                 continue;
             text += entrySeparator_;
-            text += Gen("STR_OTHNAME") + ": " + name.GetFullText() + "\n";
+            text += Gen("STR_OTHNAME") + ": " +
+                    name.GetText(options_.Display.NameOptions(name_options::Default)) + "\n";
             text += Gen("STR_TYPE") + ": " + NameTypes().Label(name.Type) + "    " +
                     Gen("STR_DATE") + ": " + DateOrDots(name.Date) + "    " + Gen("STR_SURETY") +
                     ": " + Surety().Label(name.Surety) + "    " + Gen("STR_NAMEPREF") + ": " +

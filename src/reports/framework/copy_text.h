@@ -3,6 +3,7 @@
 // the clipboard: identity lines, names, facts, close relatives,
 // attachments, the notes and sources met on the way, and a timestamp. Lines
 // end with a line feed only.
+#include "model/display_texts.h"
 #include "model/record_store.h"
 #include <set>
 #include <string>
@@ -20,6 +21,8 @@ struct CopyTextOptions
     bool Attachments = true;
     bool Timestamp = true;
     bool IdNumbers = true;
+    // How the other names show the person ids (as the open database does).
+    DisplaySettings Display;
 };
 
 // What is copied: 1 a person, 2 a family, anything else nothing.

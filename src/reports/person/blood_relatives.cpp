@@ -154,12 +154,13 @@ std::vector<const GenPerson*> CollectRelativeCandidates(const RecordStore& store
     return candidates;
 }
 
-void SortRelativeCandidates(const RecordStore& store, std::vector<const GenPerson*>& candidates)
+void SortRelativeCandidates(const RecordStore& store, const DisplaySettings& display,
+                            std::vector<const GenPerson*>& candidates)
 {
     std::vector<std::pair<std::string, const GenPerson*>> keyed;
     keyed.reserve(candidates.size());
     for (const GenPerson* person : candidates)
-        keyed.emplace_back(TextSortKey(GetPersonName(&store.Names, person->ID)), person);
+        keyed.emplace_back(TextSortKey(GetPersonName(&store.Names, person->ID, display)), person);
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         if (a.first != b.first)
             return a.first < b.first;
@@ -384,7 +385,7 @@ ReportDocument BuildBloodRelativesReport(ReportContext& context, RecordId refere
     const RecordStore& store = context.Store;
     const GenPerson* reference = store.People.Find(referenceId);
     std::vector<const GenPerson*> candidates = CollectRelativeCandidates(store, false);
-    SortRelativeCandidates(store, candidates);
+    SortRelativeCandidates(store, context.Display, candidates);
     const bool includeIds = context.Settings.Option(RptIncludeIds);
 
     RtfWriter writer = context.StartDocumentRtfTitle(
@@ -455,7 +456,7 @@ ReportDocument BuildRelativesCauseOfDeathReport(ReportContext& context, RecordId
     if (reference != nullptr &&
         std::find(candidates.begin(), candidates.end(), reference) == candidates.end())
         candidates.push_back(reference);
-    SortRelativeCandidates(store, candidates);
+    SortRelativeCandidates(store, context.Display, candidates);
     const bool includeIds = context.Settings.Option(RptIncludeIds);
 
     RtfWriter writer = context.StartDocumentRtfTitle(

@@ -33,7 +33,8 @@ inline constexpr int32_t CauseOfDeathFactType = 9;
 std::vector<const GenPerson*> CollectRelativeCandidates(const RecordStore& store,
                                                         bool causesOfDeath);
 // Sorts by plain display name, case-insensitive; equal names by id.
-void SortRelativeCandidates(const RecordStore& store, std::vector<const GenPerson*>& candidates);
+void SortRelativeCandidates(const RecordStore& store, const DisplaySettings& display,
+                            std::vector<const GenPerson*>& candidates);
 
 // The reference person in front (generation 0) of the ancestors of up to 25
 // generations; null when the walk stopped early.

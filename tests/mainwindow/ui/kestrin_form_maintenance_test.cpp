@@ -275,7 +275,7 @@ class KestrinFormMaintenanceTest : public QObject
             auto* current = ToolControl<QLineEdit>("CurrentEdit");
             QVERIFY(current != nullptr);
             QCOMPARE(current->text(),
-                     QString::fromStdString(GetPersonName(&db_.Store().Names, amy)));
+                     QString::fromStdString(GetPersonName(&db_.Store().Names, amy, db_.Display())));
             QTest::mouseClick(ToolControl<QPushButton>("PossibleBrowseBtn"), Qt::LeftButton);
             QVERIFY(
                 ToolControl<QTextBrowser>("BloodRelnRichEdit")->toPlainText().contains("cousin"));

@@ -229,9 +229,10 @@ class PlacePickersTest : public QObject
             // The summary reads back with the type name's braces and backslash.
             QVERIFY(dlg.Summary()->toPlainText().contains("Trip {x} \\ y"));
             QTextDocument document;
-            ReadRtfIntoDocument(RichEditRtfDocument(EventSummaryRtf(database.Store(),
-                                                                    dlg.Rows().At(0), nullptr, 0)),
-                                document);
+            ReadRtfIntoDocument(
+                RichEditRtfDocument(EventSummaryRtf(database.Store(), database.Display(),
+                                                    dlg.Rows().At(0), nullptr, 0)),
+                document);
             QVERIFY2(document.toPlainText().contains("Trip {x} \\ y"),
                      qPrintable(document.toPlainText()));
             Control<QPushButton>(dlg, "DisplayBtn")->click();

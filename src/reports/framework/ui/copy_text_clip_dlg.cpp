@@ -46,6 +46,8 @@ CopyTextOptions TCopyTextClipDlg::Options() const
     options.Attachments = ui->CB_AttachInclude->isChecked();
     options.Timestamp = ui->CB_Timestamp->isChecked();
     options.IdNumbers = ui->CB_IDNumbers->isChecked();
+    if (TargetDatabase != nullptr)
+        options.Display = TargetDatabase->Display();
     return options;
 }
 

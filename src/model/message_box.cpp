@@ -30,39 +30,12 @@ class StdErrMessageSink final : public MessageSink
     }
 };
 
-MessageSink* installedSink = nullptr;
-
 } // namespace
 
 MessageSink& StandardErrorMessages()
 {
     static StdErrMessageSink sink;
     return sink;
-}
-
-MessageSink& ProgramMessages()
-{
-    return installedSink ? *installedSink : StandardErrorMessages();
-}
-
-void SetProgramMessages(MessageSink* sink)
-{
-    installedSink = sink;
-}
-
-int ShowMessageBox(std::string_view text, int kind)
-{
-    return ProgramMessages().ShowMessageBox(text, kind);
-}
-
-int ShowMessageWithCheckBox(const CheckBoxMessage& message, bool& checked)
-{
-    return ProgramMessages().ShowMessageWithCheckBox(message, checked);
-}
-
-int ShowMessageWithButtons(const ButtonsMessage& message)
-{
-    return ProgramMessages().ShowMessageWithButtons(message);
 }
 
 std::string ModuleErrorText(std::string_view moduleName, int errorCode, int errorType)
@@ -84,11 +57,6 @@ int ReportModuleError(MessageSink& messages, std::string_view moduleName, int er
                       int errorType)
 {
     return messages.ShowMessageBox(ModuleErrorText(moduleName, errorCode, errorType), MkError);
-}
-
-int ReportModuleError(std::string_view moduleName, int errorCode, int errorType)
-{
-    return ReportModuleError(ProgramMessages(), moduleName, errorCode, errorType);
 }
 
 DialogPosition CalcDialogPosition(const DialogGeometry& g)

@@ -4,6 +4,7 @@
 #include "model/clock.h"
 #include "model/display_names.h"
 #include "model/message_box.h"
+#include "model/services.h"
 #include "reports/framework/digests.h"
 #include "text/formatter.h"
 #include "text/markup.h"
@@ -70,7 +71,7 @@ std::string NameOf(const RecordStore& store, const GenPerson* person)
 } // namespace
 
 DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePersonId,
-                                   Progress& progress)
+                                   const Services& services, Progress& progress)
 {
     DescendantTree tree;
     const GenPerson* base = store.People.Find(basePersonId);
@@ -79,7 +80,7 @@ DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePerson
     // One generation further than shown, to know whether the limit cut
     // the tree.
     AncDescListPtr list = GetDescendantList(store, base, DescendantTreeGenerations + 1, progress,
-                                            ProgramClock(), ProgramMessages());
+                                            services.Time(), services.Messages());
     if (list == nullptr)
         return tree;
     if (!list->IsComplete()) {
@@ -151,10 +152,11 @@ DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePerson
     return tree;
 }
 
-DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePersonId)
+DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePersonId,
+                                   const Services& services)
 {
     NullProgress progress;
-    return BuildDescendantTree(store, basePersonId, progress);
+    return BuildDescendantTree(store, basePersonId, services, progress);
 }
 
 std::string DescendantCaptionSuffix(const DescendantTree& tree)

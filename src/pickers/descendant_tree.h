@@ -13,6 +13,8 @@
 
 namespace kestrin {
 
+class Services;
+
 inline constexpr int DescendantTreeGenerations = 20;
 
 struct DescendantNode
@@ -48,9 +50,12 @@ int DescendantNodeImage(int birthSex);
 int DescendantCoupleImage(int descendantSex, int partnerSex);
 
 // The walk store: the walk leaves run-time marks of its own.
+// The walk reads the services' clock and tells a failure through their
+// messages.
 DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePersonId,
-                                   Progress& progress);
-DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePersonId);
+                                   const Services& services, Progress& progress);
+DescendantTree BuildDescendantTree(const RecordStore& store, RecordId basePersonId,
+                                   const Services& services);
 
 // " (limited to 20 generations)", " (from n generations)" or "".
 std::string DescendantCaptionSuffix(const DescendantTree& tree);

@@ -508,7 +508,8 @@ void TRelnCalcDlg::CalculateRelationship()
     if (working && ShowWorking)
         ShowWorking();
     NullProgress progress;
-    calculation_ = kestrin::CalculateRelationship(database_.Store(), reference, relative, progress);
+    calculation_ = kestrin::CalculateRelationship(database_.Store(), reference, relative, progress,
+                                                  database_.Services());
     if (working && HideWorking)
         HideWorking();
     if (calculation_.Complete && !AnimationAborted()) {

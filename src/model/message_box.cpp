@@ -7,7 +7,8 @@ namespace kestrin {
 
 namespace {
 
-// Used before the windows install their sink, and by tools without a screen.
+// The messages of a run without windows (the default Services, tools without
+// a screen).
 class StdErrMessageSink final : public MessageSink
 {
   public:

@@ -1,6 +1,7 @@
 #include "pickers/ui/replace_place_dlg.h"
 
 #include "model/command_result.h"
+#include "model/database.h"
 #include "model/file_utils.h"
 #include "model/message_box.h"
 #include "model/ui/window_made.h"

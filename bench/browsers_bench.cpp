@@ -6,6 +6,7 @@
 
 #include "model/access.h"
 #include "model/family_lists.h"
+#include "model/services.h"
 #include "pickers/ancestor_chart.h"
 #include "pickers/close_relatives.h"
 #include "pickers/descendant_tree.h"
@@ -69,7 +70,7 @@ void BM_AncestorChart(benchmark::State& state)
     const RecordId last = std::prev(store.People.end())->first;
     RecordId id = last;
     for (auto _ : state) {
-        auto chart = BuildAncestorChart(store, id);
+        auto chart = BuildAncestorChart(store, id, Services());
         benchmark::DoNotOptimize(chart);
         id = id > 1000 ? id - 997 : last;
     }
@@ -82,7 +83,7 @@ void BM_DescendantTree(benchmark::State& state)
     const RecordId founder = LargeProgeny(store);
     size_t nodes = 0;
     for (auto _ : state) {
-        DescendantTree tree = BuildDescendantTree(store, {}, founder);
+        DescendantTree tree = BuildDescendantTree(store, {}, founder, Services());
         nodes = tree.Nodes.size();
         benchmark::DoNotOptimize(tree);
     }
@@ -95,7 +96,7 @@ void BM_DescendantTreeExpandAll(benchmark::State& state)
     RecordStore& store = CachedGeneratedStore(MillionPeople);
     const RecordId founder = LargeProgeny(store);
     DescendantTreeModel model;
-    model.SetTree(BuildDescendantTree(store, {}, founder));
+    model.SetTree(BuildDescendantTree(store, {}, founder, Services()));
     QTreeView view;
     view.setUniformRowHeights(true);
     view.setModel(&model);

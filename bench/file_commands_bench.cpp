@@ -30,7 +30,8 @@ void BM_OpenStepsAfterLoad(benchmark::State& state)
             ReformatAllSurnames(scope, static_cast<int>(state.range(0)), {});
         }
         std::vector<NameCount> counts;
-        CollectSurnameStatistics(db.Store(), db.Display(), counts, SurnameLookupRows);
+        CollectSurnameStatistics(db.Store(), db.Display(), counts, SurnameLookupRows,
+                                 db.Services().Messages());
         const RecordId person = db.Store().People.begin()->first;
         const RecordId family = db.Store().Families.begin()->first;
         PersonPageLists personLists;

@@ -23,6 +23,7 @@
 #include "model/message_box.h"
 #include "model/opener.h"
 #include "model/progress.h"
+#include "model/services.h"
 #include "support/generated_store.h"
 
 #include <benchmark/benchmark.h>
@@ -185,7 +186,7 @@ void BM_RelationshipCalculation(benchmark::State& state)
     size_t rows = 0;
     for (auto _ : state) {
         const RelationshipCalculation calculation =
-            CalculateRelationship(store, last, other, {}, progress);
+            CalculateRelationship(store, last, other, {}, progress, Services());
         rows = calculation.LineRows();
     }
     state.counters["rows"] = static_cast<double>(rows);

@@ -45,7 +45,7 @@ void BM_AncestorLine(benchmark::State& state)
     NullProgress progress;
     size_t entries = 0;
     for (auto _ : state) {
-        AncDescListPtr line = BuildAncestorLine(store, Youngest(store), progress);
+        AncDescListPtr line = BuildAncestorLine(store, Youngest(store), progress, Services());
         entries = line->size();
         benchmark::DoNotOptimize(line->size());
     }
@@ -59,7 +59,7 @@ void BM_DescendantLine(benchmark::State& state)
     NullProgress progress;
     size_t entries = 0;
     for (auto _ : state) {
-        AncDescListPtr line = BuildDescendantLine(store, Oldest(store), progress);
+        AncDescListPtr line = BuildDescendantLine(store, Oldest(store), progress, Services());
         entries = line->size();
         benchmark::DoNotOptimize(line->size());
     }

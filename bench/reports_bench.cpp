@@ -3,6 +3,7 @@
 
 #include "model/clock.h"
 #include "model/family_lists.h"
+#include "model/message_box.h"
 #include "reports/analysis/attachment_list_report.h"
 #include "reports/analysis/audit_report.h"
 #include "reports/analysis/audit_run.h"
@@ -98,7 +99,7 @@ void BM_StatisticsFragment(benchmark::State& state)
     const size_t before = ResidentBytes();
     size_t bytes = 0;
     for (auto _ : state) {
-        const std::string html = BuildStatisticsHtml(store, {}, pages);
+        const std::string html = BuildStatisticsHtml(store, {}, pages, StandardErrorMessages());
         bytes = html.size();
         benchmark::DoNotOptimize(html.data());
     }

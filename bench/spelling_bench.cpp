@@ -5,6 +5,7 @@
 // window.
 
 #include "model/database.h"
+#include "model/message_box.h"
 #include "names/global_spell_check.h"
 #include "names/spell_walk.h"
 #include "support/generated_store.h"

@@ -83,7 +83,6 @@ int main(int argc, char* argv[])
 
     TextTablesFilled();
     PrintedMessages messages;
-    SetProgramMessages(&messages);
 
     IniFile settingsRead;
     if (!settingsFile.empty()) {

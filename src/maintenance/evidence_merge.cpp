@@ -199,7 +199,7 @@ bool MergeDuplicateEvidence(Database& database, MessageSink& messages, Progress&
             return true;
         }
         if (messages.ShowMessageBox(GetMsgStr("MSG_MERGELOG"), MkConfirm) == MrYes)
-            ShowEvidenceMergeLog(opener);
+            ShowEvidenceMergeLog(opener, messages);
     } catch (const std::bad_alloc&) {
     }
     return true;
@@ -210,12 +210,12 @@ std::filesystem::path EvidenceMergeLogPath()
     return UserDataFilePath("EVID_MERGE.TXT");
 }
 
-void ShowEvidenceMergeLog(Opener& opener)
+void ShowEvidenceMergeLog(Opener& opener, MessageSink& messages)
 {
     const std::filesystem::path path = EvidenceMergeLogPath();
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error))
-        OpenLogFile(opener, path);
+        OpenLogFile(opener, messages, path);
 }
 
 } // namespace kestrin

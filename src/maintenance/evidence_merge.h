@@ -27,7 +27,7 @@ bool MergeDuplicateEvidence(Database& database, MessageSink& messages, Progress&
 std::filesystem::path EvidenceMergeLogPath();
 
 // Opens the last merge's log with the user's program; nothing happens when
-// there is none.
-void ShowEvidenceMergeLog(Opener& opener);
+// there is none. When it cannot be shown, the user is told through messages.
+void ShowEvidenceMergeLog(Opener& opener, MessageSink& messages);
 
 } // namespace kestrin

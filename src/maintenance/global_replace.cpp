@@ -604,7 +604,7 @@ bool WriteAndOpenReplaceLog(const ReplaceOptions& options, const ReplaceResult& 
                                 MkError);
         return false;
     }
-    OpenLogFile(opener, path);
+    OpenLogFile(opener, messages, path);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "model/message_box.h"
 #include "model/preferred_names.h"
 #include "model/relationship_text.h"
+#include "model/services.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
@@ -201,12 +202,13 @@ std::string CalcPersonText(const CalcPerson& entry, uint16_t nameOptions)
 
 RelationshipCalculation CalculateRelationship(const RecordStore& store, const GenPerson* reference,
                                               const GenPerson* relative,
-                                              const DisplaySettings& display, Progress& progress)
+                                              const DisplaySettings& display, Progress& progress,
+                                              const Services& services)
 {
     RelationshipCalculation calculation;
     calculation.Relation = FindRelationshipPaths(
         store, reference, relative, &calculation.ReferenceLine, &calculation.RelativeLine, progress,
-        ProgramClock(), ProgramMessages());
+        services.Time(), services.Messages());
     if (calculation.Relation.Status != WalkStatus::Complete) {
         calculation.Complete = false;
         calculation.ReferenceLine.clear();

@@ -18,6 +18,8 @@
 
 namespace kestrin {
 
+class Services;
+
 inline constexpr int RelationshipReportId = 49;
 
 // Above this many people a calculation shows the working animation.
@@ -104,9 +106,12 @@ struct RelationshipCalculation
     size_t LineRows() const { return std::max(ReferenceLine.size(), RelativeLine.size()); }
 };
 
+// The walk reads the services' clock and tells a failure through their
+// messages.
 RelationshipCalculation CalculateRelationship(const RecordStore& store, const GenPerson* reference,
                                               const GenPerson* relative,
-                                              const DisplaySettings& display, Progress& progress);
+                                              const DisplaySettings& display, Progress& progress,
+                                              const Services& services);
 
 // What the report reads from the calculator at the moment it runs.
 struct RelationshipReportInput

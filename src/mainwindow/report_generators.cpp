@@ -187,13 +187,12 @@ void RegisterBuiltInReportGenerators(ReportGeneratorRegistry& registry)
     });
     registry.Register(TreePadPeopleId, [](ReportContext& context, const ReportArgs& args) {
         return TreePadDocument(TreePadPeopleText(context.Store, args.People, context.Progress,
-                                                 ProgramWaitCursor(), context.Clock,
-                                                 context.Display));
+                                                 context.Cursor, context.Clock, context.Display));
     });
     registry.Register(TreePadFamiliesId, [](ReportContext& context, const ReportArgs& args) {
         return TreePadDocument(TreePadFamiliesText(
             context.Store, args.Families, context.Settings.Option(RptStoredChildOrder),
-            context.Progress, ProgramWaitCursor(), context.Clock, context.Display));
+            context.Progress, context.Cursor, context.Clock, context.Display));
     });
     registry.Register(StatisticsReportId, BuildStatisticsReport);
     registry.Register(PedigreeReportId, [](ReportContext& context, const ReportArgs& args) {

@@ -131,7 +131,7 @@ bool ReadChartIndex(std::string_view digits, int& index)
 
 // ---- The lists of the pages --------------------------------------------------
 
-std::string PersonFactDateTip(const RecordStore& store, const GenFact& fact)
+std::string PersonFactDateTip(const RecordStore& store, const GenFact& fact, const Clock& clock)
 {
     const std::string age = FormatAgeAtPersonFact(store, fact);
     if (!age.empty())
@@ -140,7 +140,7 @@ std::string PersonFactDateTip(const RecordStore& store, const GenFact& fact)
         !fact.Date.IsSet())
         return {};
     GenDate today;
-    today.SetToday(ProgramClock());
+    today.SetToday(clock);
     if (!(fact.Date < today))
         return {};
     const std::string text =

@@ -15,6 +15,8 @@
 
 namespace kestrin {
 
+class Clock;
+
 inline constexpr int PlainTipTimeoutMs = 3500;
 inline constexpr int RichTipTimeoutMs = 15000;
 inline constexpr int EvidenceTipWidth = 400;
@@ -51,8 +53,8 @@ struct TipOptions
 // ---- The lists of the pages (an empty text: no tip) ----
 
 // Over a person fact's date: the age at the fact, or how long ago a birth
-// with a single past date was.
-std::string PersonFactDateTip(const RecordStore& store, const GenFact& fact);
+// with a single past date was, by the clock.
+std::string PersonFactDateTip(const RecordStore& store, const GenFact& fact, const Clock& clock);
 // Over a family fact's date, and over a child's birth date: the ages of the
 // family's prime and partner ("---" for the one missing).
 std::string FamilyFactDateTip(const RecordStore& store, const GenFact& fact, RecordId primeId,

@@ -5,12 +5,6 @@
 
 namespace kestrin {
 
-namespace {
-
-Clock* installedClock = nullptr;
-
-} // namespace
-
 Clock& SystemTime()
 {
     static SystemClock clock;
@@ -50,26 +44,6 @@ int64_t SystemClock::TickMs() const
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-Clock& ProgramClock()
-{
-    return installedClock ? *installedClock : SystemTime();
-}
-
-void SetProgramClock(Clock* clock)
-{
-    installedClock = clock;
-}
-
-ScopedProgramClock::ScopedProgramClock(Clock& clock) : previous_(installedClock)
-{
-    installedClock = &clock;
-}
-
-ScopedProgramClock::~ScopedProgramClock()
-{
-    installedClock = previous_;
 }
 
 } // namespace kestrin

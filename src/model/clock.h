@@ -69,24 +69,4 @@ class FixedClock : public Clock
 // The system's clock; it keeps no state.
 Clock& SystemTime();
 
-// The clock the program reads: the system clock unless another was installed.
-Clock& ProgramClock();
-// Installs a clock (not owned; it must outlive its use); nullptr goes back to
-// the system clock.
-void SetProgramClock(Clock* clock);
-
-// Installs a clock for the lifetime of a scope and then restores the one
-// that was there before.
-class ScopedProgramClock
-{
-  public:
-    explicit ScopedProgramClock(Clock& clock);
-    ~ScopedProgramClock();
-    ScopedProgramClock(const ScopedProgramClock&) = delete;
-    ScopedProgramClock& operator=(const ScopedProgramClock&) = delete;
-
-  private:
-    Clock* previous_;
-};
-
 } // namespace kestrin

@@ -57,11 +57,6 @@ void ReportOutOfMemory(MessageSink& messages) noexcept
     }
 }
 
-void ReportOutOfMemory() noexcept
-{
-    ReportOutOfMemory(ProgramMessages());
-}
-
 void ShowCommandResult(const CommandResult& result, MessageSink& messages)
 {
     if (result.Key.empty())

@@ -52,8 +52,6 @@ void ShowCommandResult(const CommandResult& result, MessageSink& messages);
 // memory even to fill the message in, the text is shown as it stands; with
 // none at all, nothing is shown.
 void ReportOutOfMemory(MessageSink& messages) noexcept;
-// The same through ProgramMessages().
-void ReportOutOfMemory() noexcept;
 
 // Runs a command of a window that may change the open database. When memory
 // runs out, the command's edit scope has already put everything back on its
@@ -67,18 +65,6 @@ template <class Command> bool RunCatchingOutOfMemory(MessageSink& messages, Comm
     } catch (const std::bad_alloc&) {
     }
     ReportOutOfMemory(messages);
-    return false;
-}
-
-// The same, telling the user through ProgramMessages().
-template <class Command> bool RunCatchingOutOfMemory(Command&& command)
-{
-    try {
-        command();
-        return true;
-    } catch (const std::bad_alloc&) {
-    }
-    ReportOutOfMemory();
     return false;
 }
 

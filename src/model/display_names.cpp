@@ -241,14 +241,14 @@ void CountSurnames(const RecordStore& store, const DisplaySettings& display,
 } // namespace
 
 int CollectSurnameStatistics(const RecordStore& store, const DisplaySettings& display,
-                             std::vector<NameCount>& rows, int maximum)
+                             std::vector<NameCount>& rows, int maximum, MessageSink& messages)
 {
     rows.clear();
     try {
         CountSurnames(store, display, rows, maximum);
     } catch (const std::bad_alloc&) {
         rows.clear();
-        ReportModuleError("m_access", 2, 1);
+        ReportModuleError(messages, "m_access", 2, 1);
         return 0;
     }
     return static_cast<int>(rows.size());

@@ -16,6 +16,8 @@
 
 namespace kestrin {
 
+class MessageSink;
+
 class PreferredNames;
 class TextMeasurer;
 
@@ -80,8 +82,9 @@ struct NameCount
 
 // Fills rows with the surnames of every name record, most frequent first, at
 // most maximum rows unless it is 0; returns the number of rows. Surnames are
-// cased by the display's surname format and exceptions.
+// cased by the display's surname format and exceptions. Running out of memory
+// is told through messages and leaves no rows.
 int CollectSurnameStatistics(const RecordStore& store, const DisplaySettings& display,
-                             std::vector<NameCount>& rows, int maximum);
+                             std::vector<NameCount>& rows, int maximum, MessageSink& messages);
 
 } // namespace kestrin

@@ -17,8 +17,6 @@ class CancellingDialogs final : public FileDialogs
     }
 };
 
-FileDialogs* programDialogs = nullptr;
-
 std::vector<std::string_view> SplitAt(std::string_view text, char separator)
 {
     std::vector<std::string_view> parts;
@@ -37,16 +35,6 @@ FileDialogs& CancellingFileDialogs()
 {
     static CancellingDialogs dialogs;
     return dialogs;
-}
-
-FileDialogs& ProgramFileDialogs()
-{
-    return programDialogs ? *programDialogs : CancellingFileDialogs();
-}
-
-void SetProgramFileDialogs(FileDialogs* dialogs)
-{
-    programDialogs = dialogs;
 }
 
 std::string DialogFilterForQt(std::string_view filter)

@@ -36,12 +36,6 @@ class FileDialogs
 // Dialogs that are always cancelled; they keep no state.
 FileDialogs& CancellingFileDialogs();
 
-// The program's dialogs. Until the windows install theirs every dialog is
-// cancelled, so nothing is ever written without a user.
-FileDialogs& ProgramFileDialogs();
-// Installs dialogs (not owned); nullptr restores the cancelling ones.
-void SetProgramFileDialogs(FileDialogs* dialogs);
-
 // The filter in the form Qt's dialogs take: "Kestrin files (*.kvx *.kvc);;All
 // files (*)". A description keeps its own text without the pattern list in
 // brackets; "*.*" becomes "*".

@@ -131,12 +131,6 @@ HelpLocation LocateHelp()
     return help;
 }
 
-HelpLocation& ProgramHelp()
-{
-    static HelpLocation help;
-    return help;
-}
-
 void ShowContextHelp(int topic, const HelpLocation& help, Opener& opener)
 {
     if (!help.Available)
@@ -150,11 +144,6 @@ void ShowContextHelp(int topic, const HelpLocation& help, Opener& opener)
             page = topicPage;
     }
     opener.OpenFile(page);
-}
-
-void ShowContextHelp(int topic)
-{
-    ShowContextHelp(topic, ProgramHelp(), ProgramOpener());
 }
 
 // ---- MIME types -----------------------------------------------------------

@@ -50,10 +50,6 @@ struct HelpLocation
 // Looks for the help pages in the data folders.
 HelpLocation LocateHelp();
 
-// The help location of the running program, set when the main window is
-// created; no help until then.
-HelpLocation& ProgramHelp();
-
 // The topic that stands for the whole help.
 constexpr int HelpContents = 1000;
 
@@ -61,8 +57,6 @@ constexpr int HelpContents = 1000;
 // or a topic without a page of its own). Does nothing while help is not
 // available.
 void ShowContextHelp(int topic, const HelpLocation& help, Opener& opener);
-// Through ProgramHelp() and ProgramOpener().
-void ShowContextHelp(int topic);
 
 // ---- Paths and regular files ---------------------------------------------
 

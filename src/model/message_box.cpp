@@ -7,7 +7,8 @@ namespace kestrin {
 
 namespace {
 
-// Used before the windows install their sink, and by tools without a screen.
+// The messages of a run without windows (the default Services, tools without
+// a screen).
 class StdErrMessageSink final : public MessageSink
 {
   public:
@@ -30,39 +31,12 @@ class StdErrMessageSink final : public MessageSink
     }
 };
 
-MessageSink* installedSink = nullptr;
-
 } // namespace
 
 MessageSink& StandardErrorMessages()
 {
     static StdErrMessageSink sink;
     return sink;
-}
-
-MessageSink& ProgramMessages()
-{
-    return installedSink ? *installedSink : StandardErrorMessages();
-}
-
-void SetProgramMessages(MessageSink* sink)
-{
-    installedSink = sink;
-}
-
-int ShowMessageBox(std::string_view text, int kind)
-{
-    return ProgramMessages().ShowMessageBox(text, kind);
-}
-
-int ShowMessageWithCheckBox(const CheckBoxMessage& message, bool& checked)
-{
-    return ProgramMessages().ShowMessageWithCheckBox(message, checked);
-}
-
-int ShowMessageWithButtons(const ButtonsMessage& message)
-{
-    return ProgramMessages().ShowMessageWithButtons(message);
 }
 
 std::string ModuleErrorText(std::string_view moduleName, int errorCode, int errorType)
@@ -84,11 +58,6 @@ int ReportModuleError(MessageSink& messages, std::string_view moduleName, int er
                       int errorType)
 {
     return messages.ShowMessageBox(ModuleErrorText(moduleName, errorCode, errorType), MkError);
-}
-
-int ReportModuleError(std::string_view moduleName, int errorCode, int errorType)
-{
-    return ReportModuleError(ProgramMessages(), moduleName, errorCode, errorType);
 }
 
 DialogPosition CalcDialogPosition(const DialogGeometry& g)

@@ -92,19 +92,6 @@ class MessageSink
 // closed without a button; keeps no state.
 MessageSink& StandardErrorMessages();
 
-// The sink the program shows its messages through. Until the windows install
-// theirs, a sink that writes the text to standard error and answers 2 (as if
-// the box were closed without a button) is used, so nothing is ever
-// confirmed without a user.
-MessageSink& ProgramMessages();
-// Installs a sink (not owned); nullptr restores the standard-error sink.
-void SetProgramMessages(MessageSink* sink);
-
-// Shorthands through ProgramMessages().
-int ShowMessageBox(std::string_view text, int kind);
-int ShowMessageWithCheckBox(const CheckBoxMessage& message, bool& checked);
-int ShowMessageWithButtons(const ButtonsMessage& message);
-
 // The fixed, untranslated text of an internal failure report: type 1 a failed
 // allocation, type 2 a failed list operation, any other a general error.
 std::string ModuleErrorText(std::string_view moduleName, int errorCode, int errorType);
@@ -113,8 +100,6 @@ std::string ModuleErrorText(std::string_view moduleName, int errorCode, int erro
 // caller abandons the operation afterwards.
 int ReportModuleError(MessageSink& messages, std::string_view moduleName, int errorCode,
                       int errorType);
-// The same through ProgramMessages().
-int ReportModuleError(std::string_view moduleName, int errorCode, int errorType);
 
 // Placement of a message dialog over a window, in screen pixels.
 struct DialogGeometry

@@ -68,8 +68,6 @@ bool Spawn(const std::string& file, const std::vector<std::string>& arguments, b
     return WIFEXITED(middleStatus) && WEXITSTATUS(middleStatus) == 0 && got == 0;
 }
 
-Opener* installedOpener = nullptr;
-
 } // namespace
 
 Opener& DesktopSpawnOpener()
@@ -101,21 +99,6 @@ void OpenLogFile(Opener& opener, MessageSink& messages, const std::filesystem::p
                                           log.filename().string(), FolderForMessage(log).string()),
                                 MkWarning);
     });
-}
-
-void OpenLogFile(Opener& opener, const std::filesystem::path& log)
-{
-    OpenLogFile(opener, ProgramMessages(), log);
-}
-
-Opener& ProgramOpener()
-{
-    return installedOpener ? *installedOpener : DesktopSpawnOpener();
-}
-
-void SetProgramOpener(Opener* opener)
-{
-    installedOpener = opener;
 }
 
 } // namespace kestrin

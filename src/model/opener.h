@@ -59,12 +59,5 @@ Opener& DesktopSpawnOpener();
 // The message may come later, so messages must live as long as the program's
 // services do.
 void OpenLogFile(Opener& opener, MessageSink& messages, const std::filesystem::path& log);
-// The same, telling the user through ProgramMessages().
-void OpenLogFile(Opener& opener, const std::filesystem::path& log);
-
-// The program's opener; SpawnOpener until the windows install theirs.
-// SetProgramOpener(nullptr) restores it.
-Opener& ProgramOpener();
-void SetProgramOpener(Opener* opener);
 
 } // namespace kestrin

@@ -13,8 +13,6 @@ class NullWaitCursor final : public WaitCursor
     void End() override {}
 };
 
-WaitCursor* installedWaitCursor = nullptr;
-
 std::function<void()>& PendingEventsHandler()
 {
     static std::function<void()> handler;
@@ -27,16 +25,6 @@ WaitCursor& NoWaitCursor()
 {
     static NullWaitCursor cursor;
     return cursor;
-}
-
-WaitCursor& ProgramWaitCursor()
-{
-    return installedWaitCursor ? *installedWaitCursor : NoWaitCursor();
-}
-
-void SetProgramWaitCursor(WaitCursor* cursor)
-{
-    installedWaitCursor = cursor;
 }
 
 void ProcessPendingEvents()

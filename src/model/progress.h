@@ -65,16 +65,10 @@ class WaitCursor
 // A wait cursor that shows nothing; it keeps no state.
 WaitCursor& NoWaitCursor();
 
-// The program's wait cursor; a do-nothing one until the windows install
-// theirs. SetProgramWaitCursor(nullptr) restores the do-nothing one.
-WaitCursor& ProgramWaitCursor();
-void SetProgramWaitCursor(WaitCursor* cursor);
-
 // Shows the wait cursor for the lifetime of the guard.
 class WaitCursorGuard
 {
   public:
-    WaitCursorGuard() : cursor_(ProgramWaitCursor()) { cursor_.Begin(); }
     explicit WaitCursorGuard(WaitCursor& cursor) : cursor_(cursor) { cursor_.Begin(); }
     ~WaitCursorGuard() { cursor_.End(); }
     WaitCursorGuard(const WaitCursorGuard&) = delete;

@@ -4,6 +4,7 @@
 #include "model/clock.h"
 #include "model/family_lists.h"
 #include "model/message_box.h"
+#include "model/services.h"
 
 namespace kestrin {
 
@@ -25,15 +26,16 @@ int AncestorSlotGeneration(int slot)
     return generation;
 }
 
-AncestorChart BuildAncestorChart(const RecordStore& store, RecordId basePersonId)
+AncestorChart BuildAncestorChart(const RecordStore& store, RecordId basePersonId,
+                                 const Services& services)
 {
     AncestorChart chart;
     const GenPerson* base = store.People.Find(basePersonId);
     if (base == nullptr)
         return chart;
     chart.BasePersonId = base->ID;
-    AncDescListPtr list =
-        GetAncestorList(store, base, AncestorChartGenerations, ProgramClock(), ProgramMessages());
+    AncDescListPtr list = GetAncestorList(store, base, AncestorChartGenerations, services.Time(),
+                                          services.Messages());
     if (list == nullptr)
         return chart;
     for (const AncDesc& entry : *list) {

@@ -10,6 +10,8 @@
 
 namespace kestrin {
 
+class Services;
+
 inline constexpr int AncestorChartGenerations = 4;
 inline constexpr int AncestorChartSlots = 30;
 
@@ -34,7 +36,9 @@ struct AncestorChart
     std::array<AncestorSlot, AncestorChartSlots> Slots{};
 };
 
-// The walk store: the ancestor walk leaves run-time marks.
-AncestorChart BuildAncestorChart(const RecordStore& store, RecordId basePersonId);
+// The walk store: the ancestor walk leaves run-time marks. The walk reads the
+// services' clock and tells a failure through their messages.
+AncestorChart BuildAncestorChart(const RecordStore& store, RecordId basePersonId,
+                                 const Services& services);
 
 } // namespace kestrin

@@ -4,6 +4,7 @@
 #include "model/clock.h"
 #include "model/display_names.h"
 #include "model/message_box.h"
+#include "model/services.h"
 #include "reports/framework/digests.h"
 #include "text/formatter.h"
 #include "text/markup.h"
@@ -71,7 +72,8 @@ std::string NameOf(const RecordStore& store, const DisplaySettings& display,
 } // namespace
 
 DescendantTree BuildDescendantTree(const RecordStore& store, const DisplaySettings& display,
-                                   RecordId basePersonId, Progress& progress)
+                                   RecordId basePersonId, const Services& services,
+                                   Progress& progress)
 {
     DescendantTree tree;
     const GenPerson* base = store.People.Find(basePersonId);
@@ -80,7 +82,7 @@ DescendantTree BuildDescendantTree(const RecordStore& store, const DisplaySettin
     // One generation further than shown, to know whether the limit cut
     // the tree.
     AncDescListPtr list = GetDescendantList(store, base, DescendantTreeGenerations + 1, progress,
-                                            ProgramClock(), ProgramMessages());
+                                            services.Time(), services.Messages());
     if (list == nullptr)
         return tree;
     if (!list->IsComplete()) {
@@ -153,10 +155,10 @@ DescendantTree BuildDescendantTree(const RecordStore& store, const DisplaySettin
 }
 
 DescendantTree BuildDescendantTree(const RecordStore& store, const DisplaySettings& display,
-                                   RecordId basePersonId)
+                                   RecordId basePersonId, const Services& services)
 {
     NullProgress progress;
-    return BuildDescendantTree(store, display, basePersonId, progress);
+    return BuildDescendantTree(store, display, basePersonId, services, progress);
 }
 
 std::string DescendantCaptionSuffix(const DescendantTree& tree)

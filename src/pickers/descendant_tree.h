@@ -14,6 +14,8 @@
 
 namespace kestrin {
 
+class Services;
+
 inline constexpr int DescendantTreeGenerations = 20;
 
 struct DescendantNode
@@ -49,11 +51,13 @@ int DescendantNodeImage(int birthSex);
 int DescendantCoupleImage(int descendantSex, int partnerSex);
 
 // The walk store: the walk leaves run-time marks of its own. Names show the
-// ids as the display settings do.
+// ids as the display settings do. The walk reads the services' clock and
+// tells a failure through their messages.
 DescendantTree BuildDescendantTree(const RecordStore& store, const DisplaySettings& display,
-                                   RecordId basePersonId, Progress& progress);
+                                   RecordId basePersonId, const Services& services,
+                                   Progress& progress);
 DescendantTree BuildDescendantTree(const RecordStore& store, const DisplaySettings& display,
-                                   RecordId basePersonId);
+                                   RecordId basePersonId, const Services& services);
 
 // " (limited to 20 generations)", " (from n generations)" or "".
 std::string DescendantCaptionSuffix(const DescendantTree& tree);

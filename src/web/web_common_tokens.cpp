@@ -57,7 +57,8 @@ std::string MetaKeywords(WebContext& context)
     std::string tag;
     try {
         std::vector<NameCount> surnames;
-        CollectSurnameStatistics(context.Store, context.Display, surnames, MaxKeywordSurnames);
+        CollectSurnameStatistics(context.Store, context.Display, surnames, MaxKeywordSurnames,
+                                 context.Messages);
         std::string list;
         for (const NameCount& surname : surnames) {
             if (!list.empty())

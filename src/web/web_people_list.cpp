@@ -114,7 +114,7 @@ void InstallPeopleListTokens(WebTokenHandlers& handlers)
     });
     handlers.Set(WebToken::STATISTICS, [](WebContext& context, uint32_t, int32_t) {
         const WaitCursorGuard cursor(context.Cursor);
-        return BuildStatisticsHtml(context.Store, context.Display, context.Pages);
+        return BuildStatisticsHtml(context.Store, context.Display, context.Pages, context.Messages);
     });
 }
 

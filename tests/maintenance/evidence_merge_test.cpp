@@ -185,7 +185,7 @@ TEST_F(EvidenceMerge, ShowsProgressAboveAThousandRecords)
 TEST_F(EvidenceMerge, LastReportWithoutALogDoesNothing)
 {
     std::filesystem::remove(EvidenceMergeLogPath());
-    ShowEvidenceMergeLog(opener);
+    ShowEvidenceMergeLog(opener, messages);
     EXPECT_TRUE(opener.Files.empty());
 }
 

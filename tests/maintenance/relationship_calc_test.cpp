@@ -2,6 +2,7 @@
 
 #include "model/clock.h"
 #include "model/relationship_text.h"
+#include "model/services.h"
 #include "support/format_checks.h"
 #include "support/report_documents.h"
 #include "support/store_builder.h"
@@ -144,21 +145,21 @@ TEST_F(RelationshipCalc, SamePersonUnrelatedAndCousins)
     for (const Case& c : {Case{"same person", amy, amy, 0}, Case{"unrelated", amy, zed, 0},
                           Case{"cousins", amy, ben, 3}}) {
         SCOPED_TRACE(c.what);
-        const RelationshipCalculation calculation =
-            CalculateRelationship(store, Person(c.reference), Person(c.relative), {}, progress);
+        const RelationshipCalculation calculation = CalculateRelationship(
+            store, Person(c.reference), Person(c.relative), {}, progress, Services());
         EXPECT_TRUE(calculation.Complete);
         EXPECT_FALSE(calculation.SentenceRtf.empty());
         EXPECT_EQ(calculation.LineRows(), c.rows);
     }
     const RelationshipCalculation cousins =
-        CalculateRelationship(store, Person(amy), Person(ben), {}, progress);
+        CalculateRelationship(store, Person(amy), Person(ben), {}, progress, Services());
     EXPECT_EQ(cousins.ReferenceLine.back()->ID, amy);
     EXPECT_EQ(cousins.RelativeLine.back()->ID, ben);
     EXPECT_NE(cousins.SentenceRtf.find("cousin"), std::string::npos);
 
     AbortingProgress abort;
     const RelationshipCalculation aborted =
-        CalculateRelationship(store, Person(amy), Person(ben), {}, abort);
+        CalculateRelationship(store, Person(amy), Person(ben), {}, abort, Services());
     EXPECT_FALSE(aborted.Complete);
     EXPECT_EQ(aborted.LineRows(), 0u);
     EXPECT_TRUE(aborted.SentenceRtf.empty());
@@ -170,7 +171,7 @@ TEST_F(RelationshipCalc, CousinsReportGoldenAndWhatAReaderShows)
     NullProgress progress;
     const CalcPeople people = BuildCalcPeople(store, {});
     const RelationshipCalculation calculation =
-        CalculateRelationship(store, Person(amy), Person(ben), {}, progress);
+        CalculateRelationship(store, Person(amy), Person(ben), {}, progress, Services());
     ReportContext context{store, ReportSettings(), "Elm {family}", progress, clock_};
     const std::string rtf =
         BuildRelationshipReport(context, CousinsInput(calculation, people)).Text;

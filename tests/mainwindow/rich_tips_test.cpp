@@ -35,7 +35,6 @@ class RichTips : public ::testing::Test
     std::string Html(const std::optional<RichTip>& tip) { return tip ? tip->Html : "<none>"; }
 
     FixedClock clock{ClockDateTime{2000, 6, 1}};
-    ScopedProgramClock scopedClock{clock};
     RecordStore store;
     StoreBuilder b{store};
 };
@@ -53,8 +52,8 @@ TEST_F(RichTips, ListTipsGiveAgesAndHints)
     range.Date.Type = GenDate::Range;
     range.Date.EndDate = DayDate(1951).StartDate;
 
-    EXPECT_EQ(PersonFactDateTip(store, birth), "born 50 years ago");
-    EXPECT_EQ(PersonFactDateTip(store, range), "");
+    EXPECT_EQ(PersonFactDateTip(store, birth, clock), "born 50 years ago");
+    EXPECT_EQ(PersonFactDateTip(store, range, clock), "");
     EXPECT_EQ(FamilyFactDateTip(store, marriage, dad, mum),
               "Prime's age: ---<br>Partner's age: 30");
     EXPECT_EQ(ChildBirthTip(store, DayDate(1890, 1, 1), dad, mum),

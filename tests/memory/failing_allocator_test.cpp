@@ -449,8 +449,7 @@ struct MemoryCase
 class QuietMessages final : public MessageSink
 {
   public:
-    QuietMessages() { SetProgramMessages(this); }
-    ~QuietMessages() override { SetProgramMessages(nullptr); }
+    QuietMessages() = default;
     QuietMessages(const QuietMessages&) = delete;
     QuietMessages& operator=(const QuietMessages&) = delete;
 
@@ -577,7 +576,7 @@ std::vector<MemoryCase> MaintenanceCases()
          [](Database& db) {
              NullProgress progress;
              NoOpener opener;
-             MergeDuplicateEvidence(db, ProgramMessages(), progress,
+             MergeDuplicateEvidence(db, db.Services().Messages(), progress,
                                     FixedClock(ClockDateTime{2024, 5, 6, 7, 8, 9, 0}), opener);
          }},
     };
@@ -609,7 +608,7 @@ TEST_F(FailingAllocatorTest, MaintenanceCommandsThatRunOutOfMemoryChangeNothingA
         long needed = 0;
         messages.Reset();
         needed = CountAllocations(
-            [&] { ASSERT_TRUE(RunCatchingOutOfMemory([&] { command.Run(db); })); });
+            [&] { ASSERT_TRUE(RunCatchingOutOfMemory(messages, [&] { command.Run(db); })); });
         ASSERT_TRUE(db.Modified()) << command.Name;
         const std::string after = saved();
         ASSERT_NE(after, before) << command.Name;
@@ -622,7 +621,7 @@ TEST_F(FailingAllocatorTest, MaintenanceCommandsThatRunOutOfMemoryChangeNothingA
                 bool done = false;
                 {
                     FailingAllocation failing(count, once);
-                    done = RunCatchingOutOfMemory([&] { command.Run(db); });
+                    done = RunCatchingOutOfMemory(messages, [&] { command.Run(db); });
                 }
                 if (done) {
                     // Only the whole command may report success.

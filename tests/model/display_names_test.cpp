@@ -1,6 +1,7 @@
 #include "model/display_names.h"
 
 #include "model/display_texts.h"
+#include "model/message_box.h"
 #include "model/record_store.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
@@ -250,7 +251,7 @@ TEST_F(DisplayNames, SurnameStatistics)
     AddName(99, "Orphan", "I", false); // no person: counted, sex unknown
 
     std::vector<NameCount> rows;
-    ASSERT_EQ(CollectSurnameStatistics(store, {}, rows, 0), 4);
+    ASSERT_EQ(CollectSurnameStatistics(store, {}, rows, 0, StandardErrorMessages()), 4);
     EXPECT_EQ(rows[0].Text, "SMITH");
     EXPECT_EQ(rows[0].All, 3);
     EXPECT_EQ(rows[0].Men, 1);
@@ -265,8 +266,10 @@ TEST_F(DisplayNames, SurnameStatistics)
     }
     EXPECT_EQ(jonesRows, 2);
 
-    ASSERT_EQ(CollectSurnameStatistics(store, {.SurnameFormat = 2}, rows, 0), 6);
-    ASSERT_EQ(CollectSurnameStatistics(store, {.SurnameFormat = 1}, rows, 2), 2);
+    ASSERT_EQ(
+        CollectSurnameStatistics(store, {.SurnameFormat = 2}, rows, 0, StandardErrorMessages()), 6);
+    ASSERT_EQ(
+        CollectSurnameStatistics(store, {.SurnameFormat = 1}, rows, 2, StandardErrorMessages()), 2);
     EXPECT_EQ(rows[0].Text, "Smith");
     EXPECT_EQ(rows[0].All, 3);
 }

@@ -12,6 +12,7 @@
 #include "model/display_texts.h"
 #include "model/family_lists.h"
 #include "model/ini_file.h"
+#include "model/services.h"
 #include "support/store_builder.h"
 #include "text/text_tables.h"
 
@@ -75,7 +76,7 @@ TEST_F(RelativeBrowsers, AncestorChartFollowsBirthFathersLine)
         fathers.push_back(father);
         person = father;
     }
-    const AncestorChart chart = BuildAncestorChart(store, base);
+    const AncestorChart chart = BuildAncestorChart(store, base, Services());
     EXPECT_EQ(chart.BasePersonId, base);
     for (int slot = 0; slot < AncestorChartSlots; ++slot) {
         const int expected = slot == 1 ? 1 : slot == 5 ? 2 : slot == 13 ? 3 : slot == 29 ? 4 : 0;
@@ -83,7 +84,7 @@ TEST_F(RelativeBrowsers, AncestorChartFollowsBirthFathersLine)
     }
     // The great-great-grandfather has a father of his own.
     EXPECT_TRUE(chart.Slots[29].MoreAncestors);
-    EXPECT_EQ(BuildAncestorChart(store, 9999).BasePersonId, 0u);
+    EXPECT_EQ(BuildAncestorChart(store, 9999, Services()).BasePersonId, 0u);
 }
 
 TEST_F(RelativeBrowsers, AncestorChartLeavesOutSameSexAndAdoptiveParents)
@@ -93,7 +94,7 @@ TEST_F(RelativeBrowsers, AncestorChartLeavesOutSameSexAndAdoptiveParents)
     b.Child(b.Family(adopter, 0), base, AdoptedRelation);
     // Same-sex birth parents.
     b.Child(b.Family(b.Man("Parent", "X"), b.Man("Dad", "Two")), base);
-    const AncestorChart chart = BuildAncestorChart(store, base);
+    const AncestorChart chart = BuildAncestorChart(store, base, Services());
     for (const AncestorSlot& slot : chart.Slots)
         EXPECT_EQ(slot.PersonId, 0u);
 }
@@ -116,7 +117,7 @@ TEST_F(RelativeBrowsers, DescendantTreeOfTwoUnionsAndMissingPartners)
     b.Family(kid2, b.Woman("Early", "Wife"));
     b.Family(kid2, kidWife);
 
-    const DescendantTree tree = BuildDescendantTree(store, {}, base);
+    const DescendantTree tree = BuildDescendantTree(store, {}, base, Services());
     EXPECT_EQ(Texts(tree), (std::vector<std::string>{
                                "X, Base & Wife, First",
                                "One, Kid & Undefined partner",
@@ -145,7 +146,7 @@ TEST_F(RelativeBrowsers, DescendantTreeOfACoupleWithoutChildren)
 {
     const RecordId base = b.Woman("Base", "X");
     b.Family(b.Man("Hus", "Band"), base);
-    const DescendantTree tree = BuildDescendantTree(store, {}, base);
+    const DescendantTree tree = BuildDescendantTree(store, {}, base, Services());
     EXPECT_EQ(Texts(tree), (std::vector<std::string>{"X, Base & Band, Hus"}));
     EXPECT_EQ(tree.Nodes[0].Image, 7);
     EXPECT_TRUE(DescendantNodeSummary(store, tree, 0).ends_with(" [0 Descendants]"));
@@ -162,11 +163,11 @@ TEST_F(RelativeBrowsers, DescendantCaptionTellsWhetherTheLimitCutTheTree)
         line.push_back(child);
         parent = child;
     }
-    const DescendantTree cut = BuildDescendantTree(store, {}, base);
+    const DescendantTree cut = BuildDescendantTree(store, {}, base, Services());
     EXPECT_EQ(cut.DescendantCount, 20);
     EXPECT_EQ(DescendantCaptionSuffix(cut), " (limited to 20 generations)");
 
-    const DescendantTree ends = BuildDescendantTree(store, {}, line[1]);
+    const DescendantTree ends = BuildDescendantTree(store, {}, line[1], Services());
     EXPECT_EQ(ends.Depth, 19);
     EXPECT_EQ(DescendantCaptionSuffix(ends), " (from 19 generations)");
 }

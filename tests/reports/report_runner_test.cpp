@@ -588,7 +588,7 @@ class ReportLines : public ::testing::Test
 
 TEST_F(ReportLines, AncestorLineRunsInAhnentafelOrderWithRepeatsMarked)
 {
-    const AncDescListPtr line = BuildAncestorLine(store, P(kay), progress);
+    const AncDescListPtr line = BuildAncestorLine(store, P(kay), progress, Services());
     ASSERT_TRUE(line);
     std::vector<std::pair<RecordId, int>> got;
     for (const AncDesc& entry : *line)
@@ -603,10 +603,10 @@ TEST_F(ReportLines, AncestorLineRunsInAhnentafelOrderWithRepeatsMarked)
 
     // Without ancestors the line is the person alone; without a person there
     // is none.
-    const AncDescListPtr alone = BuildAncestorLine(store, P(gus), progress);
+    const AncDescListPtr alone = BuildAncestorLine(store, P(gus), progress, Services());
     ASSERT_TRUE(alone);
     EXPECT_EQ(alone->size(), 1u);
-    EXPECT_FALSE(BuildAncestorLine(store, nullptr, progress));
+    EXPECT_FALSE(BuildAncestorLine(store, nullptr, progress, Services()));
 }
 
 TEST_F(ReportLines, AncestorOrderUsesUnsignedKeys)
@@ -623,7 +623,7 @@ TEST_F(ReportLines, AncestorOrderUsesUnsignedKeys)
 
 TEST_F(ReportLines, DescendantLineReportsEveryoneOnceAndNeverAMissingPartner)
 {
-    const AncDescListPtr line = BuildDescendantLine(store, P(gus), progress);
+    const AncDescListPtr line = BuildDescendantLine(store, P(gus), progress, Services());
     ASSERT_TRUE(line);
     ASSERT_FALSE(line->empty());
     EXPECT_EQ((*line)[0].Person, P(gus));
@@ -644,7 +644,7 @@ TEST_F(ReportLines, DescendantLineReportsEveryoneOnceAndNeverAMissingPartner)
     for (const auto& [person, count] : reported) {
         EXPECT_EQ(count, 1) << person->ID;
     }
-    EXPECT_TRUE(BuildDescendantLine(store, nullptr, progress)->empty());
+    EXPECT_TRUE(BuildDescendantLine(store, nullptr, progress, Services())->empty());
 }
 
 } // namespace

@@ -12,9 +12,7 @@ namespace kestrin {
 class ScriptedFileDialogs final : public FileDialogs
 {
   public:
-    // Installs itself as the program's dialogs for its lifetime.
-    ScriptedFileDialogs() : previous_(&ProgramFileDialogs()) { SetProgramFileDialogs(this); }
-    ~ScriptedFileDialogs() override { SetProgramFileDialogs(previous_); }
+    ScriptedFileDialogs() = default;
     ScriptedFileDialogs(const ScriptedFileDialogs&) = delete;
     ScriptedFileDialogs& operator=(const ScriptedFileDialogs&) = delete;
 
@@ -38,7 +36,6 @@ class ScriptedFileDialogs final : public FileDialogs
   private:
     std::deque<std::optional<std::filesystem::path>> answers_;
     std::vector<FileDialogRequest> requests_;
-    FileDialogs* previous_ = nullptr;
 };
 
 } // namespace kestrin

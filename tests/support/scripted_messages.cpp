@@ -2,16 +2,6 @@
 
 namespace kestrin {
 
-ScriptedMessages::ScriptedMessages() : previous_(&ProgramMessages())
-{
-    SetProgramMessages(this);
-}
-
-ScriptedMessages::~ScriptedMessages()
-{
-    SetProgramMessages(previous_);
-}
-
 void ScriptedMessages::AnswerCheckBox(int result, bool checked)
 {
     answers_.push_back(result);

@@ -21,9 +21,7 @@ class ScriptedMessages final : public MessageSink
         ButtonsMessage Buttons;   // filled for a question with relabelled buttons
     };
 
-    // Installs itself as the program's sink for its lifetime.
-    ScriptedMessages();
-    ~ScriptedMessages() override;
+    ScriptedMessages() = default;
     ScriptedMessages(const ScriptedMessages&) = delete;
     ScriptedMessages& operator=(const ScriptedMessages&) = delete;
 
@@ -53,7 +51,6 @@ class ScriptedMessages final : public MessageSink
     std::deque<int> answers_;
     std::deque<bool> checkStates_;
     std::vector<Shown> shown_;
-    MessageSink* previous_ = nullptr;
 };
 
 } // namespace kestrin

@@ -57,8 +57,9 @@ THolderEditDlg::THolderEditDlg(Database& database, const EditorOptions& options,
 
     connect(f.PickPersonButton, &QToolButton::clicked, this,
             &THolderEditDlg::PickPersonButtonClick);
-    connect(f.OkButton, &QPushButton::clicked, this,
-            [this] { RunCatchingOutOfMemory([this] { OkButtonClick(); }); });
+    connect(f.OkButton, &QPushButton::clicked, this, [this] {
+        RunCatchingOutOfMemory(Data().Services().Messages(), [this] { OkButtonClick(); });
+    });
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         connect(edit, &QLineEdit::textEdited, this, &THolderEditDlg::EditGadgetChange);

@@ -279,7 +279,7 @@ void TGlobalReplaceDlg::ReplaceBtnClick()
     RememberText(ui_->ReplaceComboBox);
     BarProgress progress(*ui_->ABExtProgressBar1);
     ReplaceResult result;
-    if (!RunCatchingOutOfMemory([&] {
+    if (!RunCatchingOutOfMemory(database_.Services().Messages(), [&] {
             result = PerformGlobalReplace(database_, options, database_.Services().Launcher(),
                                           &progress);
         }))

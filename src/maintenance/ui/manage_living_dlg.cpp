@@ -168,7 +168,7 @@ void TManageLivingDlg::ActionOptionClick()
 
 void TManageLivingDlg::ExecuteBtnClick()
 {
-    RunCatchingOutOfMemory([this] { ExecuteChoice(); });
+    RunCatchingOutOfMemory(database_.Services().Messages(), [this] { ExecuteChoice(); });
 }
 
 void TManageLivingDlg::ExecuteChoice()

@@ -714,14 +714,14 @@ void TPersonMergeDlg::MergeBtnClick()
     if (messages.ShowMessageBox(question, MkConfirm) != MrYes)
         return;
     MergeResult result;
-    const bool ran = RunCatchingOutOfMemory([&] {
+    const bool ran = RunCatchingOutOfMemory(messages, [&] {
         EditScope scope(database_);
         result = MergePeople(scope, referenceId_, merged_, options);
     });
     if (!ran)
         return;
     if (result.Status == MergeStatus::Failed) {
-        ReportOutOfMemory();
+        ReportOutOfMemory(messages);
         return;
     }
     if (result.Status == MergeStatus::SamePerson) {

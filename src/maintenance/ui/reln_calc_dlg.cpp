@@ -508,8 +508,9 @@ void TRelnCalcDlg::CalculateRelationship()
     if (working && ShowWorking)
         ShowWorking();
     NullProgress progress;
-    calculation_ = kestrin::CalculateRelationship(database_.Store(), reference, relative,
-                                                  database_.Display(), progress);
+    calculation_ =
+        kestrin::CalculateRelationship(database_.Store(), reference, relative, database_.Display(),
+                                       progress, database_.Services());
     if (working && HideWorking)
         HideWorking();
     if (calculation_.Complete && !AnimationAborted()) {

@@ -268,7 +268,7 @@ void AttachmentsTab::ShowPicture(bool thumbnails)
 {
     // No event processing here: this runs inside page fills and store
     // notices, which must not be re-entered. The read is at the shown size.
-    WaitCursorGuard waitCursor;
+    WaitCursorGuard waitCursor(cursor_ ? cursor_() : NoWaitCursor());
     thumbnails_ = thumbnails;
     const GenAttach* selected = Selected();
     bool shown = false;

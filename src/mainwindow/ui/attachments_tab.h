@@ -6,6 +6,7 @@
 // thumbnail in the navigation panel. The main window's commands act on it.
 
 #include "model/database.h"
+#include "model/progress.h"
 #include "model/records.h"
 
 #include <QAbstractTableModel>
@@ -81,6 +82,10 @@ class AttachmentsTab final : public QObject
     {
         model_->SetDatabaseFolder(std::move(folder));
     }
+    // The wait cursor shown while a picture is read: the open database's,
+    // looked up each time (none until it is set).
+    using CursorSource = std::function<WaitCursor&()>;
+    void SetWaitCursor(CursorSource cursor) { cursor_ = std::move(cursor); }
     AttachmentsModel& Model() { return *model_; }
     QTableView* List() const { return list_; }
     // The page shows its Attachments tab.
@@ -118,6 +123,7 @@ class AttachmentsTab final : public QObject
 
     QWidget* page_;
     bool family_;
+    CursorSource cursor_;
     QString prefix_;
     AttachmentsModel* model_;
     QTableView* list_;

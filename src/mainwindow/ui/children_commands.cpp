@@ -60,8 +60,10 @@ void ChildrenCommands::ConnectControls(const ActionTable& /*actions*/)
         context.Pages.OnPageButton(name, this, [this, command = command] { (this->*command)(); });
 
     auto* children = PageChild<QTableView>(family, "F_ChildListView");
-    connect(children, &QAbstractItemView::doubleClicked, this,
-            [this] { RunCatchingOutOfMemory([this] { F_ChildListViewDblClick(); }); });
+    connect(children, &QAbstractItemView::doubleClicked, this, [this] {
+        RunCatchingOutOfMemory(context.Data.Services().Messages(),
+                               [this] { F_ChildListViewDblClick(); });
+    });
     kidsPopup = new QMenu(&context.Owner);
     kidsPopup->setObjectName(QStringLiteral("KidsListPopupMenu"));
     const struct
@@ -77,8 +79,9 @@ void ChildrenCommands::ConnectControls(const ActionTable& /*actions*/)
         QAction* action = kidsPopup->addAction(tr(item.Caption));
         action->setObjectName(QLatin1String(item.Name));
         const auto handler = item.Handler;
-        connect(action, &QAction::triggered, this,
-                [this, handler] { RunCatchingOutOfMemory([&] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, [this, handler] {
+            RunCatchingOutOfMemory(context.Data.Services().Messages(), [&] { (this->*handler)(); });
+        });
     }
     connect(kidsPopup, &QMenu::aboutToShow, this, &ChildrenCommands::KidsListPopupMenuPopup);
     children->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -2,6 +2,7 @@
 
 #include "mainwindow/kestrin_form_logic.h"
 #include "model/command_result.h"
+#include "model/database.h"
 #include "model/message_box.h"
 
 #include <QAction>
@@ -18,11 +19,15 @@ namespace {
 
 // Runs the command of a menu item. A command that runs out of memory has
 // changed nothing by the time it unwinds to here: the user is told, and the
-// program goes on.
-void Connect(QAction* action, QObject* receiver, std::function<void()> command)
+// program goes on. The database's messages are looked up when the command
+// runs: they may be handed in after the wiring.
+void Connect(const Database& database, QAction* action, QObject* receiver,
+             std::function<void()> command)
 {
     QObject::connect(action, &QAction::triggered, receiver,
-                     [command = std::move(command)] { RunCatchingOutOfMemory(command); });
+                     [&database, command = std::move(command)] {
+                         RunCatchingOutOfMemory(database.Services().Messages(), command);
+                     });
 }
 
 } // namespace
@@ -57,11 +62,12 @@ void CommandController::ConnectActions(const ActionTable& actions, std::set<QAct
         QAction* action = actions(QString::fromStdString(command.Action));
         if (action == nullptr || !wired.insert(action).second)
             continue;
-        Connect(action, this, std::move(command.Run));
+        Connect(context.Data, action, this, std::move(command.Run));
     }
 }
 
-CommandWiring ConnectCommands(const std::vector<CommandSet>& sets, const ActionTable& actions)
+CommandWiring ConnectCommands(const Database& database, const std::vector<CommandSet>& sets,
+                              const ActionTable& actions)
 {
     struct Claim
     {
@@ -89,7 +95,7 @@ CommandWiring ConnectCommands(const std::vector<CommandSet>& sets, const ActionT
             wiring.Faults
                 << QStringLiteral("%1: enable rule differs from the menu rules").arg(item);
         } else {
-            Connect(action, claim.Receiver, claim.Item->Run);
+            Connect(database, action, claim.Receiver, claim.Item->Run);
             wiring.Wired.insert(action);
             if (claim.Item->Window != nullptr)
                 wiring.WaitingForWindows.push_back({action, claim.Item->Window});

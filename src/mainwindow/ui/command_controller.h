@@ -133,7 +133,9 @@ struct CommandWiring
 };
 
 // Connects every item of the tables to its command. No table comes first:
-// an item two tables claim is a fault, whatever their order.
-CommandWiring ConnectCommands(const std::vector<CommandSet>& sets, const ActionTable& actions);
+// an item two tables claim is a fault, whatever their order. A command that
+// runs out of memory is told through the database's messages.
+CommandWiring ConnectCommands(const Database& database, const std::vector<CommandSet>& sets,
+                              const ActionTable& actions);
 
 } // namespace kestrin

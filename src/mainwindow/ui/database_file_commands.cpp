@@ -225,8 +225,8 @@ bool DatabaseFileCommands::OpenDatabaseFile(const std::filesystem::path& path)
     ShowAfterOpenReminders(state, context.Windows, database.Services(), intersexFound);
 
     std::vector<NameCount> counts;
-    if (CollectSurnameStatistics(database.Store(), database.Display(), counts, SurnameLookupSize) >
-        0) {
+    if (CollectSurnameStatistics(database.Store(), database.Display(), counts, SurnameLookupSize,
+                                 database.Services().Messages()) > 0) {
         state.SurnameLookup.clear();
         for (const auto& row : counts)
             state.SurnameLookup.push_back(row.Text);

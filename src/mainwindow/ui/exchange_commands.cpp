@@ -63,7 +63,7 @@ void OfferLog(const Services& services, bool problems, bool logWriteFailed,
         return;
     }
     if (problems && messages.ShowMessageBox(GetMsgStr(questionKey), MkConfirm) == MrYes)
-        OpenLogFile(services.Launcher(), log);
+        OpenLogFile(services.Launcher(), messages, log);
 }
 
 } // namespace
@@ -181,13 +181,15 @@ void ExchangeCommands::GEDCOMAppendClick()
 void ExchangeCommands::ImportReportClick()
 {
     if (FileExists(importLog.Path().string()))
-        OpenLogFile(context.Data.Services().Launcher(), importLog.Path());
+        OpenLogFile(context.Data.Services().Launcher(), context.Data.Services().Messages(),
+                    importLog.Path());
 }
 
 void ExchangeCommands::ExportReportClick()
 {
     if (FileExists(exportLog.Path().string()))
-        OpenLogFile(context.Data.Services().Launcher(), exportLog.Path());
+        OpenLogFile(context.Data.Services().Launcher(), context.Data.Services().Messages(),
+                    exportLog.Path());
 }
 
 void ExchangeCommands::GEDCOMExportClick()

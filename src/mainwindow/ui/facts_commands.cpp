@@ -124,17 +124,27 @@ void FactsCommands::ConnectControls(const ActionTable& /*actions*/)
 
     auto* personFacts = PageChild<FactsListView>(person, "P_FactsListView");
     auto* familyFacts = PageChild<FactsListView>(family, "F_FactsListView");
-    connect(personFacts, &QAbstractItemView::doubleClicked, this,
-            [this] { RunCatchingOutOfMemory([this] { P_EditFactSpeedButtonClick(); }); });
-    connect(familyFacts, &QAbstractItemView::doubleClicked, this,
-            [this] { RunCatchingOutOfMemory([this] { F_EditFactSpeedButtonClick(); }); });
+    connect(personFacts, &QAbstractItemView::doubleClicked, this, [this] {
+        RunCatchingOutOfMemory(context.Data.Services().Messages(),
+                               [this] { P_EditFactSpeedButtonClick(); });
+    });
+    connect(familyFacts, &QAbstractItemView::doubleClicked, this, [this] {
+        RunCatchingOutOfMemory(context.Data.Services().Messages(),
+                               [this] { F_EditFactSpeedButtonClick(); });
+    });
     connect(PageChild<QAbstractItemView>(person, "P_TimelineListView"),
-            &QAbstractItemView::doubleClicked, this,
-            [this] { RunCatchingOutOfMemory([this] { P_TimelineListViewDblClick(); }); });
-    connect(personFacts, &FactsListView::DragEnded, this,
-            [this] { RunCatchingOutOfMemory([this] { P_FactsListViewEndDrag(); }); });
-    connect(familyFacts, &FactsListView::DragEnded, this,
-            [this] { RunCatchingOutOfMemory([this] { F_FactsListViewEndDrag(); }); });
+            &QAbstractItemView::doubleClicked, this, [this] {
+                RunCatchingOutOfMemory(context.Data.Services().Messages(),
+                                       [this] { P_TimelineListViewDblClick(); });
+            });
+    connect(personFacts, &FactsListView::DragEnded, this, [this] {
+        RunCatchingOutOfMemory(context.Data.Services().Messages(),
+                               [this] { P_FactsListViewEndDrag(); });
+    });
+    connect(familyFacts, &FactsListView::DragEnded, this, [this] {
+        RunCatchingOutOfMemory(context.Data.Services().Messages(),
+                               [this] { F_FactsListViewEndDrag(); });
+    });
 
     const std::pair<FactsListView*, int> lists[] = {{personFacts, PersonFactsTag},
                                                     {familyFacts, FamilyFactsTag}};
@@ -150,8 +160,10 @@ void FactsCommands::ConnectControls(const ActionTable& /*actions*/)
         connect(menu, &QMenu::aboutToShow, this,
                 [this, menuTag] { FactsListPopupMenuPopup(menuTag); });
         connect(copy, &QAction::triggered, this, [this, menuTag] { CopyfactClick(menuTag); });
-        connect(paste, &QAction::triggered, this,
-                [this, menuTag] { RunCatchingOutOfMemory([&] { PastefactClick(menuTag); }); });
+        connect(paste, &QAction::triggered, this, [this, menuTag] {
+            RunCatchingOutOfMemory(context.Data.Services().Messages(),
+                                   [&] { PastefactClick(menuTag); });
+        });
         FactsListView* view = list;
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,

@@ -283,8 +283,9 @@ void TKestrinForm::OnPageButton(const char* name, QObject* receiver, std::functi
         return;
     wiredButtons_.insert(button);
     // As the menu commands: memory that runs out is told, never fatal.
-    connect(button, &QAbstractButton::clicked, receiver,
-            [command = std::move(command)] { RunCatchingOutOfMemory(command); });
+    connect(button, &QAbstractButton::clicked, receiver, [this, command = std::move(command)] {
+        RunCatchingOutOfMemory(database_.Services().Messages(), command);
+    });
 }
 
 QWidget* TKestrinForm::PersonWidget() const
@@ -356,7 +357,7 @@ void TKestrinForm::ConnectActions()
         controller->ConnectControls(actions);
         tables.push_back({controller, controller->Commands()});
     }
-    const CommandWiring wiring = ConnectCommands(tables, actions);
+    const CommandWiring wiring = ConnectCommands(database_, tables, actions);
     commandTableFaults_ = wiring.Faults;
     windowWaits_ = wiring.WaitingForWindows;
     for (const QString& fault : wiring.Faults)

@@ -26,6 +26,7 @@ void TKestrinForm::ConnectAttachments()
 {
     for (AttachmentsTab* tab : {&Attachments(false), &Attachments(true)}) {
         tab->SetDatabaseFolder([this] { return database_.FilePath().parent_path(); });
+        tab->SetWaitCursor([this]() -> WaitCursor& { return database_.Services().Cursor(); });
         const bool family = tab->IsFamily();
         connect(tab, &AttachmentsTab::SelectionChanged, this, [this, family] {
             family ? F_AttachListViewSelectItem() : P_AttachListViewSelectItem();

@@ -15,6 +15,7 @@
 #include "mainwindow/ui/language_commands.h"
 #include "mainwindow/ui/list_commands.h"
 #include "mainwindow/ui/names_commands.h"
+#include "mainwindow/ui/person_page.h"
 #include "mainwindow/ui/person_page_commands.h"
 #include "mainwindow/ui/preferences_commands.h"
 #include "mainwindow/ui/report_commands.h"

@@ -175,7 +175,8 @@ void RegisterMaintenanceWindows(TKestrinForm& form)
                                services.Launcher());
     };
     windows.LastMergeReport = [&form] {
-        ShowEvidenceMergeLog(form.OpenDatabase().Services().Launcher());
+        const Services& services = form.OpenDatabase().Services();
+        ShowEvidenceMergeLog(services.Launcher(), services.Messages());
     };
     windows.MergePeople = [&form] { MergeWindow(form).exec(); };
     windows.RelationshipCalculator = [&form](const GenPerson* reference) {

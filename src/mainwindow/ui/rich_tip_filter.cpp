@@ -290,7 +290,7 @@ bool RichTipFilter::ListTip(QAbstractItemView* view, const QPoint& at, std::stri
             if (fact == nullptr)
                 return true;
             html = fact->IsFamilyFact() ? FamilyFactDateTip(store, *fact, primeId, partnerId)
-                                        : PersonFactDateTip(store, *fact);
+                                        : PersonFactDateTip(store, *fact, db_.Time());
         } else if (column == 0 && fact != nullptr) {
             move = QPoint(-10, -10);
             html = FactTypeTip(*fact, factRow->FactText);

@@ -8,12 +8,7 @@ namespace kestrin {
 EngineServices::EngineServices(QWidget* mainWindow)
     : messages_(mainWindow), fileDialogs_(mainWindow)
 {
-    SetProgramMessages(&messages_);
-    SetProgramFileDialogs(&fileDialogs_);
-    SetProgramWaitCursor(&waitCursor_);
-    SetProgramOpener(&opener_);
     InstallQtPendingEventsHandler();
-    ProgramHelp() = LocateHelp();
 }
 
 Services EngineServices::Provide(Clock& clock)
@@ -27,10 +22,6 @@ Services EngineServices::Provide(Clock& clock)
 EngineServices::~EngineServices()
 {
     SetPendingEventsHandler(nullptr);
-    SetProgramOpener(nullptr);
-    SetProgramWaitCursor(nullptr);
-    SetProgramFileDialogs(nullptr);
-    SetProgramMessages(nullptr);
 }
 
 } // namespace kestrin

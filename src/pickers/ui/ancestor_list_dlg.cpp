@@ -124,7 +124,7 @@ void TAncestorListDlg::FormShow()
 void TAncestorListDlg::BuildChart()
 {
     WaitCursorGuard wait(db_.Services().Cursor());
-    chart_ = BuildAncestorChart(db_.Store(), BasePerson);
+    chart_ = BuildAncestorChart(db_.Store(), BasePerson, db_.Services());
     ShowButton(ui_->Base, chart_.BasePersonId);
     for (int slot = 0; slot < AncestorChartSlots; ++slot)
         ShowButton(buttons_[slot], chart_.Slots[slot].PersonId);

@@ -198,7 +198,7 @@ void TDescendantListDlg::FormShow()
     DescendantTree tree;
     {
         WaitCursorGuard wait(db_.Services().Cursor());
-        tree = BuildDescendantTree(db_.Store(), db_.Display(), BasePerson);
+        tree = BuildDescendantTree(db_.Store(), db_.Display(), BasePerson, db_.Services());
     }
     const std::string suffix = DescendantCaptionSuffix(tree);
     model_->SetTree(std::move(tree));

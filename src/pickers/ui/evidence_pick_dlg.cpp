@@ -125,8 +125,10 @@ TEvidencePickDlg::TEvidencePickDlg(Database& database, EvidencePickerKind kind, 
             [this](const QPoint& at) { listMenu->popup(list->viewport()->mapToGlobal(at)); });
     connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TEvidencePickDlg::ColumnClick);
-    connect(list, &QTableView::doubleClicked, this,
-            [this] { RunCatchingOutOfMemory([this] { EditSpeedButtonClick(); }); });
+    connect(list, &QTableView::doubleClicked, this, [this] {
+        RunCatchingOutOfMemory(this->database.Services().Messages(),
+                               [this] { EditSpeedButtonClick(); });
+    });
 
     if (names.PaneLinks) {
         pane->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -143,14 +145,22 @@ TEvidencePickDlg::TEvidencePickDlg(Database& database, EvidencePickerKind kind, 
         pane->setContextMenuPolicy(Qt::NoContextMenu);
     }
 
-    connect(newButton, &QPushButton::clicked, this,
-            [this] { RunCatchingOutOfMemory([this] { NewSpeedButtonClick(); }); });
-    connect(editButton, &QPushButton::clicked, this,
-            [this] { RunCatchingOutOfMemory([this] { EditSpeedButtonClick(); }); });
-    connect(deleteButton, &QPushButton::clicked, this,
-            [this] { RunCatchingOutOfMemory([this] { DeleteSpeedButtonClick(); }); });
-    connect(cleanupButton, &QPushButton::clicked, this,
-            [this] { RunCatchingOutOfMemory([this] { CleanupSpeedButtonClick(); }); });
+    connect(newButton, &QPushButton::clicked, this, [this] {
+        RunCatchingOutOfMemory(this->database.Services().Messages(),
+                               [this] { NewSpeedButtonClick(); });
+    });
+    connect(editButton, &QPushButton::clicked, this, [this] {
+        RunCatchingOutOfMemory(this->database.Services().Messages(),
+                               [this] { EditSpeedButtonClick(); });
+    });
+    connect(deleteButton, &QPushButton::clicked, this, [this] {
+        RunCatchingOutOfMemory(this->database.Services().Messages(),
+                               [this] { DeleteSpeedButtonClick(); });
+    });
+    connect(cleanupButton, &QPushButton::clicked, this, [this] {
+        RunCatchingOutOfMemory(this->database.Services().Messages(),
+                               [this] { CleanupSpeedButtonClick(); });
+    });
     connect(evidenceButton, &QPushButton::clicked, this, &TEvidencePickDlg::EvidenceButtonClick);
     connect(noUseBtn, &QPushButton::clicked, this, [this] { done(MrNo); });
     connect(useBtn, &QPushButton::clicked, this, [this] { done(MrYes); });

@@ -1,6 +1,7 @@
 #include "pickers/ui/replace_place_dlg.h"
 
 #include "model/command_result.h"
+#include "model/database.h"
 #include "model/file_utils.h"
 #include "model/message_box.h"
 #include "model/ui/window_made.h"
@@ -54,8 +55,10 @@ TReplacePlaceDlg::TReplacePlaceDlg(Database& database, QWidget* parent)
     buttons->addWidget(replaceButton);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    connect(replaceButton, &QPushButton::clicked, this,
-            [this] { RunCatchingOutOfMemory([this] { ReplaceButtonClick(); }); });
+    connect(replaceButton, &QPushButton::clicked, this, [this] {
+        RunCatchingOutOfMemory(this->database.Services().Messages(),
+                               [this] { ReplaceButtonClick(); });
+    });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setMinimumWidth(380);
     setMaximumWidth(1024);

@@ -379,10 +379,11 @@ double Percentage(int64_t count, int64_t whole)
     return whole > 0 ? static_cast<double>(count) / static_cast<double>(whole) * 100.0 : 0.0;
 }
 
-SurnameTable CollectFrequentSurnames(const RecordStore& store, const DisplaySettings& display)
+SurnameTable CollectFrequentSurnames(const RecordStore& store, const DisplaySettings& display,
+                                     MessageSink& messages)
 {
     SurnameTable table;
-    table.Distinct = CollectSurnameStatistics(store, display, table.Entries, 0);
+    table.Distinct = CollectSurnameStatistics(store, display, table.Entries, 0, messages);
     table.NameRecords = static_cast<int64_t>(store.Names.size());
     // Most frequent first: the rare ones are at the end.
     while (!table.Entries.empty() && table.Entries.back().All < 3)

@@ -182,7 +182,8 @@ struct SurnameTable
     int64_t NameRecords = 0; // every name record
     std::vector<NameCount> Entries;
 };
-SurnameTable CollectFrequentSurnames(const RecordStore& store, const DisplaySettings& display);
+SurnameTable CollectFrequentSurnames(const RecordStore& store, const DisplaySettings& display,
+                                     MessageSink& messages);
 
 // The fact types padded with empty entries (code -1) to a multiple of three.
 std::vector<FactTypeCount> PadFactTypes(const std::vector<FactTypeCount>& types);

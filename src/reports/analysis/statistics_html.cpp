@@ -359,12 +359,12 @@ std::string HtmlMessageText(std::string_view text)
 }
 
 std::string BuildStatisticsHtml(const RecordStore& store, const DisplaySettings& display,
-                                const PageTargets& pages)
+                                const PageTargets& pages, MessageSink& messages)
 {
     StatisticsData data(store);
     data.GatherAll();
     HtmlStatistics document(store, pages);
-    WriteStatisticsOutline(store, display, data, document);
+    WriteStatisticsOutline(store, display, data, document, messages);
     return document.Take();
 }
 

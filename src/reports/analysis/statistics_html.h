@@ -13,9 +13,11 @@
 
 namespace kestrin {
 
+class MessageSink;
+
 // People and couples link to the pages that pages names.
 std::string BuildStatisticsHtml(const RecordStore& store, const DisplaySettings& display,
-                                const PageTargets& pages);
+                                const PageTargets& pages, MessageSink& messages);
 
 // The links the web pages make for a person and for a couple (the man
 // first).

@@ -87,7 +87,8 @@ std::vector<std::string> DimensionLines(const RecordStore& store)
 } // namespace
 
 void WriteStatisticsOutline(const RecordStore& store, const DisplaySettings& display,
-                            const StatisticsData& data, StatisticsDocument& document)
+                            const StatisticsData& data, StatisticsDocument& document,
+                            MessageSink& messages)
 {
     document.AgeSection(DeathAges, data.DeathAges);
     document.LineSection("STAT_KIDDEATH", ChildDeathLines(data));
@@ -103,7 +104,7 @@ void WriteStatisticsOutline(const RecordStore& store, const DisplaySettings& dis
     if (fertility.Father.Count > 0 || fertility.Mother.Count > 0 || fertility.Family.Count > 0)
         document.Fertility(fertility);
     GivenNames(data, document);
-    const SurnameTable surnames = CollectFrequentSurnames(store, display);
+    const SurnameTable surnames = CollectFrequentSurnames(store, display, messages);
     if (!surnames.Entries.empty())
         document.Surnames(surnames);
     const std::vector<FactTypeCount> types = PadFactTypes(data.FactTypes);

@@ -78,8 +78,10 @@ class StatisticsDocument
 };
 
 // Writes the gathered statistics into the document, section by section.
-// Surnames are counted as the display shows them.
+// Surnames are counted as the display shows them; running out of memory while
+// counting them is told through messages.
 void WriteStatisticsOutline(const RecordStore& store, const DisplaySettings& display,
-                            const StatisticsData& data, StatisticsDocument& document);
+                            const StatisticsData& data, StatisticsDocument& document,
+                            MessageSink& messages);
 
 } // namespace kestrin

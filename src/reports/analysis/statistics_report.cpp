@@ -332,7 +332,7 @@ ReportDocument BuildStatisticsReport(ReportContext& context, const ReportArgs&)
     data.GatherAll();
     RtfWriter writer = context.StartDocument(RtfPortrait, GetMsgStr("STAT_RPT"));
     RtfStatistics document(context.Store, context.Display, writer.Document());
-    WriteStatisticsOutline(context.Store, context.Display, data, document);
+    WriteStatisticsOutline(context.Store, context.Display, data, document, context.Messages);
     writer.NotesStart();
     context.FinishDocument(writer, false);
     return ReportDocument(writer.Take());

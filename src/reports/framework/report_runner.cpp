@@ -115,12 +115,12 @@ void MarkRepeats(ANCDESCLIST& line)
 }
 
 AncDescListPtr BuildAncestorLine(const RecordStore& store, const GenPerson* person,
-                                 Progress& progress)
+                                 Progress& progress, const Services& services)
 {
     if (person == nullptr)
         return nullptr;
     AncDescListPtr line = GetAncestorList(store, person, AncestorLineGenerations, progress,
-                                          ProgramClock(), ProgramMessages());
+                                          services.Time(), services.Messages());
     if (!line)
         line = std::make_unique<ANCDESCLIST>();
     std::stable_sort(line->Items.begin(), line->Items.end(), CompareAhnentafelOrder);
@@ -131,10 +131,10 @@ AncDescListPtr BuildAncestorLine(const RecordStore& store, const GenPerson* pers
 }
 
 AncDescListPtr BuildDescendantLine(const RecordStore& store, const GenPerson* person,
-                                   Progress& progress)
+                                   Progress& progress, const Services& services)
 {
     AncDescListPtr line = GetDescendantList(store, person, DescendantLineGenerations, progress,
-                                            ProgramClock(), ProgramMessages());
+                                            services.Time(), services.Messages());
     if (!line)
         return std::make_unique<ANCDESCLIST>();
     if (!line->IsComplete())
@@ -219,14 +219,16 @@ bool ReportRunner::Prompt(int reportId, ReportArgs& args, AncDescListPtr& line)
     const RecordStore& store = database_.Store();
     switch (reportId) {
     case AncestorLineReportId:
-        line = BuildAncestorLine(store, store.People.Find(args.Person), ui_.ReportProgress());
+        line = BuildAncestorLine(store, store.People.Find(args.Person), ui_.ReportProgress(),
+                                 database_.Services());
         if (!line)
             return false;
         args.Line = line.get();
         args.Descendants = false;
         return true;
     case DescendantLineReportId:
-        line = BuildDescendantLine(store, store.People.Find(args.Person), ui_.ReportProgress());
+        line = BuildDescendantLine(store, store.People.Find(args.Person), ui_.ReportProgress(),
+                                   database_.Services());
         if (!line || line->empty())
             return false;
         args.Line = line.get();

@@ -89,12 +89,12 @@ class ReportUi
 // (Number 1) so that everybody is reported once, at the lowest number. Null
 // without a person.
 AncDescListPtr BuildAncestorLine(const RecordStore& store, const GenPerson* person,
-                                 Progress& progress);
+                                 Progress& progress, const Services& services);
 // The descendant line of id 7: the person, the descendants of up to 25
 // generations and their partners, in the order the walk found them, repeats
 // marked. Empty without a person or when the walk stopped early.
 AncDescListPtr BuildDescendantLine(const RecordStore& store, const GenPerson* person,
-                                   Progress& progress);
+                                   Progress& progress, const Services& services);
 // Sorts ancestors by their Ahnentafel number 2^(generation+1) - 1 - number.
 bool CompareAhnentafelOrder(const AncDesc& a, const AncDesc& b);
 // Sets Number 1 on every entry whose person came earlier in the list (and on

@@ -127,7 +127,7 @@ ReportDocument BuildAhnentafelReport(ReportContext& context, RecordId personId, 
     AncDescListPtr list;
     if (depth >= 1)
         list = GetAncestorList(context.Store, subject, depth, context.Progress, context.Clock,
-                               ProgramMessages());
+                               context.Messages);
     if (!list)
         list = std::make_unique<ANCDESCLIST>();
     const bool walkComplete = list->IsComplete();

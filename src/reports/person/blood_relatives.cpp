@@ -92,8 +92,9 @@ class CandidateLoop
 class Relater
 {
   public:
-    Relater(const RecordStore& store, const ANCDESCLIST& reference, Progress& progress)
-        : search_(store, reference), progress_(progress), fast_(search_.Prepare())
+    Relater(const RecordStore& store, const ANCDESCLIST& reference, const ReportContext& context)
+        : search_(store, reference, context.Clock, context.Messages), progress_(context.Progress),
+          fast_(search_.Prepare())
     {
     }
     BloodRelative Relate(const GenPerson& candidate)
@@ -171,12 +172,12 @@ void SortRelativeCandidates(const RecordStore& store, const DisplaySettings& dis
 }
 
 AncDescListPtr BuildReferenceAncestry(const RecordStore& store, const GenPerson* reference,
-                                      Progress& progress)
+                                      Progress& progress, Clock& clock, MessageSink& messages)
 {
     if (reference == nullptr)
         return nullptr;
-    AncDescListPtr list = GetAncestorList(store, reference, RelativesAncestorGenerations, progress,
-                                          ProgramClock(), ProgramMessages());
+    AncDescListPtr list =
+        GetAncestorList(store, reference, RelativesAncestorGenerations, progress, clock, messages);
     if (!list || !list->IsComplete())
         return nullptr;
     AddAncDesc(list.get(), AncDesc{0, 0, reference}, 1);
@@ -185,8 +186,9 @@ AncDescListPtr BuildReferenceAncestry(const RecordStore& store, const GenPerson*
 
 // ---- RelativeSearch ---------------------------------------------------------
 
-RelativeSearch::RelativeSearch(const RecordStore& store, const ANCDESCLIST& reference)
-    : store_(store), reference_(reference)
+RelativeSearch::RelativeSearch(const RecordStore& store, const ANCDESCLIST& reference, Clock& clock,
+                               MessageSink& messages)
+    : store_(store), reference_(reference), clock_(clock), messages_(messages)
 {
 }
 
@@ -323,8 +325,8 @@ BloodRelative RelativeSearch::Relate(const GenPerson& candidate)
 
 BloodRelative RelativeSearch::RelateByWalk(const GenPerson& candidate, Progress& progress)
 {
-    BloodRelative result = FindBloodRelative(store_, &reference_, &candidate, progress,
-                                             ProgramClock(), ProgramMessages());
+    BloodRelative result =
+        FindBloodRelative(store_, &reference_, &candidate, progress, clock_, messages_);
     if (!reference_.empty() && reference_[0].Person != &candidate)
         deepest_ = std::max(deepest_, AncDescDepth());
     return result;
@@ -367,8 +369,7 @@ int32_t RelativeSearch::WalkDepth(const GenPerson& person)
                 continue;
             if (open.contains(parent)) {
                 // A loop: the walk itself says how deep it went.
-                AncDescListPtr list =
-                    GetAncestorList(store_, &person, Cap, ProgramClock(), ProgramMessages());
+                AncDescListPtr list = GetAncestorList(store_, &person, Cap, clock_, messages_);
                 return list ? list->Depth : 0;
             }
             stack.push_back({parent, false});
@@ -408,13 +409,14 @@ ReportDocument BuildBloodRelativesReport(ReportContext& context, RecordId refere
 
     int32_t deepest = 0;
     bool aborted = false;
-    const AncDescListPtr ancestry = BuildReferenceAncestry(store, reference, context.Progress);
+    const AncDescListPtr ancestry =
+        BuildReferenceAncestry(store, reference, context.Progress, context.Clock, context.Messages);
     // A stopped walk of the reference person leaves the list without rows;
     // the document says it is incomplete.
     aborted = reference != nullptr && !ancestry;
     if (ancestry) {
         deepest = ancestry->Depth;
-        Relater relater(store, *ancestry, context.Progress);
+        Relater relater(store, *ancestry, context);
         CandidateLoop loop(context.Progress, candidates.size(), "MSG_NMBRRLTV", "MSG_PRGRSRLTV");
         size_t rows = 0;
         for (size_t i = 0; i < candidates.size(); ++i) {
@@ -503,13 +505,14 @@ ReportDocument BuildRelativesCauseOfDeathReport(ReportContext& context, RecordId
 
     int32_t deepest = 0;
     bool aborted = false;
-    const AncDescListPtr ancestry = BuildReferenceAncestry(store, reference, context.Progress);
+    const AncDescListPtr ancestry =
+        BuildReferenceAncestry(store, reference, context.Progress, context.Clock, context.Messages);
     // A stopped walk of the reference person leaves the list without rows;
     // the document says it is incomplete.
     aborted = reference != nullptr && !ancestry;
     if (ancestry) {
         deepest = ancestry->Depth;
-        Relater relater(store, *ancestry, context.Progress);
+        Relater relater(store, *ancestry, context);
         CandidateLoop loop(context.Progress, candidates.size(), "MSG_NMBRRCOD", "MSG_PRGRSRCOD");
         size_t rows = 0;
         for (size_t i = 0; i < candidates.size(); ++i) {

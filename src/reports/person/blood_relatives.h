@@ -37,9 +37,10 @@ void SortRelativeCandidates(const RecordStore& store, const DisplaySettings& dis
                             std::vector<const GenPerson*>& candidates);
 
 // The reference person in front (generation 0) of the ancestors of up to 25
-// generations; null when the walk stopped early.
+// generations; null when the walk stopped early. The walk reads the clock and
+// tells a failure through messages.
 AncDescListPtr BuildReferenceAncestry(const RecordStore& store, const GenPerson* reference,
-                                      Progress& progress);
+                                      Progress& progress, Clock& clock, MessageSink& messages);
 
 // How candidates relate to the reference person, and the deepest level that
 // the ancestor walk of any candidate reached (the reference person's own
@@ -53,8 +54,10 @@ AncDescListPtr BuildReferenceAncestry(const RecordStore& store, const GenPerson*
 class RelativeSearch
 {
   public:
-    // The reference list stays the caller's and must outlive the search.
-    RelativeSearch(const RecordStore& store, const ANCDESCLIST& reference);
+    // The reference list stays the caller's and must outlive the search, as
+    // the clock and messages the plain walks use.
+    RelativeSearch(const RecordStore& store, const ANCDESCLIST& reference, Clock& clock,
+                   MessageSink& messages);
 
     // Prepares the fast answers; false when the birth links hold a loop
     // (the person is his own ancestor), which only the plain walks handle.
@@ -83,6 +86,8 @@ class RelativeSearch
 
     const RecordStore& store_;
     const ANCDESCLIST& reference_;
+    Clock& clock_;
+    MessageSink& messages_;
     std::unordered_map<const GenPerson*, Frontier> frontiers_;
     // Longest line of birth ancestors above each person met (capped).
     std::unordered_map<const GenPerson*, int32_t> heights_;

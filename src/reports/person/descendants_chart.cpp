@@ -143,7 +143,7 @@ ReportDocument BuildDescendantsChartReport(ReportContext& context, RecordId pers
     AncDescListPtr list;
     if (person != nullptr)
         list = GetDescendantList(context.Store, person, DescendantsChartGenerations,
-                                 context.Progress, context.Clock, ProgramMessages());
+                                 context.Progress, context.Clock, context.Messages);
     if (!list)
         list = std::make_unique<ANCDESCLIST>();
     int deepest = 0;

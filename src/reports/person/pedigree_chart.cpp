@@ -172,7 +172,7 @@ std::string BuildPedigreeChart(ReportContext& context, RecordId personId, Pedigr
     // Generation 4 is not drawn; it tells which great-grandparents have
     // known parents.
     AncDescListPtr list =
-        GetAncestorList(store, subject, 4, context.Progress, context.Clock, ProgramMessages());
+        GetAncestorList(store, subject, 4, context.Progress, context.Clock, context.Messages);
     if (!list)
         list = std::make_unique<ANCDESCLIST>();
     AddAncDesc(list.get(), AncDesc{0, 0, subject}, 1);

@@ -279,7 +279,7 @@ ReportDocument BuildProgenyReport(ReportContext& context, RecordId personId, int
     AncDescListPtr list;
     if (subject != nullptr)
         list = GetDescendantList(context.Store, subject, limit, context.Progress, context.Clock,
-                                 ProgramMessages());
+                                 context.Messages);
     if (!list)
         list = std::make_unique<ANCDESCLIST>();
     const bool walkComplete = list->IsComplete();

@@ -79,7 +79,7 @@ class CommandTablesTest : public QObject
         FakeActions actions(owner);
         commands.ConnectControls(actions.Table());
         const CommandWiring wiring =
-            ConnectCommands({{&commands, commands.Commands()}}, actions.Table());
+            ConnectCommands(db, {{&commands, commands.Commands()}}, actions.Table());
         QCOMPARE(wiring.Faults, QStringList());
         QVERIFY(wiring.Wired.count(actions["PastePersonFromClip"]));
 
@@ -125,6 +125,7 @@ class CommandTablesTest : public QObject
                 const QString label =
                     QStringLiteral("%1%2").arg(c.Name, reversed ? " (reversed)" : "");
                 QObject owner;
+                const Database db;
                 FakeActions actions(owner);
                 actions.Missing << "Gone1";
                 std::vector<CommandSet> sets;
@@ -134,7 +135,7 @@ class CommandTablesTest : public QObject
                     std::reverse(sets.begin(), sets.end());
                 // A sound item beside the faulty ones is wired all the same.
                 sets.push_back({&owner, {{"Preferences1", EnableRule::Own, count}}});
-                const CommandWiring wiring = ConnectCommands(sets, actions.Table());
+                const CommandWiring wiring = ConnectCommands(db, sets, actions.Table());
                 QVERIFY2(wiring.Faults == c.Faults, qPrintable(label));
                 runs = 0;
                 for (const QString& name : {"Find1", "About1", "FileSaveAs1"})

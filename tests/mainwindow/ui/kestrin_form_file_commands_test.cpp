@@ -398,15 +398,12 @@ class FileCommandsTest : public QObject
         Database db;
         auto form = Make(db);
         NoViewer opener;
-        // The import still opens its report through the program's opener.
-        SetProgramOpener(&opener); // after the form, which installs its own
         ScriptedMessages messages;
         ScriptedFileDialogs dialogs;
         const ServicesInUse use(db, messages, dialogs, opener);
         dialogs.Choose(ged);
         messages.Answer(MrYes);
         form->ActionNamed("GEDCOMImport")->trigger();
-        SetProgramOpener(nullptr);
         QCOMPARE(db.Store().People.size(), size_t{1});
         QCOMPARE(opener.Asked, std::vector<fs::path>{UserImportLogPath()});
         QCOMPARE(messages.Messages().size(), size_t{2});

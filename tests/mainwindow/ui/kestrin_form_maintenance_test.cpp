@@ -85,7 +85,6 @@ class KestrinFormMaintenanceTest : public QObject
     }
     void cleanup()
     {
-        SetProgramOpener(nullptr);
         db_.Close();
         fs::remove_all(home_);
     }
@@ -94,8 +93,7 @@ class KestrinFormMaintenanceTest : public QObject
     {
         TKestrinForm form(db_, std::vector<std::string>{}, QuietHooks());
         const ServicesInUse use(db_, opener_);
-        // The replace window opens its log through the program's opener.
-        SetProgramOpener(&opener_); // after the form, which installs its own
+        // The replace window opens its log through the database's opener.
         db_.UseServices(Services().Use(opener_));
         form.show();
         form.UpdateMenuState();

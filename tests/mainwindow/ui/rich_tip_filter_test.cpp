@@ -38,7 +38,6 @@ class RichTipFilterTest : public QObject
     void initTestCase()
     {
         db.UseClock(clock);
-        SetProgramClock(&clock);
         RecordStore store;
         StoreBuilder b(store);
         dad = b.Man("John", "Smith");
@@ -53,8 +52,6 @@ class RichTipFilterTest : public QObject
         db.SetCurrentPerson(kid);
         db.SetCurrentFamily(family);
     }
-
-    void cleanupTestCase() { SetProgramClock(nullptr); }
 
     void ButtonShowsRichTipWithItsTimeout()
     {

@@ -6,6 +6,7 @@
 #include "model/clock.h"
 #include "model/code_tables.h"
 #include "model/display_texts.h"
+#include "model/message_box.h"
 #include "model/progress.h"
 #include "reports/analysis/statistics_report.h"
 #include "support/format_checks.h"
@@ -90,7 +91,7 @@ TEST_F(StatisticsHtml, RowClassesAndBars)
     const RecordId last = Died(b, "Bea", 2, 1900, 1985);
     const RecordId family = b.Family(b.Nameless(0), last);
     b.Child(family, b.Nameless(1));
-    const std::string html = BuildStatisticsHtml(store, {}, Pages);
+    const std::string html = BuildStatisticsHtml(store, {}, Pages, StandardErrorMessages());
 
     EXPECT_EQ(RowClasses(html, "Age at death (excluding children under 12)"),
               (std::vector<std::string>{"oddrow", "evenrow", "oddrow", "evenrow", "oddrow"}));
@@ -112,7 +113,7 @@ TEST_F(StatisticsHtml, RowClassesAndBars)
 TEST_F(StatisticsHtml, EmptyStoreKeepsTheFixedSections)
 {
     RecordStore store;
-    const std::string html = BuildStatisticsHtml(store, {}, Pages);
+    const std::string html = BuildStatisticsHtml(store, {}, Pages, StandardErrorMessages());
     EXPECT_EQ(html.rfind("<div style=\"margin:0; width:100%;\">", 0), 0u);
     EXPECT_TRUE(html.ends_with("</div><!-- End of IE 100% kludge-->"));
     for (const char* title :
@@ -148,7 +149,7 @@ TEST_F(StatisticsHtml, HostileTextsShowEscaped)
     SetTextStr(TextTable::General, "STR_MALE_ABBREV", "<M>");
     SetTextStr(TextTable::Msg, "HTM_FNDEVIATION", "<small>Note <img src=x> &amp; more</small>");
 
-    const std::string html = BuildStatisticsHtml(store, {}, Pages);
+    const std::string html = BuildStatisticsHtml(store, {}, Pages, StandardErrorMessages());
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_EQ(html.find("<img"), std::string::npos);
     EXPECT_EQ(html.find("<x>"), std::string::npos);
@@ -214,7 +215,8 @@ TEST_F(StatisticsHtml, FiguresEqualTheReports)
     std::string reportText;
     ASSERT_TRUE(
         test::UnrtfVisibleText(BuildStatisticsReport(context, ReportArgs()).Text, reportText));
-    const std::string pageText = test::HtmlVisibleText(BuildStatisticsHtml(store, {}, Pages));
+    const std::string pageText =
+        test::HtmlVisibleText(BuildStatisticsHtml(store, {}, Pages, StandardErrorMessages()));
 
     const std::string_view first = "Age at death (excluding children under 12)";
     const std::vector<std::string> figures = FiguresFrom(pageText, first);

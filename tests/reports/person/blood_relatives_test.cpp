@@ -8,6 +8,7 @@
 #include "model/clock.h"
 #include "model/display_names.h"
 #include "model/message_box.h"
+#include "model/services.h"
 #include "reports/person/pedigree_chart.h"
 #include "support/format_checks.h"
 #include "support/hostile_store.h"
@@ -274,13 +275,17 @@ TEST_F(BloodRelatives, FastSearchMatchesThePlainWalkOnRandomStores)
         }
         std::vector<const GenPerson*> people = CollectRelativeCandidates(store, false);
         NullProgress quiet;
+        const Services services;
+        Clock& clock = services.Time();
+        MessageSink& messages = services.Messages();
         size_t related = 0;
         for (const size_t pick : {people.size() / 2, people.size() - 1, size_t{3}}) {
             const GenPerson* reference = people[pick];
-            const AncDescListPtr ancestry = BuildReferenceAncestry(store, reference, quiet);
+            const AncDescListPtr ancestry =
+                BuildReferenceAncestry(store, reference, quiet, clock, messages);
             ASSERT_TRUE(ancestry);
-            RelativeSearch fast(store, *ancestry);
-            RelativeSearch plain(store, *ancestry);
+            RelativeSearch fast(store, *ancestry, clock, messages);
+            RelativeSearch plain(store, *ancestry, clock, messages);
             ASSERT_TRUE(fast.Prepare());
             for (const GenPerson* person : people) {
                 const BloodRelative a = fast.Relate(*person);

@@ -58,8 +58,9 @@ TEST_F(PersonalSummariesTest, LinesSummariseEachPersonOnceWithPageBreaksBetween)
     for (const bool descendants : {false, true}) {
         test::RecordingProgress progress;
         GenPerson* base = store.People.Find(descendants ? grandma : kid);
-        const AncDescListPtr line = descendants ? BuildDescendantLine(store, base, progress)
-                                                : BuildAncestorLine(store, base, progress);
+        const AncDescListPtr line = descendants
+                                        ? BuildDescendantLine(store, base, progress, Services())
+                                        : BuildAncestorLine(store, base, progress, Services());
         ASSERT_TRUE(line);
         ReportContext context = run.Context(store);
         const std::string rtf = BuildLinePersonalSummaries(context, line.get(), descendants).Text;

@@ -45,7 +45,7 @@ std::vector<NamedSummary> SummaryReports(RecordStore& store, RecordId person, Re
          [&store, person](ReportContext& c) {
              test::RecordingProgress progress;
              const AncDescListPtr line =
-                 BuildDescendantLine(store, store.People.Find(person), progress);
+                 BuildDescendantLine(store, store.People.Find(person), progress, Services());
              return BuildLinePersonalSummaries(c, line.get(), true);
          }},
         {"family_group_sheet",

@@ -72,7 +72,7 @@ struct DisplaySettings
     // the rest lower case, 2 as entered.
     int SurnameFormat = 0;
     // Unset means no exceptions.
-    SurnameExceptionLookup SurnameException;
+    SurnameExceptionLookup SurnameException = nullptr;
 
     // The option word of a name with PersonIdWhenShown settled: PersonId
     // while ids are shown, neither otherwise.

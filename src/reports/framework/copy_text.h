@@ -22,7 +22,7 @@ struct CopyTextOptions
     bool Timestamp = true;
     bool IdNumbers = true;
     // How the other names show the person ids (as the open database does).
-    DisplaySettings Display;
+    DisplaySettings Display = {};
 };
 
 // What is copied: 1 a person, 2 a family, anything else nothing.

@@ -138,7 +138,7 @@ class CommandTablesTest : public QObject
                 const CommandWiring wiring = ConnectCommands(db, sets, actions.Table());
                 QVERIFY2(wiring.Faults == c.Faults, qPrintable(label));
                 runs = 0;
-                for (const QString& name : {"Find1", "About1", "FileSaveAs1"})
+                for (const char* name : {"Find1", "About1", "FileSaveAs1"})
                     actions[name]->trigger();
                 QVERIFY2(runs == 0, qPrintable(label));
                 actions["Preferences1"]->trigger();

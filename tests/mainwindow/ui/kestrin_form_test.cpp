@@ -497,6 +497,31 @@ class KestrinFormTest : public QObject
         QVERIFY(form->HistoricalFacts == nullptr);
     }
 
+    // The build tree's shipped otd.txt (what `make run` finds) enables the
+    // history reports and feeds the timelines for a user with no data yet.
+    void ShippedOnThisDayDataEnablesHistoryOnAFreshStart()
+    {
+        const fs::path shipped = fs::path(KESTRIN_SHIPPED_DATA_DIR) / "otd.txt";
+        QVERIFY2(fs::is_regular_file(shipped), shipped.c_str());
+        qputenv("KESTRIN_DATA_DIR", KESTRIN_SHIPPED_DATA_DIR);
+        QVERIFY(!fs::exists(UserDataFolder() / "otd.txt"));
+        Database db;
+        Counters counters;
+        auto form = Make(db, {}, counters);
+        QVERIFY(form->State().FirstRun);
+        QVERIFY(form->ActionNamed("PersoninHistory1")->isEnabled());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(form->HistoricalFacts != nullptr);
+        QVERIFY(form->HistoricalFacts->size() > 100);
+        OnThisDayLists july;
+        QCOMPARE(LoadOnThisDayForDay(shipped, 7, 20, july), OnThisDayRead::Read);
+        QVERIFY(!july.Events.empty());
+        ScriptedMessages messages;
+        const ServicesInUse use(db, messages);
+        QVERIFY(form->close());
+    }
+
     void LaterCommandsSaySo()
     {
         Database db;

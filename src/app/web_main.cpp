@@ -7,8 +7,9 @@
 // file of the program: its section WebTemplates chooses the templates and
 // options, and the surname appearance, its exceptions and the other display
 // preferences apply as the program applies them to a database it opens
-// (the program's defaults without one). Prints the number of files written
-// and every failure; exits with 1 when something failed.
+// (the program's defaults without one). Prints the number of files written,
+// every failure and every picture left out with the reason; exits with 1
+// when a file could not be written.
 
 #include "exchange/gedcom_import.h"
 #include "mainwindow/display_preferences.h"
@@ -142,5 +143,8 @@ int main(int argc, char* argv[])
     std::cout << context.PagesWritten.size() << " files written\n";
     for (const FailedWebWrite& failure : context.FailedWrites)
         std::cerr << "not written: " << failure.Name << " " << failure.Reason << "\n";
+    // Every picture left out, named, whatever the closing message listed.
+    for (const FailedWebWrite& skipped : context.SkippedPictures)
+        std::cerr << "picture left out: " << skipped.Name << " (" << skipped.Reason << ")\n";
     return context.FailedWrites.empty() ? 0 : 1;
 }

@@ -239,6 +239,18 @@ constexpr TextEntry MsgEntries[] = {
     {"MSG_WEBLINKEDFOLDER", "a symbolic link stands in its place"},
     {"MSG_WEBWRITEFAIL", "%d web files could not be written:\n"
                          "%s"},
+    {"MSG_WEBPIXSKIPPED", "%d pictures were left out of the web pages:\n"
+                          "%s"},
+    {"MSG_PIXMISSING", "the file does not exist"},
+    {"MSG_PIXNOTFILE", "not a regular file"},
+    {"MSG_PIXFILETOOLARGE", "the file is larger than %d MB"},
+    {"MSG_PIXUNREADABLE", "the file could not be read"},
+    {"MSG_PIXCUTOFF", "the file is cut off or damaged"},
+    {"MSG_PIXNOPICTURE", "not a picture in a format Kestrin reads"},
+    {"MSG_PIXTOOLARGE", "%d x %d pixels, more than the %d megapixels a picture may have"},
+    {"MSG_PIXCLAIMS", "damaged: its header claims %d x %d pixels, more than its %d bytes can hold"},
+    {"MSG_PIXNOTDECODED", "the picture could not be decoded (damaged, or too little memory)"},
+    {"MSG_PIXNOTENCODED", "its thumbnail could not be made"},
     {"MSG_WEBWALKTIMEOUT", "%d ancestor charts or descendant tables took longer\n"
                            "than the time limit and were left out.\n"
                            "\n"

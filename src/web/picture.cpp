@@ -1,8 +1,12 @@
 #include "web/picture.h"
 
+#include "text/formatter.h"
+#include "text/text_tables.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <numbers>
 #include <vector>
 
@@ -274,6 +278,42 @@ bool WithinDecodeLimit(PictureSize size, uint64_t fileBytes)
     return fileBytes >= static_cast<uint64_t>(pixels / MaxPixelsPerFileByte);
 }
 
+std::string PictureRefusalReason(const std::filesystem::path& file,
+                                 std::optional<PictureSize> headerSize)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status))
+        return GetMsgStr("MSG_PIXMISSING");
+    if (!std::filesystem::is_regular_file(status))
+        return GetMsgStr("MSG_PIXNOTFILE");
+    const std::uintmax_t fileBytes = std::filesystem::file_size(file, error);
+    if (!error && fileBytes > MaxPictureFileBytes)
+        return FormatStr(TextTable::Msg, "MSG_PIXFILETOOLARGE",
+                         static_cast<int64_t>(MaxPictureFileBytes >> 20));
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes;
+    if (!error && in) {
+        bytes.resize(static_cast<size_t>(fileBytes));
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    if (error || !in)
+        return GetMsgStr("MSG_PIXUNREADABLE");
+    if (!PictureDataComplete(bytes))
+        return GetMsgStr("MSG_PIXCUTOFF");
+    if (!headerSize || headerSize->Width <= 0 || headerSize->Height <= 0)
+        return GetMsgStr("MSG_PIXNOPICTURE");
+    const int64_t width = headerSize->Width;
+    const int64_t height = headerSize->Height;
+    if (width * height > MaxPicturePixels)
+        return FormatStr(TextTable::Msg, "MSG_PIXTOOLARGE", width, height,
+                         MaxPicturePixels / 1'000'000);
+    if (!WithinDecodeLimit(*headerSize, bytes.size()))
+        return FormatStr(TextTable::Msg, "MSG_PIXCLAIMS", width, height,
+                         static_cast<int64_t>(bytes.size()));
+    return GetMsgStr("MSG_PIXNOTDECODED");
+}
+
 Picture Picture::Allocate(int32_t width, int32_t height)
 {
     if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > MaxPicturePixels)
@@ -389,6 +429,11 @@ std::optional<ThumbnailSource> PictureCodec::LoadForThumbnail(const std::filesys
         return std::nullopt;
     const PictureSize size = picture->Size();
     return ThumbnailSource{std::move(*picture), size};
+}
+
+std::string PictureCodec::RefusalReason(const std::filesystem::path& file) const
+{
+    return PictureRefusalReason(file, ReadSize(file));
 }
 
 std::optional<Picture> ThumbnailOfFile(const PictureCodec& codec, const std::filesystem::path& file,

@@ -59,6 +59,18 @@ inline constexpr int64_t DecodeAlwaysPixels = 4'000'000;
 // bytes may be decoded.
 bool WithinDecodeLimit(PictureSize size, uint64_t fileBytes);
 
+// Files beyond this are no pictures a family tree attaches; they are not
+// read.
+inline constexpr uint64_t MaxPictureFileBytes = uint64_t{512} << 20;
+
+// Why a picture file gives no picture, in words for the user, checked in
+// the order a codec refuses: missing, no regular file, too large a file,
+// unreadable, cut off, no picture by its header (`headerSize` none), beyond
+// MaxPicturePixels, more pixels than the file could hold; when every check
+// passes, its pixels could not be decoded.
+std::string PictureRefusalReason(const std::filesystem::path& file,
+                                 std::optional<PictureSize> headerSize);
+
 // The size of a thumbnail of a width x height picture in a box: a picture
 // that fits stays as it is (never enlarged); otherwise the side that meets
 // the box takes the box's length and the other follows the picture's
@@ -108,6 +120,9 @@ class PictureCodec
     // The size of a picture file from its header; none when it is no
     // readable picture.
     virtual std::optional<PictureSize> ReadSize(const std::filesystem::path& file) const = 0;
+    // Why the file gave no picture (PictureRefusalReason with the size
+    // ReadSize finds), for a file Load or LoadForThumbnail refused.
+    virtual std::string RefusalReason(const std::filesystem::path& file) const;
     // The picture as a JPEG file at a quality from 1 to 100, progressive
     // when asked; none when it cannot be encoded.
     virtual std::optional<std::string> EncodeJpeg(const Picture& picture, int quality,

@@ -22,6 +22,7 @@
 #include "web/web_person_details.h"
 #include "web/web_pictures.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
@@ -288,10 +289,28 @@ void GenerateCompleteWebSite(WebContext& context, const WebCommandHooks& hooks)
     if (!completed || context.FailedWrites.size() != firstFailure)
         return;
     std::string closing = GetMsgStr("MSG_WEBSITECOMPLETE");
+    if (const std::string skipped = TellSkippedPictures(context); !skipped.empty())
+        closing += "\n\n" + skipped;
     // Every navigation bar links the home page, which is the user's to make.
     if (!HomePageExists(context.OutputFolder))
         closing += "\n\n" + GetMsgStr("MSG_WEBNOHOMEPAGE");
     context.Messages.ShowMessageBox(closing, MkInformation);
+}
+
+std::string TellSkippedPictures(WebContext& context)
+{
+    const std::vector<FailedWebWrite>& skipped = context.SkippedPictures;
+    const size_t first = std::min(context.SkippedPicturesTold, skipped.size());
+    context.SkippedPicturesTold = skipped.size();
+    if (first == skipped.size())
+        return {};
+    std::string names;
+    for (size_t i = first; i < skipped.size() && i < first + ListedSkippedPictures; ++i)
+        names += skipped[i].Name + " (" + skipped[i].Reason + ")\n";
+    if (skipped.size() - first > ListedSkippedPictures)
+        names += "...\n";
+    return FormatStr(TextTable::Msg, "MSG_WEBPIXSKIPPED", static_cast<int64_t>(skipped.size() - first),
+                     names);
 }
 
 bool HomePageExists(const std::filesystem::path& folder)
@@ -353,6 +372,8 @@ void DispatchWebCommand(WebContext& context, WebCommand command, const WebComman
         RemoveLeftovers(context);
     if (context.FailedWrites.size() > firstFailure)
         ReportFailedWrites(context, firstFailure);
+    if (const std::string skipped = TellSkippedPictures(context); !skipped.empty())
+        context.Messages.ShowMessageBox(skipped, MkWarning);
     if (context.TimedOutWalks > 0) {
         context.Messages.ShowMessageBox(
             FormatStr(TextTable::Msg, "MSG_WEBWALKTIMEOUT", int64_t{context.TimedOutWalks}),

@@ -85,6 +85,12 @@ bool GeneratePersonPages(WebContext& context, std::span<const RecordId> people);
 // is still to be made when the folder has none.
 void GenerateCompleteWebSite(WebContext& context, const WebCommandHooks& hooks = {});
 
+// The pictures left out since the user was last told: the count, then each
+// file and why, up to ListedSkippedPictures of them; empty when none. They
+// count as told.
+std::string TellSkippedPictures(WebContext& context);
+inline constexpr size_t ListedSkippedPictures = 10;
+
 // The home page every navigation bar links to; the site leaves it to the
 // user.
 inline constexpr std::string_view HomePageFileName = "index.htm";

@@ -119,6 +119,10 @@ struct WebContext
     std::filesystem::path DatabaseFolder;
     // What the run made of its pictures so far.
     std::shared_ptr<WebPictureRun> PictureRun;
+    // The pictures left out of the pages (the file and why), and how many of
+    // them the user has been told about.
+    std::vector<FailedWebWrite> SkippedPictures;
+    size_t SkippedPicturesTold = 0;
     // The album pages of the output folder while the album index page is
     // written: its lists of people and of families come from one reading.
     std::shared_ptr<const WebAlbumPages> AlbumPages;

@@ -105,12 +105,19 @@ std::optional<PictureSize> MakeThumbnail(WebContext& context, const GenAttach& a
         ResolveAttachmentName(attach.Filename, context.DatabaseFolder);
     const std::optional<Picture> picture =
         ThumbnailOfFile(*context.Pictures, file, {WebThumbnailBox, WebThumbnailBox});
-    if (!picture)
+    if (!picture) {
+        context.SkippedPictures.push_back({file.string(), context.Pictures->RefusalReason(file)});
         return std::nullopt;
+    }
     const PictureSize size = picture->Size();
     const std::optional<std::string> jpeg =
         context.Pictures->EncodeJpeg(*picture, ThumbnailQuality, true);
-    if (!jpeg || !WriteWebBinaryFile(context, imageName, *jpeg))
+    if (!jpeg) {
+        context.SkippedPictures.push_back({file.string(), GetMsgStr("MSG_PIXNOTENCODED")});
+        return std::nullopt;
+    }
+    // A thumbnail that could not be written is among the run's failed writes.
+    if (!WriteWebBinaryFile(context, imageName, *jpeg))
         return std::nullopt;
     return size;
 }

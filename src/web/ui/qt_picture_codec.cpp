@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 
 #include <fcntl.h>
@@ -19,8 +20,36 @@ namespace kestrin {
 
 namespace {
 
-// Files beyond this are no pictures a family tree attaches.
-constexpr off_t MaxPictureFileBytes = off_t{512} << 20;
+// Qt refuses to decode a picture whose pixels take more than its
+// allocation limit (128 MB by default: a 35-megapixel PNG). The engine's
+// decode limit has already refused anything above MaxPicturePixels, so
+// while the codec decodes, the limit admits that many pixels at four bytes
+// each (the formats Qt cannot shrink while decoding are decoded at full
+// size first).
+constexpr int DecodeAllocationLimitMB =
+    static_cast<int>((MaxPicturePixels * 4 + (int64_t{1} << 20) - 1) >> 20) + 1;
+
+class AllocationLimitRaised
+{
+  public:
+    AllocationLimitRaised() : saved_(QImageReader::allocationLimit())
+    {
+        if (saved_ != 0 && saved_ < DecodeAllocationLimitMB)
+            QImageReader::setAllocationLimit(DecodeAllocationLimitMB);
+    }
+    ~AllocationLimitRaised() { QImageReader::setAllocationLimit(saved_); }
+    AllocationLimitRaised(const AllocationLimitRaised&) = delete;
+    AllocationLimitRaised& operator=(const AllocationLimitRaised&) = delete;
+
+  private:
+    int saved_;
+};
+
+// The density every thumbnail's header states, whatever screen the run
+// has (Qt takes an image's density from the screen): the same site from
+// the menu and from kestrin-web, at any display scale.
+constexpr int ThumbnailDotsPerInch = 96;
+constexpr double MetresPerInch = 0.0254;
 
 QString QtPath(const std::filesystem::path& file)
 {
@@ -40,7 +69,7 @@ std::optional<QByteArray> ReadRegularFile(const std::filesystem::path& file)
     struct stat info
     {
     };
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MaxPictureFileBytes) {
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) <= MaxPictureFileBytes) {
         QByteArray data(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
         qsizetype done = 0;
         while (done < data.size()) {
@@ -139,6 +168,7 @@ std::optional<CheckedFile> CheckPictureFile(const std::filesystem::path& file)
 // The picture fitted into `box` as it is decoded (an empty box: full size).
 std::optional<Picture> DecodePicture(const CheckedFile& checked, QSize box = {})
 {
+    const AllocationLimitRaised limit;
     LoadedPicture loaded = LoadPictureData(checked.Bytes, checked.Path, box);
     if (loaded.Image.isNull())
         return std::nullopt;
@@ -165,10 +195,20 @@ std::optional<ThumbnailSource> QtPictureCodec::LoadForThumbnail(const std::files
     if (!checked)
         return std::nullopt;
     const PictureSize full{checked->Size.width(), checked->Size.height()};
-    const int halvings =
-        checked->Jpeg
-            ? DecodeHalvings(full, ThumbnailSize(full.Width, full.Height, box.Width, box.Height))
-            : 0;
+    const PictureSize thumbnail = ThumbnailSize(full.Width, full.Height, box.Width, box.Height);
+    // A JPEG shrinks as it is decoded. Other formats are decoded at full
+    // size and shrunk by Qt straight away: a large one is handed on shrunk
+    // (halved while each side keeps twice the thumbnail's), so its
+    // full-size pixels are dropped before the resampler runs.
+    int halvings = 0;
+    if (checked->Jpeg) {
+        halvings = DecodeHalvings(full, thumbnail);
+    } else if (static_cast<int64_t>(full.Width) * full.Height > DecodeAlwaysPixels &&
+               thumbnail.Width > 0 && thumbnail.Height > 0) {
+        while ((full.Width >> (halvings + 1)) >= 2 * thumbnail.Width &&
+               (full.Height >> (halvings + 1)) >= 2 * thumbnail.Height)
+            ++halvings;
+    }
     // The sides cut toward zero: Qt's decoder then picks exactly that
     // scale, and shrinks its own output by less than a pixel when a side is
     // odd.
@@ -193,8 +233,11 @@ std::optional<std::string> QtPictureCodec::EncodeJpeg(const Picture& picture, in
 {
     if (picture.Empty())
         return std::nullopt;
-    const QImage image(static_cast<const uchar*>(picture.Rgb.get()), picture.Width, picture.Height,
-                       static_cast<qsizetype>(picture.RowBytes()), QImage::Format_RGB888);
+    QImage image(static_cast<const uchar*>(picture.Rgb.get()), picture.Width, picture.Height,
+                 static_cast<qsizetype>(picture.RowBytes()), QImage::Format_RGB888);
+    const int dotsPerMetre = static_cast<int>(ThumbnailDotsPerInch / MetresPerInch + 0.5);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly))

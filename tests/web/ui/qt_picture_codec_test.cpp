@@ -294,6 +294,93 @@ class QtPictureCodecTest : public QObject
         QVERIFY(!codec.EncodeJpeg(Picture{}, 60, true).has_value());
     }
 
+    // Camera-sized pictures give thumbnails, decoded no larger than four
+    // times the thumbnail's sides (a PNG is shrunk by Qt right after its
+    // full-size decode, a JPEG while it decodes), although their full-size
+    // pixels are beyond Qt's default allocation limit; a picture left out
+    // is named in the closing message with the reason.
+    void LargePicturesShrinkAndSkippedOnesAreNamed()
+    {
+        test::TempFolder site;
+        test::TempFolder pictures;
+        // Red on the left half, white on the right: a small one made here,
+        // the camera-sized ones (a 35-megapixel PNG, a 50-megapixel JPEG)
+        // kept zlib-packed in the source tree.
+        const auto write = [&pictures](const char* name, int width, int height) {
+            QImage image(width, height, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter(&image).fillRect(0, 0, width / 2, height, Qt::red);
+            const fs::path file = pictures.Path() / name;
+            return image.save(QString::fromStdString(file.string())) ? file : fs::path();
+        };
+        const auto unpack = [&pictures](const char* name) {
+            const fs::path packed = fs::path(KESTRIN_SOURCE_DIR_DEFAULT) / "tests/web/data" /
+                                    (std::string(name) + ".qz");
+            const QByteArray bytes = qUncompress(QByteArray::fromStdString(ReadBytes(packed)));
+            const fs::path file = pictures.Path() / name;
+            WriteBytes(file, bytes.toStdString());
+            return bytes.isEmpty() ? fs::path() : file;
+        };
+        // A whole PNG whose header claims 100 million pixels in 65 bytes.
+        const fs::path claims = pictures.Path() / "claims.png";
+        WriteBytes(claims, std::string("\x89PNG\r\n\x1A\n", 8) +
+                               PngChunk("IHDR", BigEndian(10000) + BigEndian(10000) +
+                                                    std::string("\x08\x02\x00\x00\x00", 5)) +
+                               PngChunk("IDAT", std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) +
+                               PngChunk("IEND", ""));
+        const fs::path cut = pictures.Path() / "cut.jpg";
+        const std::string jpeg = ReadBytes(TestPicture("ImgFile.JPG"));
+        WriteBytes(cut, jpeg.substr(0, jpeg.size() / 2));
+        struct Case
+        {
+            fs::path File;
+            QSize Thumbnail; // empty: left out
+            const char* Reason;
+        };
+        const Case cases[] = {
+            {write("small.png", 640, 480), {300, 225}, nullptr},
+            {unpack("camera-7000x5000.png"), {300, 214}, nullptr},
+            {unpack("camera-8192x6144.jpg"), {300, 225}, nullptr},
+            {claims, {}, "claims 10000 x 10000 pixels, more than its 65 bytes can hold"},
+            {cut, {}, "the file is cut off or damaged"},
+            {pictures.Path() / "gone.jpg", {}, "the file does not exist"},
+        };
+        RecordStore store;
+        StoreBuilder builder(store);
+        std::vector<RecordId> people;
+        for (const Case& c : cases) {
+            QVERIFY(!c.File.empty());
+            people.push_back(builder.Person("Ann", "Grey"));
+            TagPicture(builder, people.back(), c.File);
+        }
+        QtPictureRun run(store, site.Path());
+        GenerateCompleteWebSite(run.Context);
+        const std::string closing = run.Messages.LastText();
+        QVERIFY2(closing.starts_with("Complete web site generated\n\n3 pictures were left out"),
+                 closing.c_str());
+        const PictureSize box{WebThumbnailBox, WebThumbnailBox};
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            const fs::path thumbnail = site.Path() / ("P" + std::to_string(people[i]) + ".jpg");
+            if (c.Reason != nullptr) {
+                const std::string named = c.File.string() + " (";
+                QVERIFY2(closing.find(named) != std::string::npos, named.c_str());
+                QVERIFY2(closing.find(c.Reason) != std::string::npos, closing.c_str());
+                QVERIFY(!fs::exists(thumbnail));
+                continue;
+            }
+            QVERIFY2(closing.find(c.File.string()) == std::string::npos, c.File.c_str());
+            QCOMPARE(SizeOf(ReadBytes(thumbnail)), c.Thumbnail);
+            const QImage back(QString::fromStdString(thumbnail.string()));
+            QVERIFY(qRed(back.pixel(10, 10)) > 200 && qGreen(back.pixel(10, 10)) < 60);
+            QVERIFY(qGreen(back.pixel(back.width() - 10, 10)) > 200);
+            const std::optional<ThumbnailSource> read = run.Codec.LoadForThumbnail(c.File, box);
+            QVERIFY(read.has_value());
+            QVERIFY(read->Pixels.Width < 4 * c.Thumbnail.width());
+            QVERIFY(read->Pixels.Height < 4 * c.Thumbnail.height());
+        }
+    }
+
     // The fixture's site with pictures of people and families, then again
     // after one picture was deleted: every page valid, every link in place,
     // and in Chromium every thumbnail, album button and shadow strip loads

@@ -146,11 +146,11 @@ WebSettings SiteSettings(const std::filesystem::path& templateFolder)
 
 // A photograph-like JPEG of that size: smooth colours with fine detail, so
 // that it decodes as slowly as a camera's picture.
-std::filesystem::path BenchPicture(int width, int height)
+std::filesystem::path BenchPicture(int width, int height, const char* format = "jpg")
 {
     const std::filesystem::path file =
-        std::filesystem::current_path() /
-        ("web_bench_" + std::to_string(width) + "x" + std::to_string(height) + ".jpg");
+        std::filesystem::current_path() / ("web_bench_" + std::to_string(width) + "x" +
+                                           std::to_string(height) + "." + format);
     if (std::filesystem::exists(file))
         return file;
     QImage image(width, height, QImage::Format_RGB32);
@@ -159,7 +159,7 @@ std::filesystem::path BenchPicture(int width, int height)
         for (int x = 0; x < width; ++x)
             line[x] = qRgb((x * 255) / width, (y * 255) / height, ((x ^ y) * 37) & 0xFF);
     }
-    image.save(QString::fromStdString(file.string()), "JPG", 90);
+    image.save(QString::fromStdString(file.string()), format, 90);
     return file;
 }
 
@@ -353,6 +353,33 @@ BENCHMARK(BM_ThumbnailOfLargePhotograph)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// A 50-megapixel camera picture (8660 x 5774) made into a web thumbnail as
+// the site makes it: argument 0 a JPEG, 1 a PNG. Beyond Qt's default
+// allocation limit at full size.
+void BM_ThumbnailOfCameraPicture(benchmark::State& state)
+{
+    const std::filesystem::path file = BenchPicture(8660, 5774, state.range(0) == 0 ? "jpg" : "png");
+    const QtPictureCodec codec;
+    const PictureSize box{300, 300};
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = static_cast<double>(ResidentBytes()) / (1024.0 * 1024.0);
+        ResetPeakMemory();
+        state.ResumeTiming();
+        const std::optional<Picture> thumbnail = ThumbnailOfFile(codec, file, box);
+        if (!thumbnail) {
+            state.SkipWithError(codec.RefusalReason(file).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(codec.EncodeJpeg(*thumbnail, 60, true));
+        peak = std::max(peak, PeakMegabytes() - before);
+    }
+    state.counters["peak_over_start_MB"] = peak;
+    state.counters["full_size_MB"] = 8660.0 * 5774 * 4 / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ThumbnailOfCameraPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The two lists of the album index over 100,000 personal and 30,000 family
 // album pages (and as many thumbnails beside them).

@@ -40,7 +40,11 @@ class WebMenuItemsTest : public QObject
 
   private slots:
     void init() { home_ = UseTempHome("kestrin-web-menu"); }
-    void cleanup() { fs::remove_all(home_); }
+    void cleanup()
+    {
+        qunsetenv("XDG_DOCUMENTS_DIR");
+        fs::remove_all(home_);
+    }
 
     void everyItemWritesIntoTheFolder()
     {
@@ -109,85 +113,109 @@ class WebMenuItemsTest : public QObject
         }
     }
 
-    // One database and one settings file make the same site through the
-    // Web Pages menu as through kestrin-web: the same files with the same
-    // text, the dates of writing aside.
+    // One database makes the same site through the Web Pages menu as
+    // through kestrin-web, byte for byte, thumbnails included (the dates of
+    // writing aside): with one settings file for both, and with no settings
+    // at all (the menu then writes into the documents folder).
     void menuAndKestrinWebMakeTheSameSite()
     {
-        const fs::path byMenu = home_ / "menu";
-        const fs::path byProgram = home_ / "headless";
-        fs::create_directories(byMenu);
-        fs::create_directories(byProgram);
         const fs::path database = home_ / "sample.kvx";
         fs::copy_file(fs::path(KESTRIN_SOURCE_DIR_DEFAULT) / "examples" / "sample.kvx", database);
+        fs::copy(fs::path(KESTRIN_SOURCE_DIR_DEFAULT) / "examples" / "pictures",
+                 home_ / "pictures");
         // A language of the user's that names a page heading its own way.
         fs::create_directories(InstalledDataFolder());
         test::WriteWholeFile(InstalledDataFolder() / "de.lng",
                              "[~NevraLanguage]\r\nLanguageName=Deutsch\r\n\r\n"
                              "[CommonStrings]\r\nMsgStr.WEB_PER_DETAILS=Pers\xC3\xB6nliche "
                              "Daten\r\n");
-        {
-            IniFile settings = OpenSettingsFile();
-            // Surnames all upper case but one exception, as the program
-            // shows them; pages ending in .html, with the optional files.
-            settings.WriteInteger("MainForm", "SNFormat", 0);
-            settings.WriteString("MainForm", "DispLanguage", "Deutsch");
-            settings.WriteInteger("Exceptions", "Count", 1);
-            settings.WriteString("Exceptions", "0", "BaKer");
-            WebSettings web = DefaultWebSettings();
-            web.OutDirectory = byMenu.string();
-            web.Style.Options |=
-                web_options::HtmlExtension | web_options::MakePeopleList | web_options::MakeGendex;
-            WriteWebSettings(settings, web);
-            QVERIFY(UpdateSettingsFile(settings));
-        }
-        const fs::path settingsFile = SettingsFilePath();
-        const test::ProgramResult headless =
-            test::RunProgram({KESTRIN_WEB_PROGRAM, "--settings", settingsFile.string(),
-                              database.string(), byProgram.string()});
-        QCOMPARE(headless.ExitCode, 0);
-        QVERIFY2(headless.Out.find(GetMsgStr("MSG_WEBNOHOMEPAGE")) != std::string::npos,
-                 headless.Out.c_str());
+        // Without settings first: the language the settings choose stays in
+        // force in this process.
+        for (const bool withSettings : {false, true}) {
+            const fs::path byMenu = home_ / (withSettings ? "menu" : "documents");
+            const fs::path byProgram = home_ / (withSettings ? "headless" : "headless-plain");
+            fs::create_directories(byMenu);
+            fs::create_directories(byProgram);
+            fs::remove(SettingsFilePath());
+            std::vector<std::string> command = {KESTRIN_WEB_PROGRAM};
+            if (withSettings) {
+                IniFile settings = OpenSettingsFile();
+                // Surnames all upper case but one exception, as the program
+                // shows them; pages ending in .html, with the optional files.
+                settings.WriteInteger("MainForm", "SNFormat", 0);
+                settings.WriteString("MainForm", "DispLanguage", "Deutsch");
+                settings.WriteInteger("Exceptions", "Count", 1);
+                settings.WriteString("Exceptions", "0", "BaKer");
+                WebSettings web = DefaultWebSettings();
+                web.OutDirectory = byMenu.string();
+                web.Style.Options |= web_options::HtmlExtension | web_options::MakePeopleList |
+                                     web_options::MakeGendex;
+                WriteWebSettings(settings, web);
+                QVERIFY(UpdateSettingsFile(settings));
+                command.insert(command.end(), {"--settings", SettingsFilePath().string()});
+            } else {
+                qputenv("XDG_DOCUMENTS_DIR", QByteArray::fromStdString(byMenu.string()));
+            }
+            command.insert(command.end(), {database.string(), byProgram.string()});
+            const test::ProgramResult headless = test::RunProgram(command);
+            QCOMPARE(headless.ExitCode, 0);
+            QVERIFY2(headless.Out.find(GetMsgStr("MSG_WEBNOHOMEPAGE")) != std::string::npos,
+                     headless.Out.c_str());
+            QVERIFY2(headless.Err.find("picture left out") == std::string::npos,
+                     headless.Err.c_str());
 
-        Database db;
-        auto form = std::make_unique<TKestrinForm>(db, std::vector<std::string>{}, QuietHooks());
-        form->show();
-        QVERIFY(form->OpenDatabaseFile(database));
-        ScriptedMessages messages;
-        messages.DefaultAnswer = MrYes;
-        db.UseServices(Services(db.Services()).Use(messages));
-        form->ActionNamed(QStringLiteral("CompleteWebsite1"))->trigger();
-        const auto& shown = messages.Messages();
-        QVERIFY(std::any_of(shown.begin(), shown.end(), [](const ScriptedMessages::Shown& box) {
-            return box.Text.find(GetMsgStr("MSG_WEBNOHOMEPAGE")) != std::string::npos;
-        }));
+            Database db;
+            auto form =
+                std::make_unique<TKestrinForm>(db, std::vector<std::string>{}, QuietHooks());
+            form->show();
+            QVERIFY(form->OpenDatabaseFile(database));
+            ScriptedMessages messages;
+            messages.DefaultAnswer = MrYes;
+            db.UseServices(Services(db.Services()).Use(messages));
+            form->ActionNamed(QStringLiteral("CompleteWebsite1"))->trigger();
+            const auto& shown = messages.Messages();
+            QVERIFY(std::any_of(shown.begin(), shown.end(), [](const ScriptedMessages::Shown& box) {
+                return box.Text.find(GetMsgStr("MSG_WEBNOHOMEPAGE")) != std::string::npos;
+            }));
 
-        const std::map<std::string, std::string> menuSite = SiteText(byMenu);
-        const std::map<std::string, std::string> headlessSite = SiteText(byProgram);
-        QVERIFY(menuSite.count("P1.html") == 1);
-        QVERIFY(menuSite.at("P1.html").find("SMITH") != std::string::npos);
-        QVERIFY(menuSite.at("surname.html").find("BaKer") != std::string::npos);
-        QVERIFY(menuSite.at("P1.html").find("Pers&#246;nliche Daten") != std::string::npos);
-        QCOMPARE(menuSite.size(), headlessSite.size());
-        for (const auto& [name, text] : menuSite) {
-            QVERIFY2(headlessSite.count(name) == 1, name.c_str());
-            QVERIFY2(headlessSite.at(name) == text, name.c_str());
+            const std::map<std::string, std::string> menuSite = SiteBytes(byMenu);
+            const std::map<std::string, std::string> headlessSite = SiteBytes(byProgram);
+            const std::string extension = withSettings ? ".html" : ".htm";
+            QVERIFY(menuSite.count("P1" + extension) == 1);
+            if (withSettings) {
+                QVERIFY(menuSite.at("P1.html").find("SMITH") != std::string::npos);
+                QVERIFY(menuSite.at("surname.html").find("BaKer") != std::string::npos);
+                QVERIFY(menuSite.at("P1.html").find("Pers&#246;nliche Daten") != std::string::npos);
+            }
+            QVERIFY(std::count_if(menuSite.begin(), menuSite.end(), [](const auto& file) {
+                        return file.first.ends_with(".jpg");
+                    }) > 0);
+            QCOMPARE(menuSite.size(), headlessSite.size());
+            for (const auto& [name, bytes] : menuSite) {
+                QVERIFY2(headlessSite.count(name) == 1, name.c_str());
+                QVERIFY2(headlessSite.at(name) == bytes, name.c_str());
+            }
+            form.reset();
+            ProcessLanguageFile({}, LanguageFileMode::Release);
         }
-        form.reset();
-        ProcessLanguageFile({}, LanguageFileMode::Release);
     }
 
   private:
-    // Every file of a site by its path in the folder, its text with the
-    // dates of writing (this century's) put aside.
-    static std::map<std::string, std::string> SiteText(const fs::path& folder)
+    // Every file of a site by its path in the folder, its bytes; in pages
+    // the dates of writing (this century's) are put aside, so that a run
+    // across midnight compares too.
+    static std::map<std::string, std::string> SiteBytes(const fs::path& folder)
     {
         static const std::regex writtenOn(R"(\b\d{1,2} [A-Z][a-z]+ 20\d\d\b)");
         std::map<std::string, std::string> site;
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-            if (entry.is_regular_file())
-                site[fs::relative(entry.path(), folder).string()] =
-                    std::regex_replace(test::ReadWholeFile(entry.path()), writtenOn, "(date)");
+            if (!entry.is_regular_file())
+                continue;
+            const std::string name = fs::relative(entry.path(), folder).string();
+            std::string bytes = test::ReadWholeFile(entry.path());
+            if (name.ends_with(".htm") || name.ends_with(".html"))
+                bytes = std::regex_replace(bytes, writtenOn, "(date)");
+            site[name] = std::move(bytes);
         }
         return site;
     }

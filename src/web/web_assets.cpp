@@ -53,16 +53,6 @@ bool WriteBytes(const std::filesystem::path& file, std::string_view bytes, std::
     return written;
 }
 
-// Notes the first failure of a run of writes: its file and reason.
-bool Failed(FailedWebWrite* failure, std::string_view name, std::string reason)
-{
-    if (failure != nullptr) {
-        failure->Name = std::string(name);
-        failure->Reason = std::move(reason);
-    }
-    return false;
-}
-
 } // namespace
 
 std::span<const unsigned char> FindWebResource(std::string_view name)
@@ -140,45 +130,79 @@ bool AppendNavBarStyles(std::string& sheet, const WebStyle&)
 }
 
 bool WriteStyleSheetAndImages(const std::filesystem::path& folder, const WebSettings& settings,
-                              FailedWebWrite* failure)
+                              std::vector<FailedWebWrite>* failures,
+                              std::vector<std::string>* written)
 {
+    bool ok = true;
+    const auto failed = [&](std::string_view name, std::string reason) {
+        if (failures != nullptr)
+            failures->push_back({std::string(name), std::move(reason)});
+        ok = false;
+    };
+    const auto wrote = [written](std::string name) {
+        if (written != nullptr)
+            written->push_back(std::move(name));
+    };
     std::error_code error;
-    if (folder.empty() || !std::filesystem::is_directory(folder, error))
-        return Failed(failure, folder.string(), GetMsgStr("MSG_WEBNOFOLDER"));
+    if (folder.empty() || !std::filesystem::is_directory(folder, error)) {
+        failed(folder.string(), GetMsgStr("MSG_WEBNOFOLDER"));
+        return false;
+    }
     const WebStyle& style = settings.Style;
     const std::string sheetName(StyleSheetFileName);
     const std::filesystem::path sheetPath = folder / sheetName;
-    std::string reason;
-    if ((!Exists(sheetPath) || settings.Option(web_options::WriteStyleSheet)) &&
-        !WriteBytes(sheetPath, ToCrLf(BuildStyleSheet(style)), &reason)) {
-        return Failed(failure, sheetName, std::move(reason));
+    // The sheet is made whole in memory, the blocks a kept one lacks added,
+    // and written once.
+    const bool replace = !Exists(sheetPath) || settings.Option(web_options::WriteStyleSheet);
+    std::string sheet = replace ? ToCrLf(BuildStyleSheet(style)) : ReadTemplateFile(sheetPath);
+    bool changed = replace;
+    if (!sheet.empty()) {
+        using Append = bool (*)(std::string&, const WebStyle&);
+        for (const Append append : {AppendStatsStyles, AppendPeopleListStyles,
+                                    AppendGenDateStyles, AppendNavBarStyles})
+            changed = append(sheet, style) || changed;
     }
-    if (Exists(sheetPath)) {
-        std::string sheet = ReadTemplateFile(sheetPath);
-        if (!sheet.empty()) {
-            using Append = bool (*)(std::string&, const WebStyle&);
-            for (const Append append : {AppendStatsStyles, AppendPeopleListStyles,
-                                        AppendGenDateStyles, AppendNavBarStyles}) {
-                if (append(sheet, style) && !WriteBytes(sheetPath, ToCrLf(sheet), &reason))
-                    return Failed(failure, sheetName, std::move(reason));
-            }
-        }
+    std::string reason;
+    if (changed) {
+        if (WriteBytes(sheetPath, ToCrLf(sheet), &reason))
+            wrote(sheetName);
+        else
+            failed(sheetName, std::move(reason));
     }
     const std::string imageFolder(WebImageFolder);
-    if (ImageFolderIsLink(folder))
-        return Failed(failure, imageFolder, GetMsgStr("MSG_WEBLINKEDFOLDER"));
+    if (ImageFolderIsLink(folder)) {
+        failed(imageFolder, GetMsgStr("MSG_WEBLINKEDFOLDER"));
+        return false;
+    }
     const std::filesystem::path images = folder / imageFolder;
-    if (Exists(images / ShadowImages.front().second))
-        return true;
-    if (!std::filesystem::is_directory(images, error) &&
-        !std::filesystem::create_directory(images, error)) {
-        return Failed(failure, imageFolder, error.message());
+    const bool folderThere = std::filesystem::is_directory(images, error);
+    // All are rewritten when ds_b.gif is missing; otherwise only those
+    // missing (a run cut short by a full disk) are made.
+    const bool all = !Exists(images / ShadowImages.front().second);
+    bool anyMissing = all;
+    for (const auto& image : ShadowImages)
+        anyMissing = anyMissing || !Exists(images / image.second);
+    if (!anyMissing)
+        return ok;
+    if (!folderThere && !std::filesystem::create_directory(images, error)) {
+        failed(imageFolder, error.message());
+        return false;
     }
+    bool anyWritten = false;
     for (const auto& [resource, file] : ShadowImages) {
-        if (!WriteResourceToFile(resource, images / file, &reason))
-            return Failed(failure, imageFolder + "/" + std::string(file), std::move(reason));
+        if (!all && Exists(images / file))
+            continue;
+        if (WriteResourceToFile(resource, images / file, &reason)) {
+            anyWritten = true;
+            wrote(imageFolder + "/" + std::string(file));
+        } else {
+            failed(imageFolder + "/" + std::string(file), std::move(reason));
+        }
     }
-    return true;
+    // A folder made here that received nothing is not left behind.
+    if (!folderThere && !anyWritten)
+        std::filesystem::remove(images, error);
+    return ok;
 }
 
 std::string ReadTemplateFile(const std::filesystem::path& file)

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace kestrin {
 
@@ -64,13 +65,15 @@ bool AppendGenDateStyles(std::string& sheet, const WebStyle& style);
 bool AppendNavBarStyles(std::string& sheet, const WebStyle& style);
 
 // Writes nevra.css into the folder (always while WriteStyleSheet is set,
-// else only when there is none), adds the blocks a kept sheet lacks, and
-// writes the shadow images into gfx/ unless gfx/ds_b.gif is there; a gfx
-// that is a symbolic link receives nothing. False when the folder is
-// missing or a file could not be written; failure then names the first
-// such file and why.
+// else only when there is none) with the blocks a kept sheet lacks, in one
+// write, and the shadow images (all when gfx/ds_b.gif is missing, else
+// those missing); a gfx that is a symbolic link
+// receives nothing, and a gfx made here that received nothing is removed.
+// False when the folder is missing or a file could not be written: every
+// such file and why go to failures, every file written to written.
 bool WriteStyleSheetAndImages(const std::filesystem::path& folder, const WebSettings& settings,
-                              FailedWebWrite* failure = nullptr);
+                              std::vector<FailedWebWrite>* failures = nullptr,
+                              std::vector<std::string>* written = nullptr);
 
 // Templates larger than this are not read.
 inline constexpr uintmax_t MaxTemplateFileSize = uintmax_t{16} << 20;

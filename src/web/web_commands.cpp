@@ -215,11 +215,14 @@ bool GenerateWebPageSet(WebContext& context, WebPageSet set, const WebCommandHoo
     // thousand: their pages are reused while the run lasts, then handed back.
     const ReturnFreeMemoryAtEnd returnMemory;
     bool completed = true;
-    {
+    if (!context.StyleSheetWritten) {
+        context.StyleSheetWritten = true;
         const WaitCursorGuard cursor(context.Cursor);
         ProcessPendingEvents();
-        if (FailedWebWrite failure;
-            !WriteStyleSheetAndImages(context.OutputFolder, context.Settings, &failure))
+        std::vector<FailedWebWrite> failures;
+        WriteStyleSheetAndImages(context.OutputFolder, context.Settings, &failures,
+                                 &context.PagesWritten);
+        for (const FailedWebWrite& failure : failures)
             RecordFailedWrite(context, failure.Name, failure.Reason);
     }
     switch (set) {

@@ -117,6 +117,9 @@ struct WebContext
     // DatabaseFolder.
     const PictureCodec* Pictures = nullptr;
     std::filesystem::path DatabaseFolder;
+    // Whether the run has written its style sheet and shadow images: once a
+    // run, whichever page set comes first.
+    bool StyleSheetWritten = false;
     // What the run made of its pictures so far.
     std::shared_ptr<WebPictureRun> PictureRun;
     // The pictures left out of the pages (the file and why), and how many of

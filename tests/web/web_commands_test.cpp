@@ -5,6 +5,7 @@
 
 #include "model/message_box.h"
 #include "site_checks.h"
+#include "support/file_size_limit.h"
 #include "support/scripted_messages.h"
 #include "support/test_helpers.h"
 #include "text/text_tables.h"
@@ -436,6 +437,44 @@ TEST_F(WebCommands, FileThatFailsEverySetIsListedOnceWithItsReason)
     ASSERT_EQ(run.Context.FailedWrites.size(), 1u);
     EXPECT_EQ(run.Context.FailedWrites[0].Name, "nevra.css");
     EXPECT_NE(run.Context.FailedWrites[0].Reason, "");
+}
+
+// A disk that fills (files beyond a size cannot be written): every file the
+// run names as not written is missing, every file it counts as written is
+// there, the style sheet is tried once, and an image folder that received
+// nothing is not left behind.
+TEST_F(WebCommands, FullDiskRunNamesExactlyTheFilesMissing)
+{
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{2000}}) {
+        SCOPED_TRACE(limit);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        Run run(store, WebSettings{}, folder);
+        {
+            const FileSizeLimit full(limit);
+            GenerateCompleteWebSite(run.Context);
+        }
+        const WebContext& context = run.Context;
+        ASSERT_FALSE(context.FailedWrites.empty());
+        std::set<std::string> failed;
+        for (const FailedWebWrite& failure : context.FailedWrites) {
+            EXPECT_TRUE(failed.insert(failure.Name).second) << failure.Name;
+            EXPECT_FALSE(fs::exists(folder / failure.Name)) << failure.Name;
+            EXPECT_NE(failure.Reason, "") << failure.Name;
+        }
+        EXPECT_TRUE(failed.contains("nevra.css"));
+        for (const std::string& name : context.PagesWritten) {
+            EXPECT_TRUE(fs::exists(folder / name)) << name;
+            EXPECT_FALSE(failed.contains(name)) << name;
+        }
+        if (limit == 0) {
+            EXPECT_TRUE(context.PagesWritten.empty());
+            EXPECT_FALSE(fs::exists(folder / "gfx"));
+        } else {
+            EXPECT_TRUE(fs::exists(folder / "gfx" / "ds_b.gif"));
+            EXPECT_FALSE(context.PagesWritten.empty());
+        }
+    }
 }
 
 // Temporary files of a run that was killed are removed by the next one,

@@ -25,6 +25,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,7 +137,12 @@ int main(int argc, char* argv[])
     const QtPictureCodec pictures;
     context.Pictures = &pictures;
     context.DatabaseFolder = databaseFile.parent_path();
-    GenerateCompleteWebSite(context);
+    try {
+        GenerateCompleteWebSite(context);
+    } catch (const std::bad_alloc&) {
+        ReportWebRunOutOfMemory(context, context.PagesWritten.size());
+        return 1;
+    }
     if (context.NameIndexOmitted)
         messages.ShowMessageBox(GetMsgStr("MSG_NAMEINDEXOMIT"), MkInformation);
 

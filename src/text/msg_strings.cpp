@@ -239,6 +239,13 @@ constexpr TextEntry MsgEntries[] = {
     {"MSG_WEBLINKEDFOLDER", "a symbolic link stands in its place"},
     {"MSG_WEBWRITEFAIL", "%d web files could not be written:\n"
                          "%s"},
+    {"MSG_WEBOUTOFMEMORY", "There was not enough memory to finish the web pages.\n"
+                           "\n"
+                           "%d files were written to the folder\n"
+                           "%s;\n"
+                           "the web site there is incomplete."},
+    {"MSG_WEBOUTOFMEMORYSHORT", "There was not enough memory to finish the web pages.\n"
+                                "The web site is incomplete."},
     {"MSG_WEBPIXSKIPPED", "%d pictures were left out of the web pages:\n"
                           "%s"},
     {"MSG_PIXMISSING", "the file does not exist"},

@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <unistd.h>
 
 namespace kestrin {
@@ -100,6 +101,39 @@ void ReportFailedWrites(WebContext& context, size_t firstFailure)
     }
     context.Messages.ShowMessageBox(
         FormatStr(TextTable::Msg, "MSG_WEBWRITEFAIL", static_cast<int64_t>(count), names), MkError);
+}
+
+// The command's page sets.
+void RunWebCommand(WebContext& context, WebCommand command, const WebCommandHooks& hooks)
+{
+    switch (command) {
+    case WebCommand::CurrentPerson:
+        GenerateWebPageSet(context, WebPageSet::CurrentPerson, hooks);
+        break;
+    case WebCommand::SelectedPeople:
+        GenerateWebPageSet(context, WebPageSet::SelectedPeople, hooks);
+        break;
+    case WebCommand::AllPeople:
+        GenerateWebPageSet(context, WebPageSet::AllPeople, hooks);
+        break;
+    case WebCommand::NamesIndex:
+        for (const WebPageSet set :
+             {WebPageSet::NamesIndex, WebPageSet::PeopleList, WebPageSet::Gendex})
+            GenerateWebPageSet(context, set, hooks);
+        break;
+    case WebCommand::EvidenceIndex:
+        GenerateWebPageSet(context, WebPageSet::EvidenceIndex, hooks);
+        break;
+    case WebCommand::AlbumsIndex:
+        GenerateWebPageSet(context, WebPageSet::AlbumIndex, hooks);
+        break;
+    case WebCommand::StatisticsPage:
+        GenerateWebPageSet(context, WebPageSet::Statistics, hooks);
+        break;
+    case WebCommand::CompleteWebSite:
+        GenerateCompleteWebSite(context, hooks);
+        break;
+    }
 }
 
 } // namespace
@@ -300,6 +334,26 @@ void GenerateCompleteWebSite(WebContext& context, const WebCommandHooks& hooks)
     context.Messages.ShowMessageBox(closing, MkInformation);
 }
 
+void ReportWebRunOutOfMemory(WebContext& context, size_t written) noexcept
+{
+    try {
+        context.Messages.ShowMessageBox(FormatStr(TextTable::Msg, "MSG_WEBOUTOFMEMORY",
+                                                  static_cast<int64_t>(written),
+                                                  context.OutputFolder.string()),
+                                        MkError);
+        return;
+    } catch (const std::bad_alloc&) {
+    }
+    // The text as it stands: filling it in took memory.
+    try {
+        const std::string* current = nullptr;
+        const std::string* english = nullptr;
+        if (FindTextStrs(TextTable::Msg, "MSG_WEBOUTOFMEMORYSHORT", current, english))
+            context.Messages.ShowMessageBox(*current, MkError);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 std::string TellSkippedPictures(WebContext& context)
 {
     const std::vector<FailedWebWrite>& skipped = context.SkippedPictures;
@@ -343,33 +397,12 @@ void DispatchWebCommand(WebContext& context, WebCommand command, const WebComman
         hooks.CommitPages();
     context.NameIndexOmitted = false;
     const size_t firstFailure = context.FailedWrites.size();
-    switch (command) {
-    case WebCommand::CurrentPerson:
-        GenerateWebPageSet(context, WebPageSet::CurrentPerson, hooks);
-        break;
-    case WebCommand::SelectedPeople:
-        GenerateWebPageSet(context, WebPageSet::SelectedPeople, hooks);
-        break;
-    case WebCommand::AllPeople:
-        GenerateWebPageSet(context, WebPageSet::AllPeople, hooks);
-        break;
-    case WebCommand::NamesIndex:
-        for (const WebPageSet set :
-             {WebPageSet::NamesIndex, WebPageSet::PeopleList, WebPageSet::Gendex})
-            GenerateWebPageSet(context, set, hooks);
-        break;
-    case WebCommand::EvidenceIndex:
-        GenerateWebPageSet(context, WebPageSet::EvidenceIndex, hooks);
-        break;
-    case WebCommand::AlbumsIndex:
-        GenerateWebPageSet(context, WebPageSet::AlbumIndex, hooks);
-        break;
-    case WebCommand::StatisticsPage:
-        GenerateWebPageSet(context, WebPageSet::Statistics, hooks);
-        break;
-    case WebCommand::CompleteWebSite:
-        GenerateCompleteWebSite(context, hooks);
-        break;
+    const size_t writtenBefore = context.PagesWritten.size();
+    try {
+        RunWebCommand(context, command, hooks);
+    } catch (const std::bad_alloc&) {
+        ReportWebRunOutOfMemory(context, context.PagesWritten.size() - writtenBefore);
+        return;
     }
     if (command != WebCommand::CompleteWebSite)
         RemoveLeftovers(context);

@@ -69,8 +69,14 @@ void InstallWebTokenHandlers(WebTokenHandlers& handlers);
 
 // Asks for the output folder, checks it can be written, then runs the
 // command's page sets and tells what went wrong or that names were left
-// out of the surname index.
+// out of the surname index. A run that memory stops part-way says how far
+// it got (ReportWebRunOutOfMemory) and ends there.
 void DispatchWebCommand(WebContext& context, WebCommand command, const WebCommandHooks& hooks = {});
+
+// Tells the user that memory ran out part-way through a run: how many files
+// were written into the folder and that the site there is incomplete (a
+// shorter text when even that cannot be made).
+void ReportWebRunOutOfMemory(WebContext& context, size_t written) noexcept;
 
 // Writes one set of pages; false when the user aborted it.
 bool GenerateWebPageSet(WebContext& context, WebPageSet set, const WebCommandHooks& hooks = {});

@@ -24,6 +24,7 @@
 #include "model/progress.h"
 #include "names/surname_grouping.h"
 #include "text/text_tables.h"
+#include "web/web_commands.h"
 
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
@@ -676,6 +677,66 @@ TEST_F(FailingAllocatorTest, ListsThatRunOutOfMemoryFailInsteadOfComingBackShort
             }
         }
     }
+}
+
+// A web site that memory stops part-way never says that nothing was
+// changed: the one message names how many files were written and that the
+// site is incomplete, and no exception leaves the command.
+TEST_F(FailingAllocatorTest, WebSiteStoppedByMemorySaysHowManyFilesWereWritten)
+{
+    const fs::path home = UseTempHome("kestrin-memory-home");
+    TextTablesFilled();
+    RecordStore store;
+    BuildMaintenanceFamily(store);
+    FixedClock clock{ClockDateTime{2024, 5, 17, 12, 0, 0, 0}};
+    QuietMessages messages;
+    NullProgress quiet;
+    const auto run = [&](const fs::path& folder) {
+        fs::create_directories(folder);
+        auto context = std::make_unique<WebContext>(store, WebSettings{}, folder, clock,
+                                                    messages, quiet);
+        InstallWebTokenHandlers(context->Handlers);
+        return context;
+    };
+    long needed = 0;
+    size_t written = 0;
+    {
+        auto whole = run(dir_ / "whole");
+        needed = CountAllocations(
+            [&] { DispatchWebCommand(*whole, WebCommand::CompleteWebSite); });
+        written = whole->PagesWritten.size();
+        ASSERT_GT(written, 10u);
+    }
+    int stopped = 0;
+    // Early, half way and late in the run, once (memory comes back) and
+    // for good (only the short text can be shown).
+    for (const long count : {needed / 10, needed / 2, needed * 9 / 10}) {
+        for (const bool once : {true, false}) {
+            const std::string what = (once ? "once at " : "from ") + std::to_string(count);
+            auto context = run(dir_ / ("part" + std::to_string(count) + (once ? "a" : "b")));
+            messages.Reset();
+            {
+                FailingAllocation failing(count, once);
+                DispatchWebCommand(*context, WebCommand::CompleteWebSite);
+            }
+            if (messages.Shown == 0) {
+                // A failure the run could do without.
+                EXPECT_EQ(context->PagesWritten.size(), written) << what;
+                continue;
+            }
+            ++stopped;
+            EXPECT_EQ(messages.Shown, 1) << what;
+            EXPECT_NE(messages.Last.find("incomplete"), std::string::npos) << what;
+            EXPECT_EQ(messages.Last.find("Nothing was changed"), std::string::npos) << what;
+            if (once) {
+                const std::string count =
+                    std::to_string(context->PagesWritten.size()) + " files were written";
+                EXPECT_NE(messages.Last.find(count), std::string::npos) << what << messages.Last;
+            }
+        }
+    }
+    EXPECT_GT(stopped, 2);
+    fs::remove_all(home);
 }
 
 } // namespace

@@ -137,6 +137,8 @@ int main(int argc, char* argv[])
     const QtPictureCodec pictures;
     context.Pictures = &pictures;
     context.DatabaseFolder = databaseFile.parent_path();
+    // A GEDCOM file's database is named after the file, as saving it would.
+    context.DatabaseName = databaseFile.stem().string();
     try {
         GenerateCompleteWebSite(context);
     } catch (const std::bad_alloc&) {

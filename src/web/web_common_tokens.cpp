@@ -153,6 +153,16 @@ std::string BuildNavBar(int32_t pageType, std::string_view extension)
     return ReplaceLabelMarkers(bar);
 }
 
+namespace {
+
+const std::string& DatabaseNameOf(const WebContext& context)
+{
+    const std::string& info = context.Store.Header.DBInfo;
+    return info.empty() ? context.DatabaseName : info;
+}
+
+} // namespace
+
 void PrepareRunDates(WebContext& context)
 {
     if (context.DatesBuilt)
@@ -166,7 +176,7 @@ void InstallCommonWebTokens(WebTokenHandlers& handlers)
 {
     using T = WebToken;
     handlers.Set(T::DBNAME, [](WebContext& context, uint32_t, int32_t) {
-        const std::string& info = context.Store.Header.DBInfo;
+        const std::string& info = DatabaseNameOf(context);
         return info.empty() ? std::string() : MarkupToHtml(info, true);
     });
     handlers.Set(T::FULLNAME, [](WebContext& context, uint32_t id, int32_t) {
@@ -182,7 +192,7 @@ void InstallCommonWebTokens(WebTokenHandlers& handlers)
         return NeighbourLink(context, id, true);
     });
     handlers.Set(T::METADB, [](WebContext& context, uint32_t, int32_t) {
-        return HeaderMeta(DescriptionPrefix, context.Store.Header.DBInfo);
+        return HeaderMeta(DescriptionPrefix, DatabaseNameOf(context));
     });
     handlers.Set(T::METAKEYS,
                  [](WebContext& context, uint32_t, int32_t) { return MetaKeywords(context); });

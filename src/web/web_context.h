@@ -75,6 +75,10 @@ struct WebContext
     const PageTargets Pages;
     // How the user wants names shown (the database's display settings).
     DisplaySettings Display;
+    // The database's name as the program shows it, for the pages' titles
+    // and description while the header's DBInfo is empty (a database
+    // imported and not yet saved).
+    std::string DatabaseName;
 
     WebTokenHandlers Handlers;
     std::array<WebTableState, WebPageKindCount> Tables;

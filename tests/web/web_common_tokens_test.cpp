@@ -43,6 +43,17 @@ TEST(WebCommonTokens, MetaTagsHoldTheHeaderEscaped)
     for (const WebToken token : {WebToken::DBNAME, WebToken::METADB, WebToken::METAAUTHOR,
                                  WebToken::METACOPY, WebToken::METAKEYS})
         EXPECT_EQ(Value(empty, token), "") << WebTokenName(token);
+
+    // Without a DBInfo (imported, not yet saved) the name the program shows
+    // stands in the titles and the description; a DBInfo wins over it.
+    empty.Context.DatabaseName = "Untitled";
+    EXPECT_EQ(Value(empty, WebToken::DBNAME), "Untitled");
+    EXPECT_EQ(Value(empty, WebToken::METADB), "<META NAME=\"DESCRIPTION\" CONTENT=\"Untitled\">");
+    EXPECT_EQ(ExpandTemplate(empty.Context, WebPageKind::SurnameIndex,
+                             "<title><!--@DBNAME@--> - Surname Index</title>"),
+              "<title>Untitled - Surname Index</title>");
+    run.Context.DatabaseName = "Untitled";
+    EXPECT_EQ(Value(run, WebToken::DBNAME).find("Untitled"), std::string::npos);
 }
 
 TEST(WebCommonTokens, KeywordsListTheTwoHundredCommonestSurnames)

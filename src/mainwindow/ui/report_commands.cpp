@@ -22,6 +22,7 @@
 #include "reports/framework/ui/report_fonts.h"
 #include "reports/framework/ui/report_selection_dlgs.h"
 #include "reports/framework/ui/report_template_form.h"
+#include "text/text_tables.h"
 #include "web/ui/web_menu_controller.h"
 #include "web/ui/web_template_dlg.h"
 #include "web/web_settings.h"
@@ -127,6 +128,11 @@ void ReportCommands::RegisterWebPages()
             return factory.Get<TSimpleProgressDlg>();
         };
         hooks.DatabaseFolder = [&data] { return data.FilePath().parent_path(); };
+        // Saving names a database after its file; until then it is untitled.
+        hooks.DatabaseName = [&data] {
+            return data.FilePath().empty() ? GetGeneralStr("STR_UNTITLED")
+                                           : data.FilePath().stem().string();
+        };
         hooks.Display = [&data] { return data.Display(); };
         WebMenuController(data.Store(), data.Services(), std::move(hooks)).Run(itemName);
     };

@@ -65,6 +65,8 @@ void WebMenuController::Run(std::string_view itemName)
     context.Pictures = &pictures;
     if (hooks_.DatabaseFolder)
         context.DatabaseFolder = hooks_.DatabaseFolder();
+    if (hooks_.DatabaseName)
+        context.DatabaseName = hooks_.DatabaseName();
     WebCommandHooks commandHooks;
     commandHooks.CurrentPerson = hooks_.CurrentPerson ? hooks_.CurrentPerson() : 0;
     commandHooks.ChoosePeople = hooks_.ChoosePeople;

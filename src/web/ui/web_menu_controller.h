@@ -31,6 +31,8 @@ struct WebMenuHooks
     std::function<WebSettings()> Settings;
     // The database file's folder, where relative attachment names start.
     std::function<std::filesystem::path()> DatabaseFolder;
+    // The database's name as the program shows it (WebContext::DatabaseName).
+    std::function<std::string()> DatabaseName;
     // How the user wants names shown; the defaults when unset.
     std::function<DisplaySettings()> Display;
 };

@@ -215,6 +215,18 @@ constexpr TextEntry MsgEntries[] = {
                               "%s.\n"
                               "\n"
                               "Proceed to generate pages?"},
+    {"MSG_QUERYOUTPUTFOLDERDB", "Web pages will be written to the folder\n"
+                                "%s,\n"
+                                "which holds the open database. Pages replace\n"
+                                "files of the same name in that folder.\n"
+                                "\n"
+                                "Proceed to generate pages?"},
+    {"MSG_QUERYOUTPUTFOLDERFILES", "Web pages will be written to the folder\n"
+                                   "%s,\n"
+                                   "which holds other files. Pages replace\n"
+                                   "files of the same name in that folder.\n"
+                                   "\n"
+                                   "Proceed to generate pages?"},
     {"MSG_NAMEINDEXOMIT", "Some names have been omitted from\n"
                           "the Surname Index web page due to\n"
                           "missing or non-alphabetic surnames.\n"

@@ -103,6 +103,20 @@ void ReportFailedWrites(WebContext& context, size_t firstFailure)
         FormatStr(TextTable::Msg, "MSG_WEBWRITEFAIL", static_cast<int64_t>(count), names), MkError);
 }
 
+// The question before a run: a folder that holds the open database or
+// other files is said to, since pages replace files of the same name.
+std::string_view OutputFolderQuestion(const WebContext& context)
+{
+    std::error_code error;
+    if (!context.DatabaseFolder.empty() &&
+        std::filesystem::equivalent(context.OutputFolder, context.DatabaseFolder, error))
+        return "MSG_QUERYOUTPUTFOLDERDB";
+    const std::filesystem::directory_iterator entries(context.OutputFolder, error);
+    if (!error && entries != std::filesystem::directory_iterator())
+        return "MSG_QUERYOUTPUTFOLDERFILES";
+    return "MSG_QUERYOUTPUTFOLDER";
+}
+
 // The command's page sets.
 void RunWebCommand(WebContext& context, WebCommand command, const WebCommandHooks& hooks)
 {
@@ -382,7 +396,7 @@ void DispatchWebCommand(WebContext& context, WebCommand command, const WebComman
         context.Messages.ShowMessageBox(GetMsgStr("MSG_ALBUMSGENERATED"), MkConfirm) != MrYes)
         return;
     const std::string folder = context.OutputFolder.string();
-    if (context.Messages.ShowMessageBox(FormatStr(TextTable::Msg, "MSG_QUERYOUTPUTFOLDER",
+    if (context.Messages.ShowMessageBox(FormatStr(TextTable::Msg, OutputFolderQuestion(context),
                                                   ShortenFolderPath(folder, MessagePathLength)),
                                         MkConfirm) != MrYes)
         return;

@@ -67,7 +67,8 @@ struct WebCommandHooks
 // Every token handler built so far.
 void InstallWebTokenHandlers(WebTokenHandlers& handlers);
 
-// Asks for the output folder, checks it can be written, then runs the
+// Asks whether to write into the output folder (saying so when it holds the
+// open database or other files), checks it can be written, then runs the
 // command's page sets and tells what went wrong or that names were left
 // out of the surname index. A run that memory stops part-way says how far
 // it got (ReportWebRunOutOfMemory) and ends there.

@@ -439,6 +439,45 @@ TEST_F(WebCommands, FileThatFailsEverySetIsListedOnceWithItsReason)
     EXPECT_NE(run.Context.FailedWrites[0].Reason, "");
 }
 
+// The question before a run says when the folder holds the open database
+// or other files, whose namesakes the pages replace.
+TEST_F(WebCommands, QuestionSaysWhenTheFolderHoldsTheDatabaseOrOtherFiles)
+{
+    struct Case
+    {
+        const char* Name;
+        bool DatabaseHere;
+        const char* FileThere;
+        const char* Key;
+    };
+    const Case cases[] = {
+        {"empty", false, nullptr, "MSG_QUERYOUTPUTFOLDER"},
+        {"files", false, "statistics.htm", "MSG_QUERYOUTPUTFOLDERFILES"},
+        {"database", true, "family.kvx", "MSG_QUERYOUTPUTFOLDERDB"},
+    };
+    for (const Case& c : cases) {
+        const fs::path out = folder / c.Name;
+        fs::create_directories(out);
+        if (c.FileThere != nullptr)
+            WriteBytes(out / c.FileThere, "mine");
+        Run run(store, WebSettings{}, out);
+        run.Context.DatabaseFolder = c.DatabaseHere ? out : folder;
+        run.Messages.Answer(MrNo);
+        DispatchWebCommand(run.Context, WebCommand::StatisticsPage);
+        const auto& shown = run.Messages.Messages();
+        ASSERT_EQ(shown.size(), 1u) << c.Name;
+        // The text after the folder's (perhaps shortened) path.
+        const std::string text = GetMsgStr(c.Key);
+        EXPECT_TRUE(shown[0].Text.ends_with(text.substr(text.find("%s") + 2)))
+            << c.Name << ": " << shown[0].Text;
+        EXPECT_EQ(shown[0].Text.find("replace") != std::string::npos, c.FileThere != nullptr)
+            << c.Name;
+        if (c.FileThere != nullptr) {
+            EXPECT_EQ(ReadBytes(out / c.FileThere), "mine") << c.Name;
+        }
+    }
+}
+
 // A disk that fills (files beyond a size cannot be written): every file the
 // run names as not written is missing, every file it counts as written is
 // there, the style sheet is tried once, and an image folder that received

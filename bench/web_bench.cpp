@@ -149,8 +149,8 @@ WebSettings SiteSettings(const std::filesystem::path& templateFolder)
 std::filesystem::path BenchPicture(int width, int height, const char* format = "jpg")
 {
     const std::filesystem::path file =
-        std::filesystem::current_path() / ("web_bench_" + std::to_string(width) + "x" +
-                                           std::to_string(height) + "." + format);
+        std::filesystem::current_path() /
+        ("web_bench_" + std::to_string(width) + "x" + std::to_string(height) + "." + format);
     if (std::filesystem::exists(file))
         return file;
     QImage image(width, height, QImage::Format_RGB32);
@@ -359,7 +359,8 @@ BENCHMARK(BM_ThumbnailOfLargePhotograph)
 // allocation limit at full size.
 void BM_ThumbnailOfCameraPicture(benchmark::State& state)
 {
-    const std::filesystem::path file = BenchPicture(8660, 5774, state.range(0) == 0 ? "jpg" : "png");
+    const std::filesystem::path file =
+        BenchPicture(8660, 5774, state.range(0) == 0 ? "jpg" : "png");
     const QtPictureCodec codec;
     const PictureSize box{300, 300};
     double peak = 0;
@@ -379,7 +380,11 @@ void BM_ThumbnailOfCameraPicture(benchmark::State& state)
     state.counters["peak_over_start_MB"] = peak;
     state.counters["full_size_MB"] = 8660.0 * 5774 * 4 / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_ThumbnailOfCameraPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ThumbnailOfCameraPicture)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The two lists of the album index over 100,000 personal and 30,000 family
 // album pages (and as many thumbnails beside them).

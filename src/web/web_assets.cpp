@@ -158,8 +158,8 @@ bool WriteStyleSheetAndImages(const std::filesystem::path& folder, const WebSett
     bool changed = replace;
     if (!sheet.empty()) {
         using Append = bool (*)(std::string&, const WebStyle&);
-        for (const Append append : {AppendStatsStyles, AppendPeopleListStyles,
-                                    AppendGenDateStyles, AppendNavBarStyles})
+        for (const Append append :
+             {AppendStatsStyles, AppendPeopleListStyles, AppendGenDateStyles, AppendNavBarStyles})
             changed = append(sheet, style) || changed;
     }
     std::string reason;

@@ -380,8 +380,8 @@ std::string TellSkippedPictures(WebContext& context)
         names += skipped[i].Name + " (" + skipped[i].Reason + ")\n";
     if (skipped.size() - first > ListedSkippedPictures)
         names += "...\n";
-    return FormatStr(TextTable::Msg, "MSG_WEBPIXSKIPPED", static_cast<int64_t>(skipped.size() - first),
-                     names);
+    return FormatStr(TextTable::Msg, "MSG_WEBPIXSKIPPED",
+                     static_cast<int64_t>(skipped.size() - first), names);
 }
 
 bool HomePageExists(const std::filesystem::path& folder)

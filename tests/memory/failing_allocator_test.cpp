@@ -693,8 +693,8 @@ TEST_F(FailingAllocatorTest, WebSiteStoppedByMemorySaysHowManyFilesWereWritten)
     NullProgress quiet;
     const auto run = [&](const fs::path& folder) {
         fs::create_directories(folder);
-        auto context = std::make_unique<WebContext>(store, WebSettings{}, folder, clock,
-                                                    messages, quiet);
+        auto context =
+            std::make_unique<WebContext>(store, WebSettings{}, folder, clock, messages, quiet);
         InstallWebTokenHandlers(context->Handlers);
         return context;
     };
@@ -702,8 +702,7 @@ TEST_F(FailingAllocatorTest, WebSiteStoppedByMemorySaysHowManyFilesWereWritten)
     size_t written = 0;
     {
         auto whole = run(dir_ / "whole");
-        needed = CountAllocations(
-            [&] { DispatchWebCommand(*whole, WebCommand::CompleteWebSite); });
+        needed = CountAllocations([&] { DispatchWebCommand(*whole, WebCommand::CompleteWebSite); });
         written = whole->PagesWritten.size();
         ASSERT_GT(written, 10u);
     }

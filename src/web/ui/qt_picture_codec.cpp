@@ -69,7 +69,8 @@ std::optional<QByteArray> ReadRegularFile(const std::filesystem::path& file)
     struct stat info
     {
     };
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) <= MaxPictureFileBytes) {
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<uint64_t>(info.st_size) <= MaxPictureFileBytes) {
         QByteArray data(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
         qsizetype done = 0;
         while (done < data.size()) {

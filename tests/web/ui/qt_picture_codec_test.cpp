@@ -323,11 +323,12 @@ class QtPictureCodecTest : public QObject
         };
         // A whole PNG whose header claims 100 million pixels in 65 bytes.
         const fs::path claims = pictures.Path() / "claims.png";
-        WriteBytes(claims, std::string("\x89PNG\r\n\x1A\n", 8) +
-                               PngChunk("IHDR", BigEndian(10000) + BigEndian(10000) +
-                                                    std::string("\x08\x02\x00\x00\x00", 5)) +
-                               PngChunk("IDAT", std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) +
-                               PngChunk("IEND", ""));
+        WriteBytes(claims,
+                   std::string("\x89PNG\r\n\x1A\n", 8) +
+                       PngChunk("IHDR", BigEndian(10000) + BigEndian(10000) +
+                                            std::string("\x08\x02\x00\x00\x00", 5)) +
+                       PngChunk("IDAT", std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) +
+                       PngChunk("IEND", ""));
         const fs::path cut = pictures.Path() / "cut.jpg";
         const std::string jpeg = ReadBytes(TestPicture("ImgFile.JPG"));
         WriteBytes(cut, jpeg.substr(0, jpeg.size() / 2));

@@ -237,7 +237,7 @@ int ListShortfall(const QAbstractItemView& list)
         list.objectName().startsWith(QLatin1String("qt_")))
         return 0;
     if (const auto* plain = qobject_cast<const QListView*>(&list);
-        plain != nullptr && plain->viewMode() != QListView::ListMode)
+        plain != nullptr && (plain->viewMode() != QListView::ListMode || plain->isWrapping()))
         return 0;
     int needed = 0;
     const QHeaderView* header = nullptr;

@@ -17,6 +17,7 @@
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/window_registry.h"
 #include "model/database.h"
+#include "model/ui/button_style.h"
 #include "model/ui/window_made.h"
 #include "model/ui/window_placement.h"
 #include "support/main_form_hooks.h"
@@ -84,8 +85,8 @@ int CaptionWidth(const QWidget& widget, QString text)
 
 // Labels, check boxes and radio buttons lay out to their size hint; one
 // narrower than its hint cuts its text. A push or tool button's hint has a
-// style minimum, so its text is measured against the room inside its frame
-// and the style's margin on either side, so it touches neither.
+// style minimum, so its text is measured against the room inside its frame,
+// with half a character clear on either side so it touches neither.
 // Word-wrapped and rich-text labels flow into their room.
 int NeededWidth(const QWidget& widget)
 {
@@ -117,8 +118,7 @@ int NeededWidth(const QWidget& widget)
         const int frame =
             button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
         const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
-        const int clearance =
-            button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) / 2;
+        const int clearance = button->fontMetrics().averageCharWidth() / 2;
         return CaptionWidth(*button, button->text()) + icon + 2 * (frame + clearance);
     }
     return 0;
@@ -363,6 +363,7 @@ void CheckCutCells(const QAbstractItemView& view, const QString& where, QStringL
         int spare = 0;
     };
     std::vector<Column> columns;
+    const int slack = 2;
     if (header == nullptr) {
         // Without captions the whole width is one: its text is cut at the
         // edge or scrolled out sideways.
@@ -370,7 +371,11 @@ void CheckCutCells(const QAbstractItemView& view, const QString& where, QStringL
         const auto* list = qobject_cast<const QListView*>(&view);
         if (list != nullptr && (list->viewMode() != QListView::ListMode || list->isWrapping()))
             return;
-        int short_ = view.horizontalScrollBar()->maximum();
+        // A sideways scroll bar in sight hides the ends of the texts.
+        const QScrollBar& sideways = *view.horizontalScrollBar();
+        int short_ = sideways.isVisibleTo(view.window()) && sideways.maximum() > 0
+                         ? std::max(sideways.maximum(), slack + 1)
+                         : 0;
         if (view.model()->columnCount(view.rootIndex()) == 1)
             short_ = std::max(short_, ShownCellsWidth(view, 0) - view.viewport()->width());
         columns.push_back({{}, short_, 0});
@@ -393,7 +398,6 @@ void CheckCutCells(const QAbstractItemView& view, const QString& where, QStringL
             columns.push_back({caption, cells - size, std::max(0, size - needed)});
         }
     }
-    const int slack = 2;
     const int grow = WindowRoom(*view.window()).width();
     const int beside = RoomBeside(view);
     const int enough = 3 * view.fontMetrics().averageCharWidth();
@@ -828,6 +832,7 @@ class WindowFieldsTest : public QObject
         // Windows are shown as the program shows them, in the font of a
         // Debian desktop (QT_FONT_DPI makes it a step larger).
         InstallScreenKeeper(*qApp);
+        InstallButtonMargins(*qApp);
         QApplication::setFont(QFont("DejaVu Sans", 9));
         Database db;
         const fs::path file = home_ / "sample.kvx";

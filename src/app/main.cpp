@@ -2,6 +2,7 @@
 #include "model/build_info.h"
 #include "model/clock.h"
 #include "model/database.h"
+#include "model/ui/button_style.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/window_placement.h"
 #include "text/text_tables.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
     parser.process(app);
     // Saved places from another screen layout never hide a window.
     kestrin::InstallScreenKeeper(app);
+    kestrin::InstallButtonMargins(app);
 
     try {
         // Every window finds its texts from its first look-up on.

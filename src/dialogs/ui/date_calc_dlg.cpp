@@ -20,9 +20,14 @@
 #include "text/text_tables.h"
 #include "ui_date_calc_dlg.h"
 
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QTextBrowser>
+
+#include <algorithm>
+#include <vector>
 
 namespace kestrin {
 
@@ -182,14 +187,30 @@ void TDateCalcDlg::ApplyDateOrder()
             QLineEdit* edit = layout.Order[i] == DateBox::Year    ? group->Year
                               : layout.Order[i] == DateBox::Month ? group->Month
                                                                   : group->Day;
-            QWidget* label = findChild<QWidget*>(
-                edit->objectName().replace(QStringLiteral("LabeledEdit"), QStringLiteral("Label")));
             edit->move(ScaleToWidget(*this, layout.Left[i]), edit->y());
-            if (label != nullptr)
-                label->move(ScaleToWidget(*this, layout.Left[i]), label->y());
             if (previous != nullptr)
                 setTabOrder(previous, edit);
             previous = edit;
+        }
+    }
+    // Each caption starts over its box, or further right within it when the
+    // caption before is wider than its own box: captions never run together.
+    for (QGroupBox* group : findChildren<QGroupBox*>()) {
+        std::vector<std::pair<QLineEdit*, QLabel*>> boxes;
+        for (QLineEdit* edit : group->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+            auto* caption = group->findChild<QLabel*>(
+                edit->objectName().replace(QStringLiteral("LabeledEdit"), QStringLiteral("Label")));
+            if (caption != nullptr && edit->objectName().endsWith(QStringLiteral("LabeledEdit")))
+                boxes.emplace_back(edit, caption);
+        }
+        std::sort(boxes.begin(), boxes.end(),
+                  [](const auto& a, const auto& b) { return a.first->x() < b.first->x(); });
+        int taken = 0;
+        for (const auto& [edit, caption] : boxes) {
+            const int width = caption->sizeHint().width();
+            const int left = std::max(edit->x(), taken + caption->fontMetrics().horizontalAdvance(' '));
+            caption->setGeometry(left, caption->y(), width, caption->height());
+            taken = left + width;
         }
     }
 }

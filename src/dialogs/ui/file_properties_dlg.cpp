@@ -31,7 +31,6 @@ TFilePropertiesDlg::TFilePropertiesDlg(Database& database, const EditorOptions& 
       LoginName(CurrentLoginName), ui_(std::make_unique<Ui::TFilePropertiesDlg>())
 {
     ui_->setupUi(this);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
     Ui::TFilePropertiesDlg& f = *ui_;
 
     linkMenu_ = MakeLinkPopupMenu({f.EmailEdit, f.URLEdit});

@@ -110,6 +110,12 @@ TFindDlg::TFindDlg(Database& database, FindDlgHooks hooks, QWidget* parent)
       ui_(std::make_unique<Ui::FindDlg>())
 {
     ui_->setupUi(this);
+    // An empty progress bar beside the search buttons looks like a field to
+    // type into: it stays out of sight, its room kept, while nothing runs.
+    QSizePolicy barPolicy = ui_->ProgressBar1->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    ui_->ProgressBar1->setSizePolicy(barPolicy);
+    ui_->ProgressBar1->hide();
     Ui::FindDlg& f = *ui_;
     model_ = new SearchResultsModel(results_, this);
     f.ResultsListView->setModel(model_);

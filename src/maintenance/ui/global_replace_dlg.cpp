@@ -14,7 +14,9 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTextDocument>
 
@@ -143,6 +145,12 @@ void TGlobalReplaceDlg::ApplyDefaults()
         Filling filling(filling_);
         FillKindList(*f.ObjectsCheckListBox, ReplaceKinds());
     }
+    // The kinds are few and short: the list is as wide as they are, never
+    // cut or scrolled sideways.
+    QListWidget& kinds = *f.ObjectsCheckListBox;
+    kinds.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    kinds.setMinimumWidth(kinds.sizeHintForColumn(0) + 2 * kinds.frameWidth() +
+                          kinds.verticalScrollBar()->sizeHint().width());
     const ReplaceOptions defaults;
     CheckObjectsFromMask(defaults.Kinds);
     currentKindIndex_ = ReplaceFacts;
@@ -168,7 +176,6 @@ void TGlobalReplaceDlg::keyPressEvent(QKeyEvent* event)
 void TGlobalReplaceDlg::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    ui_->ABExtProgressBar1->setFixedWidth(ui_->FindComboBox->width());
     FitCaution();
 }
 

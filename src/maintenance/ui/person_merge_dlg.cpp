@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -264,8 +265,9 @@ QFrame* TPersonMergeDlg::BuildSide(Side& side, const QString& prefix, const QStr
     ConnectDetails(side.NamesLV, side.NamesRE, true);
     ConnectDetails(side.FactsLV, side.FactsRE, false);
     layout->addWidget(side.NamesRE, 1);
-    layout->addWidget(side.NamesLV, 2);
-    layout->addWidget(side.FactsLV, 2);
+    // People have many more facts than names: the facts take the height.
+    layout->addWidget(side.NamesLV, 1);
+    layout->addWidget(side.FactsLV, 3);
     layout->addWidget(side.FactsRE, 1);
     layout->addWidget(new QLabel(tr("Birth Parents:"), panel));
     layout->addWidget(side.ParentRE, 1);
@@ -843,8 +845,13 @@ void TPersonMergeDlg::LoadMergeFormSettings()
     const int dpi = logicalDpiY();
     // At least as wide as the controls need in the font in use.
     const int needed = std::min(layout()->totalMinimumSize().width(), maximumWidth());
+    // As high as the lists ask for, where the screen has the room.
+    const QScreen* screen = this->screen();
+    const int roomy = std::min(layout()->totalSizeHint().height(),
+                               screen != nullptr ? screen->availableGeometry().height() * 9 / 10
+                                                 : 570 * dpi / 96);
     resize(file.ReadInteger(PersonMergeSettingsSection, "Width", std::max(800 * dpi / 96, needed)),
-           file.ReadInteger(PersonMergeSettingsSection, "Height", 570 * dpi / 96));
+           file.ReadInteger(PersonMergeSettingsSection, "Height", std::max(570 * dpi / 96, roomy)));
     LoadWindowPosition(*this, file, PersonMergeSettingsSection);
 }
 

@@ -448,8 +448,11 @@ void TKestrinForm::FormCreate()
         // Without a stored size the window opens as large as its pages ask
         // for (fonts differ from desktop to desktop), centred and within the
         // screen.
+        // Lists of long texts (places, timelines) take the width a
+        // screen wider than the pages need has to spare, up to nine tenths.
         const QSize wanted = sizeHint().expandedTo(minimumSize());
-        state_.Bounds.Width = std::max(state_.Bounds.Width, std::min(wanted.width(), screen.Width));
+        const int roomy = std::max(wanted.width(), screen.Width * 9 / 10);
+        state_.Bounds.Width = std::max(state_.Bounds.Width, std::min(roomy, screen.Width));
         state_.Bounds.Height =
             std::max(state_.Bounds.Height, std::min(wanted.height(), screen.Height));
         state_.Bounds.Left = std::max(0, (screen.Width - state_.Bounds.Width) / 2);

@@ -14,6 +14,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 namespace kestrin {
@@ -46,20 +47,14 @@ void FitListColumns(QTableView& list)
 
 namespace {
 
-QHeaderView* ColumnHeader(QAbstractItemView& list)
-{
-    for (QHeaderView* header : list.findChildren<QHeaderView*>(Qt::FindDirectChildrenOnly))
-        if (header->orientation() == Qt::Horizontal)
-            return header;
-    return nullptr;
-}
-
 // Rows measured at most for a column's width: a list may hold a million.
 constexpr int MeasuredRows = 50;
 
+} // namespace
+
 // The width a column's cells need, from the rows in sight (at most
 // MeasuredRows of them).
-int CellsWidth(const QAbstractItemView& list, int column)
+int ListCellsWidth(const QAbstractItemView& list, int column)
 {
     const QAbstractItemModel* model = list.model();
     if (model == nullptr)
@@ -79,6 +74,16 @@ int CellsWidth(const QAbstractItemView& list, int column)
     return widest + 1; // the grid line
 }
 
+namespace {
+
+QHeaderView* ColumnHeader(QAbstractItemView& list)
+{
+    for (QHeaderView* header : list.findChildren<QHeaderView*>(Qt::FindDirectChildrenOnly))
+        if (header->orientation() == Qt::Horizontal)
+            return header;
+    return nullptr;
+}
+
 // Keeps a list's columns across its width (ShareListWidth).
 class WidthSharer final : public QObject
 {
@@ -88,6 +93,11 @@ class WidthSharer final : public QObject
     {
         setObjectName(QStringLiteral("WidthSharer"));
         list.viewport()->installEventFilter(this);
+        if (QHeaderView* header = ColumnHeader(list))
+            connect(header, &QHeaderView::sectionResized, this, [this](int column) {
+                if (!fitting_)
+                    userSized_.insert(column);
+            });
     }
 
     void Fit()
@@ -110,9 +120,10 @@ class WidthSharer final : public QObject
                 continue;
             }
             // Never narrower than its cells and caption; a wider width the
-            // user gave it stays.
-            const int needed = std::max({CellsWidth(list_, column), header->sectionSizeHint(column),
-                                         header->sectionSize(column)});
+            // user gave it stays, one that earlier rows needed does not.
+            const int given = userSized_.count(column) != 0 ? header->sectionSize(column) : 0;
+            const int needed =
+                std::max({ListCellsWidth(list_, column), header->sectionSizeHint(column), given});
             header->resizeSection(column, needed);
             others += needed;
         }
@@ -121,11 +132,11 @@ class WidthSharer final : public QObject
         // last takes what remains.
         int wanted = 0;
         for (const int column : rooms)
-            wanted += std::max(CellsWidth(list_, column), header->sectionSizeHint(column));
+            wanted += std::max(ListCellsWidth(list_, column), header->sectionSizeHint(column));
         if (wanted <= left) {
             for (size_t i = 0; i < rooms.size(); ++i) {
                 const int column = rooms[i];
-                const int width = i + 1 < rooms.size() ? std::max(CellsWidth(list_, column),
+                const int width = i + 1 < rooms.size() ? std::max(ListCellsWidth(list_, column),
                                                                   header->sectionSizeHint(column))
                                                        : left;
                 header->resizeSection(column, width);
@@ -138,7 +149,7 @@ class WidthSharer final : public QObject
         const int room = left;
         for (size_t i = 0; i < rooms.size(); ++i) {
             const int column = rooms[i];
-            const int need = std::max(CellsWidth(list_, column), header->sectionSizeHint(column));
+            const int need = std::max(ListCellsWidth(list_, column), header->sectionSizeHint(column));
             const int share =
                 i + 1 < rooms.size()
                     ? static_cast<int>(static_cast<long long>(room) * need / std::max(1, wanted))
@@ -186,6 +197,7 @@ class WidthSharer final : public QObject
     std::vector<int> roomColumns_;
     QPointer<QAbstractItemModel> watched_;
     std::vector<QMetaObject::Connection> connections_;
+    std::set<int> userSized_; // columns the user dragged to a width
     bool fitting_ = false;
 };
 

@@ -24,6 +24,10 @@ void KeepRowsToOneLine(QTableView& list);
 // call after the model and the design widths are set.
 void FitListColumns(QTableView& list);
 
+// The width a column's cells need, from the rows in sight (at most fifty of
+// them: a list may hold a million).
+int ListCellsWidth(const QAbstractItemView& list, int column);
+
 // Lists share their width among their columns, now and whenever the list
 // changes size or its rows change: every shown column other than the room
 // columns is at least as wide as its shown cells and its caption need (a

@@ -1,12 +1,22 @@
 #include "model/ui/window_placement.h"
 
+#include "model/ui/list_view_setup.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLayout>
+#include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -92,6 +102,7 @@ class ScreenKeeper final : public QObject
                 CentreIfMarked(*shown);
                 shown->setProperty(CentreProperty, false);
                 KeepLayoutRoom(*shown);
+                GiveContentsRoom(*shown);
                 KeepOnScreen(*shown);
             }
         });
@@ -213,6 +224,106 @@ void KeepLayoutRoom(QWidget& window)
     if (window.isVisible() && window.size() != before.size())
         window.move(before.x() - (window.width() - before.width()) / 2,
                     before.y() - (window.height() - before.height()) / 2);
+}
+
+namespace {
+
+// How much wider the list would have to be to show its cells whole (its
+// sideways scrolling included).
+int ListShortfall(const QAbstractItemView& list)
+{
+    const QAbstractItemModel* model = list.model();
+    if (model == nullptr || model->rowCount(list.rootIndex()) == 0 ||
+        list.objectName().startsWith(QLatin1String("qt_")))
+        return 0;
+    if (const auto* plain = qobject_cast<const QListView*>(&list);
+        plain != nullptr && (plain->viewMode() != QListView::ListMode || plain->isWrapping()))
+        return 0;
+    int needed = 0;
+    const QHeaderView* header = nullptr;
+    for (const QHeaderView* child : list.findChildren<QHeaderView*>(Qt::FindDirectChildrenOnly))
+        if (child->orientation() == Qt::Horizontal)
+            header = child;
+    if (header == nullptr) {
+        needed = ListCellsWidth(list, 0);
+    } else {
+        for (int column = 0; column < header->count(); ++column)
+            if (!header->isSectionHidden(column) && header->sectionSize(column) > 0)
+                needed += std::max(ListCellsWidth(list, column),
+                                   header->isVisible() ? header->sectionSizeHint(column) : 0);
+    }
+    const int scrolled = list.horizontalScrollBar()->isVisible()
+                             ? list.horizontalScrollBar()->height()
+                             : 0;
+    return std::max(needed - list.viewport()->width(), list.horizontalScrollBar()->maximum()) +
+           (scrolled > 0 ? 1 : 0);
+}
+
+// How much wider a one-line field would have to be to show its text.
+int FieldShortfall(const QLineEdit& field)
+{
+    if (field.text().isEmpty() || qobject_cast<const QComboBox*>(field.parentWidget()) != nullptr ||
+        qobject_cast<const QAbstractSpinBox*>(field.parentWidget()) != nullptr)
+        return 0;
+    const QMargins margins = field.textMargins();
+    const int frame = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &field);
+    const int room = field.width() - 2 * frame - 4 - margins.left() - margins.right();
+    return field.fontMetrics().horizontalAdvance(field.text()) - room;
+}
+
+// The rows a list shows at least, when it has as many.
+constexpr int LeastShownRows = 4;
+
+// How much higher the list would have to be to show its first rows.
+int RowsShortfall(const QAbstractItemView& list)
+{
+    const QAbstractItemModel* model = list.model();
+    if (model == nullptr || model->rowCount(list.rootIndex()) == 0)
+        return 0;
+    if (const auto* plain = qobject_cast<const QListView*>(&list);
+        plain != nullptr && plain->viewMode() != QListView::ListMode)
+        return 0;
+    const int rowHeight = list.visualRect(model->index(0, 0, list.rootIndex())).height();
+    const int wanted = std::min(model->rowCount(list.rootIndex()), LeastShownRows);
+    return rowHeight > 0 ? wanted * rowHeight - list.viewport()->height() : 0;
+}
+
+} // namespace
+
+void GiveContentsRoom(QWidget& window)
+{
+    if (qobject_cast<QMainWindow*>(&window) != nullptr || window.isMaximized() ||
+        window.isFullScreen())
+        return;
+    int wider = 0;
+    int higher = 0;
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        if (const auto* list = qobject_cast<const QAbstractItemView*>(widget)) {
+            wider = std::max(wider, ListShortfall(*list));
+            higher = std::max(higher, RowsShortfall(*list));
+        } else if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
+            wider = std::max(wider, FieldShortfall(*field));
+        }
+    }
+    const QRect screen = ScreenAreaOf(&window);
+    const QRect frame = window.frameGeometry();
+    wider = std::min(wider, screen.width() - frame.width());
+    higher = std::min(higher, screen.height() - frame.height());
+    if (window.minimumWidth() == window.maximumWidth())
+        wider = 0;
+    if (window.minimumHeight() == window.maximumHeight())
+        higher = 0;
+    if (wider <= 0 && higher <= 0)
+        return;
+    const QSize size = window.size() + QSize(std::max(0, wider), std::max(0, higher));
+    window.setMaximumSize(window.maximumSize().expandedTo(size));
+    const QRect before = window.geometry();
+    window.resize(size);
+    // It grows about its centre, as KeepLayoutRoom has it.
+    window.move(before.x() - (window.width() - before.width()) / 2,
+                before.y() - (window.height() - before.height()) / 2);
 }
 
 void CentreWhenShown(QWidget& window)

@@ -39,12 +39,18 @@ void KeepOnScreen(QWidget& window);
 // centre as it grows.
 void KeepLayoutRoom(QWidget& window);
 
+// Widens a resizable window (not the main window) as far as its screen
+// allows so that its shown lists and one-line fields show their texts whole,
+// and heightens it so that each list shows at least its first four rows; a
+// shown window keeps its centre as it grows.
+void GiveContentsRoom(QWidget& window);
+
 // Marks a window given no saved place as one centred on its owner: its size
 // is final only once it is shown (its layout, the font), so the screen
 // keeper centres it again on PlacementOwner of its parent at its next show.
 void CentreWhenShown(QWidget& window);
 
-// Runs the centring of CentreWhenShown, KeepLayoutRoom and KeepOnScreen on every window of the
+// Runs the centring of CentreWhenShown, KeepLayoutRoom, GiveContentsRoom and KeepOnScreen on every window of the
 // program as it is shown (not on menus, tips or other pop-ups). Owned by app.
 void InstallScreenKeeper(QApplication& app);
 

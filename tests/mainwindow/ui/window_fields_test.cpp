@@ -2,10 +2,13 @@
 // with the DejaVu fonts of a desktop and its contents filled as a user has
 // them, has room for the whole text of each label, button, check box and
 // column caption it shows, keeps every control inside it, shares each list's
-// width among its columns, and opens on the screen, centred on its owner; a
-// fault is listed by window and widget so it can be found in the form. ctest
-// runs this on a real X server (xvfb-run) at the desktop's default font size
-// and one step larger. Every text field the user types words into expands
+// width among its columns, and opens on the screen, centred on its owner. A
+// list cuts no cell and shows at least four rows while its window could give
+// it the room, no two labels run together, every character shown has a font
+// that draws it, and no empty progress bar waits in view. A fault is listed
+// by window and widget so it can be found in the form. ctest runs this on a
+// real X server (xvfb-run) at the desktop's default font size and one step
+// larger. Every text field the user types words into expands
 // autotexts with F3.
 
 #include "dialogs/autotext.h"
@@ -14,6 +17,7 @@
 #include "mainwindow/ui/kestrin_form.h"
 #include "mainwindow/ui/window_registry.h"
 #include "model/database.h"
+#include "model/ui/button_style.h"
 #include "model/ui/window_made.h"
 #include "model/ui/window_placement.h"
 #include "support/main_form_hooks.h"
@@ -25,20 +29,25 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -76,7 +85,8 @@ int CaptionWidth(const QWidget& widget, QString text)
 
 // Labels, check boxes and radio buttons lay out to their size hint; one
 // narrower than its hint cuts its text. A push or tool button's hint has a
-// style minimum, so its text is measured against the room inside its frame.
+// style minimum, so its text is measured against the room inside its frame,
+// with half a character clear on either side so it touches neither.
 // Word-wrapped and rich-text labels flow into their room.
 int NeededWidth(const QWidget& widget)
 {
@@ -108,7 +118,8 @@ int NeededWidth(const QWidget& widget)
         const int frame =
             button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
         const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
-        return CaptionWidth(*button, button->text()) + icon + 2 * frame;
+        const int clearance = button->fontMetrics().averageCharWidth() / 2;
+        return CaptionWidth(*button, button->text()) + icon + 2 * (frame + clearance);
     }
     return 0;
 }
@@ -173,6 +184,24 @@ QString ShownText(QWidget& widget)
     if (auto* combo = qobject_cast<QComboBox*>(&widget))
         return combo->currentText();
     return qobject_cast<QAbstractButton*>(&widget)->text();
+}
+
+// The text a label, button or list shows in itself, or empty.
+QString ShownWidgetText(QWidget& widget)
+{
+    if (qobject_cast<QLabel*>(&widget) != nullptr ||
+        qobject_cast<QAbstractButton*>(&widget) != nullptr)
+        return ShownText(widget);
+    if (auto* combo = qobject_cast<QComboBox*>(&widget))
+        return combo->currentText();
+    if (auto* view = qobject_cast<QAbstractItemView*>(&widget); view != nullptr && view->model()) {
+        QStringList texts;
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            for (int column = 0; column < view->model()->columnCount(view->rootIndex()); ++column)
+                texts << view->model()->index(row, column, view->rootIndex()).data().toString();
+        return texts.join(' ');
+    }
+    return {};
 }
 
 // Lists of so few items are choices to be seen at once, not scrolled.
@@ -255,6 +284,238 @@ void CheckColumns(const QAbstractItemView& view, const QString& where, QStringLi
     }
 }
 
+// How much wider and higher the window could be on its screen (the
+// offscreen platform's screen is no desktop's). A maximum size set on the
+// window counts for nothing: it is what keeps the room from its contents.
+QSize WindowRoom(const QWidget& window)
+{
+    if (QGuiApplication::platformName() == "offscreen" || window.isMaximized() ||
+        window.isFullScreen() || window.screen() == nullptr)
+        return {};
+    const QRect screen = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    return {std::max(0, screen.width() - frame.width()),
+            std::max(0, screen.height() - frame.height())};
+}
+
+// The width the panes beside the widget (in a splitter or a row of a
+// layout) hold beyond what they ask for.
+int RoomBeside(const QWidget& widget)
+{
+    int room = 0;
+    const QWidget* window = widget.window();
+    for (const QWidget* inner = &widget; inner != window; inner = inner->parentWidget()) {
+        const QWidget* holder = inner->parentWidget();
+        std::vector<const QWidget*> beside;
+        if (const auto* splitter = qobject_cast<const QSplitter*>(holder)) {
+            if (splitter->orientation() != Qt::Horizontal)
+                continue;
+            for (int i = 0; i < splitter->count(); ++i)
+                beside.push_back(splitter->widget(i));
+        } else if (const auto* row = qobject_cast<const QHBoxLayout*>(holder->layout());
+                   row != nullptr && row->indexOf(inner) >= 0) {
+            for (int i = 0; i < row->count(); ++i)
+                if (const QWidget* item = row->itemAt(i)->widget())
+                    beside.push_back(item);
+        }
+        for (const QWidget* pane : beside)
+            if (pane != inner && pane->isVisibleTo(window))
+                room += std::max(0, pane->width() - std::max(pane->sizeHint().width(),
+                                                             pane->minimumWidth()));
+    }
+    return room;
+}
+
+// The width the cells of a column need in the rows in sight (a list of a
+// million rows is measured where the user looks).
+int ShownCellsWidth(const QAbstractItemView& view, int column)
+{
+    const QAbstractItemModel& model = *view.model();
+    int widest = 0;
+    for (int row = 0; row < model.rowCount(view.rootIndex()); ++row) {
+        const QModelIndex index = model.index(row, column, view.rootIndex());
+        const QRect place = view.visualRect(index);
+        if (place.bottom() < 0)
+            continue;
+        if (place.top() > view.viewport()->height())
+            break;
+        widest = std::max(widest, view.sizeHintForIndex(index).width());
+    }
+    return widest;
+}
+
+// A list cuts no cell, and scrolls no cell out of sideways, while its window
+// could be wider, the panes beside it could give it room or another of its
+// columns has room to spare; cells longer than all of that may be cut.
+void CheckCutCells(const QAbstractItemView& view, const QString& where, QStringList& found)
+{
+    // Qt's own lists (a calendar's days) are sized by Qt.
+    if (view.model() == nullptr || view.model()->rowCount(view.rootIndex()) == 0 ||
+        view.objectName().startsWith("qt_"))
+        return;
+    const QHeaderView* header = ColumnHeader(view);
+    if (header != nullptr && header->model() == nullptr)
+        header = nullptr;
+    struct Column
+    {
+        QString caption;
+        int short_ = 0;
+        int spare = 0;
+    };
+    std::vector<Column> columns;
+    const int slack = 2;
+    if (header == nullptr) {
+        // Without captions the whole width is one: its text is cut at the
+        // edge or scrolled out sideways.
+        // A list that flows its items into columns scrolls sideways by design.
+        const auto* list = qobject_cast<const QListView*>(&view);
+        if (list != nullptr && (list->viewMode() != QListView::ListMode || list->isWrapping()))
+            return;
+        // A sideways scroll bar in sight hides the ends of the texts.
+        const QScrollBar& sideways = *view.horizontalScrollBar();
+        int short_ = sideways.isVisibleTo(view.window()) && sideways.maximum() > 0
+                         ? std::max(sideways.maximum(), slack + 1)
+                         : 0;
+        if (view.model()->columnCount(view.rootIndex()) == 1)
+            short_ = std::max(short_, ShownCellsWidth(view, 0) - view.viewport()->width());
+        columns.push_back({{}, short_, 0});
+    } else {
+        const QFontMetrics metrics(header->font());
+        const int margin =
+            2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            const int size = header->sectionSize(logical);
+            if (header->isSectionHidden(logical) || size == 0)
+                continue;
+            // A hidden header's captions take no room.
+            const QString caption = header->isVisibleTo(view.window())
+                                        ? header->model()->headerData(logical, Qt::Horizontal).toString()
+                                        : QString();
+            const int cells = ShownCellsWidth(view, logical);
+            const int needed =
+                std::max(cells, caption.isEmpty() ? 0 : metrics.horizontalAdvance(caption) + margin);
+            columns.push_back({caption, cells - size, std::max(0, size - needed)});
+        }
+    }
+    const int grow = WindowRoom(*view.window()).width();
+    const int beside = RoomBeside(view);
+    const int enough = 3 * view.fontMetrics().averageCharWidth();
+    for (const Column& column : columns) {
+        if (column.short_ <= slack)
+            continue;
+        int spare = 0;
+        for (const Column& other : columns)
+            if (&other != &column)
+                spare += other.spare;
+        const int room = grow + beside + spare;
+        if (room >= std::min(column.short_, enough))
+            found << QString("%1: %2 of %3 cuts its cells by %4 px while its window could be "
+                             "%5 px wider, the panes beside it could give %6 px and its other "
+                             "columns have %7 px to spare")
+                         .arg(where,
+                              column.caption.isEmpty() ? QString("the text")
+                                                       : QString("column \"%1\"").arg(column.caption),
+                              WidgetName(view))
+                         .arg(column.short_)
+                         .arg(grow)
+                         .arg(beside)
+                         .arg(spare);
+    }
+}
+
+// A list of four rows or more shows at least four of them while its window
+// could be higher.
+void CheckShownRows(const QAbstractItemView& view, const QString& where, QStringList& found)
+{
+    if (view.model() == nullptr)
+        return;
+    const int rows = view.model()->rowCount(view.rootIndex());
+    const auto* list = qobject_cast<const QListView*>(&view);
+    if (rows == 0 || (list != nullptr && list->viewMode() != QListView::ListMode))
+        return;
+    const int wanted = std::min(rows, 4);
+    const int rowHeight = view.visualRect(view.model()->index(0, 0, view.rootIndex())).height();
+    if (rowHeight <= 0)
+        return;
+    const int shown = view.viewport()->height();
+    const int missing = wanted * rowHeight - shown;
+    const int grow = WindowRoom(*view.window()).height();
+    if (missing > 0 && grow >= missing)
+        found << QString("%1: %2 shows %3 of its %4 rows while its window could be %5 px higher")
+                     .arg(where, WidgetName(view))
+                     .arg(static_cast<double>(shown) / rowHeight, 0, 'f', 1)
+                     .arg(rows)
+                     .arg(grow);
+}
+
+// The rectangle a plain one-line label draws its text in, in the window.
+QRect LabelText(const QLabel& label)
+{
+    const QRect inside = label.contentsRect().adjusted(label.margin(), label.margin(),
+                                                       -label.margin(), -label.margin());
+    const QRect text = label.style()->itemTextRect(label.fontMetrics(), inside, label.alignment(),
+                                                   label.isEnabled(), label.text());
+    return text.translated(label.mapTo(label.window(), QPoint(0, 0)));
+}
+
+// Two labels on one line keep a gap between their texts.
+void CheckTouchingLabels(QWidget& window, const QString& where, QStringList& found)
+{
+    std::vector<std::pair<const QLabel*, QRect>> texts;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window) || label->text().trimmed().isEmpty() ||
+            label->wordWrap() || label->textFormat() == Qt::RichText ||
+            Qt::mightBeRichText(label->text()) || label->text().contains('\n'))
+            continue;
+        texts.emplace_back(label, LabelText(*label));
+    }
+    for (size_t a = 0; a < texts.size(); ++a)
+        for (size_t b = a + 1; b < texts.size(); ++b) {
+            const auto& [left, leftText] =
+                texts[a].second.left() <= texts[b].second.left() ? texts[a] : texts[b];
+            const auto& [right, rightText] =
+                texts[a].second.left() <= texts[b].second.left() ? texts[b] : texts[a];
+            const bool sameLine = leftText.top() < rightText.bottom() &&
+                                  rightText.top() < leftText.bottom();
+            const int gap = rightText.left() - leftText.right() - 1;
+            const int needed = std::max(2, left->fontMetrics().horizontalAdvance(' ') / 2);
+            if (sameLine && gap < needed)
+                found << QString("%1: %2 \"%3\" and %4 \"%5\" run together (%6 px apart)")
+                             .arg(where, WidgetName(*left), left->text(), WidgetName(*right),
+                                  right->text())
+                             .arg(gap);
+        }
+}
+
+// Whether some font the program can use draws the character.
+bool Drawn(const QFont& font, char32_t character)
+{
+    static std::map<char32_t, bool> known;
+    if (QFontMetrics(font).inFontUcs4(character))
+        return true;
+    if (const auto seen = known.find(character); seen != known.end())
+        return seen->second;
+    bool drawn = false;
+    for (const QString& family : QFontDatabase::families())
+        if (QFontMetrics(QFont(family)).inFontUcs4(character)) {
+            drawn = true;
+            break;
+        }
+    known[character] = drawn;
+    return drawn;
+}
+
+// The characters of the text that no installed font draws (a box is shown).
+QString Undrawn(const QFont& font, const QString& text)
+{
+    QStringList missing;
+    for (const char32_t character : text.toUcs4())
+        if (character > 0x7e && !QChar::isSpace(character) && !Drawn(font, character))
+            missing << QString("U+%1").arg(static_cast<uint>(character), 4, 16, QChar('0')).toUpper();
+    return missing.join(", ");
+}
+
 void CheckShownWidgets(QWidget& window, const QString& where, std::set<QString>& seen,
                        QStringList& found)
 {
@@ -307,14 +568,48 @@ void CheckShownWidgets(QWidget& window, const QString& where, std::set<QString>&
             add(QString("%1: %2 shows part of its %3 items")
                     .arg(where, WidgetName(*widget))
                     .arg(choices->model()->rowCount(choices->rootIndex())));
+        if (const QString shown = ShownWidgetText(*widget); !shown.isEmpty())
+            if (const QString missing = Undrawn(widget->font(), shown); !missing.isEmpty())
+                add(QString("%1: %2 \"%3\" shows %4, which no installed font draws")
+                        .arg(where, WidgetName(*widget), shown, missing));
+        // A field cuts its text while its window could be wider.
+        if (auto* field = qobject_cast<QLineEdit*>(widget);
+            field != nullptr && !field->text().isEmpty() &&
+            qobject_cast<QComboBox*>(field->parentWidget()) == nullptr &&
+            qobject_cast<QAbstractSpinBox*>(field->parentWidget()) == nullptr) {
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+            const QMargins margins = field->textMargins();
+            const int room = field->width() - 2 * frame - 4 - margins.left() - margins.right();
+            const int short_ = field->fontMetrics().horizontalAdvance(field->text()) - room;
+            const int grow = WindowRoom(window).width();
+            if (short_ > 2 && grow >= std::min(short_, 3 * field->fontMetrics().averageCharWidth()))
+                add(QString("%1: %2 cuts \"%3\" by %4 px while its window could be %5 px wider")
+                        .arg(where, WidgetName(*widget), field->text())
+                        .arg(short_)
+                        .arg(grow));
+        }
+        // An empty progress bar looks like a text field (a busy bar moves).
+        if (auto* bar = qobject_cast<QProgressBar*>(widget);
+            bar != nullptr && (!bar->isTextVisible() || bar->text().isEmpty()) &&
+            bar->minimum() < bar->maximum() && bar->value() <= bar->minimum())
+            add(QString("%1: %2 shows an empty progress bar while nothing runs")
+                    .arg(where, WidgetName(*widget)));
         if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
             QStringList lines;
             CutCaptions(*view, where, lines);
             CheckColumns(*view, where, lines);
+            CheckCutCells(*view, where, lines);
+            CheckShownRows(*view, where, lines);
             for (const QString& line : lines)
                 add(line);
         }
     }
+    QStringList lines;
+    CheckTouchingLabels(window, where, lines);
+    for (const QString& line : lines)
+        add(line);
 }
 
 // The window lies wholly on its screen and, unless the screen's edge holds
@@ -537,6 +832,7 @@ class WindowFieldsTest : public QObject
         // Windows are shown as the program shows them, in the font of a
         // Debian desktop (QT_FONT_DPI makes it a step larger).
         InstallScreenKeeper(*qApp);
+        InstallButtonMargins(*qApp);
         QApplication::setFont(QFont("DejaVu Sans", 9));
         Database db;
         const fs::path file = home_ / "sample.kvx";

@@ -12,7 +12,9 @@
 #include "text/text_tables.h"
 #include "ui_custom_report_dlg.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 namespace kestrin {
 
@@ -200,6 +202,17 @@ void TCustomReportDlg::FillColumnCatalogue(int recordType)
             item->setData(0, PartRole, static_cast<int>(part));
             item->setData(0, PartRole + 1, Q(AddedColumnCaption(entry, part)));
         }
+        // Each list is as wide as its longest entry: none is cut or scrolled
+        // sideways.
+        QHeaderView& header = *list->header();
+        int width = 0;
+        for (int column = 0; column < list->columnCount(); ++column) {
+            list->resizeColumnToContents(column);
+            width += header.sectionSize(column);
+        }
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setMinimumWidth(width + 2 * list->frameWidth() +
+                              list->verticalScrollBar()->sizeHint().width());
     }
 }
 

@@ -152,6 +152,24 @@ class SelectionEvidence
     bool sources_;
 };
 
+// What a selected person or family shares: its own user id, note and
+// source, and its facts and attachments with the evidence they cite.
+template <class Record>
+void CheckSelectedRecord(AnsiCheck& check, SelectionEvidence& evidence, const Record& record,
+                         const FACTMULTIMAP& facts, const ATTACHMULTIMAP& attachments)
+{
+    check.Text(record.UserID);
+    evidence.Cite(record.NoteID, record.SourceID);
+    for (const auto& [key, fact] : facts.Range(record.ID)) {
+        check.Fact(fact);
+        evidence.Cite(fact.NoteID, fact.SourceID);
+    }
+    for (const auto& [key, attachment] : attachments.Range(record.ID)) {
+        check.Attachment(attachment);
+        evidence.Cite(0, attachment.SourceID);
+    }
+}
+
 bool ExportFitsAnsi(const RecordStore& store, const GenHeader& header,
                     const GedcomProgramInfo& program, std::string_view fileName, bool whole,
                     const GedcomExportSets& sets, bool notes, bool sources)
@@ -194,37 +212,19 @@ bool ExportFitsAnsi(const RecordStore& store, const GenHeader& header,
         const GenPerson* person = store.People.Find(id);
         if (person == nullptr)
             continue;
-        check.Text(person->UserID);
-        evidence.Cite(person->NoteID, person->SourceID);
+        CheckSelectedRecord(check, evidence, *person, store.PersonalFacts,
+                            store.PersonalAttachments);
         for (const auto& [key, name] : store.Names.Range(id)) {
             check.Name(name);
             evidence.Cite(name.NoteID, name.SourceID);
-        }
-        for (const auto& [key, fact] : store.PersonalFacts.Range(id)) {
-            check.Fact(fact);
-            evidence.Cite(fact.NoteID, fact.SourceID);
-        }
-        for (const auto& [key, attachment] : store.PersonalAttachments.Range(id)) {
-            check.Attachment(attachment);
-            evidence.Cite(0, attachment.SourceID);
         }
         for (const GenChild* link : store.LinksOfChild(id))
             evidence.Cite(link->NoteID, 0);
     }
     for (const RecordId id : sets.Families) {
-        const GenFamily* family = store.Families.Find(id);
-        if (family == nullptr)
-            continue;
-        check.Text(family->UserID);
-        evidence.Cite(family->NoteID, family->SourceID);
-        for (const auto& [key, fact] : store.FamilyFacts.Range(id)) {
-            check.Fact(fact);
-            evidence.Cite(fact.NoteID, fact.SourceID);
-        }
-        for (const auto& [key, attachment] : store.FamilyAttachments.Range(id)) {
-            check.Attachment(attachment);
-            evidence.Cite(0, attachment.SourceID);
-        }
+        if (const GenFamily* family = store.Families.Find(id))
+            CheckSelectedRecord(check, evidence, *family, store.FamilyFacts,
+                                store.FamilyAttachments);
     }
     evidence.AddRepositories();
     for (const RecordId id : evidence.noteIds) {

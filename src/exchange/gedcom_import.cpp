@@ -112,19 +112,28 @@ void GedcomImporter::Log(int code, TagNode node, const ImportContext& context)
 {
     if (muted_)
         return;
+    const GedcomEntryKind kind = GedcomProblemKind(code, node, context.Key);
     if (run_ != nullptr) {
         RunStep& step = run_->Steps.emplace_back();
         step.What = RunStep::Problem;
+        step.EntryKind = kind;
         step.Text = log_.ProblemText(code, node, ContextText(context));
         return;
     }
     if (held_ != nullptr) {
         held_->push_back({heldRecord_, HeldLine::Problem, 0,
-                          log_.ProblemText(code, node, ContextText(context))});
+                          log_.ProblemText(code, node, ContextText(context)), kind});
         return;
     }
-    ++problems_;
-    log_.LogImportProblem(code, node, ContextText(context));
+    LogProblemText(log_.ProblemText(code, node, ContextText(context)), kind);
+}
+
+void GedcomImporter::PassOverChangeStamp()
+{
+    if (run_ != nullptr)
+        ++run_->ChangeStamps;
+    else
+        ++changeStamps_;
 }
 
 void GedcomImporter::LogUnjoined(TagNode line, const ImportContext& context)
@@ -154,32 +163,33 @@ void GedcomImporter::LogDateKeptAsText(TagNode dateLine, const ImportContext& co
     text += FormatStr(TextTable::Msg, "GED_LINEREADS", std::to_string(dateLine.LineNumber()),
                       TagNodeLineText(dateLine));
     text += '\n';
-    LogText(text);
+    LogText(text, GedcomEntryKind::Dates);
 }
 
-void GedcomImporter::LogProblemText(std::string_view text)
+void GedcomImporter::LogProblemText(std::string_view text, GedcomEntryKind kind)
 {
     ++problems_;
     if (!text.empty())
-        log_.LogText(text);
+        log_.LogText(text, kind);
 }
 
-void GedcomImporter::LogText(std::string_view text)
+void GedcomImporter::LogText(std::string_view text, GedcomEntryKind kind)
 {
     if (muted_)
         return;
     if (run_ != nullptr) {
         RunStep& step = run_->Steps.emplace_back();
         step.What = RunStep::Written;
+        step.EntryKind = kind;
         step.Text = text;
         return;
     }
     if (held_ != nullptr) {
-        held_->push_back({heldRecord_, HeldLine::Written, 0, std::string(text)});
+        held_->push_back({heldRecord_, HeldLine::Written, 0, std::string(text), kind});
         return;
     }
     ++problems_;
-    log_.LogText(text);
+    log_.LogText(text, kind);
 }
 
 bool GedcomImporter::OlderOwnVersion() const
@@ -304,7 +314,7 @@ void GedcomImporter::LogDuplicateLabel(TagNode record, std::string_view kind, Re
     text += FormatStr(TextTable::Msg, "GED_LINEREADS", std::to_string(record.LineNumber()),
                       TagNodeLineText(record));
     text += '\n';
-    LogText(text);
+    LogText(text, GedcomEntryKind::Repeats);
 }
 
 size_t GedcomImporter::ReserveStaging(TagNode root)
@@ -359,6 +369,7 @@ size_t GedcomImporter::ReserveStaging(TagNode root)
     else
         staging_.ChildLinks.reserve(people);
     firstLink_.reserve(people);
+    linkLines_.reserve(links != 0 ? links : people);
     staging_.PersonLabels.Reserve(people);
     staging_.FamilyLabels.Reserve(families);
     staging_.NoteLabels.Reserve(notes);
@@ -552,10 +563,10 @@ void GedcomImporter::LogHeldLines(std::vector<HeldLine>& lines, size_t end)
             break;
         switch (line.What) {
         case HeldLine::Problem:
-            LogProblemText(line.Text);
+            LogProblemText(line.Text, line.EntryKind);
             break;
         case HeldLine::Written:
-            LogText(line.Text);
+            LogText(line.Text, line.EntryKind);
             break;
         case HeldLine::ExportedFrom:
             log_.SetExportedFromText(line.Text);
@@ -761,6 +772,7 @@ void GedcomImporter::ReadRunOnWorker(RecordRun& run) const
     run.PersonalFacts.clear();
     run.FamilyFacts.clear();
     run.Made = {};
+    run.ChangeStamps = 0;
     run.Failed = false;
     GedcomImporter reader(tree_, staging_, header_, log_, options_);
     reader.run_ = &run;
@@ -840,6 +852,7 @@ bool GedcomImporter::TakeRun(RecordRun& run)
             staging_.NextId(kind);
         return before;
     };
+    changeStamps_ += run.ChangeStamps;
     const RecordId names = numbers(ImportIdKind::Names, run.Made[0]);
     const RecordId personalFacts = numbers(ImportIdKind::PersonalFacts, run.Made[1]);
     const RecordId familyFacts = numbers(ImportIdKind::FamilyFacts, run.Made[2]);
@@ -897,10 +910,10 @@ bool GedcomImporter::TakeStep(RunStep& step, TagNode record, size_t k)
 {
     switch (step.What) {
     case RunStep::Problem:
-        LogProblemText(step.Text);
+        LogProblemText(step.Text, step.EntryKind);
         return true;
     case RunStep::Written:
-        LogText(step.Text);
+        LogText(step.Text, step.EntryKind);
         return true;
     case RunStep::Couple:
         if (step.First != NoRecord && step.Second != NoRecord)
@@ -1184,6 +1197,10 @@ void GedcomImporter::ReadHeaderRecord(TagNode head)
             header_.Copyright = JoinContinuedValue(c, " ");
         } else if (tag == "NOTE") {
             header_.Comment = JoinContinuedValue(c, "\n");
+        } else if (tag == "PLAC") {
+            // The form of the file's places (the parts their names give)
+            // has no place in the database header.
+            Log(GedcomUnsupportedTag, c, {});
         } else if (tag == "SOUR") {
             SourceSystem = JoinContinuedValue(c, "\n");
             for (TagNode s = c.FirstChild(); s; s = s.NextSibling()) {
@@ -1226,6 +1243,17 @@ void GedcomImporter::ReadSubmitterRecord(TagNode subm)
             AddToList(emails, c.Value());
         else if (IsWebTag(tag))
             AddToList(urls, c.Value());
+        else if (tag == "CHAN" || tag == "_UPD")
+            PassOverChangeStamp();
+        else
+            Log(GedcomUnsupportedTag, c, {});
+        // The header keeps an address's own text and a value of each of
+        // the others; what is under them (the address's parts, say) is
+        // logged.
+        if (tag == "ADDR")
+            LogUnjoined(c, {});
+        else if (tag == "NAME" || tag == "PHON" || IsEmailTag(tag) || IsWebTag(tag))
+            LogChildren(c, {});
     }
     if (!phones.empty())
         header_.Phone = phones;
@@ -1431,14 +1459,16 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
         } else if (!ok && log.ProblemCount() == 0) {
             // A refused file has a log of its own that says why.
             log.LogText(GedcomLogLineText(recordsMade ? NotGedcomText : RecordsNotMadeText,
-                                          read.Tree->First()));
+                                          read.Tree->First()),
+                        GedcomEntryKind::Fatal);
         }
+        log.CountPassedOver(GedcomEntryKind::ChangeStamps, importer.ChangeStampsPassedOver());
         result.SourceSystem = importer.SourceSystem;
         result.SourceProductName = importer.SourceProductName;
         result.SourceVersion = importer.SourceVersion;
         result.OwnExportVersion = importer.OwnExportVersion;
     } else if (read.Tree) {
-        log.LogText(GedcomLogLineText(NotGedcomText, read.Tree->First()));
+        log.LogText(GedcomLogLineText(NotGedcomText, read.Tree->First()), GedcomEntryKind::Fatal);
     }
     // The label maps are of no more use.
     staging.PersonLabels.Clear();
@@ -1481,7 +1511,7 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
         // New ids lie above every id in the store, so no insert can clash;
         // a refusal can only mean that memory ran out.
         if (!staging.StoreImportedRecords(store)) {
-            log.LogText(StoreFailedText);
+            log.LogText(StoreFailedText, GedcomEntryKind::Fatal);
             return finish(GedcomImportStatus::StoreFailed);
         }
         if (!hadPeople)
@@ -1489,7 +1519,7 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
     } else {
         RecordStore fresh;
         if (!staging.StoreImportedRecords(fresh)) {
-            log.LogText(StoreFailedText);
+            log.LogText(StoreFailedText, GedcomEntryKind::Fatal);
             return finish(GedcomImportStatus::StoreFailed);
         }
         fresh.Header = std::move(newHeader);
@@ -1539,7 +1569,7 @@ GedcomImportResult ImportGedcomFile(const std::filesystem::path& path, RecordSto
         log.Reset(options.Services.Time());
         log.SetFileName(path.string());
         log.SetExportedFromText({});
-        log.LogText(outOfMemory ? ReadOutOfMemoryText : CannotOpenText);
+        log.LogText(outOfMemory ? ReadOutOfMemoryText : CannotOpenText, GedcomEntryKind::Fatal);
         log.Finish();
         result.ProblemCount = log.ProblemCount();
         result.LogWriteFailed = log.WriteFailed();

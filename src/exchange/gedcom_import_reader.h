@@ -6,6 +6,7 @@
 // attributes) and gedcom_read_evidence.cpp (notes, sources, repositories).
 
 #include "exchange/gedcom_import.h"
+#include "exchange/gedcom_log.h"
 #include "exchange/gedcom_staging.h"
 #include "exchange/gedcom_tag_tree.h"
 
@@ -152,14 +153,19 @@ class GedcomImporter
     void LogDateKeptAsText(TagNode dateLine, const ImportContext& context);
     // A DATE value that the reader read as a date that says less than its
     // text, or (wordsKept) the same words read otherwise, as a slashed
-    // year read as a range.
+    // year read as a range; kindChange, when given, says how the kind of
+    // date changed (a period read as a range).
     void LogDateChanged(TagNode dateLine, std::string_view readAs, const ImportContext& context,
-                        bool wordsKept = false);
+                        bool wordsKept = false, std::string_view kindChange = {});
     static std::string ContextText(const ImportContext& context);
-    void LogText(std::string_view text);
+    void LogText(std::string_view text, GedcomEntryKind kind = GedcomEntryKind::Other);
     // Counts a problem whose text was made before (by a worker, or while
     // held) and logs the text, which is empty when the log shows none.
-    void LogProblemText(std::string_view text);
+    void LogProblemText(std::string_view text, GedcomEntryKind kind);
+    // A change stamp (CHAN, _UPD) passed over by design: counted for the
+    // log's summary, not listed.
+    void PassOverChangeStamp();
+    size_t ChangeStampsPassedOver() const { return changeStamps_; }
 
     // Outcome of reading a DATE line. Incomplete: the value held text that
     // gave no date ("190X"); callers treat it as rejected and log it.
@@ -238,15 +244,18 @@ class GedcomImporter
     void LogPointerToNothing(TagNode line, std::string_view kind);
     // Names the partners that only their own FAMS line made partners.
     void LogOneSidedPartners();
-    // ordinal is the link's place among its family's CHIL lines, 0 for a
-    // link that only a FAMC line names.
-    bool AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc, int32_t ordinal);
+    // line is the FAMC or CHIL line; ordinal is the link's place among its
+    // family's CHIL lines, 0 for a FAMC line. A side (FAMC or CHIL) that
+    // names a link again is logged.
+    bool AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode line, int32_t ordinal);
+    void LogRepeatedLink(TagNode line, int32_t earlier, RecordId personId, RecordId familyId);
     // The PEDI and NOTE lines under a FAMC line, for a link that has no
     // relation or note yet; logs the lines it does not take.
     void ReadChildLinkLines(TagNode famc, GenChild& link, RecordId personId);
     bool ReadAttachment(TagNode obje, RecordId ownerId, bool family);
     // Logs a line and its subordinates as not imported, saying why.
-    void LogNotImported(TagNode line, std::string_view reason);
+    void LogNotImported(TagNode line, std::string_view reason,
+                        GedcomEntryKind kind = GedcomEntryKind::DroppedLines);
     // Level-0 OBJE records, which attachments point to.
     void RememberMediaRecord(TagNode record);
     void LogUnusedMediaRecords();
@@ -274,6 +283,7 @@ class GedcomImporter
         Kind What = Problem;
         RecordId Id = 0;
         std::string Text;
+        GedcomEntryKind EntryKind = GedcomEntryKind::Other;
     };
     // Logs the lines of records before the record end, in record order.
     void LogHeldLines(std::vector<HeldLine>& lines, size_t end);
@@ -311,6 +321,9 @@ class GedcomImporter
     };
     std::vector<FirstLink> firstLink_;
     PairIndex linkOf_;
+    // Per child link (by staging index) the FAMC [0] and CHIL [1] lines
+    // that first named it, 0 while none did.
+    std::vector<std::array<int32_t, 2>> linkLines_;
     uint32_t LinkIndexOf(uint32_t personIndex, RecordId familyId) const;
     std::unordered_map<RecordId, uint32_t> personById_;
     // Per family (by staging index) the person its first HUSB line names,
@@ -346,6 +359,7 @@ class GedcomImporter
     std::vector<MediaRecord> mediaRecords_; // in file order
     std::unordered_map<std::string_view, uint32_t> mediaIndex_;
     int problems_ = 0;
+    size_t changeStamps_ = 0;
     bool endsWithTrailer_ = false;
     // Per tag, personal [0] and family [1]; the tags live in the tree.
     std::unordered_map<std::string_view, FactRule> factRules_[2];
@@ -382,6 +396,7 @@ struct GedcomImporter::RunStep
         Record,     // the whole record, read as one thread reads it
     };
     Kind What = Problem;
+    GedcomEntryKind EntryKind = GedcomEntryKind::Other; // of a Problem or Written step
     bool Family = false;
     uint32_t First = 0;
     uint32_t Second = 0;
@@ -406,6 +421,7 @@ struct GedcomImporter::RecordRun
     FACTMULTIMAP::Map PersonalFacts;
     FACTMULTIMAP::Map FamilyFacts;
     std::array<size_t, 3> Made{}; // names, personal facts, family facts
+    size_t ChangeStamps = 0;      // passed over, for the log's summary
     // Per record: whether pass 3 reads it again.
     std::vector<char> ReadLater;
     // Lines of earlier runs that the worker gives back before it reads.

@@ -5,6 +5,7 @@
 #include "text/formatter.h"
 #include "text/text_tables.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -115,6 +116,8 @@ void GedcomLogFile::Reset(const Clock& clock)
     Close();
     clock_ = &clock;
     problemCount_ = 0;
+    std::fill(std::begin(kindCounts_), std::end(kindCounts_), 0);
+    std::fill(std::begin(passedOver_), std::end(passedOver_), 0);
     finished_ = false;
     finishedWithProblems_ = false;
     writeFailed_ = false;
@@ -128,24 +131,45 @@ void GedcomLogFile::Fail(std::string_view what)
         error_ = what;
 }
 
-void GedcomLogFile::WriteProblem(std::string_view text)
+void GedcomLogFile::WriteProblem(std::string_view text, GedcomEntryKind kind)
 {
     EndClosing();
     ++problemCount_;
+    ++kindCounts_[size_t(kind)];
     finished_ = false;
     if (!writer_) {
         if (writeFailed_)
             return; // the log could not be created: later problems are only counted
         EnsureFolder(path_.parent_path());
         writer_ = std::make_unique<AtomicFileWriter>(path_);
-        if (!writer_->Open() || !writer_->Write(Header())) {
+        if (!writer_->Open()) {
             Fail(writer_->Error());
             writer_.reset();
             return;
         }
+        entries_.reset(std::tmpfile());
+        if (!entries_) {
+            Fail("no temporary file could hold the log's entries");
+            writer_.reset();
+            return;
+        }
     }
-    if (!writer_->Write(text))
-        Fail(writer_->Error());
+    if (std::fwrite(text.data(), 1, text.size(), entries_.get()) != text.size())
+        Fail("the log's entries could not be written");
+}
+
+bool GedcomLogFile::WriteOut(AtomicFileWriter& writer, std::FILE* entries, std::string_view head)
+{
+    if (!writer.Write(head))
+        return false;
+    if (std::fflush(entries) != 0 || std::fseek(entries, 0, SEEK_SET) != 0)
+        return false;
+    std::string piece(size_t(1) << 16, '\0');
+    for (size_t got; (got = std::fread(piece.data(), 1, piece.size(), entries)) > 0;) {
+        if (!writer.Write(std::string_view(piece.data(), got)))
+            return false;
+    }
+    return std::ferror(entries) == 0;
 }
 
 void GedcomLogFile::Close()
@@ -153,9 +177,12 @@ void GedcomLogFile::Close()
     EndClosing();
     if (!writer_)
         return;
-    if (writer_->Failed() || !writer_->Commit())
-        Fail(writer_->Error());
+    if (!WriteOut(*writer_, entries_.get(), Header() + Summary()) || writer_->Failed() ||
+        !writer_->Commit())
+        Fail(writer_->Error().empty() ? std::string("the log's entries could not be read back")
+                                      : writer_->Error());
     writer_.reset();
+    entries_.reset();
 }
 
 void GedcomLogFile::CloseSoon()
@@ -164,12 +191,15 @@ void GedcomLogFile::CloseSoon()
     if (!writer_)
         return;
     try {
-        closing_.emplace([this, writer = writer_.get()] {
-            if (writer->Failed() || !writer->Commit()) {
-                closeError_ = writer->Error();
-                closeFailed_ = true;
-            }
-        });
+        closing_.emplace(
+            [this, writer = writer_.get(), entries = entries_.get(), head = Header() + Summary()] {
+                if (!WriteOut(*writer, entries, head) || writer->Failed() || !writer->Commit()) {
+                    closeError_ = writer->Error().empty()
+                                      ? std::string("the log's entries could not be read back")
+                                      : writer->Error();
+                    closeFailed_ = true;
+                }
+            });
     } catch (const std::system_error&) {
         Close(); // no thread to be had: here, then
     }
@@ -186,6 +216,7 @@ void GedcomLogFile::EndClosing()
         // the log is done with as a failed close leaves it.
         closing_.reset();
         writer_.reset();
+        entries_.reset();
         closeFailed_ = false;
         closeError_.clear();
         writeFailed_ = true;
@@ -193,6 +224,7 @@ void GedcomLogFile::EndClosing()
     }
     closing_.reset();
     writer_.reset();
+    entries_.reset();
     if (closeFailed_)
         Fail(closeError_);
     closeFailed_ = false;
@@ -292,12 +324,15 @@ std::string GedcomImportLog::ProblemText(int code, TagNode node, std::string_vie
     if (message.empty())
         return {};
     const bool takesContext = code <= GedcomUnsupportedTag && code >= GedcomAnnunciationDate;
-    if (takesContext && !context.empty()) {
+    if (takesContext && !context.empty())
         message = std::string(context) + " -\n" + message;
-        if (code == GedcomAnnunciationDate)
-            message += "\n";
-    }
-    if (code != GedcomAnnunciationDate && node && !node.Tag().empty()) {
+    if (code == GedcomAnnunciationDate) {
+        // Only the line itself: the lines below a date are read or logged
+        // on their own.
+        if (node && !node.Tag().empty())
+            message += LineReads(node);
+        message += "\n";
+    } else if (node && !node.Tag().empty()) {
         message += LineReads(node);
         message += TagNodeChainText(node.FirstChild());
         message += "\n";
@@ -309,14 +344,96 @@ void GedcomImportLog::LogImportProblem(int code, TagNode node, std::string_view 
 {
     const std::string message = ProblemText(code, node, context);
     if (!message.empty())
-        WriteProblem(message);
+        WriteProblem(message, GedcomProblemKind(code, node));
 }
 
-void GedcomImportLog::LogReadError(int code, int32_t lineNumber)
+void GedcomImportLog::LogReadError(int code, int32_t lineNumber, std::string_view lineText)
 {
-    const std::string message = Message(code, std::to_string(lineNumber), TagNode());
-    if (!message.empty())
-        WriteProblem(message);
+    std::string message = Message(code, std::to_string(lineNumber), TagNode());
+    if (message.empty())
+        return;
+    if (!lineText.empty()) {
+        message += FormatStr(TextTable::Msg, "GED_LINEREADS", std::to_string(lineNumber),
+                             " " + std::string(lineText) + "\n");
+        message += "\n";
+    }
+    WriteProblem(message, GedcomEntryKind::Fatal);
+}
+
+std::string GedcomImportLog::Summary() const
+{
+    // A single entry needs no summary.
+    if (ProblemCount() < 2)
+        return {};
+    // The text tables have no entries for these yet; the English texts are
+    // the ones the log shows.
+    static constexpr std::string_view kindTexts[GedcomEntryKindCount] = {
+        "fatal errors",
+        "lines not imported",
+        "links that name no record of their kind",
+        "names and name parts",
+        "second note, source or repository links not kept",
+        "links and identifiers given twice",
+        "dates read otherwise than written, or not read",
+        "characters replaced and character sets",
+        "notes on the file as a whole",
+        "record numbers of other programs not kept (RIN, _UID)",
+        "change stamps not kept (CHAN, _UPD)",
+    };
+    const size_t* counts = KindCounts();
+    const size_t* passedOver = PassedOver();
+    size_t width = 1;
+    for (size_t k = 0; k < GedcomEntryKindCount; ++k)
+        width = std::max(
+            {width, std::to_string(counts[k]).size(), std::to_string(passedOver[k]).size()});
+    auto row = [&](size_t count, std::string_view text) {
+        std::string number = std::to_string(count);
+        return std::string(width + 2 - number.size(), ' ') + number + "  " + std::string(text) +
+               "\n";
+    };
+    const std::string title = "SUMMARY: " + std::to_string(ProblemCount()) +
+                              " entries below, by kind, those that lose the most first";
+    std::string summary = title + "\n" + Rule(title, 0, '-') + "\n";
+    for (size_t k = 0; k < GedcomEntryKindCount; ++k) {
+        if (counts[k] > 0)
+            summary += row(counts[k], kindTexts[k]);
+    }
+    for (size_t k = 0; k < GedcomEntryKindCount; ++k) {
+        if (passedOver[k] > 0)
+            summary += row(passedOver[k], std::string(kindTexts[k]) + ", passed over unlisted");
+    }
+    summary += "\n";
+    return summary;
+}
+
+GedcomEntryKind GedcomProblemKind(int code, TagNode line, std::string_view contextKey)
+{
+    switch (code) {
+    case GedcomLevelError:
+    case GedcomReadError:
+    case GedcomEofError:
+    case GedcomLineTooLong:
+        return GedcomEntryKind::Fatal;
+    case GedcomUnknownLevel0Tag:
+        return GedcomEntryKind::DroppedLines;
+    case GedcomUnsupportedTag: {
+        const std::string_view tag = line ? line.Tag() : std::string_view();
+        if (tag == "RIN" || tag == "_UID")
+            return GedcomEntryKind::RecordIds;
+        if (tag == "CHAN" || tag == "_UPD")
+            return GedcomEntryKind::ChangeStamps;
+        return contextKey == "GED_PRSNAME" ? GedcomEntryKind::Names : GedcomEntryKind::DroppedLines;
+    }
+    case GedcomMultipleSources:
+    case GedcomMultipleNotes:
+    case GedcomMultipleHolders:
+        return GedcomEntryKind::SecondLinks;
+    case GedcomBadDate:
+    case GedcomAnnunciationDate:
+        return GedcomEntryKind::Dates;
+    default:
+        return GedcomEntryKind::Other;
+    }
 }
 
 // GedcomExportLog

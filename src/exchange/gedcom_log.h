@@ -14,6 +14,7 @@
 #include "model/atomic_file.h"
 #include "model/worker_thread.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -34,6 +35,28 @@ enum GedcomImportProblem : int {
     GedcomMultipleHolders = -108,
     GedcomAnnunciationDate = -109,
 };
+
+// What an entry of a log is about. The summary at the head of the import
+// log counts the entries by kind in this order: the kinds that lose
+// information first, the bookkeeping of other programs last.
+enum class GedcomEntryKind : uint8_t {
+    Fatal,         // the file could not be read or stored
+    DroppedLines,  // lines not imported
+    DanglingLinks, // pointers that name no record of their kind
+    Names,         // names and name parts
+    SecondLinks,   // a second note, source or repository link
+    Repeats,       // a link or an identifier given twice
+    Dates,         // dates read otherwise than written, or not at all
+    Characters,    // characters replaced, character sets
+    Other,         // notes on the file as a whole
+    RecordIds,     // other programs' record numbers (RIN, _UID)
+    ChangeStamps,  // when another program last changed a record (CHAN, _UPD)
+};
+constexpr size_t GedcomEntryKindCount = size_t(GedcomEntryKind::ChangeStamps) + 1;
+
+// The kind of an entry logged with an import problem code for the line;
+// contextKey is the GED_PRS... key of the record being read.
+GedcomEntryKind GedcomProblemKind(int code, TagNode line, std::string_view contextKey = {});
 
 // The clock's date and time as the logs show them: "2026-12-16 03:45:00",
 // the date alone at exactly midnight.
@@ -73,16 +96,28 @@ class GedcomLogFile
     bool WriteFailed() const { return writeFailed_; }
     const std::string& Error() const { return error_; }
 
+    // Entries counted by kind, and lines passed over by design that the
+    // summary counts without an entry of their own (change stamps).
+    size_t KindCount(GedcomEntryKind kind) const { return kindCounts_[size_t(kind)]; }
+    void CountPassedOver(GedcomEntryKind kind, size_t lines) { passedOver_[size_t(kind)] += lines; }
+
   protected:
-    // Counts the problem, opens the log with its header when needed and
-    // writes the text unchanged.
-    void WriteProblem(std::string_view text);
+    // Counts the problem, opens the log when needed and adds the text
+    // unchanged to its entries, which follow the header and the summary.
+    void WriteProblem(std::string_view text, GedcomEntryKind kind = GedcomEntryKind::Other);
     std::string NowText() const { return GedcomLogNowText(*clock_); }
 
     virtual std::string Header() const = 0;
     virtual std::string CleanLog() const = 0;
+    // What goes between the header and the entries; empty for none.
+    virtual std::string Summary() const { return {}; }
+    const size_t* KindCounts() const { return kindCounts_; }
+    const size_t* PassedOver() const { return passedOver_; }
 
   private:
+    // Writes the head (header and summary) and the entries held so far to
+    // the log's temporary file; may run on the closing thread.
+    static bool WriteOut(AtomicFileWriter& writer, std::FILE* entries, std::string_view head);
     void Fail(std::string_view what);
     // Waits for a CloseSoon under way and takes its outcome.
     void EndClosing();
@@ -90,6 +125,15 @@ class GedcomLogFile
     std::filesystem::path path_;
     const Clock* clock_;
     std::unique_ptr<AtomicFileWriter> writer_;
+    // The entries, held apart until the log is closed so that the summary
+    // can go before them; in a file of their own, however many there are.
+    struct EntryFile
+    {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, EntryFile> entries_;
+    size_t kindCounts_[GedcomEntryKindCount] = {};
+    size_t passedOver_[GedcomEntryKindCount] = {};
     std::optional<WorkerThread> closing_;
     std::string closeError_; // set by the closing thread when it failed
     bool closeFailed_ = false;
@@ -113,19 +157,24 @@ class GedcomImportLog final : public GedcomLogFile
     const std::string& ExportedFromText() const { return exportedFrom_; }
 
     // One problem; the node is the offending line, the context says which
-    // record was being read. Code 0 writes nothing.
+    // record was being read. Code 0 writes nothing. Counted by
+    // GedcomProblemKind without the context.
     void LogImportProblem(int code, TagNode node, std::string_view context);
     // The text LogImportProblem writes, empty when it writes nothing; reads
     // nothing of the log but its texts, so any thread may ask.
     std::string ProblemText(int code, TagNode node, std::string_view context) const;
-    // A fatal reading error, which has only a line number.
-    void LogReadError(int code, int32_t lineNumber);
+    // A fatal reading error, with the line as it reads when it is known.
+    void LogReadError(int code, int32_t lineNumber, std::string_view lineText = {});
     // A text of its own, written unchanged.
-    void LogText(std::string_view text) { WriteProblem(text); }
+    void LogText(std::string_view text, GedcomEntryKind kind = GedcomEntryKind::Other)
+    {
+        WriteProblem(text, kind);
+    }
 
   private:
     std::string Header() const override;
     std::string CleanLog() const override;
+    std::string Summary() const override;
     std::string Message(int code, std::string_view lineNumber, TagNode node) const;
 
     std::string fileName_;

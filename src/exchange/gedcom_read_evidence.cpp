@@ -55,7 +55,7 @@ void GedcomImporter::ReadNoteRecord(TagNode note, GenNote& record)
     for (; c; c = c.NextSibling()) {
         if (c == refn)
             LogChildren(c, context);
-        else if (c != chan && c.Tag() != "_UID")
+        else if (c != chan)
             Log(GedcomUnsupportedTag, c, context);
     }
 }

@@ -81,8 +81,10 @@ void GedcomImporter::TakeCouplePlace(uint32_t familyIndex, uint32_t personIndex,
 void GedcomImporter::LogPointerToNothing(TagNode line, std::string_view kind)
 {
     const std::string_view pointer = line.Pointer();
-    LogNotImported(line, pointer.empty() ? "the line names no " + std::string(kind)
-                                         : std::string(pointer) + " names no " + std::string(kind));
+    LogNotImported(line,
+                   pointer.empty() ? "the line names no " + std::string(kind)
+                                   : std::string(pointer) + " names no " + std::string(kind),
+                   GedcomEntryKind::DanglingLinks);
 }
 
 void GedcomImporter::LogOneSidedPartners()
@@ -105,7 +107,7 @@ void GedcomImporter::LogOneSidedPartners()
     }
 }
 
-bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode famc,
+bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, TagNode line,
                                   int32_t ordinal)
 {
     // A link may be made by the child's FAMC or the family's CHIL line,
@@ -115,12 +117,13 @@ bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, Ta
         step.What = RunStep::ChildLink;
         step.First = personIndex;
         step.Second = familyIndex;
-        step.Line = famc;
+        step.Line = line;
         step.Ordinal = ordinal;
         return true;
     }
     if (personIndex == NoRecord || familyIndex == NoRecord)
         return true;
+    const bool famc = ordinal == 0;
     const RecordId familyId = staging_.Families.KeyAt(familyIndex);
     const RecordId personId = staging_.People.KeyAt(personIndex);
     const auto linkIndex = static_cast<uint32_t>(staging_.ChildLinks.size());
@@ -137,14 +140,20 @@ bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, Ta
         existing = found;
     }
     if (existing != NoRecord) {
+        // The same side naming the link again adds nothing but is said.
+        int32_t& earlier = linkLines_[existing][famc ? 0 : 1];
+        if (earlier != 0)
+            LogRepeatedLink(line, earlier, personId, familyId);
+        else
+            earlier = line ? line.LineNumber() : 0;
         // The family's CHIL line numbers a link that the child's FAMC made.
         GenChild& link = staging_.ChildLinks[existing];
         if (link.Ordinal == 0)
             link.Ordinal = ordinal;
         // A FAMC line after the family's CHIL line still brings its
         // relation and note to the link the CHIL line made.
-        if (famc)
-            ReadChildLinkLines(famc, link, personId);
+        if (famc && line)
+            ReadChildLinkLines(line, link, personId);
         return true;
     }
     GenChild link;
@@ -158,10 +167,27 @@ bool GedcomImporter::AddChildLink(uint32_t personIndex, uint32_t familyIndex, Ta
     // been read (ReadImportRecords).
     link.Parent1Relation = {0, 0};
     link.Parent2Relation = {0, 0};
-    if (famc)
-        ReadChildLinkLines(famc, link, personId);
+    if (famc && line)
+        ReadChildLinkLines(line, link, personId);
     staging_.ChildLinks.Add(std::move(link));
+    std::array<int32_t, 2>& lines = linkLines_.emplace_back();
+    lines[famc ? 0 : 1] = line ? line.LineNumber() : 0;
     return true;
+}
+
+void GedcomImporter::LogRepeatedLink(TagNode line, int32_t earlier, RecordId personId,
+                                     RecordId familyId)
+{
+    // The text tables have no entry for this yet; the English text is the
+    // one the log shows.
+    constexpr std::string_view english =
+        "Line %s: REPEATED LINK - person ID %s is linked to family ID %s by line %s already\n";
+    const std::string number = std::to_string(line.LineNumber());
+    std::string text = FormatChecked(english, english, number, std::to_string(personId),
+                                     std::to_string(familyId), std::to_string(earlier));
+    text += FormatStr(TextTable::Msg, "GED_LINEREADS", number, TagNodeLineText(line));
+    text += '\n';
+    LogText(text, GedcomEntryKind::Repeats);
 }
 
 void GedcomImporter::ReadChildLinkLines(TagNode famc, GenChild& link, RecordId personId)
@@ -203,7 +229,7 @@ void GedcomImporter::ReadChildLinkLines(TagNode famc, GenChild& link, RecordId p
     }
 }
 
-void GedcomImporter::LogNotImported(TagNode line, std::string_view reason)
+void GedcomImporter::LogNotImported(TagNode line, std::string_view reason, GedcomEntryKind kind)
 {
     // The text tables have no entry for this yet; the English text is the
     // one the log shows.
@@ -214,7 +240,7 @@ void GedcomImporter::LogNotImported(TagNode line, std::string_view reason)
                       TagNodeLineText(line));
     text += TagNodeChainText(line.FirstChild());
     text += '\n';
-    LogText(text);
+    LogText(text, kind);
 }
 
 void GedcomImporter::RememberMediaRecord(TagNode record)
@@ -385,7 +411,8 @@ void GedcomImporter::ReadNameStructure(TagNode nameLine, GenName& name, RecordId
         if (part.empty()) {
             part = joined;
         } else if (!SameWords(joins ? std::string_view(joined) : c.Value(), part)) {
-            LogNotImported(c, "the NAME line's own text gives this part as \"" + part + "\"");
+            LogNotImported(c, "the NAME line's own text gives this part as \"" + part + "\"",
+                           GedcomEntryKind::Names);
             return;
         }
         if (joins)
@@ -505,8 +532,10 @@ bool GedcomImporter::ReadIndividualRecord(TagNode indi, uint32_t personIndex)
                 TakeCouplePlace(familyIndex, personIndex, c.LineNumber());
                 LogChildren(c, context);
             }
-        } else if (tag == "CHAN" || tag == "_UID") {
-            // not kept
+        } else if (tag == "CHAN" || tag == "_UPD") {
+            PassOverChangeStamp();
+        } else if (tag == "_UID") {
+            Log(GedcomUnsupportedTag, c, context);
         } else if (!ReadFactLine(c, personId, false)) {
             return false;
         }
@@ -551,7 +580,7 @@ bool GedcomImporter::ReadFamilyRecord(TagNode fam, uint32_t familyIndex)
                 continue;
             }
             // The CHIL lines give the children's order.
-            if (!AddChildLink(personIndex, familyIndex, {}, ++childPosition))
+            if (!AddChildLink(personIndex, familyIndex, c, ++childPosition))
                 return false;
             // Lines under CHIL (other programs' child relations) have no
             // place in the link.
@@ -563,8 +592,10 @@ bool GedcomImporter::ReadFamilyRecord(TagNode fam, uint32_t familyIndex)
         } else if (tag == "OBJE") {
             if (!ReadAttachment(c, familyId, true))
                 return false;
-        } else if (tag == "CHAN" || tag == "_UID") {
-            // not kept
+        } else if (tag == "CHAN" || tag == "_UPD") {
+            PassOverChangeStamp();
+        } else if (tag == "_UID") {
+            Log(GedcomUnsupportedTag, c, context);
         } else if (!ReadFactLine(c, familyId, true)) {
             return false;
         }

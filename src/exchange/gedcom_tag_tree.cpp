@@ -80,6 +80,29 @@ bool IsPointerToken(std::string_view token)
     return token.substr(1, token.size() - 2).find('@') == std::string_view::npos;
 }
 
+// Whether a line with this tag (as written) may point to a record: the
+// tags of GEDCOM's pointer lines, and other programs' own tags. Under any
+// other tag a value shaped like a pointer ("1 TITL @R1@") is text, kept as
+// written.
+bool TagTakesPointer(std::string_view tag)
+{
+    static constexpr std::string_view pointerTags[] = {"FAMC", "FAMS", "HUSB", "WIFE", "CHIL",
+                                                       "NOTE", "SOUR", "REPO", "OBJE", "SUBM",
+                                                       "SUBN", "ASSO", "ALIA", "ANCI", "DESI"};
+    if (!tag.empty() && tag.front() == '_')
+        return true;
+    for (const std::string_view known : pointerTags) {
+        if (known.size() != tag.size())
+            continue;
+        size_t i = 0;
+        while (i < tag.size() && AsciiUpper(tag[i]) == known[i])
+            ++i;
+        if (i == tag.size())
+            return true;
+    }
+    return false;
+}
+
 // Turns "@@" into "@" in the value buf[begin, end) where it stands and
 // answers where the value now ends; the value ends the line, so the bytes
 // freed at its end are simply no longer part of it. Most values have no "@"
@@ -111,7 +134,8 @@ void SplitAfterTag(char* buf, size_t rest, size_t end, LineSpans& s)
         size_t q = p;
         while (q < end && !IsSeparator(buf[q]))
             ++q;
-        if (IsPointerToken(std::string_view(buf + p, q - p))) {
+        if (IsPointerToken(std::string_view(buf + p, q - p)) &&
+            TagTakesPointer(std::string_view(buf + s.TagBegin, s.TagLength))) {
             s.PointerBegin = p;
             s.PointerLength = q - p;
             rest = q;
@@ -485,6 +509,10 @@ class GedcomTreeBuilder
     static GedcomReadResult BuildTree(GedcomTree& tree, GedcomDecodedText decoded,
                                       const GedcomReadProgress& progress,
                                       const GedcomTreeSplit& split);
+    // Line number `line` (from 1) of the tree's text as far as a log
+    // quotes it, for a reading that stopped there; empty when there is no
+    // such line.
+    static std::string LineOfText(const GedcomTree& tree, int32_t line);
 
   private:
     enum class LineRead { Line, End, TooLong };
@@ -1075,7 +1103,8 @@ GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log
         GedcomTreeBuilder::BuildTree(*tree, std::move(decoded), progress, split);
     if (result.ErrorCode != GedcomReadOk) {
         if (log)
-            log->LogReadError(result.ErrorCode, result.ErrorLine);
+            log->LogReadError(result.ErrorCode, result.ErrorLine,
+                              GedcomTreeBuilder::LineOfText(*tree, result.ErrorLine));
         return result;
     }
     if (log && tree->UnknownCharValue()) {
@@ -1084,12 +1113,37 @@ GedcomReadResult ReadGedcomTagTree(std::string&& fileBytes, GedcomImportLog* log
         constexpr std::string_view english =
             "INFORMATION: Unknown character set \"%s\" named in the header. The file was read as "
             "ANSI (Windows-1252).\n\n";
-        log->LogText(FormatChecked(english, english, tree->CharValue()));
+        log->LogText(FormatChecked(english, english, tree->CharValue()),
+                     GedcomEntryKind::Characters);
     }
     if (log && !decodeNotes.empty())
-        log->LogText(decodeNotes);
+        log->LogText(decodeNotes, GedcomEntryKind::Characters);
     result.Tree = std::move(tree);
     return result;
+}
+
+std::string GedcomTreeBuilder::LineOfText(const GedcomTree& tree, int32_t line)
+{
+    // A line ends with LF, CR LF or CR; a log quotes at most this much.
+    constexpr size_t quoted = 255;
+    const std::string_view text = tree.text_;
+    size_t at = 0;
+    for (int32_t n = 1; n < line; ++n) {
+        const size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos)
+            return {};
+        at = end + 1;
+        if (text[end] == '\r' && at < text.size() && text[at] == '\n')
+            ++at;
+    }
+    if (line < 1 || at >= text.size())
+        return {};
+    std::string_view found = text.substr(at, text.find_first_of("\r\n", at) - at);
+    while (!found.empty() && static_cast<unsigned char>(found.front()) <= ' ')
+        found.remove_prefix(1);
+    if (found.size() <= quoted)
+        return std::string(found);
+    return std::string(found.substr(0, quoted)) + "...";
 }
 
 std::optional<std::string> ReadGedcomFileBytes(const std::filesystem::path& path, bool wholeFile,

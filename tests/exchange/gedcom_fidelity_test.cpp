@@ -711,6 +711,63 @@ TEST_F(GedcomFidelityTest, NothingIsDroppedInSilence)
          {"0 @I1@ INDI", "1 NAME A /B/", "1 BIRT", "2 DATE 1815/1816"},
          {"Line 6: DATE CHANGED - the date was read as \"BET 1815 AND 1816\"\n"},
          {}},
+        {"text values shaped like pointers",
+         {"0 @S1@ SOUR", "1 TITL @R1@", "1 AUTH Spoehr", "0 @I1@ INDI", "1 NAME A /B/",
+          "1 OCCU @X1@", "1 BIRT", "2 PLAC @P1@"},
+         {},
+         [&](const std::string& exported) {
+             EXPECT_EQ(store_.Sources.begin()->second.SourceTitle, "@R1@");
+             for (const char* line :
+                  {"1 TITL @@R1@@\r\n", "1 OCCU @@X1@@\r\n", "2 PLAC @@P1@@\r\n"})
+                 EXPECT_NE(exported.find(line), std::string::npos) << line << exported;
+         }},
+        {"a submitter's notes and address parts, the header's place form",
+         {"1 PLAC", "2 FORM Town, County", "0 @U1@ SUBM", "1 NAME Ann Lee",
+          "1 NOTE This file was prepared from parish books", "2 CONT of Ely", "1 COMM A comment",
+          "1 ADDR 1 Main St", "2 CITY Ely", "2 POST CB7", "2 CTRY England"},
+         {"Line 3: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag PLAC",
+          "...Line 4 reads: 2 FORM Town, County\n",
+          "Line 7: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag NOTE",
+          "...Line 8 reads: 2 CONT of Ely\n",
+          "Line 9: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag COMM",
+          "Line 11: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag CITY",
+          "Line 12: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag POST",
+          "Line 13: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag CTRY"},
+         [&](const std::string&) { EXPECT_EQ(store_.Header.AddressLine1, "1 Main St"); }},
+        {"dates read as another kind or in another order",
+         {"0 @I1@ INDI", "1 NAME A /B/", "1 BIRT", "2 DATE 1450 AND 1456", "1 CHR",
+          "2 DATE 31 MARCH C. 250", "1 DEAT", "2 DATE FROM 1228 TO 1244", "1 BURI",
+          "2 DATE FROM 1 JUN 1533", "1 RESI", "2 DATE 7 FEB 1425-1426", "1 PROB",
+          "2 DATE 3 FEB 1741/42"},
+         {"Line 6: DATE CHANGED - the date was read as \"BET 1450 AND 1456\"\n",
+          "Line 8: DATE CHANGED - the date was read as \"ABT 31 MAR 250\"\n",
+          "Line 10: DATE CHANGED - the date was read as \"BET 1228 AND 1244\": the kind of date "
+          "changed, a period (FROM ... TO) became a range (BET ... AND); no word of its text was "
+          "lost\n",
+          "Line 12: DATE CHANGED - the date was read as \"AFT 1 JUN 1533\": the kind of date "
+          "changed, a period (FROM) became a date after (AFT); no word of its text was lost\n",
+          "Line 14: DATE CHANGED - the date was read as \"BET 7 FEB 1425 AND 1426\": the kind of "
+          "date changed, two dates joined by \"-\" became a range (BET ... AND); no word of its "
+          "text was lost\n",
+          "has been converted to New Style.\n...Line 16 reads: 2 DATE 3 FEB 1741/42\n"},
+         {}},
+        {"a link given twice",
+         {"0 @I1@ INDI", "1 NAME A /B/", "1 FAMS @F1@", "0 @I2@ INDI", "1 NAME C /B/",
+          "1 FAMC @F1@", "1 FAMC @F1@", "0 @F1@ FAM", "1 HUSB @I1@", "1 CHIL @I2@", "1 CHIL @I2@"},
+         {"Line 9: REPEATED LINK - person ID 2 is linked to family ID 1 by line 8 already\n"
+          "...Line 9 reads: 1 FAMC @F1@\n",
+          "Line 13: REPEATED LINK - person ID 2 is linked to family ID 1 by line 12 already\n"
+          "...Line 13 reads: 1 CHIL @I2@\n"},
+         [&](const std::string&) { EXPECT_EQ(store_.ChildLinks.size(), 1u); }},
+        {"a change stamp of another program",
+         {"0 @I1@ INDI", "1 NAME A /B/", "1 _UPD 20 APR 2013 18:40:41 GMT+9.5", "0 @F1@ FAM",
+          "1 _UPD 1 MAY 2013"},
+         {},
+         [&](const std::string& exported) {
+             EXPECT_TRUE(FactsOf(1).empty());
+             EXPECT_EQ(exported.find("_UPD"), std::string::npos) << exported;
+             EXPECT_EQ(exported.find("EVEN"), std::string::npos) << exported;
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -733,6 +790,32 @@ TEST_F(GedcomFidelityTest, NothingIsDroppedInSilence)
         ASSERT_TRUE(ImportText(first).Ok());
         EXPECT_EQ(ExportStore(store_), first);
     }
+}
+
+// The log opens with the count of its entries by kind: what loses
+// information first, other programs' bookkeeping last.
+TEST_F(GedcomFidelityTest, TheLogOpensWithASummaryByKind)
+{
+    ASSERT_TRUE(Import({"0 HEAD", "1 CHAR UTF-8", "0 @I1@ INDI", "1 NAME Ann /Lee/",
+                        "2 _MARNM Smith", "1 RIN 12", "1 _UID ABC", "1 CHAN", "2 DATE 1 JAN 2000",
+                        "1 FAMC @F9@", "1 BIRT", "2 DATE FROM 1228 TO 1244", "2 FOO x", "0 TRLR"})
+                    .Ok());
+    const std::string summary =
+        "IMPORT OF GEDCOM FILE test.ged:\n"
+        "==============================\n"
+        "\n"
+        "SUMMARY: 6 entries below, by kind, those that lose the most first\n"
+        "-----------------------------------------------------------------\n"
+        "  1  lines not imported\n"
+        "  1  links that name no record of their kind\n"
+        "  1  names and name parts\n"
+        "  1  dates read otherwise than written, or not read\n"
+        "  2  record numbers of other programs not kept (RIN, _UID)\n"
+        "  1  change stamps not kept (CHAN, _UPD), passed over unlisted\n"
+        "\n"
+        "Name for Person ID 1 -\n"
+        "Line 5: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag _MARNM\n";
+    EXPECT_NE(LogText().find(summary), std::string::npos) << LogText();
 }
 
 // The line check takes a line as written back only from the record made of

@@ -174,7 +174,8 @@ TEST_F(GedcomFactTest, DatesAreReadOrKeptAsText)
     EXPECT_NE(
         log.find(
             "Birth Fact for Person ID 1 -\nINFORMATION: Original Annunciation style date \"12 FEB "
-            "1748/49\" has been converted to New Style.\n\n"),
+            "1748/49\" has been converted to New Style.\n...Line 4 reads: 2 DATE 12 FEB "
+            "1748/49\n\n"),
         std::string::npos)
         << log;
     EXPECT_NE(

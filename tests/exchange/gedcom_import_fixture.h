@@ -62,16 +62,20 @@ class GedcomImportTest : public ::testing::Test
         std::ifstream in(log_->Path(), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    // The log's problem entries only (what follows the header).
+    // The log's problem entries only (what follows the header and the
+    // summary).
     std::string LogEntries() const
     {
         const std::string text = LogText();
         const size_t start = text.find("IMPORT OF GEDCOM FILE test.ged:\n");
         if (start == std::string::npos)
             return text;
-        size_t pos = text.find('\n', start); // end of the file-name line
-        pos = text.find('\n', pos + 1);      // end of its underline
-        return text.substr(pos + 2);         // after the empty line
+        size_t pos = text.find('\n', start);        // end of the file-name line
+        pos = text.find('\n', pos + 1);             // end of its underline
+        std::string entries = text.substr(pos + 2); // after the empty line
+        if (entries.starts_with("SUMMARY: "))
+            entries.erase(0, entries.find("\n\n") + 2);
+        return entries;
     }
 
     std::vector<const GenName*> NamesOf(RecordId personId) const

@@ -93,6 +93,12 @@ TEST_F(GedcomLogTest, ImportProblemsShowTheirLines)
                   "IMPORT OF GEDCOM FILE royal.ged:\n"
                   "===============================\n"
                   "\n"
+                  "SUMMARY: 3 entries below, by kind, those that lose the most first\n"
+                  "-----------------------------------------------------------------\n"
+                  "  1  lines not imported\n"
+                  "  1  second note, source or repository links not kept\n"
+                  "  1  dates read otherwise than written, or not read\n"
+                  "\n"
                   "Birth Fact for Person ID 37 -\n"
                   "Line 3: LINE (AND SUBORDINATES) DISCARDED - Unsupported tag OBJE\n"
                   "...Line 3 reads: 2 OBJE\n"
@@ -104,6 +110,7 @@ TEST_F(GedcomLogTest, ImportProblemsShowTheirLines)
                   "Birth Fact for Person ID 37 -\n"
                   "INFORMATION: Original Annunciation style date \"12 FEB 1748/49\" has been "
                   "converted to New Style.\n"
+                  "...Line 8 reads: 2 DATE 12 FEB 1748/49\n"
                   "\n"
                   "Line 8: LINE (AND SUBORDINATES) DISCARDED - Multiple notes per item "
                   "unsupported. Contents "
@@ -161,7 +168,8 @@ TEST_F(GedcomLogTest, ReaderWritesItsFatalErrors)
                                     "IMPORT OF GEDCOM FILE bad.ged:\n"
                                     "=============================\n"
                                     "\n"
-                                    "Line 3: FATAL ERROR - Invalid line level encountered\n");
+                                    "Line 3: FATAL ERROR - Invalid line level encountered\n"
+                                    "...Line 3 reads: 2 SOUR x\n\n");
 
     // An unknown character set is read as ANSI and reported.
     log.Reset(clock_);

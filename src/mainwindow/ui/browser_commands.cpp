@@ -52,6 +52,7 @@ CommandTable BrowserCommands::Commands()
         {"Ancestors1", EnableRule::Own, Run(&C::AncestorsSpeedButtonClick)},
         {"Descendants1", EnableRule::Own, Run(&C::DescendantsSpeedButtonClick)},
         {"CloseRelatives1", EnableRule::Own, Run(&C::CloseRelSpeedButtonClick)},
+        Submenu("Pedigree1", EnableRule::PersonPageMenu),
     };
 }
 

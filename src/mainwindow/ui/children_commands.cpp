@@ -46,7 +46,8 @@ ChildrenCommands::ChildrenCommands(const CommandContext& context, KestrinFormSta
 
 CommandTable ChildrenCommands::Commands()
 {
-    return {{"OrderChildren", EnableRule::MenuRules, Run(&ChildrenCommands::OrderChildrenClick)}};
+    return {
+        {"OrderChildren", EnableRule::NeedsFamilyPage, Run(&ChildrenCommands::OrderChildrenClick)}};
 }
 
 void ChildrenCommands::ConnectControls(const ActionTable& /*actions*/)

@@ -1,6 +1,5 @@
 #include "mainwindow/ui/command_controller.h"
 
-#include "mainwindow/kestrin_form_logic.h"
 #include "model/command_result.h"
 #include "model/database.h"
 #include "model/message_box.h"
@@ -90,15 +89,18 @@ CommandWiring ConnectCommands(const Database& database, const std::vector<Comman
             wiring.Faults << QStringLiteral("%1: claimed %2 times").arg(item).arg(claim.Count);
         } else if (action == nullptr) {
             wiring.Faults << QStringLiteral("%1: no such item").arg(item);
-        } else if ((claim.Item->Enabled == EnableRule::MenuRules) !=
-                   IsMenuStateItem(claim.Item->Action)) {
-            wiring.Faults
-                << QStringLiteral("%1: enable rule differs from the menu rules").arg(item);
         } else {
-            Connect(database, action, claim.Receiver, claim.Item->Run);
-            wiring.Wired.insert(action);
-            if (claim.Item->Window != nullptr)
-                wiring.WaitingForWindows.push_back({action, claim.Item->Window});
+            const Command& command = *claim.Item;
+            if (command.Run) {
+                Connect(database, action, claim.Receiver, command.Run);
+                wiring.Wired.insert(action);
+            }
+            if (command.Enabled != EnableRule::Own)
+                wiring.Ruled.push_back({action, command.Enabled});
+            if (command.Window != nullptr) {
+                const bool ruled = command.Enabled.Enabled(MenuStateInput{}).has_value();
+                wiring.WaitingForWindows.push_back({action, command.Window, ruled});
+            }
         }
     }
     return wiring;

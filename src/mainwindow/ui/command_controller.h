@@ -8,6 +8,8 @@
 // (kestrin_form_controllers.cpp) and wires every table at once; adding a
 // menu area is adding a controller there.
 
+#include "mainwindow/kestrin_form_logic.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -40,17 +43,6 @@ struct CommandContext
 // a name that is not there.
 using ActionTable = std::function<QAction*(const QString& name)>;
 
-// What enables a command's item.
-enum class EnableRule {
-    // Enabled, unless its controller, the form or the window it waits for
-    // says otherwise (Save, Back and Forward, the help items, the lists).
-    Own,
-    // The main window's menu rules, by whether the database holds people and
-    // which page is in front: the rule kept under the item's name in
-    // kestrin_form_logic.cpp.
-    MenuRules,
-};
-
 // Whether the window a command opens is registered yet.
 using WindowCheck = bool (*)(const CommandWindows& windows);
 
@@ -60,7 +52,8 @@ template <auto Window> bool Registered(const CommandWindows& windows)
     return static_cast<bool>(windows.*Window);
 }
 
-// One menu item or tool button and the command it runs.
+// One menu item or tool button, the rule that enables it and the command it
+// runs. A submenu has a rule and no command.
 struct Command
 {
     std::string Action;
@@ -72,6 +65,12 @@ struct Command
 };
 
 using CommandTable = std::vector<Command>;
+
+// The row of a submenu: its enable rule and no command.
+inline Command Submenu(std::string name, EnableRule rule)
+{
+    return {std::move(name), rule, {}};
+}
 
 // Tells the user that a command (by its caption) is not available in this
 // version yet.
@@ -119,6 +118,17 @@ struct WindowWait
 {
     QAction* Action;
     WindowCheck Registered;
+    // Its enable rule sets it on an empty database: the rule, not the
+    // window, turns it on again.
+    bool Ruled = false;
+};
+
+// An item whose enable rule the form applies whenever the database changes
+// or another page comes to the front.
+struct RuledItem
+{
+    QAction* Action;
+    EnableRule Rule;
 };
 
 struct CommandWiring
@@ -126,9 +136,9 @@ struct CommandWiring
     // The items connected to their command.
     std::set<QAction*> Wired;
     std::vector<WindowWait> WaitingForWindows;
-    // One line for each item that is claimed more than once, is not
-    // in the action table, or whose enable rule disagrees with the menu
-    // rules; such an item is connected to nothing.
+    std::vector<RuledItem> Ruled;
+    // One line for each item that is claimed more than once or is not in
+    // the action table; such an item is connected to nothing.
     QStringList Faults;
 };
 

@@ -41,7 +41,7 @@ CommandTable EditDatabaseCommands::Commands()
 {
     using C = EditDatabaseCommands;
     return {
-        {"CopyPersonToClip", EnableRule::MenuRules, Run(&C::CopyPersonToClipClick)},
+        {"CopyPersonToClip", EnableRule::NeedsPersonPage, Run(&C::CopyPersonToClipClick)},
         {"PastePersonFromClip", EnableRule::Own, Run(&C::PastePersonFromClipClick)},
     };
 }

@@ -39,10 +39,11 @@ CommandTable ExchangeCommands::Commands()
         {"GEDCOMAppend", EnableRule::Own, Run(&C::GEDCOMAppendClick)},
         {"GEDCOMFind", EnableRule::Own, Run(&C::GEDCOMFindClick)},
         {"ImportReport", EnableRule::Own, Run(&C::ImportReportClick)},
-        {"GEDCOMExport", EnableRule::MenuRules, Run(&C::GEDCOMExportClick)},
-        {"GEDCOMExportSelected", EnableRule::MenuRules, Run(&C::GEDCOMExportSelectedClick)},
+        {"GEDCOMExport", EnableRule::NeedsPeople, Run(&C::GEDCOMExportClick)},
+        {"GEDCOMExportSelected", EnableRule::NeedsPeople, Run(&C::GEDCOMExportSelectedClick)},
         {"ExportReport", EnableRule::Own, Run(&C::ExportReportClick)},
         {"ExportasCSV1", EnableRule::Own, Run(&C::ExportasCSV1Click)},
+        Submenu("ExportAs1", EnableRule::NeedsPeople),
     };
 }
 

@@ -60,7 +60,7 @@ CommandTable HistoryCommands::Commands()
         {"MenuClearHistory", EnableRule::Own, Run(&C::MenuClearHistoryClick)},
         {"HomePersonToolButton", EnableRule::Own, Run(&C::MenuHomePersonItemClick)},
         {"MenuHomePersonItem", EnableRule::Own, Run(&C::MenuHomePersonItemClick)},
-        {"MenuSetHomePerson", EnableRule::MenuRules, Run(&C::MenuSetHomePersonClick)},
+        {"MenuSetHomePerson", EnableRule::NeedsPersonPage, Run(&C::MenuSetHomePersonClick)},
         {"AddaBookmark1", EnableRule::Own, Run(&C::AddaBookmark1Click)},
         {"BookmarkToolButton", EnableRule::Own, Run(&C::BookmarkToolButtonClick)},
         {"JumpToBookmark", EnableRule::Own, Run(&C::BookmarkToolButtonClick)},

@@ -360,6 +360,7 @@ void TKestrinForm::ConnectActions()
     const CommandWiring wiring = ConnectCommands(database_, tables, actions);
     commandTableFaults_ = wiring.Faults;
     windowWaits_ = wiring.WaitingForWindows;
+    ruledItems_ = wiring.Ruled;
     for (const QString& fault : wiring.Faults)
         qWarning("Command table: %s", qUtf8Printable(fault));
 
@@ -538,9 +539,9 @@ void TKestrinForm::UpdateMenuState()
     const RecordStore& store = database_.Store();
     const MenuStateInput input{!store.People.empty(), !store.Families.empty(), tag_,
                                state_.OnThisDayAvailable};
-    for (const auto& item : kestrin::UpdateMenuState(input)) {
-        if (QAction* action = ActionNamed(ToQString(item.Name)))
-            action->setEnabled(item.Enabled);
+    for (const RuledItem& item : ruledItems_) {
+        if (const std::optional<bool> enabled = item.Rule.Enabled(input))
+            item.Action->setEnabled(*enabled);
     }
     if (reports_)
         reports_->UpdateSenders();

@@ -123,9 +123,10 @@ class TKestrinForm : public QMainWindow, public PageHost
     // The menu item, submenu or tool bar action of that object name.
     QAction* ActionNamed(const QString& name) const;
     // What wiring the command tables found wrong (an item claimed twice, an
-    // unknown item, an enable rule against the menu rules); empty when
-    // every item went to its command.
+    // unknown item); empty when every item went to its command.
     const QStringList& CommandTableFaults() const { return commandTableFaults_; }
+    // The items UpdateMenuState sets, each with the enable rule of its row.
+    const std::vector<RuledItem>& RuledItems() const { return ruledItems_; }
 
     // Loads a database file and shows it (database_file_commands.h); false
     // when it could not be read (the user has been told why, and the open
@@ -315,6 +316,7 @@ class TKestrinForm : public QMainWindow, public PageHost
     QStringList commandTableFaults_;
     // The items that wait, disabled, for the windows their commands open.
     std::vector<WindowWait> windowWaits_;
+    std::vector<RuledItem> ruledItems_;
 
     // ---- Keyboard, record jump and page layout ----
   public:

@@ -28,7 +28,9 @@ class AttachmentCommands : public CommandController
     AttachmentCommands(const CommandContext& context, const KestrinFormState& options,
                        CommandWindows& windows, std::function<void()> multipleAttachments);
 
-    // The tabs' buttons and the open request of their lists.
+    // The tabs' buttons.
+    CommandTable Commands() override;
+    // The open request of the tabs' lists.
     void ConnectControls(const ActionTable& actions) override;
 
     void P_AttachListViewDblClick();

@@ -46,20 +46,17 @@ ChildrenCommands::ChildrenCommands(const CommandContext& context, KestrinFormSta
 
 CommandTable ChildrenCommands::Commands()
 {
+    using C = ChildrenCommands;
     return {
-        {"OrderChildren", EnableRule::NeedsFamilyPage, Run(&ChildrenCommands::OrderChildrenClick)}};
+        {"OrderChildren", EnableRule::NeedsFamilyPage, Run(&C::OrderChildrenClick)},
+        PageButton("F_EditChildSpeedButton", Run(&C::F_EditChildSpeedButtonClick)),
+        PageButton("F_RemoveChildSpeedButton", Run(&C::F_RemoveChildSpeedButtonClick)),
+        PageButton("F_AddChildSpeedButton", Run(&C::F_AddChildSpeedButtonClick)),
+    };
 }
 
 void ChildrenCommands::ConnectControls(const ActionTable& /*actions*/)
 {
-    const std::pair<const char*, void (ChildrenCommands::*)()> buttons[] = {
-        {"F_EditChildSpeedButton", &ChildrenCommands::F_EditChildSpeedButtonClick},
-        {"F_RemoveChildSpeedButton", &ChildrenCommands::F_RemoveChildSpeedButtonClick},
-        {"F_AddChildSpeedButton", &ChildrenCommands::F_AddChildSpeedButtonClick},
-    };
-    for (const auto& [name, command] : buttons)
-        context.Pages.OnPageButton(name, this, [this, command = command] { (this->*command)(); });
-
     auto* children = PageChild<QTableView>(family, "F_ChildListView");
     connect(children, &QAbstractItemView::doubleClicked, this, [this] {
         RunCatchingOutOfMemory(context.Data.Services().Messages(),

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/command_controller.h"
 
+#include "mainwindow/ui/page_host.h"
 #include "model/command_result.h"
 #include "model/database.h"
 #include "model/message_box.h"
@@ -66,7 +67,7 @@ void CommandController::ConnectActions(const ActionTable& actions, std::set<QAct
 }
 
 CommandWiring ConnectCommands(const Database& database, const std::vector<CommandSet>& sets,
-                              const ActionTable& actions)
+                              const ActionTable& actions, PageHost* pages)
 {
     struct Claim
     {
@@ -84,9 +85,13 @@ CommandWiring ConnectCommands(const Database& database, const std::vector<Comman
     CommandWiring wiring;
     for (const auto& [name, claim] : claims) {
         const QString item = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-        QAction* action = actions(item);
+        const bool onPage = claim.Item->OnPage;
+        QAction* action = onPage ? nullptr : actions(item);
         if (claim.Count > 1) {
             wiring.Faults << QStringLiteral("%1: claimed %2 times").arg(item).arg(claim.Count);
+        } else if (onPage) {
+            if (pages != nullptr)
+                pages->OnPageButton(claim.Item->Action.c_str(), claim.Receiver, claim.Item->Run);
         } else if (action == nullptr) {
             wiring.Faults << QStringLiteral("%1: no such item").arg(item);
         } else {

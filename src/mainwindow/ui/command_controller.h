@@ -62,6 +62,9 @@ struct Command
     // The item stays disabled until this window is registered; null for a
     // command that opens none of CommandWindows.
     WindowCheck Window = nullptr;
+    // A button of the person or family page, which the page enables, rather
+    // than an item of the action table.
+    bool OnPage = false;
 };
 
 using CommandTable = std::vector<Command>;
@@ -70,6 +73,12 @@ using CommandTable = std::vector<Command>;
 inline Command Submenu(std::string name, EnableRule rule)
 {
     return {std::move(name), rule, {}};
+}
+
+// The row of a button on the person or family page.
+inline Command PageButton(std::string name, std::function<void()> run)
+{
+    return {std::move(name), EnableRule::Own, std::move(run), nullptr, true};
 }
 
 // Tells the user that a command (by its caption) is not available in this
@@ -83,11 +92,11 @@ class CommandController : public QObject
   public:
     explicit CommandController(const CommandContext& context);
 
-    // Connects what the table does not hold (page buttons, lists, pop-up
-    // menus) and keeps the action table where later commands look items up.
-    // Runs before Commands().
+    // Connects what the table does not hold (lists, pop-up menus, tabs) and
+    // keeps the action table where later commands look items up. Runs
+    // before Commands().
     virtual void ConnectControls(const ActionTable& actions);
-    // The items this controller answers, one line an item.
+    // The items and page buttons this controller answers, one line each.
     virtual CommandTable Commands();
 
     // This controller alone wired into an action table: its controls, then
@@ -142,10 +151,11 @@ struct CommandWiring
     QStringList Faults;
 };
 
-// Connects every item of the tables to its command. No table comes first:
-// an item two tables claim is a fault, whatever their order. A command that
-// runs out of memory is told through the database's messages.
+// Connects every item of the tables to its command, and every page button
+// through pages (none without). No table comes first: an item two tables claim is a fault,
+// whatever their order. A command that runs out of memory is told through
+// the database's messages.
 CommandWiring ConnectCommands(const Database& database, const std::vector<CommandSet>& sets,
-                              const ActionTable& actions);
+                              const ActionTable& actions, PageHost* pages = nullptr);
 
 } // namespace kestrin

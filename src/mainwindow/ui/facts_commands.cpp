@@ -105,23 +105,25 @@ FactsCommands::FactsCommands(const CommandContext& context, KestrinFormState& st
 {
 }
 
+CommandTable FactsCommands::Commands()
+{
+    using C = FactsCommands;
+    return {
+        PageButton("P_NewFactSpeedButton", Run(&C::P_NewFactSpeedButtonClick)),
+        PageButton("P_EditFactSpeedButton", Run(&C::P_EditFactSpeedButtonClick)),
+        PageButton("F_NewFactSpeedButton", Run(&C::F_NewFactSpeedButtonClick)),
+        PageButton("F_EditFactSpeedButton", Run(&C::F_EditFactSpeedButtonClick)),
+        PageButton("P_DeleteFactSpeedButton", Run(&C::P_DeleteFactSpeedButtonClick)),
+        PageButton("F_DeleteFactSpeedButton", Run(&C::F_DeleteFactSpeedButtonClick)),
+        PageButton("P_NoteSpeedButton", Run(&C::P_NoteSpeedButtonClick)),
+        PageButton("P_SourceSpeedButton", Run(&C::P_SourceSpeedButtonClick)),
+        PageButton("F_NoteSpeedButton", Run(&C::F_NoteSpeedButtonClick)),
+        PageButton("F_SourceSpeedButton", Run(&C::F_SourceSpeedButtonClick)),
+    };
+}
+
 void FactsCommands::ConnectControls(const ActionTable& /*actions*/)
 {
-    const std::pair<const char*, void (FactsCommands::*)()> buttons[] = {
-        {"P_NewFactSpeedButton", &FactsCommands::P_NewFactSpeedButtonClick},
-        {"P_EditFactSpeedButton", &FactsCommands::P_EditFactSpeedButtonClick},
-        {"F_NewFactSpeedButton", &FactsCommands::F_NewFactSpeedButtonClick},
-        {"F_EditFactSpeedButton", &FactsCommands::F_EditFactSpeedButtonClick},
-        {"P_DeleteFactSpeedButton", &FactsCommands::P_DeleteFactSpeedButtonClick},
-        {"F_DeleteFactSpeedButton", &FactsCommands::F_DeleteFactSpeedButtonClick},
-        {"P_NoteSpeedButton", &FactsCommands::P_NoteSpeedButtonClick},
-        {"P_SourceSpeedButton", &FactsCommands::P_SourceSpeedButtonClick},
-        {"F_NoteSpeedButton", &FactsCommands::F_NoteSpeedButtonClick},
-        {"F_SourceSpeedButton", &FactsCommands::F_SourceSpeedButtonClick},
-    };
-    for (const auto& [name, command] : buttons)
-        context.Pages.OnPageButton(name, this, [this, command = command] { (this->*command)(); });
-
     auto* personFacts = PageChild<FactsListView>(person, "P_FactsListView");
     auto* familyFacts = PageChild<FactsListView>(family, "F_FactsListView");
     connect(personFacts, &QAbstractItemView::doubleClicked, this, [this] {

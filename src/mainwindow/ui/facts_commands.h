@@ -23,7 +23,9 @@ class FactsCommands : public CommandController
     FactsCommands(const CommandContext& context, KestrinFormState& state, PersonPage& person,
                   FamilyPage& family);
 
-    // The pages' buttons, lists and pop-up menus.
+    // The pages' fact, note and source buttons.
+    CommandTable Commands() override;
+    // The pages' lists and pop-up menus.
     void ConnectControls(const ActionTable& actions) override;
 
     void P_NewFactSpeedButtonClick();

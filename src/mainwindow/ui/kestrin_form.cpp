@@ -357,7 +357,7 @@ void TKestrinForm::ConnectActions()
         controller->ConnectControls(actions);
         tables.push_back({controller, controller->Commands()});
     }
-    const CommandWiring wiring = ConnectCommands(database_, tables, actions);
+    const CommandWiring wiring = ConnectCommands(database_, tables, actions, this);
     commandTableFaults_ = wiring.Faults;
     windowWaits_ = wiring.WaitingForWindows;
     ruledItems_ = wiring.Ruled;

@@ -120,6 +120,9 @@ class CommandTablesTest : public QObject
              {{{"FileSaveAs1", EnableRule::Own, count}},
               {{"FileSaveAs1", EnableRule::NeedsPeople, count}}},
              {"FileSaveAs1: claimed 2 times"}},
+            {"one page button in two tables",
+             {{PageButton("N_NewSpeedButton", count)}, {PageButton("N_NewSpeedButton", count)}},
+             {"N_NewSpeedButton: claimed 2 times"}},
         };
         for (const Case& c : cases) {
             for (const bool reversed : {false, true}) {

@@ -55,17 +55,6 @@ CommandTable CommandController::Commands()
     return {};
 }
 
-void CommandController::ConnectActions(const ActionTable& actions, std::set<QAction*>& wired)
-{
-    ConnectControls(actions);
-    for (Command& command : Commands()) {
-        QAction* action = actions(QString::fromStdString(command.Action));
-        if (action == nullptr || !wired.insert(action).second)
-            continue;
-        Connect(context.Data, action, this, std::move(command.Run));
-    }
-}
-
 CommandWiring ConnectCommands(const Database& database, const std::vector<CommandSet>& sets,
                               const ActionTable& actions, PageHost* pages)
 {

@@ -99,12 +99,6 @@ class CommandController : public QObject
     // The items and page buttons this controller answers, one line each.
     virtual CommandTable Commands();
 
-    // This controller alone wired into an action table: its controls, then
-    // each item of its table that is not in wired yet, which it adds. The
-    // main window wires all tables at once (ConnectCommands); this serves a
-    // controller used on its own.
-    void ConnectActions(const ActionTable& actions, std::set<QAction*>& wired);
-
   protected:
     // A table's handler: the member function of this controller.
     template <class Controller> std::function<void()> Run(void (Controller::*handler)())

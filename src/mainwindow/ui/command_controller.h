@@ -2,11 +2,12 @@
 
 // A controller owns the commands of one menu area of the main window. It
 // sees only its context (the open database, the window factory, the pages'
-// host and the owner widget) and declares its menu items and tool buttons in
-// one table: each item's name, the rule that enables it, the handler it
-// runs and the window it waits for. The main window makes its controllers in one list
-// (kestrin_form_controllers.cpp) and wires every table at once; adding a
-// menu area is adding a controller there.
+// host and the owner widget) and declares its menu items, tool buttons,
+// submenus and page buttons in one table: each item's name, the rule that
+// enables it, the handler it runs and the window it waits for. The main
+// window makes its controllers in one list (kestrin_form_controllers.cpp)
+// and wires every table at once; adding a menu area is adding a controller
+// there, adding a command is adding a row.
 
 #include "mainwindow/kestrin_form_logic.h"
 

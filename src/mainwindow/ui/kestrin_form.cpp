@@ -213,7 +213,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     RegisterMaintenanceWindows(*this);
     RegisterStripHooks(*this, hooks_);
     StartSpelling();
-    ConnectActions();
+    ConnectCommandTables();
     Reports();
     ConnectPages();
     ConnectPageButtonsNotYetAvailable();
@@ -343,7 +343,7 @@ void TKestrinForm::FamilyPageShown()
     ui_->AddaBookmark1->setEnabled(familyPage_->AddBookmarkEnabled());
 }
 
-void TKestrinForm::ConnectActions()
+void TKestrinForm::ConnectCommandTables()
 {
     const ActionTable actions = [this](const QString& name) { return ActionNamed(name); };
     std::vector<CommandSet> tables = {

@@ -241,7 +241,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     void dropEvent(QDropEvent* event) override;
 
   private:
-    void ConnectActions();
+    // The form's own rows and every controller's table, wired at once.
+    void ConnectCommandTables();
     // The controllers of the menu areas, made with their contexts.
     std::vector<CommandController*> MakeControllers();
     ToolsCommands* tools_ = nullptr;

@@ -4,7 +4,6 @@
 #include "mainwindow/attachment_lists.h"
 #include "mainwindow/command_windows.h"
 #include "mainwindow/kestrin_form_logic.h"
-#include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/attachments_tab.h"
 #include "mainwindow/ui/page_host.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
@@ -23,10 +22,10 @@
 
 namespace kestrin {
 
-AttachmentCommands::AttachmentCommands(const CommandContext& context,
-                                       const KestrinFormState& options, CommandWindows& windows,
+AttachmentCommands::AttachmentCommands(const CommandContext& context, const bool& hideThumbnails,
+                                       CommandWindows& windows,
                                        std::function<void()> multipleAttachments)
-    : CommandController(context), options(options), windows(windows),
+    : CommandController(context), hideThumbnails(hideThumbnails), windows(windows),
       multipleAttachments(std::move(multipleAttachments))
 {
     RegisterWindows();
@@ -188,7 +187,7 @@ void AttachmentCommands::CleanupAttachments(AttachmentsTab& tab)
     for (auto row = gone.rbegin(); row != gone.rend(); ++row)
         tab.Model().Remove(*row);
     RemoveAttachments(context.Data, gone);
-    tab.ShowPicture(!options.HideThumbnails);
+    tab.ShowPicture(!hideThumbnails);
     tab.UpdateButtons();
 }
 

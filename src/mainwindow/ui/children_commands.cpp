@@ -4,7 +4,6 @@
 #include "dialogs/ui/child_edit_dlg.h"
 #include "dialogs/ui/order_kids_dlg.h"
 #include "mainwindow/add_child_check.h"
-#include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/page_host.h"
 #include "mainwindow/ui/page_widgets.h"
@@ -38,9 +37,9 @@ void ProcessWindowEvents()
 
 } // namespace
 
-ChildrenCommands::ChildrenCommands(const CommandContext& context, KestrinFormState& state,
+ChildrenCommands::ChildrenCommands(const CommandContext& context, const bool& strictChildChecks,
                                    FamilyPage& family)
-    : CommandController(context), state(state), family(family)
+    : CommandController(context), strictChildChecks(strictChildChecks), family(family)
 {
 }
 
@@ -177,7 +176,7 @@ void ChildrenCommands::F_AddChildSpeedButtonClick()
         return;
 
     SetAnimationAborted(false);
-    if (state.StrictChildChecks) {
+    if (strictChildChecks) {
         TQueryAnimationForm* working = nullptr;
         if (check.NeedsWorkingWindow()) {
             working = &context.Windows.Get<TQueryAnimationForm>();

@@ -2,7 +2,6 @@
 
 #include "dialogs/ui/evidence_editors.h"
 #include "dialogs/ui/fact_edit_dlg.h"
-#include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/page_list_commands.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/page_host.h"
@@ -89,17 +88,17 @@ RecordId PickRecordEvidence(Database& db, const EditorOptions& options, QWidget*
     return chosen;
 }
 
-void ShowEvidenceButton(const Database& database, const KestrinFormState& state,
-                        QAbstractButton* button, bool note, RecordId id)
+void ShowEvidenceButton(const Database& database, bool evidBullets, QAbstractButton* button,
+                        bool note, RecordId id)
 {
     const RecordStore& store = database.Store();
-    SetEvidenceLook(button, note ? NoteEvidenceLook(store, id, state.EvidBullets)
-                                 : SourceEvidenceLook(store, id, state.EvidBullets));
+    SetEvidenceLook(button, note ? NoteEvidenceLook(store, id, evidBullets)
+                                 : SourceEvidenceLook(store, id, evidBullets));
 }
 
 } // namespace
 
-FactsCommands::FactsCommands(const CommandContext& context, KestrinFormState& state,
+FactsCommands::FactsCommands(const CommandContext& context, const FactsSettings& state,
                              PersonPage& person, FamilyPage& family)
     : CommandController(context), state(state), person(person), family(family)
 {
@@ -371,7 +370,7 @@ void FactsCommands::PickPersonEvidence(bool note)
         note, [](auto& store, RecordId id) { return store.People.Find(id); });
     // Only the button follows: what is typed on the page stays.
     ShowEvidenceButton(
-        context.Data, state,
+        context.Data, state.EvidBullets,
         PageChild<QAbstractButton>(person, note ? "P_NoteSpeedButton" : "P_SourceSpeedButton"),
         note, linked);
 }
@@ -382,7 +381,7 @@ void FactsCommands::PickFamilyEvidence(bool note)
         context.Data, context.Windows.Options(), &context.Owner, context.Data.CurrentFamilyId(),
         note, [](auto& store, RecordId id) { return store.Families.Find(id); });
     ShowEvidenceButton(
-        context.Data, state,
+        context.Data, state.EvidBullets,
         PageChild<QAbstractButton>(family, note ? "F_NoteSpeedButton" : "F_SourceSpeedButton"),
         note, linked);
 }

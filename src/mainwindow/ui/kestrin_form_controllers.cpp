@@ -79,7 +79,7 @@ std::vector<CommandController*> TKestrinForm::MakeControllers()
         tools_,
         new ListCommands(context, CommandWindowSlots),
         new EditDatabaseCommands(context, state_),
-        new ExchangeCommands(context, state_),
+        new ExchangeCommands(context, {state_.CsvNamesKept, state_.CsvBaseName, state_.CsvFolder}),
         new PreferencesCommands(context, state_, optionsShown, showAbout),
         new BrowserCommands(context),
         attachments_,

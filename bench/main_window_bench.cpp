@@ -1,6 +1,6 @@
 // The engine side of the main window: what closing does with a large
 // database (empty the store, fold the options, write the settings) and the
-// menu rules that run after every page switch.
+// enable rules that run after every page switch.
 
 #include "mainwindow/kestrin_form_logic.h"
 #include "mainwindow/kestrin_form_state.h"
@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace kestrin {
 namespace {
@@ -39,12 +40,24 @@ void BM_CloseEngineSide(benchmark::State& state)
 }
 BENCHMARK(BM_CloseEngineSide)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
+// The main window's rules as its command tables hold them: each kind of rule
+// about as often as the rows use it.
 void BM_UpdateMenuState(benchmark::State& state)
 {
+    std::vector<EnableRule> rules(17, EnableRule::NeedsPeople);
+    for (const EnableRule& rule :
+         {EnableRule::WithPeople, EnableRule::NeedsPage, EnableRule::NeedsPersonPage,
+          EnableRule::NeedsFamilyPage, EnableRule::NeedsRecordPage, EnableRule::PersonPageReport,
+          EnableRule::PersonPageMenu, EnableRule::CurrentPerson, EnableRule::CurrentFamily,
+          EnableRule::NeedsOnThisDay}) {
+        rules.insert(rules.end(), 2, rule);
+    }
     int tag = 0;
     for (auto _ : state) {
         tag = (tag + 1) % 3;
-        benchmark::DoNotOptimize(UpdateMenuState({true, true, tag, false}));
+        const MenuStateInput input{true, true, tag, false};
+        for (const EnableRule& rule : rules)
+            benchmark::DoNotOptimize(rule.Enabled(input));
     }
 }
 BENCHMARK(BM_UpdateMenuState)->Unit(benchmark::kMicrosecond);

@@ -1,8 +1,8 @@
 #pragma once
 
-// Decisions of the main window that need no screen: which menu items are
-// enabled, which database start-up opens, and the requests of its file
-// dialogs.
+// Decisions of the main window that need no screen: the rules that enable
+// its menu items, which database start-up opens, and the requests of its
+// file dialogs.
 
 #include "model/file_dialogs.h"
 
@@ -18,6 +18,7 @@ namespace kestrin {
 inline constexpr int PersonPageTag = 1;
 inline constexpr int FamilyPageTag = 2;
 
+// What the enable rules of the menu items look at.
 struct MenuStateInput
 {
     bool HasPeople = false;
@@ -26,21 +27,80 @@ struct MenuStateInput
     bool OnThisDayAvailable = false;
 };
 
-// One menu item or submenu, by its object name, and whether it is enabled.
-struct MenuItemState
+// What enables a menu item or tool button. A rule other than Own is applied
+// again whenever the database changes or another page comes to the front,
+// and may leave the item as it is in some of those states. Own leaves the
+// item to its controller, the form or the window it waits for (Save, Back
+// and Forward, the help items, the lists).
+struct EnableRule
 {
-    std::string_view Name;
-    bool Enabled = false;
+    // What the rule does in one state.
+    enum class Effect : unsigned char { Keep, On, Off, WithFamilies, WithOnThisDay };
+
+    Effect WithoutPeople = Effect::Keep;
+    // With people, by the page in front.
+    Effect OnPersonPage = Effect::Keep;
+    Effect OnFamilyPage = Effect::Keep;
+    Effect OnNeitherPage = Effect::Keep;
+
+    static const EnableRule Own;
+    // Off on an empty database, on otherwise.
+    static const EnableRule NeedsPeople;
+    // On once the database holds people; an empty database leaves it (its
+    // menu is off then).
+    static const EnableRule WithPeople;
+    // With people: on while the person or the family page is in front.
+    static const EnableRule NeedsPage;
+    // Off on an empty database; on while the person page is in front.
+    static const EnableRule NeedsPersonPage;
+    // Off on an empty database; on while the family page is in front.
+    static const EnableRule NeedsFamilyPage;
+    // Off on an empty database; on while the person page is in front, or
+    // the family page and the database holds families.
+    static const EnableRule NeedsRecordPage;
+    // With people: on while the person page is in front.
+    static const EnableRule PersonPageReport;
+    // Off on an empty database; on the person page, off on the family page.
+    static const EnableRule PersonPageMenu;
+    // With people: on the person page, off on the family page (the current
+    // person's report or page).
+    static const EnableRule CurrentPerson;
+    // With people: on the family page, off on the person page.
+    static const EnableRule CurrentFamily;
+    // With people: on while on-this-day data is installed.
+    static const EnableRule NeedsOnThisDay;
+
+    // The item's state; nothing when the rule leaves it as it is.
+    std::optional<bool> Enabled(const MenuStateInput& input) const;
+
+    bool operator==(const EnableRule&) const = default;
 };
 
-// The items whose enabled state the store and the page in front decide; an
-// item not in the result keeps its state.
-std::vector<MenuItemState> UpdateMenuState(const MenuStateInput& input);
-
-// Every object name UpdateMenuState may set.
-std::vector<std::string_view> MenuStateItemNames();
-// Whether UpdateMenuState may set the item of that name.
-bool IsMenuStateItem(std::string_view name);
+// Each rule: on an empty database; with people on the person page, the
+// family page, neither.
+inline constexpr EnableRule EnableRule::Own{};
+inline constexpr EnableRule EnableRule::NeedsPeople{Effect::Off, Effect::On, Effect::On,
+                                                    Effect::On};
+inline constexpr EnableRule EnableRule::WithPeople{Effect::Keep, Effect::On, Effect::On,
+                                                   Effect::On};
+inline constexpr EnableRule EnableRule::NeedsPage{Effect::Keep, Effect::On, Effect::On,
+                                                  Effect::Off};
+inline constexpr EnableRule EnableRule::NeedsPersonPage{Effect::Off, Effect::On, Effect::Off,
+                                                        Effect::Off};
+inline constexpr EnableRule EnableRule::NeedsFamilyPage{Effect::Off, Effect::Off, Effect::On,
+                                                        Effect::Off};
+inline constexpr EnableRule EnableRule::NeedsRecordPage{Effect::Off, Effect::On,
+                                                        Effect::WithFamilies, Effect::Off};
+inline constexpr EnableRule EnableRule::PersonPageReport{Effect::Keep, Effect::On, Effect::Off,
+                                                         Effect::Off};
+inline constexpr EnableRule EnableRule::PersonPageMenu{Effect::Off, Effect::On, Effect::Off,
+                                                       Effect::Keep};
+inline constexpr EnableRule EnableRule::CurrentPerson{Effect::Keep, Effect::On, Effect::Off,
+                                                      Effect::Keep};
+inline constexpr EnableRule EnableRule::CurrentFamily{Effect::Keep, Effect::Off, Effect::On,
+                                                      Effect::Keep};
+inline constexpr EnableRule EnableRule::NeedsOnThisDay{
+    Effect::Keep, Effect::WithOnThisDay, Effect::WithOnThisDay, Effect::WithOnThisDay};
 
 // The database start-up opens: the one command-line argument, else the
 // most recent file when the preference asks for it and it exists; nothing

@@ -4,7 +4,6 @@
 #include "mainwindow/attachment_lists.h"
 #include "mainwindow/command_windows.h"
 #include "mainwindow/kestrin_form_logic.h"
-#include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/attachments_tab.h"
 #include "mainwindow/ui/page_host.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
@@ -23,32 +22,36 @@
 
 namespace kestrin {
 
-AttachmentCommands::AttachmentCommands(const CommandContext& context,
-                                       const KestrinFormState& options, CommandWindows& windows,
+AttachmentCommands::AttachmentCommands(const CommandContext& context, const bool& hideThumbnails,
+                                       CommandWindows& windows,
                                        std::function<void()> multipleAttachments)
-    : CommandController(context), options(options), windows(windows),
+    : CommandController(context), hideThumbnails(hideThumbnails), windows(windows),
       multipleAttachments(std::move(multipleAttachments))
 {
     RegisterWindows();
 }
 
+CommandTable AttachmentCommands::Commands()
+{
+    using C = AttachmentCommands;
+    return {
+        PageButton("P_AttachOpenSpeedButton", Run(&C::P_AttachListViewDblClick)),
+        PageButton("F_AttachOpenSpeedButton", Run(&C::F_AttachListViewDblClick)),
+        PageButton("P_AttachDetachSpeedButton", Run(&C::P_AttachDetachSpeedButtonClick)),
+        PageButton("F_AttachDetachSpeedButton", Run(&C::F_AttachDetachSpeedButtonClick)),
+        PageButton("P_AttachCleanupSpeedButton", Run(&C::P_AttachCleanupSpeedButtonClick)),
+        PageButton("F_AttachCleanupSpeedButton", Run(&C::F_AttachCleanupSpeedButtonClick)),
+        PageButton("P_AttachEditSpeedButton", Run(&C::P_AttachEditSpeedButtonClick)),
+        PageButton("F_AttachEditSpeedButton", Run(&C::F_AttachEditSpeedButtonClick)),
+        PageButton("P_AttachAddSpeedButton", Run(&C::PF_LoadFileAttachmentClick)),
+        PageButton("F_AttachAddSpeedButton", Run(&C::PF_LoadFileAttachmentClick)),
+        PageButton("P_AttachTagSpeedButton", Run(&C::PF_TagPix4ReportClick)),
+        PageButton("F_AttachTagSpeedButton", Run(&C::PF_TagPix4ReportClick)),
+    };
+}
+
 void AttachmentCommands::ConnectControls(const ActionTable& /*actions*/)
 {
-    const auto button = [this](const char* name, void (AttachmentCommands::*command)()) {
-        context.Pages.OnPageButton(name, this, [this, command] { (this->*command)(); });
-    };
-    button("P_AttachOpenSpeedButton", &AttachmentCommands::P_AttachListViewDblClick);
-    button("F_AttachOpenSpeedButton", &AttachmentCommands::F_AttachListViewDblClick);
-    button("P_AttachDetachSpeedButton", &AttachmentCommands::P_AttachDetachSpeedButtonClick);
-    button("F_AttachDetachSpeedButton", &AttachmentCommands::F_AttachDetachSpeedButtonClick);
-    button("P_AttachCleanupSpeedButton", &AttachmentCommands::P_AttachCleanupSpeedButtonClick);
-    button("F_AttachCleanupSpeedButton", &AttachmentCommands::F_AttachCleanupSpeedButtonClick);
-    button("P_AttachEditSpeedButton", &AttachmentCommands::P_AttachEditSpeedButtonClick);
-    button("F_AttachEditSpeedButton", &AttachmentCommands::F_AttachEditSpeedButtonClick);
-    button("P_AttachAddSpeedButton", &AttachmentCommands::PF_LoadFileAttachmentClick);
-    button("F_AttachAddSpeedButton", &AttachmentCommands::PF_LoadFileAttachmentClick);
-    button("P_AttachTagSpeedButton", &AttachmentCommands::PF_TagPix4ReportClick);
-    button("F_AttachTagSpeedButton", &AttachmentCommands::PF_TagPix4ReportClick);
     connect(&context.Pages.Attachments(false), &AttachmentsTab::OpenRequested, this,
             &AttachmentCommands::P_AttachListViewDblClick);
     connect(&context.Pages.Attachments(true), &AttachmentsTab::OpenRequested, this,
@@ -184,7 +187,7 @@ void AttachmentCommands::CleanupAttachments(AttachmentsTab& tab)
     for (auto row = gone.rbegin(); row != gone.rend(); ++row)
         tab.Model().Remove(*row);
     RemoveAttachments(context.Data, gone);
-    tab.ShowPicture(!options.HideThumbnails);
+    tab.ShowPicture(!hideThumbnails);
     tab.UpdateButtons();
 }
 

@@ -15,20 +15,21 @@ namespace kestrin {
 class AttachmentsTab;
 struct CommandWindows;
 struct GenAttach;
-struct KestrinFormState;
 
 class AttachmentCommands : public CommandController
 {
     Q_OBJECT
 
   public:
-    // options: whether thumbnails are hidden; windows: where the attachment
+    // hideThumbnails: the preference, read when a picture is shown; windows: where the attachment
     // windows are registered; multipleAttachments: the Tools command that
     // the attachments list's button runs.
-    AttachmentCommands(const CommandContext& context, const KestrinFormState& options,
+    AttachmentCommands(const CommandContext& context, const bool& hideThumbnails,
                        CommandWindows& windows, std::function<void()> multipleAttachments);
 
-    // The tabs' buttons and the open request of their lists.
+    // The tabs' buttons.
+    CommandTable Commands() override;
+    // The open request of the tabs' lists.
     void ConnectControls(const ActionTable& actions) override;
 
     void P_AttachListViewDblClick();
@@ -55,7 +56,7 @@ class AttachmentCommands : public CommandController
     // The tab of the page in front, if it has one.
     AttachmentsTab* TabInFront();
 
-    const KestrinFormState& options;
+    const bool& hideThumbnails;
     CommandWindows& windows;
     std::function<void()> multipleAttachments;
 };

@@ -31,20 +31,6 @@ void ConnectCommon(BrowserCommands& commands, PageHost& pages, Browser& browser,
 
 BrowserCommands::BrowserCommands(const CommandContext& context) : CommandController(context) {}
 
-void BrowserCommands::ConnectControls(const ActionTable& /*actions*/)
-{
-    const std::pair<const char*, void (BrowserCommands::*)()> buttons[] = {
-        {"SiblingPickBtn", &BrowserCommands::SiblingPickBtnClick},
-        {"PartnerPickBtn", &BrowserCommands::PartnerPickBtnClick},
-        {"OffspringPickBtn", &BrowserCommands::OffspringPickBtnClick},
-        {"AncestorsSpeedButton", &BrowserCommands::AncestorsSpeedButtonClick},
-        {"DescendantsSpeedButton", &BrowserCommands::DescendantsSpeedButtonClick},
-        {"CloseRelSpeedButton", &BrowserCommands::CloseRelSpeedButtonClick},
-    };
-    for (const auto& [name, command] : buttons)
-        context.Pages.OnPageButton(name, this, Run(command));
-}
-
 CommandTable BrowserCommands::Commands()
 {
     using C = BrowserCommands;
@@ -52,6 +38,13 @@ CommandTable BrowserCommands::Commands()
         {"Ancestors1", EnableRule::Own, Run(&C::AncestorsSpeedButtonClick)},
         {"Descendants1", EnableRule::Own, Run(&C::DescendantsSpeedButtonClick)},
         {"CloseRelatives1", EnableRule::Own, Run(&C::CloseRelSpeedButtonClick)},
+        Submenu("Pedigree1", EnableRule::PersonPageMenu),
+        PageButton("SiblingPickBtn", Run(&C::SiblingPickBtnClick)),
+        PageButton("PartnerPickBtn", Run(&C::PartnerPickBtnClick)),
+        PageButton("OffspringPickBtn", Run(&C::OffspringPickBtnClick)),
+        PageButton("AncestorsSpeedButton", Run(&C::AncestorsSpeedButtonClick)),
+        PageButton("DescendantsSpeedButton", Run(&C::DescendantsSpeedButtonClick)),
+        PageButton("CloseRelSpeedButton", Run(&C::CloseRelSpeedButtonClick)),
     };
 }
 

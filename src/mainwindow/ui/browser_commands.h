@@ -22,8 +22,6 @@ class BrowserCommands : public CommandController
   public:
     explicit BrowserCommands(const CommandContext& context);
 
-    // Also the person page's buttons of these commands.
-    void ConnectControls(const ActionTable& actions) override;
     CommandTable Commands() override;
 
     // Also called by the browsers when their browse mode changes.

@@ -4,7 +4,6 @@
 #include "dialogs/ui/child_edit_dlg.h"
 #include "dialogs/ui/order_kids_dlg.h"
 #include "mainwindow/add_child_check.h"
-#include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/page_host.h"
 #include "mainwindow/ui/page_widgets.h"
@@ -38,27 +37,25 @@ void ProcessWindowEvents()
 
 } // namespace
 
-ChildrenCommands::ChildrenCommands(const CommandContext& context, KestrinFormState& state,
+ChildrenCommands::ChildrenCommands(const CommandContext& context, const bool& strictChildChecks,
                                    FamilyPage& family)
-    : CommandController(context), state(state), family(family)
+    : CommandController(context), strictChildChecks(strictChildChecks), family(family)
 {
 }
 
 CommandTable ChildrenCommands::Commands()
 {
-    return {{"OrderChildren", EnableRule::MenuRules, Run(&ChildrenCommands::OrderChildrenClick)}};
+    using C = ChildrenCommands;
+    return {
+        {"OrderChildren", EnableRule::NeedsFamilyPage, Run(&C::OrderChildrenClick)},
+        PageButton("F_EditChildSpeedButton", Run(&C::F_EditChildSpeedButtonClick)),
+        PageButton("F_RemoveChildSpeedButton", Run(&C::F_RemoveChildSpeedButtonClick)),
+        PageButton("F_AddChildSpeedButton", Run(&C::F_AddChildSpeedButtonClick)),
+    };
 }
 
 void ChildrenCommands::ConnectControls(const ActionTable& /*actions*/)
 {
-    const std::pair<const char*, void (ChildrenCommands::*)()> buttons[] = {
-        {"F_EditChildSpeedButton", &ChildrenCommands::F_EditChildSpeedButtonClick},
-        {"F_RemoveChildSpeedButton", &ChildrenCommands::F_RemoveChildSpeedButtonClick},
-        {"F_AddChildSpeedButton", &ChildrenCommands::F_AddChildSpeedButtonClick},
-    };
-    for (const auto& [name, command] : buttons)
-        context.Pages.OnPageButton(name, this, [this, command = command] { (this->*command)(); });
-
     auto* children = PageChild<QTableView>(family, "F_ChildListView");
     connect(children, &QAbstractItemView::doubleClicked, this, [this] {
         RunCatchingOutOfMemory(context.Data.Services().Messages(),
@@ -179,7 +176,7 @@ void ChildrenCommands::F_AddChildSpeedButtonClick()
         return;
 
     SetAnimationAborted(false);
-    if (state.StrictChildChecks) {
+    if (strictChildChecks) {
         TQueryAnimationForm* working = nullptr;
         if (check.NeedsWorkingWindow()) {
             working = &context.Windows.Get<TQueryAnimationForm>();

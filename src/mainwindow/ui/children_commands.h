@@ -11,14 +11,15 @@ class QMenu;
 namespace kestrin {
 
 class FamilyPage;
-struct KestrinFormState;
 
 class ChildrenCommands : public CommandController
 {
     Q_OBJECT
 
   public:
-    ChildrenCommands(const CommandContext& context, KestrinFormState& state, FamilyPage& family);
+    // strictChildChecks: the preference, read when a child is added.
+    ChildrenCommands(const CommandContext& context, const bool& strictChildChecks,
+                     FamilyPage& family);
 
     // Also the children list's buttons, double click and pop-up menu.
     void ConnectControls(const ActionTable& actions) override;
@@ -34,7 +35,7 @@ class ChildrenCommands : public CommandController
     void OrderChildrenClick();
 
   private:
-    KestrinFormState& state;
+    const bool& strictChildChecks;
     FamilyPage& family;
     QMenu* kidsPopup = nullptr;
 };

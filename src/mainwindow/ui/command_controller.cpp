@@ -1,6 +1,6 @@
 #include "mainwindow/ui/command_controller.h"
 
-#include "mainwindow/kestrin_form_logic.h"
+#include "mainwindow/ui/page_host.h"
 #include "model/command_result.h"
 #include "model/database.h"
 #include "model/message_box.h"
@@ -55,19 +55,8 @@ CommandTable CommandController::Commands()
     return {};
 }
 
-void CommandController::ConnectActions(const ActionTable& actions, std::set<QAction*>& wired)
-{
-    ConnectControls(actions);
-    for (Command& command : Commands()) {
-        QAction* action = actions(QString::fromStdString(command.Action));
-        if (action == nullptr || !wired.insert(action).second)
-            continue;
-        Connect(context.Data, action, this, std::move(command.Run));
-    }
-}
-
 CommandWiring ConnectCommands(const Database& database, const std::vector<CommandSet>& sets,
-                              const ActionTable& actions)
+                              const ActionTable& actions, PageHost* pages)
 {
     struct Claim
     {
@@ -85,20 +74,27 @@ CommandWiring ConnectCommands(const Database& database, const std::vector<Comman
     CommandWiring wiring;
     for (const auto& [name, claim] : claims) {
         const QString item = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-        QAction* action = actions(item);
+        const bool onPage = claim.Item->OnPage;
+        QAction* action = onPage ? nullptr : actions(item);
         if (claim.Count > 1) {
             wiring.Faults << QStringLiteral("%1: claimed %2 times").arg(item).arg(claim.Count);
+        } else if (onPage) {
+            if (pages != nullptr)
+                pages->OnPageButton(claim.Item->Action.c_str(), claim.Receiver, claim.Item->Run);
         } else if (action == nullptr) {
             wiring.Faults << QStringLiteral("%1: no such item").arg(item);
-        } else if ((claim.Item->Enabled == EnableRule::MenuRules) !=
-                   IsMenuStateItem(claim.Item->Action)) {
-            wiring.Faults
-                << QStringLiteral("%1: enable rule differs from the menu rules").arg(item);
         } else {
-            Connect(database, action, claim.Receiver, claim.Item->Run);
-            wiring.Wired.insert(action);
-            if (claim.Item->Window != nullptr)
-                wiring.WaitingForWindows.push_back({action, claim.Item->Window});
+            const Command& command = *claim.Item;
+            if (command.Run) {
+                Connect(database, action, claim.Receiver, command.Run);
+                wiring.Wired.insert(action);
+            }
+            if (command.Enabled != EnableRule::Own)
+                wiring.Ruled.push_back({action, command.Enabled});
+            if (command.Window != nullptr) {
+                const bool ruled = command.Enabled.Enabled(MenuStateInput{}).has_value();
+                wiring.WaitingForWindows.push_back({action, command.Window, ruled});
+            }
         }
     }
     return wiring;

@@ -122,8 +122,8 @@ CommandTable DatabaseFileCommands::Commands()
         {"ClearRecentList1", EnableRule::Own, Run(&C::ClearRecentList1Click)},
         {"Save1", EnableRule::Own, Run(&C::SaveToolButtonClick)},
         {"SaveToolButton", EnableRule::Own, Run(&C::SaveToolButtonClick)},
-        {"FileSaveAs1", EnableRule::MenuRules, Run(&C::FileSaveAs1Click)},
-        {"FileBackup1", EnableRule::MenuRules, Run(&C::FileBackup1Click)},
+        {"FileSaveAs1", EnableRule::NeedsPeople, Run(&C::FileSaveAs1Click)},
+        {"FileBackup1", EnableRule::NeedsPeople, Run(&C::FileBackup1Click)},
     };
 }
 

@@ -41,23 +41,16 @@ CommandTable EditDatabaseCommands::Commands()
 {
     using C = EditDatabaseCommands;
     return {
-        {"CopyPersonToClip", EnableRule::MenuRules, Run(&C::CopyPersonToClipClick)},
+        {"CopyPersonToClip", EnableRule::NeedsPersonPage, Run(&C::CopyPersonToClipClick)},
         {"PastePersonFromClip", EnableRule::Own, Run(&C::PastePersonFromClipClick)},
+        PageButton("PersAddPersonSpeedButton", Run(&C::PersAddPersonSpeedButtonClick)),
+        PageButton("FamAddPersonSpeedButton", Run(&C::PersAddPersonSpeedButtonClick)),
+        PageButton("DeletePersonSpeedButton", Run(&C::DeletePersonSpeedButtonClick)),
+        PageButton("PersAddFamilySpeedButton", Run(&C::PersAddFamilySpeedButtonClick)),
+        PageButton("FamAddFamilySpeedButton", Run(&C::FamAddFamilySpeedButtonClick)),
+        PageButton("NewPartnerSpeedButton", Run(&C::NewPartnerSpeedButtonClick)),
+        PageButton("DissolveFamilySpeedButton", Run(&C::DissolveFamilySpeedButtonClick)),
     };
-}
-
-void EditDatabaseCommands::ConnectControls(const ActionTable& /*actions*/)
-{
-    const auto button = [this](const char* name, void (EditDatabaseCommands::*command)()) {
-        context.Pages.OnPageButton(name, this, [this, command] { (this->*command)(); });
-    };
-    button("PersAddPersonSpeedButton", &EditDatabaseCommands::PersAddPersonSpeedButtonClick);
-    button("FamAddPersonSpeedButton", &EditDatabaseCommands::PersAddPersonSpeedButtonClick);
-    button("DeletePersonSpeedButton", &EditDatabaseCommands::DeletePersonSpeedButtonClick);
-    button("PersAddFamilySpeedButton", &EditDatabaseCommands::PersAddFamilySpeedButtonClick);
-    button("FamAddFamilySpeedButton", &EditDatabaseCommands::FamAddFamilySpeedButtonClick);
-    button("NewPartnerSpeedButton", &EditDatabaseCommands::NewPartnerSpeedButtonClick);
-    button("DissolveFamilySpeedButton", &EditDatabaseCommands::DissolveFamilySpeedButtonClick);
 }
 
 RecordId EditDatabaseCommands::ChoosePersonInPicker(int mode)

@@ -23,8 +23,6 @@ class EditDatabaseCommands : public CommandController
     // over surnames, intersex support).
     EditDatabaseCommands(const CommandContext& context, const KestrinFormState& options);
 
-    // Also the pages' buttons of these commands.
-    void ConnectControls(const ActionTable& actions) override;
     CommandTable Commands() override;
 
     void PersAddPersonSpeedButtonClick();

@@ -7,7 +7,6 @@
 #include "exchange/ui/find_gedcom_dlg.h"
 #include "exchange/ui/ged_select_export_dlg.h"
 #include "mainwindow/file_commands.h"
-#include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/page_host.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
 #include "mainwindow/ui/window_factory.h"
@@ -26,8 +25,8 @@
 
 namespace kestrin {
 
-ExchangeCommands::ExchangeCommands(const CommandContext& context, KestrinFormState& options)
-    : CommandController(context), options(options)
+ExchangeCommands::ExchangeCommands(const CommandContext& context, const CsvExportNames& csvNames)
+    : CommandController(context), csvNames(csvNames)
 {
 }
 
@@ -39,10 +38,11 @@ CommandTable ExchangeCommands::Commands()
         {"GEDCOMAppend", EnableRule::Own, Run(&C::GEDCOMAppendClick)},
         {"GEDCOMFind", EnableRule::Own, Run(&C::GEDCOMFindClick)},
         {"ImportReport", EnableRule::Own, Run(&C::ImportReportClick)},
-        {"GEDCOMExport", EnableRule::MenuRules, Run(&C::GEDCOMExportClick)},
-        {"GEDCOMExportSelected", EnableRule::MenuRules, Run(&C::GEDCOMExportSelectedClick)},
+        {"GEDCOMExport", EnableRule::NeedsPeople, Run(&C::GEDCOMExportClick)},
+        {"GEDCOMExportSelected", EnableRule::NeedsPeople, Run(&C::GEDCOMExportSelectedClick)},
         {"ExportReport", EnableRule::Own, Run(&C::ExportReportClick)},
         {"ExportasCSV1", EnableRule::Own, Run(&C::ExportasCSV1Click)},
+        Submenu("ExportAs1", EnableRule::NeedsPeople),
     };
 }
 
@@ -251,9 +251,9 @@ void ExchangeCommands::ExportasCSV1Click()
 {
     context.Pages.CommitPages();
     TCSVWizardDlg& wizard = context.Windows.Get<TCSVWizardDlg>();
-    if (options.CsvNamesKept) {
-        wizard.BaseName = options.CsvBaseName;
-        wizard.OutputFolder = options.CsvFolder;
+    if (csvNames.NamesKept) {
+        wizard.BaseName = csvNames.BaseName;
+        wizard.OutputFolder = csvNames.Folder;
     } else {
         const auto& file = context.Data.FilePath();
         wizard.BaseName = file.stem().string();
@@ -265,9 +265,9 @@ void ExchangeCommands::ExportasCSV1Click()
     wizard.ExportProgress = nullptr;
     if (result != QDialog::Accepted)
         return;
-    options.CsvNamesKept = true;
-    options.CsvBaseName = wizard.BaseName;
-    options.CsvFolder = wizard.OutputFolder;
+    csvNames.NamesKept = true;
+    csvNames.BaseName = wizard.BaseName;
+    csvNames.Folder = wizard.OutputFolder;
 }
 
 } // namespace kestrin

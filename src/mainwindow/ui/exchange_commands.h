@@ -12,16 +12,21 @@
 
 namespace kestrin {
 
-struct KestrinFormState;
+// Where the CSV export wrote last, kept in the form while the program runs
+// (NamesKept: whether there is a last one; opening a database forgets it).
+struct CsvExportNames
+{
+    bool& NamesKept;
+    std::string& BaseName;
+    std::string& Folder;
+};
 
 class ExchangeCommands : public CommandController
 {
     Q_OBJECT
 
   public:
-    // options: the surname format in force, and where the CSV export wrote
-    // last (kept here).
-    ExchangeCommands(const CommandContext& context, KestrinFormState& options);
+    ExchangeCommands(const CommandContext& context, const CsvExportNames& csvNames);
 
     CommandTable Commands() override;
 
@@ -39,7 +44,7 @@ class ExchangeCommands : public CommandController
   private:
     void ExportGedcomCommand(bool wholeDatabase);
 
-    KestrinFormState& options;
+    const CsvExportNames csvNames;
     // The logs of the last import or append and of the last export, which
     // the Import and Export Report commands open.
     GedcomImportLog importLog{UserImportLogPath()};

@@ -2,7 +2,6 @@
 
 #include "dialogs/ui/evidence_editors.h"
 #include "dialogs/ui/fact_edit_dlg.h"
-#include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/page_list_commands.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/page_host.h"
@@ -89,39 +88,41 @@ RecordId PickRecordEvidence(Database& db, const EditorOptions& options, QWidget*
     return chosen;
 }
 
-void ShowEvidenceButton(const Database& database, const KestrinFormState& state,
-                        QAbstractButton* button, bool note, RecordId id)
+void ShowEvidenceButton(const Database& database, bool evidBullets, QAbstractButton* button,
+                        bool note, RecordId id)
 {
     const RecordStore& store = database.Store();
-    SetEvidenceLook(button, note ? NoteEvidenceLook(store, id, state.EvidBullets)
-                                 : SourceEvidenceLook(store, id, state.EvidBullets));
+    SetEvidenceLook(button, note ? NoteEvidenceLook(store, id, evidBullets)
+                                 : SourceEvidenceLook(store, id, evidBullets));
 }
 
 } // namespace
 
-FactsCommands::FactsCommands(const CommandContext& context, KestrinFormState& state,
+FactsCommands::FactsCommands(const CommandContext& context, const FactsSettings& state,
                              PersonPage& person, FamilyPage& family)
     : CommandController(context), state(state), person(person), family(family)
 {
 }
 
+CommandTable FactsCommands::Commands()
+{
+    using C = FactsCommands;
+    return {
+        PageButton("P_NewFactSpeedButton", Run(&C::P_NewFactSpeedButtonClick)),
+        PageButton("P_EditFactSpeedButton", Run(&C::P_EditFactSpeedButtonClick)),
+        PageButton("F_NewFactSpeedButton", Run(&C::F_NewFactSpeedButtonClick)),
+        PageButton("F_EditFactSpeedButton", Run(&C::F_EditFactSpeedButtonClick)),
+        PageButton("P_DeleteFactSpeedButton", Run(&C::P_DeleteFactSpeedButtonClick)),
+        PageButton("F_DeleteFactSpeedButton", Run(&C::F_DeleteFactSpeedButtonClick)),
+        PageButton("P_NoteSpeedButton", Run(&C::P_NoteSpeedButtonClick)),
+        PageButton("P_SourceSpeedButton", Run(&C::P_SourceSpeedButtonClick)),
+        PageButton("F_NoteSpeedButton", Run(&C::F_NoteSpeedButtonClick)),
+        PageButton("F_SourceSpeedButton", Run(&C::F_SourceSpeedButtonClick)),
+    };
+}
+
 void FactsCommands::ConnectControls(const ActionTable& /*actions*/)
 {
-    const std::pair<const char*, void (FactsCommands::*)()> buttons[] = {
-        {"P_NewFactSpeedButton", &FactsCommands::P_NewFactSpeedButtonClick},
-        {"P_EditFactSpeedButton", &FactsCommands::P_EditFactSpeedButtonClick},
-        {"F_NewFactSpeedButton", &FactsCommands::F_NewFactSpeedButtonClick},
-        {"F_EditFactSpeedButton", &FactsCommands::F_EditFactSpeedButtonClick},
-        {"P_DeleteFactSpeedButton", &FactsCommands::P_DeleteFactSpeedButtonClick},
-        {"F_DeleteFactSpeedButton", &FactsCommands::F_DeleteFactSpeedButtonClick},
-        {"P_NoteSpeedButton", &FactsCommands::P_NoteSpeedButtonClick},
-        {"P_SourceSpeedButton", &FactsCommands::P_SourceSpeedButtonClick},
-        {"F_NoteSpeedButton", &FactsCommands::F_NoteSpeedButtonClick},
-        {"F_SourceSpeedButton", &FactsCommands::F_SourceSpeedButtonClick},
-    };
-    for (const auto& [name, command] : buttons)
-        context.Pages.OnPageButton(name, this, [this, command = command] { (this->*command)(); });
-
     auto* personFacts = PageChild<FactsListView>(person, "P_FactsListView");
     auto* familyFacts = PageChild<FactsListView>(family, "F_FactsListView");
     connect(personFacts, &QAbstractItemView::doubleClicked, this, [this] {
@@ -369,7 +370,7 @@ void FactsCommands::PickPersonEvidence(bool note)
         note, [](auto& store, RecordId id) { return store.People.Find(id); });
     // Only the button follows: what is typed on the page stays.
     ShowEvidenceButton(
-        context.Data, state,
+        context.Data, state.EvidBullets,
         PageChild<QAbstractButton>(person, note ? "P_NoteSpeedButton" : "P_SourceSpeedButton"),
         note, linked);
 }
@@ -380,7 +381,7 @@ void FactsCommands::PickFamilyEvidence(bool note)
         context.Data, context.Windows.Options(), &context.Owner, context.Data.CurrentFamilyId(),
         note, [](auto& store, RecordId id) { return store.Families.Find(id); });
     ShowEvidenceButton(
-        context.Data, state,
+        context.Data, state.EvidBullets,
         PageChild<QAbstractButton>(family, note ? "F_NoteSpeedButton" : "F_SourceSpeedButton"),
         note, linked);
 }

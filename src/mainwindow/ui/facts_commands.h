@@ -6,6 +6,7 @@
 
 #include "mainwindow/ui/command_controller.h"
 #include "model/database.h"
+#include "model/records.h"
 
 class QMenu;
 
@@ -13,17 +14,28 @@ namespace kestrin {
 
 class FamilyPage;
 class PersonPage;
-struct KestrinFormState;
+
+// What the fact commands keep in the form: the preference for evidence
+// bullets, read when an evidence button is shown, and the facts Copy puts
+// aside for Paste (ReferenceID 0: nothing copied).
+struct FactsSettings
+{
+    const bool& EvidBullets;
+    GenFact& CopiedPersonFact;
+    GenFact& CopiedFamilyFact;
+};
 
 class FactsCommands : public CommandController
 {
     Q_OBJECT
 
   public:
-    FactsCommands(const CommandContext& context, KestrinFormState& state, PersonPage& person,
+    FactsCommands(const CommandContext& context, const FactsSettings& state, PersonPage& person,
                   FamilyPage& family);
 
-    // The pages' buttons, lists and pop-up menus.
+    // The pages' fact, note and source buttons.
+    CommandTable Commands() override;
+    // The pages' lists and pop-up menus.
     void ConnectControls(const ActionTable& actions) override;
 
     void P_NewFactSpeedButtonClick();
@@ -48,7 +60,7 @@ class FactsCommands : public CommandController
     void PickPersonEvidence(bool note);
     void PickFamilyEvidence(bool note);
 
-    KestrinFormState& state;
+    const FactsSettings state;
     PersonPage& person;
     FamilyPage& family;
     QMenu* popups[2] = {};

@@ -19,37 +19,40 @@ FamilyPageCommands::FamilyPageCommands(const CommandContext& context, FamilyPage
 {
 }
 
-void FamilyPageCommands::ConnectControls(const ActionTable& /*actions*/)
+CommandTable FamilyPageCommands::Commands()
 {
-    const std::pair<const char*, void (FamilyPageCommands::*)()> buttons[] = {
-        {"PersonSwitchSpeedButton", &FamilyPageCommands::PersonSwitchSpeedButtonClick},
-        {"FirstFamilySpeedButton", &FamilyPageCommands::FirstFamilySpeedButtonClick},
-        {"PrevFamilySpeedButton", &FamilyPageCommands::PrevFamilySpeedButtonClick},
-        {"NextFamilySpeedButton", &FamilyPageCommands::NextFamilySpeedButtonClick},
-        {"LastFamilySpeedButton", &FamilyPageCommands::LastFamilySpeedButtonClick},
-        {"NumFamilySpeedButton", &FamilyPageCommands::NumFamilySpeedButtonClick},
-        {"FirstPrimeFamilySpeedButton", &FamilyPageCommands::FirstPrimeFamilySpeedButtonClick},
-        {"PrevPrimeFamilySpeedButton", &FamilyPageCommands::PrevPrimeFamilySpeedButtonClick},
-        {"NextPrimeFamilySpeedButton", &FamilyPageCommands::NextPrimeFamilySpeedButtonClick},
-        {"LastPrimeFamilySpeedButton", &FamilyPageCommands::LastPrimeFamilySpeedButtonClick},
-        {"FirstPartnerFamilySpeedButton", &FamilyPageCommands::FirstPartnerFamilySpeedButtonClick},
-        {"PrevPartnerFamilySpeedButton", &FamilyPageCommands::PrevPartnerFamilySpeedButtonClick},
-        {"NextPartnerFamilySpeedButton", &FamilyPageCommands::NextPartnerFamilySpeedButtonClick},
-        {"LastPartnerFamilySpeedButton", &FamilyPageCommands::LastPartnerFamilySpeedButtonClick},
-        {"F_ExchangeSpeedButton", &FamilyPageCommands::F_ExchangeSpeedButtonClick},
-        {"F_ChildPrevBtn", &FamilyPageCommands::F_ChildPrevBtnClick},
-        {"F_ChildNextBtn", &FamilyPageCommands::F_ChildNextBtnClick},
+    using C = FamilyPageCommands;
+    CommandTable table = {
+        PageButton("PersonSwitchSpeedButton", Run(&C::PersonSwitchSpeedButtonClick)),
+        PageButton("FirstFamilySpeedButton", Run(&C::FirstFamilySpeedButtonClick)),
+        PageButton("PrevFamilySpeedButton", Run(&C::PrevFamilySpeedButtonClick)),
+        PageButton("NextFamilySpeedButton", Run(&C::NextFamilySpeedButtonClick)),
+        PageButton("LastFamilySpeedButton", Run(&C::LastFamilySpeedButtonClick)),
+        PageButton("NumFamilySpeedButton", Run(&C::NumFamilySpeedButtonClick)),
+        PageButton("FirstPrimeFamilySpeedButton", Run(&C::FirstPrimeFamilySpeedButtonClick)),
+        PageButton("PrevPrimeFamilySpeedButton", Run(&C::PrevPrimeFamilySpeedButtonClick)),
+        PageButton("NextPrimeFamilySpeedButton", Run(&C::NextPrimeFamilySpeedButtonClick)),
+        PageButton("LastPrimeFamilySpeedButton", Run(&C::LastPrimeFamilySpeedButtonClick)),
+        PageButton("FirstPartnerFamilySpeedButton", Run(&C::FirstPartnerFamilySpeedButtonClick)),
+        PageButton("PrevPartnerFamilySpeedButton", Run(&C::PrevPartnerFamilySpeedButtonClick)),
+        PageButton("NextPartnerFamilySpeedButton", Run(&C::NextPartnerFamilySpeedButtonClick)),
+        PageButton("LastPartnerFamilySpeedButton", Run(&C::LastPartnerFamilySpeedButtonClick)),
+        PageButton("F_ExchangeSpeedButton", Run(&C::F_ExchangeSpeedButtonClick)),
+        PageButton("F_ChildPrevBtn", Run(&C::F_ChildPrevBtnClick)),
+        PageButton("F_ChildNextBtn", Run(&C::F_ChildNextBtnClick)),
     };
-    for (const auto& [name, command] : buttons)
-        context.Pages.OnPageButton(name, this, [this, command = command] { (this->*command)(); });
     for (const char* name :
          {"PrimeSpeedButton", "F_PartnerSpeedButton", "ChildSpeedButton", "PrimeFatherSpeedButton",
           "PrimeMotherSpeedButton", "F_PartnerFatherSpeedButton", "F_PartnerMotherSpeedButton"}) {
-        QObject* button = PageChild<QAbstractButton>(family, name);
-        context.Pages.OnPageButton(
-            name, this, [this, button] { F_PrimePartner_ParentSpeedButtonClick(button); });
+        QAbstractButton* button = PageChild<QAbstractButton>(family, name);
+        table.push_back(
+            PageButton(name, [this, button] { F_PrimePartner_ParentSpeedButtonClick(button); }));
     }
+    return table;
+}
 
+void FamilyPageCommands::ConnectControls(const ActionTable& /*actions*/)
+{
     auto* tabs = PageChild<QTabWidget>(family, "PageControl_Family");
     connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
         PageControl_FamilyChanging();

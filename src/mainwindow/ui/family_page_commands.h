@@ -19,7 +19,9 @@ class FamilyPageCommands : public CommandController
   public:
     FamilyPageCommands(const CommandContext& context, FamilyPage& family);
 
-    // The family page's buttons and tabs.
+    // The family page's buttons.
+    CommandTable Commands() override;
+    // The family page's tabs.
     void ConnectControls(const ActionTable& actions) override;
 
     // Commits the family page and shows the family, with a history entry;

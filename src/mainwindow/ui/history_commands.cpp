@@ -1,7 +1,6 @@
 #include "mainwindow/ui/history_commands.h"
 
 #include "mainwindow/kestrin_form_logic.h"
-#include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/family_page.h"
 #include "mainwindow/ui/page_host.h"
 #include "mainwindow/ui/page_widgets.h"
@@ -38,9 +37,11 @@ EntryExists ExistsIn(const RecordStore& store)
 
 } // namespace
 
-HistoryCommands::HistoryCommands(const CommandContext& context, KestrinFormState& state,
+HistoryCommands::HistoryCommands(const CommandContext& context, NavigationHistory& history,
+                                 RecordId& homePersonId, const int32_t& bookmarkLimit,
                                  PersonPage& person, FamilyPage& family)
-    : CommandController(context), state(state), person(person), family(family)
+    : CommandController(context), history(history), homePersonId(homePersonId),
+      bookmarkLimit(bookmarkLimit), person(person), family(family)
 {
     bookmarksPopup = new QMenu(&context.Owner);
     bookmarksPopup->setObjectName(QStringLiteral("BookmarksPopupMenu"));
@@ -60,7 +61,7 @@ CommandTable HistoryCommands::Commands()
         {"MenuClearHistory", EnableRule::Own, Run(&C::MenuClearHistoryClick)},
         {"HomePersonToolButton", EnableRule::Own, Run(&C::MenuHomePersonItemClick)},
         {"MenuHomePersonItem", EnableRule::Own, Run(&C::MenuHomePersonItemClick)},
-        {"MenuSetHomePerson", EnableRule::MenuRules, Run(&C::MenuSetHomePersonClick)},
+        {"MenuSetHomePerson", EnableRule::NeedsPersonPage, Run(&C::MenuSetHomePersonClick)},
         {"AddaBookmark1", EnableRule::Own, Run(&C::AddaBookmark1Click)},
         {"BookmarkToolButton", EnableRule::Own, Run(&C::BookmarkToolButtonClick)},
         {"JumpToBookmark", EnableRule::Own, Run(&C::BookmarkToolButtonClick)},
@@ -79,25 +80,25 @@ void HistoryCommands::ConnectControls(const ActionTable& table)
 
 void HistoryCommands::AddPersonToHistory(RecordId personId)
 {
-    state.History.AddPersonToHistory(personId);
+    history.AddPersonToHistory(personId);
     UpdateNavigationControls();
 }
 
 void HistoryCommands::AddFamilyToHistory(RecordId familyId)
 {
-    state.History.AddFamilyToHistory(familyId);
+    history.AddFamilyToHistory(familyId);
     UpdateNavigationControls();
 }
 
 void HistoryCommands::PurgeHistory()
 {
-    state.History.PurgeHistory(ExistsIn(context.Data.Store()));
+    history.PurgeHistory(ExistsIn(context.Data.Store()));
     UpdateNavigationControls();
 }
 
 void HistoryCommands::StartHistory(RecordId personId)
 {
-    state.HomePersonID = state.History.StartHistory(personId, ExistsIn(context.Data.Store()));
+    homePersonId = history.StartHistory(personId, ExistsIn(context.Data.Store()));
     UpdateNavigationControls();
 }
 
@@ -106,7 +107,7 @@ void HistoryCommands::UpdateNavigationControls()
     if (!actions)
         return;
     const NavigationControls controls =
-        state.History.Controls(!context.Data.Store().People.empty(), state.HomePersonID);
+        history.Controls(!context.Data.Store().People.empty(), homePersonId);
     const std::pair<const char*, bool> states[] = {
         {"NavBackToolButton", controls.Back},          {"MenuBackItem", controls.Back},
         {"NavFwdToolButton", controls.Forward},        {"MenuForwardItem", controls.Forward},
@@ -120,7 +121,7 @@ void HistoryCommands::UpdateNavigationControls()
 
 void HistoryCommands::NavBackToolButtonClick()
 {
-    const auto entry = state.History.Back(ShiftHeld(), ExistsIn(context.Data.Store()));
+    const auto entry = history.Back(ShiftHeld(), ExistsIn(context.Data.Store()));
     UpdateNavigationControls();
     if (entry)
         dfsMRUBookmarksMRUItemClick(*entry);
@@ -128,7 +129,7 @@ void HistoryCommands::NavBackToolButtonClick()
 
 void HistoryCommands::NavFwdToolButtonClick()
 {
-    const auto entry = state.History.Forward(ShiftHeld(), ExistsIn(context.Data.Store()));
+    const auto entry = history.Forward(ShiftHeld(), ExistsIn(context.Data.Store()));
     UpdateNavigationControls();
     if (entry)
         dfsMRUBookmarksMRUItemClick(*entry);
@@ -140,13 +141,13 @@ void HistoryCommands::MenuClearHistoryClick()
     const std::string shown = context.Pages.PageInFront() == FamilyPageTag
                                   ? FamilyEntry(database.CurrentFamilyId())
                                   : PersonEntry(database.CurrentPersonId());
-    state.History.ClearHistory(shown, ExistsIn(database.Store()));
+    history.ClearHistory(shown, ExistsIn(database.Store()));
     UpdateNavigationControls();
 }
 
 void HistoryCommands::MenuHomePersonItemClick()
 {
-    const RecordId home = state.HomePersonID;
+    const RecordId home = homePersonId;
     if (home == 0 || FindPersonById(context.Data.Store().People, home) == nullptr)
         return;
     dfsMRUBookmarksMRUItemClick(PersonEntry(home));
@@ -156,7 +157,7 @@ void HistoryCommands::MenuSetHomePersonClick()
 {
     const RecordId shown = context.Data.CurrentPersonId();
     if (shown != 0 && FindPersonById(context.Data.Store().People, shown) != nullptr)
-        state.HomePersonID = shown;
+        homePersonId = shown;
     UpdateNavigationControls();
 }
 
@@ -199,7 +200,7 @@ void HistoryCommands::ForgetBookmarksAndHistory()
     BuildBookmarkMenus();
     if (QAction* button = actions ? actions(QStringLiteral("BookmarkToolButton")) : nullptr)
         button->setVisible(false);
-    state.History.EmptyHistory();
+    history.EmptyHistory();
     UpdateNavigationControls();
 }
 
@@ -207,7 +208,7 @@ void HistoryCommands::AddaBookmark1Click()
 {
     const Database& database = context.Data;
     const int page = context.Pages.PageInFront();
-    bookmarks.SetLimit(state.Bookmarks);
+    bookmarks.SetLimit(bookmarkLimit);
     std::string entry;
     if (page == PersonPageTag && database.CurrentPersonId() != 0)
         entry = PersonEntry(database.CurrentPersonId());

@@ -4,8 +4,11 @@
 // and the bookmarks (the View menu's, the tool button's pop-up and Ctrl+K).
 
 #include "mainwindow/bookmark_list.h"
+#include "mainwindow/navigation_history.h"
 #include "mainwindow/ui/command_controller.h"
 #include "model/records.h"
+
+#include <cstdint>
 
 class QMenu;
 
@@ -13,14 +16,16 @@ namespace kestrin {
 
 class FamilyPage;
 class PersonPage;
-struct KestrinFormState;
 
 class HistoryCommands : public CommandController
 {
     Q_OBJECT
 
   public:
-    HistoryCommands(const CommandContext& context, KestrinFormState& state, PersonPage& person,
+    // history and homePersonId: the form's, which the commands move;
+    // bookmarkLimit: the preference, read when a bookmark is added.
+    HistoryCommands(const CommandContext& context, NavigationHistory& history,
+                    RecordId& homePersonId, const int32_t& bookmarkLimit, PersonPage& person,
                     FamilyPage& family);
 
     void ConnectControls(const ActionTable& actions) override;
@@ -50,7 +55,9 @@ class HistoryCommands : public CommandController
     std::string dfsMRUBookmarksGetDisplayName(const std::string& entry) const;
     void BuildBookmarkMenus();
 
-    KestrinFormState& state;
+    NavigationHistory& history;
+    RecordId& homePersonId;
+    const int32_t& bookmarkLimit;
     PersonPage& person;
     FamilyPage& family;
     ActionTable actions;

@@ -213,7 +213,7 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
     RegisterMaintenanceWindows(*this);
     RegisterStripHooks(*this, hooks_);
     StartSpelling();
-    ConnectActions();
+    ConnectCommandTables();
     Reports();
     ConnectPages();
     ConnectPageButtonsNotYetAvailable();
@@ -343,7 +343,7 @@ void TKestrinForm::FamilyPageShown()
     ui_->AddaBookmark1->setEnabled(familyPage_->AddBookmarkEnabled());
 }
 
-void TKestrinForm::ConnectActions()
+void TKestrinForm::ConnectCommandTables()
 {
     const ActionTable actions = [this](const QString& name) { return ActionNamed(name); };
     std::vector<CommandSet> tables = {
@@ -357,9 +357,10 @@ void TKestrinForm::ConnectActions()
         controller->ConnectControls(actions);
         tables.push_back({controller, controller->Commands()});
     }
-    const CommandWiring wiring = ConnectCommands(database_, tables, actions);
+    const CommandWiring wiring = ConnectCommands(database_, tables, actions, this);
     commandTableFaults_ = wiring.Faults;
     windowWaits_ = wiring.WaitingForWindows;
+    ruledItems_ = wiring.Ruled;
     for (const QString& fault : wiring.Faults)
         qWarning("Command table: %s", qUtf8Printable(fault));
 
@@ -541,9 +542,9 @@ void TKestrinForm::UpdateMenuState()
     const RecordStore& store = database_.Store();
     const MenuStateInput input{!store.People.empty(), !store.Families.empty(), tag_,
                                state_.OnThisDayAvailable};
-    for (const auto& item : kestrin::UpdateMenuState(input)) {
-        if (QAction* action = ActionNamed(ToQString(item.Name)))
-            action->setEnabled(item.Enabled);
+    for (const RuledItem& item : ruledItems_) {
+        if (const std::optional<bool> enabled = item.Rule.Enabled(input))
+            item.Action->setEnabled(*enabled);
     }
     if (reports_)
         reports_->UpdateSenders();

@@ -123,9 +123,10 @@ class TKestrinForm : public QMainWindow, public PageHost
     // The menu item, submenu or tool bar action of that object name.
     QAction* ActionNamed(const QString& name) const;
     // What wiring the command tables found wrong (an item claimed twice, an
-    // unknown item, an enable rule against the menu rules); empty when
-    // every item went to its command.
+    // unknown item); empty when every item went to its command.
     const QStringList& CommandTableFaults() const { return commandTableFaults_; }
+    // The items UpdateMenuState sets, each with the enable rule of its row.
+    const std::vector<RuledItem>& RuledItems() const { return ruledItems_; }
 
     // Loads a database file and shows it (database_file_commands.h); false
     // when it could not be read (the user has been told why, and the open
@@ -240,7 +241,8 @@ class TKestrinForm : public QMainWindow, public PageHost
     void dropEvent(QDropEvent* event) override;
 
   private:
-    void ConnectActions();
+    // The form's own rows and every controller's table, wired at once.
+    void ConnectCommandTables();
     // The controllers of the menu areas, made with their contexts.
     std::vector<CommandController*> MakeControllers();
     ToolsCommands* tools_ = nullptr;
@@ -315,6 +317,7 @@ class TKestrinForm : public QMainWindow, public PageHost
     QStringList commandTableFaults_;
     // The items that wait, disabled, for the windows their commands open.
     std::vector<WindowWait> windowWaits_;
+    std::vector<RuledItem> ruledItems_;
 
     // ---- Keyboard, record jump and page layout ----
   public:

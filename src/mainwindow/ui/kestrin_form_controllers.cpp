@@ -30,7 +30,7 @@ std::vector<CommandController*> TKestrinForm::MakeControllers()
     // their items.
     tools_ = new ToolsCommands(context, CommandWindowSlots,
                                [this] { return hooks_.IsStripped && hooks_.IsStripped(); });
-    attachments_ = new AttachmentCommands(context, state_, CommandWindowSlots,
+    attachments_ = new AttachmentCommands(context, state_.HideThumbnails, CommandWindowSlots,
                                           [this] { tools_->MultipleAttachments1Click(); });
     reports_ = new ReportCommands(context, CommandWindowSlots, [this] {
         return HistoricalFacts ? ReportCommands::HistoricalEvents(*HistoricalFacts)
@@ -49,7 +49,8 @@ std::vector<CommandController*> TKestrinForm::MakeControllers()
         if (hooks_.ShowAbout)
             hooks_.ShowAbout(this);
     };
-    history_ = new HistoryCommands(context, state_, *personPage_, *familyPage_);
+    history_ = new HistoryCommands(context, state_.History, state_.HomePersonID, state_.Bookmarks,
+                                   *personPage_, *familyPage_);
     DatabaseFrame frame;
     frame.ClearPages = [this] { ClearPages(); };
     frame.ShowFirstRecords = [this](bool person, bool family) { ShowFirstRecords(person, family); };
@@ -62,20 +63,23 @@ std::vector<CommandController*> TKestrinForm::MakeControllers()
     };
     files_ = new DatabaseFileCommands(context, state_, *personPage_, std::move(frame));
     language_ = new LanguageCommands(
-        context, state_, [this] { About(); }, [this] { ReapplyLanguage(); });
+        context, {state_.DispLanguage, state_.LanguageFiles, state_.RestartOnClose},
+        [this] { About(); }, [this] { ReapplyLanguage(); });
     return {
         new PersonPageCommands(context, *personPage_, *familyPage_),
         new FamilyPageCommands(context, *familyPage_),
-        new FactsCommands(context, state_, *personPage_, *familyPage_),
+        new FactsCommands(context,
+                          {state_.EvidBullets, state_.CopiedPersonFact, state_.CopiedFamilyFact},
+                          *personPage_, *familyPage_),
         new NamesCommands(context, state_, *personPage_),
-        new ChildrenCommands(context, state_, *familyPage_),
+        new ChildrenCommands(context, state_.StrictChildChecks, *familyPage_),
         history_,
         files_,
         language_,
         tools_,
         new ListCommands(context, CommandWindowSlots),
         new EditDatabaseCommands(context, state_),
-        new ExchangeCommands(context, state_),
+        new ExchangeCommands(context, {state_.CsvNamesKept, state_.CsvBaseName, state_.CsvFolder}),
         new PreferencesCommands(context, state_, optionsShown, showAbout),
         new BrowserCommands(context),
         attachments_,

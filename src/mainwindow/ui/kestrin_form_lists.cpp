@@ -17,9 +17,6 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include <set>
-#include <string_view>
-
 namespace kestrin {
 
 namespace {
@@ -52,15 +49,8 @@ void TKestrinForm::RegisterCommandWindows()
 
 void TKestrinForm::ApplyCommandWindows()
 {
-    // Items whose state the menu rules (or the person page) set by the open
-    // database; they come back with the next UpdateMenuState.
-    static const std::set<std::string_view> ruled = [] {
-        std::set<std::string_view> names{"QueryBloodToolButton"};
-        for (const MenuItemState& item : kestrin::UpdateMenuState(MenuStateInput{}))
-            names.insert(item.Name);
-        return names;
-    }();
     static const char* const WaitsForWindow = "waitsForWindow";
+    const QAction* queryBlood = ActionNamed(QStringLiteral("QueryBloodToolButton"));
     for (const WindowWait& wait : windowWaits_) {
         QAction* action = wait.Action;
         if (!wait.Registered(CommandWindowSlots)) {
@@ -68,7 +58,9 @@ void TKestrinForm::ApplyCommandWindows()
             action->setProperty(WaitsForWindow, true);
         } else if (action->property(WaitsForWindow).toBool()) {
             action->setProperty(WaitsForWindow, false);
-            if (!ruled.count(action->objectName().toStdString()))
+            // Their enable rule, or the person page for the blood
+            // relationship button, sets them by the open database.
+            if (!wait.Ruled && action != queryBlood)
                 action->setEnabled(true);
         }
     }

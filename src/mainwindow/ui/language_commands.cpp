@@ -54,7 +54,7 @@ void EnableLowerAutotexts(QWidget& window)
 
 } // namespace
 
-LanguageCommands::LanguageCommands(const CommandContext& context, KestrinFormState& state,
+LanguageCommands::LanguageCommands(const CommandContext& context, const LanguageSettings& state,
                                    std::function<void()> makeAbout,
                                    std::function<void()> reapplyTexts)
     : CommandController(context), state(state), makeAbout(std::move(makeAbout)),

@@ -14,7 +14,17 @@
 namespace kestrin {
 
 class IniFile;
-struct KestrinFormState;
+class LanguageList;
+
+// The settings the language commands use: the language in use, which they
+// change; the installed languages; and whether the program starts again
+// when it closes, which a change of language asks for.
+struct LanguageSettings
+{
+    std::string& DispLanguage;
+    const LanguageList& LanguageFiles;
+    bool& RestartOnClose;
+};
 
 class LanguageCommands : public CommandController
 {
@@ -23,7 +33,7 @@ class LanguageCommands : public CommandController
   public:
     // makeAbout: the about box made (it is one of every window);
     // reapplyTexts: every window takes the texts of the language applied.
-    LanguageCommands(const CommandContext& context, KestrinFormState& state,
+    LanguageCommands(const CommandContext& context, const LanguageSettings& state,
                      std::function<void()> makeAbout, std::function<void()> reapplyTexts);
 
     void ConnectControls(const ActionTable& actions) override;
@@ -44,7 +54,7 @@ class LanguageCommands : public CommandController
     // windows made (every window, made now, for a template).
     void FormSectionsPass(IniFile& file, LanguageFileMode mode, bool everyWindow);
 
-    KestrinFormState& state;
+    const LanguageSettings state;
     std::function<void()> makeAbout;
     std::function<void()> reapplyTexts;
     ActionTable actions;

@@ -74,6 +74,7 @@ CommandTable ListCommands::Commands()
         {"PlacesToolButton", EnableRule::Own, Run(&C::PlacesList1Click),
          Registered<&W::PlacesList>},
         {"EventsList1", EnableRule::Own, Run(&C::EventsList1Click), Registered<&W::EventsList>},
+        Submenu("Listof1", EnableRule::NeedsPeople),
     };
 }
 

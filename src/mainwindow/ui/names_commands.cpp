@@ -51,11 +51,18 @@ NamesCommands::NamesCommands(const CommandContext& context, KestrinFormState& st
 {
 }
 
+CommandTable NamesCommands::Commands()
+{
+    using C = NamesCommands;
+    return {
+        PageButton("N_NewSpeedButton", Run(&C::N_NewSpeedButtonClick)),
+        PageButton("N_EditSpeedButton", Run(&C::N_EditSpeedButtonClick)),
+        PageButton("N_DeleteSpeedButton", Run(&C::N_DeleteSpeedButtonClick)),
+    };
+}
+
 void NamesCommands::ConnectControls(const ActionTable& /*actions*/)
 {
-    context.Pages.OnPageButton("N_NewSpeedButton", this, [this] { N_NewSpeedButtonClick(); });
-    context.Pages.OnPageButton("N_EditSpeedButton", this, [this] { N_EditSpeedButtonClick(); });
-    context.Pages.OnPageButton("N_DeleteSpeedButton", this, [this] { N_DeleteSpeedButtonClick(); });
     connect(PageChild<QAbstractItemView>(person, "N_NamesListView"),
             &QAbstractItemView::doubleClicked, this, [this] {
                 RunCatchingOutOfMemory(context.Data.Services().Messages(),

@@ -18,7 +18,9 @@ class NamesCommands : public CommandController
   public:
     NamesCommands(const CommandContext& context, KestrinFormState& state, PersonPage& person);
 
-    // The Names tab's buttons and list, and the surname box's keys.
+    // The Names tab's buttons.
+    CommandTable Commands() override;
+    // The Names tab's list and the surname box's keys.
     void ConnectControls(const ActionTable& actions) override;
 
     void N_NewSpeedButtonClick();

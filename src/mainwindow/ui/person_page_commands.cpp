@@ -35,32 +35,29 @@ PersonPageCommands::PersonPageCommands(const CommandContext& context, PersonPage
 CommandTable PersonPageCommands::Commands()
 {
     using C = PersonPageCommands;
-    return {
+    CommandTable table = {
         {"FamilyPageItem", EnableRule::Own, Run(&C::FamilySwitchSpeedButtonClick)},
         {"FamilyPageToolButton", EnableRule::Own, Run(&C::FamilySwitchSpeedButtonClick)},
+        PageButton("FamilySwitchSpeedButton", Run(&C::FamilySwitchSpeedButtonClick)),
+        PageButton("FirstPersonSpeedButton", Run(&C::FirstPersonSpeedButtonClick)),
+        PageButton("PrevPersonSpeedButton", Run(&C::PrevPersonSpeedButtonClick)),
+        PageButton("NextPersonSpeedButton", Run(&C::NextPersonSpeedButtonClick)),
+        PageButton("LastPersonSpeedButton", Run(&C::LastPersonSpeedButtonClick)),
+        PageButton("NumPersonSpeedButton", Run(&C::NumPersonSpeedButtonClick)),
+        PageButton("FatherSpeedButton", Run(&C::FatherSpeedButtonClick)),
+        PageButton("MotherSpeedButton", Run(&C::MotherSpeedButtonClick)),
+        PageButton("PartnerSpeedButton", Run(&C::PartnerSpeedButtonClick)),
+        PageButton("SiblingSpeedButton", Run(&C::SiblingSpeedButtonClick)),
+        PageButton("OffspringSpeedButton", Run(&C::OffspringSpeedButtonClick)),
+        PageButton("ParentSiblingSpeedButton", Run(&C::ParentSiblingSpeedButtonClick)),
+        PageButton("PartnerChildrenSpeedButton", Run(&C::PartnerChildrenSpeedButtonClick)),
     };
+    AddRelativeSteps(table);
+    return table;
 }
 
 void PersonPageCommands::ConnectControls(const ActionTable& /*actions*/)
 {
-    const std::pair<const char*, void (PersonPageCommands::*)()> buttons[] = {
-        {"FamilySwitchSpeedButton", &PersonPageCommands::FamilySwitchSpeedButtonClick},
-        {"FirstPersonSpeedButton", &PersonPageCommands::FirstPersonSpeedButtonClick},
-        {"PrevPersonSpeedButton", &PersonPageCommands::PrevPersonSpeedButtonClick},
-        {"NextPersonSpeedButton", &PersonPageCommands::NextPersonSpeedButtonClick},
-        {"LastPersonSpeedButton", &PersonPageCommands::LastPersonSpeedButtonClick},
-        {"NumPersonSpeedButton", &PersonPageCommands::NumPersonSpeedButtonClick},
-        {"FatherSpeedButton", &PersonPageCommands::FatherSpeedButtonClick},
-        {"MotherSpeedButton", &PersonPageCommands::MotherSpeedButtonClick},
-        {"PartnerSpeedButton", &PersonPageCommands::PartnerSpeedButtonClick},
-        {"SiblingSpeedButton", &PersonPageCommands::SiblingSpeedButtonClick},
-        {"OffspringSpeedButton", &PersonPageCommands::OffspringSpeedButtonClick},
-        {"ParentSiblingSpeedButton", &PersonPageCommands::ParentSiblingSpeedButtonClick},
-        {"PartnerChildrenSpeedButton", &PersonPageCommands::PartnerChildrenSpeedButtonClick},
-    };
-    for (const auto& [name, command] : buttons)
-        context.Pages.OnPageButton(name, this, Run(command));
-    ConnectRelativeSteps();
     connect(PageChild<QTabWidget>(person, "PageControl_Personal"), &QTabWidget::currentChanged,
             this, &PersonPageCommands::PersonTabChanged);
 }
@@ -130,7 +127,7 @@ void PersonPageCommands::NumPersonSpeedButtonClick()
 
 // ---- The relatives ----------------------------------------------------------
 
-void PersonPageCommands::ConnectRelativeSteps()
+void PersonPageCommands::AddRelativeSteps(CommandTable& table)
 {
     struct Steps
     {
@@ -156,11 +153,9 @@ void PersonPageCommands::ConnectRelativeSteps()
     };
     for (const Steps& steps : relatives) {
         for (const int step : {-1, 1}) {
-            context.Pages.OnPageButton(
-                step < 0 ? steps.Prev : steps.Next, this, [this, steps, step] {
-                    StepRelative(person.*steps.Index, steps.Count(person.Lists()), step,
-                                 steps.Show);
-                });
+            table.push_back(PageButton(step < 0 ? steps.Prev : steps.Next, [this, steps, step] {
+                StepRelative(person.*steps.Index, steps.Count(person.Lists()), step, steps.Show);
+            }));
         }
     }
 }

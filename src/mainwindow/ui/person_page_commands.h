@@ -22,7 +22,7 @@ class PersonPageCommands : public CommandController
   public:
     PersonPageCommands(const CommandContext& context, PersonPage& person, FamilyPage& family);
 
-    // Also the person page's buttons and tabs.
+    // The person page's tabs.
     void ConnectControls(const ActionTable& actions) override;
     CommandTable Commands() override;
 
@@ -43,8 +43,9 @@ class PersonPageCommands : public CommandController
     void PageControl_PersonalChange();
 
   private:
-    // The relatives' Prev and Next buttons move the shown choice by step.
-    void ConnectRelativeSteps();
+    // The relatives' Prev and Next buttons, which move the shown choice by
+    // step.
+    void AddRelativeSteps(CommandTable& table);
     void StepRelative(int& index, std::size_t count, int step, void (PersonPage::*show)(int));
     void GoToPerson(RecordId personId);
     void GoToHeldPerson(const char* button);

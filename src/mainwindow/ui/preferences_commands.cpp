@@ -52,7 +52,7 @@ CommandTable PreferencesCommands::Commands()
         {"About1", EnableRule::Own, Run(&C::About1Click)},
         {"Preferences1", EnableRule::Own, Run(&C::Preferences1Click)},
         {"CharacterMap1", EnableRule::Own, Run(&C::CharacterMap1Click)},
-        {"CopyText2Clip", EnableRule::MenuRules, Run(&C::CopyText2ClipClick)},
+        {"CopyText2Clip", EnableRule::NeedsRecordPage, Run(&C::CopyText2ClipClick)},
         {"AgeDateCalculator", EnableRule::Own, Run(&C::AgeDateCalculatorClick)},
         {"DateCalcToolButton", EnableRule::Own, Run(&C::AgeDateCalculatorClick)},
         {"Properties", EnableRule::Own, Run(&C::PropertiesClick)},

@@ -7,7 +7,6 @@
 #include "dialogs/ui/preferences_dlg.h"
 #include "dialogs/ui/string_dlg.h"
 #include "mainwindow/command_windows.h"
-#include "mainwindow/kestrin_form_logic.h"
 #include "mainwindow/report_generators.h"
 #include "mainwindow/ui/page_host.h"
 #include "mainwindow/ui/simple_progress_dlg.h"
@@ -32,11 +31,49 @@
 #include <QMenu>
 #include <QRadioButton>
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 namespace kestrin {
 
 namespace {
 
 constexpr int GenerationsPromptMode = 3;
+
+// The items and submenus of the Reports and Web Pages menus that the open
+// database and the page in front enable; the dispatcher's UpdateSenders sets
+// the other report items.
+const std::pair<std::string_view, EnableRule> ReportMenuRules[] = {
+    {"Reports1", EnableRule::NeedsPeople},
+    {"WebPages1", EnableRule::NeedsPeople},
+    {"PersonalIndex1", EnableRule::WithPeople},
+    {"FamilyIndex1", EnableRule::WithPeople},
+    {"ListofNames1", EnableRule::WithPeople},
+    {"ChronologyCharts1", EnableRule::WithPeople},
+    {"MiscellaneousReports1", EnableRule::WithPeople},
+    {"ResearchReports1", EnableRule::WithPeople},
+    {"PersonalSummary1", EnableRule::NeedsPage},
+    {"FamilyGroupSheet1", EnableRule::NeedsPage},
+    {"PersonalPages1", EnableRule::NeedsPage},
+    {"ListofRelatives1", EnableRule::PersonPageReport},
+    {"DescendantChart1", EnableRule::PersonPageReport},
+    {"ProgenyChart1", EnableRule::PersonPageReport},
+    {"AhnentafelChart1", EnableRule::PersonPageReport},
+    {"PS_Current", EnableRule::CurrentPerson},
+    {"WebCurrentPers1", EnableRule::CurrentPerson},
+    {"FGS_Current", EnableRule::CurrentFamily},
+    {"PersoninHistory1", EnableRule::NeedsOnThisDay},
+};
+
+EnableRule ReportMenuRule(const std::string& name)
+{
+    for (const auto& [item, rule] : ReportMenuRules) {
+        if (item == name)
+            return rule;
+    }
+    return EnableRule::Own;
+}
 
 template <class Map> std::vector<RecordId> IdsOf(const Map& selection)
 {
@@ -72,17 +109,22 @@ CommandTable ReportCommands::Commands()
 {
     CommandTable table;
     const auto add = [&](QAction* action, void (ReportCommands::*handler)(QAction*)) {
-        const std::string name = action->objectName().toStdString();
-        const EnableRule rule = IsMenuStateItem(name) ? EnableRule::MenuRules : EnableRule::Own;
         // The web items wait for the web pages' command.
         WindowCheck window = nullptr;
         if (handler == &ReportCommands::WebMenuClick)
             window = Registered<&CommandWindows::WebPages>;
-        table.push_back(
-            {name, rule, [this, handler, action] { (this->*handler)(action); }, window});
+        const std::string name = action->objectName().toStdString();
+        table.push_back({name, ReportMenuRule(name),
+                         [this, handler, action] { (this->*handler)(action); }, window});
+    };
+    const auto addSubmenu = [&](const QMenu* menu) {
+        const std::string name = menu->objectName().toStdString();
+        if (const EnableRule rule = ReportMenuRule(name); rule != EnableRule::Own)
+            table.push_back(Submenu(name, rule));
     };
     std::function<void(QMenu*, void(ReportCommands::*)(QAction*))> addAll =
         [&](QMenu* menu, void (ReportCommands::*handler)(QAction*)) {
+            addSubmenu(menu);
             for (QAction* action : menu->actions()) {
                 if (action->menu())
                     addAll(action->menu(), handler);

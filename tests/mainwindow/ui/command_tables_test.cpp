@@ -1,7 +1,8 @@
 // The controllers' tables of commands: one controller built on its context
 // alone runs a command from its table, the wiring refuses an item claimed
-// twice, unknown or ruled against the menu rules whatever the tables'
-// order, and the main window's own tables wire without a fault.
+// twice or unknown whatever the tables' order, the rows' enable rules set
+// the menu items by the database and the page in front, and the main
+// window's own tables wire without a fault.
 
 #include "mainwindow/kestrin_form_state.h"
 #include "mainwindow/ui/edit_database_commands.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -105,7 +107,8 @@ class CommandTablesTest : public QObject
         const auto count = [&runs] { ++runs; };
         const Case cases[] = {
             {"one item in two tables",
-             {{{"Find1", EnableRule::MenuRules, count}}, {{"Find1", EnableRule::MenuRules, count}}},
+             {{{"Find1", EnableRule::NeedsPeople, count}},
+              {{"Find1", EnableRule::NeedsPeople, count}}},
              {"Find1: claimed 2 times"}},
             {"one item twice in a table",
              {{{"About1", EnableRule::Own, count}, {"About1", EnableRule::Own, count}}},
@@ -113,12 +116,13 @@ class CommandTablesTest : public QObject
             {"an item the form lacks",
              {{{"Gone1", EnableRule::Own, count}}},
              {"Gone1: no such item"}},
-            {"ruled by the menu rules, declared its own",
-             {{{"FileSaveAs1", EnableRule::Own, count}}},
-             {"FileSaveAs1: enable rule differs from the menu rules"}},
-            {"declared ruled, unknown to the menu rules",
-             {{{"About1", EnableRule::MenuRules, count}}},
-             {"About1: enable rule differs from the menu rules"}},
+            {"one item twice with different rules",
+             {{{"FileSaveAs1", EnableRule::Own, count}},
+              {{"FileSaveAs1", EnableRule::NeedsPeople, count}}},
+             {"FileSaveAs1: claimed 2 times"}},
+            {"one page button in two tables",
+             {{PageButton("N_NewSpeedButton", count)}, {PageButton("N_NewSpeedButton", count)}},
+             {"N_NewSpeedButton: claimed 2 times"}},
         };
         for (const Case& c : cases) {
             for (const bool reversed : {false, true}) {
@@ -147,6 +151,116 @@ class CommandTablesTest : public QObject
         }
     }
 
+    // The rows' enable rules as the main window applies them: by whether the
+    // database holds people and families, the page in front and on-this-day
+    // data; an item a rule leaves alone is not in the result.
+    void rowsRuleTheMenuItems()
+    {
+        const auto home = UseTempHome("kestrin-menu-rules");
+        {
+            Database db;
+            TKestrinForm form(db, {}, QuietHooks());
+            const auto states = [&form](const MenuStateInput& input) {
+                std::map<const QAction*, bool> result;
+                for (const RuledItem& item : form.RuledItems()) {
+                    if (const std::optional<bool> enabled = item.Rule.Enabled(input))
+                        result.emplace(item.Action, *enabled);
+                }
+                return result;
+            };
+
+            // Items whose state depends on the page; -1 means left as it was.
+            struct PageCase
+            {
+                const char* Name;
+                MenuStateInput Input;
+                std::map<QString, int> Expected;
+            };
+            const PageCase cases[] = {
+                {"person page",
+                 {true, true, PersonPageTag, false},
+                 {{"PS_Current", 1},
+                  {"FGS_Current", 0},
+                  {"PersonalSummary1", 1},
+                  {"FamilyGroupSheet1", 1},
+                  {"ListofRelatives1", 1},
+                  {"DescendantChart1", 1},
+                  {"ProgenyChart1", 1},
+                  {"AhnentafelChart1", 1},
+                  {"CopyPersonToClip", 1},
+                  {"CopyText2Clip", 1},
+                  {"OrderChildren", 0},
+                  {"MenuSetHomePerson", 1},
+                  {"Pedigree1", 1},
+                  {"PersonalPages1", 1},
+                  {"WebCurrentPers1", 1},
+                  {"PersoninHistory1", 0}}},
+                {"family page",
+                 {true, true, FamilyPageTag, true},
+                 {{"PS_Current", 0},
+                  {"FGS_Current", 1},
+                  {"PersonalSummary1", 1},
+                  {"FamilyGroupSheet1", 1},
+                  {"ListofRelatives1", 0},
+                  {"DescendantChart1", 0},
+                  {"ProgenyChart1", 0},
+                  {"AhnentafelChart1", 0},
+                  {"CopyPersonToClip", 0},
+                  {"CopyText2Clip", 1},
+                  {"OrderChildren", 1},
+                  {"MenuSetHomePerson", 0},
+                  {"Pedigree1", 0},
+                  {"PersonalPages1", 1},
+                  {"WebCurrentPers1", 0},
+                  {"PersoninHistory1", 1}}},
+                {"family page without families",
+                 {true, false, FamilyPageTag, false},
+                 {{"CopyText2Clip", 0}, {"OrderChildren", 1}}},
+                {"neither page",
+                 {true, true, 0, false},
+                 {{"PS_Current", -1},
+                  {"FGS_Current", -1},
+                  {"PersonalSummary1", 0},
+                  {"FamilyGroupSheet1", 0},
+                  {"ListofRelatives1", 0},
+                  {"CopyPersonToClip", 0},
+                  {"CopyText2Clip", 0},
+                  {"OrderChildren", 0},
+                  {"MenuSetHomePerson", 0},
+                  {"Pedigree1", -1},
+                  {"PersonalPages1", 0},
+                  {"WebCurrentPers1", -1},
+                  {"Reports1", 1},
+                  {"Listof1", 1}}},
+            };
+            for (const PageCase& c : cases) {
+                const std::map<const QAction*, bool> result = states(c.Input);
+                for (const auto& [name, expected] : c.Expected) {
+                    const QString label = QStringLiteral("%1: %2").arg(c.Name, name);
+                    const auto found = result.find(form.ActionNamed(name));
+                    if (expected < 0) {
+                        QVERIFY2(found == result.end(), qPrintable(label));
+                    } else {
+                        QVERIFY2(found != result.end(), qPrintable(label));
+                        QVERIFY2(found->second == (expected == 1), qPrintable(label));
+                    }
+                }
+            }
+
+            // An empty database only disables, whatever the page; the report
+            // items inside the Reports menu are left as they were.
+            for (const int tag : {0, PersonPageTag, FamilyPageTag}) {
+                const std::map<const QAction*, bool> result = states({false, true, tag, true});
+                QCOMPARE(result.size(), size_t(22));
+                for (const auto& [action, enabled] : result)
+                    QVERIFY2(!enabled, qPrintable(action->objectName()));
+                QCOMPARE(result.count(form.ActionNamed("PS_Current")), size_t(0));
+                QCOMPARE(result.count(form.ActionNamed("PersoninHistory1")), size_t(0));
+            }
+        }
+        std::filesystem::remove_all(home);
+    }
+
     void mainWindowTablesWireWithoutFault()
     {
         const auto home = UseTempHome("kestrin-command-tables");
@@ -156,7 +270,7 @@ class CommandTablesTest : public QObject
             QCOMPARE(form.CommandTableFaults(), QStringList());
 
             // An item waits, disabled, for the window its command opens; once
-            // the window is there, the menu rules still decide what they rule
+            // the window is there, its row's enable rule still decides
             // (Find on an empty database).
             const auto enabled = [&form](const char* name) {
                 return form.ActionNamed(QLatin1String(name))->isEnabled();

@@ -147,9 +147,8 @@ class KestrinFormTest : public QObject
         Database db;
         Counters counters;
         auto form = Make(db, {}, counters);
-        for (const auto name : MenuStateItemNames())
-            QVERIFY2(form->ActionNamed(QString::fromUtf8(name.data(), name.size())) != nullptr,
-                     name.data());
+        // Every row of the command tables names an item of the form.
+        QCOMPARE(form->CommandTableFaults(), QStringList());
         // The report and web dispatchers select by these names.
         const char* dispatched[] = {"PI_Numeric",
                                     "PI_Alpha",

@@ -15,7 +15,6 @@
 #include <QtTest>
 
 #include <map>
-#include <set>
 
 using namespace kestrin;
 
@@ -53,10 +52,12 @@ class ToolsCommandsTest : public QObject
         for (const char* name :
              {"Find1", "SearchToolButton", "MergePeople1", "AttachmentLocator1", "Replace1"})
             table[name] = new QAction(QString::fromLatin1(name), &owner);
-        std::set<QAction*> wired{table["SearchToolButton"]}; // taken by another area
-        tools.ConnectActions(
-            [&](const QString& name) { return table.count(name) ? table[name] : nullptr; }, wired);
-        QCOMPARE(wired.size(), size_t(5));
+        // Search's tool button is taken by another area: neither gets it.
+        const CommandWiring wiring = ConnectCommands(
+            db, {{&tools, tools.Commands()}, {&owner, {{"SearchToolButton", EnableRule::Own, {}}}}},
+            [&](const QString& name) { return table.count(name) ? table[name] : nullptr; });
+        QCOMPARE(wiring.Wired.size(), size_t(4));
+        QVERIFY(!wiring.Wired.count(table["SearchToolButton"]));
 
         table["Find1"]->trigger();
         QCOMPARE(pages.Shown, (RecordRef{PersonRecord, found}));

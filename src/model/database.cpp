@@ -124,6 +124,8 @@ void Database::SetModified(bool modified)
     if (modified_ == modified)
         return;
     modified_ = modified;
+    if (modified)
+        ++keptChanges_;
     Publish(StateNotice());
 }
 
@@ -400,6 +402,7 @@ void Database::EndScope()
         ChangeNotice notice;
         notice.StateChanged = scopeStateChanged_;
         if (scopeUndoIncomplete_) {
+            ++keptChanges_;
             notice.Everything = true;
             notice.StateChanged = notice.StateChanged || !modified_;
             modified_ = true;
@@ -424,6 +427,8 @@ void Database::EndScope()
                              notice.Changes.end());
     }
     const bool changed = notice.Everything || !notice.Changes.empty();
+    if (changed && scopeUserEdit_)
+        ++keptChanges_;
     if (changed && scopeUserEdit_ && !modified_) {
         modified_ = true;
         scopeStateChanged_ = true;

@@ -57,19 +57,15 @@ void NamesCommands::ConnectControls(const ActionTable& /*actions*/)
     context.Pages.OnPageButton("N_EditSpeedButton", this, [this] { N_EditSpeedButtonClick(); });
     context.Pages.OnPageButton("N_DeleteSpeedButton", this, [this] { N_DeleteSpeedButtonClick(); });
     connect(PageChild<QAbstractItemView>(person, "N_NamesListView"),
-            &QAbstractItemView::doubleClicked, this, [this] {
-                RunCatchingOutOfMemory(context.Data.Services().Messages(),
-                                       [this] { N_EditSpeedButtonClick(); });
-            });
+            &QAbstractItemView::doubleClicked, this,
+            [this] { RunCatchingOutOfMemory(context.Data, [this] { N_EditSpeedButtonClick(); }); });
     auto* surname = PageChild<QComboBox>(person, "SurnameLUCombo");
     new SurnameBoxKeys(*surname);
     // Leaving the box puts the surname in its appearance. The box itself
     // swaps a typed text for the list item that matches it without regard
     // to case when its editing finishes, so the surname is cased after that.
-    connect(surname->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        RunCatchingOutOfMemory(context.Data.Services().Messages(),
-                               [this] { SurnameLUComboExit(); });
-    });
+    connect(surname->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { RunCatchingOutOfMemory(context.Data, [this] { SurnameLUComboExit(); }); });
 }
 
 TNameEditDlg& NamesCommands::NameEditor()

@@ -164,7 +164,11 @@ class Database
     // writing, its file is kept and the status is ChangedOnDisk.
     CommandResult Save(Progress* progress = nullptr);
     // The same to another file, which becomes the file path on success.
-    CommandResult SaveAs(const std::filesystem::path& path, Progress* progress = nullptr);
+    // With seen, the target as it stood when the user chose it (FileStamp{}
+    // for no file there), another copy's file written there since is kept
+    // and the status is ChangedOnDisk, as Save keeps its own file.
+    CommandResult SaveAs(const std::filesystem::path& path, Progress* progress = nullptr,
+                         const std::optional<FileStamp>& seen = std::nullopt);
     // Writes a copy (a backup) without changing the file path or the
     // modified flag. A copy over the database's own file is checked as Save
     // checks it.
@@ -206,7 +210,8 @@ class Database
     // began; the batch then ends without a change.
     void AbandonScope() noexcept;
     CommandResult WriteFile(const std::filesystem::path& path, bool compress, Progress* progress,
-                            FileStamp* written);
+                            FileStamp* written,
+                            const std::optional<FileStamp>& seen = std::nullopt);
     // Whether path names the database's own file.
     bool IsOwnFile(const std::filesystem::path& path) const;
     // The file goes: its mark is removed and its stamp forgotten.

@@ -3,6 +3,7 @@
 #include "model/clock.h"
 #include "model/database.h"
 #include "model/ui/button_style.h"
+#include "model/ui/kestrin_application.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/window_placement.h"
 #include "text/text_tables.h"
@@ -17,7 +18,7 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    kestrin::KestrinApplication app(argc, argv);
     QApplication::setApplicationName(kestrin::ToQString(kestrin::ProgramProductName));
     QApplication::setApplicationVersion(kestrin::ToQString(kestrin::ProgramVersion));
 
@@ -46,13 +47,18 @@ int main(int argc, char* argv[])
         database.UseClock(clock);
         // Other copies of the program are told when they open its file.
         database.UseLockFiles(true);
+        // A window's handler that fails is told through the database's
+        // messages, and the program goes on.
+        app.TellFailuresThrough(&database);
         kestrin::KestrinFormHooks hooks = kestrin::DefaultKestrinFormHooks();
         // The program ends when the main window closes: its records are
         // left to the end of the process rather than freed one by one.
         hooks.CloseDatabase = [](kestrin::Database& open) { open.CloseLeavingRecords(); };
         kestrin::TKestrinForm mainWindow(database, std::move(arguments), std::move(hooks));
         mainWindow.show();
-        return QApplication::exec();
+        const int result = QApplication::exec();
+        app.TellFailuresThrough(nullptr);
+        return result;
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Kestrin"), QString::fromUtf8(error.what()));
     } catch (...) {

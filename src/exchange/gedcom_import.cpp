@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -1397,6 +1398,18 @@ static GedcomImportResult ImportGedcom(std::string_view bytes, std::string* owne
     log.Reset(options.Services.Time());
     log.SetFileName(fileName);
     log.SetExportedFromText({});
+    // An import that ends by an exception (memory ran out) leaves no
+    // half-written log behind, nor holds its file open until the next one.
+    struct AbandonLogOnThrow
+    {
+        GedcomImportLog& Log;
+        const int Exceptions = std::uncaught_exceptions();
+        ~AbandonLogOnThrow()
+        {
+            if (std::uncaught_exceptions() > Exceptions)
+                Log.Abandon();
+        }
+    } abandonLogOnThrow{log};
 
     constexpr size_t progressWindowSize = 400000;
     ImportProgress bar(progress, bytes.size() > progressWindowSize);

@@ -231,6 +231,18 @@ void GedcomLogFile::EndClosing()
     closeError_.clear();
 }
 
+void GedcomLogFile::Abandon() noexcept
+{
+    try {
+        EndClosing();
+    } catch (...) {
+        // What the closing threw is the failure being abandoned already.
+    }
+    if (writer_)
+        writeFailed_ = true;
+    writer_.reset();
+}
+
 bool GedcomLogFile::Finish()
 {
     if (finished_)

@@ -85,6 +85,10 @@ class GedcomLogFile
     // for it, and only then do WriteFailed and Error tell how it went; what
     // the closing threw (running out of memory) is thrown there.
     void CloseSoon();
+    // Drops the log of an operation that failed part way (memory ran out):
+    // its temporary file goes, the last finished log stays, and nothing is
+    // held open until the next operation.
+    void Abandon() noexcept;
     // Whether problems were found; writes the clean log when none were.
     // Finishing again before the next Reset answers the same and writes
     // nothing, so a finished log of problems is never made clean.

@@ -14,6 +14,7 @@
 #include "text/win1252.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -526,8 +527,17 @@ ReplaceResult PerformGlobalReplace(Database& database, const ReplaceOptions& opt
         EditScope scope(database);
         result = RunGlobalReplace(scope, options, progress);
     }
-    if (result.Replacements > 0 && options.LogChanges)
+    if (result.Replacements == 0 || !options.LogChanges)
+        return result;
+    // The replacements are kept now: memory that runs out for the log
+    // leaves them standing, and the user is told that the log is missing,
+    // never that nothing was changed.
+    const std::filesystem::path path = ReplaceLogPath();
+    try {
         WriteAndOpenReplaceLog(options, result, opener, database.Services().Messages());
+    } catch (const std::bad_alloc&) {
+        ReportLogOutOfMemory(database.Services().Messages(), path);
+    }
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "model/date_checks.h"
 #include "model/fact_types.h"
 #include "model/family_lists.h"
+#include "model/message_box.h"
 #include "model/progress.h"
 #include "model/vital_dates.h"
 #include "text/formatter.h"
@@ -351,6 +352,20 @@ int TagDeceased(EditScope& scope, std::span<const RecordId> people)
         ++count;
     }
     return count;
+}
+
+void ApplyLivingChoice(Database& database, LivingMode mode, std::span<const RecordId> people)
+{
+    const bool privatise = mode == LivingMode::Privatise;
+    int count = 0;
+    {
+        EditScope scope(database);
+        count = privatise ? PrivatiseSelected(scope, people) : TagDeceased(scope, people);
+    }
+    database.SetModified(true);
+    database.Services().Messages().ShowMessageBox(
+        FormatStr(TextTable::Msg, privatise ? "MSG_SOMEPRIV" : "MSG_SOMEDEAD", count),
+        MkInformation);
 }
 
 } // namespace kestrin

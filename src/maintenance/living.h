@@ -81,4 +81,8 @@ int ClearAllPrivacy(EditScope& scope);
 // date, no place); the number tagged.
 int TagDeceased(EditScope& scope, std::span<const RecordId> people);
 
+// The chosen people privatised or tagged in one edit, the database marked
+// modified, and the user told how many, through the database's messages.
+void ApplyLivingChoice(Database& database, LivingMode mode, std::span<const RecordId> people);
+
 } // namespace kestrin

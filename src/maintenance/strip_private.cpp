@@ -1,6 +1,8 @@
 #include "maintenance/strip_private.h"
 
 #include "model/display_names.h"
+#include "model/message_box.h"
+#include "text/formatter.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 
@@ -279,6 +281,15 @@ void SaveStripSettings(IniFile& file, const StripOptions& options)
     file.WriteBool(Section, "StripUnion", options.Unions);
     file.WriteString(Section, "StripFacts", JoinStripFactTypes(options.FactTypes));
     file.WriteBool(Section, "KeepUnused", options.KeepUnusedEvidence);
+}
+
+void TellStripResult(MessageSink& messages, const StripResult& result)
+{
+    if (result.NotesDeleted + result.SourcesDeleted == 0)
+        return;
+    messages.ShowMessageBox(
+        FormatStr(TextTable::Msg, "MSG_STRIPUNUSED", result.NotesDeleted, result.SourcesDeleted),
+        MkInformation);
 }
 
 } // namespace kestrin

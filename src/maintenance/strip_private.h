@@ -18,6 +18,8 @@
 
 namespace kestrin {
 
+class MessageSink;
+
 struct StripOptions
 {
     // Strip everything; otherwise only what is chosen below.
@@ -64,6 +66,10 @@ StripResult StripPrivateData(EditScope& scope, const StripOptions& options, Stri
 std::set<int32_t> ParseStripFactTypes(std::string_view text);
 // The codes joined by "," in ascending order.
 std::string JoinStripFactTypes(const std::set<int32_t>& codes);
+
+// After the strip: tells how many notes and sources went with their last
+// reference, when any did.
+void TellStripResult(MessageSink& messages, const StripResult& result);
 
 // The choices kept in the settings section StripPrivateForm.
 StripOptions LoadStripSettings(const IniFile& file);

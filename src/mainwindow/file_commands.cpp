@@ -189,13 +189,15 @@ void WriteRecentFiles(IniFile& settings, const std::vector<std::string>& recent)
         settings.WriteString(RecentFilesSection, "F" + std::to_string(i), recent[i]);
 }
 
-ChangedFileChoice AskAboutChangedFile(Database& database, MessageSink& messages)
+namespace {
+
+// Overwrite, Save Elsewhere or Cancel, for a file on the disk that another
+// program saved over.
+ChangedFileChoice AskAboutFileChangedOnDisk(const std::filesystem::path& path,
+                                            MessageSink& messages)
 {
-    const std::optional<FileStamp> changed = database.ChangedFileOnDisk();
-    if (!changed)
-        return ChangedFileChoice::Overwrite;
     ButtonsMessage question;
-    question.Text = FormatStr(TextTable::Msg, "MSG_DB_CHANGEDONDISK", database.FilePath().string());
+    question.Text = FormatStr(TextTable::Msg, "MSG_DB_CHANGEDONDISK", path.string());
     question.Caption = GetMsgStr("MSG_PRGM_MSG");
     question.YesCaption = GetMsgStr("MSG_DB_OVERWRITE");
     question.NoCaption = GetMsgStr("MSG_DB_SAVEELSEWHERE");
@@ -203,12 +205,42 @@ ChangedFileChoice AskAboutChangedFile(Database& database, MessageSink& messages)
     question.FirstResult = MrCancel;
     switch (messages.ShowMessageWithButtons(question)) {
     case MrYes:
-        database.AcceptFileOnDisk(*changed);
         return ChangedFileChoice::Overwrite;
     case MrNo:
         return ChangedFileChoice::SaveElsewhere;
     default:
         return ChangedFileChoice::Cancel;
+    }
+}
+
+} // namespace
+
+ChangedFileChoice AskAboutChangedFile(Database& database, MessageSink& messages)
+{
+    const std::optional<FileStamp> changed = database.ChangedFileOnDisk();
+    if (!changed)
+        return ChangedFileChoice::Overwrite;
+    const ChangedFileChoice choice = AskAboutFileChangedOnDisk(database.FilePath(), messages);
+    if (choice == ChangedFileChoice::Overwrite)
+        database.AcceptFileOnDisk(*changed);
+    return choice;
+}
+
+OwnFileSave SaveOverChosenFile(const std::filesystem::path& path, FileStamp seen,
+                               MessageSink& messages,
+                               const std::function<CommandResult(const FileStamp&)>& save)
+{
+    OwnFileSave outcome;
+    while (true) {
+        outcome.Result = save(seen);
+        if (outcome.Result.Status != CommandStatus::ChangedOnDisk)
+            return outcome;
+        // The version the user is asked about is the one Overwrite replaces.
+        const FileStamp now = StampOf(path).value_or(FileStamp{});
+        outcome.Choice = AskAboutFileChangedOnDisk(path, messages);
+        if (outcome.Choice != ChangedFileChoice::Overwrite)
+            return outcome;
+        seen = now;
     }
 }
 

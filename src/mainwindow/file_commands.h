@@ -6,6 +6,7 @@
 // after an open.
 
 #include "dialogs/surname_exceptions.h"
+#include "model/atomic_file.h"
 #include "model/clock.h"
 #include "model/command_result.h"
 #include "model/file_dialogs.h"
@@ -126,6 +127,15 @@ struct OwnFileSave
 };
 OwnFileSave SaveOverOwnFile(Database& database, MessageSink& messages,
                             const std::function<CommandResult()>& save);
+
+// Save As to a file the user chose, as it stood then (seen; FileStamp{} for
+// no file there): written over that version only. When another copy wrote
+// there since, the user is asked as Save asks about its own file, and
+// Overwrite writes over the version asked about, not one written after it.
+// save writes the database over the version it is given.
+OwnFileSave SaveOverChosenFile(const std::filesystem::path& path, FileStamp seen,
+                               MessageSink& messages,
+                               const std::function<CommandResult(const FileStamp&)>& save);
 
 // "Save" and "Backup..." write to the database's own file and so need one.
 bool SaveCommandsEnabled(const Database& database);

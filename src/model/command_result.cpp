@@ -40,21 +40,46 @@ CommandResult CommandResult::OutOfMemory()
     return Failure(TextTable::Err, "ERR_NOT_ENOUGH_MEMORY", {}, CommandStatus::NotEnoughMemory);
 }
 
-void ReportOutOfMemory(MessageSink& messages) noexcept
+namespace {
+
+// The text of the key as it stands, without filling anything in: shown when
+// filling in took memory there was not.
+void ShowTextAsItStands(MessageSink& messages, std::string_view key) noexcept
 {
-    try {
-        messages.ShowMessageBox(CommandResult::OutOfMemory().Text(), MkError);
-        return;
-    } catch (const std::bad_alloc&) {
-    }
-    // The text as it stands: filling it in took memory.
     try {
         const std::string* current = nullptr;
         const std::string* english = nullptr;
-        if (FindTextStrs(TextTable::Err, "ERR_NOT_ENOUGH_MEMORY", current, english))
+        if (FindTextStrs(TextTable::Err, key, current, english))
             messages.ShowMessageBox(*current, MkError);
     } catch (const std::bad_alloc&) {
     }
+}
+
+} // namespace
+
+void ReportOutOfMemory(MessageSink& messages, bool changeKept) noexcept
+{
+    if (!changeKept) {
+        try {
+            messages.ShowMessageBox(CommandResult::OutOfMemory().Text(), MkError);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    ShowTextAsItStands(messages, changeKept ? "ERR_MEMORY_CHANGE_KEPT" : "ERR_NOT_ENOUGH_MEMORY");
+}
+
+void ReportLogOutOfMemory(MessageSink& messages, const std::filesystem::path& path) noexcept
+{
+    try {
+        messages.ShowMessageBox(
+            CommandResult::Failure(TextTable::Err, "ERR_MEMORY_LOG_MISSING", {path.string()})
+                .Text(),
+            MkError);
+        return;
+    } catch (const std::bad_alloc&) {
+    }
+    ShowTextAsItStands(messages, "ERR_MEMORY_CHANGE_KEPT");
 }
 
 void ShowCommandResult(const CommandResult& result, MessageSink& messages)

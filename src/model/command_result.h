@@ -6,6 +6,7 @@
 
 #include "text/text_tables.h"
 
+#include <filesystem>
 #include <initializer_list>
 #include <new>
 #include <string>
@@ -48,15 +49,22 @@ struct CommandResult
 // information box otherwise.
 void ShowCommandResult(const CommandResult& result, MessageSink& messages);
 
-// Tells the user that memory ran out and nothing was changed. With too little
-// memory even to fill the message in, the text is shown as it stands; with
-// none at all, nothing is shown.
-void ReportOutOfMemory(MessageSink& messages) noexcept;
+// Tells the user that memory ran out and nothing was changed, or, when the
+// command had kept its change before it ran out (changeKept), that the change
+// stands and only what was to follow it is missing. With too little memory
+// even to fill the message in, the text is shown as it stands; with none at
+// all, nothing is shown.
+void ReportOutOfMemory(MessageSink& messages, bool changeKept = false) noexcept;
+
+// Tells the user that memory ran out while the log of a kept change was
+// written: the change stands, the log (path) is missing.
+void ReportLogOutOfMemory(MessageSink& messages, const std::filesystem::path& path) noexcept;
 
 // Runs a command of a window that may change the open database. When memory
 // runs out, the command's edit scope has already put everything back on its
 // way out: the user is told so and the program goes on, where the exception
-// would otherwise leave the window's handler and end it. False then.
+// would otherwise leave the window's handler and end it. False then. (The
+// form that takes the database also tells a change kept before; database.h.)
 template <class Command> bool RunCatchingOutOfMemory(MessageSink& messages, Command&& command)
 {
     try {

@@ -124,6 +124,8 @@ void Database::SetModified(bool modified)
     if (modified_ == modified)
         return;
     modified_ = modified;
+    if (modified)
+        ++keptChanges_;
     Publish(StateNotice());
 }
 
@@ -241,16 +243,20 @@ CommandResult Database::Open(const std::filesystem::path& path, const DatabaseRe
 }
 
 CommandResult Database::WriteFile(const std::filesystem::path& path, bool compress,
-                                  Progress* progress, FileStamp* written)
+                                  Progress* progress, FileStamp* written,
+                                  const std::optional<FileStamp>& seen)
 {
     try {
         std::string error;
         // Over its own file, a save replaces only the file it knows: another
-        // copy's save that came in meanwhile is kept, however late.
+        // copy's save that came in meanwhile is kept, however late. Over
+        // another file, only the one the user chose (or none, when there
+        // was none).
         SaveOverVersion over;
-        const bool checked = stamp_ && IsOwnFile(path);
+        const bool own = stamp_ && IsOwnFile(path);
+        const bool checked = own || seen.has_value();
         if (checked)
-            over.Version = *stamp_;
+            over.Version = own ? *stamp_ : *seen;
         if (!SaveDatabaseXml(path, store_, store_.Header, compress, Time(), &error, progress,
                              written, {}, checked ? &over : nullptr))
             return CommandResult::Failure(
@@ -267,10 +273,12 @@ CommandResult Database::Save(Progress* progress)
     return SaveAs(path_, progress);
 }
 
-CommandResult Database::SaveAs(const std::filesystem::path& path, Progress* progress)
+CommandResult Database::SaveAs(const std::filesystem::path& path, Progress* progress,
+                               const std::optional<FileStamp>& seen)
 {
     FileStamp written;
-    CommandResult result = WriteFile(path, IsCompressedDatabaseName(path), progress, &written);
+    CommandResult result =
+        WriteFile(path, IsCompressedDatabaseName(path), progress, &written, seen);
     if (!result.Ok())
         return result;
     stamp_ = written.Inode != 0 ? std::optional<FileStamp>(written) : StampOf(path);
@@ -400,6 +408,7 @@ void Database::EndScope()
         ChangeNotice notice;
         notice.StateChanged = scopeStateChanged_;
         if (scopeUndoIncomplete_) {
+            ++keptChanges_;
             notice.Everything = true;
             notice.StateChanged = notice.StateChanged || !modified_;
             modified_ = true;
@@ -424,6 +433,8 @@ void Database::EndScope()
                              notice.Changes.end());
     }
     const bool changed = notice.Everything || !notice.Changes.empty();
+    if (changed && scopeUserEdit_)
+        ++keptChanges_;
     if (changed && scopeUserEdit_ && !modified_) {
         modified_ = true;
         scopeStateChanged_ = true;

@@ -23,9 +23,11 @@
 #include "model/services.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -96,6 +98,10 @@ class Database
     // Sets or clears the flag without a change to the records (a command
     // that changed data by other means, or the user's choice to discard).
     void SetModified(bool modified);
+    // Counts the changes kept so far: each batch of the user's edits that changed
+    // records and each mark of a change made by other means. A command that sees it
+    // move has changed the database, whatever fails after.
+    std::uint64_t KeptChanges() const { return keptChanges_; }
 
     RecordId CurrentPersonId() const { return currentPerson_; }
     RecordId CurrentFamilyId() const { return currentFamily_; }
@@ -158,7 +164,11 @@ class Database
     // writing, its file is kept and the status is ChangedOnDisk.
     CommandResult Save(Progress* progress = nullptr);
     // The same to another file, which becomes the file path on success.
-    CommandResult SaveAs(const std::filesystem::path& path, Progress* progress = nullptr);
+    // With seen, the target as it stood when the user chose it (FileStamp{}
+    // for no file there), another copy's file written there since is kept
+    // and the status is ChangedOnDisk, as Save keeps its own file.
+    CommandResult SaveAs(const std::filesystem::path& path, Progress* progress = nullptr,
+                         const std::optional<FileStamp>& seen = std::nullopt);
     // Writes a copy (a backup) without changing the file path or the
     // modified flag. A copy over the database's own file is checked as Save
     // checks it.
@@ -200,7 +210,8 @@ class Database
     // began; the batch then ends without a change.
     void AbandonScope() noexcept;
     CommandResult WriteFile(const std::filesystem::path& path, bool compress, Progress* progress,
-                            FileStamp* written);
+                            FileStamp* written,
+                            const std::optional<FileStamp>& seen = std::nullopt);
     // Whether path names the database's own file.
     bool IsOwnFile(const std::filesystem::path& path) const;
     // The file goes: its mark is removed and its stamp forgotten.
@@ -209,6 +220,7 @@ class Database
     RecordStore store_;
     std::filesystem::path path_;
     bool modified_ = false;
+    std::uint64_t keptChanges_ = 0;
     RecordId currentPerson_ = 0;
     RecordId currentFamily_ = 0;
     std::vector<std::string> duplicateIds_;
@@ -320,5 +332,24 @@ class EditScope
     Database& database_;
     int exceptions_; // uncaught when the scope began
 };
+
+// Runs a command of a window on the open database. When memory runs out the
+// user is told, through the database's messages, and the program goes on:
+// that nothing was changed (the command's edit scope put everything back on
+// its way out), or, when the command had kept a change before (a closing
+// message, a log or a reshown page ran out), that the change stands. False
+// then. Every window handler ends in this, through its command or the
+// program's application object.
+template <class Command> bool RunCatchingOutOfMemory(const Database& database, Command&& command)
+{
+    const std::uint64_t kept = database.KeptChanges();
+    try {
+        command();
+        return true;
+    } catch (const std::bad_alloc&) {
+    }
+    ReportOutOfMemory(database.Services().Messages(), database.KeptChanges() != kept);
+    return false;
+}
 
 } // namespace kestrin

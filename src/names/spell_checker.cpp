@@ -18,6 +18,7 @@
 #include <charconv>
 #include <climits>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <system_error>
 
@@ -315,6 +316,10 @@ bool SpellChecker::CreateEngine()
         engine = std::move(created);
         verdicts.clear();
         return true;
+    } catch (const std::bad_alloc&) {
+        // Not a fault of the dictionary: the command that asked tells the
+        // user that memory ran out, and the next try starts afresh.
+        throw;
     } catch (const std::exception&) {
         return false;
     }

@@ -130,6 +130,12 @@ constexpr TextEntry ErrEntries[] = {
     {"ERR_LANGFILE_NOTWRITTEN", "The language file %s could not be written: %s"},
     {"ERR_NOT_ENOUGH_MEMORY", "There is not enough memory to finish this command.\n"
                               "Nothing was changed."},
+    {"ERR_MEMORY_CHANGE_KEPT", "There was not enough memory to finish this command.\n"
+                               "Its changes were made and stand (not saved yet); only what "
+                               "was to follow them is missing."},
+    {"ERR_MEMORY_LOG_MISSING", "There was not enough memory to write the log %s.\n"
+                               "The changes were made and stand (not saved yet); only the log "
+                               "is missing."},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <new>
 
 namespace kestrin {
 namespace {
@@ -105,8 +106,15 @@ class TextTables
             return nullptr;
         Recent& r = recent[next];
         next = (next + 1) % recent.size();
+        r.Entry = nullptr;
+        try {
+            r.Key.assign(key);
+        } catch (const std::bad_alloc&) {
+            // Found all the same: the message that memory ran out is looked
+            // up when there is none to remember it by.
+            return &it->second;
+        }
         r.Table = table;
-        r.Key.assign(key);
         r.Entry = &it->second;
         return r.Entry;
     }

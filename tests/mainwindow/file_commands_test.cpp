@@ -271,5 +271,60 @@ TEST(FileCommands, SaveAsksWhenAnotherCopySavedWhileItWrote)
     std::filesystem::remove_all(dir);
 }
 
+// Two copies choose one new name in Save As; the other copy's file lands
+// there before this one writes. This one asks as Save asks instead of
+// saying Done over it: Cancel keeps the other file and the work here,
+// modified; Save Elsewhere writes nothing; Overwrite writes over the version
+// asked about.
+TEST(FileCommands, SaveAsAsksWhenAnotherCopySavedToTheChosenNameFirst)
+{
+    const auto dir = MakeTempDir("kestrin-save-as");
+    const std::filesystem::path file = dir / "new.kvx";
+    Database mine;
+    Database theirs;
+    for (auto [database, given] : {std::pair{&mine, "Mine"}, std::pair{&theirs, "Theirs"}}) {
+        EditScope scope(*database);
+        StoreBuilder(scope.Store()).Person(given, "Smith");
+    }
+    // Both chose the name while there was no file.
+    const FileStamp seen = StampOf(file).value_or(FileStamp{});
+    ASSERT_TRUE(theirs.SaveAs(file, nullptr, seen).Ok());
+    const std::string theirFile = ReadBytes(file);
+    auto save = [&](const FileStamp& version) { return mine.SaveAs(file, nullptr, version); };
+
+    const struct
+    {
+        int Answer;
+        ChangedFileChoice Choice;
+    } refusals[] = {{MrCancel, ChangedFileChoice::Cancel},
+                    {MrNo, ChangedFileChoice::SaveElsewhere}};
+    for (const auto& refusal : refusals) {
+        ScriptedMessages messages;
+        messages.Answer(refusal.Answer);
+        const OwnFileSave kept = SaveOverChosenFile(file, seen, messages, save);
+        EXPECT_EQ(kept.Choice, refusal.Choice);
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_NE(messages.LastText().find(file.string()), std::string::npos)
+            << messages.LastText();
+        EXPECT_EQ(ReadBytes(file), theirFile);
+        EXPECT_TRUE(mine.Modified());
+        EXPECT_TRUE(mine.FilePath().empty());
+    }
+
+    ScriptedMessages messages;
+    messages.Answer(MrYes);
+    const OwnFileSave overwritten = SaveOverChosenFile(file, seen, messages, save);
+    EXPECT_EQ(overwritten.Choice, ChangedFileChoice::Overwrite);
+    EXPECT_TRUE(overwritten.Result.Ok());
+    EXPECT_EQ(messages.Messages().size(), 1u);
+    EXPECT_FALSE(mine.Modified());
+    EXPECT_EQ(mine.FilePath(), file);
+    Database read;
+    ASSERT_TRUE(read.Open(file).Ok());
+    ASSERT_EQ(read.Store().Names.size(), 1u);
+    EXPECT_EQ(read.Store().Names.begin()->second.Given, "Mine");
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
 } // namespace kestrin

@@ -1,6 +1,9 @@
-// Loads and imports that run out of memory. This test program replaces the
-// global operator new with one that can be told to fail, so that every
-// allocation of a load in turn can be made the one that fails.
+// Loads, imports and commands that run out of memory. This test program
+// replaces the global operator new with one that can be told to fail
+// (failing_new.h), so that every allocation of a load in turn can be made the
+// one that fails.
+
+#include "failing_new.h"
 
 #include "exchange/gedcom_database.h"
 #include "exchange/gedcom_export.h"
@@ -22,129 +25,29 @@
 #include "model/message_box.h"
 #include "model/opener.h"
 #include "model/progress.h"
+#include "names/spell_checker.h"
 #include "names/surname_grouping.h"
 #include "text/text_tables.h"
 #include "web/web_commands.h"
 
+#include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace {
-
-// Allocations until the failing one (negative: none fails); after it,
-// either every allocation fails (memory stays short) or all succeed again.
-std::atomic<long> allocationsBeforeFailure{-1};
-std::atomic<bool> failOnce{false};
-std::atomic<long> allocationsCounted{0};
-
-void* Allocate(std::size_t size)
-{
-    allocationsCounted.fetch_add(1, std::memory_order_relaxed);
-    const long left = allocationsBeforeFailure.load(std::memory_order_relaxed);
-    if (left == 0) {
-        if (failOnce.load(std::memory_order_relaxed)) {
-            allocationsBeforeFailure.store(-1, std::memory_order_relaxed);
-        }
-        throw std::bad_alloc();
-    }
-    if (left > 0) {
-        allocationsBeforeFailure.store(left - 1, std::memory_order_relaxed);
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void* TryAllocate(std::size_t size) noexcept
-{
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return TryAllocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return TryAllocate(size);
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
-
 namespace kestrin {
 namespace {
 
 namespace fs = std::filesystem;
-
-// While alive, the allocation after count allocations fails.
-class FailingAllocation
-{
-  public:
-    FailingAllocation(long count, bool once)
-    {
-        failOnce = once;
-        allocationsBeforeFailure = count;
-    }
-    ~FailingAllocation() { allocationsBeforeFailure = -1; }
-    FailingAllocation(const FailingAllocation&) = delete;
-    FailingAllocation& operator=(const FailingAllocation&) = delete;
-};
-
-// How many allocations run takes.
-template <class Run> long CountAllocations(Run run)
-{
-    const long before = allocationsCounted;
-    run();
-    return allocationsCounted - before;
-}
 
 // A database with every kind of record.
 void BuildFamily(RecordStore& store)
@@ -427,6 +330,11 @@ TEST_P(FailingAppendTest, RunsOutOfMemoryLeavingTheOpenDatabaseAsItWas)
             EXPECT_FALSE(db.Modified()) << what;
             EXPECT_EQ(db.Store().CheckIndexes(), "") << what;
             EXPECT_EQ(saved(), before) << what;
+            // Nor is a half-written log left behind, held open until the
+            // next import.
+            for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+                EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos)
+                    << what << ": " << entry.path();
         }
     }
     if (logFolder != dir_) {
@@ -541,6 +449,17 @@ std::vector<MemoryCase> MaintenanceCases()
              NoOpener opener;
              PerformGlobalReplace(db, options, opener, nullptr);
          }},
+        {"global replace with its log",
+         [](Database& db) {
+             ReplaceOptions options;
+             options.Search = "Leeds";
+             options.Replacement = "Leeds, Yorkshire";
+             options.LogChanges = true;
+             options.Kinds = 1 << ReplaceFacts | 1 << ReplaceNames;
+             options.Masks = {1, 2, 0, 0, 0, 0};
+             NoOpener opener;
+             PerformGlobalReplace(db, options, opener, nullptr);
+         }},
         {"manage living",
          [](Database& db) {
              EditScope scope(db);
@@ -553,6 +472,20 @@ std::vector<MemoryCase> MaintenanceCases()
              EditScope scope(db);
              StripState state;
              StripPrivateData(scope, StripOptions{}, state);
+         }},
+        {"manage living with its closing message",
+         [](Database& db) {
+             ApplyLivingChoice(db, LivingMode::Privatise, std::vector<RecordId>{2, 3, 4, 7});
+         }},
+        {"strip private data with its closing message",
+         [](Database& db) {
+             StripState state;
+             StripResult result;
+             {
+                 EditScope scope(db);
+                 result = StripPrivateData(scope, StripOptions{}, state);
+             }
+             TellStripResult(db.Services().Messages(), result);
          }},
         {"person merge",
          [](Database& db) {
@@ -583,11 +516,18 @@ std::vector<MemoryCase> MaintenanceCases()
     };
 }
 
-TEST_F(FailingAllocatorTest, MaintenanceCommandsThatRunOutOfMemoryChangeNothingAndSaySo)
+// A command either changes nothing and says so, or keeps its whole change
+// and says what is missing after it (its log, its closing message).
+TEST_F(FailingAllocatorTest, MaintenanceCommandsThatRunOutOfMemorySayWhetherTheirChangeStands)
 {
     const fs::path home = UseTempHome("kestrin-memory-home");
     TextTablesFilled();
     const std::string memoryText = CommandResult::OutOfMemory().Text();
+    const std::string keptText =
+        CommandResult::Failure(TextTable::Err, "ERR_MEMORY_CHANGE_KEPT").Text();
+    const std::string noLogText = CommandResult::Failure(TextTable::Err, "ERR_MEMORY_LOG_MISSING",
+                                                         {ReplaceLogPath().string()})
+                                      .Text();
     const fs::path file = dir_ / "open.kvx";
     {
         RecordStore family;
@@ -609,7 +549,8 @@ TEST_F(FailingAllocatorTest, MaintenanceCommandsThatRunOutOfMemoryChangeNothingA
         long needed = 0;
         messages.Reset();
         needed = CountAllocations(
-            [&] { ASSERT_TRUE(RunCatchingOutOfMemory(messages, [&] { command.Run(db); })); });
+            [&] { ASSERT_TRUE(RunCatchingOutOfMemory(db, [&] { command.Run(db); })); });
+        ASSERT_EQ(messages.Shown, 0) << command.Name;
         ASSERT_TRUE(db.Modified()) << command.Name;
         const std::string after = saved();
         ASSERT_NE(after, before) << command.Name;
@@ -622,22 +563,86 @@ TEST_F(FailingAllocatorTest, MaintenanceCommandsThatRunOutOfMemoryChangeNothingA
                 bool done = false;
                 {
                     FailingAllocation failing(count, once);
-                    done = RunCatchingOutOfMemory(messages, [&] { command.Run(db); });
+                    done = RunCatchingOutOfMemory(db, [&] { command.Run(db); });
                 }
-                if (done) {
-                    // Only the whole command may report success.
+                EXPECT_EQ(db.Store().CheckIndexes(), "") << what;
+                if (messages.Shown == 0) {
+                    // Only the whole command may pass in silence.
+                    EXPECT_TRUE(done) << what;
                     EXPECT_EQ(saved(), after) << what;
                     continue;
                 }
                 EXPECT_EQ(messages.Shown, 1) << what;
-                EXPECT_EQ(messages.Last, memoryText) << what;
-                EXPECT_FALSE(db.Modified()) << what;
-                EXPECT_EQ(db.Store().CheckIndexes(), "") << what;
-                EXPECT_EQ(saved(), before) << what;
+                if (messages.Last == memoryText) {
+                    EXPECT_FALSE(done) << what;
+                    EXPECT_FALSE(db.Modified()) << what;
+                    EXPECT_EQ(saved(), before) << what;
+                    continue;
+                }
+                // The change was kept before memory ran out: it stands whole.
+                EXPECT_TRUE(messages.Last == keptText || messages.Last == noLogText)
+                    << what << ": " << messages.Last;
+                EXPECT_TRUE(db.Modified()) << what;
+                EXPECT_EQ(saved(), after) << what;
             }
         }
     }
     fs::remove_all(home);
+}
+
+// A dictionary that fails to load for memory says so, and leaves nothing
+// behind that fails the next load: a small dictionary failed at each of its
+// allocations in turn, the installed one at points spread over its load.
+TEST_F(FailingAllocatorTest, SpellingDictionaryThatRunsOutOfMemoryLoadsNextTime)
+{
+    WriteBytes(dir_ / "tiny.aff", "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz\n");
+    WriteBytes(dir_ / "tiny.dic", "3\ncafe\nhouse\ngarden\n");
+    const struct
+    {
+        fs::path Base;
+        long Points; // failure points tried; 0: every allocation
+    } dictionaries[] = {{dir_ / "tiny", 0}, {"/usr/share/hunspell/en_US", 12}};
+    for (const auto& dictionary : dictionaries) {
+        if (!fs::exists(dictionary.Base.string() + ".dic"))
+            continue;
+        ScriptedMessages messages;
+        const auto fresh = [&] {
+            auto checker =
+                std::make_unique<SpellChecker>(messages, dir_ / "user", std::vector<fs::path>{});
+            checker->DictionaryPath = dictionary.Base.string();
+            return checker;
+        };
+        long needed = 0;
+        {
+            auto checker = fresh();
+            needed = CountAllocations([&] { ASSERT_TRUE(checker->OpenDictionary()); });
+        }
+        const long step = dictionary.Points == 0 ? 1 : std::max(1L, needed / dictionary.Points);
+        for (long count = 0; count < needed; count += step) {
+            const std::string what = dictionary.Base.string() + " at " + std::to_string(count);
+            auto checker = fresh();
+            bool threw = false;
+            {
+                FailingAllocation failing(count, true);
+                try {
+                    checker->OpenDictionary();
+                } catch (const std::bad_alloc&) {
+                    threw = true; // the window's command tells the user
+                }
+            }
+            EXPECT_TRUE(messages.Messages().empty()) << what << ": " << messages.LastText();
+            messages.Clear();
+            if (threw) {
+                EXPECT_FALSE(checker->Ready) << what;
+            }
+            // The next try, with memory back, loads.
+            EXPECT_TRUE(checker->OpenDictionary()) << what;
+            EXPECT_TRUE(checker->IsWordAccepted("house")) << what;
+            EXPECT_FALSE(checker->IsWordAccepted("hosue")) << what;
+            EXPECT_TRUE(messages.Messages().empty()) << what << ": " << messages.LastText();
+            messages.Clear();
+        }
+    }
 }
 
 // A list cut short by memory must never pass for the whole answer: the

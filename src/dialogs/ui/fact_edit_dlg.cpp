@@ -67,9 +67,8 @@ TFactEditDlg::TFactEditDlg(Database& database, const EditorOptions& options, QWi
             &TFactEditDlg::FactNoteSpeedButtonClick);
     connect(f.FactSourceSpeedButton, &QPushButton::clicked, this,
             &TFactEditDlg::FactSourceSpeedButtonClick);
-    connect(f.OKBtn, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(Data().Services().Messages(), [this] { OKBtnClick(); });
-    });
+    connect(f.OKBtn, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory(Data(), [this] { OKBtnClick(); }); });
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* quickPickKey = new QShortcut(QKeySequence(::Qt::ALT | ::Qt::Key_Q), this);

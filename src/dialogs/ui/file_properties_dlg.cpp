@@ -35,9 +35,8 @@ TFilePropertiesDlg::TFilePropertiesDlg(Database& database, const EditorOptions& 
 
     linkMenu_ = MakeLinkPopupMenu({f.EmailEdit, f.URLEdit});
 
-    connect(f.OKBtn, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(Data().Services().Messages(), [this] { OKBtnClick(); });
-    });
+    connect(f.OKBtn, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory(Data(), [this] { OKBtnClick(); }); });
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         connect(edit, &QLineEdit::textEdited, this, &TFilePropertiesDlg::EditGadgetChange);

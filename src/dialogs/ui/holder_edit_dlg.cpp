@@ -57,9 +57,8 @@ THolderEditDlg::THolderEditDlg(Database& database, const EditorOptions& options,
 
     connect(f.PickPersonButton, &QToolButton::clicked, this,
             &THolderEditDlg::PickPersonButtonClick);
-    connect(f.OkButton, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(Data().Services().Messages(), [this] { OkButtonClick(); });
-    });
+    connect(f.OkButton, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory(Data(), [this] { OkButtonClick(); }); });
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         connect(edit, &QLineEdit::textEdited, this, &THolderEditDlg::EditGadgetChange);

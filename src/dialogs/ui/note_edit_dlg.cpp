@@ -32,9 +32,8 @@ TNoteEditDlg::TNoteEditDlg(Database& database, const EditorOptions& options, QWi
     setMinimumSize(Scaled(NoteEditMinWidth), Scaled(NoteEditMinHeight));
     setMaximumWidth(Scaled(NoteEditMaxWidth));
     resize(Scaled(NoteEditDefaultWidth), Scaled(NoteEditDefaultHeight));
-    connect(f.OkButton, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(Data().Services().Messages(), [this] { OkButtonClick(); });
-    });
+    connect(f.OkButton, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory(Data(), [this] { OkButtonClick(); }); });
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(f.DateEditSpeedButton, &QPushButton::clicked, this,
             &TNoteEditDlg::DateEditSpeedButtonClick);

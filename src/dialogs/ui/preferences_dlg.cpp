@@ -116,9 +116,8 @@ TPreferencesDlg::TPreferencesDlg(Database& database, QWidget* parent)
     ui->Exc_ListView->header()->setSectionsClickable(true);
     ui->Exc_ListView->setColumnWidth(0, 265);
 
-    connect(ui->OKBtn, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(database_.Services().Messages(), [this] { OKBtnClick(); });
-    });
+    connect(ui->OKBtn, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory(database_, [this] { OKBtnClick(); }); });
     connect(ui->CancelBtn, &QPushButton::clicked, this, &TPreferencesDlg::CancelBtnClick);
     connect(ui->OptionChoice, &QListWidget::currentRowChanged, this,
             &TPreferencesDlg::OptionChoiceClick);

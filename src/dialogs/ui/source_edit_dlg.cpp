@@ -40,9 +40,8 @@ TSourceEditDlg::TSourceEditDlg(Database& database, const EditorOptions& options,
     setMinimumSize(Scaled(SourceEditMinWidth), Scaled(SourceEditMinHeight));
     setMaximumWidth(Scaled(SourceEditMaxWidth));
     resize(Scaled(SourceEditDefaultWidth), Scaled(SourceEditDefaultHeight));
-    connect(f.OkBtn, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(Data().Services().Messages(), [this] { OkBtnClick(); });
-    });
+    connect(f.OkBtn, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory(Data(), [this] { OkBtnClick(); }); });
     connect(f.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(f.DateEditSpeedButton, &QPushButton::clicked, this,
             &TSourceEditDlg::DateEditSpeedButtonClick);

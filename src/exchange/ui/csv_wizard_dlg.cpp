@@ -44,9 +44,8 @@ TCSVWizardDlg::TCSVWizardDlg(Database& database, QWidget* parent)
     setFixedSize(sizeHint().expandedTo(size()));
     connect(ui->NextBtn, &QPushButton::clicked, this, &TCSVWizardDlg::NextBtnClick);
     connect(ui->BackBtn, &QPushButton::clicked, this, &TCSVWizardDlg::BackBtnClick);
-    connect(ui->ExportBtn, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(this->database.Services().Messages(), [this] { ExportBtnClick(); });
-    });
+    connect(ui->ExportBtn, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory(this->database, [this] { ExportBtnClick(); }); });
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->FilenameBaseEdit, &QLineEdit::textChanged, this,
             &TCSVWizardDlg::FilenameBaseEditChange);

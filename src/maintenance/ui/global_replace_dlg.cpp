@@ -286,7 +286,7 @@ void TGlobalReplaceDlg::ReplaceBtnClick()
     RememberText(ui_->ReplaceComboBox);
     BarProgress progress(*ui_->ABExtProgressBar1);
     ReplaceResult result;
-    if (!RunCatchingOutOfMemory(database_.Services().Messages(), [&] {
+    if (!RunCatchingOutOfMemory(database_, [&] {
             result = PerformGlobalReplace(database_, options, database_.Services().Launcher(),
                                           &progress);
         }))

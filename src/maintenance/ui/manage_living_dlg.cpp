@@ -168,7 +168,7 @@ void TManageLivingDlg::ActionOptionClick()
 
 void TManageLivingDlg::ExecuteBtnClick()
 {
-    RunCatchingOutOfMemory(database_.Services().Messages(), [this] { ExecuteChoice(); });
+    RunCatchingOutOfMemory(database_, [this] { ExecuteChoice(); });
 }
 
 void TManageLivingDlg::ExecuteChoice()
@@ -228,15 +228,7 @@ void TManageLivingDlg::ClassifyAndApply(LivingMode mode)
                                 MkInformation);
         return;
     }
-    int count = 0;
-    {
-        EditScope scope(database_);
-        count = privatise ? PrivatiseSelected(scope, *chosen) : TagDeceased(scope, *chosen);
-    }
-    database_.SetModified(true);
-    messages.ShowMessageBox(
-        FormatStr(TextTable::Msg, privatise ? "MSG_SOMEPRIV" : "MSG_SOMEDEAD", count),
-        MkInformation);
+    ApplyLivingChoice(database_, mode, *chosen);
 }
 
 } // namespace kestrin

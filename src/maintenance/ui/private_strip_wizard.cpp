@@ -133,13 +133,15 @@ void TPrivateStripWizard::SaveStripSettings() const
 
 StripResult TPrivateStripWizard::StripPrivateData()
 {
+    // The choices are kept first: memory that runs out for them then
+    // leaves the data as it was, and none runs out for them after the strip.
+    SaveStripSettings();
     StripResult result;
     {
         WaitCursorGuard wait(database_.Services().Cursor());
         EditScope scope(database_);
         result = kestrin::StripPrivateData(scope, Options(), state_);
     }
-    SaveStripSettings();
     return result;
 }
 

@@ -58,8 +58,7 @@ void ChildrenCommands::ConnectControls(const ActionTable& /*actions*/)
 {
     auto* children = PageChild<QTableView>(family, "F_ChildListView");
     connect(children, &QAbstractItemView::doubleClicked, this, [this] {
-        RunCatchingOutOfMemory(context.Data.Services().Messages(),
-                               [this] { F_ChildListViewDblClick(); });
+        RunCatchingOutOfMemory(context.Data, [this] { F_ChildListViewDblClick(); });
     });
     kidsPopup = new QMenu(&context.Owner);
     kidsPopup->setObjectName(QStringLiteral("KidsListPopupMenu"));
@@ -77,7 +76,7 @@ void ChildrenCommands::ConnectControls(const ActionTable& /*actions*/)
         action->setObjectName(QLatin1String(item.Name));
         const auto handler = item.Handler;
         connect(action, &QAction::triggered, this, [this, handler] {
-            RunCatchingOutOfMemory(context.Data.Services().Messages(), [&] { (this->*handler)(); });
+            RunCatchingOutOfMemory(context.Data, [&] { (this->*handler)(); });
         });
     }
     connect(kidsPopup, &QMenu::aboutToShow, this, &ChildrenCommands::KidsListPopupMenuPopup);

@@ -24,10 +24,9 @@ namespace {
 void Connect(const Database& database, QAction* action, QObject* receiver,
              std::function<void()> command)
 {
-    QObject::connect(action, &QAction::triggered, receiver,
-                     [&database, command = std::move(command)] {
-                         RunCatchingOutOfMemory(database.Services().Messages(), command);
-                     });
+    QObject::connect(
+        action, &QAction::triggered, receiver,
+        [&database, command = std::move(command)] { RunCatchingOutOfMemory(database, command); });
 }
 
 } // namespace

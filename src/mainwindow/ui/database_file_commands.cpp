@@ -303,27 +303,46 @@ void DatabaseFileCommands::SaveToolButtonClick()
         ShowCommandResult(saved.Result, messages);
 }
 
+std::optional<DatabaseFileCommands::ChosenFile>
+DatabaseFileCommands::ChooseFileToWrite(const FileDialogRequest& request, std::string_view unnamed)
+{
+    Database& database = context.Data;
+    const auto chosen = database.Services().Dialogs().Ask(request);
+    if (!chosen)
+        return std::nullopt;
+    ChosenFile file;
+    file.Path = chosen->empty() ? std::filesystem::path(unnamed) : *chosen;
+    // The file as the user chose it: another copy's write there from now on
+    // is not replaced without asking.
+    file.Seen = StampOf(file.Path).value_or(FileStamp{});
+    context.Pages.CommitPages();
+    if (DeclinesStrippedSave(frame, database.Services().Messages()))
+        return std::nullopt;
+    return file;
+}
+
 void DatabaseFileCommands::FileSaveAs1Click()
 {
     Database& database = context.Data;
     MessageSink& messages = database.Services().Messages();
-    const auto chosen = database.Services().Dialogs().Ask(SaveAsDialogRequest(database.FilePath()));
-    if (!chosen)
+    const std::optional<ChosenFile> file =
+        ChooseFileToWrite(SaveAsDialogRequest(database.FilePath()), UnnamedDatabaseName);
+    if (!file)
         return;
-    context.Pages.CommitPages();
-    if (DeclinesStrippedSave(frame, messages))
-        return;
-    const std::filesystem::path path =
-        chosen->empty() ? std::filesystem::path(UnnamedDatabaseName) : *chosen;
-    auto save = [&] {
+    const std::filesystem::path& path = file->Path;
+    auto save = [&](const std::optional<FileStamp>& seen) {
         return WithFileProgress(
-            context, [&](Progress& progress) { return database.SaveAs(path, &progress); });
+            context, [&](Progress& progress) { return database.SaveAs(path, &progress, seen); });
     };
-    CommandResult result = save();
+    CommandResult result = save(file->Seen);
     if (result.Status == CommandStatus::ChangedOnDisk) {
-        // The database's own file, saved by another copy since: asked as
-        // Save asks.
-        OwnFileSave saved = SaveOverOwnFile(database, messages, save);
+        // Saved by another copy since it was chosen: the database's own file
+        // asked as Save asks, another file likewise.
+        OwnFileSave saved =
+            database.FileChangedOnDisk()
+                ? SaveOverOwnFile(database, messages, [&] { return save(std::nullopt); })
+                : SaveOverChosenFile(path, file->Seen, messages,
+                                     [&](const FileStamp& seen) { return save(seen); });
         if (saved.Choice == ChangedFileChoice::SaveElsewhere) {
             FileSaveAs1Click();
             return;
@@ -345,21 +364,17 @@ void DatabaseFileCommands::FileSaveAs1Click()
 void DatabaseFileCommands::FileBackup1Click()
 {
     Database& database = context.Data;
-    MessageSink& messages = database.Services().Messages();
-    const auto chosen = database.Services().Dialogs().Ask(
-        BackupDialogRequest(state.BackupDir, database.FilePath(), database.Time().Now()));
-    if (!chosen)
+    const std::optional<ChosenFile> file = ChooseFileToWrite(
+        BackupDialogRequest(state.BackupDir, database.FilePath(), database.Time().Now()),
+        UnnamedBackupName);
+    if (!file)
         return;
-    context.Pages.CommitPages();
-    if (DeclinesStrippedSave(frame, messages))
-        return;
-    const std::filesystem::path path =
-        chosen->empty() ? std::filesystem::path(UnnamedBackupName) : *chosen;
-    state.BackupDir = path.parent_path().string();
-    const CommandResult result = WithFileProgress(
-        context, [&](Progress& progress) { return database.WriteCopy(path, true, &progress); });
+    state.BackupDir = file->Path.parent_path().string();
+    const CommandResult result = WithFileProgress(context, [&](Progress& progress) {
+        return database.WriteCopy(file->Path, true, &progress);
+    });
     if (!result.Ok())
-        ShowCommandResult(result, messages);
+        ShowCommandResult(result, database.Services().Messages());
 }
 
 } // namespace kestrin

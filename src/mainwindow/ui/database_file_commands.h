@@ -4,9 +4,13 @@
 // As and Backup (the GEDCOM and CSV ones are in exchange_commands.h).
 
 #include "mainwindow/ui/command_controller.h"
+#include "model/atomic_file.h"
+#include "model/file_dialogs.h"
 #include "model/records.h"
 
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace kestrin {
@@ -50,6 +54,17 @@ class DatabaseFileCommands : public CommandController
     void LoadRecentFiles();    // those that still exist, in their submenu
 
   private:
+    // A file Save As or Backup writes, and how it stood when chosen.
+    struct ChosenFile
+    {
+        std::filesystem::path Path;
+        FileStamp Seen; // FileStamp{}: no file there
+    };
+    // What Save As and Backup do before they write: ask for the file (the
+    // unnamed name for an empty answer), commit the pages and, for a
+    // stripped database, ask before saving it. None when the user stopped.
+    std::optional<ChosenFile> ChooseFileToWrite(const FileDialogRequest& request,
+                                                std::string_view unnamed);
     void RebuildRecentFilesMenu();
     void AddToRecentFiles(const std::filesystem::path& path);
 

@@ -126,26 +126,19 @@ void FactsCommands::ConnectControls(const ActionTable& /*actions*/)
     auto* personFacts = PageChild<FactsListView>(person, "P_FactsListView");
     auto* familyFacts = PageChild<FactsListView>(family, "F_FactsListView");
     connect(personFacts, &QAbstractItemView::doubleClicked, this, [this] {
-        RunCatchingOutOfMemory(context.Data.Services().Messages(),
-                               [this] { P_EditFactSpeedButtonClick(); });
+        RunCatchingOutOfMemory(context.Data, [this] { P_EditFactSpeedButtonClick(); });
     });
     connect(familyFacts, &QAbstractItemView::doubleClicked, this, [this] {
-        RunCatchingOutOfMemory(context.Data.Services().Messages(),
-                               [this] { F_EditFactSpeedButtonClick(); });
+        RunCatchingOutOfMemory(context.Data, [this] { F_EditFactSpeedButtonClick(); });
     });
     connect(PageChild<QAbstractItemView>(person, "P_TimelineListView"),
             &QAbstractItemView::doubleClicked, this, [this] {
-                RunCatchingOutOfMemory(context.Data.Services().Messages(),
-                                       [this] { P_TimelineListViewDblClick(); });
+                RunCatchingOutOfMemory(context.Data, [this] { P_TimelineListViewDblClick(); });
             });
-    connect(personFacts, &FactsListView::DragEnded, this, [this] {
-        RunCatchingOutOfMemory(context.Data.Services().Messages(),
-                               [this] { P_FactsListViewEndDrag(); });
-    });
-    connect(familyFacts, &FactsListView::DragEnded, this, [this] {
-        RunCatchingOutOfMemory(context.Data.Services().Messages(),
-                               [this] { F_FactsListViewEndDrag(); });
-    });
+    connect(personFacts, &FactsListView::DragEnded, this,
+            [this] { RunCatchingOutOfMemory(context.Data, [this] { P_FactsListViewEndDrag(); }); });
+    connect(familyFacts, &FactsListView::DragEnded, this,
+            [this] { RunCatchingOutOfMemory(context.Data, [this] { F_FactsListViewEndDrag(); }); });
 
     const std::pair<FactsListView*, int> lists[] = {{personFacts, PersonFactsTag},
                                                     {familyFacts, FamilyFactsTag}};
@@ -162,8 +155,7 @@ void FactsCommands::ConnectControls(const ActionTable& /*actions*/)
                 [this, menuTag] { FactsListPopupMenuPopup(menuTag); });
         connect(copy, &QAction::triggered, this, [this, menuTag] { CopyfactClick(menuTag); });
         connect(paste, &QAction::triggered, this, [this, menuTag] {
-            RunCatchingOutOfMemory(context.Data.Services().Messages(),
-                                   [&] { PastefactClick(menuTag); });
+            RunCatchingOutOfMemory(context.Data, [&] { PastefactClick(menuTag); });
         });
         FactsListView* view = list;
         view->setContextMenuPolicy(Qt::CustomContextMenu);

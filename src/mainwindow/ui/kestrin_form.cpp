@@ -283,9 +283,8 @@ void TKestrinForm::OnPageButton(const char* name, QObject* receiver, std::functi
         return;
     wiredButtons_.insert(button);
     // As the menu commands: memory that runs out is told, never fatal.
-    connect(button, &QAbstractButton::clicked, receiver, [this, command = std::move(command)] {
-        RunCatchingOutOfMemory(database_.Services().Messages(), command);
-    });
+    connect(button, &QAbstractButton::clicked, receiver,
+            [this, command = std::move(command)] { RunCatchingOutOfMemory(database_, command); });
 }
 
 QWidget* TKestrinForm::PersonWidget() const

@@ -161,11 +161,7 @@ void RegisterMaintenanceWindows(TKestrinForm& form)
     windows.StripPrivateWizard = [&form] { return StripWizard(form).exec() == QDialog::Accepted; };
     windows.StripPrivateData = [&form] {
         const StripResult result = StripWizard(form).StripPrivateData();
-        if (result.NotesDeleted + result.SourcesDeleted > 0)
-            form.OpenDatabase().Services().Messages().ShowMessageBox(
-                FormatStr(TextTable::Msg, "MSG_STRIPUNUSED", result.NotesDeleted,
-                          result.SourcesDeleted),
-                MkInformation);
+        TellStripResult(form.OpenDatabase().Services().Messages(), result);
     };
     windows.PerformMerge = [&form] {
         TSimpleProgressDlg progress(&form);

@@ -64,19 +64,15 @@ CommandTable NamesCommands::Commands()
 void NamesCommands::ConnectControls(const ActionTable& /*actions*/)
 {
     connect(PageChild<QAbstractItemView>(person, "N_NamesListView"),
-            &QAbstractItemView::doubleClicked, this, [this] {
-                RunCatchingOutOfMemory(context.Data.Services().Messages(),
-                                       [this] { N_EditSpeedButtonClick(); });
-            });
+            &QAbstractItemView::doubleClicked, this,
+            [this] { RunCatchingOutOfMemory(context.Data, [this] { N_EditSpeedButtonClick(); }); });
     auto* surname = PageChild<QComboBox>(person, "SurnameLUCombo");
     new SurnameBoxKeys(*surname);
     // Leaving the box puts the surname in its appearance. The box itself
     // swaps a typed text for the list item that matches it without regard
     // to case when its editing finishes, so the surname is cased after that.
-    connect(surname->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        RunCatchingOutOfMemory(context.Data.Services().Messages(),
-                               [this] { SurnameLUComboExit(); });
-    });
+    connect(surname->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { RunCatchingOutOfMemory(context.Data, [this] { SurnameLUComboExit(); }); });
 }
 
 TNameEditDlg& NamesCommands::NameEditor()

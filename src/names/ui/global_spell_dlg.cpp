@@ -59,9 +59,8 @@ TGlobalSpellDlg::TGlobalSpellDlg(Database& database, TSpellChecker& speller, QWi
             });
     connect(ui->AttributesCheckListBox, &QListWidget::itemChanged, this,
             &TGlobalSpellDlg::StoreFieldChecks);
-    connect(ui->SpellBtn, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(this->database.Services().Messages(), [this] { SpellBtnClick(); });
-    });
+    connect(ui->SpellBtn, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory(this->database, [this] { SpellBtnClick(); }); });
     connect(ui->OptionBtn, &QPushButton::clicked, this, &TGlobalSpellDlg::OptionBtnClick);
     connect(ui->DoneBtn, &QPushButton::clicked, this, &TGlobalSpellDlg::reject);
     speller.ShowCheckingEdit = [this](bool shown) {

@@ -172,9 +172,8 @@ TAttachLocateDlg::TAttachLocateDlg(Database& database, QWidget* parent)
             });
     connect(f.CheckBtn, &QPushButton::clicked, this, &TAttachLocateDlg::CheckBtnClick);
     connect(f.BackBtn, &QPushButton::clicked, this, &TAttachLocateDlg::BackBtnClick);
-    connect(f.ActionBtn, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(database_.Services().Messages(), [this] { ActionBtnClick(); });
-    });
+    connect(f.ActionBtn, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory(database_, [this] { ActionBtnClick(); }); });
     connect(f.SearchAllBtn, &QPushButton::clicked, this, &TAttachLocateDlg::SearchAllBtnClick);
     connect(f.SelectAllBtn, &QPushButton::clicked, this, &TAttachLocateDlg::SelectAllBtnClick);
     connect(f.ClearAllBtn, &QPushButton::clicked, this, &TAttachLocateDlg::ClearAllBtnClick);
@@ -184,10 +183,8 @@ TAttachLocateDlg::TAttachLocateDlg(Database& database, QWidget* parent)
             &TAttachLocateDlg::NewCommonDirBrowseBtnClick);
     connect(f.RelocateCommonBtn, &QPushButton::clicked, this,
             &TAttachLocateDlg::RelocateCommonBtnClick);
-    connect(f.ReplaceSelectedBtn, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(database_.Services().Messages(),
-                               [this] { ReplaceSelectedBtnClick(); });
-    });
+    connect(f.ReplaceSelectedBtn, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory(database_, [this] { ReplaceSelectedBtnClick(); }); });
     connect(f.DoneBtn, &QPushButton::clicked, this, &QDialog::reject);
     ShowPaths();
     WindowMade(*this);

@@ -125,10 +125,8 @@ TEvidencePickDlg::TEvidencePickDlg(Database& database, EvidencePickerKind kind, 
             [this](const QPoint& at) { listMenu->popup(list->viewport()->mapToGlobal(at)); });
     connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TEvidencePickDlg::ColumnClick);
-    connect(list, &QTableView::doubleClicked, this, [this] {
-        RunCatchingOutOfMemory(this->database.Services().Messages(),
-                               [this] { EditSpeedButtonClick(); });
-    });
+    connect(list, &QTableView::doubleClicked, this,
+            [this] { RunCatchingOutOfMemory(this->database, [this] { EditSpeedButtonClick(); }); });
 
     if (names.PaneLinks) {
         pane->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -145,21 +143,15 @@ TEvidencePickDlg::TEvidencePickDlg(Database& database, EvidencePickerKind kind, 
         pane->setContextMenuPolicy(Qt::NoContextMenu);
     }
 
-    connect(newButton, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(this->database.Services().Messages(),
-                               [this] { NewSpeedButtonClick(); });
-    });
-    connect(editButton, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(this->database.Services().Messages(),
-                               [this] { EditSpeedButtonClick(); });
-    });
+    connect(newButton, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory(this->database, [this] { NewSpeedButtonClick(); }); });
+    connect(editButton, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory(this->database, [this] { EditSpeedButtonClick(); }); });
     connect(deleteButton, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(this->database.Services().Messages(),
-                               [this] { DeleteSpeedButtonClick(); });
+        RunCatchingOutOfMemory(this->database, [this] { DeleteSpeedButtonClick(); });
     });
     connect(cleanupButton, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(this->database.Services().Messages(),
-                               [this] { CleanupSpeedButtonClick(); });
+        RunCatchingOutOfMemory(this->database, [this] { CleanupSpeedButtonClick(); });
     });
     connect(evidenceButton, &QPushButton::clicked, this, &TEvidencePickDlg::EvidenceButtonClick);
     connect(noUseBtn, &QPushButton::clicked, this, [this] { done(MrNo); });

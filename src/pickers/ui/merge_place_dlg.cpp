@@ -104,10 +104,8 @@ TMergePlaceDlg::TMergePlaceDlg(Database& database, QWidget* parent)
     connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TMergePlaceDlg::ColumnClick);
     connect(refreshButton, &QPushButton::clicked, this, &TMergePlaceDlg::RefreshButtonClick);
-    connect(mergeButton, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(this->database.Services().Messages(),
-                               [this] { MergeButtonClick(); });
-    });
+    connect(mergeButton, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory(this->database, [this] { MergeButtonClick(); }); });
     connect(doneBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     const PlacementContext context = PlacementFor(this);

@@ -158,9 +158,8 @@ TMultiAttachDlg::TMultiAttachDlg(Database& database, QWidget* parent)
     connect(f.AddPersonBtn, &QPushButton::clicked, this, &TMultiAttachDlg::AddPersonBtnClick);
     connect(f.AddFamilyBtn, &QPushButton::clicked, this, &TMultiAttachDlg::AddFamilyBtnClick);
     connect(f.RemoveDestBtn, &QPushButton::clicked, this, &TMultiAttachDlg::RemoveDestBtnClick);
-    connect(f.AttachBtn, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(database_.Services().Messages(), [this] { AttachBtnClick(); });
-    });
+    connect(f.AttachBtn, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory(database_, [this] { AttachBtnClick(); }); });
     connect(f.DoneBtn, &QPushButton::clicked, this, &QDialog::reject);
     f.PreviewImage->installEventFilter(this);
     setAcceptDrops(true);

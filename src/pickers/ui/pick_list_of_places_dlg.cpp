@@ -98,17 +98,13 @@ TPickListOfPlacesDlg::TPickListOfPlacesDlg(Database& database, QWidget* parent)
     list->horizontalHeader()->setSectionsClickable(false);
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TPickListOfPlacesDlg::SelectionChanged);
-    connect(list, &QTableView::doubleClicked, this, [this] {
-        RunCatchingOutOfMemory(this->database.Services().Messages(),
-                               [this] { EditSpeedButtonClick(); });
-    });
+    connect(list, &QTableView::doubleClicked, this,
+            [this] { RunCatchingOutOfMemory(this->database, [this] { EditSpeedButtonClick(); }); });
     connect(filterCombo, &QComboBox::activated, this,
             &TPickListOfPlacesDlg::PlaceFilterComboBoxSelect);
     connect(apply, &QPushButton::clicked, this, &TPickListOfPlacesDlg::ApplyFilterButtonClick);
-    connect(editButton, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(this->database.Services().Messages(),
-                               [this] { EditSpeedButtonClick(); });
-    });
+    connect(editButton, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory(this->database, [this] { EditSpeedButtonClick(); }); });
     connect(referencesButton, &QPushButton::clicked, this,
             &TPickListOfPlacesDlg::ReferencesButtonClick);
     connect(useBtn, &QPushButton::clicked, this, &TPickListOfPlacesDlg::UseBtnClick);

@@ -55,10 +55,8 @@ TReplacePlaceDlg::TReplacePlaceDlg(Database& database, QWidget* parent)
     buttons->addWidget(replaceButton);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    connect(replaceButton, &QPushButton::clicked, this, [this] {
-        RunCatchingOutOfMemory(this->database.Services().Messages(),
-                               [this] { ReplaceButtonClick(); });
-    });
+    connect(replaceButton, &QPushButton::clicked, this,
+            [this] { RunCatchingOutOfMemory(this->database, [this] { ReplaceButtonClick(); }); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setMinimumWidth(380);
     setMaximumWidth(1024);

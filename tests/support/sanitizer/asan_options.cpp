@@ -9,7 +9,10 @@ extern "C" __attribute__((visibility("default"), used)) const char* __asan_defau
 
 // The window tests that run on an X server (xvfb-run) reach D-Bus through
 // Qt's desktop support, whose library keeps a buffer until the process ends.
+// Hunspell's loading of a dictionary is not safe against exceptions: when
+// memory runs out part way (the memory tests make it), what it had loaded
+// stays allocated.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
 {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\nleak:libhunspell\n";
 }

@@ -320,15 +320,14 @@ void ResetPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// A camera's 6000 x 4000 photograph made into a web thumbnail: read, shrunk
-// and encoded; argument 0 decodes it at full size (the plain path), 1 lets
-// the decoder shrink it first. The memory counter is the peak over what was
-// resident before; the decoded picture alone is about 92 MB.
-void BM_ThumbnailOfLargePhotograph(benchmark::State& state)
+// Makes the picture into a web thumbnail (read, shrunk, encoded) each
+// iteration, at full size first when asked (the plain path) or as the site
+// does; the memory counter is the peak over what was resident before, beside
+// the size of the picture decoded whole.
+void MeasureThumbnail(benchmark::State& state, const std::filesystem::path& file, PictureSize size,
+                      bool fullSize)
 {
-    const std::filesystem::path file = BenchPicture(6000, 4000);
     const QtPictureCodec codec;
-    const bool fullSize = state.range(0) == 0;
     const PictureSize box{300, 300};
     double peak = 0;
     for (auto _ : state) {
@@ -339,38 +338,6 @@ void BM_ThumbnailOfLargePhotograph(benchmark::State& state)
         const std::optional<Picture> thumbnail =
             fullSize ? ThumbnailOfFullPicture(codec, file, box) : ThumbnailOfFile(codec, file, box);
         if (!thumbnail) {
-            state.SkipWithError("the picture was not read");
-            break;
-        }
-        benchmark::DoNotOptimize(codec.EncodeJpeg(*thumbnail, 60, true));
-        peak = std::max(peak, PeakMegabytes() - before);
-    }
-    state.counters["peak_over_start_MB"] = peak;
-    state.counters["decoded_MB"] = 6000.0 * 4000 * 4 / (1024.0 * 1024.0);
-}
-BENCHMARK(BM_ThumbnailOfLargePhotograph)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-
-// A 50-megapixel camera picture (8660 x 5774) made into a web thumbnail as
-// the site makes it: argument 0 a JPEG, 1 a PNG. Beyond Qt's default
-// allocation limit at full size.
-void BM_ThumbnailOfCameraPicture(benchmark::State& state)
-{
-    const std::filesystem::path file =
-        BenchPicture(8660, 5774, state.range(0) == 0 ? "jpg" : "png");
-    const QtPictureCodec codec;
-    const PictureSize box{300, 300};
-    double peak = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const double before = static_cast<double>(ResidentBytes()) / (1024.0 * 1024.0);
-        ResetPeakMemory();
-        state.ResumeTiming();
-        const std::optional<Picture> thumbnail = ThumbnailOfFile(codec, file, box);
-        if (!thumbnail) {
             state.SkipWithError(codec.RefusalReason(file).c_str());
             break;
         }
@@ -378,7 +345,29 @@ void BM_ThumbnailOfCameraPicture(benchmark::State& state)
         peak = std::max(peak, PeakMegabytes() - before);
     }
     state.counters["peak_over_start_MB"] = peak;
-    state.counters["full_size_MB"] = 8660.0 * 5774 * 4 / (1024.0 * 1024.0);
+    state.counters["decoded_MB"] =
+        static_cast<double>(size.Width) * size.Height * 4 / (1024.0 * 1024.0);
+}
+
+// A camera's 6000 x 4000 photograph: argument 0 decodes it at full size,
+// 1 lets the decoder shrink it first.
+void BM_ThumbnailOfLargePhotograph(benchmark::State& state)
+{
+    MeasureThumbnail(state, BenchPicture(6000, 4000), {6000, 4000}, state.range(0) == 0);
+}
+BENCHMARK(BM_ThumbnailOfLargePhotograph)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// A 50-megapixel camera picture (8660 x 5774), beyond Qt's default
+// allocation limit when decoded whole, as the site reads it: argument 0 a
+// JPEG, 1 a PNG.
+void BM_ThumbnailOfCameraPicture(benchmark::State& state)
+{
+    MeasureThumbnail(state, BenchPicture(8660, 5774, state.range(0) == 0 ? "jpg" : "png"),
+                     {8660, 5774}, false);
 }
 BENCHMARK(BM_ThumbnailOfCameraPicture)
     ->Arg(0)

@@ -147,21 +147,23 @@ void GedcomLogFile::WriteProblem(std::string_view text, GedcomEntryKind kind)
             writer_.reset();
             return;
         }
+        // Without a temporary file the entries are held in memory.
         entries_.reset(std::tmpfile());
-        if (!entries_) {
-            Fail("no temporary file could hold the log's entries");
-            writer_.reset();
-            return;
-        }
+        heldEntries_.clear();
     }
-    if (std::fwrite(text.data(), 1, text.size(), entries_.get()) != text.size())
+    if (!entries_)
+        heldEntries_ += text;
+    else if (std::fwrite(text.data(), 1, text.size(), entries_.get()) != text.size())
         Fail("the log's entries could not be written");
 }
 
-bool GedcomLogFile::WriteOut(AtomicFileWriter& writer, std::FILE* entries, std::string_view head)
+bool GedcomLogFile::WriteOut(AtomicFileWriter& writer, std::FILE* entries, std::string_view head,
+                             std::string_view held)
 {
     if (!writer.Write(head))
         return false;
+    if (entries == nullptr)
+        return writer.Write(held);
     if (std::fflush(entries) != 0 || std::fseek(entries, 0, SEEK_SET) != 0)
         return false;
     std::string piece(size_t(1) << 16, '\0');
@@ -177,12 +179,13 @@ void GedcomLogFile::Close()
     EndClosing();
     if (!writer_)
         return;
-    if (!WriteOut(*writer_, entries_.get(), Header() + Summary()) || writer_->Failed() ||
-        !writer_->Commit())
+    if (!WriteOut(*writer_, entries_.get(), Header() + Summary(), heldEntries_) ||
+        writer_->Failed() || !writer_->Commit())
         Fail(writer_->Error().empty() ? std::string("the log's entries could not be read back")
                                       : writer_->Error());
     writer_.reset();
     entries_.reset();
+    heldEntries_ = {};
 }
 
 void GedcomLogFile::CloseSoon()
@@ -193,7 +196,8 @@ void GedcomLogFile::CloseSoon()
     try {
         closing_.emplace(
             [this, writer = writer_.get(), entries = entries_.get(), head = Header() + Summary()] {
-                if (!WriteOut(*writer, entries, head) || writer->Failed() || !writer->Commit()) {
+                if (!WriteOut(*writer, entries, head, heldEntries_) || writer->Failed() ||
+                    !writer->Commit()) {
                     closeError_ = writer->Error().empty()
                                       ? std::string("the log's entries could not be read back")
                                       : writer->Error();
@@ -225,6 +229,7 @@ void GedcomLogFile::EndClosing()
     closing_.reset();
     writer_.reset();
     entries_.reset();
+    heldEntries_ = {};
     if (closeFailed_)
         Fail(closeError_);
     closeFailed_ = false;

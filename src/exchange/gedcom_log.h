@@ -121,7 +121,9 @@ class GedcomLogFile
   private:
     // Writes the head (header and summary) and the entries held so far to
     // the log's temporary file; may run on the closing thread.
-    static bool WriteOut(AtomicFileWriter& writer, std::FILE* entries, std::string_view head);
+    // The entries are those held in memory when there is no entry file.
+    static bool WriteOut(AtomicFileWriter& writer, std::FILE* entries, std::string_view head,
+                         std::string_view held);
     void Fail(std::string_view what);
     // Waits for a CloseSoon under way and takes its outcome.
     void EndClosing();
@@ -136,6 +138,7 @@ class GedcomLogFile
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
     std::unique_ptr<std::FILE, EntryFile> entries_;
+    std::string heldEntries_;
     size_t kindCounts_[GedcomEntryKindCount] = {};
     size_t passedOver_[GedcomEntryKindCount] = {};
     std::optional<WorkerThread> closing_;

@@ -208,7 +208,8 @@ void TDateCalcDlg::ApplyDateOrder()
         int taken = 0;
         for (const auto& [edit, caption] : boxes) {
             const int width = caption->sizeHint().width();
-            const int left = std::max(edit->x(), taken + caption->fontMetrics().horizontalAdvance(' '));
+            const int left =
+                std::max(edit->x(), taken + caption->fontMetrics().horizontalAdvance(' '));
             caption->setGeometry(left, caption->y(), width, caption->height());
             taken = left + width;
         }

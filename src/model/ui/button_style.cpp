@@ -22,8 +22,8 @@ class ButtonMarginStyle final : public QProxyStyle
         if (metric != PM_ButtonMargin)
             return base;
         // The margin is shared by both sides.
-        const QFontMetrics font = widget != nullptr ? widget->fontMetrics()
-                                                    : QFontMetrics(QApplication::font());
+        const QFontMetrics font =
+            widget != nullptr ? widget->fontMetrics() : QFontMetrics(QApplication::font());
         return std::max(base, font.averageCharWidth());
     }
 };

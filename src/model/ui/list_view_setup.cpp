@@ -149,7 +149,8 @@ class WidthSharer final : public QObject
         const int room = left;
         for (size_t i = 0; i < rooms.size(); ++i) {
             const int column = rooms[i];
-            const int need = std::max(ListCellsWidth(list_, column), header->sectionSizeHint(column));
+            const int need =
+                std::max(ListCellsWidth(list_, column), header->sectionSizeHint(column));
             const int share =
                 i + 1 < rooms.size()
                     ? static_cast<int>(static_cast<long long>(room) * need / std::max(1, wanted))

@@ -252,11 +252,10 @@ int ListShortfall(const QAbstractItemView& list)
                 needed += std::max(ListCellsWidth(list, column),
                                    header->isVisible() ? header->sectionSizeHint(column) : 0);
     }
-    const int scrolled = list.horizontalScrollBar()->isVisible()
-                             ? list.horizontalScrollBar()->height()
-                             : 0;
-    return std::max(needed - list.viewport()->width(), list.horizontalScrollBar()->maximum()) +
-           (scrolled > 0 ? 1 : 0);
+    // A sideways scroll bar goes once the list is wide enough.
+    const QScrollBar& sideways = *list.horizontalScrollBar();
+    return std::max(needed - list.viewport()->width(), sideways.maximum()) +
+           (sideways.isVisible() ? 1 : 0);
 }
 
 // How much wider a one-line field would have to be to show its text.

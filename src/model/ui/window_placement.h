@@ -50,8 +50,9 @@ void GiveContentsRoom(QWidget& window);
 // keeper centres it again on PlacementOwner of its parent at its next show.
 void CentreWhenShown(QWidget& window);
 
-// Runs the centring of CentreWhenShown, KeepLayoutRoom, GiveContentsRoom and KeepOnScreen on every window of the
-// program as it is shown (not on menus, tips or other pop-ups). Owned by app.
+// Runs the centring of CentreWhenShown, KeepLayoutRoom, GiveContentsRoom and
+// KeepOnScreen on every window of the program as it is shown (not on menus,
+// tips or other pop-ups). Owned by app.
 void InstallScreenKeeper(QApplication& app);
 
 } // namespace kestrin

@@ -32,11 +32,11 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -320,8 +320,8 @@ int RoomBeside(const QWidget& widget)
         }
         for (const QWidget* pane : beside)
             if (pane != inner && pane->isVisibleTo(window))
-                room += std::max(0, pane->width() - std::max(pane->sizeHint().width(),
-                                                             pane->minimumWidth()));
+                room += std::max(0, pane->width() -
+                                        std::max(pane->sizeHint().width(), pane->minimumWidth()));
     }
     return room;
 }
@@ -389,12 +389,13 @@ void CheckCutCells(const QAbstractItemView& view, const QString& where, QStringL
             if (header->isSectionHidden(logical) || size == 0)
                 continue;
             // A hidden header's captions take no room.
-            const QString caption = header->isVisibleTo(view.window())
-                                        ? header->model()->headerData(logical, Qt::Horizontal).toString()
-                                        : QString();
+            const QString caption =
+                header->isVisibleTo(view.window())
+                    ? header->model()->headerData(logical, Qt::Horizontal).toString()
+                    : QString();
             const int cells = ShownCellsWidth(view, logical);
-            const int needed =
-                std::max(cells, caption.isEmpty() ? 0 : metrics.horizontalAdvance(caption) + margin);
+            const int needed = std::max(
+                cells, caption.isEmpty() ? 0 : metrics.horizontalAdvance(caption) + margin);
             columns.push_back({caption, cells - size, std::max(0, size - needed)});
         }
     }
@@ -414,8 +415,9 @@ void CheckCutCells(const QAbstractItemView& view, const QString& where, QStringL
                              "%5 px wider, the panes beside it could give %6 px and its other "
                              "columns have %7 px to spare")
                          .arg(where,
-                              column.caption.isEmpty() ? QString("the text")
-                                                       : QString("column \"%1\"").arg(column.caption),
+                              column.caption.isEmpty()
+                                  ? QString("the text")
+                                  : QString("column \"%1\"").arg(column.caption),
                               WidgetName(view))
                          .arg(column.short_)
                          .arg(grow)
@@ -476,8 +478,8 @@ void CheckTouchingLabels(QWidget& window, const QString& where, QStringList& fou
                 texts[a].second.left() <= texts[b].second.left() ? texts[a] : texts[b];
             const auto& [right, rightText] =
                 texts[a].second.left() <= texts[b].second.left() ? texts[b] : texts[a];
-            const bool sameLine = leftText.top() < rightText.bottom() &&
-                                  rightText.top() < leftText.bottom();
+            const bool sameLine =
+                leftText.top() < rightText.bottom() && rightText.top() < leftText.bottom();
             const int gap = rightText.left() - leftText.right() - 1;
             const int needed = std::max(2, left->fontMetrics().horizontalAdvance(' ') / 2);
             if (sameLine && gap < needed)
@@ -512,7 +514,8 @@ QString Undrawn(const QFont& font, const QString& text)
     QStringList missing;
     for (const char32_t character : text.toUcs4())
         if (character > 0x7e && !QChar::isSpace(character) && !Drawn(font, character))
-            missing << QString("U+%1").arg(static_cast<uint>(character), 4, 16, QChar('0')).toUpper();
+            missing
+                << QString("U+%1").arg(static_cast<uint>(character), 4, 16, QChar('0')).toUpper();
     return missing.join(", ");
 }
 
@@ -579,7 +582,8 @@ void CheckShownWidgets(QWidget& window, const QString& where, std::set<QString>&
             qobject_cast<QAbstractSpinBox*>(field->parentWidget()) == nullptr) {
             QStyleOptionFrame option;
             option.initFrom(field);
-            const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+            const int frame =
+                field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
             const QMargins margins = field->textMargins();
             const int room = field->width() - 2 * frame - 4 - margins.left() - margins.right();
             const int short_ = field->fontMetrics().horizontalAdvance(field->text()) - room;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -104,6 +105,33 @@ class WindowPlacementTest : public QObject
         QCOMPARE(dialog.size(), needed);
         for (const QCheckBox* box : dialog.findChildren<QCheckBox*>())
             QVERIFY(box->height() >= box->sizeHint().height());
+    }
+
+    // A window given too little room for its list grows until the list's
+    // texts are whole and four of its rows show, but never past its screen.
+    void aWindowGrowsToShowItsListWhole_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("fits on the screen") << 40;
+        QTest::newRow("longer than the screen is wide") << 400;
+    }
+    void aWindowGrowsToShowItsListWhole()
+    {
+        QFETCH(int, length);
+        QDialog dialog;
+        auto* list = new QListWidget;
+        for (int row = 0; row < 6; ++row)
+            list->addItem(QString(length, QChar('W')));
+        (new QVBoxLayout(&dialog))->addWidget(list);
+        dialog.resize(120, 60);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        GiveContentsRoom(dialog);
+        const QRect screen = dialog.screen()->availableGeometry();
+        QTRY_VERIFY(list->viewport()->width() >= list->sizeHintForColumn(0) ||
+                    dialog.frameGeometry().width() == screen.width());
+        QVERIFY(list->viewport()->height() >= 4 * list->sizeHintForRow(0));
+        QVERIFY(screen.contains(dialog.frameGeometry()));
     }
 };
 

@@ -51,6 +51,7 @@ struct ChangeNotice
 };
 
 class Database;
+class EditScope;
 
 // Unsubscribes when it goes; keep it as long as the listener lives.
 class Subscription
@@ -151,11 +152,12 @@ class Database
 
     // Writes the database to its file, compressed when the name ends in .kvc;
     // then it is unmodified. Saving renumbers the records kept by owners and
-    // updates the header's counts. On failure the old file and the modified
-    // flag stay as they were. The database's own file is replaced only while
-    // it is the one opened or last saved here (or accepted): when another
-    // copy of the program saved it meanwhile, even while this save was
-    // writing, its file is kept and the status is ChangedOnDisk.
+    // the children of every family and updates the header's stamp and
+    // counts, as a Housekeeping step heard in the save's notice. On failure
+    // the old file, the records and the modified flag stay as they were. The database's own file is
+    // replaced only while it is the one opened or last saved here (or accepted): when another copy
+    // of the program saved it meanwhile, even while this save was writing, its file is kept and the
+    // status is ChangedOnDisk.
     CommandResult Save(Progress* progress = nullptr);
     // The same to another file, which becomes the file path on success.
     CommandResult SaveAs(const std::filesystem::path& path, Progress* progress = nullptr);
@@ -199,8 +201,9 @@ class Database
     // Puts store and header back as they were when the outermost scope
     // began; the batch then ends without a change.
     void AbandonScope() noexcept;
-    CommandResult WriteFile(const std::filesystem::path& path, bool compress, Progress* progress,
-                            FileStamp* written);
+    struct SaveScope;
+    CommandResult WriteFile(EditScope& scope, const std::filesystem::path& path, bool compress,
+                            Progress* progress, FileStamp* written);
     // Whether path names the database's own file.
     bool IsOwnFile(const std::filesystem::path& path) const;
     // The file goes: its mark is removed and its stamp forgotten.
@@ -290,6 +293,16 @@ class EditScope
         database_.store_.PrepareTextChange(record, field);
         Report(record);
         const_cast<R&>(record).*field = std::move(text);
+    }
+
+    // Writes a plain 32-bit number field of a stored record (the id of a
+    // record kept by its owner, a child's order) as Edit(record).*field =
+    // number does; only the old number goes to the undo record.
+    template <class R, class N> void SetNumber(const R& record, N R::*field, N number)
+    {
+        database_.store_.PrepareNumberChange(record, field);
+        Report(record);
+        const_cast<R&>(record).*field = number;
     }
 
     // Reports a change made some other way.

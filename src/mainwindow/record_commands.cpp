@@ -66,7 +66,7 @@ RecordId AddNewPersonCommand(Database& database, RecordId shownPersonId, bool ca
     if (carryOverSurnames) {
         if (const GenName* name = GetPreferredName(database.Store().Names, shownPersonId))
             surname =
-                ApplySurnameCase(name->Surname, surnameFormat, database.Display().SurnameException);
+                ApplySurnameCase(name->Surname, surnameFormat, database.Display().Exceptions);
     }
     EditScope scope(database);
     GenPerson* person = NewPerson(scope.Store(), surname);

@@ -34,7 +34,7 @@ void BM_ReformatAllSurnames(benchmark::State& state)
     for (auto _ : state) {
         kestrin::EditScope scope(db);
         benchmark::DoNotOptimize(
-            kestrin::ReformatAllSurnames(scope, 0, db.Display().SurnameException));
+            kestrin::ReformatAllSurnames(scope, 0, db.Display().Exceptions));
     }
     kestrin::UninstallSurnameExceptions(db);
     state.counters["names"] = static_cast<double>(db.Store().Names.size());

@@ -181,8 +181,8 @@ void TNameEditDlg::BirthDateSpeedButtonClick()
 void TNameEditDlg::SurnameLUComboExit()
 {
     QComboBox& box = *ui_->SurnameLUCombo;
-    const QString surname = ToQString(ApplySurnameCase(box.currentText().toStdString(), SNFormat,
-                                                       Data().Display().Exceptions));
+    const QString surname = ToQString(
+        ApplySurnameCase(box.currentText().toStdString(), SNFormat, Data().Display().Exceptions));
     box.setEditText(surname);
     // A typed surname joins the list, in its order.
     const QString listed = surname.trimmed();

@@ -208,7 +208,7 @@ void BM_PersonMergeWithDelete(benchmark::State& state)
         const RecordId secondary = second.PrimeID;
         MergedData merged(reference);
         for (const auto& [id, name] : store.Names.Range(secondary))
-            merged.AddName(name);
+            merged.Add(name);
         MergeOptions options;
         options.Secondary = secondary;
         options.DeleteSecondary = true;

@@ -33,8 +33,7 @@ void BM_ReformatAllSurnames(benchmark::State& state)
     kestrin::InstallSurnameExceptions(db, exceptions);
     for (auto _ : state) {
         kestrin::EditScope scope(db);
-        benchmark::DoNotOptimize(
-            kestrin::ReformatAllSurnames(scope, 0, db.Display().SurnameException));
+        benchmark::DoNotOptimize(kestrin::ReformatAllSurnames(scope, 0, db.Display().Exceptions));
     }
     kestrin::UninstallSurnameExceptions(db);
     state.counters["names"] = static_cast<double>(db.Store().Names.size());

@@ -125,7 +125,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    PrepareOpenedDatabase(database, preferences.SNFormat, preferences.SupportIntersex);
+    PrepareOpenedDatabase(database, preferences.Display.SurnameFormat, preferences.SupportIntersex);
 
     if (const std::string problem = WebFolderProblem(folder); !problem.empty()) {
         std::cerr << folder.string() << ": " << problem << "\n";

@@ -30,12 +30,11 @@ std::optional<GenDate> BornButtonDate(const RecordStore& store, RecordId personI
     return birth;
 }
 
-std::string SurnameForStore(std::string_view typed, int mode,
-                            const SurnameExceptionLookup& exception)
+std::string SurnameForStore(std::string_view typed, int mode, const SurnameExceptions& exceptions)
 {
     // Trimmed before the exceptions are looked up, so that blanks typed
     // around a listed surname do not hide it.
-    return Trim(ApplySurnameCase(Trim(typed), mode, exception));
+    return Trim(ApplySurnameCase(Trim(typed), mode, exceptions));
 }
 
 } // namespace kestrin

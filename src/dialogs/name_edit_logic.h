@@ -23,7 +23,6 @@ std::optional<GenDate> BornButtonDate(const RecordStore& store, RecordId personI
 // The surname as typed, trimmed and given the appearance the preference
 // asks for (mode 0 upper case, 1 initial capital, 2 as entered, a listed
 // exception first).
-std::string SurnameForStore(std::string_view typed, int mode,
-                            const SurnameExceptionLookup& exception);
+std::string SurnameForStore(std::string_view typed, int mode, const SurnameExceptions& exceptions);
 
 } // namespace kestrin

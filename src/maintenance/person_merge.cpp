@@ -151,32 +151,63 @@ void MergedData::Reset(RecordId referenceId)
     facts_.clear();
 }
 
-GenName* MergedData::AddName(const GenName& name)
+void MergedData::Own(GenName& name) const
 {
-    if (reference_ == 0)
-        return nullptr;
-    GenName& copy = names_.emplace_back(name);
-    copy.PersonID = reference_;
-    return &copy;
+    name.PersonID = reference_;
 }
 
-GenFact* MergedData::AddFact(const GenFact& fact)
+void MergedData::Own(GenFact& fact) const
 {
-    if (reference_ == 0)
-        return nullptr;
-    GenFact& copy = facts_.emplace_back(fact);
-    copy.ReferenceID = reference_;
+    fact.ReferenceID = reference_;
     // Only personal facts are merged; the copy lands among them.
-    copy.Flags &= static_cast<uint16_t>(~GenFact::FamilyFactFlag);
+    fact.Flags &= static_cast<uint16_t>(~GenFact::FamilyFactFlag);
+}
+
+template <class R> R* MergedData::AddCopy(std::list<R>& list, const R& record)
+{
+    if (reference_ == 0)
+        return nullptr;
+    R& copy = list.emplace_back(record);
+    Own(copy);
     return &copy;
 }
 
-void MergedData::RemoveName(const GenName* name)
+template <class R> void MergedData::ReplaceCopy(std::list<R>& list, const R* copy, R edited)
+{
+    for (R& item : list)
+        if (&item == copy) {
+            Own(edited);
+            item = std::move(edited);
+            return;
+        }
+}
+
+GenName* MergedData::Add(const GenName& name)
+{
+    return AddCopy(names_, name);
+}
+
+GenFact* MergedData::Add(const GenFact& fact)
+{
+    return AddCopy(facts_, fact);
+}
+
+void MergedData::Replace(const GenName* copy, GenName edited)
+{
+    ReplaceCopy(names_, copy, std::move(edited));
+}
+
+void MergedData::Replace(const GenFact* copy, GenFact edited)
+{
+    ReplaceCopy(facts_, copy, std::move(edited));
+}
+
+void MergedData::Remove(const GenName* name)
 {
     EraseByAddress(names_, name);
 }
 
-void MergedData::RemoveFact(const GenFact* fact)
+void MergedData::Remove(const GenFact* fact)
 {
     EraseByAddress(facts_, fact);
 }

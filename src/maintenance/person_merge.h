@@ -36,10 +36,13 @@ class MergedData
 
     // Appends a copy of a store record (or of another copy) with the owner
     // set to the reference. Null without a reference.
-    GenName* AddName(const GenName& name);
-    GenFact* AddFact(const GenFact& fact);
-    void RemoveName(const GenName* name);
-    void RemoveFact(const GenFact* fact);
+    GenName* Add(const GenName& name);
+    GenFact* Add(const GenFact& fact);
+    // Puts an edited record in the place of a copy, owned as Add owns it.
+    void Replace(const GenName* copy, GenName edited);
+    void Replace(const GenFact* copy, GenFact edited);
+    void Remove(const GenName* name);
+    void Remove(const GenFact* fact);
     void RemoveAllNames() { names_.clear(); }
     void RemoveAllFacts() { facts_.clear(); }
 
@@ -48,6 +51,11 @@ class MergedData
     bool Empty() const { return names_.empty() && facts_.empty(); }
 
   private:
+    void Own(GenName& name) const;
+    void Own(GenFact& fact) const;
+    template <class R> R* AddCopy(std::list<R>& list, const R& record);
+    template <class R> void ReplaceCopy(std::list<R>& list, const R* copy, R edited);
+
     RecordId reference_;
     std::list<GenName> names_;
     std::list<GenFact> facts_;

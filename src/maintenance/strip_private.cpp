@@ -48,7 +48,7 @@ class StripRun
         withheldText_ = GetMsgStr("MSG_PRIVATE_WITHHELD");
         if (options.WithholdNames)
             withheldSurname_ = ApplySurnameCase(GetGeneralStr("STR_NAMEPRIVATE"),
-                                                options.SurnameCase, options.SurnameException);
+                                                options.SurnameCase, options.Exceptions);
     }
 
     StripResult Run()

@@ -34,7 +34,7 @@ struct StripOptions
     // 1 initial capital, 2 as entered).
     int SurnameCase = 0;
     // The user's surname exceptions, which the withheld surname follows too.
-    SurnameExceptionLookup SurnameException;
+    SurnameExceptions Exceptions;
     // Leave notes and sources in place that the run left unused.
     bool KeepUnusedEvidence = false;
 };

@@ -5,6 +5,7 @@
 #include "mainwindow/kestrin_form_state.h"
 #include "model/build_info.h"
 #include "model/display_texts.h"
+#include "names/jaro_winkler.h"
 #include "text/str_utils.h"
 
 namespace kestrin {
@@ -15,12 +16,13 @@ DisplayPreferences ReadDisplayPreferences(const IniFile& settings)
     LoadMainFormSettings(settings, state, ScreenMetrics{});
     SplitGnrlOpts(state);
     DisplayPreferences preferences;
-    preferences.SNFormat = state.SNFormat;
-    preferences.ShowPersonIds = state.ShowPersonIDs;
+    preferences.Display.SurnameFormat = state.SNFormat;
+    preferences.Display.ShowPersonIds = state.ShowPersonIDs;
+    preferences.Display.JaroWinklerThreshold = ReadJaroWinklerThreshold(settings);
     preferences.SupportIntersex = state.SupportIntersex;
     preferences.DispLanguage = state.DispLanguage;
     PreferencesSettings unused;
-    ReadPreferencesSettings(settings, unused, preferences.Exceptions);
+    ReadPreferencesSettings(settings, unused, preferences.Display.Exceptions);
     return preferences;
 }
 
@@ -34,8 +36,7 @@ void ApplyDisplaySettings(Database& database, int snFormat, bool showPersonIds)
 
 void ApplyDisplayPreferences(Database& database, const DisplayPreferences& preferences)
 {
-    ApplyDisplaySettings(database, preferences.SNFormat, preferences.ShowPersonIds);
-    InstallSurnameExceptions(database, preferences.Exceptions);
+    database.UseDisplay(preferences.Display);
 }
 
 LanguageFileResult
@@ -56,7 +57,7 @@ bool PrepareOpenedDatabase(Database& database, int snFormat, bool supportInterse
     const bool intersexFound = ResetUnsupportedIntersex(database, supportIntersex);
     // Re-casing the stored surnames to the user's format is not an edit.
     EditScope scope(database, EditScope::Housekeeping);
-    ReformatAllSurnames(scope, snFormat, database.Display().SurnameException);
+    ReformatAllSurnames(scope, snFormat, database.Display().Exceptions);
     return intersexFound;
 }
 

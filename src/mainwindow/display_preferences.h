@@ -17,10 +17,10 @@ namespace kestrin {
 
 struct DisplayPreferences
 {
-    int SNFormat = 0; // 0 upper case, 1 initial capital, 2 as entered
-    bool ShowPersonIds = false;
+    // The surname format and exceptions, the person ids, the similar-names
+    // threshold: what the database is given (Database::UseDisplay).
+    DisplaySettings Display;
     bool SupportIntersex = false;
-    SurnameExceptions Exceptions;
     std::string DispLanguage;
 };
 
@@ -32,8 +32,7 @@ DisplayPreferences ReadDisplayPreferences(const IniFile& settings);
 // database shows. The one writer of both, at start-up and when the
 // preferences are accepted.
 void ApplyDisplaySettings(Database& database, int snFormat, bool showPersonIds);
-// The same, with the preferences' exceptions; they must outlive their use
-// (UninstallSurnameExceptions ends it).
+// Puts all the display settings read in force for the database.
 void ApplyDisplayPreferences(Database& database, const DisplayPreferences& preferences);
 
 // Applies the texts of the chosen language file as the program does when it

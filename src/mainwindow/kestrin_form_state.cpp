@@ -3,7 +3,6 @@
 #include "mainwindow/file_commands.h"
 #include "model/file_utils.h"
 #include "model/ini_file.h"
-#include "names/jaro_winkler.h"
 
 #include <algorithm>
 #include <charconv>
@@ -171,7 +170,6 @@ void LoadMainFormSettings(const IniFile& settings, KestrinFormState& state,
     if (settings.ValueExists(section, "GnrlOpts") && !writtenByKestrin && olderVersion)
         state.GnrlOpts = MigrateGnrlOpts(state.GnrlOpts);
 
-    LoadJaroWinklerThreshold(settings);
     state.HalfSiblings = settings.ReadBool(section, "HalfSiblings", true);
     state.Bookmarks = BookmarkLimit(settings.ReadInteger(section, "Bookmarks", 10));
     state.NoPCPSglyphs = settings.ReadInteger(section, "NoPCPSglyphs", 0);

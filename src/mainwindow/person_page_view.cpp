@@ -325,7 +325,7 @@ void CommitPersonPage(Database& db, RecordId personId, const PersonPageEdits& ed
         if (edits.NameType >= 0)
             assign(*name, &GenName::Type, int32_t{edits.NameType});
         assign(*name, &GenName::Surname,
-               Trim(ApplySurnameCase(edits.Surname, snFormat, db.Display().SurnameException)));
+               Trim(ApplySurnameCase(edits.Surname, snFormat, db.Display().Exceptions)));
         assign(*name, &GenName::Given, Trim(edits.Given));
         assign(*name, &GenName::Familiar, Trim(edits.Familiar));
         assign(*name, &GenName::Title, Trim(edits.Title));

@@ -65,8 +65,7 @@ RecordId AddNewPersonCommand(Database& database, RecordId shownPersonId, bool ca
     std::string surname;
     if (carryOverSurnames) {
         if (const GenName* name = GetPreferredName(database.Store().Names, shownPersonId))
-            surname =
-                ApplySurnameCase(name->Surname, surnameFormat, database.Display().SurnameException);
+            surname = ApplySurnameCase(name->Surname, surnameFormat, database.Display().Exceptions);
     }
     EditScope scope(database);
     GenPerson* person = NewPerson(scope.Store(), surname);

@@ -2,6 +2,7 @@
 
 #include "model/clock.h"
 #include "model/database_file.h"
+#include "model/family_lists.h"
 #include "model/message_box.h"
 #include "text/formatter.h"
 
@@ -242,8 +243,30 @@ CommandResult Database::Open(const std::filesystem::path& path, const DatabaseRe
     return CommandResult::Success();
 }
 
-CommandResult Database::WriteFile(const std::filesystem::path& path, bool compress,
-                                  Progress* progress, FileStamp* written,
+// A save writes what the file gets (the numbers of the records kept by
+// owners, the children's order, the header's stamp) through a Housekeeping
+// scope that holds the whole save: the listeners hear of it together with
+// the save, and a save that fails puts it back (unless a scope of the
+// caller's is open around the save, which then decides).
+struct Database::SaveScope
+{
+    explicit SaveScope(Database& database)
+        : Scope(database, EditScope::Housekeeping), Outermost(database.scopeDepth_ == 1)
+    {
+    }
+    CommandResult Failed(CommandResult result)
+    {
+        if (Outermost)
+            Scope.Abandon();
+        return result;
+    }
+
+    EditScope Scope;
+    bool Outermost;
+};
+
+CommandResult Database::WriteFile(EditScope& scope, const std::filesystem::path& path,
+                                  bool compress, Progress* progress, FileStamp* written,
                                   const std::optional<FileStamp>& seen)
 {
     try {
@@ -257,8 +280,11 @@ CommandResult Database::WriteFile(const std::filesystem::path& path, bool compre
         const bool checked = own || seen.has_value();
         if (checked)
             over.Version = own ? *stamp_ : *seen;
-        if (!SaveDatabaseXml(path, store_, store_.Header, compress, Time(), &error, progress,
-                             written, {}, checked ? &over : nullptr))
+        // The numbers and the header as the file will have them.
+        NumberRecordsForSaving(scope);
+        StampHeaderForSaving(scope.Header(), store_, path, Time());
+        if (!WriteDatabaseXml(path, store_, store_.Header, compress, &error, progress, written, {},
+                              checked ? &over : nullptr))
             return CommandResult::Failure(
                 TextTable::Err, "ERR_DB_SAVEFAILED", {path.string(), error},
                 over.Changed ? CommandStatus::ChangedOnDisk : CommandStatus::Failed);
@@ -276,11 +302,12 @@ CommandResult Database::Save(Progress* progress)
 CommandResult Database::SaveAs(const std::filesystem::path& path, Progress* progress,
                                const std::optional<FileStamp>& seen)
 {
+    SaveScope scope(*this);
     FileStamp written;
     CommandResult result =
-        WriteFile(path, IsCompressedDatabaseName(path), progress, &written, seen);
+        WriteFile(scope.Scope, path, IsCompressedDatabaseName(path), progress, &written, seen);
     if (!result.Ok())
-        return result;
+        return scope.Failed(result);
     stamp_ = written.Inode != 0 ? std::optional<FileStamp>(written) : StampOf(path);
     if (path != path_) {
         lock_.Release();
@@ -296,10 +323,11 @@ CommandResult Database::SaveAs(const std::filesystem::path& path, Progress* prog
 CommandResult Database::WriteCopy(const std::filesystem::path& path, bool compress,
                                   Progress* progress)
 {
+    SaveScope scope(*this);
     FileStamp written;
-    CommandResult result = WriteFile(path, compress, progress, &written);
+    CommandResult result = WriteFile(scope.Scope, path, compress, progress, &written);
     if (!result.Ok())
-        return result;
+        return scope.Failed(result);
     // A copy written over the database's own file is what that file now holds.
     if (IsOwnFile(path))
         stamp_ = written.Inode != 0 ? std::optional<FileStamp>(written) : StampOf(path);

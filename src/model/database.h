@@ -53,6 +53,7 @@ struct ChangeNotice
 };
 
 class Database;
+class EditScope;
 
 // Unsubscribes when it goes; keep it as long as the listener lives.
 class Subscription
@@ -157,11 +158,12 @@ class Database
 
     // Writes the database to its file, compressed when the name ends in .kvc;
     // then it is unmodified. Saving renumbers the records kept by owners and
-    // updates the header's counts. On failure the old file and the modified
-    // flag stay as they were. The database's own file is replaced only while
-    // it is the one opened or last saved here (or accepted): when another
-    // copy of the program saved it meanwhile, even while this save was
-    // writing, its file is kept and the status is ChangedOnDisk.
+    // the children of every family and updates the header's stamp and
+    // counts, as a Housekeeping step heard in the save's notice. On failure
+    // the old file, the records and the modified flag stay as they were. The database's own file is
+    // replaced only while it is the one opened or last saved here (or accepted): when another copy
+    // of the program saved it meanwhile, even while this save was writing, its file is kept and the
+    // status is ChangedOnDisk.
     CommandResult Save(Progress* progress = nullptr);
     // The same to another file, which becomes the file path on success.
     // With seen, the target as it stood when the user chose it (FileStamp{}
@@ -209,8 +211,9 @@ class Database
     // Puts store and header back as they were when the outermost scope
     // began; the batch then ends without a change.
     void AbandonScope() noexcept;
-    CommandResult WriteFile(const std::filesystem::path& path, bool compress, Progress* progress,
-                            FileStamp* written,
+    struct SaveScope;
+    CommandResult WriteFile(EditScope& scope, const std::filesystem::path& path, bool compress,
+                            Progress* progress, FileStamp* written,
                             const std::optional<FileStamp>& seen = std::nullopt);
     // Whether path names the database's own file.
     bool IsOwnFile(const std::filesystem::path& path) const;
@@ -302,6 +305,16 @@ class EditScope
         database_.store_.PrepareTextChange(record, field);
         Report(record);
         const_cast<R&>(record).*field = std::move(text);
+    }
+
+    // Writes a plain 32-bit number field of a stored record (the id of a
+    // record kept by its owner, a child's order) as Edit(record).*field =
+    // number does; only the old number goes to the undo record.
+    template <class R, class N> void SetNumber(const R& record, N R::*field, N number)
+    {
+        database_.store_.PrepareNumberChange(record, field);
+        Report(record);
+        const_cast<R&>(record).*field = number;
     }
 
     // Reports a change made some other way.

@@ -1268,7 +1268,7 @@ bool WritePieces(XmlWriter& out, Iterator at, size_t count, Write write, Wrote w
 
 // Stops at the first piece the file refused (a full disk): the rest of a
 // large document would be made for nothing.
-void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header, const Clock& clock,
+void WriteDocument(XmlWriter& out, const RecordStore& store, const GenHeader& header,
                    const ScaledProgress& progress, const DatabaseWriteLimits& limits)
 {
     out.Declaration("1.0", "UTF-8", "yes");
@@ -1277,8 +1277,7 @@ void WriteDocument(XmlWriter& out, const RecordStore& store, GenHeader& header, 
     out.Attribute("xsi:noNamespaceSchemaLocation", "KestrinSchema.xsd");
 
     out.StartElement("Header");
-    WriteHeaderElement(out, header, static_cast<int32_t>(store.People.size()),
-                       static_cast<int32_t>(store.Families.size()), clock);
+    WriteHeaderElement(out, header);
     out.EndElement();
 
     uint64_t written = 0;
@@ -1620,16 +1619,30 @@ bool LoadDatabaseDocument(std::string& bytes, RecordStore& store, GenHeader& hea
     });
 }
 
+void StampHeaderForSaving(GenHeader& header, const RecordStore& store,
+                          const std::filesystem::path& path, const Clock& clock)
+{
+    if (header.DBInfo.empty())
+        header.DBInfo = path.stem().string();
+    StampHeaderForSaving(header, static_cast<int32_t>(store.People.size()),
+                         static_cast<int32_t>(store.Families.size()), clock);
+}
+
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
                      bool compress, const Clock& clock, std::string* error, Progress* progress,
                      FileStamp* written, const DatabaseWriteLimits& limits, SaveOverVersion* over)
 {
     AssignSequentialIds(store);
     NormaliseChildOrders(store);
-    if (header.DBInfo.empty()) {
-        header.DBInfo = path.stem().string();
-    }
+    StampHeaderForSaving(header, store, path, clock);
+    return WriteDatabaseXml(path, store, header, compress, error, progress, written, limits, over);
+}
 
+bool WriteDatabaseXml(const std::filesystem::path& path, const RecordStore& store,
+                      const GenHeader& header, bool compress, std::string* error,
+                      Progress* progress, FileStamp* written, const DatabaseWriteLimits& limits,
+                      SaveOverVersion* over)
+{
     AtomicFileWriter file(path);
     if (over != nullptr) {
         over->Changed = false;
@@ -1647,12 +1660,12 @@ bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenH
         GzipMemberWriter members([&file](std::string_view data) { return file.Write(data); });
         XmlWriter out(XmlWriter::Layout::Compact,
                       [&members](std::string_view data) { return members.Write(data); });
-        WriteDocument(out, store, header, clock, scaled, limits);
+        WriteDocument(out, store, header, scaled, limits);
         ok = out.Finish() && members.Finish();
     } else {
         XmlWriter out(XmlWriter::Layout::Plain,
                       [&file](std::string_view data) { return file.Write(data); });
-        WriteDocument(out, store, header, clock, scaled, limits);
+        WriteDocument(out, store, header, scaled, limits);
         ok = out.Finish();
     }
     ok = ok && file.Commit();

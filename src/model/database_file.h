@@ -101,10 +101,8 @@ struct DatabaseWriteLimits
     size_t Workers = DefaultWorkers;
 };
 
-// Writes the store and header, compressed (as gzip members, see
-// gzip_members.h) or plain. Renumbers the owner-kept
-// records and the children of every family first, and updates the header
-// (creation date ending today by the clock, counts, a default description). The file is
+// Writes the store and header as they stand, compressed (as gzip members,
+// see gzip_members.h) or plain. The file is
 // written beside the target and renamed over it at the end: on any failure
 // the old file stays untouched and the result is false. A symbolic link is
 // followed to the file it names; a read-only file is refused. A progress,
@@ -120,6 +118,21 @@ struct SaveOverVersion
     FileStamp Version;
     bool Changed = false;
 };
+bool WriteDatabaseXml(const std::filesystem::path& path, const RecordStore& store,
+                      const GenHeader& header, bool compress, std::string* error = nullptr,
+                      Progress* progress = nullptr, FileStamp* written = nullptr,
+                      const DatabaseWriteLimits& limits = {}, SaveOverVersion* over = nullptr);
+
+// What a save writes into the header before the file: a default description
+// (the file's name) and the creation date ending today, the counts
+// (StampHeaderForSaving of xml_elements.h).
+void StampHeaderForSaving(GenHeader& header, const RecordStore& store,
+                          const std::filesystem::path& path, const Clock& clock);
+
+// Saves a store no database holds: renumbers the owner-kept records and the
+// children of every family (AssignSequentialIds, NormaliseChildOrders),
+// stamps the header, then writes as WriteDatabaseXml. The open database
+// does the same steps through a scope of its own (Database::Save).
 bool SaveDatabaseXml(const std::filesystem::path& path, RecordStore& store, GenHeader& header,
                      bool compress, const Clock& clock, std::string* error = nullptr,
                      Progress* progress = nullptr, FileStamp* written = nullptr,

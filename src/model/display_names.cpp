@@ -187,13 +187,10 @@ std::string FindSurnameException(const std::vector<std::string>& exceptions,
 }
 
 std::string ApplySurnameCase(std::string_view surname, int mode,
-                             const SurnameExceptionLookup& exception)
+                             const SurnameExceptions& exceptions)
 {
-    if (exception) {
-        std::string listed = exception(surname);
-        if (!listed.empty())
-            return listed;
-    }
+    if (std::string listed = exceptions.Find(surname); !listed.empty())
+        return listed;
     if (mode == 1)
         return ChangeTextCase(surname, CaseFirstLetter);
     if (mode == 2)
@@ -219,7 +216,7 @@ void CountSurnames(const RecordStore& store, const DisplaySettings& display,
         const GenPerson* person = FindPersonById(store.People, personId);
         const int sex = person ? person->BirthSex : 0;
         NameCount& count =
-            counts[ApplySurnameCase(name.Surname, display.SurnameFormat, display.SurnameException)];
+            counts[ApplySurnameCase(name.Surname, display.SurnameFormat, display.Exceptions)];
         ++count.All;
         if (sex == BirthSexCode::Male)
             ++count.Men;

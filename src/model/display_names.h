@@ -64,7 +64,7 @@ std::string FitCoupleNamesToWidth(const GenName* primeName, const GenName* partn
 // The surname as it is shown: the user's exception for it when there is one,
 // otherwise by mode 0 all upper case, 1 first letter upper case, 2 as entered.
 std::string ApplySurnameCase(std::string_view surname, int mode,
-                             const SurnameExceptionLookup& exception);
+                             const SurnameExceptions& exceptions);
 
 // The first entry of a list of name exceptions that equals the surname with
 // A-Z compared without regard to case; "" when there is none.

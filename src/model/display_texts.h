@@ -8,6 +8,8 @@
 // The formatters compose a text from its plain parts; the escapes and marks
 // of each markup come from its writer (text/name_markup.h).
 
+#include "model/surname_exceptions.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -56,9 +58,9 @@ struct PageTargets
     std::function<std::string(char kind, uint32_t id)> PageOf;
 };
 
-// The user's name exception for a surname, or "" when there is none (see
-// FindSurnameException).
-using SurnameExceptionLookup = std::function<std::string(std::string_view surname)>;
+// The Jaro-Winkler similarity at which two names count as alike
+// (names/jaro_winkler.h), unless the settings say otherwise.
+inline constexpr double DefaultJaroWinklerThreshold = 0.8;
 
 // How the user wants names shown. The open database holds them
 // (Database::Display); the settings' own code writes them there (the display
@@ -71,8 +73,11 @@ struct DisplaySettings
     // How surnames appear: 0 all upper case, 1 first letter upper case and
     // the rest lower case, 2 as entered.
     int SurnameFormat = 0;
-    // Unset means no exceptions.
-    SurnameExceptionLookup SurnameException = nullptr;
+    // The surnames shown exactly as written, whatever the format.
+    SurnameExceptions Exceptions = {};
+    // Where the "similar" name filters and matches draw the line, read from
+    // the settings at start-up (section MainForm, key JaroWinkler).
+    double JaroWinklerThreshold = DefaultJaroWinklerThreshold;
 
     // The option word of a name with PersonIdWhenShown settled: PersonId
     // while ids are shown, neither otherwise.

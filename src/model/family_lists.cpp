@@ -222,9 +222,36 @@ void NormalizeChildOrder(EditScope& scope, RecordId familyId)
     int32_t position = 1;
     for (const GenChild* link : links) {
         if (link->Ordinal != position)
-            scope.Edit(*link).Ordinal = position;
+            scope.SetNumber(*link, &GenChild::Ordinal, position);
         ++position;
     }
+}
+
+namespace {
+
+template <class R> void NumberFrom1(EditScope& scope, const RecordMultiMap<R>& records)
+{
+    RecordId next = 1;
+    for (const auto& [owner, record] : records) {
+        if (record.ID != next)
+            scope.SetNumber(record, &R::ID, next);
+        ++next;
+    }
+}
+
+} // namespace
+
+void NumberRecordsForSaving(EditScope& scope)
+{
+    const RecordStore& store = scope.Store();
+    NumberFrom1(scope, store.ChildLinks);
+    NumberFrom1(scope, store.Names);
+    NumberFrom1(scope, store.PersonalFacts);
+    NumberFrom1(scope, store.FamilyFacts);
+    NumberFrom1(scope, store.PersonalAttachments);
+    NumberFrom1(scope, store.FamilyAttachments);
+    for (const auto& [id, family] : store.Families)
+        NormalizeChildOrder(scope, id);
 }
 
 void NormaliseChildOrders(RecordStore& store)

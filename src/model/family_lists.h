@@ -76,8 +76,15 @@ std::vector<const GenChild*> ListFamilyChildLinksInOrder(const RecordStore& stor
 // Renumbers the family's child links 1 to n in the listed order; only links
 // whose number changes are written.
 void NormalizeChildOrder(EditScope& scope, RecordId familyId);
-// The same for every family of the store (before a save or an export).
+// The same for every family of the store (before an export, or a save of a
+// store no database holds).
 void NormaliseChildOrders(RecordStore& store);
+// What a database's save does first, through a Housekeeping scope: the
+// records kept by owners (child links, names, facts, attachments) are
+// numbered 1 to n in store order (as AssignSequentialIds numbers them) and
+// every family's children 1 to n in their order. Only numbers that change
+// are written.
+void NumberRecordsForSaving(EditScope& scope);
 void ClearOwnedList(ChildInfoList& list);
 
 // Distinct children of the person, one link each (the first in container

@@ -297,14 +297,22 @@ class RecordStore
         friend class RecordStore;
         // Empties the log and gives its memory back.
         void Reset() noexcept;
-        enum class Step : uint8_t { Inserted, Erased, Changed, ChangedText, Moved, Order };
+        enum class Step : uint8_t {
+            Inserted,
+            Erased,
+            Changed,
+            ChangedText,
+            ChangedNumber,
+            Moved,
+            Order
+        };
         struct Entry
         {
             Step What;
             StoreContainer Where;
-            RecordId Key; // Moved: the old owner; Order: the owner
-            void* Record; // Erased: the container's entry; ChangedText: the field; otherwise the
-                          // record
+            RecordId Key; // Moved: the old owner; Order: the owner; ChangedNumber: the old number
+            void* Record; // Erased: the container's entry; ChangedText, ChangedNumber: the field;
+                          // otherwise the record
             void* Old;    // Changed: the old copy; ChangedText: the old text; Order: the old order
         };
         ChunkedLog<Entry> entries;
@@ -357,6 +365,10 @@ class RecordStore
     // (a bulk replace writes a new text in millions of records). Throws
     // std::bad_alloc, before anything changed, when memory runs out.
     template <class T> void PrepareTextChange(const T& record, std::string T::*field);
+    // The same for one 32-bit number field that no index is built on (the
+    // id of a record kept by its owner, a child's order): only the old
+    // number is kept.
+    template <class T, class N> void PrepareNumberChange(const T& record, N T::*field);
 
     // Insert ready records (loaders, importers, the clipboard reader, new
     // child links). A record of a unique map needs a free id other than 0;

@@ -11,6 +11,7 @@
 
 #include "model/record_store.h"
 
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -210,6 +211,20 @@ template <class T> void RecordStore::PrepareTextChange(const T& record, std::str
         UndoLog::Entry{UndoLog::Step::ChangedText, ContainerOf(record), 0, &text, &old});
 }
 
+template <class T, class N> void RecordStore::PrepareNumberChange(const T& record, N T::*field)
+{
+    static_assert(sizeof(N) == sizeof(RecordId) && std::is_integral_v<N>);
+    if (undo == nullptr)
+        return;
+    // Each change keeps the number it found: put back newest first, the
+    // oldest one wins, and a whole copy of the record taken before or after
+    // is put back in its turn.
+    N& number = const_cast<T&>(record).*field;
+    ReserveUndo();
+    undo->entries.PushBack(UndoLog::Entry{UndoLog::Step::ChangedNumber, ContainerOf(record),
+                                          static_cast<RecordId>(number), &number, nullptr});
+}
+
 template <class T> void RecordStore::SaveOrder(RecordMultiMap<T>& records, RecordId key)
 {
     if (undo == nullptr || undo->ordered.contains({records.container, key}))
@@ -283,6 +298,11 @@ KESTRIN_TEXT_CHANGE_FOR(GenFact)
 KESTRIN_TEXT_CHANGE_FOR(GenAttach)
 KESTRIN_TEXT_CHANGE_FOR(GenHolder)
 #undef KESTRIN_TEXT_CHANGE_FOR
+template void RecordStore::PrepareNumberChange(const GenChild&, RecordId GenChild::*);
+template void RecordStore::PrepareNumberChange(const GenChild&, int32_t GenChild::*);
+template void RecordStore::PrepareNumberChange(const GenName&, RecordId GenName::*);
+template void RecordStore::PrepareNumberChange(const GenFact&, RecordId GenFact::*);
+template void RecordStore::PrepareNumberChange(const GenAttach&, RecordId GenAttach::*);
 
 template <class Map> void RecordStore::PrepareRemove(Map& records, RecordId key)
 {
@@ -435,6 +455,9 @@ bool RecordStore::UndoEntry(UndoLog& log, const UndoLog::Entry& entry, bool inde
             *static_cast<std::string*>(entry.Record) =
                 std::move(*static_cast<std::string*>(entry.Old));
             return;
+        case UndoLog::Step::ChangedNumber:
+            std::memcpy(entry.Record, &entry.Key, sizeof entry.Key);
+            return;
         case UndoLog::Step::Moved:
             if constexpr (!IsUnique<Map>) {
                 auto at = records.FindEntry(record);
@@ -486,9 +509,9 @@ bool RecordStore::RollBack(UndoLog& log) noexcept
     // use (dropping takes no memory, building would).
     bool citations = !log.cleared;
     log.entries.ForEach([&](const UndoLog::Entry& entry) {
-        // A text field is never one the indexes are built on.
+        // A text or number field is never one the indexes are built on.
         if (!citations || entry.What == UndoLog::Step::Inserted ||
-            entry.What == UndoLog::Step::ChangedText)
+            entry.What == UndoLog::Step::ChangedText || entry.What == UndoLog::Step::ChangedNumber)
             return;
         if (entry.What != UndoLog::Step::Changed) {
             citations = false;

@@ -357,14 +357,17 @@ int32_t GetIntAttribute(pugi::xml_node element, const char* name)
 
 // Writers.
 
-void WriteHeaderElement(XmlWriter& out, GenHeader& header, int32_t peopleCount, int32_t familyCount,
-                        const Clock& clock)
+void StampHeaderForSaving(GenHeader& header, int32_t peopleCount, int32_t familyCount,
+                          const Clock& clock)
 {
     header.Created.Type = GenDate::Dual;
     header.Created.EndDate.SetToday(clock);
     header.PeopleCount = peopleCount;
     header.FamilyCount = familyCount;
+}
 
+void WriteHeaderElement(XmlWriter& out, const GenHeader& header)
+{
     out.StartElement("Created");
     out.Comment(" StartDate = database-creation date, EndDate = file last-saved date ");
     WriteDateElement(out, header.Created);
@@ -372,8 +375,8 @@ void WriteHeaderElement(XmlWriter& out, GenHeader& header, int32_t peopleCount, 
     WriteTextIfSet(out, "DBInfo", header.DBInfo);
     WriteTextIfSet(out, "Copyright", header.Copyright);
     WriteTextIfSet(out, "Comment", header.Comment);
-    out.TextElement("PeopleCount", Decimal(peopleCount));
-    out.TextElement("FamilyCount", Decimal(familyCount));
+    out.TextElement("PeopleCount", Decimal(header.PeopleCount));
+    out.TextElement("FamilyCount", Decimal(header.FamilyCount));
     out.EndElement();
 
     out.StartElement("Researcher");

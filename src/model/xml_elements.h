@@ -14,10 +14,12 @@
 
 namespace kestrin {
 
-// Header: Created (made a dual date ending today by the clock) and
-// Researcher.
-void WriteHeaderElement(XmlWriter& out, GenHeader& header, int32_t peopleCount, int32_t familyCount,
-                        const Clock& clock);
+// What a save writes into the header first: Created made a dual date ending
+// today by the clock, and the counts.
+void StampHeaderForSaving(GenHeader& header, int32_t peopleCount, int32_t familyCount,
+                          const Clock& clock);
+// Header: Created and Researcher.
+void WriteHeaderElement(XmlWriter& out, const GenHeader& header);
 void WriteDateElement(XmlWriter& out, const GenDate& date);
 void WriteNameElement(XmlWriter& out, const GenName& name);
 void WriteFactElement(XmlWriter& out, const GenFact& fact, bool familyFact);

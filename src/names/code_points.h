@@ -32,6 +32,11 @@ inline bool IsAsciiLower(char32_t c)
     return c >= U'a' && c <= U'z';
 }
 
+// The soundex letter classes of A-Z (lower case as upper): 1 for B F P V,
+// 2 for C G J K Q S X Z, 3 for D T, 4 for L, 5 for M N, 6 for R; 0 for the
+// vowels, H, W and every other character.
+int SoundexLetterClass(char32_t c);
+
 // Cuts blanks and control characters (everything up to the blank) at both
 // ends.
 std::u32string_view TrimCodePoints(std::u32string_view text);

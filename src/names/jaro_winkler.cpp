@@ -75,24 +75,9 @@ bool EqualIgnoringCase(std::u32string_view a, std::u32string_view b)
                       [](char32_t x, char32_t y) { return FoldCodePoint(x) == FoldCodePoint(y); });
 }
 
-double& ThresholdValue()
-{
-    static double threshold = DefaultJaroWinklerThreshold;
-    return threshold;
-}
-
 } // namespace
 
-double JaroWinklerThreshold()
-{
-    return ThresholdValue();
-}
-void SetJaroWinklerThreshold(double threshold)
-{
-    ThresholdValue() = threshold;
-}
-
-void LoadJaroWinklerThreshold(const IniFile& settings)
+double ReadJaroWinklerThreshold(const IniFile& settings)
 {
     std::string text = settings.ReadString("MainForm", "JaroWinkler", "");
     // Files written where the decimal separator is a comma hold "0,85".
@@ -102,7 +87,7 @@ void LoadJaroWinklerThreshold(const IniFile& settings)
     if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
         !(value >= 0.0 && value <= 1.0))
         value = DefaultJaroWinklerThreshold;
-    SetJaroWinklerThreshold(value);
+    return value;
 }
 
 double JaroWinklerWeight(std::u32string_view a, std::u32string_view b, size_t length,
@@ -217,11 +202,6 @@ double JaroWinklerSimilarity(std::string_view a, std::string_view b, bool caseSe
 bool JaroWinklerMatch(std::string_view a, std::string_view b, double threshold)
 {
     return JaroWinklerSimilarity(a, b, false) >= threshold;
-}
-
-bool JaroWinklerMatch(std::string_view a, std::string_view b)
-{
-    return JaroWinklerMatch(a, b, JaroWinklerThreshold());
 }
 
 } // namespace kestrin

@@ -3,21 +3,18 @@
 // Jaro-Winkler name similarity in the strcmp95 form: the similar-character
 // and long-string adjustments included.
 
+#include "model/display_texts.h"
+
 #include <string_view>
 
 namespace kestrin {
 
 class IniFile;
 
-constexpr double DefaultJaroWinklerThreshold = 0.8;
-
-// The program-wide threshold of JaroWinklerMatch, read from the settings at
-// start-up (section MainForm, key JaroWinkler) and never written back.
-double JaroWinklerThreshold();
-void SetJaroWinklerThreshold(double threshold);
-// Takes the threshold from the settings; a missing or unreadable value
-// leaves the default.
-void LoadJaroWinklerThreshold(const IniFile& settings);
+// The threshold of JaroWinklerMatch the settings hold (section MainForm, key
+// JaroWinkler; never written back): the default when it is missing or
+// unreadable. The display settings carry it (DisplaySettings).
+double ReadJaroWinklerThreshold(const IniFile& settings);
 
 // Similarity in [0, 1] of the first 20 characters of each text; two empty
 // texts give 0.0 so that an empty name never passes a filter.
@@ -28,7 +25,6 @@ double JaroWinklerSimilarity(std::string_view a, std::string_view b, bool caseSe
 double JaroWinklerWeight(std::u32string_view a, std::u32string_view b, size_t length,
                          bool noLongStrings, bool noUpperCasing);
 
-bool JaroWinklerMatch(std::string_view a, std::string_view b);
 bool JaroWinklerMatch(std::string_view a, std::string_view b, double threshold);
 
 } // namespace kestrin

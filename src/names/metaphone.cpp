@@ -202,32 +202,29 @@ std::string Encode(std::string letters)
 
 } // namespace
 
-bool Metaphone(std::string_view word, std::string& code, bool generate)
+bool MetaphoneMatchesCode(std::string_view word, std::string_view code)
 {
+    if (code.empty())
+        return true;
     const WorkingCopy copy(word);
-    if (!generate && code.empty())
-        return true;
-    if (copy.Empty())
-        return false;
-    std::string built = Encode(copy.letters);
-    if (generate) {
-        code = std::move(built);
-        return true;
-    }
-    return built == code;
+    return !copy.Empty() && Encode(copy.letters) == code;
 }
 
-std::string& MetaphoneCodeBuffer()
+bool Metaphone(std::string_view word, std::string& code, bool generate)
 {
-    static std::string buffer;
-    return buffer;
+    if (!generate)
+        return MetaphoneMatchesCode(word, code);
+    const WorkingCopy copy(word);
+    if (copy.Empty())
+        return false;
+    code = Encode(copy.letters);
+    return true;
 }
 
 bool MetaphoneMatch(std::string_view name1, std::string_view name2)
 {
-    if (!Metaphone(name1, MetaphoneCodeBuffer(), true))
-        return false;
-    return Metaphone(name2, MetaphoneCodeBuffer(), false);
+    std::string code;
+    return Metaphone(name1, code, true) && MetaphoneMatchesCode(name2, code);
 }
 
 } // namespace kestrin

@@ -14,13 +14,11 @@ namespace kestrin {
 // code matches every word, otherwise the word's code must equal it.
 bool Metaphone(std::string_view word, std::string& code, bool generate);
 
-// The program-wide code buffer that the pick-list filters and
-// MetaphoneMatch write; an empty code matches every name. Only the window
-// thread uses it.
-std::string& MetaphoneCodeBuffer();
+// Metaphone(word, code, false) for a code held elsewhere.
+bool MetaphoneMatchesCode(std::string_view word, std::string_view code);
 
-// Encodes name1 into MetaphoneCodeBuffer and tests name2 against it; false
-// when name1 has no letters.
+// Encodes name1 and tests name2 against its code; false when name1 has no
+// letters.
 bool MetaphoneMatch(std::string_view name1, std::string_view name2);
 
 } // namespace kestrin

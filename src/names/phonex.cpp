@@ -7,6 +7,9 @@ namespace kestrin {
 namespace {
 
 constexpr char32_t NoDigit = 0;
+// A first letter of the one text and the letter of its group below it.
+constexpr std::u32string_view FirstLetters = U"EIOUYJKQPVZ";
+constexpr std::u32string_view FirstLetterGroups = U"AAAAAGCCBFS";
 
 bool PhonexIsVowel(char32_t c)
 {
@@ -34,33 +37,9 @@ void PrepareText(std::u32string& text)
     }
     if (text.empty())
         return;
-    switch (text[0]) {
-    case U'E':
-    case U'I':
-    case U'O':
-    case U'U':
-    case U'Y':
-        text[0] = U'A';
-        break;
-    case U'J':
-        text[0] = U'G';
-        break;
-    case U'K':
-    case U'Q':
-        text[0] = U'C';
-        break;
-    case U'P':
-        text[0] = U'B';
-        break;
-    case U'V':
-        text[0] = U'F';
-        break;
-    case U'Z':
-        text[0] = U'S';
-        break;
-    default:
-        break;
-    }
+    // The first letter stands for its group.
+    if (const size_t at = FirstLetters.find(text[0]); at != std::u32string_view::npos)
+        text[0] = FirstLetterGroups[at];
 }
 
 std::string PhonexEncode(std::u32string text)
@@ -80,44 +59,26 @@ std::string PhonexEncode(std::u32string text)
         const bool hasNext = k + 1 < text.size();
         const char32_t n = hasNext ? text[k + 1] : U'\0';
         const bool nextIsVowelOrEnd = !hasNext || PhonexIsVowel(n);
-        switch (c) {
-        case U'B':
-        case U'F':
-        case U'P':
-        case U'V':
-            running = U'1';
+        switch (const int letterClass = SoundexLetterClass(c)) {
+        case 0:
+            running = NoDigit;
             break;
-        case U'C':
-        case U'G':
-        case U'J':
-        case U'K':
-        case U'Q':
-        case U'S':
-        case U'X':
-        case U'Z':
-            running = U'2';
-            break;
-        case U'D':
-        case U'T':
+        case 3: // D T, not before C
             if (n != U'C')
                 running = U'3';
             break;
-        case U'L':
+        case 4: // L
+        case 6: // R
             if (nextIsVowelOrEnd)
-                running = U'4';
+                running = static_cast<char32_t>(U'0' + letterClass);
             break;
-        case U'M':
-        case U'N':
+        case 5: // M N, which take the place of a D or G after them
             running = U'5';
             if (n == U'D' || n == U'G')
                 text[k + 1] = c;
             break;
-        case U'R':
-            if (nextIsVowelOrEnd)
-                running = U'6';
-            break;
         default:
-            running = NoDigit;
+            running = static_cast<char32_t>(U'0' + letterClass);
             break;
         }
         if (running != NoDigit && running != lastDigit && k != 0)

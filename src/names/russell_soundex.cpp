@@ -1,6 +1,6 @@
 #include "names/russell_soundex.h"
 
-#include "text/str_utils.h"
+#include "names/code_points.h"
 
 namespace kestrin {
 
@@ -10,37 +10,10 @@ constexpr int Transparent = -1; // H and W
 
 int SoundexDigit(char32_t c)
 {
-    switch (c >= U'a' && c <= U'z' ? c - 32 : c) {
-    case U'B':
-    case U'F':
-    case U'P':
-    case U'V':
-        return 1;
-    case U'C':
-    case U'G':
-    case U'J':
-    case U'K':
-    case U'Q':
-    case U'S':
-    case U'X':
-    case U'Z':
-        return 2;
-    case U'D':
-    case U'T':
-        return 3;
-    case U'L':
-        return 4;
-    case U'M':
-    case U'N':
-        return 5;
-    case U'R':
-        return 6;
-    case U'H':
-    case U'W':
+    const char32_t upper = AsciiUpper(c);
+    if (upper == U'H' || upper == U'W')
         return Transparent;
-    default:
-        return 0;
-    }
+    return SoundexLetterClass(upper);
 }
 
 } // namespace

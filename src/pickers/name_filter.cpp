@@ -90,11 +90,11 @@ bool PickListNameFilter::CompileFilter(std::string_view filterText, std::string&
     }
     case SurnameSoundsLike:
         if (filterText.empty()) {
-            MetaphoneCodeBuffer().clear();
+            soundsLikeCode.clear();
             return true;
         }
         // A text without letters keeps the code of the last good text.
-        if (!Metaphone(filterText, MetaphoneCodeBuffer(), true)) {
+        if (!Metaphone(filterText, soundsLikeCode, true)) {
             errorText = FormatStr(TextTable::Err, "ERR_PAT_METAPHONE_STR");
             return false;
         }
@@ -126,12 +126,12 @@ uint8_t PickListNameFilter::SurnameBits(std::string_view surname, int kind) cons
     case SurnameMatches:
         return Matches(regExp1, surname) ? MainBit : 0;
     case SurnameSimilar:
-        return SimilarFilterText.empty() || JaroWinklerMatch(surname, SimilarFilterText) ? MainBit
-                                                                                         : 0;
-    case SurnameSoundsLike: {
-        std::string& code = MetaphoneCodeBuffer();
-        return Metaphone(surname, code, false) ? MainBit : 0;
-    }
+        return SimilarFilterText.empty() ||
+                       JaroWinklerMatch(surname, SimilarFilterText, SimilarThreshold)
+                   ? MainBit
+                   : 0;
+    case SurnameSoundsLike:
+        return MetaphoneMatchesCode(surname, soundsLikeCode) ? MainBit : 0;
     case FullNameMatches: {
         uint8_t bits = 0;
         if (!AnyPartPattern.empty() && Matches(regExp1, surname))

@@ -9,6 +9,7 @@
 // given name once (NameTextIndex) and looking the verdicts up per row; the
 // plain NamePassesFilter gives the same answer for one name.
 
+#include "model/display_texts.h"
 #include "model/records.h"
 #include "text/caseless_pattern.h"
 
@@ -86,6 +87,8 @@ class PickListNameFilter
     // The filter text at the last apply; the reference of kind 2. Kept for
     // the program's run, one per picker.
     std::string SimilarFilterText;
+    // Where kind 2 draws the line (the display settings').
+    double SimilarThreshold = DefaultJaroWinklerThreshold;
 
     // Prepares the filter of a kind. False with the error text and the
     // character offset (0 when none) when it cannot be used.
@@ -102,6 +105,9 @@ class PickListNameFilter
     bool Evaluate(const NameTextIndex& index, int kind, NameFilterVerdicts& verdicts) const;
 
     const std::string& MatchError() const { return matchError; }
+    // The sounds-like filter's code of the last good text (kind 3); an
+    // empty code passes every name.
+    const std::string& SoundsLikeCode() const { return soundsLikeCode; }
     void SetMatchLimits(uint32_t matchLimit, uint32_t depthLimit);
 
   private:
@@ -112,6 +118,7 @@ class PickListNameFilter
     CaselessPattern regExp1;    // kind 1, or the any-part pattern of kind 4
     CaselessPattern regExpSurn; // the surname pattern of kind 4
     CaselessPattern regExpGivn; // the given-name pattern of kind 4
+    std::string soundsLikeCode;
     mutable std::string matchError;
 };
 

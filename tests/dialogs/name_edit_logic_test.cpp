@@ -82,11 +82,8 @@ TEST(NameEditLogic, SurnameIsTrimmedAndCased)
     for (const Case& c : cases)
         EXPECT_EQ(SurnameForStore(c.Typed, c.Mode, {}), c.Stored) << c.Typed << c.Mode;
 
-    const SurnameExceptionLookup exception = [](std::string_view surname) {
-        return surname == "mcdonald" || surname == "MCDONALD" || surname == "mcDonald"
-                   ? std::string("McDonald")
-                   : std::string();
-    };
+    SurnameExceptions exception;
+    exception.Load({"McDonald"});
     EXPECT_EQ(SurnameForStore(" mcDonald  ", 0, exception), "McDonald");
 }
 

@@ -107,7 +107,7 @@ TEST_F(SurnameExceptionsTest, ReformatAllSurnamesInEachAppearance)
         InstallSurnameExceptions(db, exceptions);
         {
             EditScope scope(db);
-            EXPECT_GT(ReformatAllSurnames(scope, c.Format, db.Display().SurnameException), 0);
+            EXPECT_GT(ReformatAllSurnames(scope, c.Format, db.Display().Exceptions), 0);
         }
         EXPECT_TRUE(db.Modified());
         std::vector<std::string> surnames;

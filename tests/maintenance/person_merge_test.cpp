@@ -76,9 +76,9 @@ struct MergeWorld
     void CopyAll(RecordId person)
     {
         for (const auto& [id, name] : Store().Names.Range(person))
-            merged.AddName(name);
+            merged.Add(name);
         for (const auto& [id, fact] : Store().PersonalFacts.Range(person))
-            merged.AddFact(fact);
+            merged.Add(fact);
     }
 
     MergeResult Merge(const MergeOptions& options)
@@ -141,14 +141,14 @@ TEST(PersonMerge, MergedSectionCasesTable)
         if (c.names) {
             for (const RecordId person : {fresh.ann, fresh.anne})
                 for (const auto& [id, name] : fresh.Store().Names.Range(person))
-                    fresh.merged.AddName(name);
+                    fresh.merged.Add(name);
         }
         if (c.twice)
-            fresh.merged.AddName(fresh.Store().Names.Range(fresh.ann).begin()->second);
+            fresh.merged.Add(fresh.Store().Names.Range(fresh.ann).begin()->second);
         if (c.facts) {
             for (const RecordId person : {fresh.ann, fresh.anne})
                 for (const auto& [id, fact] : fresh.Store().PersonalFacts.Range(person))
-                    fresh.merged.AddFact(fact);
+                    fresh.merged.Add(fact);
         }
         MergeOptions options;
         options.CopyEvidence = c.copyEvidence;
@@ -254,7 +254,7 @@ TEST(PersonMerge, RefusedOrAbandonedMergesLeaveTheStoreAsItWas)
 
     // A merged section made for another reference merges nothing.
     MergedData stale(w.anne);
-    stale.AddName(w.Store().Names.Range(w.anne).begin()->second);
+    stale.Add(w.Store().Names.Range(w.anne).begin()->second);
     EditScope scope(w.database);
     EXPECT_EQ(MergePeople(scope, w.ann, stale, {}).Status, MergeStatus::NothingToMerge);
 }
@@ -266,11 +266,11 @@ TEST(MergedData, CopiesBelongToTheReferenceAndRemoveByAddress)
     name.Given = "Eve";
     name.NoteID = 3;
     MergedData none;
-    EXPECT_EQ(none.AddName(name), nullptr);
+    EXPECT_EQ(none.Add(name), nullptr);
 
     MergedData merged(2);
-    GenName* first = merged.AddName(name);
-    GenName* second = merged.AddName(name);
+    GenName* first = merged.Add(name);
+    GenName* second = merged.Add(name);
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first, second);
     EXPECT_EQ(first->PersonID, 2u);
@@ -278,8 +278,18 @@ TEST(MergedData, CopiesBelongToTheReferenceAndRemoveByAddress)
     GenFact fact;
     fact.ReferenceID = 9;
     fact.Flags = GenFact::FamilyFactFlag;
-    EXPECT_FALSE(merged.AddFact(fact)->IsFamilyFact());
-    merged.RemoveName(first);
+    GenFact* factCopy = merged.Add(fact);
+    EXPECT_FALSE(factCopy->IsFamilyFact());
+    // An edited record takes its copy's place and belongs to the reference.
+    GenName renamed = name;
+    renamed.Given = "Eva";
+    merged.Replace(first, renamed);
+    EXPECT_EQ(first->Given, "Eva");
+    EXPECT_EQ(first->PersonID, 2u);
+    merged.Replace(factCopy, fact);
+    EXPECT_EQ(factCopy->ReferenceID, 2u);
+    EXPECT_FALSE(factCopy->IsFamilyFact());
+    merged.Remove(first);
     ASSERT_EQ(merged.Names().size(), 1u);
     EXPECT_EQ(&merged.Names().front(), second);
     merged.RemoveAllNames();

@@ -16,7 +16,7 @@ std::string PreparedSurname(Database& db, const DisplayPreferences& preferences)
         StoreBuilder(scope.Store()).Person("Ian", "mcdonald");
     }
     ApplyDisplayPreferences(db, preferences);
-    PrepareOpenedDatabase(db, preferences.SNFormat, false);
+    PrepareOpenedDatabase(db, preferences.Display.SurnameFormat, false);
     return db.Store().Names.begin()->second.Surname;
 }
 
@@ -25,10 +25,10 @@ std::string PreparedSurname(Database& db, const DisplayPreferences& preferences)
 TEST(DisplayPreferences, EachDatabaseKeepsTheSettingsItWasGiven)
 {
     DisplayPreferences listed;
-    listed.Exceptions.Load({"McDonald"});
+    listed.Display.Exceptions.Load({"McDonald"});
     DisplayPreferences initialCapital;
-    initialCapital.SNFormat = 1;
-    initialCapital.ShowPersonIds = true;
+    initialCapital.Display.SurnameFormat = 1;
+    initialCapital.Display.ShowPersonIds = true;
 
     Database first;
     Database second;
@@ -39,7 +39,7 @@ TEST(DisplayPreferences, EachDatabaseKeepsTheSettingsItWasGiven)
     EXPECT_EQ(second.Display().SurnameFormat, 1);
 
     UninstallSurnameExceptions(first);
-    EXPECT_FALSE(first.Display().SurnameException);
+    EXPECT_FALSE(first.Display().Exceptions);
     ApplyDisplaySettings(first, 0, false); // the unsettled ids back to their default
 }
 

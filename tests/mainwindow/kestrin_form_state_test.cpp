@@ -125,7 +125,6 @@ TEST(MainFormSettings, LoadTable)
 
 TEST(MainFormSettings, MissingKeysKeepDefaults)
 {
-    SetJaroWinklerThreshold(DefaultJaroWinklerThreshold);
     const KestrinFormState state = Loaded("[MainForm]\nINIVer=oops\n");
     EXPECT_EQ(state.INIVer, 0);
     EXPECT_EQ(state.ColumnWidths[column_start::Timeline + 2], 305);
@@ -134,7 +133,7 @@ TEST(MainFormSettings, MissingKeysKeepDefaults)
     EXPECT_EQ(state.DispLanguage, "Default");
     EXPECT_EQ(state.EnglishIntersex, "Intersex");
     EXPECT_EQ(state.HintThumbWidth, 75);
-    EXPECT_EQ(JaroWinklerThreshold(), DefaultJaroWinklerThreshold);
+    EXPECT_EQ(ReadJaroWinklerThreshold(IniFile{}), DefaultJaroWinklerThreshold);
     EXPECT_TRUE(state.ToolsMenuItems.empty());
 }
 
@@ -164,7 +163,7 @@ TEST(MainFormSettings, WrittenTextKeepsReadOnlyKeysAndRewritesTools)
     EXPECT_FALSE(state.HalfSiblings);
     EXPECT_EQ(state.LastDatabaseFile, "/data/family.kvx");
     EXPECT_EQ(state.HintThumbHeight, 60);
-    EXPECT_DOUBLE_EQ(JaroWinklerThreshold(), 0.9);
+    EXPECT_DOUBLE_EQ(ReadJaroWinklerThreshold(ini), 0.9);
     EXPECT_EQ(state.ToolsMenuItems,
               (std::vector<std::string>{"Editor=/usr/bin/gedit", "Shell=/usr/bin/xterm -e sh"}));
     EXPECT_TRUE(state.ShowTooltips);
@@ -175,7 +174,6 @@ TEST(MainFormSettings, WrittenTextKeepsReadOnlyKeysAndRewritesTools)
     state.CarryOverSurnames = true;
     FoldGnrlOpts(state);
     SaveMainFormSettings(ini, state, "0.1.0");
-    SetJaroWinklerThreshold(DefaultJaroWinklerThreshold);
 
     EXPECT_EQ(
         ini.ToText(),

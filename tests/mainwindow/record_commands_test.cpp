@@ -67,9 +67,11 @@ TEST(AddNewPersonCommand, SurnameByCarryOver)
         ScriptedMessages messages;
         const ServicesInUse use(db, messages);
         messages.Answer(c.Answer);
-        if (c.WithException)
-            db.UseDisplay(
-                {.SurnameException = [](std::string_view) { return std::string("McDONALD"); }});
+        if (c.WithException) {
+            DisplaySettings display;
+            display.Exceptions.Load({"McDONALD"});
+            db.UseDisplay(std::move(display));
+        }
         const RecordId added = AddNewPersonCommand(db, shown, c.CarryOver, c.Format);
         ASSERT_EQ(messages.Messages().size(), 1u);
         EXPECT_EQ(messages.LastText(), "Do you want to add a new person?");

@@ -491,11 +491,11 @@ std::vector<MemoryCase> MaintenanceCases()
          [](Database& db) {
              MergedData merged(1);
              for (const auto& [key, name] : db.Store().Names.Range(5))
-                 merged.AddName(name);
+                 merged.Add(name);
              for (const auto& [key, fact] : db.Store().PersonalFacts.Range(1))
-                 merged.AddFact(fact);
+                 merged.Add(fact);
              for (const auto& [key, fact] : db.Store().PersonalFacts.Range(5))
-                 merged.AddFact(fact);
+                 merged.Add(fact);
              MergeResult result;
              {
                  EditScope scope(db);

@@ -186,6 +186,34 @@ TEST_F(DatabaseTest, AFailedOpenOrSaveChangesNothing)
     EXPECT_TRUE(notices.empty());
 }
 
+TEST_F(DatabaseTest, ASaveNumbersTheRecordsInItsNoticeAndAFailedOnePutsThemBack)
+{
+    // A name added to the first person leaves the names out of number.
+    {
+        EditScope scope(db);
+        NewName(scope.Store().Names, "Smyth", dad);
+    }
+    const auto ids = [this] {
+        std::vector<RecordId> all;
+        for (const auto& [owner, name] : db.Store().Names)
+            all.push_back(name.ID);
+        return all;
+    };
+    const std::vector<RecordId> unsaved = ids();
+    ASSERT_NE(unsaved, (std::vector<RecordId>{1, 2, 3}));
+    notices.clear();
+    EXPECT_FALSE(db.SaveAs(dir / "no-such-folder" / "x.kvx").Ok());
+    EXPECT_EQ(ids(), unsaved);
+    EXPECT_TRUE(notices.empty());
+
+    ASSERT_TRUE(db.Save().Ok());
+    EXPECT_EQ(ids(), (std::vector<RecordId>{1, 2, 3}));
+    EXPECT_FALSE(db.Modified());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].StateChanged);
+    EXPECT_TRUE(notices[0].Touches(RecordKind::Name, mum));
+}
+
 TEST_F(DatabaseTest, ASubscriptionThatEndsHearsNoMore)
 {
     int heard = 0;

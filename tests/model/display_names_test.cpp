@@ -225,9 +225,8 @@ TEST_F(DisplayNames, SurnameCase)
         EXPECT_EQ(ApplySurnameCase(c.Surname, c.Mode, {}), c.Expected) << c.Surname << c.Mode;
 
     const std::vector<std::string> exceptions = {"van Dyke", "McDonald"};
-    const SurnameExceptionLookup exception = [&](std::string_view s) {
-        return FindSurnameException(exceptions, s);
-    };
+    SurnameExceptions exception;
+    exception.Load(exceptions);
     for (int mode = 0; mode <= 2; ++mode) {
         EXPECT_EQ(ApplySurnameCase("MCDONALD", mode, exception), "McDonald");
         EXPECT_EQ(ApplySurnameCase("mcdonald", mode, exception), "McDonald");

@@ -190,6 +190,35 @@ TEST_F(EditScopeUndoTest, AScopeThatFailsOrIsAbandonedPutsEverythingBack)
     }
 }
 
+TEST_F(EditScopeUndoTest, NumbersArePutBackBeforeOrAfterWholeCopies)
+{
+    const GenName& name = db.Store().Names.Range(dad).begin()->second;
+    const GenChild& link = db.Store().ChildLinks.Range(family).begin()->second;
+    const GenName old = name;
+    const int32_t ordinal = link.Ordinal;
+    enum class Copy { None, Before, After };
+    for (const Copy copy : {Copy::None, Copy::Before, Copy::After}) {
+        {
+            EditScope scope(db);
+            if (copy == Copy::Before)
+                scope.Edit(name).Given = "Before";
+            scope.SetNumber(name, &GenName::ID, RecordId{90});
+            scope.SetNumber(name, &GenName::ID, RecordId{91});
+            scope.SetNumber(link, &GenChild::Ordinal, int32_t{9});
+            if (copy == Copy::After)
+                scope.Edit(name).Given = "After";
+            EXPECT_EQ(name.ID, 91u);
+            scope.Abandon();
+        }
+        const int what = static_cast<int>(copy);
+        EXPECT_EQ(name.ID, old.ID) << what;
+        EXPECT_EQ(name.Given, old.Given) << what;
+        EXPECT_EQ(link.Ordinal, ordinal) << what;
+    }
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(db.Store().CheckIndexes(), "");
+}
+
 // Thousands of changed records: more than one block of the undo log and a
 // table of marks grown several times. Writing texts alone must end exactly
 // as writing the whole record does, kept or abandoned.

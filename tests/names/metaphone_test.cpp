@@ -43,10 +43,10 @@ TEST(Metaphone, CompareNeedsTheWholeCode)
     EXPECT_TRUE(Metaphone("DICKSON", stored, false));
 }
 
-TEST(Metaphone, MatchUsesTheSharedBuffer)
+TEST(Metaphone, MatchComparesWithTheFirstNamesCode)
 {
     EXPECT_TRUE(MetaphoneMatch("DIXON", "DICKSON"));
-    EXPECT_EQ(MetaphoneCodeBuffer(), "TKSN");
+    EXPECT_TRUE(MetaphoneMatchesCode("DICKSON", "TKSN"));
     EXPECT_TRUE(MetaphoneMatch("THOMAS", "OMAS"));
     EXPECT_FALSE(MetaphoneMatch("THOMAS", "SMITH"));
     EXPECT_FALSE(MetaphoneMatch("", "SMITH"));

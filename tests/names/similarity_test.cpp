@@ -40,13 +40,11 @@ TEST(JaroWinkler, EdgesOfTheComparison)
     EXPECT_EQ(JaroWinklerSimilarity("ABC", "XYZ", false), 0.0);
 }
 
-TEST(JaroWinkler, MatchUsesTheProgramThreshold)
+TEST(JaroWinkler, MatchDrawsTheLineAtTheThresholdGiven)
 {
-    EXPECT_EQ(JaroWinklerThreshold(), DefaultJaroWinklerThreshold);
-    EXPECT_TRUE(JaroWinklerMatch("DIXON", "DICKSON"));
-    SetJaroWinklerThreshold(0.9);
-    EXPECT_FALSE(JaroWinklerMatch("DIXON", "DICKSON"));
-    SetJaroWinklerThreshold(DefaultJaroWinklerThreshold);
+    EXPECT_EQ(DisplaySettings{}.JaroWinklerThreshold, DefaultJaroWinklerThreshold);
+    EXPECT_TRUE(JaroWinklerMatch("DIXON", "DICKSON", DefaultJaroWinklerThreshold));
+    EXPECT_FALSE(JaroWinklerMatch("DIXON", "DICKSON", 0.9));
 }
 
 TEST(JaroWinkler, ThresholdComesFromTheSettings)
@@ -60,10 +58,8 @@ TEST(JaroWinkler, ThresholdComesFromTheSettings)
         IniFile settings;
         if (*text != '\0')
             settings.WriteString("MainForm", "JaroWinkler", text);
-        LoadJaroWinklerThreshold(settings);
-        EXPECT_DOUBLE_EQ(JaroWinklerThreshold(), expected) << text;
+        EXPECT_DOUBLE_EQ(ReadJaroWinklerThreshold(settings), expected) << text;
     }
-    SetJaroWinklerThreshold(DefaultJaroWinklerThreshold);
 }
 
 TEST(Levenshtein, DistancesAndRatios)

@@ -166,12 +166,12 @@ TEST_F(NameFilterTest, ErrorsShowTheBoxAndTheWholeList)
 TEST_F(NameFilterTest, SoundsLikeWithoutLettersKeepsTheFormerCode)
 {
     Apply("Dixon", SurnameSoundsLike);
-    const std::string code = MetaphoneCodeBuffer();
+    const std::string code = filter.SoundsLikeCode();
     EXPECT_FALSE(code.empty());
     Apply("1234", SurnameSoundsLike);
-    EXPECT_EQ(MetaphoneCodeBuffer(), code);
+    EXPECT_EQ(filter.SoundsLikeCode(), code);
     Apply("", SurnameSoundsLike);
-    EXPECT_TRUE(MetaphoneCodeBuffer().empty());
+    EXPECT_TRUE(filter.SoundsLikeCode().empty());
 }
 
 TEST(NameFilterApply, TextTypedWhileAllNamesAreShownIsAFullName)

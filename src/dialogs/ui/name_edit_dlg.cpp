@@ -181,8 +181,8 @@ void TNameEditDlg::BirthDateSpeedButtonClick()
 void TNameEditDlg::SurnameLUComboExit()
 {
     QComboBox& box = *ui_->SurnameLUCombo;
-    const QString surname = ToQString(ApplySurnameCase(box.currentText().toStdString(), SNFormat,
-                                                       Data().Display().SurnameException));
+    const QString surname = ToQString(
+        ApplySurnameCase(box.currentText().toStdString(), SNFormat, Data().Display().Exceptions));
     box.setEditText(surname);
     // A typed surname joins the list, in its order.
     const QString listed = surname.trimmed();
@@ -221,7 +221,7 @@ void TNameEditDlg::OKBtnClick()
     Working.Type = std::max(0, f.TypeComboBox->currentIndex());
     Working.DisplayAs = std::max(0, f.DisplayAsComboBox->currentIndex());
     Working.Surname = SurnameForStore(FromQString(f.SurnameLUCombo->currentText()), SNFormat,
-                                      Data().Display().SurnameException);
+                                      Data().Display().Exceptions);
     Working.Given = Trim(FromQString(f.GivenNameEdit->text()));
     Working.Familiar = Trim(FromQString(f.FamiliarNameEdit->text()));
     Working.Title = Trim(FromQString(f.TitleEdit->text()));

@@ -191,7 +191,6 @@ TPreferencesDlg::TPreferencesDlg(Database& database, QWidget* parent)
     viewerPath_ = settings_.ViewApp;
     ReadSettings();
     exceptions_.ClearChanged();
-    InstallSurnameExceptions(database_, exceptions_);
     FillExceptionRows(-1);
     FillAutotextRows(-1);
     InstallAutotextService();
@@ -206,7 +205,6 @@ TPreferencesDlg::~TPreferencesDlg()
     UninstallAutotextService();
     StoreOnLoadingIDs();
     WriteSettings();
-    UninstallSurnameExceptions(database_);
 }
 
 void TPreferencesDlg::ReadSettings()
@@ -387,7 +385,7 @@ void TPreferencesDlg::ReformatAllSurnames(int /*flag*/)
 {
     WaitCursorGuard wait(database_.Services().Cursor());
     EditScope scope(database_);
-    kestrin::ReformatAllSurnames(scope, Options.SNFormat, database_.Display().SurnameException);
+    kestrin::ReformatAllSurnames(scope, Options.SNFormat, database_.Display().Exceptions);
 }
 
 void TPreferencesDlg::OptionChoiceClick(int row)
@@ -640,8 +638,11 @@ void TPreferencesDlg::DropFile(const std::filesystem::path& file)
 
 // ---- Surnames page ----
 
+// The list shows the exceptions after every change, and the database's
+// display settings take a copy of them at once.
 void TPreferencesDlg::FillExceptionRows(int selectRow)
 {
+    InstallSurnameExceptions(database_, exceptions_);
     QTreeWidget* list = ui->Exc_ListView;
     list->clear();
     for (const std::string& row : exceptions_.Rows())

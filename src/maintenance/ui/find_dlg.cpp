@@ -31,11 +31,6 @@ constexpr std::string_view FindSettingsSection = "FindForm";
 constexpr int FindHelpTopic = 3013;
 constexpr int PreviewLength = 150;
 
-// The sort state lasts from one show to the next, like the window.
-int SortColumn = 0;
-bool SortAscending = true;
-int LastSortColumn = -1;
-
 std::span<const KindFields> SearchKinds()
 {
     return KindFieldList(FieldList::Search);
@@ -604,14 +599,13 @@ void TFindDlg::ResetToDefaultsClick()
 
 void TFindDlg::ResultsListViewColumnClick(int column)
 {
-    SortAscending = column != LastSortColumn ? true : !SortAscending;
-    LastSortColumn = column;
-    SortColumn = column;
+    sortAscending_ = column != lastSortColumn_ || !sortAscending_;
+    lastSortColumn_ = column;
     {
         BusyCursor busy;
         Filling filling(filling_);
         model_->Begin();
-        SortSearchResults(results_, SortColumn, SortAscending);
+        SortSearchResults(results_, column, sortAscending_);
         model_->End();
     }
     ui_->ResultsListView->clearSelection();

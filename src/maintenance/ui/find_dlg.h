@@ -148,6 +148,10 @@ class TFindDlg : public QDialog
     QPointer<ReportDispatcher> reports_;
 
     std::vector<GenSearch> results_;
+    // The results' sort: a second click on a column turns it round. It
+    // lasts from one show to the next, as the window does.
+    int lastSortColumn_ = -1;
+    bool sortAscending_ = true;
     SearchResultsModel* model_ = nullptr;
     SearchMasks masks_ = DefaultSearchMasks;
     int currentKindIndex_ = 0;

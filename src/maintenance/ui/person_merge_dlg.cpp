@@ -483,47 +483,76 @@ void TPersonMergeDlg::ClearMergedData()
     PaintPanel(mergedPanel_, MergedPanelColour);
 }
 
-void TPersonMergeDlg::AddNameRow(QTreeWidget* list, const GenName& name)
+namespace {
+
+// Names and facts side by side: the texts of a row, the details pane and the
+// question before a copy is removed.
+void ShowRecord(QTreeWidgetItem* row, const GenName& name)
 {
-    auto* row = new MergeRow(list);
     row->setText(0, ToQString(name.GetText(0)));
     row->setText(1, ToQString(NameTypes().Label(name.Type)));
-    row->setData(0, RecordRole, QVariant::fromValue(reinterpret_cast<quintptr>(&name)));
-    if (list->property("checkable").toBool())
-        row->setCheckState(0, Qt::Unchecked);
 }
 
-void TPersonMergeDlg::AddFactRow(QTreeWidget* list, const GenFact& fact)
+void ShowRecord(QTreeWidgetItem* row, const GenFact& fact)
 {
-    auto* row = new MergeRow(list);
     row->setText(0, ToQString(PersonalFacts().Label(fact.Type)));
     row->setText(1, ToQString(fact.Date.GetText()));
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    row->setData(0, RecordRole, QVariant::fromValue(reinterpret_cast<quintptr>(&fact)));
     row->setData(0, SortValueRole, fact.Date.GetSortValue());
+}
+
+std::string DetailsRtf(const RecordStore& store, const GenName& name)
+{
+    return MergeNameDetailsRtf(store, name);
+}
+
+std::string DetailsRtf(const RecordStore&, const GenFact& fact)
+{
+    return MergeFactDetailsRtf(fact);
+}
+
+std::string RemoveQuestion(const GenName& name)
+{
+    return FormatStr(TextTable::Msg, "MSG_REMNAME", name.GetText(6));
+}
+
+std::string RemoveQuestion(const GenFact& fact)
+{
+    std::string type = PersonalFacts().Label(fact.Type);
+    if (fact.Type == codes::PersonalUserDefined && !fact.GetUserType().empty())
+        type = fact.GetUserType();
+    return FormatStr(TextTable::Msg, "MSG_REMFACT", type);
+}
+
+template <class R> void AddRow(QTreeWidget* list, const R& record)
+{
+    auto* row = new MergeRow(list);
+    ShowRecord(row, record);
+    row->setData(0, RecordRole, QVariant::fromValue(reinterpret_cast<quintptr>(&record)));
     if (list->property("checkable").toBool())
         row->setCheckState(0, Qt::Unchecked);
 }
 
-void TPersonMergeDlg::FillNamesList(RecordId personId, QTreeWidget* list, int sex)
+template <class Records> void FillList(QTreeWidget* list, int sex, const Records& records)
 {
     list->clear();
     ColourText(list, SexTextColour(sex));
-    for (const auto& [id, name] : database_.Store().Names.Range(personId))
-        AddNameRow(list, name);
+    for (const auto& [id, record] : records)
+        AddRow(list, record);
     if (list->topLevelItemCount() > 0)
         list->setCurrentItem(list->topLevelItem(0));
 }
 
-void TPersonMergeDlg::FillFactsList(RecordId personId, QTreeWidget* list, int sex)
+template <class R> void RefreshRows(QTreeWidget* list)
 {
-    list->clear();
-    ColourText(list, SexTextColour(sex));
-    for (const auto& [id, fact] : database_.Store().PersonalFacts.Range(personId))
-        AddFactRow(list, fact);
-    if (list->topLevelItemCount() > 0)
-        list->setCurrentItem(list->topLevelItem(0));
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        if (const R* record = RecordOf<const R>(row))
+            ShowRecord(row, *record);
+    }
 }
+
+} // namespace
 
 void TPersonMergeDlg::ShowBirthParents(RecordId personId, RtfPane* pane)
 {
@@ -583,8 +612,8 @@ void TPersonMergeDlg::FillSide(Side& side, const GenPerson& person)
 {
     ShowPid(side.PidLabel, &person);
     PaintPanel(side.Panel, SexPanelColour(person.BirthSex));
-    FillNamesList(person.ID, side.NamesLV, person.BirthSex);
-    FillFactsList(person.ID, side.FactsLV, person.BirthSex);
+    FillList(side.NamesLV, person.BirthSex, database_.Store().Names.Range(person.ID));
+    FillList(side.FactsLV, person.BirthSex, database_.Store().PersonalFacts.Range(person.ID));
     ShowBirthParents(person.ID, side.ParentRE);
     ShowPartners(person.ID, side.PartnerRE);
     ShowChildren(person.ID, side.KidsRE);
@@ -625,7 +654,8 @@ void TPersonMergeDlg::DupSelectBtnClick()
     UpdateCopyButtons();
 }
 
-void TPersonMergeDlg::CopyNamesToMerged(QTreeWidget* source, bool copyAll)
+template <class R>
+void TPersonMergeDlg::CopyToMerged(QTreeWidget* source, QTreeWidget* target, bool copyAll)
 {
     if (Person(referenceId_) == nullptr)
         return;
@@ -633,32 +663,23 @@ void TPersonMergeDlg::CopyNamesToMerged(QTreeWidget* source, bool copyAll)
         const QTreeWidgetItem* row = source->topLevelItem(i);
         if (!copyAll && row->checkState(0) != Qt::Checked)
             continue;
-        if (const GenName* name = RecordOf<const GenName>(row))
-            if (const GenName* copy = merged_.AddName(*name))
-                AddNameRow(mergeNamesLV_, *copy);
+        if (const R* record = RecordOf<const R>(row))
+            if (const R* copy = merged_.Add(*record))
+                AddRow(target, *copy);
     }
 }
 
-void TPersonMergeDlg::CopyFactsToMerged(QTreeWidget* source, bool copyAll)
+void TPersonMergeDlg::CopySideToMerged(Side& side, bool copyAll)
 {
-    if (Person(referenceId_) == nullptr)
-        return;
-    for (int i = 0; i < source->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = source->topLevelItem(i);
-        if (!copyAll && row->checkState(0) != Qt::Checked)
-            continue;
-        if (const GenFact* fact = RecordOf<const GenFact>(row))
-            if (const GenFact* copy = merged_.AddFact(*fact))
-                AddFactRow(mergeFactsLV_, *copy);
-    }
+    CopyToMerged<GenName>(side.NamesLV, mergeNamesLV_, copyAll);
+    CopyToMerged<GenFact>(side.FactsLV, mergeFactsLV_, copyAll);
+    SetAllChecked(side.NamesLV, false);
+    SetAllChecked(side.FactsLV, false);
 }
 
 void TPersonMergeDlg::RefCopyBtnClick(bool copyAll)
 {
-    CopyNamesToMerged(ref_.NamesLV, copyAll);
-    CopyFactsToMerged(ref_.FactsLV, copyAll);
-    SetAllChecked(ref_.NamesLV, false);
-    SetAllChecked(ref_.FactsLV, false);
+    CopySideToMerged(ref_, copyAll);
 }
 
 void TPersonMergeDlg::DupCopyBtnClick()
@@ -671,10 +692,7 @@ void TPersonMergeDlg::DupCopyBtnClick()
         database_.Services().Messages().ShowMessageBox(GetMsgStr("MSG_NOTSAMESEX"),
                                                        MkWarningQuestion) != MrYes)
         return;
-    CopyNamesToMerged(dup_.NamesLV, false);
-    CopyFactsToMerged(dup_.FactsLV, false);
-    SetAllChecked(dup_.NamesLV, false);
-    SetAllChecked(dup_.FactsLV, false);
+    CopySideToMerged(dup_, false);
 }
 
 void TPersonMergeDlg::SetAllChecked(QTreeWidget* list, bool checked)
@@ -738,105 +756,78 @@ void TPersonMergeDlg::MergeBtnClick()
 
 void TPersonMergeDlg::RefreshMergedRows()
 {
-    for (int i = 0; i < mergeNamesLV_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = mergeNamesLV_->topLevelItem(i);
-        if (const GenName* name = RecordOf<const GenName>(row)) {
-            row->setText(0, ToQString(name->GetText(0)));
-            row->setText(1, ToQString(NameTypes().Label(name->Type)));
-        }
-    }
-    for (int i = 0; i < mergeFactsLV_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = mergeFactsLV_->topLevelItem(i);
-        if (const GenFact* fact = RecordOf<const GenFact>(row)) {
-            row->setText(0, ToQString(PersonalFacts().Label(fact->Type)));
-            row->setText(1, ToQString(fact->Date.GetText()));
-            row->setData(0, SortValueRole, fact->Date.GetSortValue());
-        }
-    }
+    RefreshRows<GenName>(mergeNamesLV_);
+    RefreshRows<GenFact>(mergeFactsLV_);
+}
+
+template <class R>
+void TPersonMergeDlg::EditMerged(QTreeWidget* list, RtfPane* pane,
+                                 const std::function<bool(R&)>& edit)
+{
+    const R* record = RecordOf<const R>(list->currentItem());
+    if (record == nullptr || !edit)
+        return;
+    R edited = *record;
+    if (!edit(edited))
+        return;
+    merged_.Replace(record, std::move(edited));
+    RefreshMergedRows();
+    pane->ShowRtf(DetailsRtf(database_.Store(), *record));
+}
+
+template <class R> void TPersonMergeDlg::RemoveMerged(QTreeWidget* list, RtfPane* pane)
+{
+    QTreeWidgetItem* row = list->currentItem();
+    const R* record = RecordOf<const R>(row);
+    if (record == nullptr)
+        return;
+    if (database_.Services().Messages().ShowMessageBox(RemoveQuestion(*record), MkConfirm) != MrYes)
+        return;
+    delete row;
+    merged_.Remove(record);
+    if (list->topLevelItemCount() == 0)
+        pane->clear();
+}
+
+void TPersonMergeDlg::RemoveAllMerged(QTreeWidget* list, RtfPane* pane,
+                                      std::string_view questionKey, void (MergedData::*removeAll)())
+{
+    if (list->topLevelItemCount() == 0 ||
+        database_.Services().Messages().ShowMessageBox(GetMsgStr(questionKey), MkConfirm) != MrYes)
+        return;
+    list->clear();
+    (merged_.*removeAll)();
+    pane->clear();
 }
 
 void TPersonMergeDlg::EditNameMIClick()
 {
-    GenName* name = RecordOf<GenName>(mergeNamesLV_->currentItem());
-    if (name == nullptr || !EditName)
-        return;
-    GenName edited = *name;
-    if (!EditName(edited))
-        return;
-    edited.PersonID = referenceId_;
-    *name = edited;
-    RefreshMergedRows();
-    mergeNamesRE_->ShowRtf(MergeNameDetailsRtf(database_.Store(), *name));
+    EditMerged(mergeNamesLV_, mergeNamesRE_, EditName);
 }
 
 void TPersonMergeDlg::RemoveNameMIClick()
 {
-    QTreeWidgetItem* row = mergeNamesLV_->currentItem();
-    const GenName* name = RecordOf<const GenName>(row);
-    if (name == nullptr)
-        return;
-    if (database_.Services().Messages().ShowMessageBox(
-            FormatStr(TextTable::Msg, "MSG_REMNAME", name->GetText(6)), MkConfirm) != MrYes)
-        return;
-    delete row;
-    merged_.RemoveName(name);
-    if (mergeNamesLV_->topLevelItemCount() == 0)
-        mergeNamesRE_->clear();
+    RemoveMerged<GenName>(mergeNamesLV_, mergeNamesRE_);
 }
 
 void TPersonMergeDlg::RemoveallnamesMIClick()
 {
-    if (mergeNamesLV_->topLevelItemCount() == 0 ||
-        database_.Services().Messages().ShowMessageBox(GetMsgStr("MSG_REMALLNAMES"), MkConfirm) !=
-            MrYes)
-        return;
-    mergeNamesLV_->clear();
-    merged_.RemoveAllNames();
-    mergeNamesRE_->clear();
+    RemoveAllMerged(mergeNamesLV_, mergeNamesRE_, "MSG_REMALLNAMES", &MergedData::RemoveAllNames);
 }
 
 void TPersonMergeDlg::EditFactMIClick()
 {
-    GenFact* fact = RecordOf<GenFact>(mergeFactsLV_->currentItem());
-    if (fact == nullptr || !EditFact)
-        return;
-    GenFact edited = *fact;
-    if (!EditFact(edited))
-        return;
-    edited.ReferenceID = referenceId_;
-    edited.Flags &= static_cast<uint16_t>(~GenFact::FamilyFactFlag);
-    *fact = edited;
-    RefreshMergedRows();
-    mergeFactsRE_->ShowRtf(MergeFactDetailsRtf(*fact));
+    EditMerged(mergeFactsLV_, mergeFactsRE_, EditFact);
 }
 
 void TPersonMergeDlg::RemoveFactMIClick()
 {
-    QTreeWidgetItem* row = mergeFactsLV_->currentItem();
-    const GenFact* fact = RecordOf<const GenFact>(row);
-    if (fact == nullptr)
-        return;
-    std::string type = PersonalFacts().Label(fact->Type);
-    if (fact->Type == codes::PersonalUserDefined && !fact->GetUserType().empty())
-        type = fact->GetUserType();
-    if (database_.Services().Messages().ShowMessageBox(
-            FormatStr(TextTable::Msg, "MSG_REMFACT", type), MkConfirm) != MrYes)
-        return;
-    delete row;
-    merged_.RemoveFact(fact);
-    if (mergeFactsLV_->topLevelItemCount() == 0)
-        mergeFactsRE_->clear();
+    RemoveMerged<GenFact>(mergeFactsLV_, mergeFactsRE_);
 }
 
 void TPersonMergeDlg::RemoveallfactsMIClick()
 {
-    if (mergeFactsLV_->topLevelItemCount() == 0 ||
-        database_.Services().Messages().ShowMessageBox(GetMsgStr("MSG_REMALLFACTS"), MkConfirm) !=
-            MrYes)
-        return;
-    mergeFactsLV_->clear();
-    merged_.RemoveAllFacts();
-    mergeFactsRE_->clear();
+    RemoveAllMerged(mergeFactsLV_, mergeFactsRE_, "MSG_REMALLFACTS", &MergedData::RemoveAllFacts);
 }
 
 void TPersonMergeDlg::LoadMergeFormSettings()

@@ -13,6 +13,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <string_view>
 
 class QCheckBox;
 class QFrame;
@@ -92,17 +93,20 @@ class TPersonMergeDlg : public QDialog
     void ClearMergedData();
     void ClearSide(Side& side);
     void FillSide(Side& side, const GenPerson& person);
-    void FillNamesList(RecordId personId, QTreeWidget* list, int sex);
-    void FillFactsList(RecordId personId, QTreeWidget* list, int sex);
-    void AddNameRow(QTreeWidget* list, const GenName& name);
-    void AddFactRow(QTreeWidget* list, const GenFact& fact);
     void ShowPid(QLabel* label, const GenPerson* person);
     void ShowBirthParents(RecordId personId, RtfPane* pane);
     void ShowPartners(RecordId personId, RtfPane* pane);
     void ShowChildren(RecordId personId, RtfPane* pane);
-    void CopyNamesToMerged(QTreeWidget* source, bool copyAll);
-    void CopyFactsToMerged(QTreeWidget* source, bool copyAll);
+    // Copies the ticked rows of a side, or all of them, into the merged data.
+    void CopySideToMerged(Side& side, bool copyAll);
+    template <class R> void CopyToMerged(QTreeWidget* source, QTreeWidget* target, bool copyAll);
     void RefreshMergedRows();
+    // The merged data's pop-up menus, for names and facts alike.
+    template <class R>
+    void EditMerged(QTreeWidget* list, RtfPane* pane, const std::function<bool(R&)>& edit);
+    template <class R> void RemoveMerged(QTreeWidget* list, RtfPane* pane);
+    void RemoveAllMerged(QTreeWidget* list, RtfPane* pane, std::string_view questionKey,
+                         void (MergedData::*removeAll)());
     const GenPerson* Person(RecordId id) const;
     void LoadMergeFormSettings();
     void SaveMergeFormSettings() const;

@@ -104,7 +104,7 @@ StripOptions TPrivateStripWizard::Options() const
     options.Unions = f.CB_Marriage->isChecked();
     options.WithholdNames = f.NameStripCheckBox->isChecked();
     options.SurnameCase = Hooks.SurnameCase ? Hooks.SurnameCase() : 0;
-    options.SurnameException = database_.Display().SurnameException;
+    options.Exceptions = database_.Display().Exceptions;
     options.KeepUnusedEvidence = f.KeepUnusedCheckBox->isChecked();
     return options;
 }

@@ -100,7 +100,7 @@ GedcomImportOptions ImportOptions(bool append, const DisplaySettings& display,
     options.Log = &log;
     // The surnames take the appearance the user's display settings give them.
     options.CaseSurname = [display](std::string_view surname) {
-        return ApplySurnameCase(surname, display.SurnameFormat, display.SurnameException);
+        return ApplySurnameCase(surname, display.SurnameFormat, display.Exceptions);
     };
     options.ConfirmIncomplete = [path, &messages](const GedcomImportResult&) {
         return messages.ShowMessageBox(

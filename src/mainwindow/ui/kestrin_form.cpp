@@ -224,8 +224,6 @@ TKestrinForm::TKestrinForm(Database& database, std::vector<std::string> argument
 
 TKestrinForm::~TKestrinForm()
 {
-    // The exceptions in force may be this window's own, which go with it.
-    UninstallSurnameExceptions(database_);
     SetWindowMadeHandler({});
     FormDestroy();
     // The pages outlive this object by a moment (they are children of the
@@ -461,8 +459,7 @@ void TKestrinForm::FormCreate()
     setGeometry(state_.Bounds.Left, state_.Bounds.Top, state_.Bounds.Width, state_.Bounds.Height);
     SplitGnrlOpts(state_);
     // The same reading kestrin-web makes of a settings file it is given.
-    displayPreferences_ = std::make_unique<DisplayPreferences>(ReadDisplayPreferences(settings));
-    ApplyDisplayPreferences(database_, *displayPreferences_);
+    ApplyDisplayPreferences(database_, ReadDisplayPreferences(settings));
     ApplyOptions();
     BuildToolsMenu();
 

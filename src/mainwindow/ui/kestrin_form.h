@@ -41,7 +41,6 @@ class AttachmentsTab;
 class BusyInputFilter;
 class DatabaseFileCommands;
 class EngineServices;
-struct DisplayPreferences;
 class FamilyPage;
 class HistoryCommands;
 class LanguageCommands;
@@ -286,9 +285,6 @@ class TKestrinForm : public QMainWindow, public PageHost
     Database& database_;
     std::vector<std::string> arguments_;
     KestrinFormHooks hooks_;
-    // What the settings file asks of every database opened: kept for the
-    // whole run, since display texts read its surname exceptions.
-    std::unique_ptr<DisplayPreferences> displayPreferences_;
     std::unique_ptr<Ui::TKestrinForm> ui_;
     std::unique_ptr<EngineServices> services_;
     // What the editors follow; declared before the windows that read it.

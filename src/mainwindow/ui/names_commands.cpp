@@ -146,7 +146,7 @@ void NamesCommands::SurnameLUComboExit()
 {
     auto* box = PageChild<QComboBox>(person, "SurnameLUCombo");
     const QString cased = QString::fromStdString(ApplySurnameCase(
-        box->currentText().toStdString(), state.SNFormat, context.Data.Display().SurnameException));
+        box->currentText().toStdString(), state.SNFormat, context.Data.Display().Exceptions));
     if (cased != box->currentText())
         box->setEditText(cased);
     // The name editor offers the same surnames.

@@ -27,9 +27,10 @@
 
 namespace kestrin {
 
-PickListDialog::PickListDialog(const Services& services, QWidget* parent, int helpTopic)
-    : QDialog(parent), services(services), helpTopic(helpTopic)
+PickListDialog::PickListDialog(const Database& database, QWidget* parent, int helpTopic)
+    : QDialog(parent), services(database.Services()), helpTopic(helpTopic)
 {
+    filter.SimilarThreshold = database.Display().JaroWinklerThreshold;
 }
 
 PickListDialog::~PickListDialog() = default;

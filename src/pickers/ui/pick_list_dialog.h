@@ -68,8 +68,9 @@ class PickListDialog : public QDialog, protected PickerRowSource
         std::vector<int> RoomColumns;
     };
 
-    // The services are the open database's (messages, wait cursor, help).
-    PickListDialog(const Services& services, QWidget* parent, int helpTopic);
+    // The services are the open database's (messages, wait cursor, help),
+    // and so is the line the "similar" filter draws.
+    PickListDialog(const Database& database, QWidget* parent, int helpTopic);
     ~PickListDialog() override;
 
     // After setupUi: connects the shared controls and makes the model.

@@ -23,7 +23,7 @@ constexpr int FamilyListHelpTopic = 2005;
 } // namespace
 
 TPickListOfFamiliesDlg::TPickListOfFamiliesDlg(const Database& database, QWidget* parent)
-    : PickListOf(database.Services(), parent, FamilyListHelpTopic), database(database),
+    : PickListOf(database, parent, FamilyListHelpTopic), database(database),
       form(std::make_unique<Ui::TPickListOfFamiliesDlg>())
 {
     form->setupUi(this);

@@ -19,7 +19,7 @@ constexpr int NameListHelpTopic = 2006;
 } // namespace
 
 TPickListOfNamesDlg::TPickListOfNamesDlg(const Database& database, QWidget* parent)
-    : PickListOf(database.Services(), parent, NameListHelpTopic), database(database),
+    : PickListOf(database, parent, NameListHelpTopic), database(database),
       form(std::make_unique<Ui::TPickListOfNamesDlg>())
 {
     form->setupUi(this);

@@ -22,7 +22,7 @@ constexpr int PeopleListHelpTopic = 2004;
 } // namespace
 
 TPickListOfPeopleDlg::TPickListOfPeopleDlg(const Database& database, QWidget* parent)
-    : PickListOf(database.Services(), parent, PeopleListHelpTopic), database(database),
+    : PickListOf(database, parent, PeopleListHelpTopic), database(database),
       form(std::make_unique<Ui::TPickListOfPeopleDlg>())
 {
     form->setupUi(this);

@@ -37,8 +37,9 @@ std::string PreferredSurname(const RecordStore& store, const GenPerson* person)
 
 } // namespace
 
-DuplicateMatcher::DuplicateMatcher(const RecordStore& store, const DuplicateMatchOptions& options)
-    : store_(store), options_(options)
+DuplicateMatcher::DuplicateMatcher(const RecordStore& store, const DuplicateMatchOptions& options,
+                                   double similarThreshold)
+    : store_(store), options_(options), similarThreshold_(similarThreshold)
 {
     BuildBirthDeathMaps(store.PersonalFacts, births_, deaths_);
     CollectBirthParents(store, parents_);
@@ -191,7 +192,7 @@ bool DuplicateMatcher::NamesMatch(const GenName* first, const GenName* later) co
     case DuplicateMatchOptions::SoundAlike:
         return MetaphoneMatch(surname1, surname2);
     case DuplicateMatchOptions::Similar:
-        return JaroWinklerMatch(surname1, surname2);
+        return JaroWinklerMatch(surname1, surname2, similarThreshold_);
     case DuplicateMatchOptions::Exact:
         return ToUpperText(surname1) == ToUpperText(surname2);
     }
@@ -264,8 +265,9 @@ bool DuplicateMatcher::GivenNamesMatch(const GenName& first, const GenName& late
     case 0:
         return anyPair([](const std::string& a, const std::string& b) { return a == b; });
     case 1:
-        return anyPair(
-            [](const std::string& a, const std::string& b) { return JaroWinklerMatch(a, b); });
+        return anyPair([this](const std::string& a, const std::string& b) {
+            return JaroWinklerMatch(a, b, similarThreshold_);
+        });
     case 2:
         return anyPair([](const std::string& a, const std::string& b) {
             return LeftChars(a, 3) == LeftChars(b, 3);
@@ -567,7 +569,7 @@ DuplicateGroups CollectDuplicateGroupsAllPairs(const DuplicateMatcher& matcher)
 ReportDocument BuildDuplicatesReport(ReportContext& context, const DuplicateMatchOptions& options)
 {
     WaitCursorGuard cursor(context.Cursor);
-    const DuplicateMatcher matcher(context.Store, options);
+    const DuplicateMatcher matcher(context.Store, options, context.Display.JaroWinklerThreshold);
     // Groups come out in report order: by the first person's id, the first
     // person leading, the others by id.
     const DuplicateGroups groups = CollectDuplicateGroups(matcher, context.Progress, context.Clock);

@@ -52,7 +52,10 @@ struct DuplicateCandidate
 class DuplicateMatcher
 {
   public:
-    DuplicateMatcher(const RecordStore& store, const DuplicateMatchOptions& options);
+    // similarThreshold: where similar names are alike (the display
+    // settings' JaroWinklerThreshold).
+    DuplicateMatcher(const RecordStore& store, const DuplicateMatchOptions& options,
+                     double similarThreshold = DefaultJaroWinklerThreshold);
 
     const RecordStore& Store() const { return store_; }
     const DuplicateMatchOptions& Options() const { return options_; }
@@ -74,6 +77,7 @@ class DuplicateMatcher
 
     const RecordStore& store_;
     const DuplicateMatchOptions& options_;
+    double similarThreshold_;
     DateMap births_;
     DateMap deaths_;
     BirthParentMap parents_;

@@ -68,8 +68,8 @@ class AtomicFileWriter;
 
 struct ReportContext
 {
-    // The walks mark the run-time words of records, so generators get the
-    // store itself; they never change saved fields.
+    // The store read through its const view: generators and their walks
+    // only read it, and keep their marks in tables of their own.
     const RecordStore& Store;
     // The report settings as they were when the run started.
     ReportSettings Settings;

@@ -16,6 +16,7 @@
 #include <array>
 #include <deque>
 #include <fmt/format.h>
+#include <functional>
 #include <limits>
 #include <unordered_set>
 
@@ -128,6 +129,41 @@ std::string CommonAncestorName(const RecordStore& store, const BloodRelative& re
         return {};
     return FormatPersonName(&store.Names, relation.CommonAncestor->ID, MarkupRtf,
                             includeIds ? 14 : 6);
+}
+
+// What both reports share: the reference person's ancestry, then every
+// candidate in turn related to it and handed to `row`. Says how deep the
+// walks went and whether the run stopped.
+struct RelativesRun
+{
+    int32_t Deepest = 0;
+    bool Aborted = false;
+};
+
+RelativesRun
+RelateCandidates(ReportContext& context, const GenPerson* reference,
+                 const std::vector<const GenPerson*>& candidates, std::string_view countKey,
+                 std::string_view progressKey,
+                 const std::function<void(const GenPerson&, const BloodRelative&)>& row)
+{
+    const AncDescListPtr ancestry = BuildReferenceAncestry(
+        context.Store, reference, context.Progress, context.Clock, context.Messages);
+    // A stopped walk of the reference person leaves the list without rows;
+    // the document says it is incomplete.
+    RelativesRun run{0, reference != nullptr && !ancestry};
+    if (!ancestry)
+        return run;
+    run.Deepest = ancestry->Depth;
+    Relater relater(context.Store, *ancestry, context);
+    CandidateLoop loop(context.Progress, candidates.size(), countKey, progressKey);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (!loop.At(i))
+            break;
+        row(*candidates[i], relater.Relate(*candidates[i]));
+    }
+    run.Deepest = std::max(run.Deepest, relater.DeepestGeneration());
+    run.Aborted = loop.Aborted();
+    return run;
 }
 
 } // namespace
@@ -407,24 +443,12 @@ ReportDocument BuildBloodRelativesReport(ReportContext& context, RecordId refere
               "\\b0}\\cell\n\\row\n";
     writer.Raw(header);
 
-    int32_t deepest = 0;
-    bool aborted = false;
-    const AncDescListPtr ancestry =
-        BuildReferenceAncestry(store, reference, context.Progress, context.Clock, context.Messages);
-    // A stopped walk of the reference person leaves the list without rows;
-    // the document says it is incomplete.
-    aborted = reference != nullptr && !ancestry;
-    if (ancestry) {
-        deepest = ancestry->Depth;
-        Relater relater(store, *ancestry, context);
-        CandidateLoop loop(context.Progress, candidates.size(), "MSG_NMBRRLTV", "MSG_PRGRSRLTV");
-        size_t rows = 0;
-        for (size_t i = 0; i < candidates.size(); ++i) {
-            if (!loop.At(i))
-                break;
-            const BloodRelative relation = relater.Relate(*candidates[i]);
+    size_t rows = 0;
+    const RelativesRun run = RelateCandidates(
+        context, reference, candidates, "MSG_NMBRRLTV", "MSG_PRGRSRLTV",
+        [&](const GenPerson& candidate, const BloodRelative& relation) {
             if (!relation.IsRelated)
-                continue;
+                return;
             const std::string shade = rows++ % 2 == 0 ? "9" : "10";
             std::string row = "\\trowd\\trql";
             row += TableRowPadding;
@@ -432,21 +456,18 @@ ReportDocument BuildBloodRelativesReport(ReportContext& context, RecordId refere
                 fmt::format_to(std::back_inserter(row),
                                "\\clbrdrb\\brdrs\\brdrw10\\brdrcf8\\clcbpat{}\\cellx{}\n", shade,
                                edge);
-            row += "\\pard\\intbl\\fs18 {" + std::to_string(candidates[i]->ID) +
+            row += "\\pard\\intbl\\fs18 {" + std::to_string(candidate.ID) +
                    "}\\cell\n\\pard\\intbl\\fs18 {" +
-                   FormatPersonName(&store.Names, candidates[i]->ID, MarkupRtf, 7) +
+                   FormatPersonName(&store.Names, candidate.ID, MarkupRtf, 7) +
                    "}\\cell\n\\pard\\intbl\\fs18 {" + TextToRtf(relation.RelationText) +
                    "}\\cell\n\\pard\\intbl\\fs18 \\qc{" + LineOfDescentLetter(relation.Side) +
                    "}\\cell\n\\pard\\intbl\\fs18 {" +
                    CommonAncestorName(store, relation, includeIds) + "}\\cell\n\\row\n";
             writer.Raw(row);
-        }
-        deepest = std::max(deepest, relater.DeepestGeneration());
-        aborted = loop.Aborted();
-    }
-    WriteClosingNotes(writer, deepest);
-    context.FinishDocument(writer, aborted);
-    return ReportDocument(writer.Take(), aborted);
+        });
+    WriteClosingNotes(writer, run.Deepest);
+    context.FinishDocument(writer, run.Aborted);
+    return ReportDocument(writer.Take(), run.Aborted);
 }
 
 ReportDocument BuildRelativesCauseOfDeathReport(ReportContext& context, RecordId referenceId)
@@ -503,23 +524,10 @@ ReportDocument BuildRelativesCauseOfDeathReport(ReportContext& context, RecordId
     const std::string evenCells = cellDefinitions("\\clbrdrb\\brdrs\\brdrw10\\brdrcf8\\clcbpat9");
     const std::string oddCells = cellDefinitions("\\clbrdrb\\brdrs\\brdrw10\\brdrcf8\\clcbpat10");
 
-    int32_t deepest = 0;
-    bool aborted = false;
-    const AncDescListPtr ancestry =
-        BuildReferenceAncestry(store, reference, context.Progress, context.Clock, context.Messages);
-    // A stopped walk of the reference person leaves the list without rows;
-    // the document says it is incomplete.
-    aborted = reference != nullptr && !ancestry;
-    if (ancestry) {
-        deepest = ancestry->Depth;
-        Relater relater(store, *ancestry, context);
-        CandidateLoop loop(context.Progress, candidates.size(), "MSG_NMBRRCOD", "MSG_PRGRSRCOD");
-        size_t rows = 0;
-        for (size_t i = 0; i < candidates.size(); ++i) {
-            if (!loop.At(i))
-                break;
-            const GenPerson& candidate = *candidates[i];
-            const BloodRelative relation = relater.Relate(candidate);
+    size_t rows = 0;
+    const RelativesRun run = RelateCandidates(
+        context, reference, candidates, "MSG_NMBRRCOD", "MSG_PRGRSRCOD",
+        [&](const GenPerson& candidate, const BloodRelative& relation) {
             const bool isReference = &candidate == reference;
             // The first cause-of-death fact decides, even when empty.
             std::string cause;
@@ -530,7 +538,7 @@ ReportDocument BuildRelativesCauseOfDeathReport(ReportContext& context, RecordId
                 }
             }
             if (!isReference && (!relation.IsRelated || cause.empty()))
-                continue;
+                return;
             GenDate birth;
             GenDate death;
             GetBirthDeathDates(store.PersonalFacts, birth, death, candidate.ID);
@@ -554,13 +562,10 @@ ReportDocument BuildRelativesCauseOfDeathReport(ReportContext& context, RecordId
                    "}\\cell\n\\pard\\intbl\\fs18 \\qc{" + letter +
                    "}\\cell\n\\pard\\intbl\\fs18 \\ql{" + common + "}\\cell\n\\row\n";
             writer.Raw(row);
-        }
-        deepest = std::max(deepest, relater.DeepestGeneration());
-        aborted = loop.Aborted();
-    }
-    WriteClosingNotes(writer, deepest);
-    context.FinishDocument(writer, aborted);
-    return ReportDocument(writer.Take(), aborted);
+        });
+    WriteClosingNotes(writer, run.Deepest);
+    context.FinishDocument(writer, run.Aborted);
+    return ReportDocument(writer.Take(), run.Aborted);
 }
 
 } // namespace kestrin

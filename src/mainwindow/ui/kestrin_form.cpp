@@ -367,7 +367,7 @@ void TKestrinForm::ConnectActions()
     for (const auto& [name, action] : actionsByName_) {
         if (action->menu() || action->isSeparator() || wiring.Wired.count(action))
             continue;
-        connect(action, &QAction::triggered, this, [this, action] {
+        connect(action, &QAction::triggered, this, [this, action = action] {
             ShowNotYetAvailable(database_.Services().Messages(), action->text());
         });
     }

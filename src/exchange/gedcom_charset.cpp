@@ -272,7 +272,8 @@ GedcomDecodedText DecodeBytes(std::string bytes, size_t& strays, size_t& strayAt
         return std::string_view(bytes).substr(0, prefix.size()) == prefix;
     };
     // A byte-order mark is valid UTF-8 on its own, so the scan holds
-    // without it.
+    // without it. Called before the bytes are moved on: the order in which a
+    // call's arguments are worked out is the compiler's choice.
     auto validUtf8 = [&] {
         unchanged = scan ? scan->ValidUtf8 : IsValidUtf8(bytes);
         return unchanged;
@@ -283,7 +284,8 @@ GedcomDecodedText DecodeBytes(std::string bytes, size_t& strays, size_t& strayAt
         result.Charset = GedcomCharset::Utf8;
         bytes.erase(0, 3);
         result.CharValue = FindGedcomCharValue(bytes);
-        result.Text = LenientUtf8(std::move(bytes), strays, strayAt, validUtf8());
+        const bool valid = validUtf8();
+        result.Text = LenientUtf8(std::move(bytes), strays, strayAt, valid);
         return result;
     }
     bool utf16 = false;
@@ -313,7 +315,8 @@ GedcomDecodedText DecodeBytes(std::string bytes, size_t& strays, size_t& strayAt
         result.Text = AnselToUtf8(bytes);
     } else if (name == "UTF-8" || name == "UTF8") {
         result.Charset = GedcomCharset::Utf8;
-        result.Text = LenientUtf8(std::move(bytes), strays, strayAt, validUtf8());
+        const bool valid = validUtf8();
+        result.Text = LenientUtf8(std::move(bytes), strays, strayAt, valid);
     } else if (name == "ANSI" || name == "WINDOWS-1252" || name == "CP1252" || name == "WINDOWS" ||
                name == "IBM WINDOWS" || name == "ISO-8859-1" || name == "LATIN1") {
         result.Charset = GedcomCharset::Win1252;
@@ -327,7 +330,8 @@ GedcomDecodedText DecodeBytes(std::string bytes, size_t& strays, size_t& strayAt
         // Files that say ASCII (or UNICODE without being UTF-16) often hold
         // UTF-8 or Windows-1252 bytes all the same.
         result.Charset = GedcomCharset::Ascii;
-        result.Text = LegacyText(std::move(bytes), validUtf8());
+        const bool valid = validUtf8();
+        result.Text = LegacyText(std::move(bytes), valid);
     } else {
         result.Charset = GedcomCharset::Win1252;
         result.UnknownCharValue = true;

@@ -268,7 +268,7 @@ void ReplaceRun::Names()
             ReplaceField(name, &GenName::Title);
             ReplaceField(name, &GenName::Suffix);
         }
-        LogWith(before, [&] {
+        LogWith(before, [&, &name = name] {
             return "* " + GetGeneralStr("STR_NAME") + ": " + name.GetText(LogNameOptions) + "\n";
         });
     }
@@ -339,7 +339,7 @@ void ReplaceRun::Notes()
         const int before = result.Replacements;
         if (Ticked(mask, RecordField::NoteText))
             ReplaceField(note, &GenNote::Detail);
-        LogWith(before, [&] {
+        LogWith(before, [&, &id = id, &note = note] {
             return IdLine("STR_NOTE_ID", id, "STR_DETAIL", MakeTextPreview(note.Detail, 66));
         });
     }
@@ -359,7 +359,7 @@ void ReplaceRun::Sources()
             ReplaceField(source, &GenSource::SourceAuthor);
         if (Ticked(mask, RecordField::SourceText))
             ReplaceField(source, &GenSource::Detail);
-        LogWith(before, [&] {
+        LogWith(before, [&, &id = id, &source = source] {
             return IdLine("STR_SOURCE_ID", id, "STR_SOURCE_TITLE",
                           MakeTextPreview(source.SourceTitle, 66));
         });
@@ -374,7 +374,7 @@ void ReplaceRun::Attachments(const ATTACHMULTIMAP& attachments)
         const int before = result.Replacements;
         if (Ticked(mask, RecordField::AttachmentDetail))
             ReplaceField(attachment, &GenAttach::Detail);
-        LogWith(before, [&] { return AttachmentLine(attachment); });
+        LogWith(before, [&, &attachment = attachment] { return AttachmentLine(attachment); });
     }
 }
 
@@ -394,7 +394,7 @@ void ReplaceRun::Repositories()
                   &GenHolder::AddressLine4, &GenHolder::AddressLine5})
                 ReplaceField(holder, line);
         }
-        LogWith(before, [&] {
+        LogWith(before, [&, &id = id, &holder = holder] {
             return IdLine("STR_HOLDER_ID", id, "STR_HLDR_NAME", MakeTextPreview(holder.Name, 66));
         });
     }

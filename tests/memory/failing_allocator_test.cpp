@@ -119,7 +119,7 @@ TEST_F(FailingAllocatorTest, LoadThatRunsOutOfMemoryFailsAndChangesNothing)
                                     fs::path(name).extension() == ".kvc", SystemTime()));
         RecordStore whole;
         GenHeader wholeHeader;
-        const long needed = CountAllocations([&] {
+        const long needed = CountAllocations([&, &name = name, &limits = limits] {
             ASSERT_TRUE(LoadDatabaseXml(dir_ / name, whole, wholeHeader, nullptr, limits));
         });
         ASSERT_EQ(Counts(whole), Counts(family));

@@ -61,7 +61,7 @@ std::vector<RecordId> WalkParentFamilies(RecordStore& store, RecordId person,
         GenFamily* f = store.Families.Find(link.FamilyID);
         if (f == nullptr)
             continue;
-        auto rel = [&link](RecordId partner) {
+        auto rel = [&link = link](RecordId partner) {
             if (link.Parent1Relation.ParentID != 0 && link.Parent1Relation.ParentID == partner)
                 return link.Parent1Relation.Type;
             if (link.Parent2Relation.ParentID != 0 && link.Parent2Relation.ParentID == partner)

@@ -26,7 +26,7 @@ class QWidget;
 
 namespace kestrin {
 
-struct RecordStore;
+class RecordStore;
 
 // The rows of an attachment list: pointers into the store, refilled
 // whenever a record may have gone.

@@ -365,7 +365,7 @@ void TKestrinForm::ConnectCommandTables()
     for (const auto& [name, action] : actionsByName_) {
         if (action->menu() || action->isSeparator() || wiring.Wired.count(action))
             continue;
-        connect(action, &QAction::triggered, this, [this, action] {
+        connect(action, &QAction::triggered, this, [this, action = action] {
             ShowNotYetAvailable(database_.Services().Messages(), action->text());
         });
     }

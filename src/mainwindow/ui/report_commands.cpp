@@ -347,8 +347,8 @@ ReportDispatcher& ReportCommands::Reports()
         RegisterBuiltInReportGenerators(generators);
         // The schemes are applied as the program starts.
         ReportSetup();
-        dispatcher = std::make_unique<ReportDispatcher>(context.Data, &context.Owner, ReportHooks(),
-                                                        generators, reportSettings);
+        dispatcher = std::make_unique<ReportDispatcher>(context.Data, ReportHooks(), generators,
+                                                        reportSettings);
         RegisterReportPrompts(*dispatcher);
         // Only the program's own items run reports.
         std::function<void(QMenu*)> registerAll = [&](QMenu* menu) {

@@ -24,7 +24,7 @@ class ProgenyWriter
 {
   public:
     ProgenyWriter(ReportContext& context, Narrator& narrator, bool narrative)
-        : context_(context), store_(context.Store), narrator_(narrator), narrative_(narrative),
+        : store_(context.Store), narrator_(narrator), narrative_(narrative),
           withSources_(narrative && context.Settings.Option(RptSourceRefsInNarrative)),
           includeIds_(context.Settings.Option(RptIncludeIds)),
           storedOrder_(context.Settings.Option(RptStoredChildOrder)),
@@ -228,7 +228,6 @@ class ProgenyWriter
         return text;
     }
 
-    ReportContext& context_;
     const RecordStore& store_;
     Narrator& narrator_;
     bool narrative_;

@@ -26,7 +26,7 @@ class AttachEditDlgTest : public QObject
     Q_OBJECT
 
     Database database;
-    const EditorOptions options;
+    const EditorOptions options{};
     RecordId ann = 0, bob = 0, cay = 0, family = 0;
     const GenAttach* photo = nullptr;
 

@@ -243,7 +243,7 @@ class HolderPropertiesDlgTest : public QObject
 
   private:
     std::filesystem::path home;
-    const EditorOptions options;
+    const EditorOptions options{};
 };
 
 KESTRIN_QTEST_MAIN(HolderPropertiesDlgTest)

@@ -191,7 +191,7 @@ class NameChildDlgTest : public QObject
 
   private:
     std::filesystem::path home;
-    const EditorOptions options;
+    const EditorOptions options{};
 };
 
 KESTRIN_QTEST_MAIN(NameChildDlgTest)

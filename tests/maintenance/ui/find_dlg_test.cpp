@@ -110,7 +110,7 @@ class FindDlgTest : public QObject
     {
         ReportGeneratorRegistry generators;
         const ReportSettings settings;
-        ReportDispatcher reports(db_, nullptr, {}, generators, settings);
+        ReportDispatcher reports(db_, {}, generators, settings);
         TFindDlg dlg(db_, {});
         dlg.SetReportDispatcher(&reports);
         QVERIFY(generators.Has(SearchResultsReportId));

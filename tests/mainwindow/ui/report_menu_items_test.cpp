@@ -100,7 +100,7 @@ struct MenuRun
     ReportDispatcher& Reports()
     {
         if (!reports_)
-            reports_ = std::make_unique<ReportDispatcher>(Db, &Owner, Hooks, Generators, Settings);
+            reports_ = std::make_unique<ReportDispatcher>(Db, Hooks, Generators, Settings);
         return *reports_;
     }
     void Run(const std::vector<MenuItem>& items, const std::string& inEvery = {})
@@ -112,7 +112,6 @@ struct MenuRun
     ReportWindowHooks Hooks;
     ReportGeneratorRegistry Generators;
     ReportSettings Settings;
-    QWidget Owner;
     test::TempFolder Folder;
     ScriptedFileDialogs Dialogs;
     ScriptedMessages Messages;

@@ -12,7 +12,6 @@
 #include "support/store_builder.h"
 
 #include <QAction>
-#include <QWidget>
 #include <QtTest>
 
 using namespace kestrin;
@@ -35,12 +34,11 @@ class StatisticsReportCommandTest : public QObject
         ReportGeneratorRegistry generators;
         RegisterBuiltInReportGenerators(generators);
         ReportSettings settings;
-        QWidget owner;
         test::TempFolder folder;
         ScriptedFileDialogs dialogs;
         ScriptedMessages messages;
         const ServicesInUse use(db, dialogs, messages);
-        ReportDispatcher reports(db, &owner, ReportWindowHooks(), generators, settings);
+        ReportDispatcher reports(db, ReportWindowHooks(), generators, settings);
         QAction item(QStringLiteral("Statistics Report"));
         item.setObjectName(QStringLiteral("StatisticsReport1"));
         reports.RegisterSender(&item);

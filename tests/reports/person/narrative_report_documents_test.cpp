@@ -77,7 +77,8 @@ TEST(NarrativeReportDocuments, GoldenDocuments)
     b.Fact(ann, 5, DayDate(1901, 6, 9));
     b.Child(family, ann);
     b.Child(family, b.Man("Tom", "Grey"), AdoptedRelation, BirthRelation);
-    b.Child(b.Family(ann, b.Man("Bill", "Hay")), b.Person("Sue", "Hay"));
+    const RecordId sue = b.Person("Sue", "Hay");
+    b.Child(b.Family(ann, b.Man("Bill", "Hay")), sue);
     store.Header.DBInfo = "Grey family";
     store.Header.Researcher = "Jo Grey";
     const bool update = std::getenv("KESTRIN_UPDATE_GOLDEN") != nullptr;

@@ -118,10 +118,10 @@ bool NeedsOptionDialog(int reportId)
 
 } // namespace
 
-ReportDispatcher::ReportDispatcher(Database& database, QWidget* owner, ReportWindowHooks hooks,
+ReportDispatcher::ReportDispatcher(Database& database, ReportWindowHooks hooks,
                                    ReportGeneratorRegistry& generators,
                                    const ReportSettings& settings)
-    : ui_(owner, std::move(hooks), database.Services()), generators_(generators),
+    : ui_(std::move(hooks), database.Services()), generators_(generators),
       runner_(database, ui_, generators, settings)
 {
 }

@@ -51,8 +51,8 @@ class QtReportUi final : public ReportUi
 {
   public:
     // services: the open database's, through which the save dialog is asked.
-    QtReportUi(QWidget* owner, ReportWindowHooks hooks, const Services& services)
-        : owner_(owner), hooks_(std::move(hooks)), services_(services)
+    QtReportUi(ReportWindowHooks hooks, const Services& services)
+        : hooks_(std::move(hooks)), services_(services)
     {
     }
 
@@ -78,7 +78,6 @@ class QtReportUi final : public ReportUi
     std::span<const std::unique_ptr<GenFact>> HistoricalFacts() const override;
 
   private:
-    QWidget* owner_;
     ReportWindowHooks hooks_;
     const Services& services_;
     std::map<int, ReportPrompt> prompts_;
@@ -90,9 +89,9 @@ class ReportDispatcher final : public QObject
     Q_OBJECT
 
   public:
-    // owner: the parent of the dialogs; the dispatcher itself is owned by its
-    // creator, as are the generators and the settings, which must outlive it.
-    ReportDispatcher(Database& database, QWidget* owner, ReportWindowHooks hooks,
+    // The dispatcher is owned by its creator, as are the generators and the
+    // settings, which must outlive it.
+    ReportDispatcher(Database& database, ReportWindowHooks hooks,
                      ReportGeneratorRegistry& generators, const ReportSettings& settings);
     ~ReportDispatcher() override;
 

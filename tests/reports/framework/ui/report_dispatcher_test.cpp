@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QPushButton>
-#include <QWidget>
 #include <QtTest>
 
 using namespace kestrin;
@@ -39,7 +38,6 @@ class ReportDispatcherTest : public QObject
         ReportWindowHooks hooks;
         ReportGeneratorRegistry generators;
         ReportSettings settings;
-        QWidget owner;
         test::TempFolder folder;
         ScriptedFileDialogs dialogs;
         ScriptedMessages messages;
@@ -70,7 +68,7 @@ class ReportDispatcherTest : public QObject
             context.FinishDocument(writer, false);
             return ReportDocument(writer.Take());
         });
-        ReportDispatcher reports(f.db, &f.owner, f.hooks, f.generators, f.settings);
+        ReportDispatcher reports(f.db, f.hooks, f.generators, f.settings);
         dispatcher = &reports;
         reports.RegisterSender(&current);
         reports.RegisterSender(&second);
@@ -111,7 +109,7 @@ class ReportDispatcherTest : public QObject
             ++runs;
             return ReportDocument("x");
         });
-        ReportDispatcher reports(f.db, &f.owner, f.hooks, f.generators, f.settings);
+        ReportDispatcher reports(f.db, f.hooks, f.generators, f.settings);
         QAction stranger(QStringLiteral("Stranger"));
         stranger.setObjectName(QStringLiteral("PS_Current"));
         QPushButton button(QStringLiteral("Button"));

@@ -20,6 +20,7 @@
 #include "reports/analysis/statistics_report.h"
 #include "reports/analysis/timeline_chart.h"
 #include "reports/analysis/who_where_when_report.h"
+#include "reports/framework/name_texts.h"
 #include "reports/person/blood_relatives.h"
 #include "reports/person/family_group_sheet.h"
 #include "reports/person/pedigree_chart.h"

@@ -310,9 +310,9 @@ bool CsvWriter::Rows(int file, const LineSink& sink)
         for (const auto& [id, holder] : store.Repositories) {
             CsvLine(buffer, options)
                 .Id(holder.ID)
-                .Text(holder.GetNameText(0, false))
+                .Text(holder.GetNameText(false))
                 .Text(holder.Abbreviation)
-                .Text(holder.GetAddressText(0, true))
+                .Text(holder.GetAddressText(true))
                 .Text(holder.Detail);
             if (!sink(buffer))
                 return false;

@@ -7,6 +7,7 @@
 #include "model/display_names.h"
 #include "model/family_lists.h"
 #include "reports/framework/copy_text.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
@@ -292,7 +293,8 @@ std::string TreePadSourceText(const RecordStore& store, RecordId sourceId)
     const GenHolder* holder =
         source->HolderID == 0 ? nullptr : store.Repositories.Find(source->HolderID);
     if (holder != nullptr)
-        text += FormatStr(TextTable::Msg, "TPD_SRCEREPO", holder->ID, holder->GetFullText(0));
+        text += FormatStr(TextTable::Msg, "TPD_SRCEREPO", holder->ID,
+                          FormatHolderText(*holder, MarkupPlain));
     return text;
 }
 

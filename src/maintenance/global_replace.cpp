@@ -8,6 +8,7 @@
 #include "model/paths.h"
 #include "model/progress.h"
 #include "model/record_fields.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"

@@ -7,6 +7,7 @@
 #include "model/preferred_names.h"
 #include "model/relationship_text.h"
 #include "model/services.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"

@@ -3,6 +3,7 @@
 #include "model/code_tables.h"
 #include "model/display_names.h"
 #include "model/display_texts.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
 
@@ -76,7 +77,7 @@ std::string DetailBlock(std::string_view text, bool markup)
 std::string NameDetails(const RecordStore& store, const GenName& name, SearchDetailsUse use,
                         uint16_t paneNames)
 {
-    std::string full = name.FormatText(MarkupRtf, paneNames);
+    std::string full = FormatNameText(name, MarkupRtf, paneNames);
     if (use == SearchDetailsUse::Pane) {
         if (const GenPerson* person = store.People.Find(name.PersonID))
             full = WrapInColour(full, MarkupRtf, person->BirthSex);
@@ -162,11 +163,11 @@ std::string AttachmentDetails(const RecordStore& store, const GenAttach& attachm
 std::string HolderDetails(const GenHolder& holder)
 {
     std::string text;
-    const std::string name = holder.GetNameText(MarkupRtf, true);
+    const std::string name = FormatHolderName(holder, MarkupRtf, true);
     if (!name.empty())
         text += "\\b " + Label("STR_HOLDER_NAME2") + " [" + Label("STR_CODE") + "]:\\b0  " + name +
                 "\\line\n";
-    const std::string address = holder.GetAddressText(MarkupRtf, true);
+    const std::string address = FormatHolderAddress(holder, MarkupRtf, true);
     if (!address.empty())
         text += Field("STR_ADDR_CONTACT") + address + "\\line\n";
     if (!holder.Detail.empty())

@@ -1,5 +1,6 @@
 #include "model/date_checks.h"
 #include "text/markup.h"
+#include "text/name_markup.h"
 
 #include "model/access.h"
 #include "model/calendar.h"
@@ -153,7 +154,8 @@ std::string LifeDatePart(const GenDate& date, std::string_view wordKey, int styl
 {
     if (!date.IsSet())
         return {};
-    const std::string text = style == HtmlStyle ? date.GetMarkupText(HtmlStyle) : date.GetText();
+    const std::string text =
+        style == HtmlStyle ? NameMarkupOf(MarkupHtml).Date(date.Parts(false)) : date.GetText();
     if (text.empty())
         return {};
     // The word comes from a language file and may hold characters that mean

@@ -18,148 +18,79 @@ namespace kestrin {
 
 namespace {
 
-struct Partner
+// A partner's side of a caption: a person not known, or one with the
+// preferred name from the table when there is one, else from the store.
+PartnerParts PartnerOf(const GenPerson* person, const NAMEMULTIMAP* storeNames,
+                       const PreferredNames* table)
 {
-    const GenPerson* Person = nullptr;
-    int Sex = 0;
-};
-
-// Steps shared by family and couple captions: each partner's name (or the
-// placeholder), coloured on request, joined by "&". The names come from the
-// table when there is one, else from the store.
-std::string JoinPartnerCaptions(const NAMEMULTIMAP* storeNames, const PreferredNames* table,
-                                const Partner& first, const Partner& second, int markup,
-                                uint16_t options, const PageTargets* pages)
-{
-    const NameMarkup& marks = NameMarkupOf(markup);
-    const std::string placeholder = marks.Escape(GetGeneralStr("STR_NDEFPARTNR"));
-    std::string captions[2];
-    const Partner* partners[2] = {&first, &second};
-    for (int i = 0; i < 2; ++i) {
-        const Partner& p = *partners[i];
-        if (p.Person == nullptr)
-            captions[i] = placeholder;
-        else if (table != nullptr)
-            captions[i] = FormatPreferredName(table->Of(p.Person->ID), markup, options, pages);
-        else
-            captions[i] = FormatPersonName(storeNames, p.Person->ID, markup, options, pages);
-        if (options & name_options::ColourBySex)
-            captions[i] = marks.Coloured(captions[i], p.Sex);
-    }
-    if (captions[0].empty() || captions[1].empty())
-        return captions[0] + captions[1];
-    return captions[0] + std::string(marks.PartnerJoin()) + captions[1];
+    PartnerParts partner;
+    if (person == nullptr)
+        return partner;
+    partner.Known = true;
+    partner.Sex = person->BirthSex;
+    const GenName* name = table != nullptr        ? table->Of(person->ID)
+                          : storeNames != nullptr ? GetPreferredName(*storeNames, person->ID)
+                                                  : nullptr;
+    if (name != nullptr)
+        partner.Name = name->Parts();
+    return partner;
 }
 
 } // namespace
 
-std::string FormatPersonName(const NAMEMULTIMAP* names, RecordId personId, int markup,
-                             uint16_t options, const PageTargets* pages)
+std::optional<CoupleParts> FamilyCaptionParts(const RecordStore& store, const PreferredNames* names,
+                                              RecordId familyId, uint16_t options)
 {
-    if (names == nullptr)
-        return {};
-    return FormatPreferredName(GetPreferredName(*names, personId), markup, options, pages);
+    const GenFamily* family = FindFamilyById(store.Families, familyId);
+    if (family == nullptr)
+        return std::nullopt;
+    CoupleParts couple;
+    couple.Partners[0] =
+        PartnerOf(FindPersonById(store.People, family->PrimeID), &store.Names, names);
+    couple.Partners[1] =
+        PartnerOf(FindPersonById(store.People, family->PartnerID), &store.Names, names);
+    // A woman as prime or a man as partner changes places, so two men or two
+    // women show in reverse order.
+    if ((options & name_options::ManFirst) &&
+        SwapsForManFirst(couple.Partners[0].Sex, couple.Partners[1].Sex))
+        std::swap(couple.Partners[0], couple.Partners[1]);
+    if (options & name_options::UnionDate) {
+        GenDate start;
+        GenDate end;
+        GetUnionDates(store.FamilyFacts, start, end, familyId);
+        couple.UnionDate = start.GetText();
+    }
+    couple.FamilyId = familyId;
+    return couple;
 }
 
-std::string FormatPreferredName(const GenName* name, int markup, uint16_t options,
-                                const PageTargets* pages)
+std::optional<CoupleParts> CoupleCaptionParts(const NAMEMULTIMAP* storeNames,
+                                              const PreferredNames* names, const GenPerson* person1,
+                                              const GenPerson* person2)
 {
-    if (name == nullptr)
-        return {};
-    const NameMarkup& marks = NameMarkupOf(markup);
-    const std::string unnamed = GetGeneralStr("STR_UNNAMED");
-    return marks.Group(name->Surname == unnamed ? marks.Escape(unnamed)
-                                                : name->FormatText(markup, options, pages));
+    if (person1 == nullptr && person2 == nullptr)
+        return std::nullopt;
+    CoupleParts couple;
+    couple.Partners[0] = PartnerOf(person1, storeNames, names);
+    couple.Partners[1] = PartnerOf(person2, storeNames, names);
+    return couple;
 }
 
 std::string GetPersonName(const NAMEMULTIMAP* names, RecordId personId,
                           const DisplaySettings& display)
 {
-    return FormatPersonName(names, personId, MarkupPlain,
-                            display.NameOptions(name_options::Default));
+    return GetPersonNameStyled(names, personId, display.NameOptions(name_options::Default));
 }
 
 std::string GetPersonNameStyled(const NAMEMULTIMAP* names, RecordId personId, uint16_t options)
 {
-    return FormatPersonName(names, personId, MarkupPlain, options);
-}
-
-namespace {
-
-std::string FamilyName(const RecordStore& store, const PreferredNames* names, RecordId familyId,
-                       int markup, uint16_t options, const PageTargets* pages)
-{
-    const GenFamily* family = FindFamilyById(store.Families, familyId);
-    if (family == nullptr)
+    if (names == nullptr)
         return {};
-    Partner first{FindPersonById(store.People, family->PrimeID), 0};
-    Partner second{FindPersonById(store.People, family->PartnerID), 0};
-    if (first.Person)
-        first.Sex = first.Person->BirthSex;
-    if (second.Person)
-        second.Sex = second.Person->BirthSex;
-    // A woman as prime or a man as partner changes places, so two men or two
-    // women show in reverse order.
-    if ((options & name_options::ManFirst) && SwapsForManFirst(first.Sex, second.Sex))
-        std::swap(first, second);
-
-    std::string text =
-        JoinPartnerCaptions(&store.Names, names, first, second, markup, options, pages);
-
-    const NameMarkup& marks = NameMarkupOf(markup);
-    if (options & name_options::UnionDate) {
-        GenDate start;
-        GenDate end;
-        GetUnionDates(store.FamilyFacts, start, end, familyId);
-        const std::string date = start.GetText();
-        if (!date.empty())
-            text += marks.UnionDate("[" + marks.Escape(GetGeneralStr("STR_MARRYABBREV")) + ": " +
-                                    marks.Escape(date) + "]");
-    }
-    if (options & name_options::FamilyId)
-        text += " [" + marks.Escape(GetGeneralStr("STR_FIDABBREV")) + ":" +
-                std::to_string(familyId) + "]";
-    return text;
-}
-
-std::string CoupleName(const NAMEMULTIMAP* storeNames, const PreferredNames* table,
-                       const GenPerson* person1, const GenPerson* person2, int markup,
-                       uint16_t options, const PageTargets* pages)
-{
-    if (person1 == nullptr && person2 == nullptr)
+    const GenName* name = GetPreferredName(*names, personId);
+    if (name == nullptr)
         return {};
-    const Partner first{person1, person1 ? person1->BirthSex : 0};
-    const Partner second{person2, person2 ? person2->BirthSex : 0};
-    return JoinPartnerCaptions(storeNames, table, first, second, markup, options, pages);
-}
-
-} // namespace
-
-std::string FormatFamilyName(const RecordStore& store, RecordId familyId, int markup,
-                             uint16_t options, const PageTargets* pages)
-{
-    return FamilyName(store, nullptr, familyId, markup, options, pages);
-}
-
-std::string FormatFamilyName(const RecordStore& store, const PreferredNames& names,
-                             RecordId familyId, int markup, uint16_t options,
-                             const PageTargets* pages)
-{
-    return FamilyName(store, &names, familyId, markup, options, pages);
-}
-
-std::string FormatCoupleName(const RecordStore& store, const GenPerson* person1,
-                             const GenPerson* person2, int markup, uint16_t options,
-                             const PageTargets* pages)
-{
-    return CoupleName(&store.Names, nullptr, person1, person2, markup, options, pages);
-}
-
-std::string FormatCoupleName(const PreferredNames& names, const GenPerson* person1,
-                             const GenPerson* person2, int markup, uint16_t options,
-                             const PageTargets* pages)
-{
-    return CoupleName(nullptr, &names, person1, person2, markup, options, pages);
+    const NameParts parts = name->Parts();
+    return WritePreferredName(NameMarkupOf(MarkupPlain), &parts, options);
 }
 
 std::string FitCoupleNamesToWidth(const GenName* primeName, const GenName* partnerName,

@@ -1,15 +1,16 @@
 #pragma once
 
-// Display names of people, families and couples, surname appearance and
-// surname statistics. Markup: 0 plain, 1 RTF, 2 HTML (any other value is
-// plain). Option words: see name_options in display_texts.h; names in HTML
-// link to the pages that pages names, and to none without.
+// Display names of people, families and couples as plain text and as the
+// plain parts their marked texts are written from (text/name_markup.h),
+// surname appearance and surname statistics. Option words: see name_options
+// in text/name_markup.h.
 
 #include "model/display_texts.h"
 #include "model/record_store.h"
 #include "model/records.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,33 +28,19 @@ std::string GetPersonName(const NAMEMULTIMAP* names, RecordId personId,
                           const DisplaySettings& display);
 // The person's plain name with the given option word.
 std::string GetPersonNameStyled(const NAMEMULTIMAP* names, RecordId personId, uint16_t options);
-// The person's name in a markup; empty when names is null or the person has
-// no name record.
-std::string FormatPersonName(const NAMEMULTIMAP* names, RecordId personId, int markup,
-                             uint16_t options, const PageTargets* pages = nullptr);
-// The same for a person's preferred name record already looked up (null
-// gives an empty text).
-std::string FormatPreferredName(const GenName* name, int markup, uint16_t options,
-                                const PageTargets* pages = nullptr);
-
-// "prime & partner" with the options ColourBySex, UnionDate, ManFirst and
-// FamilyId; empty when the family does not exist.
-std::string FormatFamilyName(const RecordStore& store, RecordId familyId, int markup,
-                             uint16_t options, const PageTargets* pages = nullptr);
-// "person1 & person2" (either may be null) with the option ColourBySex;
-// empty when both are null.
-std::string FormatCoupleName(const RecordStore& store, const GenPerson* person1,
-                             const GenPerson* person2, int markup, uint16_t options,
-                             const PageTargets* pages = nullptr);
-
-// The same two with the names from a table made once per run, for reports
-// that name millions of couples.
-std::string FormatFamilyName(const RecordStore& store, const PreferredNames& names,
-                             RecordId familyId, int markup, uint16_t options,
-                             const PageTargets* pages = nullptr);
-std::string FormatCoupleName(const PreferredNames& names, const GenPerson* person1,
-                             const GenPerson* person2, int markup, uint16_t options,
-                             const PageTargets* pages = nullptr);
+// The parts of a family's caption: the partners in the order shown (with
+// the option ManFirst a woman as prime or a man as partner changes places)
+// and, with the option UnionDate, the union date; none when the family does
+// not exist. The names come from the table when there is one, else from the
+// store.
+std::optional<CoupleParts> FamilyCaptionParts(const RecordStore& store, const PreferredNames* names,
+                                              RecordId familyId, uint16_t options);
+// The parts of a couple's caption of two people (either may be null); none
+// when both are null. The names come from the table when there is one, else
+// from storeNames.
+std::optional<CoupleParts> CoupleCaptionParts(const NAMEMULTIMAP* storeNames,
+                                              const PreferredNames* names, const GenPerson* person1,
+                                              const GenPerson* person2);
 
 // A couple's caption of two names (either may be null) fitted to a width in
 // pixels of the measurer's font, with the ids as the display shows them.

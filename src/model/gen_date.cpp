@@ -202,34 +202,25 @@ int32_t GenDate::GetDayNumber() const
     return static_cast<int32_t>(day);
 }
 
-std::string GenDate::FormatText(bool longMonthNames, int markup) const
+DateParts GenDate::Parts(bool longMonthNames) const
 {
-    const bool html = markup == 2;
     const bool hasEnd = (Type == Range || Type == Dual) && EndDate.Year != 0;
+    DateParts parts;
     if (StartDate.Year == 0 && !hasEnd)
-        return {};
-
-    // A translated month name or abbreviation may hold characters that mean
-    // something in HTML.
-    const auto partText = [&](const DateVal& part) {
-        const std::string text = part.FormatText(longMonthNames);
-        return html ? EscapeHtml(text) : text;
-    };
-
-    std::string text;
-    if ((Flags & SubstituteFlag) != 0)
-        text += html ? "&plusmn; " : "\xC2\xB1 "; // plus-minus sign
-    text += partText(StartDate);
+        return parts;
+    parts.Substitute = (Flags & SubstituteFlag) != 0;
+    parts.Start = StartDate.FormatText(longMonthNames);
     if (hasEnd) {
-        if (StartDate.Year != 0) {
-            if (Type == Range)
-                text += " - ";
-            else
-                text += html ? " &amp; " : " & ";
-        }
-        text += partText(EndDate);
+        if (StartDate.Year != 0)
+            parts.Join = Type == Range ? '-' : '&';
+        parts.End = EndDate.FormatText(longMonthNames);
     }
-    return text;
+    return parts;
+}
+
+std::string GenDate::FormatText(bool longMonthNames) const
+{
+    return NameMarkupOf(MarkupPlain).Date(Parts(longMonthNames));
 }
 
 } // namespace kestrin

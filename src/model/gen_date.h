@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/name_markup.h"
+
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -85,10 +87,10 @@ struct GenDate
     int32_t GetDayNumber() const;
     static int32_t CompareKeys(int32_t key1, int32_t key2) { return key1 - key2; }
 
-    // markup 2 is HTML, any other value plain text.
-    std::string FormatText(bool longMonthNames, int markup) const;
-    std::string GetText() const { return FormatText(false, 0); }
-    std::string GetMarkupText(int markup) const { return FormatText(false, markup); }
+    // The parts of the date's text (NameMarkup::Date) and its plain text.
+    DateParts Parts(bool longMonthNames) const;
+    std::string FormatText(bool longMonthNames) const;
+    std::string GetText() const { return FormatText(false); }
 
     friend bool operator<(const GenDate& a, const GenDate& b) { return a.SortValue < b.SortValue; }
     friend bool operator<=(const GenDate& a, const GenDate& b)

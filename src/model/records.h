@@ -7,6 +7,7 @@
 
 #include "model/gen_date.h"
 #include "model/record_ref.h"
+#include "text/name_markup.h"
 
 #include <cstdint>
 #include <string>
@@ -15,8 +16,6 @@
 namespace kestrin {
 
 using RecordId = uint32_t;
-
-struct PageTargets;
 
 // A person's stored birth sex (GenPerson::BirthSex). Not an enum class, so
 // that a stored byte compares with it directly: sex == BirthSexCode::Male.
@@ -136,11 +135,11 @@ struct GenName
     RecordId ID = 0;
     uint16_t Flags = 0;
 
-    // Display texts in a markup (0 plain, 1 RTF, 2 HTML) with the option bits
-    // of display_texts.h; GetText is plain. PersonIdWhenShown is settled by
-    // the caller (DisplaySettings::NameOptions): left in, it shows no id. HTML
-    // links go to the pages named by pages (none without).
-    std::string FormatText(int markup, uint16_t options, const PageTargets* pages = nullptr) const;
+    // The plain parts a display text is written from (WriteName), and the
+    // plain text with the option bits of name_options. PersonIdWhenShown is
+    // settled by the caller (DisplaySettings::NameOptions): left in, it shows
+    // no id.
+    NameParts Parts() const;
     std::string GetText(uint16_t options) const;
 };
 
@@ -148,9 +147,9 @@ struct GenFact
 {
     static constexpr uint16_t FamilyFactFlag = 0x0002;
 
-    // Display text in a markup (0 plain, 1 RTF, 2 HTML) with the option bits
-    // of display_texts.h.
-    std::string FormatText(int markup, uint16_t options) const;
+    // The plain label and text a display text is written from (WriteFact)
+    // with the option bits of fact_options.
+    FactParts Parts(uint16_t options) const;
 
     RecordId ReferenceID = 0; // a person, or a family when FamilyFactFlag is set
     int32_t Type = -1;        // PersonalFacts or FamilyFacts code; -1 none
@@ -210,10 +209,11 @@ struct GenHolder
     std::string Detail;
     uint16_t Flags = 0;
 
-    // Display texts in a markup (0 plain, 1 RTF, 2 HTML).
-    std::string GetNameText(int markup, bool withAbbreviation) const;
-    std::string GetAddressText(int markup, bool withContacts) const;
-    std::string GetFullText(int markup) const;
+    // Plain display texts: the name, the address, and the parts of the full
+    // text (WriteHolder).
+    std::string GetNameText(bool withAbbreviation) const;
+    std::string GetAddressText(bool withContacts) const;
+    HolderParts Parts() const;
 };
 
 struct GenAttach

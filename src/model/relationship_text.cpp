@@ -4,6 +4,7 @@
 #include "model/display_names.h"
 #include "text/formatter.h"
 #include "text/markup.h"
+#include "text/name_markup.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 #include "text/win1252.h"
@@ -37,7 +38,11 @@ EscapedText Message(std::string_view key, int outputKind)
 std::string NameOf(const RecordStore& store, const GenPerson& person, int outputKind,
                    uint16_t nameOptions)
 {
-    return FormatPersonName(&store.Names, person.ID, outputKind, nameOptions);
+    const GenName* name = GetPreferredName(store.Names, person.ID);
+    if (name == nullptr)
+        return {};
+    const NameParts parts = name->Parts();
+    return WritePreferredName(NameMarkupOf(outputKind), &parts, nameOptions);
 }
 
 // "the " by the relative's sex, or the article used before a vowel (its

@@ -14,8 +14,9 @@ namespace kestrin {
 
 // The sentence for a relationship from FindRelationshipPaths, in an output
 // kind of markup.h (MarkupRtf for the relationship calculator). Every looked-up
-// text and term is escaped for that kind; names come from FormatPersonName,
-// with the ids as the display settings show them.
+// text and term is escaped for that kind; names are the preferred names
+// written by that kind's writer (WritePreferredName), with the ids as the
+// display settings show them.
 // Empty when a person is missing or the computation did not complete (the
 // caller reports the abort).
 std::string FormatRelationshipText(const RecordStore& store, const BloodRelative& relation,

@@ -4,6 +4,7 @@
 #include "model/display_names.h"
 #include "model/record_fields.h"
 #include "names/spell_walk.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"

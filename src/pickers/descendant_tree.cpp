@@ -6,6 +6,7 @@
 #include "model/message_box.h"
 #include "model/services.h"
 #include "reports/framework/digests.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/text_tables.h"

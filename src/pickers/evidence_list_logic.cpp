@@ -2,6 +2,7 @@
 
 #include "model/code_tables.h"
 #include "model/display_names.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/text_tables.h"
 

@@ -330,7 +330,7 @@ EvidenceDetails HolderDetails(const GenHolder& holder)
     EvidenceDetails details;
     details.Name = OrDashes(holder.Name);
     details.Abbreviation = OrDashes(holder.Abbreviation);
-    details.Address = OrDashes(holder.GetAddressText(0, false));
+    details.Address = OrDashes(holder.GetAddressText(false));
     details.Id = std::to_string(holder.ID);
     details.Text = holder.Detail;
     return details;

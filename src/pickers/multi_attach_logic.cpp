@@ -6,6 +6,7 @@
 #include "model/message_box.h"
 #include "model/record_store.h"
 #include "pickers/pick_list_of_attach_logic.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/text_tables.h"

@@ -3,6 +3,7 @@
 #include "model/access.h"
 #include "model/display_names.h"
 #include "model/file_utils.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"

@@ -4,6 +4,7 @@
 #include "model/display_names.h"
 #include "model/display_texts.h"
 #include "model/go_to_kinds.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
@@ -408,9 +409,9 @@ std::string EventSummaryRtf(const RecordStore& store, const DisplaySettings& dis
     const GenFact& fact = *entry.Fact;
     std::string owner;
     if (!IsFamilyEvent(entry.Code)) {
-        owner = entry.Name != nullptr
-                    ? entry.Name->FormatText(RtfMarkup, display.NameOptions(SummaryNameOptions))
-                    : std::string();
+        owner = entry.Name != nullptr ? FormatNameText(*entry.Name, RtfMarkup,
+                                                       display.NameOptions(SummaryNameOptions))
+                                      : std::string();
         if (owner.empty())
             owner = TextToRtf(GetGeneralStr("STR_UNDEFINED"));
         if (entry.Person != nullptr)

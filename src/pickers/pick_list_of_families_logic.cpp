@@ -5,6 +5,7 @@
 #include "model/display_texts.h"
 #include "model/family_lists.h"
 #include "reports/framework/digests.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
@@ -200,7 +201,7 @@ std::string PartnerSummary(const RecordStore& store, const GenPerson* partner, c
                                 ". ",
                             MarkupRtf, 0);
     const std::string text =
-        name ? name->FormatText(MarkupRtf, BoldSurname | Familiar | TitleSuffix | PersonId)
+        name ? FormatNameText(*name, MarkupRtf, BoldSurname | Familiar | TitleSuffix | PersonId)
              : std::string();
     return WrapInColour(text, MarkupRtf, partner->BirthSex) + ". " +
            DigestPersonVitalFacts(store.PersonalFacts, MarkupRtf, digest_flags::UnderlineType,
@@ -242,7 +243,7 @@ std::string ChildrenText(const RecordStore& store, std::string_view surname,
                                                           : (Familiar | TitleSuffix);
         if (!text.empty())
             text += ", ";
-        text += name->FormatText(MarkupRtf, options);
+        text += FormatNameText(*name, MarkupRtf, options);
     }
     text = Trim(text);
     if (text.empty())

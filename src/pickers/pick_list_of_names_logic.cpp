@@ -3,6 +3,7 @@
 #include "model/access.h"
 #include "model/code_tables.h"
 #include "model/display_texts.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
@@ -60,7 +61,7 @@ std::string NamePickerRows::SortText(const NameListEntry& entry, int column)
     case SurnameColumn:
         if (name.Surname.empty() && name.Given.empty())
             return FormatStr(TextTable::General, "STR_NAMELESS");
-        return name.FormatText(MarkupPlain, name_options::SurnameFirst);
+        return FormatNameText(name, MarkupPlain, name_options::SurnameFirst);
     case GivenColumn:
         return name.Given;
     case FamiliarColumn:

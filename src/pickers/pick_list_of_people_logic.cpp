@@ -5,6 +5,7 @@
 #include "model/display_names.h"
 #include "model/display_texts.h"
 #include "reports/framework/digests.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"

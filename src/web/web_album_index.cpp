@@ -4,6 +4,7 @@
 #include "model/display_names.h"
 #include "model/display_texts.h"
 #include "model/progress.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 
 #include <algorithm>

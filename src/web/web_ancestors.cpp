@@ -4,6 +4,7 @@
 #include "model/anc_desc.h"
 #include "model/display_texts.h"
 #include "model/family_lists.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
@@ -84,8 +85,9 @@ class AncestorRows
     std::string PersonName(RecordId person) const
     {
         const GenName* name = GetPreferredName(context_.Store.Names, person);
-        return name != nullptr ? name->FormatText(MarkupHtml, LinkedNameOptions, &context_.Pages)
-                               : std::string();
+        return name != nullptr
+                   ? FormatNameText(*name, MarkupHtml, LinkedNameOptions, &context_.Pages)
+                   : std::string();
     }
 
   private:

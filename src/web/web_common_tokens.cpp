@@ -6,6 +6,7 @@
 #include "model/display_names.h"
 #include "model/display_texts.h"
 #include "model/message_box.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
 #include "web/template_engine.h"
@@ -225,7 +226,7 @@ void InstallCommonWebTokens(WebTokenHandlers& handlers)
 std::string DateHtml(const DateMap& dates, RecordId owner)
 {
     const auto found = dates.find(owner);
-    return found == dates.end() ? std::string() : found->second.GetMarkupText(MarkupHtml);
+    return found == dates.end() ? std::string() : FormatDateText(found->second, MarkupHtml);
 }
 
 } // namespace kestrin

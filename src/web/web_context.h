@@ -11,6 +11,7 @@
 #include "model/progress.h"
 #include "model/record_store.h"
 #include "model/vital_dates.h"
+#include "reports/framework/name_texts.h"
 #include "web/web_settings.h"
 #include "web/web_tokens.h"
 

@@ -5,6 +5,7 @@
 #include "model/display_names.h"
 #include "model/display_texts.h"
 #include "model/message_box.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
 #include "web/web_ancestors.h"
@@ -135,7 +136,7 @@ std::string BuildDescendantTable(WebContext& context, RecordId personId, int max
             } else {
                 const GenName* name = GetPreferredName(names, first.Person->ID);
                 if (name != nullptr)
-                    text += name->FormatText(MarkupHtml, DescendantName, &context.Pages);
+                    text += FormatNameText(*name, MarkupHtml, DescendantName, &context.Pages);
             }
             usedUp = true;
         }

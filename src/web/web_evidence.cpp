@@ -5,6 +5,7 @@
 #include "model/display_names.h"
 #include "model/display_texts.h"
 #include "model/message_box.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
@@ -143,7 +144,7 @@ WebEvidence UseOf(const WebContext& context, const RecordStore::Citation& citati
     case CitingKind::Name: {
         const GenName* name = std::get<GenName*>(citation.Record);
         return {name->ID, GeneralHtml("STR_NAME"),
-                name->FormatText(MarkupHtml, LinkedNameOptions, &context.Pages)};
+                FormatNameText(*name, MarkupHtml, LinkedNameOptions, &context.Pages)};
     }
     case CitingKind::PersonalFact: {
         const GenFact* fact = std::get<GenFact*>(citation.Record);
@@ -517,7 +518,7 @@ std::string ExpandNoteDataToken(const WebContext& context, RecordId id)
     if (note == nullptr)
         return {};
     std::string out;
-    if (const std::string date = note->Date.GetMarkupText(MarkupHtml); !date.empty())
+    if (const std::string date = FormatDateText(note->Date, MarkupHtml); !date.empty())
         AppendLabelled(out, "STR_DATE", date);
     AppendDetail(out, note->Detail);
     return out;
@@ -531,14 +532,14 @@ std::string ExpandSourceDataToken(const WebContext& context, RecordId id)
     std::string repository;
     if (source->HolderID != 0) {
         if (const GenHolder* holder = context.Store.Repositories.Find(source->HolderID))
-            repository = holder->GetFullText(MarkupHtml);
+            repository = FormatHolderText(*holder, MarkupHtml);
     }
     std::string out;
     const std::pair<std::string_view, std::string> parts[] = {
         {"STR_SOURCE_TITLE", MarkupToHtml(source->SourceTitle, true)},
         {"STR_AUTHOR", MarkupToHtml(source->SourceAuthor, true)},
         {"STR_SOURCE_LOCN", MarkupToHtml(source->SourceLocation, true)},
-        {"STR_DATE", source->Date.GetMarkupText(MarkupHtml)},
+        {"STR_DATE", FormatDateText(source->Date, MarkupHtml)},
     };
     for (const auto& [key, value] : parts) {
         if (!value.empty())

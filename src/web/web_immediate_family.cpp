@@ -6,6 +6,7 @@
 #include "model/display_texts.h"
 #include "model/family_lists.h"
 #include "model/vital_dates.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
 #include "web/web_ancestors.h"
@@ -46,7 +47,7 @@ std::string LabelHtml(std::string_view key)
 std::string RelativeName(const WebContext& context, RecordId person)
 {
     const GenName* name = GetPreferredName(context.Store.Names, person);
-    return name != nullptr ? name->FormatText(MarkupHtml, LinkedNameOptions, &context.Pages)
+    return name != nullptr ? FormatNameText(*name, MarkupHtml, LinkedNameOptions, &context.Pages)
                            : std::string();
 }
 
@@ -249,7 +250,7 @@ std::string BuildUnionFactRows(WebContext& context, RecordId familyId, bool last
             return a->Date.GetSortValue() < b->Date.GetSortValue();
         });
         for (const GenFact* fact : facts) {
-            const std::string date = fact->Date.GetMarkupText(MarkupHtml);
+            const std::string date = FormatDateText(fact->Date, MarkupHtml);
             out += prefix;
             out += "<td class=\"immed_fact\">";
             out += FactLabel(*fact);

@@ -5,6 +5,7 @@
 #include "model/display_texts.h"
 #include "model/message_box.h"
 #include "model/progress.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
@@ -49,7 +50,7 @@ std::string Text(std::string_view key)
 std::string IndexDateHtml(const WebIndexDates::List& dates, RecordId id)
 {
     const GenDate& date = WebIndexDates::Find(dates, id);
-    return date.IsSet() ? date.GetMarkupText(MarkupHtml) : std::string();
+    return date.IsSet() ? FormatDateText(date, MarkupHtml) : std::string();
 }
 
 std::string LetterPageName(char letter, std::string_view extension)
@@ -94,7 +95,7 @@ void AppendLetterEntry(std::string& out, const WebContext& context, const WebInd
 {
     const RecordId id = entry.Person->ID;
     out += "<span class=\"letr_name\">";
-    out += entry.Name->FormatText(MarkupHtml, LinkedNameOptions, &context.Pages);
+    out += FormatNameText(*entry.Name, MarkupHtml, LinkedNameOptions, &context.Pages);
     out += "</span>";
 
     const std::string birth = IndexDateHtml(dates.Births, id);

@@ -5,6 +5,7 @@
 #include "model/display_texts.h"
 #include "model/progress.h"
 #include "reports/analysis/statistics_html.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
@@ -31,7 +32,7 @@ struct ListEntry
 std::string ListDatesHtml(const WebIndexDates::List& dates, RecordId id)
 {
     const GenDate& date = WebIndexDates::Find(dates, id);
-    return date.IsSet() ? date.GetMarkupText(MarkupHtml) : std::string();
+    return date.IsSet() ? FormatDateText(date, MarkupHtml) : std::string();
 }
 
 std::string PartnerCell(const WebContext& context, const WebIndexDates& dates, RecordId person,
@@ -97,7 +98,7 @@ std::string ExpandPeopleListToken(WebContext& context)
         ProcessPendingEvents();
         out += "<tr valign=\"top\">";
         AppendCell(out, "ppll_name",
-                   entry.Name->FormatText(MarkupHtml, ListLinkedName, &context.Pages));
+                   FormatNameText(*entry.Name, MarkupHtml, ListLinkedName, &context.Pages));
         AppendCell(out, "ppll_date", ListDatesHtml(dates.Births, entry.Person));
         AppendCell(out, "ppll_date", ListDatesHtml(dates.Deaths, entry.Person));
         AppendCell(out, "ppll_prtn", PartnerCell(context, dates, entry.Person, marriedPrefix));

@@ -4,6 +4,7 @@
 #include "model/code_tables.h"
 #include "model/date_checks.h"
 #include "model/display_texts.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
 #include "web/web_evidence.h"
@@ -138,7 +139,7 @@ void AppendFactBlock(WebContext& context, std::string& out, const std::array<int
                 headed = true;
             }
             const std::string date =
-                row->Fact != nullptr ? row->Fact->Date.GetMarkupText(MarkupHtml) : std::string();
+                row->Fact != nullptr ? FormatDateText(row->Fact->Date, MarkupHtml) : std::string();
             AppendRow(out, RowLabel(*row),
                       EvidenceMark(context, row->NoteID, row->SourceID, context.PersonCited), date,
                       RowDetail(*row));
@@ -180,7 +181,7 @@ std::string ExpandPerDataToken(WebContext& context, RecordId personId)
     const GenName* preferred = GetPreferredName(store.Names, personId);
     DetailRow fullName{nullptr, FullNameRowType, {}, 0, 0};
     if (preferred != nullptr) {
-        fullName.Detail = preferred->FormatText(MarkupHtml, FullNameOptions, &context.Pages);
+        fullName.Detail = FormatNameText(*preferred, MarkupHtml, FullNameOptions, &context.Pages);
         fullName.NoteID = preferred->NoteID;
         fullName.SourceID = preferred->SourceID;
     }
@@ -222,8 +223,8 @@ std::string BuildOtherNamesRows(WebContext& context, RecordId personId)
         if (out.empty())
             AppendHeading(out, "STR_OTHNAME_PLURAL");
         const std::string date =
-            name.Date.GetSortValue() != 0 ? name.Date.GetMarkupText(MarkupHtml) : std::string();
-        std::string detail = name.FormatText(MarkupHtml, FullNameOptions, &context.Pages);
+            name.Date.GetSortValue() != 0 ? FormatDateText(name.Date, MarkupHtml) : std::string();
+        std::string detail = FormatNameText(name, MarkupHtml, FullNameOptions, &context.Pages);
         if (detail.empty())
             detail = "&nbsp;";
         AppendRow(out, EscapeHtml(NameTypes().Label(name.Type)),

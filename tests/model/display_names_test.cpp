@@ -3,6 +3,7 @@
 #include "model/display_texts.h"
 #include "model/message_box.h"
 #include "model/record_store.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"

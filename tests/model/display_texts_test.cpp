@@ -2,6 +2,7 @@
 
 #include "model/code_tables.h"
 #include "model/records.h"
+#include "reports/framework/name_texts.h"
 #include "text/text_tables.h"
 
 #include <gtest/gtest.h>
@@ -91,16 +92,16 @@ TEST_F(DisplayTexts, NameOptionBits)
     const GenName name = FullName();
     const PageTargets pages = PagesEndingIn(".html");
     for (const NameCase& c : cases)
-        EXPECT_EQ(name.FormatText(c.Markup, c.Options, &pages), c.Expected)
+        EXPECT_EQ(FormatNameText(name, c.Markup, c.Options, &pages), c.Expected)
             << c.Markup << " " << c.Options;
 }
 
 TEST_F(DisplayTexts, NamesLinkOnlyToPagesTheyAreGiven)
 {
     const GenName name = FullName();
-    EXPECT_EQ(name.FormatText(2, 0x0068), "Smith, John Paul [12]<sup>&nbsp;N3,S4</sup>");
+    EXPECT_EQ(FormatNameText(name, 2, 0x0068), "Smith, John Paul [12]<sup>&nbsp;N3,S4</sup>");
     const PageTargets pages = PagesEndingIn(".htm");
-    EXPECT_EQ(name.FormatText(2, 0x0068, &pages),
+    EXPECT_EQ(FormatNameText(name, 2, 0x0068, &pages),
               "<a href=\"P12.htm\">Smith, John Paul</a> [12]<sup>&nbsp;<a href=\"N3.htm\">N3</a>,"
               "<a href=\"S4.htm\">S4</a></sup>");
 }
@@ -114,25 +115,25 @@ TEST_F(DisplayTexts, NameDisplayOrders)
     };
     for (const auto& [order, expected] : orders) {
         name.DisplayAs = order;
-        EXPECT_EQ(name.FormatText(0, 0), expected) << order;
+        EXPECT_EQ(FormatNameText(name, 0, 0), expected) << order;
     }
     name.DisplayAs = 3;
-    EXPECT_EQ(name.FormatText(0, 0x0100), "Smith, John Paul");
-    EXPECT_EQ(name.FormatText(0, 0x0180), "John Paul Smith");
-    EXPECT_EQ(name.FormatText(0, 0x0200), "John Paul") << "no separator without a surname";
+    EXPECT_EQ(FormatNameText(name, 0, 0x0100), "Smith, John Paul");
+    EXPECT_EQ(FormatNameText(name, 0, 0x0180), "John Paul Smith");
+    EXPECT_EQ(FormatNameText(name, 0, 0x0200), "John Paul") << "no separator without a surname";
 }
 
 TEST_F(DisplayTexts, NameWithMissingParts)
 {
     GenName name;
     name.PersonID = 5;
-    EXPECT_EQ(name.FormatText(0, 0x0016), "Nameless");
-    EXPECT_EQ(name.FormatText(1, 0), "{Nameless}");
+    EXPECT_EQ(FormatNameText(name, 0, 0x0016), "Nameless");
+    EXPECT_EQ(FormatNameText(name, 1, 0), "{Nameless}");
     name.Title = "Sir";
-    EXPECT_EQ(name.FormatText(0, 0x0004), " [Sir]");
+    EXPECT_EQ(FormatNameText(name, 0, 0x0004), " [Sir]");
     name.Title.clear();
     name.Suffix = "III";
-    EXPECT_EQ(name.FormatText(0, 0x0004), " [III]");
+    EXPECT_EQ(FormatNameText(name, 0, 0x0004), " [III]");
 
     // Only a surname and a familiar name: the index entry shows the familiar
     // name after a separator, the display text shows the surname alone.
@@ -140,14 +141,15 @@ TEST_F(DisplayTexts, NameWithMissingParts)
     familiarOnly.PersonID = 9;
     familiarOnly.Surname = "Smith";
     familiarOnly.Familiar = "Bud";
-    EXPECT_EQ(familiarOnly.FormatText(1, 0x0400), "{{\\v{\\xe Smith,  (Bud) [9]}}{Smith}}");
+    EXPECT_EQ(FormatNameText(familiarOnly, 1, 0x0400), "{{\\v{\\xe Smith,  (Bud) [9]}}{Smith}}");
 
     GenName onlySource;
     onlySource.Surname = "Ray";
     onlySource.SourceID = 8;
-    EXPECT_EQ(onlySource.FormatText(1, 0x0020), "{Ray{\\fs14{\\*\\updnprop10000}\\up11{\\~S8}}}");
+    EXPECT_EQ(FormatNameText(onlySource, 1, 0x0020),
+              "{Ray{\\fs14{\\*\\updnprop10000}\\up11{\\~S8}}}");
     const PageTargets pages = PagesEndingIn(".html");
-    EXPECT_EQ(onlySource.FormatText(2, 0x0020, &pages),
+    EXPECT_EQ(FormatNameText(onlySource, 2, 0x0020, &pages),
               "Ray<sup>&nbsp;<a href=\"S8.html\">S8</a></sup>");
 }
 
@@ -161,7 +163,7 @@ TEST_F(DisplayTexts, NameIdFollowsShowPersonIds)
     EXPECT_EQ(name.GetText(shown.NameOptions(0x0010)), "Smith, John Paul [12]");
     EXPECT_EQ(hidden.NameOptions(0x0018), 0x0008) << "an id asked for always shows";
     const PageTargets pages = PagesEndingIn(".htm");
-    EXPECT_EQ(name.FormatText(2, shown.NameOptions(0x0050), &pages),
+    EXPECT_EQ(FormatNameText(name, 2, shown.NameOptions(0x0050), &pages),
               "<a href=\"P12.htm\">Smith, John Paul</a> [12]");
 }
 
@@ -172,12 +174,12 @@ TEST_F(DisplayTexts, NameTextsAreEscaped)
     name.Surname = "O\"Neil {x}\\";
     name.Given = "<i>Ann</i> & \xC3\x89va";
     name.Familiar = "\xE2\x82\xAC";
-    EXPECT_EQ(name.FormatText(1, 0x0402),
+    EXPECT_EQ(FormatNameText(name, 1, 0x0402),
               "{{\\v{\\xe ONeil \\{x\\}\\\\, <i>Ann</i> & {\\'C9}va ({\\'80}) [1]}}"
               "{O\"Neil \\{x\\}\\\\, <i>Ann</i> & {\\'C9}va (\\ldblquote {\\'80}\\rdblquote )}}");
-    EXPECT_EQ(name.FormatText(2, 0), "O&quot;Neil {x}\\, <i>Ann</i> &amp; &#201;va");
+    EXPECT_EQ(FormatNameText(name, 2, 0), "O&quot;Neil {x}\\, <i>Ann</i> &amp; &#201;va");
     // Plain texts are returned as stored.
-    EXPECT_EQ(name.FormatText(0, 0), "O\"Neil {x}\\, <i>Ann</i> & \xC3\x89va");
+    EXPECT_EQ(FormatNameText(name, 0, 0), "O\"Neil {x}\\, <i>Ann</i> & \xC3\x89va");
 }
 
 TEST_F(DisplayTexts, LookedUpWordsAreEscaped)
@@ -186,10 +188,10 @@ TEST_F(DisplayTexts, LookedUpWordsAreEscaped)
     ASSERT_TRUE(SetTextStr(TextTable::General, "STR_NOTEABBREV", "<N>"));
     GenName name;
     name.NoteID = 2;
-    EXPECT_EQ(name.FormatText(1, 0x0020),
+    EXPECT_EQ(FormatNameText(name, 1, 0x0020),
               "{\\{Sans\\} nom {\\'E9}{\\fs14{\\*\\updnprop10000}\\up11{\\~<N>2}}}");
     const PageTargets pages = PagesEndingIn(".html");
-    EXPECT_EQ(name.FormatText(2, 0x0020, &pages),
+    EXPECT_EQ(FormatNameText(name, 2, 0x0020, &pages),
               "{Sans} nom &#233;<sup>&nbsp;<a href=\"N2.html\">&lt;N&gt;2</a></sup>");
 }
 
@@ -222,7 +224,7 @@ TEST_F(DisplayTexts, FactOptionBits)
         {2, 0x0035, "<b>Birth</b>."},
     };
     for (const NameCase& c : cases)
-        EXPECT_EQ(birth.FormatText(c.Markup, c.Options), c.Expected)
+        EXPECT_EQ(FormatFactText(birth, c.Markup, c.Options), c.Expected)
             << c.Markup << " " << c.Options;
 }
 
@@ -233,41 +235,42 @@ TEST_F(DisplayTexts, FactDateAndFullStops)
     fact.Date.UpdateSortValue();
     const std::string date = fact.Date.GetText();
     ASSERT_FALSE(date.empty());
-    EXPECT_EQ(fact.FormatText(0, 0x0002), date + ", Paris.");
-    EXPECT_EQ(fact.FormatText(0, 0x0012), date + ".");
-    EXPECT_EQ(fact.FormatText(0, 0x0000), "Paris.");
+    EXPECT_EQ(FormatFactText(fact, 0, 0x0002), date + ", Paris.");
+    EXPECT_EQ(FormatFactText(fact, 0, 0x0012), date + ".");
+    EXPECT_EQ(FormatFactText(fact, 0, 0x0000), "Paris.");
 
-    EXPECT_EQ(Fact(5, "", "Done.").FormatText(0, 0), "Done.");
-    EXPECT_EQ(Fact(5, "", "Done.  \n").FormatText(0, 0), "Done.");
-    EXPECT_EQ(Fact(5, "", "x \t").FormatText(0, 0), "x.");
-    EXPECT_EQ(Fact(-1, "Rome", "").FormatText(0, 0x0001), ": Rome.");
+    EXPECT_EQ(FormatFactText(Fact(5, "", "Done."), 0, 0), "Done.");
+    EXPECT_EQ(FormatFactText(Fact(5, "", "Done.  \n"), 0, 0), "Done.");
+    EXPECT_EQ(FormatFactText(Fact(5, "", "x \t"), 0, 0), "x.");
+    EXPECT_EQ(FormatFactText(Fact(-1, "Rome", ""), 0, 0x0001), ": Rome.");
 }
 
 TEST_F(DisplayTexts, FactLabelsOfFamilyAndUserTypes)
 {
     GenFact marriage = Fact(6, "Leeds", "");
     marriage.Flags = GenFact::FamilyFactFlag;
-    EXPECT_EQ(marriage.FormatText(0, 0x0001), "Marriage: Leeds.");
+    EXPECT_EQ(FormatFactText(marriage, 0, 0x0001), "Marriage: Leeds.");
 
     // A user type without a stored name has an empty label.
-    EXPECT_EQ(Fact(39, "", "plain").FormatText(0, 0x0001), ": plain.");
+    EXPECT_EQ(FormatFactText(Fact(39, "", "plain"), 0, 0x0001), ": plain.");
 
     GenFact own = Fact(39, "", "##_USERTYPE= Guild {member} & <co> _##since 1890");
-    EXPECT_EQ(own.FormatText(0, 0x0001), "Guild {member} & <co>: since 1890.");
-    EXPECT_EQ(own.FormatText(1, 0x0005), "\\b Guild \\{member\\} & <co>\\b0 : since 1890.");
-    EXPECT_EQ(own.FormatText(2, 0x0005), "<b>Guild {member} &amp; &lt;co&gt;</b>: since 1890.");
+    EXPECT_EQ(FormatFactText(own, 0, 0x0001), "Guild {member} & <co>: since 1890.");
+    EXPECT_EQ(FormatFactText(own, 1, 0x0005), "\\b Guild \\{member\\} & <co>\\b0 : since 1890.");
+    EXPECT_EQ(FormatFactText(own, 2, 0x0005),
+              "<b>Guild {member} &amp; &lt;co&gt;</b>: since 1890.");
 
     GenFact familyOwn = Fact(13, "", "##_USERTYPE=Feast_##");
     familyOwn.Flags = GenFact::FamilyFactFlag;
-    EXPECT_EQ(familyOwn.FormatText(0, 0x0001), "Feast.");
+    EXPECT_EQ(FormatFactText(familyOwn, 0, 0x0001), "Feast.");
 }
 
 TEST_F(DisplayTexts, FactTextIsEscaped)
 {
     const GenFact fact = Fact(35, "S\xC3\xA3o Paulo {BR}", "<b>big</b> \"house\"\nline");
-    EXPECT_EQ(fact.FormatText(1, 0),
+    EXPECT_EQ(FormatFactText(fact, 1, 0),
               "S{\\'E3}o Paulo \\{BR\\} / <b>big</b> \"house\"\\line\nline.");
-    EXPECT_EQ(fact.FormatText(2, 0),
+    EXPECT_EQ(FormatFactText(fact, 2, 0),
               "S&#227;o Paulo {BR} / <b>big</b> &quot;house&quot;<br>\nline.");
 }
 
@@ -289,18 +292,19 @@ GenHolder Holder()
 TEST_F(DisplayTexts, HolderTexts)
 {
     const GenHolder holder = Holder();
-    EXPECT_EQ(holder.GetNameText(0, true), "County Archive [CA]");
-    EXPECT_EQ(holder.GetNameText(0, false), "County Archive");
-    EXPECT_EQ(holder.GetAddressText(0, false), "1 High St, Town, Shire.");
-    EXPECT_EQ(holder.GetAddressText(0, true), "1 High St, Town, Shire. Phone: 555 1234. Email: "
-                                              "a@b.org, c@d.org. Web Site: http://ca.example.");
-    EXPECT_EQ(holder.GetFullText(0),
+    EXPECT_EQ(FormatHolderName(holder, 0, true), "County Archive [CA]");
+    EXPECT_EQ(FormatHolderName(holder, 0, false), "County Archive");
+    EXPECT_EQ(FormatHolderAddress(holder, 0, false), "1 High St, Town, Shire.");
+    EXPECT_EQ(FormatHolderAddress(holder, 0, true),
+              "1 High St, Town, Shire. Phone: 555 1234. Email: "
+              "a@b.org, c@d.org. Web Site: http://ca.example.");
+    EXPECT_EQ(FormatHolderText(holder, 0),
               "County Archive [CA]. 1 High St, Town, Shire. Phone: 555 1234. Email: a@b.org, "
               "c@d.org. Web Site: http://ca.example. Open Mondays.");
-    EXPECT_EQ(holder.GetFullText(1),
+    EXPECT_EQ(FormatHolderText(holder, 1),
               "County Archive [CA]. 1 High St, Town, Shire. Phone: 555 1234. Email: a@b.org, "
               "c@d.org. Web Site: http://ca.example. <b>Open</b> Mondays.");
-    EXPECT_EQ(holder.GetFullText(2),
+    EXPECT_EQ(FormatHolderText(holder, 2),
               "County Archive [CA]. 1 High St, Town, Shire. Phone: 555 1234. Email: a@b.org, "
               "c@d.org. Web Site: http://ca.example. <b>Open</b> Mondays.");
 }
@@ -309,18 +313,18 @@ TEST_F(DisplayTexts, HolderContactLists)
 {
     GenHolder phones;
     phones.Phone = "1 ||  2 ";
-    EXPECT_EQ(phones.GetAddressText(0, true), " Phone: 1, 2.");
-    EXPECT_EQ(phones.GetAddressText(0, false), "");
+    EXPECT_EQ(FormatHolderAddress(phones, 0, true), " Phone: 1, 2.");
+    EXPECT_EQ(FormatHolderAddress(phones, 0, false), "");
 
     GenHolder mailAndWeb;
     mailAndWeb.Email = "x@y";
     mailAndWeb.URL = "www";
-    EXPECT_EQ(mailAndWeb.GetAddressText(0, true), " Email: x@y. Web Site: www.");
+    EXPECT_EQ(FormatHolderAddress(mailAndWeb, 0, true), " Email: x@y. Web Site: www.");
 
     GenHolder empty;
-    EXPECT_EQ(empty.GetFullText(0), "");
+    EXPECT_EQ(FormatHolderText(empty, 0), "");
     empty.Name = "Attic";
-    EXPECT_EQ(empty.GetFullText(0), "Attic.");
+    EXPECT_EQ(FormatHolderText(empty, 0), "Attic.");
 }
 
 TEST_F(DisplayTexts, HolderTextsAreEscaped)
@@ -330,12 +334,13 @@ TEST_F(DisplayTexts, HolderTextsAreEscaped)
     holder.AddressLine1 = "Stra\xC3\x9F"
                           "e 1";
     holder.Detail = "first\n\nsecond";
-    EXPECT_EQ(holder.GetFullText(2), "Smith &amp; Sons {Ltd}. Stra&#223;e 1. first\n<p>second.");
-    EXPECT_EQ(holder.GetFullText(1),
+    EXPECT_EQ(FormatHolderText(holder, 2),
+              "Smith &amp; Sons {Ltd}. Stra&#223;e 1. first\n<p>second.");
+    EXPECT_EQ(FormatHolderText(holder, 1),
               "Smith & Sons \\{Ltd\\}. Stra{\\'DF}e 1. first\\line\n\\line\nsecond.");
     ASSERT_TRUE(SetTextStr(TextTable::General, "STR_PHONE", "T\xC3\xA9l"));
     holder.Phone = "1";
-    EXPECT_EQ(holder.GetAddressText(2, true), "Stra&#223;e 1. T&#233;l: 1.");
+    EXPECT_EQ(FormatHolderAddress(holder, 2, true), "Stra&#223;e 1. T&#233;l: 1.");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "model/clock.h"
 #include "model/code_tables.h"
 #include "model/gen_date.h"
+#include "text/markup.h"
+#include "text/name_markup.h"
 
 #include "support/test_helpers.h"
 #include <gtest/gtest.h>
@@ -154,7 +156,7 @@ TEST(GenDate, EmptyAndUnconvertibleDatesAreNotSet)
 
     const GenDate unknownCalendar = Single(Part(1900, 1, 1, Exact, 10));
     EXPECT_FALSE(unknownCalendar.IsSet());
-    EXPECT_EQ(unknownCalendar.FormatText(true, 0), "1 First 1900");
+    EXPECT_EQ(unknownCalendar.FormatText(true), "1 First 1900");
     EXPECT_FALSE(Single(Part(2400, 1, 1, Exact, codes::CalendarPersian)).IsSet());
 }
 
@@ -169,7 +171,7 @@ TEST(GenDate, HostileNumbersNeverOverflow)
                 const GenDate day = Single(Part(1900, 1, big, modifier, calendar));
                 EXPECT_GE(month.SortValue, 0);
                 EXPECT_GE(day.SortValue, 0);
-                (void)month.FormatText(true, 2);
+                (void)NameMarkupOf(MarkupHtml).Date(month.Parts(true));
             }
         }
     }
@@ -248,7 +250,7 @@ TEST(GenDate, DisplayTexts)
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.Text);
-        EXPECT_EQ(c.Date.FormatText(c.LongNames, c.Markup), c.Text);
+        EXPECT_EQ(NameMarkupOf(c.Markup).Date(c.Date.Parts(c.LongNames)), c.Text);
     }
     EXPECT_EQ(Single(Part(1900, 1, 12)).GetText(), "12 Jan 1900");
     EXPECT_EQ(Part(1900, 1, 12).GetText(), "12 Jan 1900");
@@ -260,7 +262,7 @@ TEST(GenDate, TranslatedTextsAreUsedAndEscapedForHtml)
     DateModifiers().SetText(About, CodeColumn::Abbreviation, "um");
     const GenDate date = Single(Part(1900, 1, 0, About));
     EXPECT_EQ(date.GetText(), "um J<a>n 1900");
-    EXPECT_EQ(date.GetMarkupText(2), "um J&lt;a&gt;n 1900");
+    EXPECT_EQ(NameMarkupOf(MarkupHtml).Date(date.Parts(false)), "um J&lt;a&gt;n 1900");
     ResetCalendarNames();
     ResetCodeTables();
 }

@@ -2,6 +2,7 @@
 
 #include "model/access.h"
 #include "model/display_names.h"
+#include "reports/framework/name_texts.h"
 #include "support/hostile_store.h"
 #include "support/store_builder.h"
 

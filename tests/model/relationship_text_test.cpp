@@ -3,6 +3,7 @@
 #include "kin_family_fixture.h"
 #include "model/clock.h"
 #include "model/display_names.h"
+#include "reports/framework/name_texts.h"
 #include "support/scripted_messages.h"
 #include "text/markup.h"
 #include "text/text_tables.h"

@@ -3,6 +3,7 @@
 #include "pickers/multi_attach_logic.h"
 #include "pickers/pick_list_of_attach_logic.h"
 
+#include "reports/framework/name_texts.h"
 #include "support/scripted_messages.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"

@@ -4,6 +4,7 @@
 #include "model/display_names.h"
 #include "model/display_texts.h"
 #include "model/record_store.h"
+#include "reports/framework/name_texts.h"
 #include "support/format_checks.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
@@ -87,10 +88,11 @@ class DisplayFormats : public ::testing::Test
                              FormatFamilyName(store, 7, 2, options)});
         }
         for (const uint16_t options : {0x0000, 0x000F, 0x0032}) {
-            texts.push_back({fact.FormatText(0, options), fact.FormatText(1, options),
-                             fact.FormatText(2, options)});
+            texts.push_back({FormatFactText(fact, 0, options), FormatFactText(fact, 1, options),
+                             FormatFactText(fact, 2, options)});
         }
-        texts.push_back({holder.GetFullText(0), holder.GetFullText(1), holder.GetFullText(2)});
+        texts.push_back({FormatHolderText(holder, 0), FormatHolderText(holder, 1),
+                         FormatHolderText(holder, 2)});
         return texts;
     }
 
@@ -129,13 +131,13 @@ TEST_F(DisplayFormats, MarkedNamesAreWellFormed)
     GenName name = store.Names.begin()->second;
     name.NoteID = 5;
     name.SourceID = 6;
-    const std::string rtf = name.FormatText(1, 0x063F);
+    const std::string rtf = FormatNameText(name, 1, 0x063F);
     EXPECT_TRUE(test::IsAscii(rtf)) << rtf;
     EXPECT_TRUE(test::RtfBracesBalance(rtf)) << rtf;
     std::string visible;
     EXPECT_TRUE(test::UnrtfVisibleText(test::RtfDocument(rtf), visible));
 
-    const std::string html = name.FormatText(2, 0x007F);
+    const std::string html = FormatNameText(name, 2, 0x007F);
     EXPECT_EQ(test::TidyComplaints(test::HtmlPage(html)), "") << html;
     EXPECT_NE(test::HtmlVisibleText(html).find(Hostile), std::string::npos) << html;
 }

@@ -1,6 +1,7 @@
 #include "web/web_album_index.h"
 
 #include "model/display_names.h"
+#include "reports/framework/name_texts.h"
 #include "support/format_checks.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"

@@ -1,3 +1,4 @@
+#include "reports/framework/name_texts.h"
 #include "web/web_ancestors.h"
 #include "web/web_descendants.h"
 

@@ -1,6 +1,7 @@
 #include "web/web_evidence.h"
 
 #include "model/display_names.h"
+#include "reports/framework/name_texts.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 #include "web/template_engine.h"
@@ -78,7 +79,7 @@ TEST_F(WebEvidenceTest, UsesOfOneNoteUnderOneLink)
         Name(person) +
         "</td></tr>\n<tr valign=\"top\"><td class=\"evid_item\" nowrap>Name</td><td "
         "class=\"evid_ref\">" +
-        name->FormatText(2, LinkedPerson, &DefaultPages()) +
+        FormatNameText(*name, 2, LinkedPerson, &DefaultPages()) +
         "</td></tr>\n<tr valign=\"top\"><td class=\"evid_item\" nowrap>Birth</td><td "
         "class=\"evid_ref\">" +
         Name(person) + "</td></tr>\n</table>\n";

@@ -2,6 +2,7 @@
 
 #include "model/code_tables.h"
 #include "model/display_names.h"
+#include "reports/framework/name_texts.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 #include "web/web_commands.h"

@@ -1,6 +1,7 @@
 #include "web/web_person_details.h"
 
 #include "model/code_tables.h"
+#include "reports/framework/name_texts.h"
 #include "support/store_builder.h"
 #include "support/test_helpers.h"
 #include "web/web_commands.h"
@@ -57,7 +58,7 @@ class WebPersonDetails : public ::testing::Test
     // The first name record, which the builder makes preferred.
     std::string FullName(RecordId person) const
     {
-        return store.Names.Range(person).begin()->second.FormatText(2, 7, &DefaultPages());
+        return FormatNameText(store.Names.Range(person).begin()->second, 2, 7, &DefaultPages());
     }
 
     fs::path folder = MakeTempDir("kestrin-web-pdetails");
@@ -134,7 +135,7 @@ TEST_F(WebPersonDetails, OtherNamesAndEvidence)
         << text;
     EXPECT_NE(text.find(Dated("Death" + mark, "1990", "&nbsp;")), std::string::npos) << text;
     EXPECT_NE(text.find(Heading("Other Names") +
-                        Undated("Spousal Name", other.FormatText(2, 7, &DefaultPages()))),
+                        Undated("Spousal Name", FormatNameText(other, 2, 7, &DefaultPages()))),
               std::string::npos)
         << text;
     EXPECT_NE(

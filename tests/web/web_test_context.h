@@ -5,6 +5,7 @@
 #include "model/clock.h"
 #include "model/progress.h"
 #include "model/record_store.h"
+#include "reports/framework/name_texts.h"
 #include "support/scripted_messages.h"
 #include "web/web_context.h"
 

@@ -10,6 +10,7 @@
 #include "model/message_box.h"
 #include "model/ui/qt_text.h"
 #include "model/ui/window_made.h"
+#include "reports/framework/name_texts.h"
 #include "reports/framework/ui/window_position.h"
 #include "richtext/ui/rtf_pane.h"
 #include "text/formatter.h"
@@ -110,7 +111,7 @@ void ColourText(QWidget* widget, const QColor& colour)
 
 std::string MergeNameDetailsRtf(const RecordStore& store, const GenName& name)
 {
-    std::string text = name.FormatText(MarkupRtf, 7);
+    std::string text = FormatNameText(name, MarkupRtf, 7);
     if (const GenPerson* owner = store.People.Find(name.PersonID))
         text = WrapInColour(text, MarkupRtf, owner->BirthSex);
     return Label("STR_FULLNAME") + text + "\\line\n" + Label("STR_TYPE") +

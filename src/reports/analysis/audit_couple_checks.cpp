@@ -6,6 +6,7 @@
 #include "model/fact_types.h"
 #include "model/family_lists.h"
 #include "reports/analysis/audit_person_checks.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
@@ -181,7 +182,7 @@ class CoupleAudit
     {
         const GenName* name =
             store_.People.Contains(child.Id) ? run_.PreferredName(child.Id) : nullptr;
-        std::string text = name != nullptr ? name->FormatText(1, 14) : std::string();
+        std::string text = name != nullptr ? FormatNameText(*name, 1, 14) : std::string();
         text +=
             " " + TextToRtf(GetGeneralStr("STR_BORNABBREV")) + ":" + AuditDateText(*child.Birth);
         return text;

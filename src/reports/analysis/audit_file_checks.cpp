@@ -2,6 +2,7 @@
 
 #include "model/display_names.h"
 #include "names/surname_grouping.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
 

@@ -4,6 +4,7 @@
 #include "model/code_tables.h"
 #include "model/date_checks.h"
 #include "model/display_names.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
 

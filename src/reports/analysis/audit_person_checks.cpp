@@ -5,6 +5,7 @@
 #include "model/date_checks.h"
 #include "model/display_names.h"
 #include "model/fact_types.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"

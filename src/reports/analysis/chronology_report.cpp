@@ -8,6 +8,7 @@
 #include "model/vital_dates.h"
 #include "reports/analysis/chronology_list.h"
 #include "reports/analysis/report_dates.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"

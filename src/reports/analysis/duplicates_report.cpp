@@ -6,6 +6,7 @@
 #include "model/display_names.h"
 #include "names/jaro_winkler.h"
 #include "names/metaphone.h"
+#include "reports/framework/name_texts.h"
 #include "reports/framework/substitute_footnote.h"
 #include "text/formatter.h"
 #include "text/markup.h"
@@ -615,7 +616,7 @@ ReportDocument BuildDuplicatesReport(ReportContext& context, const DuplicateMatc
         std::string out(DuplicateRowStart(odd));
         DuplicateCell(out, "\\ql", std::to_string(id));
         DuplicateCell(out, "\\ql",
-                      row.Name != nullptr ? row.Name->FormatText(1, 7) : std::string());
+                      row.Name != nullptr ? FormatNameText(*row.Name, 1, 7) : std::string());
         DuplicateCell(out, "\\qr", dateText(row.Birth, birthNote));
         DuplicateCell(out, "\\qr", dateText(row.Death, deathNote));
         DuplicateCell(out, "\\ql", parents);

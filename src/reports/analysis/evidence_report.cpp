@@ -3,6 +3,7 @@
 #include "model/code_tables.h"
 #include "model/display_names.h"
 #include "reports/analysis/people_order.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
@@ -155,7 +156,7 @@ std::string SourceBlock(const RecordStore& store, const GenSource& source, bool 
     SourceLine(lines, "STR_DETAIL", DetailRtf(source.Detail, limit, true));
     if (source.HolderID != 0) {
         if (const GenHolder* holder = store.Repositories.Find(source.HolderID))
-            SourceLine(lines, "STR_HELDBY", MarkupTagsToRtf(holder->GetFullText(MarkupRtf)));
+            SourceLine(lines, "STR_HELDBY", MarkupTagsToRtf(FormatHolderText(*holder, MarkupRtf)));
     }
     return "\\pard\\plain \\li1200\\ri0\\lin1200\\rin0\\fs16 {" + lines + "}\n";
 }
@@ -288,9 +289,9 @@ bool Repositories(EvidenceRun& run)
         run.Writer.Raw(fmt::format("\\pard\\ltrpar\\tql\\tx600\\fs20\\fi28\\cbpat5\\brdrt\\brdrs"
                                    "\\brdrw10\\brdrcf8\\brdrb\\brdrs\\brdrw10\\brdrcf8 {{{}\\tab "
                                    "\\b {{{}}}\\b0}}\\fs20\\par\n",
-                                   id, holder.GetNameText(MarkupRtf, true)));
+                                   id, FormatHolderName(holder, MarkupRtf, true)));
         run.Writer.Raw("\\pard\\plain\\fs20\n");
-        std::string body = holder.GetAddressText(MarkupRtf, true);
+        std::string body = FormatHolderAddress(holder, MarkupRtf, true);
         if (!holder.Detail.empty()) {
             body += ' ';
             body += TextToRtf(Trim(holder.Detail));

@@ -5,6 +5,7 @@
 #include "model/family_lists.h"
 #include "model/vital_dates.h"
 #include "reports/analysis/people_order.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
 

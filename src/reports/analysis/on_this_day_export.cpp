@@ -4,6 +4,7 @@
 #include "model/display_names.h"
 #include "model/on_this_day_marker.h"
 #include "reports/analysis/chronology_list.h"
+#include "reports/framework/name_texts.h"
 #include "text/text_tables.h"
 
 #include <fmt/format.h>

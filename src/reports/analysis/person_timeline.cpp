@@ -7,6 +7,7 @@
 #include "model/fact_types.h"
 #include "model/family_lists.h"
 #include "model/vital_dates.h"
+#include "reports/framework/name_texts.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"
 
@@ -153,7 +154,7 @@ class Relatives
     std::string ChildName(RecordId id) const
     {
         const GenName* name = PreferredName(id);
-        return name != nullptr ? Trim(name->FormatText(0, nameOptions_)) : std::string();
+        return name != nullptr ? Trim(FormatNameText(*name, 0, nameOptions_)) : std::string();
     }
 
   private:
@@ -320,7 +321,7 @@ bool BuildPersonTimeline(const RecordStore& store, PersonTimeline& timeline, Rec
             continue;
         auto madeUp = std::make_unique<GenFact>();
         madeUp->Date = name.Date;
-        madeUp->Detail = NameTypes().Label(name.Type) + ": " + name.FormatText(0, 6);
+        madeUp->Detail = NameTypes().Label(name.Type) + ": " + FormatNameText(name, 0, 6);
         TimelineEntry& entry = timeline.emplace_back();
         entry.EventCode = timeline::Naming;
         entry.ShownFact = madeUp.get();

@@ -1,6 +1,7 @@
 #include "reports/analysis/personal_chronology_report.h"
 
 #include "model/display_names.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"

@@ -3,6 +3,7 @@
 #include "model/code_tables.h"
 #include "model/display_names.h"
 #include "model/preferred_names.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"

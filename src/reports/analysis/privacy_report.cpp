@@ -3,6 +3,7 @@
 #include "model/display_names.h"
 #include "model/vital_dates.h"
 #include "reports/analysis/people_order.h"
+#include "reports/framework/name_texts.h"
 #include "reports/framework/substitute_footnote.h"
 #include "text/markup.h"
 #include "text/text_tables.h"

@@ -7,6 +7,7 @@
 #include "model/preferred_names.h"
 #include "model/vital_dates.h"
 #include "reports/analysis/report_dates.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/str_utils.h"
 #include "text/text_tables.h"

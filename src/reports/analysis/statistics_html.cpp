@@ -3,6 +3,7 @@
 #include "model/access.h"
 #include "model/display_names.h"
 #include "reports/analysis/statistics_outline.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"

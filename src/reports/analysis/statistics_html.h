@@ -7,6 +7,7 @@
 
 #include "model/display_texts.h"
 #include "model/record_store.h"
+#include "reports/framework/name_texts.h"
 
 #include <string>
 #include <string_view>

@@ -8,6 +8,7 @@
 #include "model/message_box.h"
 #include "model/preferred_names.h"
 #include "model/vital_dates.h"
+#include "reports/framework/name_texts.h"
 #include "reports/framework/substitute_footnote.h"
 #include "text/formatter.h"
 #include "text/markup.h"
@@ -454,7 +455,7 @@ ReportDocument BuildTimelineReport(ReportContext& context, const TimelineOptions
             AppendSpacerCell(rows, nameLeft);
             rows += nameLeft == 0 ? "\\pard\\intbl\\qr {" : "\\pard\\intbl\\ql {";
             if (entry.Name != nullptr)
-                rows += entry.Name->FormatText(MarkupRtf, includeIds ? 15 : 7);
+                rows += FormatNameText(*entry.Name, MarkupRtf, includeIds ? 15 : 7);
             rows += " {\\cf3 - " + born + ":" +
                     TextToRtf(ShownDate(entry.Birth, entry.Estimated == 1, birthSubstituted)) +
                     ", " + died + ":" +

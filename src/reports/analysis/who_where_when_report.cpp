@@ -4,6 +4,7 @@
 #include "model/display_names.h"
 #include "model/vital_dates.h"
 #include "reports/analysis/personal_chronology_report.h"
+#include "reports/framework/name_texts.h"
 #include "reports/framework/report_options.h"
 #include "reports/framework/substitute_footnote.h"
 #include "text/formatter.h"

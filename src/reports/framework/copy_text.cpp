@@ -6,6 +6,7 @@
 #include "model/display_names.h"
 #include "model/family_lists.h"
 #include "model/vital_dates.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
@@ -474,7 +475,8 @@ std::string CopyTextBuilder::BuildEvidenceText() const
             source->HolderID == 0 ? nullptr : store_.Repositories.Find(source->HolderID);
         if (holder != nullptr)
             text += Gen("STR_HELDBY") + ": " + Gen("STR_HOLDER_ID") + ": " +
-                    std::to_string(holder->ID) + ". " + holder->GetFullText(0) + "\n";
+                    std::to_string(holder->ID) + ". " + FormatHolderText(*holder, MarkupPlain) +
+                    "\n";
         separator = entrySeparator_;
     }
     return text + "\n";

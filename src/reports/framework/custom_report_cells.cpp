@@ -9,6 +9,7 @@
 #include "model/family_lists.h"
 #include "model/vital_dates.h"
 #include "reports/framework/custom_report_catalogue.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
 

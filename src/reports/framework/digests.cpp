@@ -2,6 +2,7 @@
 
 #include "model/code_tables.h"
 #include "model/display_texts.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ std::string DigestInOrder(const FACTMULTIMAP& facts, RecordId ownerId, int outpu
             });
         }
         for (const GenFact* fact : ofType) {
-            text += fact->FormatText(outputKind, options);
+            text += FormatFactText(*fact, outputKind, options);
             text += separator;
         }
     }
@@ -117,7 +118,7 @@ std::string DigestFamilyUnionFacts(const FACTMULTIMAP& facts, int outputKind, ui
     std::string text;
     for (const GenFact* fact : OwnerFacts(facts, family->ID)) {
         if (fact->Type == codes::FamilyMarriage || fact->Type == UnionType) {
-            text += fact->FormatText(outputKind, options);
+            text += FormatFactText(*fact, outputKind, options);
             text += separator;
         }
     }
@@ -147,7 +148,7 @@ std::string DigestFactPair(int outputKind, uint8_t flags, const GenFact* first,
         uint16_t options = base;
         if (fact->Date.Flags & GenDate::SubstituteFlag)
             options |= fact_options::NoPlace;
-        text += fact->FormatText(outputKind, options);
+        text += FormatFactText(*fact, outputKind, options);
         text += separator;
     }
     return text;

@@ -4,6 +4,7 @@
 #include "model/display_names.h"
 #include "model/message_box.h"
 #include "reports/framework/digests.h"
+#include "reports/framework/name_texts.h"
 #include "reports/framework/report_runner.h"
 #include "reports/person/narrative.h"
 #include "reports/person/person_report_parts.h"

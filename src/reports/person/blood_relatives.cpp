@@ -6,6 +6,7 @@
 #include "model/family_lists.h"
 #include "model/message_box.h"
 #include "model/vital_dates.h"
+#include "reports/framework/name_texts.h"
 #include "reports/person/person_report_parts.h"
 #include "text/formatter.h"
 #include "text/markup.h"

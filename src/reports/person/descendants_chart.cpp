@@ -4,6 +4,7 @@
 #include "model/display_names.h"
 #include "model/message_box.h"
 #include "model/vital_dates.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/text_tables.h"

@@ -7,6 +7,7 @@
 #include "model/display_texts.h"
 #include "model/progress.h"
 #include "model/vital_dates.h"
+#include "reports/framework/name_texts.h"
 #include "reports/person/person_report_parts.h"
 #include "reports/person/summary_sections.h"
 #include "text/formatter.h"
@@ -88,7 +89,7 @@ class SheetWriter
     std::string PreferredName(RecordId personId) const
     {
         const GenName* name = GetPreferredName(store_.Names, personId);
-        return name != nullptr ? name->FormatText(MarkupRtf, nameOptions_) : std::string();
+        return name != nullptr ? FormatNameText(*name, MarkupRtf, nameOptions_) : std::string();
     }
 
     SummarySections& sections_;

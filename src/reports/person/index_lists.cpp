@@ -4,6 +4,7 @@
 #include "model/code_tables.h"
 #include "model/family_lists.h"
 #include "model/vital_dates.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"
@@ -113,7 +114,7 @@ PersonRowTexts MakePersonRowTexts(const PersonIndexEntry& entry, uint16_t nameOp
     PersonRowTexts texts;
     texts.Id = std::to_string(entry.Person->ID);
     if (entry.Name != nullptr)
-        texts.NameRtf = entry.Name->FormatText(1, nameOptions);
+        texts.NameRtf = FormatNameText(*entry.Name, 1, nameOptions);
     texts.Sex = SexLetter(entry.Person->BirthSex);
     if (entry.Birth.IsSet()) {
         texts.Birth = entry.Birth.GetText();
@@ -305,10 +306,10 @@ ReportDocument BuildFamilyIndexReport(ReportContext& context, int order)
             break;
         const std::string id = std::to_string(entry.Family);
         const std::string firstName =
-            entry.FirstName != nullptr ? entry.FirstName->FormatText(1, nameOptions) : "";
+            entry.FirstName != nullptr ? FormatNameText(*entry.FirstName, 1, nameOptions) : "";
         const std::string firstId = entry.First != nullptr ? std::to_string(entry.First->ID) : "";
         const std::string secondName =
-            entry.SecondName != nullptr ? entry.SecondName->FormatText(1, nameOptions) : "";
+            entry.SecondName != nullptr ? FormatNameText(*entry.SecondName, 1, nameOptions) : "";
         const std::string secondId =
             entry.Second != nullptr ? std::to_string(entry.Second->ID) : "";
         const std::string date = entry.Union.IsSet() ? entry.Union.GetText() : "";
@@ -379,7 +380,7 @@ ReportDocument BuildNameIndexReport(ReportContext& context, int order)
             severalNames = true;
         const std::string id = std::to_string(name->PersonID);
         const std::string text =
-            name->Given.empty() && name->Surname.empty() ? nameless : name->FormatText(1, 1);
+            name->Given.empty() && name->Surname.empty() ? nameless : FormatNameText(*name, 1, 1);
         const std::string date = name->Date.IsSet() ? name->Date.GetText() : "";
         std::array<RtfCell, 7> cells = header;
         cells[0].Text = id;

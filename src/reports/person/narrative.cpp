@@ -7,6 +7,7 @@
 #include "model/family_lists.h"
 #include "model/vital_dates.h"
 #include "reports/framework/digests.h"
+#include "reports/framework/name_texts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
 #include "text/str_utils.h"

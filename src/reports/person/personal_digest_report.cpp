@@ -4,6 +4,7 @@
 #include "model/display_names.h"
 #include "model/family_lists.h"
 #include "reports/framework/digests.h"
+#include "reports/framework/name_texts.h"
 #include "reports/person/person_report_parts.h"
 #include "text/formatter.h"
 #include "text/markup.h"
@@ -116,7 +117,7 @@ class DigestWriter
                     continue;
                 if (!names.empty())
                     names += "; ";
-                names += name->FormatText(MarkupRtf, plainOptions_);
+                names += FormatNameText(*name, MarkupRtf, plainOptions_);
             }
             text += names + ". ";
         }

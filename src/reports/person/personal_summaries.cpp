@@ -2,6 +2,7 @@
 
 #include "model/display_names.h"
 #include "model/progress.h"
+#include "reports/framework/name_texts.h"
 #include "reports/person/summary_sections.h"
 #include "text/markup.h"
 #include "text/str_utils.h"

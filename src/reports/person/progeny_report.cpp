@@ -5,6 +5,7 @@
 #include "model/family_lists.h"
 #include "model/message_box.h"
 #include "reports/framework/digests.h"
+#include "reports/framework/name_texts.h"
 #include "reports/person/narrative.h"
 #include "reports/person/person_report_parts.h"
 #include "text/formatter.h"

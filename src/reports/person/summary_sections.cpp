@@ -8,6 +8,7 @@
 #include "model/family_lists.h"
 #include "model/file_utils.h"
 #include "model/vital_dates.h"
+#include "reports/framework/name_texts.h"
 #include "text/markup.h"
 #include "text/text_tables.h"
 
@@ -251,7 +252,7 @@ std::string SummarySections::BuildSummaryNameBanner(RecordId personId)
     std::string title;
     std::string suffix;
     if (const GenName* preferred = GetPreferredName(store_.Names, personId)) {
-        name = preferred->FormatText(MarkupRtf, name_options::Familiar | IndexOption());
+        name = FormatNameText(*preferred, MarkupRtf, name_options::Familiar | IndexOption());
         title = TextToRtf(preferred->Title);
         suffix = TextToRtf(preferred->Suffix);
     }
@@ -377,7 +378,7 @@ std::string SummarySections::BuildSummaryNamesTable(RecordId personId)
         const auto wrap = [italic](std::string text) {
             return italic ? "\\i " + text + "\\i0 " : text;
         };
-        const std::string cells[] = {wrap(name.FormatText(MarkupRtf, IndexOption())) +
+        const std::string cells[] = {wrap(FormatNameText(name, MarkupRtf, IndexOption())) +
                                          InlineMarker(name.NoteID, name.SourceID),
                                      wrap(TextToRtf(NameTypes().Label(name.Type))),
                                      wrap(TextToRtf(name.Title)),
@@ -500,7 +501,7 @@ std::string SummarySections::BuildSummaryChildrenList(RecordId personId)
             anyChild = true;
             std::string child;
             if (const GenName* name = GetPreferredName(store_.Names, link->PersonID))
-                child = name->FormatText(MarkupRtf, childOptions);
+                child = FormatNameText(*name, MarkupRtf, childOptions);
             GenDate birth;
             GenDate death;
             GetBirthDeathDates(store_.PersonalFacts, birth, death, link->PersonID);
@@ -559,7 +560,7 @@ std::string SummarySections::BuildSourceEndnotes() const
         std::string heldBy;
         if (const GenHolder* holder = store_.Repositories.Find(source->HolderID);
             holder != nullptr && source->HolderID != 0)
-            heldBy = MarkupTagsToRtf(holder->GetFullText(MarkupRtf));
+            heldBy = MarkupTagsToRtf(FormatHolderText(*holder, MarkupRtf));
         const std::pair<std::string_view, std::string> lines[] = {
             {"STR_AUTHOR", TextToRtf(source->SourceAuthor)},
             {"STR_SOURCE_LOCN", TextToRtf(source->SourceLocation)},

@@ -6,6 +6,7 @@
 
 #include "model/display_names.h"
 #include "reports/analysis/audit_file_checks.h"
+#include "reports/framework/name_texts.h"
 #include "support/format_checks.h"
 #include "support/report_checks.h"
 #include "support/store_builder.h"

@@ -5,6 +5,7 @@
 
 #include "model/code_tables.h"
 #include "model/display_names.h"
+#include "reports/framework/name_texts.h"
 #include "support/report_checks.h"
 #include "support/store_builder.h"
 #include "text/markup.h"

@@ -4,6 +4,7 @@
 #include "reports/analysis/multiple_relationships_report.h"
 
 #include "model/display_names.h"
+#include "reports/framework/name_texts.h"
 #include "support/report_checks.h"
 #include "support/store_builder.h"
 

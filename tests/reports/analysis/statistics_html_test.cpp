@@ -9,6 +9,7 @@
 #include "model/message_box.h"
 #include "model/progress.h"
 #include "reports/analysis/statistics_report.h"
+#include "reports/framework/name_texts.h"
 #include "support/format_checks.h"
 #include "support/store_builder.h"
 #include "text/text_tables.h"

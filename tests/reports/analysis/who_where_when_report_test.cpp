@@ -4,6 +4,7 @@
 #include "reports/analysis/who_where_when_report.h"
 
 #include "model/display_names.h"
+#include "reports/framework/name_texts.h"
 #include "support/report_checks.h"
 #include "support/store_builder.h"
 #include "text/text_tables.h"

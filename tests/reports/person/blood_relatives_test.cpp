@@ -9,6 +9,7 @@
 #include "model/display_names.h"
 #include "model/message_box.h"
 #include "model/services.h"
+#include "reports/framework/name_texts.h"
 #include "reports/person/pedigree_chart.h"
 #include "support/format_checks.h"
 #include "support/hostile_store.h"

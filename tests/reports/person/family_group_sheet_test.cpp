@@ -7,6 +7,7 @@
 #include "model/access.h"
 #include "model/code_tables.h"
 #include "model/display_names.h"
+#include "reports/framework/name_texts.h"
 #include "reports/person/summary_sections.h"
 #include "support/report_checks.h"
 #include "support/store_builder.h"
@@ -46,7 +47,10 @@ class FamilyGroupSheetTest : public ::testing::Test
     {
         return sheet.find("{PID: " + std::to_string(person) + "}\n\\par ");
     }
-    std::string Name(RecordId id) { return GetPreferredName(store.Names, id)->FormatText(1, 6); }
+    std::string Name(RecordId id)
+    {
+        return FormatNameText(*GetPreferredName(store.Names, id), 1, 6);
+    }
     void TagPicture(RecordId owner, bool family)
     {
         const std::string file = std::to_string(owner) + (family ? "f" : "p") + ".png";

@@ -5,6 +5,7 @@
 #include "reports/person/pedigree_chart.h"
 
 #include "model/display_names.h"
+#include "reports/framework/name_texts.h"
 #include "support/report_checks.h"
 #include "support/report_documents.h"
 #include "support/scripted_messages.h"

@@ -7,6 +7,7 @@
 #include "model/code_tables.h"
 #include "model/date_checks.h"
 #include "model/display_names.h"
+#include "reports/framework/name_texts.h"
 #include "support/report_checks.h"
 #include "support/store_builder.h"
 #include "text/markup.h"
@@ -63,7 +64,10 @@ class SummarySectionsTest : public ::testing::Test
         settings.ReportOptions = options;
         return SummarySections(store, settings, folder.Path());
     }
-    std::string Child(RecordId id) { return GetPreferredName(store.Names, id)->FormatText(1, 6); }
+    std::string Child(RecordId id)
+    {
+        return FormatNameText(*GetPreferredName(store.Names, id), 1, 6);
+    }
     std::string Label(int32_t type) { return "\\b " + PersonalFacts().Label(type) + "\\b0"; }
 
     RecordStore store;

@@ -5,6 +5,7 @@
 #include "model/display_names.h"
 #include "model/display_texts.h"
 #include "model/record_store.h"
+#include "reports/framework/name_texts.h"
 #include "richtext/ui/rich_edit.h"
 #include "richtext/ui/rtf_reader.h"
 #include "support/format_checks.h"

@@ -57,9 +57,11 @@ endif
 # programs stay small and link quickly. Each library and test program is
 # compiled in batches of files (a unity build): most of a file's compile time
 # goes on headers its neighbours include too. The bench tree compiles every
-# file alone: a file that leans on another's includes fails there.
+# file alone: a file that leans on another's includes fails there. The test
+# tree is compiled with clang (a third less compile time than GCC, and CI so
+# catches what only clang rejects); `make run` builds with GCC.
 $(TEST_DIR)/build.ninja:
-	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) $(TEST_FLAGS) -DCMAKE_BUILD_TYPE=Debug \
+	CXX=clang++ cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) $(TEST_FLAGS) -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKESTRIN_SANITIZE=ON -DKESTRIN_SHARED_LIBS=ON \
 	  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=$(UNITY_BATCH)
 

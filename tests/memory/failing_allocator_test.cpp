@@ -425,6 +425,19 @@ void BuildMaintenanceFamily(RecordStore& store)
     }
 }
 
+// Replaces a place in facts and names, with or without the replace log.
+void ReplaceLeeds(Database& db, bool logChanges)
+{
+    ReplaceOptions options;
+    options.Search = "Leeds";
+    options.Replacement = "Leeds, Yorkshire";
+    options.LogChanges = logChanges;
+    options.Kinds = 1 << ReplaceFacts | 1 << ReplaceNames;
+    options.Masks = {1, 2, 0, 0, 0, 0};
+    NoOpener opener;
+    PerformGlobalReplace(db, options, opener, nullptr);
+}
+
 std::vector<MemoryCase> MaintenanceCases()
 {
     return {
@@ -438,28 +451,8 @@ std::vector<MemoryCase> MaintenanceCases()
              };
              ManageUserIdsFollowUp(db, choice);
          }},
-        {"global replace",
-         [](Database& db) {
-             ReplaceOptions options;
-             options.Search = "Leeds";
-             options.Replacement = "Leeds, Yorkshire";
-             options.LogChanges = false;
-             options.Kinds = 1 << ReplaceFacts | 1 << ReplaceNames;
-             options.Masks = {1, 2, 0, 0, 0, 0};
-             NoOpener opener;
-             PerformGlobalReplace(db, options, opener, nullptr);
-         }},
-        {"global replace with its log",
-         [](Database& db) {
-             ReplaceOptions options;
-             options.Search = "Leeds";
-             options.Replacement = "Leeds, Yorkshire";
-             options.LogChanges = true;
-             options.Kinds = 1 << ReplaceFacts | 1 << ReplaceNames;
-             options.Masks = {1, 2, 0, 0, 0, 0};
-             NoOpener opener;
-             PerformGlobalReplace(db, options, opener, nullptr);
-         }},
+        {"global replace", [](Database& db) { ReplaceLeeds(db, false); }},
+        {"global replace with its log", [](Database& db) { ReplaceLeeds(db, true); }},
         {"manage living",
          [](Database& db) {
              EditScope scope(db);
